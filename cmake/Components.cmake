@@ -4,12 +4,13 @@
 
 set(ORTH_WARNINGS -Wall -Wextra -Werror)
 
-# orth_layer(NAME DIR folder [DEPS targets...])
+# orth_layer(NAME DIR folder [DEPS targets...] [PRIVATE_DEPS targets...])
+# PRIVATE_DEPS are seen by the layer's own sources but not by its users.
 # Headers of a layer are included by their path from the top ("core/model/Surface.h").
 # Each layer sees only its own folder and those of the layers it depends on: the
 # folder is exposed through a link in a per-layer include directory.
 function(orth_layer name)
-  cmake_parse_arguments(L "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
   set(inc ${CMAKE_BINARY_DIR}/include/${name})
   file(MAKE_DIRECTORY ${inc})
   if(NOT EXISTS ${inc}/${L_DIR})
@@ -21,6 +22,10 @@ function(orth_layer name)
   if(L_DEPS)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   endif()
+  if(L_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${L_PRIVATE_DEPS})
+  endif()
+  set_property(TARGET ${name} PROPERTY ORTH_PRIVATE_DEPS "${L_PRIVATE_DEPS}")
   # An empty static library needs at least one source.
   set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_layer.cpp)
   if(NOT EXISTS ${stub})
@@ -38,7 +43,8 @@ function(orth_component layer folder)
   string(REPLACE "/" "_" cname "${layer}_${folder}")
   add_library(${cname} OBJECT ${srcs})
   target_compile_options(${cname} PRIVATE ${ORTH_WARNINGS})
-  target_link_libraries(${cname} PUBLIC $<TARGET_PROPERTY:${layer},INTERFACE_LINK_LIBRARIES>)
+  get_property(private_deps TARGET ${layer} PROPERTY ORTH_PRIVATE_DEPS)
+  target_link_libraries(${cname} PUBLIC $<TARGET_PROPERTY:${layer},INTERFACE_LINK_LIBRARIES> ${private_deps})
   target_include_directories(${cname} PUBLIC $<TARGET_PROPERTY:${layer},INTERFACE_INCLUDE_DIRECTORIES>)
   target_sources(${layer} PRIVATE $<TARGET_OBJECTS:${cname}>)
 endfunction()
