@@ -26,6 +26,7 @@ function(orth_layer name)
     target_link_libraries(${name} PRIVATE ${L_PRIVATE_DEPS})
   endif()
   set_property(TARGET ${name} PROPERTY ORTH_PRIVATE_DEPS "${L_PRIVATE_DEPS}")
+  set_property(TARGET ${name} PROPERTY ORTH_DEPS "${L_DEPS}")
   # An empty static library needs at least one source.
   set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_layer.cpp)
   if(NOT EXISTS ${stub})
@@ -44,7 +45,10 @@ function(orth_component layer folder)
   add_library(${cname} OBJECT ${srcs})
   target_compile_options(${cname} PRIVATE ${ORTH_WARNINGS})
   get_property(private_deps TARGET ${layer} PROPERTY ORTH_PRIVATE_DEPS)
-  target_link_libraries(${cname} PUBLIC $<TARGET_PROPERTY:${layer},INTERFACE_LINK_LIBRARIES> ${private_deps})
+  get_property(deps TARGET ${layer} PROPERTY ORTH_DEPS)
+  # The layer's own link list holds $<LINK_ONLY:...> entries for its private
+  # dependencies, which only a link step can read; name the dependencies directly.
+  target_link_libraries(${cname} PUBLIC ${deps} ${private_deps})
   target_include_directories(${cname} PUBLIC $<TARGET_PROPERTY:${layer},INTERFACE_INCLUDE_DIRECTORIES>)
   target_sources(${layer} PRIVATE $<TARGET_OBJECTS:${cname}>)
 endfunction()
@@ -59,8 +63,11 @@ function(orth_test name folder)
   target_compile_options(${name} PRIVATE ${ORTH_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/support)
+  # Test discovery flattens a property's list, so only one environment entry gets
+  # through; the build folder reaches the tests as a definition instead.
+  target_compile_definitions(${name} PRIVATE ORTH_BUILD_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${folder}
-    PROPERTIES ENVIRONMENT "ORTH_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;ORTH_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "ORTH_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
