@@ -1,0 +1,32 @@
+#pragma once
+// Base of every undoable change of the document: a deed performs (redo) and
+// reverts (undo) itself and knows which of the two states it is in.
+
+namespace Tavolin {
+
+class Deed {
+public:
+    // done: the change is already in the document (the author made it), so
+    // posting the deed does not perform it again.
+    explicit Deed(bool done) : mDone(done) {}
+    virtual ~Deed();
+
+    Deed(Deed const&) = delete;
+    Deed& operator=(Deed const&) = delete;
+
+    virtual void RedoSelf() = 0;
+    virtual void UndoSelf() = 0;
+
+    // The flag changes only after RedoSelf or UndoSelf returned.
+    void Redo();
+    void Undo();
+
+    bool IsDone() const { return mDone; }
+    bool CanUndo() const { return mDone; }
+    bool CanRedo() const { return !mDone; }
+
+private:
+    bool mDone;
+};
+
+} // namespace Tavolin
