@@ -28,7 +28,7 @@ private:
     unsigned long long mPosition = 0;
     std::unique_ptr<unsigned char[]> mBuffer;
     unsigned int mBufferSize;
-    unsigned int mBlockSize;
+    [[maybe_unused]] unsigned int mBlockSize; // kept for symmetry with the input side
     unsigned long long mBufferStart = 0;
     unsigned int mBufferFill = 0;
 };

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <locale>
 #include <numeric>
 #include <sstream>
@@ -22,12 +23,12 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-Bytes Ascii(std::string const& s) { return Bytes(s.begin(), s.end()); }
-
 Bytes LengthPrefixed(std::string const& s)
 {
-    Bytes b{static_cast<unsigned char>(s.size() >> 8), static_cast<unsigned char>(s.size() & 0xFF)};
-    b.insert(b.end(), s.begin(), s.end());
+    Bytes b(s.size() + 2);
+    b[0] = static_cast<unsigned char>(s.size() >> 8);
+    b[1] = static_cast<unsigned char>(s.size() & 0xFF);
+    std::copy(s.begin(), s.end(), b.begin() + 2);
     return b;
 }
 
@@ -144,7 +145,7 @@ TEST(ByteStreams, ReadingDecimalTextIsLenient)
         double value;
     };
     std::vector<Case> cases = {
-        {"  2.5xyz", 2.5}, {"abc", 0}, {"", 0}, {"-1e3", -1000}, {"+7", 7}, {"1e999", HUGE_VAL}, {"1e-999", 0},
+        {"  2.5xyz", 2.5}, {"abc", 0}, {"", 0}, {"-1e3", -1000}, {"+7", 7}, {"1e999", std::numeric_limits<double>::infinity()}, {"1e-999", 0},
     };
     for (auto const& tc : cases) {
         SCOPED_TRACE(tc.text);
@@ -230,7 +231,7 @@ TEST(BufferedInput, AnyPatternOfSeeksAndReadsSeesTheSourceBytes)
             if (step % 2 == 0) {
                 Bytes got(count);
                 in.ReadBlock(got.data(), count);
-                ASSERT_EQ(0, std::memcmp(got.data(), data.data() + pos, count)) << "step " << step;
+                ASSERT_TRUE(std::equal(got.begin(), got.end(), data.begin() + static_cast<long>(pos))) << "step " << step;
             } else if (count > 0) {
                 ASSERT_EQ(in.Get(), data[pos]) << "step " << step;
             }
