@@ -1,0 +1,28 @@
+#pragma once
+// Special folders by four-character folder type, on the freedesktop layout:
+// preferences in the user's config folder, temporary items and start-up clean-up in a
+// private folder of the user's (mode 0700, refused unless it is the user's own).
+
+#include <cstdint>
+
+#include "platform/system/FileSystem.h"
+
+namespace Native {
+
+// Stands in for the system folder.
+constexpr const char* kSystemFolderPath = "/usr";
+
+// A folder type from its four characters, the first in the highest byte.
+constexpr std::uint32_t FolderType(const char (&c)[5]) {
+  return (std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16) |
+         (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3]));
+}
+
+enum class FolderDomain { kAppropriate, kUser, kLocal };
+
+// The folder of that type, on the given volume or (volume 0) where it belongs.
+// With create a missing folder is made. kErrNotFound for a type this system has no
+// folder for, or a folder that does not exist.
+int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool create, FileRef& out);
+
+}  // namespace Native
