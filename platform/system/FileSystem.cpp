@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "platform/system/FileTime.h"
+#include "platform/system/PackedFileTime.h"
 
 namespace Native {
 
@@ -159,12 +159,12 @@ int GetCatalogInfo(const FileRef& ref, CatalogInfo& info, FileRef* parent) {
   if (!name.empty() && name[0] == '.') read.finderFlags |= kFinderInvisible;
   if (S_ISLNK(st.st_mode)) read.finderFlags |= kFinderIsAlias;
 
-  read.modifyTime = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-  read.accessTime = FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec);
+  read.modifyTime = PackFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  read.accessTime = PackFileTime(st.st_atim.tv_sec, st.st_atim.tv_nsec);
   read.createTime = read.modifyTime;
   struct statx sx{};
   if (statx(AT_FDCWD, ref.path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
-    read.createTime = FileTimeFromUnix(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+    read.createTime = PackFileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
 
   if (!isDirectory) GetTypeAndCreator(ref, read.fileType, read.creator);
 

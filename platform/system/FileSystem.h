@@ -76,7 +76,7 @@ struct CatalogInfo {
   std::uint16_t nodeFlags = 0;
   std::uint16_t finderFlags = 0;
   std::uint32_t parentDirID = 0;  // kRootParentID for a volume's root
-  std::uint64_t createTime = 0;   // file times (FileTime.h)
+  std::uint64_t createTime = 0;   // file times (PackedFileTime.h)
   std::uint64_t modifyTime = 0;
   std::uint64_t accessTime = 0;
   std::uint64_t dataSize = 0;     // 0 for a folder

@@ -1,10 +1,10 @@
-#include "platform/system/FileTime.h"
+#include "platform/system/PackedFileTime.h"
 
 #include <time.h>
 
 namespace Native {
 
-std::uint64_t FileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds) {
+std::uint64_t PackFileTime(std::int64_t seconds, std::int64_t nanoseconds) {
   if (nanoseconds < 0 || nanoseconds >= 1000000000) {
     seconds += nanoseconds / 1000000000;
     nanoseconds %= 1000000000;
@@ -20,10 +20,10 @@ std::uint64_t FileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds) {
   return (since1904 << 16) | fraction;
 }
 
-std::uint64_t CurrentFileTime() {
+std::uint64_t CurrentPackedFileTime() {
   timespec now{};
   if (clock_gettime(CLOCK_REALTIME, &now) != 0) return 0;
-  return FileTimeFromUnix(now.tv_sec, now.tv_nsec);
+  return PackFileTime(now.tv_sec, now.tv_nsec);
 }
 
 }  // namespace Native

@@ -1,4 +1,4 @@
-#include "platform/system/FileTime.h"
+#include "platform/system/PackedFileTime.h"
 
 #include <time.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 using namespace Native;
 
-TEST(NativeFileTime, PacksSecondsSince1904AndSixteenBitFraction) {
+TEST(NativePackedFileTime, PacksSecondsSince1904AndSixteenBitFraction) {
   struct Case {
     std::int64_t seconds, nanoseconds;
     std::uint64_t expected;
@@ -25,14 +25,14 @@ TEST(NativeFileTime, PacksSecondsSince1904AndSixteenBitFraction) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
-    EXPECT_EQ(FileTimeFromUnix(c.seconds, c.nanoseconds), c.expected);
+    EXPECT_EQ(PackFileTime(c.seconds, c.nanoseconds), c.expected);
   }
 }
 
-TEST(NativeFileTime, CurrentTimeIsNow) {
-  const std::uint64_t before = FileTimeFromUnix(time(nullptr), 0);
-  const std::uint64_t now = CurrentFileTime();
-  const std::uint64_t after = FileTimeFromUnix(time(nullptr) + 1, 0);
+TEST(NativePackedFileTime, CurrentTimeIsNow) {
+  const std::uint64_t before = PackFileTime(time(nullptr), 0);
+  const std::uint64_t now = CurrentPackedFileTime();
+  const std::uint64_t after = PackFileTime(time(nullptr) + 1, 0);
   EXPECT_GE(now, before);
   EXPECT_LT(now, after);
 }
