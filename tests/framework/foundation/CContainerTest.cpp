@@ -1,0 +1,223 @@
+#include "framework/foundation/CContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "framework/foundation/CError.h"
+#include "framework/foundation/CString.h"
+
+using namespace Kalvex;
+
+namespace {
+
+// Records the size of every Put that reaches the container.
+class RecordingContainer : public CMemoryContainer {
+public:
+  void Put(const void* buffer, std::uint64_t size) override
+  {
+    puts.push_back(size);
+    CMemoryContainer::Put(buffer, size);
+  }
+  std::vector<std::uint64_t> puts;
+};
+
+std::vector<unsigned char> Contents(const CMemoryContainer& c)
+{
+  return std::vector<unsigned char>(c.GetData(), c.GetData() + c.GetLength());
+}
+
+bool IsEndOfData(const CError& e)
+{
+  CString text;
+  e.GetError(text);
+  return text.StartsWith(CString("$$$/Kalvex/Container/Error/EndOfData="));
+}
+
+}  // namespace
+
+TEST(CContainer, ReadingPastTheEndThrowsBeforeReading)
+{
+  CMemoryContainer c;
+  EXPECT_EQ(c.GetLength(), 0u);
+  const unsigned char ten[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  c.Put(ten, 10);
+  EXPECT_EQ(c.GetLength(), 10u);
+  EXPECT_EQ(c.GetPosition(), 10u);
+  c.SetReadPosition(0);
+  unsigned char buffer[11] = {};
+  try {
+    c.Get(buffer, 11);
+    ADD_FAILURE() << "read past the end";
+  } catch (const CError& e) {
+    EXPECT_TRUE(IsEndOfData(e));
+    EXPECT_FALSE(e.IsSilent());
+    EXPECT_TRUE(e.ShowAlert());
+  }
+  EXPECT_EQ(c.GetPosition(), 0u);
+  EXPECT_EQ(buffer[0], 0u);
+  EXPECT_THROW(c.Skip(11), CError);
+  EXPECT_THROW(c.SetReadPosition(11), CError);
+  EXPECT_THROW(c.GetAt(buffer, 2, 9), CError);
+  EXPECT_EQ(c.GetPosition(), 9u);  // GetAt moved before its read failed
+  EXPECT_THROW(c.Get_unum32(), CError);
+  c.Skip(1);
+  EXPECT_TRUE(c.AtEnd());
+}
+
+TEST(CContainer, TypedValuesFollowTheSwapFlag)
+{
+  CMemoryContainer c;
+  const unsigned char bytes[] = {0x00, 0x00, 0x01, 0x02};
+  c.Put(bytes, 4);
+  c.SetReadPosition(0);
+  c.swap = true;
+  EXPECT_EQ(c.Get_unum32(), 258u);
+  c.SetReadPosition(0);
+  c.swap = false;
+  std::uint32_t native;
+  std::memcpy(&native, bytes, 4);
+  EXPECT_EQ(c.Get_unum32(), native);
+
+  CMemoryContainer w;
+  w.swap = true;
+  w.Put_bool16(true);
+  w.swap = false;
+  w.Put_bool16(true);
+  std::int16_t minus = -2;
+  w.swap = true;
+  w << minus;
+  EXPECT_EQ(minus, -2);  // the caller's value is left alone
+  EXPECT_EQ(Contents(w), (std::vector<unsigned char>{0x00, 0x01, 0x01, 0x00, 0xFF, 0xFE}));
+
+  w.SetReadPosition(0);
+  EXPECT_TRUE(w.Get_bool16());
+  std::uint16_t u = 0;
+  w.swap = false;
+  w >> u;
+  EXPECT_EQ(u, 1u);
+  w.swap = true;
+  std::int16_t back = 0;
+  w >> back;
+  EXPECT_EQ(back, -2);
+
+  CMemoryContainer d;
+  d.swap = true;
+  d.Put_float64(1.5);
+  d.SetReadPosition(0);
+  EXPECT_EQ(d.Get_float64(), 1.5);
+}
+
+TEST(CContainer, ArraysSwapEachElement)
+{
+  const std::uint32_t values[3] = {0x01020304, 0x0A0B0C0D, 0x11223344};
+  CMemoryContainer c;
+  c.swap = true;
+  c.PutArrayN<4>(values, 3);
+  ASSERT_EQ(c.GetLength(), 12u);
+  EXPECT_EQ(c.GetData()[0], 0x01);  // big-endian on the stream
+  EXPECT_EQ(c.GetData()[7], 0x0D);
+  c.SetReadPosition(0);
+  std::uint32_t back[3] = {};
+  c.GetArrayN<4>(back, 3);
+  EXPECT_EQ(std::vector<std::uint32_t>(back, back + 3), std::vector<std::uint32_t>(values, values + 3));
+  c.GetArrayN<4>(nullptr, 0);
+}
+
+TEST(CContainer, PositionsLengthsAndAlignment)
+{
+  CMemoryContainer c;
+  const unsigned char abc[3] = {'a', 'b', 'c'};
+  c.PutAt(abc, 3, 5);  // extends to 5 first
+  EXPECT_EQ(c.GetLength(), 8u);
+  EXPECT_EQ(c.GetData()[5], 'a');
+  c.Fill(2, 'z');
+  c.SetLength(10);
+  c.SetWritePosition(8);
+  EXPECT_EQ(c.GetPosition(), 8u);
+  c.SetLength(4);
+  EXPECT_EQ(c.GetPosition(), 4u);
+  EXPECT_EQ(c.GetLength(), 4u);
+
+  c.SetWritePosition(1);
+  c.PadAlign(4);
+  EXPECT_EQ(c.GetPosition(), 4u);
+  c.Pad(1);
+  EXPECT_EQ(c.GetLength(), 5u);
+  c.PadAlign(4);
+  EXPECT_EQ(c.GetPosition(), 8u);
+  EXPECT_EQ(c.GetLength(), 8u);
+  c.PadAlign(4);
+  EXPECT_EQ(c.GetPosition(), 8u);
+  c.SetReadPosition(5);
+  c.SkipAlign(1);
+  EXPECT_EQ(c.GetPosition(), 5u);
+  c.SkipAlign(8);
+  EXPECT_EQ(c.GetPosition(), 8u);
+  c.SetWritePosition(6);
+  c.FillAlign(4, 0x2A);
+  EXPECT_EQ(c.GetData()[6], 0x2A);
+  EXPECT_EQ(c.GetData()[7], 0x2A);
+}
+
+TEST(CContainer, FillAndCopyMoveFixedPieces)
+{
+  const struct {
+    std::uint64_t count;
+    std::vector<std::uint64_t> puts;
+  } fills[] = {{40000, {16384, 16384, 7232}}, {100, {100}}, {16384, {16384}}, {0, {}}};
+  for (const auto& f : fills) {
+    RecordingContainer c;
+    c.Fill(f.count, 0x20);
+    EXPECT_EQ(c.puts, f.puts) << f.count;
+    EXPECT_EQ(c.GetLength(), f.count);
+  }
+
+  const std::uint64_t mib = 1048576;
+  CMemoryContainer source;
+  source.Fill(3 * mib + 5, 0x11);
+  source.SetWritePosition(3 * mib + 4);
+  source.Put_unum8(0x99);
+  source.SetReadPosition(0);
+  RecordingContainer destination;
+  destination.Fill(10, 0x77);
+  destination.puts.clear();
+  Copy(destination, source);
+  EXPECT_EQ(destination.puts, (std::vector<std::uint64_t>{5, mib, mib, mib}));
+  EXPECT_EQ(destination.GetLength(), 3 * mib + 5);
+  EXPECT_EQ(destination.GetData()[0], 0x11);  // the old bytes are gone
+  EXPECT_EQ(destination.GetData()[3 * mib + 4], 0x99);  // read in order from the start
+}
+
+TEST(CContainer, BuffersAndBlocks)
+{
+  CMemoryContainer c;
+  c.swap = true;
+  CMemoryContainer buffer;
+  buffer.Put_unum8(1);
+  c.GetBuffer(buffer, 0);
+  EXPECT_EQ(buffer.GetLength(), 0u);
+  EXPECT_EQ(buffer.GetPosition(), 0u);
+  EXPECT_TRUE(buffer.swap);
+
+  c.Put_unum32(0xA1B2C3D4);
+  c.SetReadPosition(0);
+  c.GetBuffer(buffer, 4);
+  EXPECT_EQ(buffer.Get_unum32(), 0xA1B2C3D4u);
+  CMemoryContainer out;
+  out.PutBuffer(buffer);
+  EXPECT_EQ(Contents(out), Contents(c));
+
+  CObjectBlock block;
+  CBlockContainer onBlock(block);
+  onBlock.Put_unum16(7);
+  EXPECT_EQ(block.GetSize(), 2u);
+  block.Resize(5, 0);
+  EXPECT_EQ(onBlock.SyncWithBlock(), 5u);
+  EXPECT_EQ(onBlock.Get_unum16(), 7u);
+
+  CBlockContainer none;
+  EXPECT_EQ(none.SyncWithBlock(), 0u);
+  EXPECT_THROW(none.Get_unum8(), CError);
+}
