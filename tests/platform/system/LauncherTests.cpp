@@ -6,35 +6,17 @@
 
 #include <fstream>
 
+#include "support/LaunchRecorder.h"
 #include "support/ScratchFolder.h"
 
 namespace {
 
 using namespace Native;
 
-std::string PercentDecoded(const std::string& url) {
-  std::string out;
-  for (std::size_t i = 0; i < url.size(); ++i) {
-    if (url[i] == '%' && i + 2 < url.size()) {
-      out += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += url[i];
-    }
-  }
-  return out;
-}
-
 class NativeLauncher : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetLaunchHandler([this](const std::vector<std::string>& argv) {
-      runs.push_back(argv);
-      return 0;
-    });
-  }
-  void TearDown() override { SetLaunchHandler(nullptr); }
-  std::vector<std::vector<std::string>> runs;
+  LaunchRecorder recorder;
+  std::vector<std::vector<std::string>>& runs = recorder.runs;
 };
 
 TEST_F(NativeLauncher, OnlyFileAndHttpsURLsAreOpened) {
