@@ -1,0 +1,45 @@
+#pragma once
+// The host's selection as a tiled matte, with a restricted replacement the
+// marquee may install and a scaled-down proxy for interactive drags.
+
+#include <memory>
+
+#include "core/images/ImagePixel.h"
+#include "core/images/TiledImage.h"
+#include "core/model/Point.h"
+
+namespace Tavolin {
+
+class SelectionMatte {
+public:
+    explicit SelectionMatte(std::unique_ptr<TiledImage<MattePixel>> hostMatte);
+    virtual ~SelectionMatte();
+
+    SelectionMatte(SelectionMatte const&) = delete;
+    SelectionMatte& operator=(SelectionMatte const&) = delete;
+
+    // Replaces the restricted matte (the previous one is deleted).
+    void UpdateWithSelection(std::unique_ptr<TiledImage<MattePixel>> restricted);
+    // The host matte applies again; the proxy stays.
+    void RestoreOriginalMatte();
+
+    // The proxy, else the restricted matte, else the host matte (may be null).
+    TiledImage<MattePixel>* GetMatte() const;
+    // The restricted matte, else the host matte.
+    TiledImage<MattePixel>* GetUnscaledMatte() const;
+    Point<int> GetSize() const;
+
+    bool HasProxy() const { return mProxy != nullptr; }
+    // Without any matte nothing happens. Never throws: a failure leaves no proxy.
+    void CreateProxy(double scale);
+    void DeleteProxy();
+    double GetProxyScale() const { return mProxyScale; }
+
+private:
+    std::unique_ptr<TiledImage<MattePixel>> mHostMatte;
+    std::unique_ptr<TiledImage<MattePixel>> mRestricted;
+    std::unique_ptr<TiledImage<MattePixel>> mProxy;
+    double mProxyScale = 1.0;
+};
+
+} // namespace Tavolin
