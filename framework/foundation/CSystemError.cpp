@@ -1,6 +1,7 @@
 #include "framework/foundation/CSystemError.h"
 
 #include "framework/foundation/CString.h"
+#include "framework/foundation/DebugMessage.h"
 #include "platform/system/Memory.h"
 
 namespace Kalvex {
@@ -102,5 +103,40 @@ void RSThrowResNeg(short value) {
 }
 
 void RSThrowQDNull(const void*) {}
+
+void DSThrow(int code, const char* file, int line) {
+  if (code == 0) return;
+  DebugMessage("Exception thrown: \"CSystemError from OSThrow\".", file, line, false);
+  throw CSystemError(code);
+}
+
+void DSThrowNull(const void* p, const char* file, int line) {
+  if (p) return;
+  DebugMessage("Exception thrown: \"CSystemError from OSThrowNull\".", file, line, false);
+  throw CSystemError(-108);
+}
+
+void DSThrowMemNull(const void* p, const char* file, int line) {
+  if (p) return;
+  int code = MemoryCode();  // read before the log line can disturb it
+  DebugMessage("Exception thrown: \"CSystemError from OSThrowMemNull\".", file, line, false);
+  throw CSystemError(code);
+}
+
+void DSThrowResNull(const void* p, const char* file, int line) {
+  if (p) return;
+  int code = ResourceCode(-192);
+  DebugMessage("Exception thrown: \"CSystemError from OSThrowResNull\".", file, line, false);
+  throw CSystemError(code);
+}
+
+void DSThrowResNeg(short value, const char* file, int line) {
+  if (value >= 0) return;
+  int code = ResourceCode(-193);
+  DebugMessage("Exception thrown: \"CSystemError from OSThrowResNeg\".", file, line, false);
+  throw CSystemError(code);
+}
+
+void DSThrowQDNull(const void*, const char*, int) {}
 
 }  // namespace Kalvex
