@@ -96,4 +96,8 @@ unsigned int UnpackBytes(const void* source, unsigned int sourceLength, void* de
   return read;
 }
 
+unsigned int UnpackBytes(const void* source, void* destination, unsigned int length, unsigned int sourceLength) {
+  return UnpackBytes(source, sourceLength, destination, length, nullptr);
+}
+
 }  // namespace Kalvex

@@ -21,5 +21,7 @@ unsigned int PackBytes(const void* source, void* destination, unsigned int lengt
 // given, receives the bytes written, which is below length when the source ran out.
 unsigned int UnpackBytes(const void* source, unsigned int sourceLength, void* destination, unsigned int length,
                          unsigned int* produced = nullptr);
+// The same with the source length given last.
+unsigned int UnpackBytes(const void* source, void* destination, unsigned int length, unsigned int sourceLength);
 
 }  // namespace Kalvex

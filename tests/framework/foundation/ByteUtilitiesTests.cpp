@@ -112,6 +112,8 @@ TEST(PackBits, UnpackWritesNoMoreThanAskedAndStopsAtTheSourceEnd) {
   EXPECT_EQ(UnpackBytes(header, 1, into, 6, &produced), 1u);
   EXPECT_EQ(produced, 0u);
   EXPECT_EQ(UnpackBytes(run, 2, into, 0, &produced), 0u);
+  EXPECT_EQ(UnpackBytes(run, into, 6, 2), 2u);  // the source length given last
+  EXPECT_EQ(into[5], 0x11);
   const unsigned char skipped[] = {128, 0, 'z'};
   EXPECT_EQ(UnpackBytes(skipped, 3, into, 1, &produced), 3u);
   EXPECT_EQ(into[0], 'z');
