@@ -170,3 +170,41 @@ TEST(IconResourceIndex, UntrustworthyEntriesAreAbsent)
   EXPECT_TRUE(p.GetIconDataFilenameThisResolution(kIconResolutionLow, name));
   for (int r = 1; r < 4; ++r) EXPECT_FALSE(p.GetIconDataFilenameThisResolution(ResourceIconResolution(r), name)) << r;
 }
+
+#include "framework/foundation/ResourceConversionThunk.h"
+#include "platform/resources/ResourceFile.h"
+
+TEST(ResourceConversionThunk, TypesMapToStatesAndResolutions)
+{
+  using Native::FourCharCode;
+  ResourceConversionThunk thunk;
+  const struct {
+    const char* type;
+    int state, resolution;
+    bool known;
+  } cases[] = {
+      {"PNGf", 0, 0, true}, {"HNGf", 0, 1, true}, {"PICn", 0, 0, true}, {"PICr", 0, 0, true},
+      {"PICp", 4, 0, true}, {"HICp", 4, 1, true}, {"PICi", 2, 0, true}, {"HICd", 2, 1, true},
+      {"PICx", 2, 0, true}, {"PIND", 6, 0, true}, {"HIND", 6, 1, true}, {"LUMf", 8, 4, false},
+  };
+  for (const auto& c : cases) {
+    ResourceIconState state = ResourceIconState(0);
+    ResourceIconResolution resolution = kIconResolutionLow;
+    const char code[5] = {c.type[0], c.type[1], c.type[2], c.type[3], 0};
+    EXPECT_EQ(thunk.ConvertID(FourCharCode(code), state, resolution), c.known) << c.type;
+    EXPECT_EQ(state, c.state) << c.type;
+    EXPECT_EQ(resolution, c.resolution) << c.type;
+  }
+  unsigned int result = 0;
+  EXPECT_TRUE(thunk.ConvertIDFromLowToHigh(FourCharCode("PICp"), result));
+  EXPECT_EQ(result, FourCharCode("HICp"));
+  EXPECT_TRUE(thunk.ConvertIDFromHighToLow(FourCharCode("HNGf"), result));
+  EXPECT_EQ(result, FourCharCode("PNGf"));
+  result = 7;
+  EXPECT_FALSE(thunk.ConvertIDFromHighToLow(FourCharCode("PICp"), result));
+  EXPECT_EQ(result, 7u);
+  EXPECT_EQ(thunk.ConvertName("TB_editPlane.png").GetUTF8String(), "TB_editPlane");
+  EXPECT_EQ(thunk.ConvertName("About.PnG").GetUTF8String(), "About");
+  EXPECT_EQ(thunk.ConvertName("photo.jpg").GetUTF8String(), "photo.jpg");
+  EXPECT_EQ(thunk.ConvertName(".png").GetUTF8String(), "");
+}
