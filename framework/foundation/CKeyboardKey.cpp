@@ -1,6 +1,6 @@
 #include "framework/foundation/CKeyboardKey.h"
 
-#include "platform/system/Locale.h"
+#include "framework/foundation/NumberText.h"
 
 namespace Kalvex {
 
@@ -15,12 +15,7 @@ bool CKeyboardKey::IsFunctionKey() const
   }
 }
 
-bool CKeyboardKey::IsDecimal() const
-{
-  if (character_ == '.') return true;
-  const auto decimal = Native::CurrentNumberSeparators().decimal;
-  return decimal && character_ == *decimal;
-}
+bool CKeyboardKey::IsDecimal() const { return character_ == '.' || character_ == GetDecimalChar(); }
 
 bool CKeyboardKey::IsOKChar(const CKeyboardMod&) const
 {

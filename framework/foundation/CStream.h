@@ -9,6 +9,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "framework/foundation/CFlags.h"
+
 namespace Kalvex {
 
 class CBlock;
@@ -124,6 +126,12 @@ public:
   void Put_sig32(std::uint32_t v) { Write(v); }
   void Put_float32(float v) { Write(v); }
   void Put_float64(double v) { Write(v); }
+  CFlags<std::uint8_t> Get_CFlags8() { return CFlags<std::uint8_t>(Read<std::uint8_t>()); }
+  CFlags<std::uint16_t> Get_CFlags16() { return CFlags<std::uint16_t>(Read<std::uint16_t>()); }
+  CFlags<std::uint32_t> Get_CFlags32() { return CFlags<std::uint32_t>(Read<std::uint32_t>()); }
+  void Put_CFlags8(CFlags<std::uint8_t> v) { Write(v.Value()); }
+  void Put_CFlags16(CFlags<std::uint16_t> v) { Write(v.Value()); }
+  void Put_CFlags32(CFlags<std::uint32_t> v) { Write(v.Value()); }
 
   // Values of the scalar types in place; each is its memory image of 1, 2, 4, 8 or
   // 16 bytes (long double), reversed as a whole with swap set.
@@ -138,6 +146,19 @@ public:
   CStream& operator<<(const T& value)
   {
     return PutType<sizeof(T)>(&value);
+  }
+
+  template <typename T>
+  CStream& operator>>(CFlags<T>& flags)
+  {
+    flags = CFlags<T>(Read<T>());
+    return *this;
+  }
+  template <typename T>
+  CStream& operator<<(const CFlags<T>& flags)
+  {
+    Write(flags.Value());
+    return *this;
   }
 
   // Plain public, as the readers set it after construction.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "framework/foundation/CError.h"
@@ -220,4 +221,64 @@ TEST(CContainer, BuffersAndBlocks)
   CBlockContainer none;
   EXPECT_EQ(none.SyncWithBlock(), 0u);
   EXPECT_THROW(none.Get_unum8(), CError);
+}
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "framework/foundation/CFile.h"
+#include "framework/foundation/CFileContainer.h"
+
+TEST(CContainer, FlagsTravelInTheirWidths)
+{
+  CMemoryContainer c;
+  c.swap = true;
+  c.Put_CFlags16(CFlags<std::uint16_t>(0x0102));
+  c << CFlags<std::uint32_t>(0xA0B0C0D0u);
+  c.Put_CFlags8(CFlags<std::uint8_t>(0x7F));
+  EXPECT_EQ(Contents(c), (std::vector<unsigned char>{0x01, 0x02, 0xA0, 0xB0, 0xC0, 0xD0, 0x7F}));
+  c.SetReadPosition(0);
+  EXPECT_EQ(c.Get_CFlags16().Value(), 0x0102);
+  CFlags<std::uint32_t> word;
+  c >> word;
+  EXPECT_EQ(word.Value(), 0xA0B0C0D0u);
+  EXPECT_EQ(c.Get_CFlags8().Value(), 0x7F);
+}
+
+TEST(CFileContainer, OpeningNeverCutsTheFile)
+{
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("container-" + std::to_string(::getpid()) + ".bin");
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += char('A' + i % 26);
+  std::ofstream(path, std::ios::binary) << hundred;
+  {
+    CFileContainer c(CFile(CString(path.c_str())), kFileAccess_ReadWrite, kFilePort_Data, CFlags<unsigned int>());
+    EXPECT_EQ(c.GetLength(), 100u);
+    EXPECT_EQ(c.GetPosition(), 0u);
+    c.Put("0123456789", 10);
+    EXPECT_EQ(c.GetLength(), 100u);
+    c.SetReadPosition(98);
+    unsigned char tail[2];
+    c.Get(tail, 2);
+    EXPECT_EQ(tail[0], hundred[98]);
+    EXPECT_THROW(c.Get(tail, 1), CError);
+    c.PutAt("end", 3, 120);  // extends to 120 first
+    EXPECT_EQ(c.GetLength(), 123u);
+    c.Flush();
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(back.size(), 123u);
+  EXPECT_EQ(back.substr(0, 10), "0123456789");
+  EXPECT_EQ(back.substr(10, 90), hundred.substr(10));
+  EXPECT_EQ(back.substr(120), "end");
+
+  CMemoryContainer copy;
+  CFilePort port(CFile(CString(path.c_str())), kFileAccess_Read, kFilePort_Data, CFlags<unsigned int>());
+  CFileContainer borrowed(port);
+  Copy(copy, borrowed);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(copy.GetData()), copy.GetLength()), back);
+  std::filesystem::remove(path);
 }
