@@ -1,0 +1,27 @@
+#include "core/tools/FrameworkView.h"
+
+#include "core/tools/Tracker.h"
+
+namespace Tavolin {
+
+FrameworkView::FrameworkView(LayeredView* view) : mLayeredView(view) {}
+
+FrameworkView::~FrameworkView() = default;
+
+Rect<double> FrameworkView::ViewPortDataArea() const
+{
+    Point<double> const position = ViewPortDataPos();
+    Point<double> const size = ViewPortDataSize();
+    return Rect<double>(position.x, position.y, size.x, size.y);
+}
+
+void FrameworkView::SetCurrentTracker(std::unique_ptr<Tracker> tracker)
+{
+    // The new tracker is in place before the old one dies, so the old one's
+    // destructor sees the view as it will stay.
+    std::unique_ptr<Tracker> previous = std::move(mCurrentTracker);
+    mCurrentTracker = std::move(tracker);
+    previous.reset();
+}
+
+} // namespace Tavolin

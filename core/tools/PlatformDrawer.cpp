@@ -1,0 +1,7 @@
+#include "core/tools/PlatformDrawer.h"
+
+namespace Tavolin {
+
+PlatformDrawer::~PlatformDrawer() = default;
+
+} // namespace Tavolin
