@@ -1,0 +1,204 @@
+#include "core/tools/EditSurfaceUtils.h"
+
+#include "core/model/LineGeometry.h"
+
+#include <cmath>
+#include <utility>
+
+namespace Tavolin::EditSurfaceUtils {
+
+namespace {
+
+constexpr double kSteadyVanishPoint = 0.25;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+double Distance(Point<double> const& a, Point<double> const& b) { return PointDistance(a, b); }
+
+// The crossing of the line through p with direction u and the line through q
+// with direction v, or fallback when they are parallel.
+Point<double> CrossOr(Point<double> const& p, Point<double> const& u, Point<double> const& q, Point<double> const& v,
+                      Point<double> const& fallback)
+{
+    Point<double> out = fallback;
+    CrossLines(p, u, q, v, out);
+    return out;
+}
+
+// Both vanishing points of a quad a-b-c-d: V0 where the lines a-b and d-c
+// meet, V1 where b-c and a-d meet.
+bool FindV0(Point<double> const& a, Point<double> const& b, Point<double> const& c, Point<double> const& d,
+            Point<double>& v)
+{
+    return CrossLines(b, a - b, d, c - d, v);
+}
+
+bool FindV1(Point<double> const& a, Point<double> const& b, Point<double> const& c, Point<double> const& d,
+            Point<double>& v)
+{
+    return CrossLines(b, c - b, a, d - a, v);
+}
+
+// The new vanishing point stays put while it moves less than the steadiness
+// margin on both axes, so that tiny drags do not make it jitter.
+Point<double> Steady(Point<double> const& q, Point<double> const& current)
+{
+    if (std::fabs(q.y - current.y) < kSteadyVanishPoint && std::fabs(q.x - current.x) < kSteadyVanishPoint)
+        return current;
+    return q;
+}
+
+} // namespace
+
+SurfaceBox WoundPointsToSurfaceBox(Point<double> const& a0, Point<double> const& b0, Point<double> const& c0,
+                                   Point<double> const& d0)
+{
+    Point<double> a = a0;
+    Point<double> b = b0;
+    Point<double> c = c0;
+    Point<double> d = d0;
+    Point<double> v0;
+    Point<double> v1;
+    bool const found0 = FindV0(a, b, c, d, v0);
+    bool const found1 = FindV1(a, b, c, d, v1);
+    if (found0) {
+        if (Distance(v0, a) > Distance(v0, b))
+            std::swap(a, b);
+        if (Distance(v0, d) > Distance(v0, c))
+            std::swap(d, c);
+    }
+    if (found1) {
+        if (Distance(v1, b) > Distance(v1, c))
+            std::swap(b, c);
+        if (Distance(v1, a) > Distance(v1, d))
+            std::swap(a, d);
+    }
+    // With the new labels; a pair that now reads as parallel keeps its first value.
+    FindV0(a, b, c, d, v0);
+    FindV1(a, b, c, d, v1);
+
+    VanishRay const r1(c, found0 ? v0 : d, !found0, kVP0, VanishRay::kRay1);
+    VanishRay const r5(b, found0 ? v0 : a, !found0, kVP0, VanishRay::kRay5);
+    VanishRay const r7(c, found1 ? v1 : b, !found1, kVP1, VanishRay::kRay7);
+    VanishRay const r3(d, found1 ? v1 : a, !found1, kVP1, VanishRay::kRay3);
+    return SurfaceBox(r1, r5, r7, r3);
+}
+
+bool MoveOrigin(VanishRay& a, VanishRay& b, VanishRay const& c, VanishRay const&, SurfaceBox const& box,
+                Point<double> offset)
+{
+    a.origin += offset;
+    Point<double> const e = box.GetVanishRayEndPoint(a.id);
+    Point<double> q;
+    bool const found = CrossLines(a.origin, e - a.origin, b.origin, b.location - b.origin, q);
+    if (found)
+        q = Steady(q, a.location);
+    a.spoofed = !found;
+    b.spoofed = !found;
+    if (found) {
+        a.location = q;
+        b.location = q;
+        if (Distance(q, e) > Distance(q, a.origin)) {
+            a.origin = e;
+            b.origin = box.GetVanishRayEndPoint(b.id);
+            return true;
+        }
+        return false;
+    }
+    Point<double> const cDir = c.location - c.origin;
+    a.location = CrossOr(a.origin, e - a.origin, c.origin, cDir, a.location);
+    b.location = CrossOr(b.origin, b.location - b.origin, c.origin, cDir, b.location);
+    return false;
+}
+
+bool MoveEndPoint(VanishRay& a, VanishRay& b, VanishRay const& c, VanishRay const&, SurfaceBox const& box,
+                  Point<double> offset)
+{
+    Point<double> const e = box.GetVanishRayEndPoint(a.id) + offset;
+    Point<double> q;
+    bool const found = CrossLines(a.origin, e - a.origin, b.origin, b.location - b.origin, q);
+    if (found)
+        q = Steady(q, a.location);
+    a.spoofed = !found;
+    b.spoofed = !found;
+    if (found) {
+        a.location = q;
+        b.location = q;
+        if (Distance(q, e) > Distance(q, a.origin)) {
+            a.origin = e;
+            b.origin = box.GetVanishRayEndPoint(b.id);
+            return true;
+        }
+        return false;
+    }
+    a.location = e;
+    b.location = CrossOr(b.origin, b.location - b.origin, e, c.location - e, b.location);
+    return false;
+}
+
+void OffsetVanishRay(VanishRay& ray, Point<double> const& offset, TransformMatrix const& toPlane,
+                     TransformMatrix const& toData)
+{
+    auto const move = [&](Point<double>& p) {
+        Point<double> onPlane;
+        Transform(p, onPlane, toPlane);
+        onPlane += offset;
+        Transform(onPlane, p, toData);
+    };
+    move(ray.origin);
+    if (ray.spoofed)
+        move(ray.location);
+}
+
+SurfaceBox CreateMatchedBox(SurfaceBox const& box, Rect<double> rect)
+{
+    Point<double> const k[4] = {Point<double>(rect.x, rect.y), Point<double>(rect.x + rect.width, rect.y),
+                                Point<double>(rect.x + rect.width, rect.y + rect.height),
+                                Point<double>(rect.x, rect.y + rect.height)};
+    Box<double> const corners = box.GetBox();
+    bool const cw = Clockwise(corners.c0, corners.c1, corners.c3);
+    int const q = box.GetGlobalOriginQuadrent() & 3;
+    int const step = cw ? 1 : 3;
+    Point<double> const pa = k[q];
+    Point<double> const pb = k[(q + step) % 4];
+    Point<double> const pc = k[(q + 2 * step) % 4];
+    Point<double> const pd = k[(q + 3 * step) % 4];
+    EVanishPoint const vp1 = box.GetVanishRay(VanishRay::kRay1).vp;
+    EVanishPoint const vp7 = box.GetVanishRay(VanishRay::kRay7).vp;
+    return SurfaceBox(VanishRay(pa, pb, true, vp1, VanishRay::kRay1), VanishRay(pd, pc, true, vp1, VanishRay::kRay5),
+                      VanishRay(pa, pd, true, vp7, VanishRay::kRay7), VanishRay(pb, pc, true, vp7, VanishRay::kRay3));
+}
+
+double GetNodeAngle(Point<double> centre, Point<double> node)
+{
+    double const dy = centre.y - node.y;
+    double const dx = node.x - centre.x;
+    double const a = std::atan(dy / dx) * kDegreesPerRadian;
+    if (dy > 0 && dx >= 0)
+        return a;
+    if (dx < 0)
+        return a + 180;
+    return a + 360;
+}
+
+double FindNextNode(Point<double> centre, std::list<Point<double>> nodes, double startAngle, Point<double>& found)
+{
+    double const threshold = startAngle + 0.001;
+    double best = startAngle + 360;
+    for (Point<double> const& node : nodes) {
+        double const g = GetNodeAngle(centre, node);
+        double candidate;
+        if (g > threshold)
+            candidate = g;
+        else if (g < threshold)
+            candidate = g + 360;
+        else
+            continue;
+        if (candidate < best) {
+            best = candidate;
+            found = node;
+        }
+    }
+    return best > 360 ? best - 360 : best;
+}
+
+} // namespace Tavolin::EditSurfaceUtils
