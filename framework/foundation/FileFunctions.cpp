@@ -1,9 +1,7 @@
 #include "framework/foundation/FileFunctions.h"
 
-#include <vector>
-
 #include "framework/foundation/CException.h"
-#include "framework/foundation/CFilePort.h"
+#include "framework/foundation/CFileContainer.h"
 #include "framework/foundation/CSystemError.h"
 #include "framework/foundation/CVolume.h"
 #include "framework/foundation/FileLayer.h"
@@ -14,7 +12,6 @@ namespace Kalvex {
 namespace {
 
 constexpr int kErrBadMove = -122;
-constexpr std::uint64_t kCopyStep = 1048576;
 
 bool ReadCatalog(const Native::FileRef& ref, Native::CatalogInfo& info) {
   return Native::GetCatalogInfo(ref, info) == 0;
@@ -105,22 +102,6 @@ bool IsWithin(const Native::FileRef& folder, const Native::FileRef& ancestor) {
   }
 }
 
-// The remainder first, then every whole step, through one buffer.
-void CopyData(CFilePort& from, CFilePort& to) {
-  std::vector<unsigned char> buffer(kCopyStep);
-  if (to.GetLength() != 0) to.SetLength(0);
-  const std::uint64_t length = from.GetLength();
-  const std::uint64_t first = length % kCopyStep;
-  if (first != 0) {
-    from.Read(buffer.data(), first);
-    to.Write(buffer.data(), first);
-  }
-  for (std::uint64_t left = length - first; left != 0; left -= kCopyStep) {
-    from.Read(buffer.data(), kCopyStep);
-    to.Write(buffer.data(), kCopyStep);
-  }
-}
-
 CVolEntry DuplicateNamed(const CVolEntry& entry, const CDirectory& folder, bool replace, const std::string& name) {
   // A link is not copied, so a copy never reaches out of the tree through one.
   if (IsLinkNode(entry.Ref())) return CVolEntry();
@@ -137,15 +118,15 @@ CVolEntry DuplicateNamed(const CVolEntry& entry, const CDirectory& folder, bool 
   // Copying a file onto itself would first cut it to nothing.
   if (exists && Native::SameEntry(existing, entry.Ref())) return CFile(existing);
   const CFile source(entry.Ref());
-  CFilePort from(source, kFileAccess_Read, kFilePort_Data, 0);
+  CFileContainer from(source, kFileAccess_Read, kFilePort_Data, 0);
   Native::FileRef made;
   RSThrow(FindOrMakeFile(folder.Ref(), name, true, made));
   CFile target(made);
-  CFilePort to(target, kFileAccess_ReadWrite, kFilePort_Data, 0);
+  CFileContainer to(target, kFileAccess_ReadWrite, kFilePort_Data, 0);
   unsigned int type = 0, creator = 0;
   source.GetSignatures(type, creator);
   target.SetSignatures(type, creator);
-  CopyData(from, to);
+  Copy(to, from);
   return target;
 }
 

@@ -29,8 +29,9 @@ CString TextFromUTF8(const std::string& text) {
 }
 
 std::string ResolvedUTF8(const CString& text) {
-  // Localisable keys are resolved here once the string table is in place.
-  return text.GetUTF8String();
+  CString resolved(text);
+  resolved.ConvertTokstring();
+  return resolved.GetUTF8String();
 }
 
 int FindOrMakeFile(const Native::FileRef& folder, const std::string& name, bool create, Native::FileRef& out) {

@@ -340,9 +340,11 @@ TEST_F(Opening, DocumentsWithSpacesAndAccentsOpenWithTheApplication) {
 TEST_F(Opening, OnlyWebAndFileURLsAreOpened) {
   OpenURL(Text("https://example.com/help"));
   OpenURL(Text("javascript:alert(1)"));
+  OpenURL(Text("$$$/Test/URL=https://example.com/localised"));
   OpenURL(Text("http://example.com/"));
-  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0], (std::vector<std::string>{"xdg-open", "https://example.com/help"}));
+  EXPECT_EQ(runs[1], (std::vector<std::string>{"xdg-open", "https://example.com/localised"}));
 }
 
 }  // namespace

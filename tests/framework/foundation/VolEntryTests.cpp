@@ -166,6 +166,14 @@ TEST(Directory, FolderByNameRefusesFilesAndBadNames) {
   EXPECT_EQ(ThrownCode([&] { CVolEntry(parent, Text("missing")); }), -43);
 }
 
+TEST(Directory, LocalisableNamesAreResolvedFirst) {
+  ScratchFolder dir;
+  const CDirectory parent(Text(dir.Path()));
+  const CDirectory made(parent, Text("$$$/Test/Folder=Plane Exports"), true);
+  EXPECT_TRUE(filetest::IsFolder(dir / "Plane Exports"));
+  EXPECT_EQ(U8(made.Name()), "Plane Exports");
+}
+
 TEST(Directory, ListingThreeHundredEntries) {
   ScratchFolder dir;
   std::set<std::string> expected;
