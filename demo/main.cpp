@@ -1,5 +1,8 @@
 // The plane demo: builds a perspective plane from four corners given on the
-// command line (in order around the outline) and prints its geometry.
+// command line (in order around the outline) and prints its geometry; with
+// "group", prints a two-plane group instead.
+#include "demo/GroupDemo.h"
+
 #include "core/model/LineGeometry.h"
 #include "core/model/SurfaceBox.h"
 #include "core/model/TransformMatrix.h"
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string_view>
 
 using namespace Tavolin;
 
@@ -18,7 +22,9 @@ namespace {
 
 void Usage()
 {
-    std::fputs("usage: orthelion-demo x0 y0 x1 y1 x2 y2 x3 y3   (four corners around the outline)\n", stderr);
+    std::fputs("usage: orthelion-demo x0 y0 x1 y1 x2 y2 x3 y3   (four corners around the outline)\n"
+               "       orthelion-demo group                     (a ground plane and a wall)\n",
+               stderr);
 }
 
 std::optional<double> ParseNumber(char const* text)
@@ -106,6 +112,9 @@ void Print(SurfaceBox const& box)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "group") {
+        return RunGroupDemo();
+    }
     if (argc != 9) {
         Usage();
         return 2;

@@ -1,8 +1,11 @@
 #include "core/tools/EditSurfaceUtils.h"
 
 #include "core/model/LineGeometry.h"
+#include "core/model/PerspectiveGeometry.h"
+#include "core/model/Surface.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace Tavolin::EditSurfaceUtils {
@@ -166,6 +169,56 @@ SurfaceBox CreateMatchedBox(SurfaceBox const& box, Rect<double> rect)
     EVanishPoint const vp7 = box.GetVanishRay(VanishRay::kRay7).vp;
     return SurfaceBox(VanishRay(pa, pb, true, vp1, VanishRay::kRay1), VanishRay(pd, pc, true, vp1, VanishRay::kRay5),
                       VanishRay(pa, pd, true, vp7, VanishRay::kRay7), VanishRay(pb, pc, true, vp7, VanishRay::kRay3));
+}
+
+SurfaceBox GetPerpendicularBoxForMeasure(Surface const& plane, Point<double>& pivot)
+{
+    Surface const* const parent = plane.GetCalibrationSurface();
+    if (parent == nullptr) {
+        throw std::logic_error("Cannot be done for root surface. (GetPerpendicularBoxForMeasure)");
+    }
+    SurfaceBox const& pbox = parent->GetSurfaceBox();
+    SurfaceBox const& sbox = plane.GetSurfaceBox();
+    auto const [parentRayId, planeRayId] = FindCommonRayForMeasureBar(parent, &plane);
+    EVanishPoint const vpP = GetOtherVP(sbox.GetVanishPointsSet(), sbox.GetVanishRay(planeRayId).vp);
+    EVanishPoint const vpQ = GetOtherVP(pbox.GetVanishPointsSet(), pbox.GetVanishRay(parentRayId).vp);
+    Point<double> const Wq = pbox.GetVPLocationCache(vpQ, false);
+    Point<double> const Wp = sbox.GetVPLocationCache(vpP, true);
+
+    VanishRay::EBoxVanishRay s = pbox.GetVanishRaysStartPerpendicular(parentRayId);
+    VanishRay const T = pbox.GetVanishRay(s);
+    if (!T.IsPrimary()) {
+        s = T.GetOtherOfSame();
+    }
+    VanishRay const S = pbox.GetVanishRay(s);
+    Point<double> const O = S.origin;
+    pivot = O;
+
+    Point<double> const E = pbox.GetVanishRayEndPoint(S.id);
+    Point<double> const H = Wp == E ? Point<double>() : E + (Wp - E) * 0.9;
+    Point<double> const J = CrossOr(O, Wp - O, H, Wq - H, Wp);
+    Point<double> const K = CrossOr(E, Wp - E, H, Wq - H, Wp);
+
+    bool const far = Distance(Wp, E) > Distance(Wp, H);
+    VanishRay R = S;
+    if (far) {
+        R.id = S.IsPrimary() ? S.GetOppositeOfSame() : S.GetOppositeOfOther();
+    } else {
+        R.id = S.IsPrimary() ? S.GetOppositeOfOther() : S.GetOppositeOfSame();
+    }
+    double angle = 0;
+    if (T.id == VanishRay::kRay1 || T.id == VanishRay::kRay5) {
+        angle = far ? 270 : 90;
+    } else {
+        angle = far ? 180 : 0;
+    }
+
+    VanishRay const A(J, S.location, false, S.vp, R.GetOtherOfSame());
+    VanishRay const C = far ? VanishRay(O, Wp, false, vpP, R.GetOppositeOfSame())
+                            : VanishRay(J, Wp, false, vpP, R.GetOppositeOfOther());
+    VanishRay const D = far ? VanishRay(E, Wp, false, vpP, R.GetOppositeOfOther())
+                            : VanishRay(K, Wp, false, vpP, R.GetOppositeOfSame());
+    return SurfaceBox(angle, vpP, sbox.GetVPLocationCache(vpP, true), A, R, C, D);
 }
 
 double GetNodeAngle(Point<double> centre, Point<double> node)

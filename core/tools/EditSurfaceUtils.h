@@ -15,6 +15,8 @@
 
 namespace Tavolin {
 
+class Surface;
+
 namespace EditSurfaceUtils {
 
 // The corners in winding order of the quad a-b-c-d. Corner 0 of the box is the
@@ -41,6 +43,12 @@ void OffsetVanishRay(VanishRay& ray, Point<double> const& offset, TransformMatri
 // A box over the rectangle with both vanishing points spoofed and box's
 // orientation (its origin quadrant and winding).
 SurfaceBox CreateMatchedBox(SurfaceBox const& box, Rect<double> rect);
+
+// The reference box that stands at a right angle to the plane's parent along
+// their shared edge, against which a torn-off plane's angle is measured; pivot
+// is set to the origin of the parent's ray that runs across the parent from the
+// shared edge. std::logic_error for a root plane.
+SurfaceBox GetPerpendicularBoxForMeasure(Surface const& plane, Point<double>& pivot);
 
 // The polar angle of node around centre in degrees, y upward on the screen:
 // 90 straight up, growing counter-clockwise; a node straight right gives 360.

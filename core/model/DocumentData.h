@@ -1,0 +1,157 @@
+#pragma once
+// The document hub: through it every tool, layer, manager, deed, exporter and
+// the shell reach the model. It owns the undo history, the managers of planes,
+// marquee, clone brush, paint brush and measurements, the working image and the
+// host selection matte, and holds the current tool, the editing mode derived
+// from it, the depth of the open edit brackets, the editing settings and the
+// saved-planes text. Every change of tool, mode, setting or edit bracket is
+// announced through one of five broadcasters. Setters broadcast only on change
+// unless said otherwise; a listener's failure ends the broadcast and reaches
+// the setter's caller with the new value already stored.
+#include "core/model/Broadcaster.h"
+#include "core/model/DocumentMessage.h"
+#include "core/model/Listener.h"
+#include "core/model/Point.h"
+#include "core/model/ToolID.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Tavolin {
+
+class CloneBrushModeManager;
+class Document;
+class MarqueeModeManager;
+class MeasurementManager;
+class MultiUndoer;
+class PaintBrushModeManager;
+class PseudoClipboard;
+class SelectionMatte;
+class SourceImage;
+class SurfacesModeManager;
+class Transaction;
+
+class DocumentData {
+public:
+    explicit DocumentData(Document* document);
+    virtual ~DocumentData();
+
+    DocumentData(DocumentData const&) = delete;
+    DocumentData& operator=(DocumentData const&) = delete;
+
+    // Lets the managers register with each other once all of them exist.
+    void Init();
+
+    // The document's private clipboard, used directly by the clip record, the
+    // marquee's copy and paste and the shell.
+    std::shared_ptr<PseudoClipboard> pseudoClipboard;
+    // Stamp of the host clipboard the private clipboard was last compared with.
+    std::uint32_t clipboardStamp = 0;
+
+    SourceImage* GetSourceImage() const { return mSourceImage.get(); }
+    SurfacesModeManager* GetSurfacesModeManager() const { return mSurfacesModeManager.get(); }
+    MultiUndoer* GetMultiUndoer() const { return mMultiUndoer.get(); }
+    SelectionMatte* GetSelectionMatte() const { return mSelectionMatte.get(); }
+    MarqueeModeManager* GetMarqueeModeManager() const { return mMarqueeModeManager.get(); }
+    CloneBrushModeManager* GetCloneBrushModeManager() const { return mCloneBrushModeManager.get(); }
+    PaintBrushModeManager* GetPaintBrushModeManager() const { return mPaintBrushModeManager.get(); }
+    MeasurementManager* GetMeasurementManager() const { return mMeasurementManager.get(); }
+
+    // Each takes over the object (an empty pointer leaves none installed) and
+    // deletes the previous one.
+    void InstallSourceImage(std::unique_ptr<SourceImage> image);
+    void SetSelectionMatte(std::unique_ptr<SelectionMatte> matte);
+
+    // Half the working image's full size divided by the dialog's backing scale
+    // factor (1 while no dialog runs); (250, 250) without a filter object or
+    // without a working image.
+    Point<double> GetCenterOfProjection() const;
+
+    EditingMode GetEditingMode() const { return mEditingMode; }
+    // Broadcasts also when the mode does not change.
+    void SetEditingMode(EditingMode mode);
+
+    // kNoTool until the first tool is selected.
+    ToolID GetCurTool() const { return mCurTool; }
+    void SetCurTool(ToolID tool);
+    void BroadcastToolDblClick(ToolID tool);
+    void ReleaseAnyBrushPreview();
+
+    void RegisterForCurrentTool(Listener<ToolID const>* listener);
+    void RegisterForToolDblClick(Listener<ToolID const>* listener);
+    void RegisterForEditMode(Listener<EditingMode const>* listener);
+    void RegisterForDocumentMessage(Listener<DocumentMessage const&>* listener);
+    void RegisterForDocumentSettings(Listener<DocumentSettingMessage const&>* listener);
+
+    // The saved-planes text.
+    std::string& DataRef() { return mSavedPlanes; }
+    void DataRef(std::string const& text) { mSavedPlanes = text; }
+
+    bool GetShowEdges() const { return mShowEdges; }
+    void SetShowEdges(bool on);
+    bool GetShowMeasurements() const { return mShowMeasurements; }
+    void SetShowMeasurements(bool on);
+    bool GetCalcProjection() const { return mCalcProjection; }
+    // Every group of the planes manager drops its projection data before the
+    // change is announced.
+    void SetCalcProjection(bool on);
+    bool GetWriteGrids() const { return mWriteGrids; }
+    void SetWriteGrids(bool on);
+    bool GetReturn3DLayer() const { return mReturn3DLayer; }
+    void SetReturn3DLayer(bool on);
+    bool GetWriteMeasurements() const { return mWriteMeasurements; }
+    void SetWriteMeasurements(bool on);
+
+    bool GetAutoRevertToEditTool() const { return mAutoRevertToEditTool; }
+    void SetAutoRevertToEditTool(bool on) { mAutoRevertToEditTool = on; }
+    bool GetHandToolMode() const { return mHandToolMode; }
+    void SetHandToolMode(bool on) { mHandToolMode = on; }
+
+    // Kept by the manager of the current tool: the marquee manager for tools 3
+    // and 5, the brush managers for 4 and 9. With any other tool the setters do
+    // nothing and the getters answer false. The setters broadcast whether or not
+    // the value changed.
+    void SetDoMultiSurfaceSelection(bool on);
+    bool GetDoMultiSurfaceSelection() const;
+    void SetClipEditsToSurface(bool on);
+    bool GetClipEditsToSurface() const;
+    bool GetEditSettingsEnabled() const;
+
+    // Asks the controls to refresh, with no change of state.
+    void BroadcastGenericKickControls();
+
+private:
+    friend class Transaction;
+
+    void BroadcastSetting(std::int32_t setting);
+
+    Document* mDocument;
+    std::unique_ptr<SourceImage> mSourceImage;
+    std::unique_ptr<SurfacesModeManager> mSurfacesModeManager;
+    std::unique_ptr<MultiUndoer> mMultiUndoer;
+    std::unique_ptr<SelectionMatte> mSelectionMatte;
+    std::unique_ptr<MarqueeModeManager> mMarqueeModeManager;
+    std::unique_ptr<CloneBrushModeManager> mCloneBrushModeManager;
+    std::unique_ptr<PaintBrushModeManager> mPaintBrushModeManager;
+    std::unique_ptr<MeasurementManager> mMeasurementManager;
+    std::unique_ptr<Broadcaster<ToolID const>> mCurrentToolBroadcaster;
+    std::unique_ptr<Broadcaster<ToolID const>> mToolDblClickBroadcaster;
+    std::unique_ptr<Broadcaster<EditingMode const>> mEditingModeBroadcaster;
+    std::unique_ptr<Broadcaster<DocumentMessage const&>> mDocumentMessageBroadcaster;
+    std::unique_ptr<Broadcaster<DocumentSettingMessage const&>> mSettingsBroadcaster;
+    EditingMode mEditingMode = kEditingModePlanes;
+    std::int32_t mTransactionDepth = 0;
+    std::string mSavedPlanes;
+    ToolID mCurTool = kNoTool;
+    bool mHandToolMode = false;
+    bool mAutoRevertToEditTool = true;
+    bool mShowEdges = true;
+    bool mWriteGrids = false;
+    bool mReturn3DLayer = false;
+    bool mWriteMeasurements = false;
+    bool mShowMeasurements = true;
+    bool mCalcProjection = true;
+};
+
+} // namespace Tavolin

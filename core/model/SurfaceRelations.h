@@ -1,0 +1,101 @@
+#pragma once
+// A plane group: a root plane and every plane torn off it, sharing three
+// vanishing points (one per world axis). The group derives the vanishing points
+// from its enabled planes (the third one, where no plane shows it, from the
+// other two and the centre of projection), keeps the grid and measure tick
+// distances, holds the measuring data built from all of these (dropped whenever
+// one of them changes), and reports groups and planes coming and going to its
+// notify sink. Planes share the group through shared pointers; it never owns
+// them.
+#include "core/model/EVanishPoint.h"
+#include "core/model/Point.h"
+#include "core/model/VanishPointData.h"
+
+#include <array>
+#include <list>
+#include <memory>
+
+namespace Tavolin {
+
+class Document;
+class Surface;
+class SurfaceLifetimeNotify;
+class SurfaceRelationsProjectionData;
+
+class SurfaceRelations {
+public:
+    // A group without a document should be given a centre of projection.
+    SurfaceRelations(SurfaceLifetimeNotify* notify, Document* document, double tickDistance,
+                     double measureTickDistance, bool useGridTicksForMeasureTicks, Point<double> const* centre);
+    virtual ~SurfaceRelations();
+
+    SurfaceRelations(SurfaceRelations const&) = delete;
+    SurfaceRelations& operator=(SurfaceRelations const&) = delete;
+
+    // Called by a plane at the end of its construction and at the start of its
+    // destruction.
+    void SurfaceConstructed(Surface* plane);
+    void SurfaceDestroyed(Surface* plane);
+
+    // Recomputes the vanishing points and the projection type from the enabled
+    // planes in group order; does nothing while the group has no root.
+    void UpdateRelations();
+    // A copy of a known vanishing point; otherwise an unknown point at the
+    // group's centre of projection.
+    VanishPointData GetVanishPoint(EVanishPoint vp) const;
+    // The number of known vanishing points, 0 to 3.
+    int GetProjectionType() const { return mProjectionType; }
+
+    // The first plane of the list without a parent, or null.
+    Surface* GetRootSurface() const;
+    // All planes in construction order; or, with enabledOnly, the group order
+    // (the root, then its enabled descendants through enabled children) while
+    // the root exists and is enabled, else none.
+    std::list<Surface*> GetRelatedSurfaces(bool enabledOnly) const;
+    // The planes strictly between two planes on the tree path that joins them,
+    // from the first towards the second.
+    std::list<Surface*> GetIntermediateSurfaces(Surface const* from, Surface const* to) const;
+    bool SearchChildSurfaces(std::list<Surface*>& path, Surface const* from, Surface const* to) const;
+    bool SearchParentSurface(std::list<Surface*>& path, Surface const* from, Surface const* to) const;
+    // Changes the flag when it differs (recomputing the group); always notifies.
+    void EnableSurface(Surface* plane, bool enable);
+
+    double GetTickDistance() const { return mTickDistance; }
+    void SetTickDistance(double tick);
+    // The grid tick distance while grid ticks serve as measure ticks.
+    double GetMeasureTickDistance() const;
+    void SetMeasureTickDistance(double tick);
+    bool GetUseGridTicksForMeasureTicks() const { return mUseGridTicksForMeasureTicks; }
+    void SetUseGridTicksForMeasureTicks(bool use);
+
+    // Built on first request; valid until the next invalidation.
+    SurfaceRelationsProjectionData const& GetProjectionData() const;
+    // Drops the projection data and the cached matrices of every enabled plane.
+    void InvalidateProjectionData();
+
+    // The document's centre of projection, or the fallback centre without one.
+    Point<double> GetCenterOfProjection() const;
+    Document* GetDocument() const { return mDocument; }
+
+private:
+    std::list<Surface*> GroupOrder(Surface* root) const;
+
+    std::list<Surface*> mSurfaces;
+    Document* mDocument;
+    int mProjectionType = 0;
+    std::array<VanishPointData, 3> mVanishPoints;
+    double mTickDistance;
+    double mMeasureTickDistance;
+    bool mUseGridTicksForMeasureTicks;
+    Point<double> mFallbackCentre;
+    SurfaceLifetimeNotify* mNotify;
+    mutable std::unique_ptr<SurfaceRelationsProjectionData> mProjectionData;
+};
+
+// Where vp lies as the plane sees it through its chain of parents.
+Point<double> FindParentsCachedVP(Surface const& plane, EVanishPoint const& vp);
+// The location of vp held by the first enabled plane of the list whose box uses
+// it; std::logic_error when none does.
+Point<double> FindCachedVP(std::list<Surface*> const& planes, EVanishPoint const& vp);
+
+} // namespace Tavolin

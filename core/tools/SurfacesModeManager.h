@@ -1,0 +1,89 @@
+#pragma once
+// The document's owner of every plane and the registry of every plane group made
+// with it as notify sink. Every addition and removal of a plane goes through it
+// and is announced through its broadcasters; it is also the selection manager of
+// the planes.
+#include "core/model/Broadcaster.h"
+#include "core/model/Listener.h"
+#include "core/model/SurfaceLifetimeNotify.h"
+#include "core/tools/SelectionManager.h"
+#include "core/tools/SurfaceMessages.h"
+
+#include <list>
+#include <memory>
+
+namespace Tavolin {
+
+class Document;
+class Surface;
+class SurfaceRelations;
+
+class SurfacesModeManager : public SurfaceLifetimeNotify, public SelectionManager {
+public:
+    explicit SurfacesModeManager(Document* document);
+    // Deletes every plane (their deaths are still announced), then the broadcasters.
+    ~SurfacesModeManager() override;
+
+    SurfacesModeManager(SurfacesModeManager const&) = delete;
+    SurfacesModeManager& operator=(SurfacesModeManager const&) = delete;
+
+    void RelationBorn(SurfaceRelations& group) override;
+    void RelationDied(SurfaceRelations& group) override;
+    void SurfaceBorn(Surface& plane) override;
+    void SurfaceDied(Surface& plane) override;
+    void SurfaceEnableChanged(Surface& plane) override;
+
+    // Flips the flags, then announces the listed planes, also when there are none.
+    void ToggleState(std::list<Selectable*> const& elements) override;
+    // Every plane, newest first.
+    std::list<Selectable*> GetElements() const override;
+
+    // Takes the plane (the caller's pointer is left empty), enables it in its
+    // group and puts it at the front.
+    void AddSurface(std::unique_ptr<Surface>& plane);
+    // Takes the plane out. With destroy the plane is deleted (still enabled);
+    // without, it is disabled in its group and belongs to the caller again. A null
+    // plane does nothing.
+    void RemoveSurface(Surface* plane, bool destroy);
+    // Removes and deletes every plane, newest first.
+    void clear();
+
+    std::size_t size() const { return mSurfaces.size(); }
+    bool empty() const { return mSurfaces.empty(); }
+    std::list<Surface*>::const_iterator begin() const { return mSurfaces.begin(); }
+    std::list<Surface*>::const_iterator end() const { return mSurfaces.end(); }
+
+    // Every group (all), or only those whose root plane is enabled, in the order
+    // the groups were made.
+    std::list<SurfaceRelations*> GetRelations(bool all) const;
+
+    // The grid tick distance of the first selected plane's group (remembered as
+    // the default), else the default; minimum and maximum get the range 1..1000.
+    double GetActiveTickDistance(int& minimum, int& maximum) const;
+    void SetDefaultTickDistance(double tick) { mDefaultTickDistance = tick; }
+
+    Document* GetDocument() const { return mDocument; }
+
+    void RegisterForAddSurface(Listener<AddSurfaceMessage const&>* listener);
+    void RegisterForRemoveSurface(Listener<RemoveSurfaceMessage const&>* listener);
+    void RegisterForChangeSurface(Listener<ChangeSurfaceMessage const&>* listener);
+    void RegisterForSurfaceSelection(Listener<SurfaceSelectionMessage const&>* listener);
+    void RegisterForSurfaceBorn(Listener<SurfaceBornMessage const&>* listener);
+    void RegisterForSurfaceDied(Listener<SurfaceDiedMessage const&>* listener);
+    void RegisterForSurfaceEnable(Listener<SurfaceEnableMessage const&>* listener);
+
+private:
+    std::list<Surface*> mSurfaces; // owned, newest first
+    std::list<SurfaceRelations*> mRelations;
+    Document* mDocument;
+    mutable double mDefaultTickDistance = 30.0;
+    std::unique_ptr<Broadcaster<AddSurfaceMessage const&>> mAddSurfaceBroadcaster;
+    std::unique_ptr<Broadcaster<RemoveSurfaceMessage const&>> mRemoveSurfaceBroadcaster;
+    std::unique_ptr<Broadcaster<ChangeSurfaceMessage const&>> mChangeSurfaceBroadcaster;
+    std::unique_ptr<Broadcaster<SurfaceSelectionMessage const&>> mSurfaceSelectionBroadcaster;
+    std::unique_ptr<Broadcaster<SurfaceBornMessage const&>> mSurfaceBornBroadcaster;
+    std::unique_ptr<Broadcaster<SurfaceDiedMessage const&>> mSurfaceDiedBroadcaster;
+    std::unique_ptr<Broadcaster<SurfaceEnableMessage const&>> mSurfaceEnableBroadcaster;
+};
+
+} // namespace Tavolin

@@ -1,0 +1,246 @@
+#include "core/model/SurfaceProjectionData.h"
+
+#include "core/model/Surface.h"
+#include "core/model/SurfaceRelations.h"
+#include "core/model/SurfaceRelationsProjectionData.h"
+#include "support/GeometryPrinters.h"
+#include "support/PlaneBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+using namespace Tavolin;
+using support::MakeBox;
+
+double const kThird = 10000.0 / 3.0;
+
+VanishPointData Known(double x, double y)
+{
+    return VanishPointData{true, {x, y}};
+}
+
+VanishPointData Unknown()
+{
+    return VanishPointData{false, {0, 0}};
+}
+
+TEST(SurfaceRelationsProjectionData, CentreAndTypeFollowTheKnownVanishingPoints)
+{
+    struct Case {
+        VanishPointData vp0;
+        VanishPointData vp1;
+        VanishPointData vp2;
+        Point<double> given;
+        bool calc;
+        Point<double> centre;
+        int type;
+    };
+    Case const cases[] = {
+        // Three known: the orthocentre of their triangle, inside it.
+        {Known(-1000, 0), Known(1000, 0), Known(0, kThird), {5, 5}, true, {0, 300}, 0},
+        // Not calculated, and the given centre lies outside the triangle.
+        {Known(-1000, 0), Known(1000, 0), Known(0, kThird), {5000, 5000}, false, {5000, 5000}, 2},
+        {Known(-1000, 0), Known(1000, 0), Unknown(), {7, 8}, true, {7, 8}, 1},
+        {Unknown(), Unknown(), Known(40, 50), {7, 8}, true, {40, 50}, 2},
+        {Unknown(), Unknown(), Unknown(), {7, 8}, true, {7, 8}, 2},
+    };
+    for (Case const& c : cases) {
+        SurfaceRelationsProjectionData const d(c.vp0, c.vp1, c.vp2, c.given, 30, 30, c.calc);
+        EXPECT_NEAR(d.centre.x, c.centre.x, 1e-9);
+        EXPECT_NEAR(d.centre.y, c.centre.y, 1e-9);
+        EXPECT_EQ(d.projectionType, c.type);
+    }
+}
+
+// A group without a document whose root plane uses vanishing points 0 and 1 and
+// lets the group derive 2 from the centre.
+struct Scene {
+    Point<double> centre;
+    std::shared_ptr<SurfaceRelations> group;
+    std::unique_ptr<Surface> root;
+
+    Scene(Point<double> c, Point<double> corner, Point<double> v0, Point<double> v1)
+        : centre(c), group(std::make_shared<SurfaceRelations>(nullptr, nullptr, 30, 30, true, &centre)),
+          root(std::make_unique<Surface>(MakeBox(corner, v0, v1, 0.2), group, nullptr, true))
+    {
+    }
+
+    SurfaceProjectionData const& Root() const { return *group->GetProjectionData().GetProjectionData(root.get()); }
+    CameraData const& Camera(double w, double h) const { return *group->GetProjectionData().GetCamera(*group, w, h); }
+};
+
+TEST(CameraData, RollFollowsTheThirdVanishingPointAroundTheCentre)
+{
+    struct Case {
+        Point<double> centre;
+        Point<double> corner;
+        Point<double> v0;
+        Point<double> v1;
+        double roll;
+    };
+    Case const cases[] = {
+        {{0, 300}, {0, 600}, {1000, 0}, {-1000, 0}, 360},     // straight below
+        {{0, 300}, {0, 0}, {-1000, 600}, {1000, 600}, 180},   // straight above
+        {{300, 0}, {600, 0}, {0, -1000}, {0, 1000}, 90},      // to the right
+        {{0, 300}, {0, 600}, {-1000, 0}, {1000, 0}, 360 + 180}, // below, clockwise group
+    };
+    for (Case const& c : cases) {
+        Scene const s(c.centre, c.corner, c.v0, c.v1);
+        ASSERT_EQ(s.group->GetProjectionType(), 3);
+        ASSERT_TRUE(s.Root().valid);
+        EXPECT_NEAR(s.Camera(100, 100).roll, c.roll, 1e-6) << c.roll;
+    }
+}
+
+TEST(CameraData, AngleOfViewOverTwiceTheDistanceIsNinetyDegrees)
+{
+    Scene const s({0, 300}, {0, 600}, {1000, 0}, {-1000, 0});
+    CameraData const first = s.Camera(100, 100);
+    XYZPoint const& l = first.location;
+    double const L = std::sqrt(l.x * l.x + l.y * l.y + l.z * l.z);
+    ASSERT_GT(L, 0);
+    // The camera looks at the centre from the root plane's side.
+    EXPECT_EQ(first.pointOfInterest.z, 0);
+
+    // The camera is kept: another size does not change it.
+    EXPECT_EQ(s.Camera(2 * L, L).widthAngle, first.widthAngle);
+
+    s.group->InvalidateProjectionData();
+    CameraData const& second = s.Camera(2 * L, L);
+    EXPECT_NEAR(second.widthAngle, 90, 1e-9);
+    EXPECT_NEAR(second.heightAngle, 2 * std::atan(0.5) * 180 / std::numbers::pi, 1e-9);
+    EXPECT_NEAR(second.location.z, first.location.z, 1e-9);
+}
+
+TEST(CameraData, AnInvalidRootGivesTheDefaultCamera)
+{
+    // The centre's foot on the horizon lies outside the vanishing points.
+    Scene const s({3000, 300}, {0, 600}, {-1000, 0}, {1000, 0});
+    ASSERT_FALSE(s.Root().valid);
+    CameraData const& c = s.Camera(100, 100);
+    EXPECT_EQ(c.widthAngle, 45);
+    EXPECT_EQ(c.location.x, 0);
+    EXPECT_EQ(c.location.y, 0);
+    EXPECT_EQ(c.location.z, 0);
+    EXPECT_EQ(c.pointOfInterest.x, 0);
+}
+
+TEST(SurfaceProjectionData, GridLinesStepBackFromTheFarEndOfEachEdge)
+{
+    Scene const s({0, 300}, {0, 600}, {-1000, 0}, {1000, 0});
+    double const L = s.Root().edgeLengths.at(kVP0);
+    ASSERT_GT(L, 0);
+    Box<double> const b = s.root->GetSurfaceBox().GetBox();
+    struct Case {
+        double ticksOnEdge;
+        std::size_t lines;
+    };
+    Case const cases[] = {{3, 3}, {2.5, 3}, {1, 1}, {4999.5, 5000}, {5000, 0}, {6000, 0}};
+    for (Case const& c : cases) {
+        s.group->SetTickDistance(L / c.ticksOnEdge);
+        SurfaceProjectionData const& d = s.Root();
+        std::list<Line<double>> const& lines = d.gridLines.at(kVP0);
+        ASSERT_EQ(lines.size(), c.lines) << c.ticksOnEdge;
+        if (lines.empty()) {
+            continue;
+        }
+        EXPECT_NEAR(lines.front().start.x, b.c1.x, 1e-6);
+        EXPECT_NEAR(lines.front().start.y, b.c1.y, 1e-6);
+        if (c.lines <= 3) {
+            double expected = c.ticksOnEdge;
+            for (Line<double> const& line : lines) {
+                EXPECT_NEAR(d.FindDistance(b.c0, line.start, kGridTicks, false).at(kVP0), expected, 1e-9);
+                expected -= 1;
+            }
+        }
+    }
+}
+
+TEST(SurfaceProjectionData, APlanesExtentsAreItsEdgesInGridTicks)
+{
+    Scene const s({0, 300}, {0, 600}, {-1000, 0}, {1000, 0});
+    SurfaceProjectionData const& d = s.Root();
+    double const ex = d.edgeLengths.at(kVP0) / d.gridTicks;
+    double const ey = d.edgeLengths.at(kVP1) / d.gridTicks;
+    TransformMatrix const m = s.root->SurfaceToDataXForm(nullptr);
+    Box<double> const b = s.root->GetSurfaceBox().GetBox();
+    struct Case {
+        Point<double> plane;
+        Point<double> image;
+    };
+    Case const cases[] = {{{0, 0}, b.c0}, {{ex, 0}, b.c1}, {{0, ey}, b.c2}, {{ex, ey}, b.c3}};
+    for (Case const& c : cases) {
+        Point<double> p;
+        Transform(c.plane, p, m);
+        EXPECT_NEAR(p.x, c.image.x, 1e-6);
+        EXPECT_NEAR(p.y, c.image.y, 1e-6);
+    }
+    // Without valid data a plane spans 1 x 1.
+    Scene const invalid({3000, 300}, {0, 600}, {-1000, 0}, {1000, 0});
+    Point<double> p;
+    Transform(Point<double>(1, 1), p, invalid.root->SurfaceToDataXForm(invalid.root.get()));
+    Box<double> const ib = invalid.root->GetSurfaceBox().GetBox();
+    EXPECT_NEAR(p.x, ib.c3.x, 1e-6);
+    EXPECT_NEAR(p.y, ib.c3.y, 1e-6);
+}
+
+// The ground of a scene and a wall torn off it along the ground's edge from
+// corner 0 toward vanishing point 1; the wall's vertical edges run to the third
+// vanishing point.
+struct TornOff : Scene {
+    std::unique_ptr<Surface> wall;
+
+    TornOff() : Scene({0, 300}, {0, 600}, {-1000, 0}, {1000, 0})
+    {
+        wall = std::make_unique<Surface>(MakeBox({0, 600}, {1000, 0}, {0, kThird}, 0.2, kVP1, kVP2), group,
+                                         root.get(), true);
+    }
+
+    SurfaceProjectionData const& Wall() const { return *group->GetProjectionData().GetProjectionData(wall.get()); }
+};
+
+TEST(SurfaceProjectionData, ATornOffPlanesSharedEdgeMeasuresTheSameOnBothPlanes)
+{
+    TornOff const t;
+    ASSERT_TRUE(t.Wall().valid);
+    Box<double> const b = t.root->GetSurfaceBox().GetBox();
+    for (ETicksForResolution unit : {kGridTicks, kMeasureTicks}) {
+        double const onGround = t.Root().FindDistance(b.c0, b.c2, unit, false).at(kVP1);
+        double const onWall = t.Wall().FindDistance(b.c0, b.c2, unit, false).at(kVP1);
+        EXPECT_NEAR(onWall, onGround, 1e-9) << unit;
+    }
+    // In 3-D the shared edge is one segment.
+    XYZPoint const groundEnd = t.Root().corners.GetByEndRayConst(VanishRay::kRay7);
+    XYZPoint const wallEnd = t.Wall().corners.GetByEndRayConst(VanishRay::kRay1);
+    EXPECT_NEAR(Distance(groundEnd, wallEnd), 0, 1e-6);
+    EXPECT_NEAR(Distance(t.Wall().corners.c0, XYZPoint()), 0, 1e-6);
+}
+
+TEST(SurfaceProjectionData, ARootPlaneLiesInThePlaneOfItsAxesTowardNegativeCoordinates)
+{
+    Scene const s({0, 300}, {0, 600}, {-1000, 0}, {1000, 0});
+    SurfaceProjectionData const& d = s.Root();
+    double const f0 = d.edgeLengths.at(kVP0) * s.group->GetProjectionData().measureTick / d.measureTicks;
+    double const f1 = d.edgeLengths.at(kVP1) * s.group->GetProjectionData().measureTick / d.measureTicks;
+    EXPECT_EQ(d.corners.c0.x, 0);
+    EXPECT_DOUBLE_EQ(d.corners.c3.x, -f0);
+    EXPECT_DOUBLE_EQ(d.corners.c3.y, -f1);
+    EXPECT_EQ(d.corners.c3.z, 0);
+    EXPECT_EQ(d.GetTicks(kBarPixels), 1.0);
+    EXPECT_TRUE(d.GetFixedEdges().empty());
+}
+
+TEST(SurfaceProjectionData, ATornOffPlaneKeepsTheEdgeItSharesWithItsParentFixed)
+{
+    TornOff const t;
+    std::list<VanishRay::EBoxVanishRay> const fixed = t.Wall().GetFixedEdges();
+    EXPECT_EQ(fixed, std::list<VanishRay::EBoxVanishRay>{VanishRay::kRay1});
+    EXPECT_EQ(t.Root().GetCalibrationEdges(), std::list<VanishRay::EBoxVanishRay>{VanishRay::kRay7});
+}
+
+} // namespace

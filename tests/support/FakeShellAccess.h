@@ -1,0 +1,43 @@
+#pragma once
+// A stand-in for the plug-in shell's running state: installed for the lifetime
+// of the object, with a chosen backing scale factor (or no running dialog), and
+// recording every failure the core reports.
+#include "core/model/ShellAccess.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace support {
+
+class FakeShellAccess : public Tavolin::ShellAccess {
+public:
+    // No factor: the filter object lives but no dialog runs.
+    explicit FakeShellAccess(std::optional<float> factor) : mFactor(factor), mPrevious(Install(this)) {}
+    ~FakeShellAccess() override { Install(mPrevious); }
+
+    FakeShellAccess(FakeShellAccess const&) = delete;
+    FakeShellAccess& operator=(FakeShellAccess const&) = delete;
+
+    std::optional<float> GetDialogBackingScaleFactor() const override { return mFactor; }
+
+    void ReportException(std::exception_ptr error) noexcept override
+    {
+        try {
+            std::rethrow_exception(error);
+        } catch (std::exception const& e) {
+            reported.push_back(e.what());
+        } catch (...) {
+            reported.push_back("?");
+        }
+    }
+
+    std::vector<std::string> reported;
+
+private:
+    std::optional<float> mFactor;
+    Tavolin::ShellAccess* mPrevious;
+};
+
+} // namespace support
