@@ -1,6 +1,7 @@
 #include "core/editing/MarqueeModeManager.h"
 
 #include "core/editing/SurfaceSelection.h"
+#include "core/images/SelectionMatte.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/tools/SurfacesModeManager.h"
@@ -104,7 +105,12 @@ void MarqueeModeManager::ClearLastSelection()
 
 void MarqueeModeManager::DisableMask()
 {
-    --mMaskEnableCount;
+    // While suspended the brushes and duplicates see the host's selection.
+    if (mMaskEnableCount-- == 1) {
+        if (SelectionMatte* const matte = mDocument->GetDocumentData()->GetSelectionMatte()) {
+            matte->RestoreOriginalMatte();
+        }
+    }
 }
 
 void MarqueeModeManager::EnableMask()

@@ -3,6 +3,7 @@
 #include "core/model/Surface.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
+#include "core/tools/EditSurfaceUtils.h"
 #include "support/GeometryPrinters.h"
 #include "support/PlaneBoxes.h"
 
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -241,6 +244,54 @@ TEST(SurfaceProjectionData, ATornOffPlaneKeepsTheEdgeItSharesWithItsParentFixed)
     std::list<VanishRay::EBoxVanishRay> const fixed = t.Wall().GetFixedEdges();
     EXPECT_EQ(fixed, std::list<VanishRay::EBoxVanishRay>{VanishRay::kRay1});
     EXPECT_EQ(t.Root().GetCalibrationEdges(), std::list<VanishRay::EBoxVanishRay>{VanishRay::kRay7});
+}
+
+} // namespace
+
+namespace {
+
+TEST(SurfaceCoordinates, AxesRunOnAcrossTheSharedEdge)
+{
+    // Seen in the ground's orientation, the wall's coordinate along the shared
+    // edge equals the ground's, and the ground's first axis, which leaves the
+    // shared edge into the ground, runs on out of the wall on the other side.
+    TornOff const t;
+    Box<double> const b = t.root->GetSurfaceBox().GetBox();
+    TransformMatrix const onGround = t.root->DataToSurfaceXForm(nullptr);
+    TransformMatrix const onWall = t.wall->DataToSurfaceXForm(t.root.get());
+    auto map = [](Point<double> const& p, TransformMatrix const& m) {
+        Point<double> q;
+        Transform(p, q, m);
+        return q;
+    };
+    double const edgeX = map(b.c0, onWall).x;
+    for (Point<double> const& p : {b.c0, b.c2, (b.c0 + b.c2) * 0.5}) {
+        EXPECT_NEAR(map(p, onGround).x, 0, 1e-9);
+        EXPECT_NEAR(map(p, onWall).x, edgeX, 1e-6);
+        EXPECT_NEAR(map(p, onWall).y, map(p, onGround).y, 1e-6);
+    }
+    Box<double> const w = t.wall->GetSurfaceBox().GetBox();
+    Point<double> const insideWall = (w.c0 + w.c1 + w.c2 + w.c3) * 0.25;
+    Point<double> const insideGround = (b.c0 + b.c1 + b.c2 + b.c3) * 0.25;
+    EXPECT_LT(map(insideWall, onWall).x, edgeX);
+    EXPECT_GT(map(insideGround, onGround).x, 0);
+}
+
+TEST(SurfaceProjectionData, AFoldIsMeasuredOnABoxAtRightAnglesToTheParent)
+{
+    TornOff const t;
+    Point<double> pivot;
+    SurfaceBox const perpendicular = EditSurfaceUtils::GetPerpendicularBoxForMeasure(*t.wall, pivot);
+    // It stands on the ground's ray across from the shared edge (ray 1, from
+    // corner 0) and uses the wall's own vanishing point 2.
+    EXPECT_EQ(pivot, t.root->GetSurfaceBox().GetBox().c0);
+    EXPECT_EQ(perpendicular.GetVanishPointsSet(), (std::set<EVanishPoint>{kVP0, kVP2}));
+    try {
+        EditSurfaceUtils::GetPerpendicularBoxForMeasure(*t.root, pivot);
+        FAIL() << "a root plane has no parent to stand on";
+    } catch (std::logic_error const& e) {
+        EXPECT_STREQ(e.what(), "Cannot be done for root surface. (GetPerpendicularBoxForMeasure)");
+    }
 }
 
 } // namespace
