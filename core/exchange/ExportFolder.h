@@ -1,0 +1,34 @@
+#pragma once
+// Where the exporters put their files: a folder in which files are made by
+// name. The shell implements it over the framework's folders and files;
+// StdExportFolder does it over the file system directly.
+
+#include <memory>
+#include <string>
+
+#include "core/model/OByteStream.h"
+
+namespace Tavolin {
+
+// One file opened for writing from its first byte, its old content gone.
+class ExportFile {
+public:
+    virtual ~ExportFile();
+    // The stream stays valid until Close or destruction.
+    virtual OByteStream& Stream() = 0;
+    // The name as the platform shows it.
+    virtual std::string DisplayName() const = 0;
+    // Completes the file; a failure to do so is thrown. Destroying a file
+    // that was not closed closes it and swallows any failure.
+    virtual void Close() = 0;
+};
+
+class ExportFolder {
+public:
+    virtual ~ExportFolder();
+    // Makes the file when it does not exist and empties it when it does.
+    // Failures are thrown.
+    virtual std::unique_ptr<ExportFile> CreateFile(std::string const& name) = 0;
+};
+
+} // namespace Tavolin

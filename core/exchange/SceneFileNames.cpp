@@ -1,0 +1,43 @@
+#include "core/exchange/SceneFileNames.h"
+
+#include <cstring>
+
+namespace Tavolin {
+
+namespace {
+
+bool Printable(char c)
+{
+    auto u = static_cast<unsigned char>(c);
+    return u >= 0x21 && u <= 0x7F;
+}
+
+} // namespace
+
+std::string TextureFileName(std::string const& baseName, int index)
+{
+    std::string name;
+    for (char c : baseName) {
+        if (name.size() == 5)
+            break;
+        if (Printable(c) && std::strchr("/\\:*?\"<>|", c) == nullptr)
+            name.push_back(c);
+    }
+    return name + std::to_string(index) + ".png";
+}
+
+std::string TextureName(std::string const& displayName)
+{
+    std::string name;
+    for (char c : displayName)
+        if (Printable(c))
+            name.push_back(c);
+    return name;
+}
+
+std::string ObjectName(std::string const& textureName)
+{
+    return textureName.size() >= 5 ? textureName.substr(0, textureName.size() - 4) : textureName;
+}
+
+} // namespace Tavolin

@@ -1,0 +1,178 @@
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PNGReadBack.h"
+#include "core/exchange/WritePNG.h"
+#include "support/MemoryByteStreams.h"
+#include "support/ProgressRecorder.h"
+
+using namespace Tavolin;
+using support::MemoryOutStream;
+
+namespace {
+
+ImageReference<Image> Filled8(int w, int h, ImagePixel p)
+{
+    ImageReference<Image> ref(kReference8Bit, Point<int>(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ref.Get8()->Set(p, x, y);
+    return ref;
+}
+
+ImageReference<Image> Filled16(int w, int h, ImagePixel16 p)
+{
+    ImageReference<Image> ref(kReference16Bit, Point<int>(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ref.Get16()->Set(p, x, y);
+    return ref;
+}
+
+} // namespace
+
+TEST(WritePNG, EightBitPixelsReadBackAsRGBA)
+{
+    auto image = Filled8(3, 2, ImagePixel{1, 2, 3, 255});
+    image.Get8()->Set(ImagePixel{10, 20, 30, 40}, 2, 1);
+    MemoryOutStream out;
+    ASSERT_TRUE(WritePNG(image, out, nullptr));
+
+    auto png = pngcheck::Decode(out.bytes);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, 3u);
+    EXPECT_EQ(png.height, 2u);
+    EXPECT_EQ(png.bitDepth, 8);
+    EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+    for (png_uint_32 y = 0; y < 2; ++y)
+        for (png_uint_32 x = 0; x < 3; ++x) {
+            bool odd = x == 2 && y == 1;
+            EXPECT_EQ(png.At(x, y, 0), odd ? 30 : 3);
+            EXPECT_EQ(png.At(x, y, 1), odd ? 20 : 2);
+            EXPECT_EQ(png.At(x, y, 2), odd ? 10 : 1);
+            EXPECT_EQ(png.At(x, y, 3), odd ? 40 : 255);
+        }
+}
+
+TEST(WritePNG, SixteenBitSamplesAreStretchedToTheFullRangeInPlace)
+{
+    // (s x 65535) >> 15 on every channel, alpha included.
+    struct Case {
+        std::uint16_t in;
+        std::uint16_t out;
+    };
+    Case const cases[] = {{32768, 65535}, {16384, 32767}, {0, 0}, {1, 1}, {257, 513}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.in);
+        auto image = Filled16(2, 3, ImagePixel16{c.in, c.in, c.in, c.in});
+        image.Get16()->Set(ImagePixel16{100, 200, 300, 32768}, 1, 2);
+        MemoryOutStream out;
+        ASSERT_TRUE(WritePNG(image, out, nullptr));
+        auto png = pngcheck::Decode(out.bytes);
+        ASSERT_TRUE(png.ok);
+        EXPECT_EQ(png.bitDepth, 16);
+        EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+        for (int ch = 0; ch < 4; ++ch)
+            EXPECT_EQ(png.At(0, 0, ch), c.out);
+        // R, G, B, A in the file from B, G, R, A in memory.
+        EXPECT_EQ(png.At(1, 2, 0), 300u * 65535u >> 15);
+        EXPECT_EQ(png.At(1, 2, 1), 200u * 65535u >> 15);
+        EXPECT_EQ(png.At(1, 2, 2), 100u * 65535u >> 15);
+        EXPECT_EQ(png.At(1, 2, 3), 65535);
+        EXPECT_EQ(image.Get16()->Get(0, 0), (ImagePixel16{c.out, c.out, c.out, c.out}));
+    }
+}
+
+TEST(WritePNG, EmptyReferenceThrowsBeforeWriting)
+{
+    ImageReference<Image> empty(kReferenceEmpty, Point<int>(4, 4));
+    MemoryOutStream out;
+    try {
+        WritePNG(empty, out, nullptr);
+        FAIL() << "no throw";
+    } catch (int code) {
+        EXPECT_EQ(code, -99);
+    }
+    EXPECT_TRUE(out.bytes.empty());
+}
+
+TEST(WritePNG, ProgressAfterTheFirstRowThenEveryTenth)
+{
+    struct Case {
+        int height;
+        std::vector<double> shown; // the root's end at 1 included
+    };
+    std::vector<Case> cases = {
+        {1, {1.0}},
+        {100, {0.01, 0.11, 0.21, 0.31, 0.41, 0.51, 0.61, 0.71, 0.81, 0.91, 1.0}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.height);
+        support::ProgressRecorder recorder;
+        auto image = Filled8(2, c.height, ImagePixel{0, 0, 0, 255});
+        MemoryOutStream out;
+        {
+            PlatformProgress root;
+            ASSERT_TRUE(WritePNG(image, out, &root));
+        }
+        ASSERT_EQ(recorder.shown.size(), c.shown.size());
+        for (std::size_t i = 0; i < c.shown.size(); ++i)
+            EXPECT_NEAR(recorder.shown[i], c.shown[i], 1e-9) << i;
+    }
+}
+
+namespace {
+
+class ThrowingDisplay : public support::ProgressRecorder {
+public:
+    bool ShowProgress(double value) override
+    {
+        if (value > 0 && value < 1)
+            throw std::runtime_error("display gone");
+        return ProgressRecorder::ShowProgress(value);
+    }
+};
+
+} // namespace
+
+TEST(WritePNG, FailuresReturnFalseWithoutThrowing)
+{
+    {
+        SCOPED_TRACE("zero width");
+        auto image = Filled8(0, 5, ImagePixel{});
+        MemoryOutStream out;
+        EXPECT_FALSE(WritePNG(image, out, nullptr));
+    }
+    {
+        SCOPED_TRACE("zero height");
+        auto image = Filled16(5, 0, ImagePixel16{});
+        MemoryOutStream out;
+        EXPECT_FALSE(WritePNG(image, out, nullptr));
+    }
+    {
+        SCOPED_TRACE("stream throws");
+        auto image = Filled8(8, 8, ImagePixel{});
+        MemoryOutStream out;
+        out.failWrites = true;
+        EXPECT_FALSE(WritePNG(image, out, nullptr));
+    }
+    {
+        SCOPED_TRACE("progress throws");
+        ThrowingDisplay display;
+        auto image = Filled8(8, 8, ImagePixel{});
+        MemoryOutStream out;
+        PlatformProgress root;
+        EXPECT_FALSE(WritePNG(image, out, &root));
+    }
+    {
+        SCOPED_TRACE("a later call still works");
+        auto image = Filled8(1, 1, ImagePixel{});
+        MemoryOutStream out;
+        EXPECT_TRUE(WritePNG(image, out, nullptr));
+        EXPECT_TRUE(pngcheck::Decode(out.bytes).ok);
+    }
+}
