@@ -31,6 +31,12 @@ void PostOrder(Surface const& s, std::list<Surface*>& out)
     }
 }
 
+std::uint64_t NextCreationSequence()
+{
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 Point<double> Midpoint(Point<double> const& a, Point<double> const& b)
 {
     return Point<double>((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
@@ -40,7 +46,7 @@ Point<double> Midpoint(Point<double> const& a, Point<double> const& b)
 
 Surface::Surface(SurfaceBox const& box, std::shared_ptr<SurfaceRelations> relations, Surface* parent, bool enabled)
     : mBox(std::make_unique<SurfaceBox>(box)), mEnabled(enabled), mRelations(Required(std::move(relations))),
-      mSelfLink(std::make_unique<Referenced<Surface>>(this))
+      mSelfLink(std::make_unique<Referenced<Surface>>(this)), mCreationSequence(NextCreationSequence())
 {
     selected = true;
     if (parent != nullptr) {
@@ -53,7 +59,8 @@ Surface::Surface(SurfaceBox const& box, std::shared_ptr<SurfaceRelations> relati
 Surface::Surface(Surface const& other, std::shared_ptr<SurfaceRelations> relations, Surface* parent, bool enabled)
     : Selectable(other), mBox(std::make_unique<SurfaceBox>(*other.mBox)), mDataToSurface(other.mDataToSurface),
       mSurfaceToData(other.mSurfaceToData), mEnabled(enabled), mRelations(Required(std::move(relations))),
-      mSelfLink(std::make_unique<Referenced<Surface>>(this)), mTransformsValid(other.mTransformsValid)
+      mSelfLink(std::make_unique<Referenced<Surface>>(this)), mTransformsValid(other.mTransformsValid),
+      mCreationSequence(NextCreationSequence())
 {
     if (parent != nullptr) {
         mParentLink = std::make_unique<Reference<Surface>>(this, parent->mSelfLink.get());

@@ -11,6 +11,7 @@
 #include "core/model/VanishRay.h"
 #include "core/tools/Selectable.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <utility>
@@ -63,6 +64,10 @@ public:
     // of the two axis directions.
     double CalcScaleFactor() const;
 
+    // Rises with every plane made in this run; orders sets of planes the same
+    // way on every run, whatever their addresses.
+    std::uint64_t GetCreationSequence() const { return mCreationSequence; }
+
 private:
     void Extents(double& ex, double& ey) const;
     void EnsureTransforms() const;
@@ -76,6 +81,15 @@ private:
     std::unique_ptr<Reference<Surface>> mParentLink;
     std::unique_ptr<Referenced<Surface>> mSelfLink;
     mutable bool mTransformsValid = false;
+    std::uint64_t mCreationSequence;
+};
+
+// Orders planes by creation, oldest first.
+struct SurfaceCreationOrder {
+    bool operator()(Surface const* a, Surface const* b) const
+    {
+        return a->GetCreationSequence() < b->GetCreationSequence();
+    }
 };
 
 // The rays along which two planes meet (see the box form); a null a gives the

@@ -14,6 +14,12 @@ namespace Tavolin {
 
 namespace {
 
+std::uint64_t NextCreationSequence()
+{
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 bool IsVanishPoint(EVanishPoint vp)
 {
     return vp == kVP0 || vp == kVP1 || vp == kVP2;
@@ -30,7 +36,8 @@ SurfaceRelations::SurfaceRelations(SurfaceLifetimeNotify* notify, Document* docu
                                    double measureTickDistance, bool useGridTicksForMeasureTicks,
                                    Point<double> const* centre)
     : mDocument(document), mTickDistance(tickDistance), mMeasureTickDistance(measureTickDistance),
-      mUseGridTicksForMeasureTicks(useGridTicksForMeasureTicks), mNotify(notify)
+      mUseGridTicksForMeasureTicks(useGridTicksForMeasureTicks), mNotify(notify),
+      mCreationSequence(NextCreationSequence())
 {
     if (centre != nullptr && notify == nullptr) {
         mFallbackCentre = *centre;

@@ -12,6 +12,7 @@
 #include "core/model/VanishPointData.h"
 
 #include <array>
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -77,6 +78,10 @@ public:
     Point<double> GetCenterOfProjection() const;
     Document* GetDocument() const { return mDocument; }
 
+    // Rises with every group made in this run; orders sets of groups the same
+    // way on every run, whatever their addresses.
+    std::uint64_t GetCreationSequence() const { return mCreationSequence; }
+
 private:
     std::list<Surface*> GroupOrder(Surface* root) const;
 
@@ -90,6 +95,15 @@ private:
     Point<double> mFallbackCentre;
     SurfaceLifetimeNotify* mNotify;
     mutable std::unique_ptr<SurfaceRelationsProjectionData> mProjectionData;
+    std::uint64_t mCreationSequence;
+};
+
+// Orders groups by creation, oldest first.
+struct RelationsCreationOrder {
+    bool operator()(SurfaceRelations const* a, SurfaceRelations const* b) const
+    {
+        return a->GetCreationSequence() < b->GetCreationSequence();
+    }
 };
 
 // Where vp lies as the plane sees it through its chain of parents.
