@@ -1,10 +1,17 @@
 #include "core/tools/SurfacesModeManager.h"
 
+#include "core/model/ActionListDeed.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/MultiUndoer.h"
 #include "core/model/Surface.h"
+#include "core/model/SurfaceProjectionData.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace Tavolin {
 
@@ -19,6 +26,59 @@ bool HasEnabledSurface(SurfaceRelations const& group)
 std::int32_t ProjectionStatus(SurfaceRelations const& group)
 {
     return group.GetProjectionData().projectionType;
+}
+
+std::list<Surface*> SelectedSurfaces(SurfacesModeManager const& manager)
+{
+    std::list<Surface*> out;
+    for (Selectable* e : manager.GetSelection())
+        if (auto* s = dynamic_cast<Surface*>(e))
+            out.push_back(s);
+    return out;
+}
+
+// The groups of the planes, each once, oldest group first. Shared, so that an
+// undo step never reaches a group that has died since.
+using GroupsInOrder = std::map<std::uint64_t, std::shared_ptr<SurfaceRelations>>;
+
+GroupsInOrder GroupsOf(std::list<Surface*> const& planes)
+{
+    GroupsInOrder groups;
+    for (Surface* s : planes) {
+        std::shared_ptr<SurfaceRelations> g = s->GetRelations();
+        groups.emplace(g->GetCreationSequence(), g);
+    }
+    return groups;
+}
+
+bool Differs(double a, double b) { return !(a == b); }
+
+// The state a tick-distance edit goes back to, kept from its first call to its
+// final one; one edit at a time for the whole program.
+ActionListDeed::ActionList& PendingTickUndo()
+{
+    static ActionListDeed::ActionList pending;
+    return pending;
+}
+
+// Normalises an angle into [0, 360]; a negative multiple of 360 gives 360.
+double Normalised(double a)
+{
+    double const r = std::fmod(std::fabs(a), 360.0);
+    return a < 0 ? 360.0 - r : r;
+}
+
+// The measuring data of a torn-off plane when its display angle may be read
+// relative to its parent, else null.
+SurfaceProjectionData const* AngleReference(Surface* plane)
+{
+    if (plane == nullptr || plane->GetCalibrationSurface() == nullptr)
+        return nullptr;
+    SurfaceRelations const& group = *plane->GetRelations();
+    if (ProjectionStatus(group) != 0)
+        return nullptr;
+    SurfaceProjectionData const* data = group.GetProjectionData().GetProjectionData(plane);
+    return data != nullptr && data->valid ? data : nullptr;
 }
 
 } // namespace
@@ -171,6 +231,194 @@ double SurfacesModeManager::GetActiveTickDistance(int& minimum, int& maximum) co
     return mDefaultTickDistance;
 }
 
+bool SurfacesModeManager::GetActiveUseGridTicksForMeasureTicks() const
+{
+    std::list<Surface*> const selection = SelectedSurfaces(*this);
+    if (!selection.empty())
+        mDefaultUseGridTicksForMeasureTicks = selection.front()->GetRelations()->GetUseGridTicksForMeasureTicks();
+    return mDefaultUseGridTicksForMeasureTicks;
+}
+
+void SurfacesModeManager::SetActiveTickDistance(double tick, bool firstOfEdit, bool final)
+{
+    mDefaultTickDistance = tick;
+    std::list<Surface*> const selection = SelectedSurfaces(*this);
+    if (selection.empty())
+        return;
+    GroupsInOrder const groups = GroupsOf(selection);
+    ActionListDeed::ActionList& pendingUndo = PendingTickUndo();
+    if (firstOfEdit)
+        pendingUndo.clear();
+    ActionListDeed::ActionList redo;
+    for (auto const& [sequence, group] : groups) {
+        std::weak_ptr<SurfaceRelations> const weak = group;
+        if (firstOfEdit) {
+            bool const use = group->GetUseGridTicksForMeasureTicks();
+            double const old = group->GetTickDistance();
+            pendingUndo.push_back([this, weak, use] {
+                if (auto g = weak.lock())
+                    SetUseGridTicksForMeasureTicksForRelation(use, g.get());
+            });
+            pendingUndo.push_back([this, weak, old] {
+                if (auto g = weak.lock())
+                    SetTickDistanceForRelation(old, g.get());
+            });
+        }
+        if (!final) {
+            SetUseGridTicksForMeasureTicksForRelation(false, group.get());
+            SetTickDistanceForRelation(tick, group.get());
+        } else {
+            redo.push_back([this, weak] {
+                if (auto g = weak.lock())
+                    SetUseGridTicksForMeasureTicksForRelation(false, g.get());
+            });
+            redo.push_back([this, weak, tick] {
+                if (auto g = weak.lock())
+                    SetTickDistanceForRelation(tick, g.get());
+            });
+        }
+    }
+    if (final) {
+        ActionListDeed::ActionList undo;
+        undo.swap(pendingUndo);
+        mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<ActionListDeed>(redo, undo, false));
+    }
+}
+
+void SurfacesModeManager::SetActiveUseGridTicksForMeasureTicks(bool use)
+{
+    mDefaultUseGridTicksForMeasureTicks = use;
+    std::list<Surface*> const selection = SelectedSurfaces(*this);
+    if (selection.empty())
+        return;
+    ActionListDeed::ActionList redo;
+    ActionListDeed::ActionList undo;
+    for (auto const& [sequence, group] : GroupsOf(selection)) {
+        std::weak_ptr<SurfaceRelations> const weak = group;
+        bool const oldUse = group->GetUseGridTicksForMeasureTicks();
+        double const oldTick = group->GetTickDistance();
+        undo.push_back([this, weak, oldUse] {
+            if (auto g = weak.lock())
+                SetUseGridTicksForMeasureTicksForRelation(oldUse, g.get());
+        });
+        undo.push_back([this, weak, oldTick] {
+            if (auto g = weak.lock())
+                SetTickDistanceForRelation(oldTick, g.get());
+        });
+        redo.push_back([this, weak, use] {
+            if (auto g = weak.lock())
+                SetUseGridTicksForMeasureTicksForRelation(use, g.get());
+        });
+    }
+    mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<ActionListDeed>(redo, undo, false));
+}
+
+void SurfacesModeManager::AnnounceUnchanged(SurfaceRelations* group) const
+{
+    SurfaceChangeList changes;
+    for (Surface* s : group->GetRelatedSurfaces(false))
+        changes.emplace_back(s, s->GetSurfaceBox());
+    mChangeSurfaceBroadcaster->BroadcastMessage(ChangeSurfaceMessage{&changes});
+}
+
+void SurfacesModeManager::SetTickDistanceForRelation(double tick, SurfaceRelations* group) const
+{
+    if (group == nullptr || !Differs(group->GetTickDistance(), tick))
+        return;
+    group->SetTickDistance(tick);
+    AnnounceUnchanged(group);
+}
+
+void SurfacesModeManager::SetUseGridTicksForMeasureTicksForRelation(bool use, SurfaceRelations* group) const
+{
+    if (group == nullptr || group->GetUseGridTicksForMeasureTicks() == use)
+        return;
+    double const measure = group->GetMeasureTickDistance();
+    double const grid = group->GetTickDistance();
+    group->SetUseGridTicksForMeasureTicks(use);
+    // Either way the measure ticks that measurements see stay as they were.
+    if (use)
+        group->SetTickDistance(measure);
+    else
+        group->SetMeasureTickDistance(grid);
+    AnnounceUnchanged(group);
+}
+
+void SurfacesModeManager::SetMeasureTickDistanceForRelation(double tick, SurfaceRelations* group) const
+{
+    if (group == nullptr || !Differs(group->GetMeasureTickDistance(), tick))
+        return;
+    group->SetMeasureTickDistance(tick);
+    AnnounceUnchanged(group);
+}
+
+bool SurfacesModeManager::CanSetAngleForSelection() const
+{
+    std::list<Surface*> const selection = SelectedSurfaces(*this);
+    if (selection.size() != 1)
+        return false;
+    Surface* const plane = selection.front();
+    return plane->GetCalibratedSurfaces(true).empty() && AngleReference(plane) != nullptr;
+}
+
+double SurfacesModeManager::GetAngleForSelection() const
+{
+    std::list<Surface*> const selection = SelectedSurfaces(*this);
+    if (selection.size() != 1 || selection.front()->GetCalibrationSurface() == nullptr)
+        return 0;
+    return CalcDisplayAngle(selection.front());
+}
+
+std::list<Surface*> SurfacesModeManager::GetHitTestOrderedList() const
+{
+    std::list<Surface*> working;
+    std::list<Surface*> selected;
+    for (auto it = mSurfaces.rbegin(); it != mSurfaces.rend(); ++it) {
+        if ((*it)->selected) {
+            working.push_front(*it);
+            selected.push_back(*it);
+        } else {
+            working.push_back(*it);
+        }
+    }
+    if (selected.size() != 1)
+        return working;
+
+    Surface* const only = selected.front();
+    auto const inManager = [this](Surface* s) {
+        return std::find(mSurfaces.begin(), mSurfaces.end(), s) != mSurfaces.end();
+    };
+    std::list<Surface*> out{only};
+    auto const addOnce = [&out](Surface* s) {
+        if (std::find(out.begin(), out.end(), s) == out.end())
+            out.push_back(s);
+    };
+    if (Surface* parent = only->GetCalibrationSurface(); parent != nullptr && inManager(parent))
+        addOnce(parent);
+    for (Surface* child : only->GetCalibratedSurfaces(true))
+        if (inManager(child))
+            addOnce(child);
+    for (Surface* s : working)
+        addOnce(s);
+    return out;
+}
+
+bool SurfacesModeManager::HasValidProjection() const
+{
+    for (SurfaceRelations* group : mRelations) {
+        SurfaceRelationsProjectionData const& data = group->GetProjectionData();
+        if (data.projectionType != 0)
+            return false;
+        Surface const* root = group->GetRootSurface();
+        if (root == nullptr)
+            continue;
+        SurfaceProjectionData const* rootData = data.GetProjectionData(root);
+        if (rootData == nullptr || !rootData->valid)
+            return false;
+    }
+    return true;
+}
+
 void SurfacesModeManager::RegisterForAddSurface(Listener<AddSurfaceMessage const&>* listener)
 {
     mAddSurfaceBroadcaster->AddListener(listener);
@@ -204,6 +452,27 @@ void SurfacesModeManager::RegisterForSurfaceDied(Listener<SurfaceDiedMessage con
 void SurfacesModeManager::RegisterForSurfaceEnable(Listener<SurfaceEnableMessage const&>* listener)
 {
     mSurfaceEnableBroadcaster->AddListener(listener);
+}
+
+double CalcDisplayAngle(Surface* plane)
+{
+    if (plane == nullptr)
+        return 0;
+    double a = plane->GetSurfaceBox().GetAngle();
+    if (SurfaceProjectionData const* data = AngleReference(plane)) {
+        a -= data->perpendicularAngle;
+        if (data->perpendicularWinding)
+            a = -a;
+    }
+    return Normalised(a);
+}
+
+double ReverseDisplayAngle(Surface* plane, double displayAngle)
+{
+    double a = displayAngle;
+    if (SurfaceProjectionData const* data = AngleReference(plane))
+        a = (data->perpendicularWinding ? -displayAngle : displayAngle) + data->perpendicularAngle;
+    return Normalised(a);
 }
 
 } // namespace Tavolin

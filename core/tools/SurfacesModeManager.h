@@ -5,6 +5,7 @@
 // the planes.
 #include "core/model/Broadcaster.h"
 #include "core/model/Listener.h"
+#include "core/model/Point.h"
 #include "core/model/SurfaceLifetimeNotify.h"
 #include "core/tools/SelectionManager.h"
 #include "core/tools/SurfaceMessages.h"
@@ -52,6 +53,16 @@ public:
     bool empty() const { return mSurfaces.empty(); }
     std::list<Surface*>::const_iterator begin() const { return mSurfaces.begin(); }
     std::list<Surface*>::const_iterator end() const { return mSurfaces.end(); }
+    // Oldest first.
+    std::list<Surface*>::const_reverse_iterator rbegin() const { return mSurfaces.rbegin(); }
+    std::list<Surface*>::const_reverse_iterator rend() const { return mSurfaces.rend(); }
+
+    // Every plane in the order the tools test them under the mouse: the
+    // selected planes newest first, then the others oldest first; with exactly
+    // one selected plane, its parent and enabled children follow it directly.
+    std::list<Surface*> GetHitTestOrderedList() const;
+    // Whether every group's projection, and its root plane's measuring data, is valid.
+    bool HasValidProjection() const;
 
     // Every group (all), or only those whose root plane is enabled, in the order
     // the groups were made.
@@ -61,8 +72,34 @@ public:
     // the default), else the default; minimum and maximum get the range 1..1000.
     double GetActiveTickDistance(int& minimum, int& maximum) const;
     void SetDefaultTickDistance(double tick) { mDefaultTickDistance = tick; }
+    // An options-bar edit of the grid size: the first call records the groups'
+    // ticks and links, every call applies the tick at once (unlinking the
+    // measure ticks so that measured lengths stay), and the final call posts
+    // one undo step. Without a selection only the default changes.
+    void SetActiveTickDistance(double tick, bool firstOfEdit, bool final);
+    // The link flag of the first selected plane's group (remembered as the
+    // default), else the default.
+    bool GetActiveUseGridTicksForMeasureTicks() const;
+    // One undo step per call.
+    void SetActiveUseGridTicksForMeasureTicks(bool use);
+    void SetDefaultUseGridTicksForMeasureTicks(bool use) { mDefaultUseGridTicksForMeasureTicks = use; }
+
+    // Change one group and announce all its planes when something changed.
+    void SetTickDistanceForRelation(double tick, SurfaceRelations* group) const;
+    void SetUseGridTicksForMeasureTicksForRelation(bool use, SurfaceRelations* group) const;
+    void SetMeasureTickDistanceForRelation(double tick, SurfaceRelations* group) const;
+
+    // Exactly one selected plane, torn off a parent, without enabled children,
+    // in a group with a valid projection and with valid measuring data.
+    bool CanSetAngleForSelection() const;
+    // The display angle of the one selected torn-off plane; 0 otherwise.
+    double GetAngleForSelection() const;
 
     Document* GetDocument() const { return mDocument; }
+
+    // The corners of the plane being created, in click order, then the
+    // rubber-band point (data coordinates).
+    std::list<Point<double>> creationPoints;
 
     void RegisterForAddSurface(Listener<AddSurfaceMessage const&>* listener);
     void RegisterForRemoveSurface(Listener<RemoveSurfaceMessage const&>* listener);
@@ -73,10 +110,14 @@ public:
     void RegisterForSurfaceEnable(Listener<SurfaceEnableMessage const&>* listener);
 
 private:
+    // Announces every plane of the group with its current box.
+    void AnnounceUnchanged(SurfaceRelations* group) const;
+
     std::list<Surface*> mSurfaces; // owned, newest first
     std::list<SurfaceRelations*> mRelations;
     Document* mDocument;
     mutable double mDefaultTickDistance = 30.0;
+    mutable bool mDefaultUseGridTicksForMeasureTicks = false;
     std::unique_ptr<Broadcaster<AddSurfaceMessage const&>> mAddSurfaceBroadcaster;
     std::unique_ptr<Broadcaster<RemoveSurfaceMessage const&>> mRemoveSurfaceBroadcaster;
     std::unique_ptr<Broadcaster<ChangeSurfaceMessage const&>> mChangeSurfaceBroadcaster;
@@ -85,5 +126,11 @@ private:
     std::unique_ptr<Broadcaster<SurfaceDiedMessage const&>> mSurfaceDiedBroadcaster;
     std::unique_ptr<Broadcaster<SurfaceEnableMessage const&>> mSurfaceEnableBroadcaster;
 };
+
+// The angle of a torn-off plane as the user sees it, from its grid angle, and
+// back; both in degrees within [0, 360]. A plane without parent, or without a
+// valid projection, shows its grid angle.
+double CalcDisplayAngle(Surface* plane);
+double ReverseDisplayAngle(Surface* plane, double displayAngle);
 
 } // namespace Tavolin
