@@ -1,10 +1,12 @@
 #pragma once
 // A stand-in for the plug-in shell's running state: installed for the lifetime
-// of the object, with a chosen backing scale factor (or no running dialog), and
-// recording every failure the core reports.
+// of the object, with a chosen backing scale factor (or no running dialog),
+// recording every failure the core reports and every scaling of the plane
+// model it asks for (which onScale, when set, carries out).
 #include "core/model/ShellAccess.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,13 @@ public:
 
     std::optional<float> GetDialogBackingScaleFactor() const override { return mFactor; }
 
+    void ScaleDataModel(double factor) override
+    {
+        scaled.push_back(factor);
+        if (onScale)
+            onScale(factor);
+    }
+
     void ReportException(std::exception_ptr error) noexcept override
     {
         try {
@@ -34,6 +43,8 @@ public:
     }
 
     std::vector<std::string> reported;
+    std::vector<double> scaled;
+    std::function<void(double)> onScale;
 
 private:
     std::optional<float> mFactor;
