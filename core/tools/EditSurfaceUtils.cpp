@@ -1,8 +1,10 @@
 #include "core/tools/EditSurfaceUtils.h"
 
 #include "core/model/LineGeometry.h"
+#include "core/model/MeasurePointProjection.h"
 #include "core/model/PerspectiveGeometry.h"
 #include "core/model/Surface.h"
+#include "core/model/SurfaceRelations.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -219,6 +221,66 @@ SurfaceBox GetPerpendicularBoxForMeasure(Surface const& plane, Point<double>& pi
     VanishRay const D = far ? VanishRay(E, Wp, false, vpP, R.GetOppositeOfOther())
                             : VanishRay(K, Wp, false, vpP, R.GetOppositeOfSame());
     return SurfaceBox(angle, vpP, sbox.GetVPLocationCache(vpP, true), A, R, C, D);
+}
+
+SurfaceBox CreateRotatedBox(Surface* plane, double angle, Point<double> centre)
+{
+    Surface const* const parent = plane->GetCalibrationSurface();
+    if (parent == nullptr)
+        throw std::logic_error("Cannot be done for root surface. (GetPerpendicularBoxForMeasure)");
+    SurfaceBox const box = plane->GetSurfaceBox();
+    EVanishPoint const rv = GetOtherVP(box);
+    EVanishPoint c = box.GetVanishRay(VanishRay::kRay1).vp;
+    GetCommonVP(box, parent->GetSurfaceBox(), c);
+    EVanishPoint const o = GetOtherVP(box.GetVanishPointsSet(), c);
+    Point<double> const pv = FindParentsCachedVP(*plane, rv);
+    Point<double> const vc = box.GetVPLocationCache(c, false);
+    Point<double> const vo = box.GetVPLocationCache(o, true);
+
+    Point<double> pivot;
+    SurfaceBox const perpendicular = GetPerpendicularBoxForMeasure(*plane, pivot);
+
+    VanishRay const p = box.GetVanishRay(FindCommonRayForMeasureBar(parent, plane).second);
+    bool const primary = p.IsPrimary();
+    VanishRay const pr = box.GetPrimarySecondaryVanishRays(o).first;
+    Point<double> a = pr.origin;
+    Point<double> b = box.GetVanishRayEndPoint(pr.id);
+    if (!primary)
+        std::swap(a, b);
+
+    // Lengths and directions are read on the box that stands at a right angle
+    // to the parent, its measure bar at the pivot.
+    VanishPointMap vanishPoints;
+    MeasurePointMap measurePoints;
+    MeasureBarMap measureBars;
+    GetMapsForBox(centre, perpendicular, vanishPoints, measurePoints, measureBars);
+    PositionMBMapForSurfaceBox(perpendicular, measureBars, pivot);
+    DistanceMap const along = FindDistance(perpendicular, vanishPoints, measureBars, measurePoints, a, b, 1.0, true);
+    double sum = 0;
+    for (auto const& [vp, d] : along)
+        sum += d * d;
+    Point<double> const l =
+        FindLocation(perpendicular, vanishPoints, measureBars, measurePoints, a, angle, std::sqrt(sum), 1.0);
+
+    Point<double> const n = CrossOr(vo, pv - vo, a, l - a, Point<double>(0, 0));
+
+    VanishRay const s = box.GetVanishRay(box.GetVanishRaysStartPerpendicular(p.id));
+    Point<double> const voUnrotated = box.GetVPLocationCache(o, false);
+    bool const f1 = Distance(voUnrotated, s.origin) > Distance(voUnrotated, p.origin);
+    bool const f2 = Distance(n, l) > Distance(n, p.origin);
+    VanishRay r = p;
+    if (f1 != f2)
+        r.id = p.GetOtherOfSame();
+
+    VanishRay const a2(l, vc, false, c, r.GetOtherOfSame());
+    Point<double> const e = box.GetVanishRayEndPoint(p.id);
+    bool const flip = f1 != f2;
+    VanishRay c2 = primary != flip ? VanishRay(r.origin, n, false, o, r.GetOppositeOfSame())
+                                   : VanishRay(CrossOr(l, vc - l, e, n - e, Point<double>(0, 0)), n, false, o,
+                                               r.GetOppositeOfSame());
+    VanishRay d2 = primary != flip ? VanishRay(e, n, false, o, r.GetOppositeOfOther())
+                                   : VanishRay(l, n, false, o, r.GetOppositeOfOther());
+    return SurfaceBox(angle, o, vo, r, a2, c2, d2);
 }
 
 double GetNodeAngle(Point<double> centre, Point<double> node)

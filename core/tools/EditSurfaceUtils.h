@@ -50,6 +50,11 @@ SurfaceBox CreateMatchedBox(SurfaceBox const& box, Rect<double> rect);
 // shared edge. std::logic_error for a root plane.
 SurfaceBox GetPerpendicularBoxForMeasure(Surface const& plane, Point<double>& pivot);
 
+// The plane's box turned about the edge it shares with its parent so that it
+// stands at angle degrees (a grid angle) to the parent; centre is the group's
+// centre of projection. A root plane throws std::logic_error.
+SurfaceBox CreateRotatedBox(Surface* plane, double angle, Point<double> centre);
+
 // The polar angle of node around centre in degrees, y upward on the screen:
 // 90 straight up, growing counter-clockwise; a node straight right gives 360.
 double GetNodeAngle(Point<double> centre, Point<double> node);

@@ -1,7 +1,10 @@
 #include "core/model/CreateTransMatrix.h"
 #include "core/model/LineGeometry.h"
 #include "core/tools/EditSurfaceUtils.h"
+#include "core/model/SurfaceRelationsProjectionData.h"
 #include "support/BoxBuilders.h"
+#include "support/FoldScene.h"
+#include "support/LogicErrorText.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +242,47 @@ TEST(EditSurfaceUtils, FindNextNodeWalksTheCornersCounterClockwise)
     Point<double> found;
     FindNextNode(Point<double>(0, 0), {Point<double>(-2, -2), ul}, 90, found);
     EXPECT_EQ(found, Point<double>(-2, -2));
+}
+
+} // namespace
+} // namespace Tavolin::test
+
+namespace Tavolin::test {
+namespace {
+
+// The side wall of the fold scene stands at a right angle to the wall, along
+// their shared edge toward vanishing point 2 (the line x = 0); in the grid
+// angles of its perpendicular measuring box it stands at 180.
+TEST(EditSurfaceUtilsRotation, TurningATornOffPlaneAboutItsSharedEdge)
+{
+    support::FoldScene scene;
+    Point<double> const centre = scene.group->GetProjectionData().centre;
+    SurfaceBox const before = scene.side->GetSurfaceBox();
+    Box<double> const b = before.GetBox();
+
+    SurfaceBox const same = CreateRotatedBox(scene.side, 180, centre);
+    Box<double> const s = same.GetBox();
+    for (int i = 0; i < 4; ++i)
+        ExpectNear(s[i], b[i], 1e-6);
+    EXPECT_EQ(same.GetAngle(), 180);
+    EXPECT_EQ(same.GetRotatedVP(), kVP0);
+
+    // A quarter turn either way lays it into the wall's plane: its other edges
+    // then run toward the wall's vanishing point 1 at (1000, 0).
+    for (double angle : {90.0, 270.0}) {
+        SurfaceBox const turned = CreateRotatedBox(scene.side, angle, centre);
+        VanishRay const across = turned.GetPrimarySecondaryVanishRays(kVP0).first;
+        ExpectNear(across.location, Point<double>(1000, 0), 1e-6);
+        EXPECT_TRUE(turned.IsValid()) << angle;
+        // The shared edge stays where it is: two corners on x = 0.
+        int onEdge = 0;
+        for (int i = 0; i < 4; ++i)
+            if (std::fabs(turned.GetBox()[i].x) < 1e-6)
+                ++onEdge;
+        EXPECT_EQ(onEdge, 2) << angle;
+    }
+    EXPECT_EQ(LogicErrorText([&] { CreateRotatedBox(scene.ground, 90, centre); }),
+              "Cannot be done for root surface. (GetPerpendicularBoxForMeasure)");
 }
 
 } // namespace
