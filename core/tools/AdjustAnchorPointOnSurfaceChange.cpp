@@ -4,6 +4,7 @@
 #include "core/model/Surface.h"
 #include "core/model/SurfaceBox.h"
 #include "core/model/SurfaceRelations.h"
+#include "core/tools/CarryAlongPath.h"
 
 namespace Tavolin {
 
@@ -31,15 +32,7 @@ Point<double> AdjustAnchorPointOnSurfaceChangeToAdjacent(Surface const* from, Su
 
 Point<double> AdjustAnchorPointOnSurfaceChange(Surface const* from, Surface const* to, Point<double> const& p)
 {
-    if (from == to || from == nullptr || to == nullptr || from->GetRelations() != to->GetRelations())
-        return p;
-    Point<double> q = p;
-    Surface const* current = from;
-    for (Surface const* s : from->GetRelations()->GetIntermediateSurfaces(from, to)) {
-        q = AdjustAnchorPointOnSurfaceChangeToAdjacent(current, s, q);
-        current = s;
-    }
-    return AdjustAnchorPointOnSurfaceChangeToAdjacent(current, to, q);
+    return CarryAlongPath(from, to, p, AdjustAnchorPointOnSurfaceChangeToAdjacent);
 }
 
 } // namespace Tavolin

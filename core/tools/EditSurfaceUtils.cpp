@@ -88,27 +88,42 @@ SurfaceBox WoundPointsToSurfaceBox(Point<double> const& a0, Point<double> const&
     return SurfaceBox(r1, r5, r7, r3);
 }
 
+namespace {
+
+// Meets a's line (from its origin through end) with its partner b's line. When
+// they cross, both rays take the (steady) crossing and the pair is reversed
+// when a's origin came nearer to it than end; false when they are parallel,
+// both rays then being marked spoofed.
+bool MeetPartner(VanishRay& a, VanishRay& b, SurfaceBox const& box, Point<double> const& end, bool& reversed)
+{
+    Point<double> q;
+    bool const found = CrossLines(a.origin, end - a.origin, b.origin, b.location - b.origin, q);
+    a.spoofed = !found;
+    b.spoofed = !found;
+    reversed = false;
+    if (!found)
+        return false;
+    q = Steady(q, a.location);
+    a.location = q;
+    b.location = q;
+    if (Distance(q, end) > Distance(q, a.origin)) {
+        a.origin = end;
+        b.origin = box.GetVanishRayEndPoint(b.id);
+        reversed = true;
+    }
+    return true;
+}
+
+} // namespace
+
 bool MoveOrigin(VanishRay& a, VanishRay& b, VanishRay const& c, VanishRay const&, SurfaceBox const& box,
                 Point<double> offset)
 {
     a.origin += offset;
     Point<double> const e = box.GetVanishRayEndPoint(a.id);
-    Point<double> q;
-    bool const found = CrossLines(a.origin, e - a.origin, b.origin, b.location - b.origin, q);
-    if (found)
-        q = Steady(q, a.location);
-    a.spoofed = !found;
-    b.spoofed = !found;
-    if (found) {
-        a.location = q;
-        b.location = q;
-        if (Distance(q, e) > Distance(q, a.origin)) {
-            a.origin = e;
-            b.origin = box.GetVanishRayEndPoint(b.id);
-            return true;
-        }
-        return false;
-    }
+    bool reversed = false;
+    if (MeetPartner(a, b, box, e, reversed))
+        return reversed;
     Point<double> const cDir = c.location - c.origin;
     a.location = CrossOr(a.origin, e - a.origin, c.origin, cDir, a.location);
     b.location = CrossOr(b.origin, b.location - b.origin, c.origin, cDir, b.location);
@@ -119,22 +134,9 @@ bool MoveEndPoint(VanishRay& a, VanishRay& b, VanishRay const& c, VanishRay cons
                   Point<double> offset)
 {
     Point<double> const e = box.GetVanishRayEndPoint(a.id) + offset;
-    Point<double> q;
-    bool const found = CrossLines(a.origin, e - a.origin, b.origin, b.location - b.origin, q);
-    if (found)
-        q = Steady(q, a.location);
-    a.spoofed = !found;
-    b.spoofed = !found;
-    if (found) {
-        a.location = q;
-        b.location = q;
-        if (Distance(q, e) > Distance(q, a.origin)) {
-            a.origin = e;
-            b.origin = box.GetVanishRayEndPoint(b.id);
-            return true;
-        }
-        return false;
-    }
+    bool reversed = false;
+    if (MeetPartner(a, b, box, e, reversed))
+        return reversed;
     a.location = e;
     b.location = CrossOr(b.origin, b.location - b.origin, e, c.location - e, b.location);
     return false;

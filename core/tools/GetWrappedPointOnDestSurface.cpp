@@ -6,6 +6,7 @@
 #include "core/model/SurfaceProjectionData.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
+#include "core/tools/CarryAlongPath.h"
 
 namespace Tavolin {
 
@@ -63,15 +64,7 @@ Point<double> GetWrappedPointOnAdjacentDestSurface(Surface const* from, Surface 
 
 Point<double> GetWrappedPointOnDestSurface(Surface const* from, Surface const* to, Point<double> const& p)
 {
-    if (from == to || from == nullptr || to == nullptr || from->GetRelations() != to->GetRelations())
-        return p;
-    Point<double> q = p;
-    Surface const* current = from;
-    for (Surface const* s : from->GetRelations()->GetIntermediateSurfaces(from, to)) {
-        q = GetWrappedPointOnAdjacentDestSurface(current, s, q);
-        current = s;
-    }
-    return GetWrappedPointOnAdjacentDestSurface(current, to, q);
+    return CarryAlongPath(from, to, p, GetWrappedPointOnAdjacentDestSurface);
 }
 
 } // namespace Tavolin
