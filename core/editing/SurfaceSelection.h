@@ -1,9 +1,22 @@
 #pragma once
-// The value type of an area edit: a rectangle selected on a source plane and the
-// options it is edited with. Copies share the private clipboard they refer to.
+// The value type of an area edit: a rectangle selected on an origin plane, the
+// source plane and position it is read from now, and, while it floats, where
+// it is placed on a destination plane (location, scale, rotation, flips and
+// the size factor between plane groups), with the options it is laid down
+// with. Copies share nothing but the private clip they refer to. Planes and
+// images are only pointed at; their owners must outlive the selection.
+//
+// With the multi-plane flag a selection continues across the shared edges of
+// connected planes; it is then cut into one piece per plane it touches.
+#include "core/model/Box.h"
+#include "core/model/Line.h"
+#include "core/model/Point.h"
 #include "core/model/Rect.h"
+#include "core/model/TransformMatrix.h"
 
+#include <list>
 #include <memory>
+#include <utility>
 
 namespace Tavolin {
 
@@ -13,35 +26,197 @@ class Surface;
 
 class SurfaceSelection {
 public:
-    // A plain selection of area (plane units) on plane, which becomes its origin
-    // and source plane; it does not float (no destination plane).
+    // 0: proxy coordinates of the display image; 1 (or anything else): data
+    // coordinates.
+    enum ECoordinateType : int {
+        kProxyCoordinates = 0,
+        kDataCoordinates = 1,
+    };
+
+    // The handles of a selection quad going around it: corners even, edge
+    // midpoints odd, 8 none.
+    enum EditNode : int {
+        kCorner0 = 0,
+        kEdge01 = 1,
+        kCorner1 = 2,
+        kEdge13 = 3,
+        kCorner3 = 4,
+        kEdge32 = 5,
+        kCorner2 = 6,
+        kEdge20 = 7,
+        kNoNode = 8,
+    };
+    using NodeList = std::list<std::pair<EditNode, Rect<double>>>;
+
+    // Where an area is placed on a plane; a null plane means it does not float.
+    struct PlacedSelectionArea {
+        PlacedSelectionArea() = default;
+        PlacedSelectionArea(Surface* plane, Point<double> const& location, Point<double> const& scale,
+                            double rotation, bool hFlip, bool vFlip, Point<double> const& interSurfaceScale)
+            : surface(plane), location(location), scale(scale), rotation(rotation), hFlip(hFlip), vFlip(vFlip),
+              interSurfaceScale(interSurfaceScale)
+        {
+        }
+
+        Surface* surface = nullptr;
+        Point<double> location{0, 0};
+        Point<double> scale{1, 1};
+        double rotation = 0;
+        bool hFlip = false;
+        bool vFlip = false;
+        Point<double> interSurfaceScale{1, 1};
+    };
+
+    // One piece of a selection on one plane. The reference point is always in
+    // data coordinates; the quads and the outline in the coordinates asked for.
+    struct MultiSurfaceInfo {
+        MultiSurfaceInfo(Surface* plane, Point<double> const& reference, Box<double> const& planeQuad,
+                         Box<double> const& areaQuad, std::list<Point<double>> outline)
+            : surface(plane), reference(reference), surfaceBox(planeQuad), areaBox(areaQuad),
+              outline(std::move(outline))
+        {
+        }
+
+        Surface* surface;
+        Point<double> reference;
+        Box<double> surfaceBox;
+        Box<double> areaBox;
+        std::list<Point<double>> outline;
+    };
+    using MultiSurfaceInfoList = std::list<MultiSurfaceInfo>;
+
+    // A plain selection of area (plane units; a negative size is normalised)
+    // on plane, which becomes its origin and source plane. Validity is not
+    // tested here.
     SurfaceSelection(SourceImage* source, SourceImage* display, Surface* plane, Rect<double> const& area,
                      std::shared_ptr<PseudoClipboard>& clipboard, bool multiPlane, bool clip);
+    SurfaceSelection(SurfaceSelection const&) = default;
+    SurfaceSelection& operator=(SurfaceSelection const&) = default;
+    virtual ~SurfaceSelection();
 
-    Surface* GetOriginSurface() const { return mOriginSurface; }
-    Surface* GetSourceSurface() const { return mSourceSurface; }
-    // Null while the selection does not float.
-    Surface* GetDestSurface() const { return mDestSurface; }
+    // Whether the selection can be edited and drawn at its placement: its quad
+    // is convex and its opposite edges meet beyond their nearer ends.
+    bool IsValid() const;
+
+    void ResetSourceToOrigin();
+    // Stored as given (not normalised); the source position becomes its centre.
+    void SetOriginSurfaceArea(Rect<double> const& area);
+
+    Point<double> GetSourceSurfaceAreaSize() const;
+    Rect<double> GetSourceSurfaceArea() const;
+    TransformMatrix GetSourceSurfaceToDataXForm() const;
+    Box<double> GetSourceDataArea(int coordinateType) const;
+    // Nothing happens while any of the new, origin or source plane is null.
+    void SetSourceSurface(Surface* plane);
+    // Null stops the selection floating.
+    void SetDestSurface(Surface* plane);
+    Point<double> GetDestSurfaceAreaSize() const;
+    // Destination plane coordinates of the unrotated, unflipped area to data
+    // coordinates; rotation and flips turn about the destination location.
+    TransformMatrix GetDestSurfaceToDataXForm() const;
+    Box<double> GetDestDataArea(int coordinateType) const;
+    // The mirroring that carrying the area from the source plane onto the
+    // destination plane implies.
+    void GetReflectionsForDestination(bool& horizontal, bool& vertical) const;
+    // The selection's clip wraps the host clipboard image.
+    bool SourceIsQXClip() const;
+
+    // Cutting the selection into pieces, one per plane it touches; the list is
+    // never empty. With useSource, or while the selection does not float, the
+    // pieces describe the source placement.
+    MultiSurfaceInfoList GetMultiSurfaceInfoList(ECoordinateType type, bool useSource) const;
+    void CalcSelectionOnChildSurfaces(ECoordinateType type, SurfaceSelection* working, MultiSurfaceInfoList& list,
+                                      Surface* from, Point<double> point) const;
+    void CalcSelectionOnParentSurface(ECoordinateType type, SurfaceSelection* working, MultiSurfaceInfoList& list,
+                                      Surface* from, Point<double> point) const;
+    bool CalcSelectionOnSurface(ECoordinateType type, SurfaceSelection* working, MultiSurfaceInfoList& list,
+                                Surface* from, Surface* to, Point<double> point, Point<double>& carried) const;
+    // The outline of an area placed as quad (data coordinates) on plane. When
+    // the area is clipped, quad is overwritten with its plane-coordinate form.
+    std::list<Point<double>> GetSurfaceClippedSelection(Surface const* plane, Box<double>& quad,
+                                                        ECoordinateType type) const;
+    // Pushes every edge of quad that plane shares with no connected plane
+    // outward by 999 units.
+    void AdjustSurfaceBoxForMultiSurface(Surface const* plane, Box<double>& quad) const;
+    // The outline segments that lie on an edge of quad.
+    std::list<Line<double>> GetSurfaceClippedLines(Box<double> const& quad,
+                                                   std::list<Point<double>> const& outline) const;
+    bool TestForSurfaceLineSegment(Box<double> const& quad, Line<double> const& segment) const;
+    // Bounds of every piece's outline, grown by one unit on every side.
+    Rect<double> GetEnclosingArea(ECoordinateType type, bool useSource) const;
+    std::list<Line<double>> GetEdgeLineList(ECoordinateType type) const;
+    bool HitTest(ECoordinateType type, Point<double> const& point) const;
+    NodeList GetSelectionNodes(ECoordinateType type) const;
+    void GetNodesOnSurface(NodeList& nodes, Surface const* plane, Box<double> const& planeQuad,
+                           Box<double> const& areaQuad) const;
+    // The source piece's plane that holds its reference point, and that point
+    // (data coordinates); null, with location untouched, without pieces.
+    Surface* GetSourceSurfaceAndLocation(Point<double>& location) const;
+    // Re-base onto another plane of the group, keeping the place in the image.
+    void SwitchSurfaceReorientPosition(Surface* plane);
+    void SwitchSourceSurfaceReorientPosition(Surface* plane);
+    void SwitchDestSurfaceReorientPosition(Surface* plane);
+
     SourceImage* GetSourceImage() const { return mSourceImage; }
     SourceImage* GetDisplayImage() const { return mDisplayImage; }
+    Surface* GetOriginSurface() const { return mOriginSurface; }
     Rect<double> const& GetOriginSurfaceArea() const { return mOriginArea; }
+    Surface* GetSourceSurface() const { return mSourceSurface; }
+    Point<double> GetSourceSurfaceAreaPos() const { return mSourcePos; }
+    void SetSourceSurfaceAreaPos(Point<double> const& position) { mSourcePos = position; }
+    Point<double> GetSourceScale() const { return mSourceScale; }
     std::shared_ptr<PseudoClipboard> const& GetPseudoClipboard() const { return mClipboard; }
 
+    // Null while the selection does not float.
+    Surface* GetDestSurface() const { return mDest.surface; }
+    Point<double> GetDestSurfaceAreaPos() const { return mDest.location; }
+    Point<double> GetDestLocation() const { return mDest.location; }
+    void SetDestLocation(Point<double> const& location) { mDest.location = location; }
+    double GetDestRotation() const { return mDest.rotation; }
+    void SetDestRotation(double degrees) { mDest.rotation = degrees; }
+    Point<double> GetDestScale() const { return mDest.scale; }
+    void SetDestScale(Point<double>& scale) { mDest.scale = scale; }
+    bool GetDestHFlip() const { return mDest.hFlip; }
+    void SetDestHFlip(bool on) { mDest.hFlip = on; }
+    bool GetDestVFlip() const { return mDest.vFlip; }
+    void SetDestVFlip(bool on) { mDest.vFlip = on; }
+    Point<double> GetInterSurfaceScaleFactor() const { return mDest.interSurfaceScale; }
+    void SetInterSurfaceScaleFactor(Point<double> const& factor) { mDest.interSurfaceScale = factor; }
+
+    // 0 off, 1 luminance, 2 on.
+    int GetAdjustLighting() const { return mAdjustLighting; }
+    void SetAdjustLighting(int mode) { mAdjustLighting = mode; }
+    int GetFeatherWidth() const { return mFeatherWidth; }
+    void SetFeatherWidth(int width) { mFeatherWidth = width; }
+    int GetOpacity() const { return mOpacity; }
+    void SetOpacity(int percent) { mOpacity = percent; }
     bool GetUseMultiSurface() const { return mMultiSurface; }
     void SetUseMultiSurface(bool on) { mMultiSurface = on; }
     bool GetClipEditsToSurface() const { return mClipEditsToSurface; }
     void SetClipEditsToSurface(bool on) { mClipEditsToSurface = on; }
 
 private:
+    // The source and destination rectangles on their planes (plane units).
+    Rect<double> SourceRect() const;
+    Rect<double> DestRect() const;
+    // The area is laid down unclipped: a pasted clip still on its own plane.
+    bool OnOwnClipSurface() const;
+    Box<double> ScaledForSource(Box<double> quad, ECoordinateType type) const;
+
     SourceImage* mSourceImage;
     SourceImage* mDisplayImage;
     Surface* mOriginSurface;
-    Surface* mSourceSurface;
-    Surface* mDestSurface = nullptr;
     Rect<double> mOriginArea;
-    std::shared_ptr<PseudoClipboard> mClipboard;
+    Surface* mSourceSurface;
+    Point<double> mSourcePos;
+    Point<double> mSourceScale{1, 1};
+    PlacedSelectionArea mDest;
+    int mAdjustLighting = 0;
+    int mFeatherWidth = 1;
+    int mOpacity = 100;
     bool mMultiSurface;
     bool mClipEditsToSurface;
+    std::shared_ptr<PseudoClipboard> mClipboard;
 };
 
 } // namespace Tavolin

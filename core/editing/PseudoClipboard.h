@@ -1,0 +1,58 @@
+#pragma once
+// The plug-in's own clipboard for area edits: the image an area was cut from,
+// a private copy of the plane it lay on together with the enabled planes of
+// that plane's group (in a group of their own, outside every document), and
+// the area on that plane. It also wraps the host's clipboard image. A clip is
+// never changed once made; re-forming makes a new one.
+#include "core/model/Rect.h"
+
+#include <list>
+#include <memory>
+
+namespace Tavolin {
+
+class SourceImage;
+class Surface;
+class SurfaceRelations;
+
+class PseudoClipboard {
+public:
+    // plane is the document plane the area (plane units) lies on. hostRect is
+    // read only for the host clip and may be null otherwise.
+    PseudoClipboard(std::shared_ptr<SourceImage> image, Surface* plane, Rect<double> const& area, bool isQXSource,
+                    Rect<int>* hostRect);
+    // Shares the image; the planes are copied afresh from other's source plane.
+    PseudoClipboard(PseudoClipboard const& other);
+    PseudoClipboard& operator=(PseudoClipboard const&) = delete;
+    ~PseudoClipboard();
+
+    // For the host clip: a new clip whose plane has the host image's rectangle
+    // laid out like dest; null for any other clip.
+    std::unique_ptr<PseudoClipboard> ReformToSurfaceIfQXSource(Surface& dest) const;
+
+    bool IsQXSource() const { return mIsQXSource; }
+    // The copy of the plane the area lies on; it belongs to the clip.
+    Surface* GetSourceSurface() const { return mSourceSurface; }
+    // The copied plane's parent in the copied tree; null for a root.
+    Surface* GetCalibrationSurface() const { return mCalibrationSurface; }
+    Rect<double> GetSourceSurfaceArea() const { return mArea; }
+    SourceImage* GetSourceImage() const { return mSourceImage.get(); }
+    Rect<int> GetHostRect() const { return mHostRect; }
+    // Root copy first, then its enabled descendants depth-first.
+    std::list<std::shared_ptr<Surface>> const& GetSurfaces() const { return mSurfaces; }
+
+private:
+    void InitFromSurface(Surface* plane);
+    void CopySurfaceSubtree(Surface const* original, std::shared_ptr<SurfaceRelations> const& group,
+                            Surface* copy, Surface const* wanted, bool& found);
+
+    Surface* mSourceSurface = nullptr;
+    Surface* mCalibrationSurface = nullptr;
+    Rect<double> mArea;
+    std::shared_ptr<SourceImage> mSourceImage;
+    bool mIsQXSource;
+    Rect<int> mHostRect;
+    std::list<std::shared_ptr<Surface>> mSurfaces;
+};
+
+} // namespace Tavolin

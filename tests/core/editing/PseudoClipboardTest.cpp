@@ -1,0 +1,160 @@
+#include "core/editing/PseudoClipboard.h"
+
+#include "core/model/SurfaceRelations.h"
+#include "core/tools/EditSurfaceUtils.h"
+#include "support/BoxBuilders.h"
+#include "support/SelectionScene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+using namespace Tavolin;
+using support::SelectionScene;
+
+void ExpectSameBox(Surface const& a, Surface const& b)
+{
+    Box<double> const x = a.GetSurfaceBox().GetBox();
+    Box<double> const y = b.GetSurfaceBox().GetBox();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(x[i].x, y[i].x, 1e-9);
+        EXPECT_NEAR(x[i].y, y[i].y, 1e-9);
+    }
+}
+
+class PseudoClipboardTest : public ::testing::Test {
+protected:
+    std::shared_ptr<SourceImage> ClipImage(Point<int> size = {64, 48})
+    {
+        return std::make_shared<SourceImage>(
+            std::make_unique<ImageReference<TiledImage>>(std::make_unique<TiledImage<ImagePixel>>(size, true),
+                                                         nullptr),
+            L"clip");
+    }
+
+    SelectionScene scene;
+    Rect<double> const area{0.1, 0.1, 0.2, 0.3};
+};
+
+TEST_F(PseudoClipboardTest, ACopiedChildBringsItsWholeGroupAlong)
+{
+    PseudoClipboard const clip(ClipImage(), scene.wall, area, false, nullptr);
+    auto const& planes = clip.GetSurfaces();
+    ASSERT_EQ(planes.size(), 3u);
+    std::set<Surface const*> const document{scene.floor, scene.wall, scene.side};
+    for (auto const& p : planes) {
+        EXPECT_EQ(document.count(p.get()), 0u);
+        EXPECT_NE(p->GetRelations(), scene.fold);
+        EXPECT_EQ(p->GetRelations(), planes.front()->GetRelations());
+    }
+    EXPECT_EQ(planes.front()->GetRelations()->GetDocument(), nullptr);
+    // Root first, then depth-first.
+    auto it = planes.begin();
+    ExpectSameBox(**it++, *scene.floor);
+    ExpectSameBox(**it++, *scene.wall);
+    ExpectSameBox(**it, *scene.side);
+
+    ExpectSameBox(*clip.GetSourceSurface(), *scene.wall);
+    EXPECT_EQ(clip.GetCalibrationSurface(), planes.front().get());
+    EXPECT_EQ(clip.GetSourceSurface()->GetCalibrationSurface(), clip.GetCalibrationSurface());
+    EXPECT_EQ(clip.GetSourceSurfaceArea(), area);
+    EXPECT_FALSE(clip.IsQXSource());
+    EXPECT_EQ(clip.GetHostRect(), Rect<int>());
+}
+
+TEST_F(PseudoClipboardTest, AClipOfARootHasNoCalibrationPlane)
+{
+    PseudoClipboard const clip(ClipImage(), scene.floor, area, false, nullptr);
+    EXPECT_EQ(clip.GetSourceSurface(), clip.GetSurfaces().front().get());
+    EXPECT_EQ(clip.GetCalibrationSurface(), nullptr);
+}
+
+TEST_F(PseudoClipboardTest, DisabledPlanesAreLeftOut)
+{
+    scene.fold->EnableSurface(scene.wall, false);
+    PseudoClipboard const clip(ClipImage(), scene.floor, area, false, nullptr);
+    ASSERT_EQ(clip.GetSurfaces().size(), 1u);
+    ExpectSameBox(*clip.GetSourceSurface(), *scene.floor);
+}
+
+TEST_F(PseudoClipboardTest, AnAreaOnAPlaneOutsideTheEnabledTreeKeepsItsOwnPlane)
+{
+    // The side hangs below the disabled wall: the walk from the root never
+    // reaches it, yet the area was selected on the side's geometry.
+    scene.fold->EnableSurface(scene.wall, false);
+    PseudoClipboard const clip(ClipImage(), scene.side, area, false, nullptr);
+    ASSERT_EQ(clip.GetSurfaces().size(), 2u);
+    ExpectSameBox(*clip.GetSurfaces().front(), *scene.floor);
+    ExpectSameBox(*clip.GetSourceSurface(), *scene.side);
+    EXPECT_EQ(clip.GetCalibrationSurface(), nullptr);
+    EXPECT_EQ(clip.GetSourceSurface()->GetRelations(), clip.GetSurfaces().front()->GetRelations());
+}
+
+TEST_F(PseudoClipboardTest, EditingOrDeletingTheDocumentsPlanesLeavesTheClipAlone)
+{
+    PseudoClipboard const clip(ClipImage(), scene.wall, area, false, nullptr);
+    Box<double> const before = clip.GetSourceSurface()->GetSurfaceBox().GetBox();
+    scene.wall->SetSurfaceBox(support::MakeBox({1000, 600}, {2000, 0}, {1000, 2000}, 0.3, kVP1, kVP2), true);
+    EXPECT_EQ(clip.GetSourceSurface()->GetSurfaceBox().GetBox(), before);
+    scene.Planes().RemoveSurface(scene.side, true);
+    scene.Planes().RemoveSurface(scene.wall, true);
+    EXPECT_EQ(clip.GetSurfaces().size(), 3u);
+    EXPECT_EQ(clip.GetSourceSurface()->GetSurfaceBox().GetBox(), before);
+}
+
+TEST_F(PseudoClipboardTest, ACopyHasPlanesOfItsOwnAndSharesTheImage)
+{
+    PseudoClipboard const first(ClipImage(), scene.wall, area, false, nullptr);
+    PseudoClipboard const second(first);
+    EXPECT_EQ(second.GetSourceImage(), first.GetSourceImage());
+    EXPECT_EQ(second.GetSourceSurfaceArea(), first.GetSourceSurfaceArea());
+    ASSERT_EQ(second.GetSurfaces().size(), first.GetSurfaces().size());
+    for (auto a = first.GetSurfaces().begin(), b = second.GetSurfaces().begin(); a != first.GetSurfaces().end();
+         ++a, ++b) {
+        EXPECT_NE(a->get(), b->get());
+        ExpectSameBox(**a, **b);
+    }
+    EXPECT_NE(second.GetSurfaces().front()->GetRelations(), first.GetSurfaces().front()->GetRelations());
+    ExpectSameBox(*second.GetSourceSurface(), *scene.wall);
+    EXPECT_NE(second.GetCalibrationSurface(), nullptr);
+}
+
+TEST_F(PseudoClipboardTest, OnlyTheHostClipIsReformed)
+{
+    PseudoClipboard const plain(ClipImage(), scene.floor, area, false, nullptr);
+    EXPECT_EQ(plain.ReformToSurfaceIfQXSource(*scene.wall), nullptr);
+
+    auto hostGroup = std::make_shared<SurfaceRelations>(nullptr, nullptr, 30, 30, true, nullptr);
+    Surface hostPlane(test::SpoofedBox({0, 0}, {64, 0}, {0, 48}, {64, 48}), hostGroup, nullptr, true);
+    Rect<int> hostRect(0, 0, 64, 48);
+    Point<double> const e = SelectionScene::Extent(hostPlane);
+    PseudoClipboard const host(ClipImage(), &hostPlane, {0, 0, e.x, e.y}, true, &hostRect);
+    EXPECT_EQ(host.GetHostRect(), hostRect);
+    Box<double> const hostBefore = host.GetSourceSurface()->GetSurfaceBox().GetBox();
+
+    std::unique_ptr<PseudoClipboard> const reformed = host.ReformToSurfaceIfQXSource(*scene.wall);
+    ASSERT_NE(reformed, nullptr);
+    EXPECT_TRUE(reformed->IsQXSource());
+    EXPECT_EQ(reformed->GetSourceImage(), host.GetSourceImage());
+    Surface const& plane = *reformed->GetSourceSurface();
+    Box<double> const matched =
+        EditSurfaceUtils::CreateMatchedBox(scene.wall->GetSurfaceBox(), Rect<double>(0, 0, 64, 48)).GetBox();
+    EXPECT_EQ(plane.GetSurfaceBox().GetBox(), matched);
+
+    // The area covers the plane: its far corner maps onto the quad's corner 3.
+    Rect<double> const a = reformed->GetSourceSurfaceArea();
+    EXPECT_NEAR(a.x, 0, 1e-9);
+    EXPECT_NEAR(a.y, 0, 1e-9);
+    Point<double> far;
+    Transform(Point<double>(a.width, a.height), far, plane.SurfaceToDataXForm(nullptr));
+    EXPECT_NEAR(far.x, matched.c3.x, 1e-6);
+    EXPECT_NEAR(far.y, matched.c3.y, 1e-6);
+
+    EXPECT_EQ(host.GetSourceSurface()->GetSurfaceBox().GetBox(), hostBefore);
+    EXPECT_EQ(host.GetSourceSurfaceArea(), Rect<double>(0, 0, e.x, e.y));
+}
+
+} // namespace
