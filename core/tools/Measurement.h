@@ -16,6 +16,7 @@ public:
     ~Measurement() override = default;
 
     Surface* GetSurface() const { return mData.surface; }
+    MeasurementData const& GetData() const { return mData; }
     void SetSurface(Surface* plane) { mData.surface = plane; }
     void GetLocation(Point<double>& start, Point<double>& end) const;
     void SetLocation(Point<double> const& start, Point<double> const& end);

@@ -3,10 +3,14 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/Surface.h"
+#include "core/model/SurfaceProjectionData.h"
+#include "core/model/SurfaceRelations.h"
 #include "core/tools/Measurement.h"
+#include "core/tools/MeasurementLength.h"
 #include "core/tools/SurfacesModeManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tavolin {
 
@@ -28,6 +32,10 @@ MeasurementManager::~MeasurementManager()
         }
     }
     mMeasurementsBySurface.clear();
+    for (Measurement* m : mOrphans) {
+        delete m;
+    }
+    mOrphans.clear();
     mEnableMeasurementBroadcaster.reset();
     mMeasurementSelectionBroadcaster.reset();
     mChangeMeasurementBroadcaster.reset();
@@ -85,9 +93,20 @@ void MeasurementManager::Unfile(Measurement* m, Surface const* plane)
     }
 }
 
+bool MeasurementManager::Adopt(Measurement* m)
+{
+    auto const found = std::find(mOrphans.begin(), mOrphans.end(), m);
+    if (found == mOrphans.end()) {
+        return false;
+    }
+    mOrphans.erase(found);
+    return true;
+}
+
 void MeasurementManager::AddMeasurements(std::list<Measurement*>& measurements)
 {
     for (Measurement* m : measurements) {
+        Adopt(m);
         m->Enable(true);
         File(m);
     }
@@ -98,7 +117,10 @@ void MeasurementManager::AddMeasurements(std::list<Measurement*>& measurements)
 void MeasurementManager::RemoveMeasurements(std::list<Measurement*>& measurements, bool destroy)
 {
     for (Measurement* m : measurements) {
-        Unfile(m, m->GetSurface());
+        // A dead plane's measurement is no longer filed under it.
+        if (!Adopt(m)) {
+            Unfile(m, m->GetSurface());
+        }
     }
     if (!destroy) {
         for (Measurement* m : measurements) {
@@ -130,10 +152,13 @@ void MeasurementManager::ChangeMeasurements(std::list<std::pair<Measurement*, Me
         record.measurement = m;
         m->GetLocation(record.previousStart, record.previousEnd);
         m->SetLocation(data.start, data.end);
-        if (data.surface != current) {
+        bool const orphan = Adopt(m);
+        if (data.surface != current || orphan) {
             std::list<Measurement*> const leaving{m};
             mRemoveMeasurementBroadcaster->BroadcastMessage(RemoveMeasurementMessage{&leaving});
-            Unfile(m, current);
+            if (!orphan) {
+                Unfile(m, current);
+            }
             m->SetSurface(data.surface);
             m->Enable(true);
             File(m);
@@ -206,8 +231,18 @@ void MeasurementManager::ListenToMessage(SurfaceDiedMessage const& message)
         return;
     }
     std::list<Measurement*> const leaving = entry->second;
+    // The entry goes (and the measurements into keeping) after the broadcast,
+    // even when a listener fails, so that nothing stays filed under a dead plane.
+    struct Unfiler {
+        MeasurementManager& manager;
+        decltype(entry) at;
+        ~Unfiler()
+        {
+            manager.mOrphans.splice(manager.mOrphans.end(), at->second);
+            manager.mMeasurementsBySurface.erase(at);
+        }
+    } const unfiler{*this, entry};
     mRemoveMeasurementBroadcaster->BroadcastMessage(RemoveMeasurementMessage{&leaving});
-    mMeasurementsBySurface.erase(message.surface);
 }
 
 void MeasurementManager::ListenToMessage(SurfaceEnableMessage const& message)
@@ -221,6 +256,38 @@ void MeasurementManager::ListenToMessage(SurfaceEnableMessage const& message)
     }
     std::list<Measurement*> const list = entry->second;
     mEnableMeasurementBroadcaster->BroadcastMessage(EnableMeasurementMessage{&list});
+}
+
+std::list<Measurement*> MeasurementManager::GetHitTestOrderedList() const
+{
+    std::list<Measurement*> selected;
+    std::list<Measurement*> others;
+    for (auto const& [plane, list] : mMeasurementsBySurface) {
+        for (Measurement* m : list) {
+            if (m->Enabled()) {
+                (m->selected ? selected : others).push_back(m);
+            }
+        }
+    }
+    selected.splice(selected.end(), others);
+    return selected;
+}
+
+double MeasurementManager::GetActiveLength(int& minimum, int& maximum) const
+{
+    minimum = 1;
+    maximum = 999;
+    std::list<Measurement*> const list = GetHitTestOrderedList();
+    if (list.empty()) {
+        return 1.0;
+    }
+    Measurement const* const active = list.front();
+    SurfaceProjectionData const* const data = GetMeasuringData(active->GetSurface());
+    if (data == nullptr || !data->valid) {
+        return 1.0;
+    }
+    MeasurementData const& d = active->GetData();
+    return MeasuredLength(*data, d.start, d.end);
 }
 
 } // namespace Tavolin

@@ -2,8 +2,8 @@
 // The document's owner of the measurements, filed by plane. It announces every
 // change through five broadcasters and follows the planes manager: a changed
 // plane repaints its measurements, a dying plane takes its measurements out
-// (without destroying them), an enabled or disabled plane enables or disables
-// them.
+// (they stay alive, in the manager's keeping, until it dies), an enabled or
+// disabled plane enables or disables them.
 #include "core/model/Broadcaster.h"
 #include "core/model/Listener.h"
 #include "core/tools/MeasurementData.h"
@@ -57,7 +57,16 @@ public:
 
     // Every enabled measurement, plane by plane.
     std::list<Selectable*> GetElements() const override;
+    // The same, the selected ones first (each part keeping its order): the
+    // order in which measurements are hit-tested and the first of which is the
+    // active measurement.
+    std::list<Measurement*> GetHitTestOrderedList() const;
     void ToggleState(std::list<Selectable*> const& elements) override;
+
+    // The active measurement's length in measure units, for the options bar's
+    // length field, whose range becomes 1 to 999; 1.0 when there is no
+    // measurement or its plane cannot be measured.
+    double GetActiveLength(int& minimum, int& maximum) const;
 
     void ListenToMessage(ChangeSurfaceMessage const& message) override;
     void ListenToMessage(SurfaceDiedMessage const& message) override;
@@ -66,6 +75,9 @@ public:
 private:
     void File(Measurement* m);
     void Unfile(Measurement* m, Surface const* plane);
+    // Takes the measurement out of the keeping of dead planes' measurements;
+    // true when it was there.
+    bool Adopt(Measurement* m);
 
     std::map<Surface const*, std::list<Measurement*>> mMeasurementsBySurface;
     std::unique_ptr<Broadcaster<AddMeasurementMessage const&>> mAddMeasurementBroadcaster;
@@ -74,6 +86,9 @@ private:
     std::unique_ptr<Broadcaster<MeasurementSelectionMessage const&>> mMeasurementSelectionBroadcaster;
     std::unique_ptr<Broadcaster<EnableMeasurementMessage const&>> mEnableMeasurementBroadcaster;
     Document* mDocument;
+    // Measurements of planes that died: no plane to file them under, but still
+    // owned here so that they are deleted with the manager.
+    std::list<Measurement*> mOrphans;
 };
 
 } // namespace Tavolin

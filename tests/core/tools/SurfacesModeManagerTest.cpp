@@ -200,9 +200,10 @@ TEST_F(SurfacesModeManagerTest, MeasurementsFollowTheirPlane)
     EXPECT_EQ(taken, std::list<Measurement*>{m1}) << "without deletion the caller keeps them";
     std::unique_ptr<Measurement> const kept(m1);
 
-    // The dying plane takes m2 out of the manager without destroying it.
+    // The dying plane takes m2 out of the manager without destroying it; the
+    // manager keeps it until it dies itself.
     held.reset();
-    std::unique_ptr<Measurement> const orphan(m2);
+    EXPECT_EQ(m2->GetSurface(), p);
     EXPECT_EQ(log.log, (std::vector<std::string>{"add 2", "enable 2", "enable 1", "remove 1"}));
 }
 
