@@ -8,8 +8,11 @@
 #include "core/model/Surface.h"
 #include "core/model/SurfaceBox.h"
 #include "core/model/SurfaceRelations.h"
+#include "core/model/PerspectiveGeometry.h"
 #include "core/tools/EditSurfaceUtils.h"
+#include "core/tools/GetWrappedPointOnDestSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -77,6 +80,90 @@ Box<double> RectToBox(Rect<double> const& r)
 {
     return Box<double>(Point<double>(r.x, r.y), Point<double>(r.x + r.width, r.y),
                        Point<double>(r.x, r.y + r.height), Point<double>(r.x + r.width, r.y + r.height));
+}
+
+// The closed outline of a quad: corners 0, 1, 3, 2.
+std::list<Point<double>> Outline(Box<double> const& b)
+{
+    return std::list<Point<double>>{b.c0, b.c1, b.c3, b.c2};
+}
+
+Rect<double> Bounds(std::list<Point<double>> const& points)
+{
+    if (points.empty()) {
+        return Rect<double>();
+    }
+    double minX = points.front().x;
+    double maxX = minX;
+    double minY = points.front().y;
+    double maxY = minY;
+    for (Point<double> const& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return Rect<double>(minX, minY, maxX - minX, maxY - minY);
+}
+
+Rect<double> Bounds(Box<double> const& b)
+{
+    return Bounds(Outline(b));
+}
+
+bool HasArea(Rect<double> const& r)
+{
+    return r.width > 0 && r.height > 0;
+}
+
+bool Overlap(Rect<double> const& a, Rect<double> const& b)
+{
+    double const w = std::min(a.Right(), b.Right()) - std::max(a.x, b.x);
+    double const h = std::min(a.Bottom(), b.Bottom()) - std::max(a.y, b.y);
+    return w > 0 && h > 0;
+}
+
+Rect<double> Union(Rect<double> const& a, Rect<double> const& b)
+{
+    double const x = std::min(a.x, b.x);
+    double const y = std::min(a.y, b.y);
+    return Rect<double>(x, y, std::max(a.Right(), b.Right()) - x, std::max(a.Bottom(), b.Bottom()) - y);
+}
+
+// A piece counts when its outline encloses some area.
+bool IsPiece(std::list<Point<double>> const& outline)
+{
+    return outline.size() >= 2 && HasArea(Bounds(outline));
+}
+
+// Moves c away from o along their line, 999 units farther.
+void MoveAway(Point<double>& c, Point<double> const& o)
+{
+    double const l = PointDistance(c, o);
+    if (l > 0) {
+        c = o + (c - o) * ((l + 999) / l);
+    }
+}
+
+unsigned EdgeBit(VanishRay::EBoxVanishRay ray)
+{
+    switch (ray) {
+    case VanishRay::kRay1:
+        return 1;
+    case VanishRay::kRay3:
+        return 2;
+    case VanishRay::kRay5:
+        return 4;
+    case VanishRay::kRay7:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+Point<double> Midpoint(Point<double> const& a, Point<double> const& b)
+{
+    return Point<double>((a.x + b.x) / 2, (a.y + b.y) / 2);
 }
 
 } // namespace
@@ -336,6 +423,345 @@ bool SurfaceSelection::IsValid() const
         return toEnd > PointDistance(end, nearer) && (toNearer <= toEnd || std::fabs(toEnd - toNearer) < 5);
     };
     return beyond(v2, c, a) && beyond(v1, a, b) && beyond(v1, c, d) && beyond(v2, d, b);
+}
+
+Box<double> SurfaceSelection::ScaledForSource(Box<double> quad, ECoordinateType type) const
+{
+    if (type == kProxyCoordinates && mSourceImage != nullptr && mSourceImage->HasProxy()) {
+        mSourceImage->ScaleToProxy(quad);
+    }
+    return quad;
+}
+
+bool SurfaceSelection::OnOwnClipSurface() const
+{
+    return mSourceImage != nullptr && mClipboard && mSourceImage->DataRef() == L"clip" &&
+           mSourceSurface == mDest.surface && mSourceSurface == mClipboard->GetSourceSurface();
+}
+
+SurfaceSelection::MultiSurfaceInfoList SurfaceSelection::GetMultiSurfaceInfoList(ECoordinateType type,
+                                                                                 bool useSource) const
+{
+    MultiSurfaceInfoList list;
+    bool const source = mDest.surface == nullptr || useSource;
+    Surface* const plane = source ? mSourceSurface : mDest.surface;
+    TransformMatrix const toData = source ? GetSourceSurfaceToDataXForm() : GetDestSurfaceToDataXForm();
+    Box<double> const area = source ? GetSourceDataArea(type) : GetDestDataArea(type);
+    Point<double> const centre = source ? mSourcePos : mDest.location;
+    Box<double> placed = RectToBox(source ? SourceRect() : DestRect());
+    Transform(placed, placed, toData);
+    Box<double> const planeQuad = ScaledForSource(plane->GetSurfaceBox().GetBox(), type);
+
+    SurfaceSelection working(*this);
+    if (useSource) {
+        working.SetDestSurface(nullptr);
+    }
+    std::list<Point<double>> outline = working.GetSurfaceClippedSelection(plane, placed, type);
+    Point<double> reference;
+    Transform(centre, reference, toData);
+    if (IsPiece(outline)) {
+        list.emplace_back(plane, reference, planeQuad, area, std::move(outline));
+    }
+    if (mMultiSurface) {
+        std::list<Point<double>> const planeOutline = Outline(planeQuad);
+        bool const leaves = !Contains(area.c0, planeOutline) || !Contains(area.c1, planeOutline) ||
+                            !Contains(area.c3, planeOutline) || !Contains(area.c2, planeOutline);
+        if (leaves) {
+            CalcSelectionOnChildSurfaces(type, &working, list, plane, reference);
+            CalcSelectionOnParentSurface(type, &working, list, plane, reference);
+        }
+    }
+    if (list.empty()) {
+        list.emplace_back(plane, reference, planeQuad, area, Outline(area));
+    }
+    return list;
+}
+
+void SurfaceSelection::CalcSelectionOnChildSurfaces(ECoordinateType type, SurfaceSelection* working,
+                                                    MultiSurfaceInfoList& list, Surface* from,
+                                                    Point<double> point) const
+{
+    for (Surface* child : from->GetCalibratedSurfaces(true)) {
+        Point<double> carried;
+        if (CalcSelectionOnSurface(type, working, list, from, child, point, carried)) {
+            CalcSelectionOnChildSurfaces(type, working, list, child, carried);
+        }
+    }
+}
+
+void SurfaceSelection::CalcSelectionOnParentSurface(ECoordinateType type, SurfaceSelection* working,
+                                                    MultiSurfaceInfoList& list, Surface* from,
+                                                    Point<double> point) const
+{
+    Surface* const parent = from->GetCalibrationSurface();
+    if (parent == nullptr) {
+        return;
+    }
+    Point<double> onParent;
+    if (CalcSelectionOnSurface(type, working, list, from, parent, point, onParent)) {
+        for (Surface* sibling : parent->GetCalibratedSurfaces(true)) {
+            if (sibling == from) {
+                continue;
+            }
+            Point<double> onSibling;
+            if (CalcSelectionOnSurface(type, working, list, parent, sibling, onParent, onSibling)) {
+                CalcSelectionOnChildSurfaces(type, working, list, sibling, onSibling);
+            }
+        }
+    }
+    // The group's root is reached even when this parent held no piece.
+    CalcSelectionOnParentSurface(type, working, list, parent, onParent);
+}
+
+bool SurfaceSelection::CalcSelectionOnSurface(ECoordinateType type, SurfaceSelection* working,
+                                              MultiSurfaceInfoList& list, Surface* from, Surface* to,
+                                              Point<double> point, Point<double>& carried) const
+{
+    carried = GetWrappedPointOnDestSurface(from, to, point);
+    Box<double> placed;
+    Box<double> area;
+    Point<double> onPlane;
+    if (working->GetDestSurface() == nullptr) {
+        Transform(carried, onPlane, to->DataToSurfaceXForm(nullptr));
+        working->SetSourceSurface(to);
+        working->SetSourceSurfaceAreaPos(onPlane);
+        placed = RectToBox(working->SourceRect());
+        Transform(placed, placed, to->SurfaceToDataXForm(nullptr));
+        area = working->GetSourceDataArea(type);
+    } else {
+        Transform(carried, onPlane, to->DataToSurfaceXForm(mSourceSurface));
+        working->SetDestSurface(to);
+        working->SetDestLocation(onPlane);
+        TransformMatrix const toData = working->GetDestSurfaceToDataXForm();
+        placed = RectToBox(working->DestRect());
+        Transform(placed, placed, toData);
+        area = working->GetDestDataArea(type);
+    }
+    std::list<Point<double>> outline = working->GetSurfaceClippedSelection(to, placed, type);
+    if (!IsPiece(outline)) {
+        return false;
+    }
+    list.emplace_back(to, carried, ScaledForSource(to->GetSurfaceBox().GetBox(), type), area, std::move(outline));
+    return true;
+}
+
+std::list<Point<double>> SurfaceSelection::GetSurfaceClippedSelection(Surface const* plane, Box<double>& quad,
+                                                                      ECoordinateType type) const
+{
+    auto const toProxy = [&](std::list<Point<double>>& points) {
+        if (type == kProxyCoordinates && mSourceImage != nullptr && mSourceImage->HasProxy()) {
+            mSourceImage->ScaleToProxy(points);
+        }
+    };
+    if (OnOwnClipSurface() || (!mClipEditsToSurface && !mMultiSurface)) {
+        std::list<Point<double>> outline = Outline(quad);
+        toProxy(outline);
+        return outline;
+    }
+    TransformMatrix const toPlane = plane->DataToSurfaceXForm(nullptr);
+    Box<double> planeQuad = plane->GetSurfaceBox().GetBox();
+    Transform(planeQuad, planeQuad, toPlane);
+    if (!mClipEditsToSurface) {
+        // Only the edges shared with a connected plane cut the area.
+        AdjustSurfaceBoxForMultiSurface(plane, planeQuad);
+    }
+    Transform(quad, quad, toPlane);
+    Rect<double> const planeBounds = Bounds(planeQuad);
+    if (!Overlap(Bounds(quad), planeBounds)) {
+        return {};
+    }
+    std::list<Point<double>> outline = ClipPolyToRect(planeBounds, Outline(quad));
+    Transform(outline, outline, plane->SurfaceToDataXForm(nullptr));
+    toProxy(outline);
+    return outline;
+}
+
+void SurfaceSelection::AdjustSurfaceBoxForMultiSurface(Surface const* plane, Box<double>& quad) const
+{
+    unsigned shared = 0;
+    if (Surface const* parent = plane->GetCalibrationSurface()) {
+        shared |= EdgeBit(FindCommonRayForMeasureBar(plane, parent).first);
+    }
+    for (Surface const* child : plane->GetCalibratedSurfaces(true)) {
+        shared |= EdgeBit(FindCommonRayForMeasureBar(plane, child).first);
+    }
+    if ((shared & 1) == 0) {
+        MoveAway(quad.c0, quad.c2);
+        MoveAway(quad.c1, quad.c3);
+    }
+    if ((shared & 4) == 0) {
+        MoveAway(quad.c2, quad.c0);
+        MoveAway(quad.c3, quad.c1);
+    }
+    if ((shared & 2) == 0) {
+        MoveAway(quad.c1, quad.c0);
+        MoveAway(quad.c3, quad.c2);
+    }
+    if ((shared & 8) == 0) {
+        MoveAway(quad.c0, quad.c1);
+        MoveAway(quad.c2, quad.c3);
+    }
+}
+
+bool SurfaceSelection::TestForSurfaceLineSegment(Box<double> const& quad, Line<double> const& segment) const
+{
+    Line<double> const edges[4] = {{quad.c0, quad.c1}, {quad.c1, quad.c3}, {quad.c3, quad.c2}, {quad.c2, quad.c0}};
+    for (Line<double> const& edge : edges) {
+        if (CheesyLineDistForRays(edge, segment) < 0.0001) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::list<Line<double>> SurfaceSelection::GetSurfaceClippedLines(Box<double> const& quad,
+                                                                 std::list<Point<double>> const& outline) const
+{
+    std::list<Line<double>> lines;
+    for (auto it = outline.begin(); it != outline.end(); ++it) {
+        auto const next = std::next(it) == outline.end() ? outline.begin() : std::next(it);
+        Line<double> const segment(*it, *next);
+        if (TestForSurfaceLineSegment(quad, segment)) {
+            lines.push_back(segment);
+        }
+    }
+    return lines;
+}
+
+Rect<double> SurfaceSelection::GetEnclosingArea(ECoordinateType type, bool useSource) const
+{
+    Rect<double> result;
+    for (MultiSurfaceInfo const& piece : GetMultiSurfaceInfoList(type, useSource)) {
+        Rect<double> const r = Bounds(piece.outline);
+        if (!HasArea(result)) {
+            result = r;
+        } else if (HasArea(r)) {
+            result = Union(result, r);
+        }
+    }
+    return Rect<double>(result.x - 1, result.y - 1, result.width + 2, result.height + 2);
+}
+
+std::list<Line<double>> SurfaceSelection::GetEdgeLineList(ECoordinateType type) const
+{
+    std::list<Line<double>> lines;
+    for (MultiSurfaceInfo const& piece : GetMultiSurfaceInfoList(type, false)) {
+        lines.splice(lines.end(), GetSurfaceClippedLines(piece.areaBox, piece.outline));
+    }
+    return lines;
+}
+
+bool SurfaceSelection::HitTest(ECoordinateType type, Point<double> const& point) const
+{
+    for (MultiSurfaceInfo const& piece : GetMultiSurfaceInfoList(type, false)) {
+        if (Contains(point, piece.outline)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SurfaceSelection::NodeList SurfaceSelection::GetSelectionNodes(ECoordinateType type) const
+{
+    NodeList nodes;
+    for (MultiSurfaceInfo const& piece : GetMultiSurfaceInfoList(type, false)) {
+        GetNodesOnSurface(nodes, piece.surface, piece.surfaceBox, piece.areaBox);
+    }
+    return nodes;
+}
+
+void SurfaceSelection::GetNodesOnSurface(NodeList& nodes, Surface const* plane, Box<double> const& planeQuad,
+                                         Box<double> const& areaQuad) const
+{
+    TransformMatrix const toPlane = plane->DataToSurfaceXForm(nullptr);
+    Box<double> q = planeQuad;
+    bool filter = false;
+    if (OnOwnClipSurface() || !mClipEditsToSurface) {
+        if (mMultiSurface) {
+            AdjustSurfaceBoxForMultiSurface(plane, q);
+            filter = true;
+        }
+    } else {
+        Box<double> qp;
+        Box<double> ap;
+        Transform(q, qp, toPlane);
+        Transform(areaQuad, ap, toPlane);
+        filter = Overlap(Bounds(qp), Bounds(ap));
+    }
+    std::list<Point<double>> const keepIn = Outline(q);
+    auto const add = [&](EditNode node, Point<double> const& p) {
+        if (!filter || Contains(p, keepIn)) {
+            nodes.emplace_back(node, Rect<double>(p.x, p.y, 0, 0));
+        }
+    };
+    add(kCorner0, areaQuad.c0);
+    add(kCorner1, areaQuad.c1);
+    add(kCorner3, areaQuad.c3);
+    add(kCorner2, areaQuad.c2);
+
+    TransformMatrix const toData = plane->SurfaceToDataXForm(nullptr);
+    auto const middle = [&](Point<double> const& a, Point<double> const& b) {
+        Point<double> pa;
+        Point<double> pb;
+        Transform(a, pa, toPlane);
+        Transform(b, pb, toPlane);
+        Point<double> m;
+        Transform(Midpoint(pa, pb), m, toData);
+        return m;
+    };
+    add(kEdge01, middle(areaQuad.c0, areaQuad.c1));
+    add(kEdge13, middle(areaQuad.c1, areaQuad.c3));
+    add(kEdge32, middle(areaQuad.c3, areaQuad.c2));
+    add(kEdge20, middle(areaQuad.c2, areaQuad.c0));
+}
+
+Surface* SurfaceSelection::GetSourceSurfaceAndLocation(Point<double>& location) const
+{
+    // Data coordinates throughout: the reference points are data points, so
+    // the plane quads they are tested against must be too, proxy or not.
+    MultiSurfaceInfoList const pieces = GetMultiSurfaceInfoList(kDataCoordinates, true);
+    if (pieces.empty()) {
+        return nullptr;
+    }
+    for (MultiSurfaceInfo const& piece : pieces) {
+        if (Contains(piece.reference, Outline(piece.surfaceBox))) {
+            location = piece.reference;
+            return piece.surface;
+        }
+    }
+    location = pieces.back().reference;
+    return pieces.back().surface;
+}
+
+void SurfaceSelection::SwitchSurfaceReorientPosition(Surface* plane)
+{
+    if (mDest.surface != nullptr) {
+        SwitchDestSurfaceReorientPosition(plane);
+    } else {
+        SwitchSourceSurfaceReorientPosition(plane);
+    }
+}
+
+void SurfaceSelection::SwitchDestSurfaceReorientPosition(Surface* plane)
+{
+    Point<double> data;
+    Transform(mDest.location, data, GetDestSurfaceToDataXForm());
+    data = GetWrappedPointOnDestSurface(mDest.surface, plane, data);
+    Point<double> location;
+    Transform(data, location, plane->DataToSurfaceXForm(mSourceSurface));
+    SetDestSurface(plane);
+    mDest.location = location;
+}
+
+void SurfaceSelection::SwitchSourceSurfaceReorientPosition(Surface* plane)
+{
+    Point<double> data;
+    Transform(mSourcePos, data, mSourceSurface->SurfaceToDataXForm(nullptr));
+    data = GetWrappedPointOnDestSurface(mSourceSurface, plane, data);
+    Point<double> position;
+    Transform(data, position, plane->DataToSurfaceXForm(nullptr));
+    SetSourceSurface(plane);
+    mSourcePos = position;
 }
 
 } // namespace Tavolin

@@ -27,7 +27,7 @@ private:
 
     SurfaceSelection const* mSelection;
     TransformMatrix mToView;
-    TransformMatrix mSecond;
+    [[maybe_unused]] TransformMatrix mSecond;
     bool mShowSource;
 };
 
