@@ -1,7 +1,9 @@
 #include "core/tools/MeasurementManager.h"
 
+#include "core/model/ActionListDeed.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "core/model/MultiUndoer.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceProjectionData.h"
 #include "core/model/SurfaceRelations.h"
@@ -13,6 +15,24 @@
 #include <cmath>
 
 namespace Tavolin {
+
+namespace {
+
+// The state of a calibration edit is kept for the process, as the options bar
+// sees one document at a time; it remembers the manager that made it so that a
+// later document never replays another's plane groups.
+struct PendingCalibration {
+    MeasurementManager const* owner = nullptr;
+    ActionListDeed::ActionList undo;
+};
+
+PendingCalibration& CalibrationRecord()
+{
+    static PendingCalibration record;
+    return record;
+}
+
+} // namespace
 
 MeasurementManager::MeasurementManager(Document* document)
     : mAddMeasurementBroadcaster(std::make_unique<Broadcaster<AddMeasurementMessage const&>>()),
@@ -26,6 +46,9 @@ MeasurementManager::MeasurementManager(Document* document)
 
 MeasurementManager::~MeasurementManager()
 {
+    if (CalibrationRecord().owner == this) {
+        CalibrationRecord() = PendingCalibration();
+    }
     for (auto& [plane, list] : mMeasurementsBySurface) {
         for (Measurement* m : list) {
             delete m;
@@ -288,6 +311,53 @@ double MeasurementManager::GetActiveLength(int& minimum, int& maximum) const
     }
     MeasurementData const& d = active->GetData();
     return MeasuredLength(*data, d.start, d.end);
+}
+
+void MeasurementManager::SetActiveLength(double length, bool firstOfEdit, bool final)
+{
+    std::list<Measurement*> const list = GetHitTestOrderedList();
+    if (list.empty()) {
+        return;
+    }
+    PendingCalibration& pending = CalibrationRecord();
+    if (pending.owner != this || (firstOfEdit && !pending.undo.empty())) {
+        pending = PendingCalibration();
+    }
+
+    Measurement const* const active = list.front();
+    Surface const* const plane = active->GetSurface();
+    SurfaceProjectionData const* const data = GetMeasuringData(plane);
+    if (data == nullptr || !data->valid) {
+        return;
+    }
+    MeasurementData const& d = active->GetData();
+    double const measured = MeasuredLength(*data, d.start, d.end);
+    if (!(length > 0.0) || !std::isfinite(length) || !(measured > 0.0) || !std::isfinite(measured)) {
+        return;
+    }
+    SurfaceRelations* const group = plane->GetRelations().get();
+    double const tick = group->GetMeasureTickDistance();
+    double const newTick = measured * tick / length;
+    if (!(newTick > 0.0) || !std::isfinite(newTick)) {
+        return;
+    }
+
+    SurfacesModeManager* const planes = mDocument->GetDocumentData()->GetSurfacesModeManager();
+    // An edit whose first value was refused records the value to go back to
+    // with the first value it applies.
+    if (firstOfEdit || pending.undo.empty()) {
+        pending.owner = this;
+        pending.undo.push_back([planes, tick, group] { planes->SetMeasureTickDistanceForRelation(tick, group); });
+    }
+    if (!final) {
+        planes->SetMeasureTickDistanceForRelation(newTick, group);
+        return;
+    }
+    ActionListDeed::ActionList const redo{
+        [planes, newTick, group] { planes->SetMeasureTickDistanceForRelation(newTick, group); }};
+    ActionListDeed::ActionList const undo = pending.undo;
+    pending = PendingCalibration();
+    mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<ActionListDeed>(redo, undo, false));
 }
 
 } // namespace Tavolin

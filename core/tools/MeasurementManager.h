@@ -3,9 +3,11 @@
 // change through five broadcasters and follows the planes manager: a changed
 // plane repaints its measurements, a dying plane takes its measurements out
 // (they stay alive, in the manager's keeping, until it dies), an enabled or
-// disabled plane enables or disables them.
+// disabled plane enables or disables them. It also calibrates the measure
+// units of a plane group from the active measurement.
 #include "core/model/Broadcaster.h"
 #include "core/model/Listener.h"
+#include "core/model/Surface.h"
 #include "core/tools/MeasurementData.h"
 #include "core/tools/MeasurementMessages.h"
 #include "core/tools/SelectionManager.h"
@@ -20,7 +22,6 @@ namespace Tavolin {
 
 class Document;
 class Measurement;
-class Surface;
 
 class MeasurementManager : public SelectionManager,
                            public Listener<ChangeSurfaceMessage const&>,
@@ -67,6 +68,12 @@ public:
     // length field, whose range becomes 1 to 999; 1.0 when there is no
     // measurement or its plane cannot be measured.
     double GetActiveLength(int& minimum, int& maximum) const;
+    // Calibration: rescales the measure tick distance of the active
+    // measurement's group so that the measurement reads length. Every value of
+    // an edit applies at once; the final one posts one undo step back to the
+    // value from before the edit. Nothing happens for a length that is not
+    // finite and above 0, or a measurement that cannot be measured.
+    void SetActiveLength(double length, bool firstOfEdit, bool final);
 
     void ListenToMessage(ChangeSurfaceMessage const& message) override;
     void ListenToMessage(SurfaceDiedMessage const& message) override;
@@ -79,7 +86,9 @@ private:
     // true when it was there.
     bool Adopt(Measurement* m);
 
-    std::map<Surface const*, std::list<Measurement*>> mMeasurementsBySurface;
+    // Planes in creation order, so that the order of measurements never
+    // depends on addresses.
+    std::map<Surface const*, std::list<Measurement*>, SurfaceCreationOrder> mMeasurementsBySurface;
     std::unique_ptr<Broadcaster<AddMeasurementMessage const&>> mAddMeasurementBroadcaster;
     std::unique_ptr<Broadcaster<RemoveMeasurementMessage const&>> mRemoveMeasurementBroadcaster;
     std::unique_ptr<Broadcaster<ChangeMeasurementMessage const&>> mChangeMeasurementBroadcaster;
