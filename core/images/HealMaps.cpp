@@ -1,0 +1,447 @@
+#include "core/images/HealMaps.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <type_traits>
+
+#include "core/images/ColorConversion.h"
+#include "core/images/Convolver.h"
+#include "core/images/Erode.h"
+#include "core/images/IUClipRects.h"
+#include "core/images/ImageRuns.h"
+#include "core/images/PixelMapDumper.h"
+
+namespace Tavolin {
+
+// ---- helpers ----------------------------------------------------------------
+
+template <class P>
+void FindHealArea(TiledImage<P> const& destination, TiledImage<P> const& target, Rect<int>& area)
+{
+    Rect<int> const c = ClipToSize(ClipToSize(area, destination.Size()), target.Size());
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    runs::ForEachPairRun(destination, c, target, c, [&, y = c.y, x = c.x](P const* d, P const* t, int n) mutable {
+        if (d && t)
+            for (int i = 0; i < n; ++i)
+                if (d[i].a != 0) {
+                    minX = std::min(minX, x + i);
+                    maxX = std::max(maxX, x + i);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        x += n;
+        if (x >= c.x + c.width) {
+            x = c.x;
+            ++y;
+        }
+    });
+    if (maxX >= minX)
+        area = Rect<int>(minX, minY, maxX - minX + 1, maxY - minY + 1);
+}
+
+int CalcHealRadius(PixelMap<unsigned char>& mask)
+{
+    int const s = std::min(mask.Width(), mask.Height());
+    int const f = s <= 100 ? 1 : s <= 200 ? 2 : s <= 400 ? 4 : s <= 800 ? 8 : 16;
+    if (f == 1) {
+        PixelMap<unsigned char> copy(mask.Size());
+        copy.Copy(mask);
+        return erode(copy);
+    }
+    auto reduced = mask.CreateScaledPixelMap(1.0 / f, nullptr);
+    return erode(*reduced) * f;
+}
+
+double CalcScaleFactor(Point<int> const& size)
+{
+    int const s = std::min(size.x, size.y);
+    return s <= 200 ? 1.0 : s <= 400 ? 2.0 : 4.0;
+}
+
+template <class M>
+void ExtendMapsOutward(M** a, M** b, M** c, PixelMap<unsigned char>& mask)
+{
+    int const w = mask.Width(), h = mask.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    constexpr float kFar = 99999.0f;
+    PixelMap<float> distance(mask.Size());
+    distance.Fill(kFar);
+    auto copy = [&](int fromX, int fromY, int toX, int toY) {
+        a[toY][toX] = a[fromY][fromX];
+        b[toY][toX] = b[fromY][fromX];
+        if (c)
+            c[toY][toX] = c[fromY][fromX];
+    };
+    static constexpr int kSteps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}}; // up, down, left, right
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            if (mask[y][x] == 0)
+                continue;
+            for (auto const& step : kSteps) {
+                int qx = x + step[0], qy = y + step[1];
+                if (mask[qy][qx] != 0)
+                    continue;
+                float d = 1.0f;
+                while (qx >= 0 && qx < w && qy >= 0 && qy < h && mask[qy][qx] == 0) {
+                    if (d < distance[qy][qx]) {
+                        distance[qy][qx] = d;
+                        copy(x, y, qx, qy);
+                    }
+                    qx += step[0];
+                    qy += step[1];
+                    d += 1.0f;
+                }
+            }
+        }
+    if (w <= 3)
+        return;
+    auto reached = [&](int x, int y) { return mask[y][x] != 0 || distance[y][x] != kFar; };
+    for (int y = 0; y < h; ++y) {
+        if (!reached(0, y)) {
+            for (int u = 1; u < w / 2; ++u)
+                if (reached(u, y)) {
+                    for (int x = 0; x < u; ++x) {
+                        copy(u, y, x, y);
+                        distance[y][x] = 1.0f;
+                    }
+                    break;
+                }
+        }
+        if (!reached(w - 1, y)) {
+            for (int u = w - 2; u > w / 2; --u)
+                if (reached(u, y)) {
+                    for (int x = u + 1; x < w; ++x) {
+                        copy(u, y, x, y);
+                        distance[y][x] = 1.0f;
+                    }
+                    break;
+                }
+        }
+    }
+}
+
+namespace {
+
+// Repeats one level's pass until it moves no sample by threshold or more.
+void RelaxLevel(Convolver& engine, Rect<int> const& area, int radius, double threshold)
+{
+    for (int pass = 0; pass < kHealPassesPerLevel; ++pass)
+        if (engine.BoxBlurNext(area, radius) < threshold)
+            return;
+}
+
+} // namespace
+
+template <class M>
+void SmoothMapInMask(PixelMap<M>& map, PixelMap<unsigned char>& mask, int radius, double threshold)
+{
+    int const w = map.Width(), h = map.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    PixelMap<float> F(map.Size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            F[y][x] = static_cast<float>(map[y][x]);
+    Convolver engine(F.Rows(), F.Size(), mask.Rows());
+    int R = radius;
+    if (std::min(w, h) > 200) {
+        double const f = CalcScaleFactor(map.Size());
+        int k = static_cast<int>(radius / f);
+        {
+            auto Fs = F.CreateScaledPixelMap(1.0 / f, nullptr);
+            auto Ms = mask.CreateScaledPixelMap(1.0 / f, nullptr);
+            Convolver coarse(Fs->Rows(), Fs->Size(), Ms->Rows());
+            Rect<int> const inner(1, 1, Fs->Width() - 2, Fs->Height() - 2);
+            if (k >= 11) {
+                for (;;) {
+                    RelaxLevel(coarse, inner, k, threshold);
+                    bool const more = k > 21;
+                    k /= 2;
+                    if (!more)
+                        break;
+                }
+            }
+            Fs->ScalePixelMap(f, F, &mask);
+        }
+        R = static_cast<int>(k * f);
+    }
+    if (R >= 2) {
+        Rect<int> const inner(1, 1, w - 2, h - 2);
+        for (;;) {
+            RelaxLevel(engine, inner, R, threshold);
+            if (R <= 3)
+                break;
+            R /= 2;
+        }
+    }
+    engine.BoxBlurNext(Rect<int>(0, 0, w, h), 1);
+    constexpr float kTop = std::is_same_v<M, unsigned char> ? 255.0f : 65535.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            // The blur only averages map values, so the clamp never bites.
+            map[y][x] = static_cast<M>(std::clamp(F[y][x], 0.0f, kTop));
+}
+
+// ---- the operations ------------------------------------------------------
+
+namespace heal {
+
+namespace {
+
+template <class P>
+struct Depth;
+
+template <>
+struct Depth<ImagePixel> {
+    using Map = unsigned char;
+    static constexpr double kThreshold = 5.0;
+    static constexpr int kMax = 255;
+    static unsigned char MaskByte(std::uint32_t alpha) { return static_cast<unsigned char>(alpha); }
+    static std::uint32_t Blend(std::uint32_t a, std::uint32_t s, std::uint32_t t) { return (a * s + (255 - a) * t) / 255; }
+};
+
+template <>
+struct Depth<ImagePixel16> {
+    using Map = unsigned short;
+    static constexpr double kThreshold = 5.0 * 32768 / 255;
+    static constexpr int kMax = 32768;
+    static unsigned char MaskByte(std::uint32_t alpha) { return Narrow16To8(alpha); }
+    static std::uint32_t Blend(std::uint32_t a, std::uint32_t s, std::uint32_t t)
+    {
+        return (a * s + (32768 - a) * t) >> 15;
+    }
+};
+
+template <class P>
+int Luma(P const& p)
+{
+    YUVColorSpace<typename PixelTraits<P>::Channel> yuv;
+    RGBtoYUV(p, yuv);
+    return yuv.y;
+}
+
+// The working maps of one call: source channels first, then the target's.
+template <class P>
+struct Maps {
+    using M = typename Depth<P>::Map;
+    Maps(Point<int> size, bool colour) : mask(size), count(colour ? 6 : 2)
+    {
+        mask.Fill(0);
+        for (int i = 0; i < count; ++i) {
+            channel[i] = PixelMap<M>(size);
+            channel[i].Fill(0);
+        }
+    }
+    // Records the pair at (x, y) of the working rectangle.
+    void Gather(int x, int y, P const& s, P const& t)
+    {
+        if (count == 2) {
+            channel[0][y][x] = static_cast<M>(Luma(s));
+            channel[1][y][x] = static_cast<M>(Luma(t));
+        } else {
+            channel[0][y][x] = s.r;
+            channel[1][y][x] = s.g;
+            channel[2][y][x] = s.b;
+            channel[3][y][x] = t.r;
+            channel[4][y][x] = t.g;
+            channel[5][y][x] = t.b;
+        }
+    }
+
+    PixelMap<unsigned char> mask;
+    int count;
+    PixelMap<M> channel[6];
+};
+
+void Report(PlatformProgress* progress, double value)
+{
+    if (progress)
+        progress->SetProgress(value);
+}
+
+// Fills the channel maps from source and target over the working rectangle
+// (origins so and to in the two images) where the mask is set.
+template <class P>
+void GatherMaps(Maps<P>& maps, TiledImage<P> const& source, Point<int> so, TiledImage<P> const& target, Point<int> to)
+{
+    Point<int> const size = maps.mask.Size();
+    Rect<int> const rs(so.x, so.y, size.x, size.y), rt(to.x, to.y, size.x, size.y);
+    int x = 0, y = 0;
+    runs::ForEachPairRun(source, rs, target, rt, [&](P const* s, P const* t, int n) {
+        s = s ? s : runs::DefaultRun<P>();
+        t = t ? t : runs::DefaultRun<P>();
+        for (int i = 0; i < n; ++i)
+            if (maps.mask[y][x + i] != 0)
+                maps.Gather(x + i, y, s[i], t[i]);
+        x += n;
+        if (x >= size.x) {
+            x = 0;
+            ++y;
+        }
+    });
+}
+
+// Smooths the channel maps and shifts the source pixels inside the mask.
+template <class P>
+void Correct(Maps<P>& maps, TiledImage<P> const& source, Point<int> origin, int radius, PlatformProgress* progress)
+{
+    using C = typename PixelTraits<P>::Channel;
+    using D = Depth<P>;
+    auto& m = maps.channel;
+    bool const colour = maps.count == 6;
+    pixelMapDumper(maps.mask, "heal mask");
+    if (colour) {
+        Report(progress, 0.1);
+        ExtendMapsOutward(m[0].Rows(), m[1].Rows(), m[2].Rows(), maps.mask);
+        Report(progress, 0.2);
+        ExtendMapsOutward(m[3].Rows(), m[4].Rows(), m[5].Rows(), maps.mask);
+        Report(progress, 0.3);
+        for (int i = 0; i < 6; ++i) {
+            SmoothMapInMask(m[i], maps.mask, radius, D::kThreshold);
+            Report(progress, 0.4 + 0.1 * i);
+        }
+    } else {
+        Report(progress, 0.2);
+        ExtendMapsOutward(m[0].Rows(), m[1].Rows(), static_cast<typename D::Map**>(nullptr), maps.mask);
+        Report(progress, 0.4);
+        SmoothMapInMask(m[0], maps.mask, radius, D::kThreshold);
+        Report(progress, 0.6);
+        SmoothMapInMask(m[1], maps.mask, radius, D::kThreshold);
+        Report(progress, 0.8);
+    }
+    pixelMapDumper(m[0], "heal smoothed source");
+    Point<int> const size = maps.mask.Size();
+    runs::ForEachRun(source, Rect<int>(origin.x, origin.y, size.x, size.y), [&](int y, int x, P* p, int n) {
+        if (!p)
+            return;
+        int const row = y - origin.y, col = x - origin.x;
+        unsigned char const* inMask = maps.mask[row] + col;
+        for (int i = 0; i < n; ++i) {
+            if (inMask[i] == 0)
+                continue;
+            auto shift = [&](int k, int value) {
+                return static_cast<C>(std::clamp(value + int(m[k + (colour ? 3 : 1)][row][col + i]) - int(m[k][row][col + i]),
+                                                 0, D::kMax));
+            };
+            if (colour) {
+                p[i].r = shift(0, p[i].r);
+                p[i].g = shift(1, p[i].g);
+                p[i].b = shift(2, p[i].b);
+            } else {
+                YUVColorSpace<C> yuv;
+                RGBtoYUV(p[i], yuv);
+                yuv.y = shift(0, yuv.y);
+                YUVtoRGB(yuv, p[i]);
+            }
+        }
+    });
+}
+
+} // namespace
+
+template <class P>
+void AreaForm(TiledImage<P> const& source, TiledImage<P> const& target, Rect<int> sourceArea, Rect<int> targetArea,
+              PlatformProgress* progress, bool colour)
+{
+    using D = Depth<P>;
+    Report(progress, 0.0);
+    IUClipRects(source.Bounds(), target.Bounds(), sourceArea, targetArea);
+    Point<int> const size(sourceArea.width, sourceArea.height);
+    Maps<P> maps(size, colour);
+    int x = 0, y = 0;
+    runs::ForEachPairRun(source, sourceArea, target, targetArea, [&](P const* s, P const* t, int n) {
+        s = s ? s : runs::DefaultRun<P>();
+        t = t ? t : runs::DefaultRun<P>();
+        for (int i = 0; i < n; ++i) {
+            unsigned char const m = D::MaskByte(s[i].a);
+            if (m == 0)
+                continue;
+            maps.mask[y][x + i] = m;
+            maps.Gather(x + i, y, s[i], t[i]);
+        }
+        x += n;
+        if (x >= size.x) {
+            x = 0;
+            ++y;
+        }
+    });
+    Correct(maps, source, Point<int>(sourceArea.x, sourceArea.y), std::min(size.x, size.y) / 2, progress);
+    Report(progress, 1.0);
+}
+
+template <class P>
+void ThreeImageForm(TiledImage<P> const& source, TiledImage<P> const& target, TiledImage<P>& destination,
+                    PlatformProgress* progress, bool colour)
+{
+    using D = Depth<P>;
+    Report(progress, 0.0);
+    Rect<int> area = target.GetMinEnclosingRect();
+    if (area.width < 0 || area.height < 0)
+        return;
+    FindHealArea(destination, target, area);
+    // The images share coordinates; only what all three have is healed.
+    area = ClipToSize(ClipToSize(ClipToSize(area, target.Size()), source.Size()), destination.Size());
+    Point<int> const size(area.width, area.height);
+    Point<int> const origin(area.x, area.y);
+    Maps<P> maps(size, colour);
+    int x = 0, y = 0;
+    runs::ForEachPairRun(destination, area, target, area, [&](P const* d, P const* t, int n) {
+        if (d && t)
+            for (int i = 0; i < n; ++i)
+                maps.mask[y][x + i] = D::MaskByte(d[i].a);
+        x += n;
+        if (x >= size.x) {
+            x = 0;
+            ++y;
+        }
+    });
+    int const radius = CalcHealRadius(maps.mask);
+    GatherMaps(maps, source, origin, target, origin);
+    Correct(maps, source, origin, radius, progress);
+
+    runs::ForEachRun(destination, area, [&](int yy, int xx, P* d, int n) {
+        if (!d)
+            return;
+        for (int i = 0; i < n; ++i) {
+            int const px = xx + i;
+            if (d[i].a == 0 || target.GetTile(px, yy) == nullptr)
+                continue;
+            P const s = *source.At(px, yy);
+            P const t = *target.At(px, yy);
+            using C = typename PixelTraits<P>::Channel;
+            std::uint32_t const a = d[i].a;
+            d[i].b = static_cast<C>(D::Blend(a, s.b, t.b));
+            d[i].g = static_cast<C>(D::Blend(a, s.g, t.g));
+            d[i].r = static_cast<C>(D::Blend(a, s.r, t.r));
+        }
+    });
+    source.RemoveReference();
+    target.RemoveReference();
+    Report(progress, 1.0);
+}
+
+template void AreaForm<ImagePixel>(TiledImage<ImagePixel> const&, TiledImage<ImagePixel> const&, Rect<int>,
+                                   Rect<int>, PlatformProgress*, bool);
+template void AreaForm<ImagePixel16>(TiledImage<ImagePixel16> const&, TiledImage<ImagePixel16> const&, Rect<int>,
+                                     Rect<int>, PlatformProgress*, bool);
+template void ThreeImageForm<ImagePixel>(TiledImage<ImagePixel> const&, TiledImage<ImagePixel> const&,
+                                         TiledImage<ImagePixel>&, PlatformProgress*, bool);
+template void ThreeImageForm<ImagePixel16>(TiledImage<ImagePixel16> const&, TiledImage<ImagePixel16> const&,
+                                           TiledImage<ImagePixel16>&, PlatformProgress*, bool);
+
+} // namespace heal
+
+template void FindHealArea<ImagePixel>(TiledImage<ImagePixel> const&, TiledImage<ImagePixel> const&, Rect<int>&);
+template void FindHealArea<ImagePixel16>(TiledImage<ImagePixel16> const&, TiledImage<ImagePixel16> const&,
+                                         Rect<int>&);
+template void ExtendMapsOutward<unsigned char>(unsigned char**, unsigned char**, unsigned char**,
+                                               PixelMap<unsigned char>&);
+template void ExtendMapsOutward<unsigned short>(unsigned short**, unsigned short**, unsigned short**,
+                                                PixelMap<unsigned char>&);
+template void SmoothMapInMask<unsigned char>(PixelMap<unsigned char>&, PixelMap<unsigned char>&, int, double);
+template void SmoothMapInMask<unsigned short>(PixelMap<unsigned short>&, PixelMap<unsigned char>&, int, double);
+
+} // namespace Tavolin

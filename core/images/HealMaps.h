@@ -1,0 +1,57 @@
+#pragma once
+// The machinery of the heal operations: the covered region's mask, channel
+// maps copied outward from the region's border, and a coarse-to-fine masked
+// box-blur relaxation that leaves a smooth surface through the border values.
+
+#include "core/images/ImagePixel.h"
+#include "core/images/PixelMap.h"
+#include "core/images/PlatformProgress.h"
+#include "core/images/TiledImage.h"
+#include "core/model/Point.h"
+#include "core/model/Rect.h"
+
+namespace Tavolin {
+
+// Shrinks area to the pixels where the target has a tile and the destination's
+// alpha is not 0; left as it was when there is none.
+template <class P>
+void FindHealArea(TiledImage<P> const& destination, TiledImage<P> const& target, Rect<int>& area);
+
+// The start radius for a mask: its erosion depth in passes, measured on a copy
+// reduced by 2, 4, 8 or 16 for shorter sides above 100, 200, 400 and 800
+// pixels, and scaled back by that factor.
+int CalcHealRadius(PixelMap<unsigned char>& mask);
+
+// Fills the maps outside the mask (all the mask's size; c may be null) from
+// the nearest border pixel along rows and columns, then fills the ends of rows
+// that no walk reached from the first pixel inward that has a value.
+template <class M>
+void ExtendMapsOutward(M** a, M** b, M** c, PixelMap<unsigned char>& mask);
+
+// Relaxes the map inside the mask: masked box blurs from radius down, each
+// level repeated until no sample moves by threshold or more, the first levels
+// on a reduced copy when the shorter side exceeds 200; then one pass of radius
+// 1 over the whole map. Values are truncated back into the map.
+template <class M>
+void SmoothMapInMask(PixelMap<M>& map, PixelMap<unsigned char>& mask, int radius, double threshold);
+
+// 1 for a shorter side up to 200, 2 up to 400, 4 above.
+double CalcScaleFactor(Point<int> const& size);
+
+// The most box-blur passes one relaxation level runs; far beyond what any
+// real region needs, so that no input can keep a level going for ever.
+inline constexpr int kHealPassesPerLevel = 2000;
+
+namespace heal {
+
+// The two forms of both heal strengths on one depth.
+template <class P>
+void AreaForm(TiledImage<P> const& source, TiledImage<P> const& target, Rect<int> sourceArea, Rect<int> targetArea,
+              PlatformProgress* progress, bool colour);
+template <class P>
+void ThreeImageForm(TiledImage<P> const& source, TiledImage<P> const& target, TiledImage<P>& destination,
+                    PlatformProgress* progress, bool colour);
+
+} // namespace heal
+
+} // namespace Tavolin

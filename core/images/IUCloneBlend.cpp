@@ -1,0 +1,72 @@
+#include "core/images/IUCloneBlend.h"
+
+#include "core/images/ImageRuns.h"
+
+namespace Tavolin {
+
+namespace {
+
+template <class P>
+void CloneBlendRun(P const* s, P* d, int n)
+{
+    using C = typename PixelTraits<P>::Channel;
+    constexpr std::uint32_t kMax = PixelTraits<P>::kMax;
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t const sa = s[i].a;
+        std::uint32_t const da = d[i].a;
+        if (da >= sa) // also sa = 0
+            continue;
+        if (sa == kMax) {
+            d[i] = s[i];
+            continue;
+        }
+        auto const w = static_cast<std::uint32_t>(double(sa - da) / double(kMax - da) * double(kMax));
+        std::uint32_t const iw = kMax - w;
+        auto mix = [&](std::uint32_t dc, std::uint32_t sc) {
+            return kMax == 32768 ? C((dc * iw + sc * w) >> 15) : C((dc * iw + sc * w) / 255);
+        };
+        d[i].b = mix(d[i].b, s[i].b);
+        d[i].g = mix(d[i].g, s[i].g);
+        d[i].r = mix(d[i].r, s[i].r);
+        d[i].a = C(sa);
+    }
+}
+
+} // namespace
+
+template <class Source, class Destination>
+    requires kIUCloneBlendMember<Source, Destination>
+void IUCloneBlend(Source const& source, Destination& destination, Rect<int> const& sourceArea,
+                  Rect<int> const& destinationArea, TiledImage<MattePixel> const* matte)
+{
+    using P = typename Source::PixelType;
+    if (matte)
+        return;
+    runs::ForEachClippedPair(source, sourceArea, destination, destinationArea, [](P const* s, P* d, int n) {
+        // An absent source tile reads as alpha 0 and so changes nothing.
+        if (d && s)
+            CloneBlendRun(s, d, n);
+    });
+}
+
+void IUCloneBlend(ImageReference<TiledImage> const& source, ImageReference<TiledImage>& destination,
+                  Rect<int> const& sourceArea, Rect<int> const& destinationArea, TiledImage<MattePixel> const* matte)
+{
+    if (auto* s8 = source.Get8()) {
+        if (auto* d8 = destination.Get8())
+            IUCloneBlend(*s8, *d8, sourceArea, destinationArea, matte);
+    } else if (auto* s16 = source.Get16()) {
+        if (auto* d16 = destination.Get16())
+            IUCloneBlend(*s16, *d16, sourceArea, destinationArea, matte);
+    }
+}
+
+#define TAVOLIN_IUCLONEBLEND(S, D)                                                                                 \
+    template void IUCloneBlend<S, D>(S const&, D&, Rect<int> const&, Rect<int> const&,                           \
+                                     TiledImage<MattePixel> const*);
+TAVOLIN_IUCLONEBLEND(Image<ImagePixel>, TiledImage<ImagePixel>)
+TAVOLIN_IUCLONEBLEND(TiledImage<ImagePixel>, TiledImage<ImagePixel>)
+TAVOLIN_IUCLONEBLEND(TiledImage<ImagePixel16>, TiledImage<ImagePixel16>)
+#undef TAVOLIN_IUCLONEBLEND
+
+} // namespace Tavolin
