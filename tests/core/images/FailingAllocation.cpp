@@ -4,19 +4,23 @@
 #include <new>
 
 namespace {
-bool gFailNext = false;
+// Array allocations still to pass before one fails; negative: none fails.
+int gPassesLeft = -1;
 }
 
-void testing_support::FailNextArrayAllocation() { gFailNext = true; }
+void testing_support::FailNextArrayAllocation() { gPassesLeft = 0; }
+void testing_support::FailArrayAllocationAfter(int count) { gPassesLeft = count; }
 
 // Replacements of the array forms for the whole test program (pixel buffers are
 // arrays); the scalar forms stay the library's.
 void* operator new[](std::size_t n)
 {
-    if (gFailNext) {
-        gFailNext = false;
+    if (gPassesLeft == 0) {
+        gPassesLeft = -1;
         throw std::bad_alloc();
     }
+    if (gPassesLeft > 0)
+        --gPassesLeft;
     if (void* p = std::malloc(n != 0 ? n : 1))
         return p;
     throw std::bad_alloc();

@@ -5,5 +5,7 @@
 namespace testing_support {
 
 void FailNextArrayAllocation();
+// Lets count array allocations succeed, then fails the one after them.
+void FailArrayAllocationAfter(int count);
 
 } // namespace testing_support
