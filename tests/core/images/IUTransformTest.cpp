@@ -1,0 +1,379 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/images/IUTransformAlpha.h"
+#include "core/images/IUTransformArea.h"
+#include "core/model/Box.h"
+#include "core/model/CreateTransMatrix.h"
+#include "core/model/TransformMatrix.h"
+#include "support/ProgressRecorder.h"
+
+using namespace Tavolin;
+
+namespace {
+
+using Tiled8 = TiledImage<ImagePixel>;
+using Tiled16 = TiledImage<ImagePixel16>;
+
+// 8-pixel checks of two colours with alphas that vary by position, over
+// several tiles.
+std::unique_ptr<Tiled8> Checkerboard(int w, int h)
+{
+    auto image = std::make_unique<Tiled8>(Point<int>(w, h), true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool const dark = ((x / 8) + (y / 8)) % 2 == 0;
+            image->Set(dark ? ImagePixel{20, 40, 60, std::uint8_t(150 + x % 100)}
+                            : ImagePixel{230, 210, 190, std::uint8_t(255 - y % 50)},
+                       x, y);
+        }
+    return image;
+}
+
+template <class P>
+std::unique_ptr<TiledImage<P>> Filled(Point<int> size, P p)
+{
+    auto image = std::make_unique<TiledImage<P>>(size, true);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            image->Set(p, x, y);
+    return image;
+}
+
+// The destination-to-source matrix that takes the destination rectangle onto quad.
+TransformMatrix OntoQuad(Point<int> size, Box<double> const& quad)
+{
+    Box<double> const rect({0, 0}, {double(size.x), 0}, {0, double(size.y)}, {double(size.x), double(size.y)});
+    return CreateMatrix(quad) * CreateInverseMatrix(CreateMatrix(rect));
+}
+
+Box<double> const kQuad({12.5, 8.25}, {290.0, 30.0}, {3.0, 250.0}, {260.0, 270.5});
+
+ImageFilterType const kFilters[] = {kNearestFilter, kBilinearFilter, kBicubicFilter};
+
+} // namespace
+
+TEST(IUTransformArea, IdentityCopiesExactly)
+{
+    auto source = Checkerboard(300, 270);
+    // The plain identity, and the same mapping through the projective path.
+    for (TransformMatrix const& m : {CreateTransMatrix::Identity(), TransformMatrix(2, 0, 0, 0, 2, 0, 0, 0, 2)}) {
+        for (ImageFilterType filter : kFilters) {
+            SCOPED_TRACE(::testing::Message() << "filter " << filter << " m8 " << m[8]);
+            auto destination = Filled(source->Size(), ImagePixel{0, 0, 0, 77});
+            IUTransformArea(*source, *destination, destination->Bounds(), m, filter, false, false, nullptr);
+            Image<ImagePixel> flat(source->Size(), true);
+            for (int y = 0; y < 270; ++y)
+                for (int x = 0; x < 300; ++x)
+                    flat.Set(ImagePixel{0, 0, 0, 255}, x, y);
+            IUTransformArea(*source, flat, flat.Bounds(), m, filter, false, true, nullptr);
+            for (int y = 0; y < 270; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    ImagePixel want = source->Get(x, y);
+                    ASSERT_EQ(flat.Get(x, y), want) << x << ", " << y; // multiplied by 255 / 255
+                    want.a = 77; // inside the source: the old coverage stays
+                    ASSERT_EQ(destination->Get(x, y), want) << x << ", " << y;
+                }
+        }
+    }
+}
+
+TEST(IUTransformArea, PerspectiveWarpEqualsPointSampling)
+{
+    auto source = Checkerboard(300, 280);
+    Point<int> const size(270, 260);
+    TransformMatrix const m = OntoQuad(size, kQuad);
+    ASSERT_FALSE(m.IsAffine());
+    for (ImageFilterType filter : kFilters) {
+        for (bool multiply : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "filter " << filter << " multiply " << multiply);
+            auto destination = Filled(size, ImagePixel{1, 1, 1, 200});
+            IUTransformArea(*source, *destination, Rect<int>(-10, 0, 400, 300), m, filter, false, multiply, nullptr);
+            for (int y = 0; y < size.y; ++y) {
+                double X = m[0] * 0 + m[1] * y + m[2], Y = m[3] * 0 + m[4] * y + m[5], D = m[6] * 0 + m[7] * y + m[8];
+                for (int x = 0; x < size.x; ++x, X += m[0], Y += m[3], D += m[6]) {
+                    double const sx = X / D, sy = Y / D;
+                    Point<double> p;
+                    Transform(Point<double>(x, y), p, m);
+                    ASSERT_NEAR(p.x, sx, 1e-9);
+                    ASSERT_NEAR(p.y, sy, 1e-9);
+                    auto rnd = [](double v) { return int(v > 0 ? v + 0.5 : v - 0.5); };
+                    ImagePixel want = filter == kNearestFilter  ? source->Get(rnd(sx), rnd(sy))
+                                    : filter == kBilinearFilter ? source->Get(sx, sy)
+                                                                : source->BicubicGet(sx, sy);
+                    bool const inside = sx >= 0 && sy >= 0 && rnd(sx) < 300 && rnd(sy) < 280;
+                    if (multiply)
+                        want.a = std::uint8_t(200.0 / 255.0 * want.a);
+                    else if (inside)
+                        want.a = 200;
+                    ASSERT_EQ(destination->Get(x, y), want) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(IUTransformArea, AlphaRuleAtTheSourceEdges)
+{
+    // A 4 x 4 opaque source, read at x = dx + offset by an affine shift.
+    auto source = Filled(Point<int>(4, 4), ImagePixel{9, 9, 9, 255});
+    struct Case {
+        char const* name;
+        double shift;
+        ImageFilterType filter;
+        int column; // destination column checked
+        ImagePixel want;
+    };
+    std::vector<Case> const cases = {
+        {"inside keeps the old alpha", 0, kNearestFilter, 2, {9, 9, 9, 100}},
+        {"x = -0.4 reads column 0 but is outside", -0.4, kNearestFilter, 0, {9, 9, 9, 255}},
+        {"x = width - 0.5 is outside: the edge colour with alpha 0", 0.5, kNearestFilter, 3, {9, 9, 9, 0}},
+        {"bilinear still reads the edge pixel there", 0.5, kBilinearFilter, 3, {9, 9, 9, 255}},
+        {"bicubic falls back to bilinear there", 0.5, kBicubicFilter, 3, {9, 9, 9, 255}},
+        {"beyond the edge nearest gives the edge colour, alpha 0", 0, kNearestFilter, 5, {9, 9, 9, 0}},
+        {"beyond the edge bilinear gives the outside value", 0, kBilinearFilter, 5, {255, 255, 255, 0}},
+        {"left of the image nearest gives the default pixel", -3, kNearestFilter, 0, {255, 255, 255, 0}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto destination = Filled(Point<int>(8, 1), ImagePixel{0, 0, 0, 100});
+        TransformMatrix const m = CreateTransMatrix::Translate(c.shift, 0, 0);
+        IUTransformArea(*source, *destination, destination->Bounds(), m, c.filter, false, false, nullptr);
+        EXPECT_EQ(destination->Get(c.column, 0), c.want);
+    }
+}
+
+TEST(IUTransformArea, MultiplyAlphaScalesTheOldCoverage)
+{
+    struct Case {
+        int old, sample, want;
+    };
+    for (TransformMatrix const& m : {CreateTransMatrix::Identity(), TransformMatrix(3, 0, 0, 0, 3, 0, 0, 0, 3)}) {
+        for (Case c : {Case{255, 90, 90}, Case{0, 200, 0}, Case{128, 255, 128}, Case{100, 51, 20}}) {
+            auto source = Filled(Point<int>(3, 3), ImagePixel{5, 6, 7, std::uint8_t(c.sample)});
+            auto destination = Filled(Point<int>(3, 3), ImagePixel{0, 0, 0, std::uint8_t(c.old)});
+            IUTransformArea(*source, *destination, destination->Bounds(), m, kBilinearFilter, false, true, nullptr);
+            EXPECT_EQ(destination->Get(1, 1), (ImagePixel{5, 6, 7, std::uint8_t(c.want)})) << c.old << " x " << c.sample;
+        }
+    }
+    auto deep = Filled(Point<int>(3, 3), ImagePixel16{1, 2, 3, 32768});
+    auto target = Filled(Point<int>(3, 3), ImagePixel16{0, 0, 0, 16384});
+    IUTransformArea(*deep, *target, target->Bounds(), CreateTransMatrix::Identity(), kNearestFilter, false, true,
+                    nullptr);
+    EXPECT_EQ(target->Get(2, 2), (ImagePixel16{1, 2, 3, 16384}));
+}
+
+TEST(IUTransformArea, SkipsTransparentPixelsAndAbsentTiles)
+{
+    auto source = Checkerboard(300, 10);
+    Tiled8 destination(Point<int>(300, 10), false);
+    destination.CreateArea(Rect<int>(0, 0, 1, 1));
+    destination.Set(ImagePixel{1, 2, 3, 0}, 4, 4);
+    destination.Set(ImagePixel{1, 2, 3, 5}, 5, 4);
+    IUTransformArea(*source, destination, destination.Bounds(), CreateTransMatrix::Identity(), kBilinearFilter, true,
+                    false, nullptr);
+    EXPECT_EQ(destination.Get(4, 4), (ImagePixel{1, 2, 3, 0}));
+    ImagePixel want = source->Get(5, 4);
+    want.a = 5;
+    EXPECT_EQ(destination.Get(5, 4), want);
+    EXPECT_EQ(destination.GetTile(256, 0), nullptr);
+
+    // Any other filter samples nothing; only the alpha rule runs.
+    auto kept = Filled(Point<int>(2, 2), ImagePixel{1, 2, 3, 128});
+    IUTransformArea(*source, *kept, kept->Bounds(), CreateTransMatrix::Identity(), ImageFilterType(3), false, false,
+                    nullptr);
+    EXPECT_EQ(kept->Get(1, 1), (ImagePixel{1, 2, 3, 128}));
+    IUTransformArea(*source, *kept, kept->Bounds(), CreateTransMatrix::Identity(), ImageFilterType(3), false, true,
+                    nullptr);
+    EXPECT_EQ(kept->Get(1, 1), (ImagePixel{1, 2, 3, std::uint8_t(128.0 / 255 * 128)}));
+}
+
+TEST(IUTransformArea, ConvertsBetweenDepths)
+{
+    auto eight = Filled(Point<int>(2, 2), ImagePixel{255, 128, 0, 255});
+    auto sixteen = Filled(Point<int>(2, 2), ImagePixel16{0, 0, 0, 32768});
+    IUTransformArea(*eight, *sixteen, sixteen->Bounds(), CreateTransMatrix::Identity(), kNearestFilter, false, false,
+                    nullptr);
+    EXPECT_EQ(sixteen->Get(1, 1), (ImagePixel16{32768, 16448, 0, 32768}));
+
+    auto wide = Filled(Point<int>(2, 2), ImagePixel16{32768, 16384, 0, 32768});
+    Image<ImagePixel> narrow(Point<int>(2, 2), true);
+    IUTransformArea(*wide, narrow, narrow.Bounds(), CreateTransMatrix::Identity(), kBicubicFilter, false, true,
+                    nullptr);
+    EXPECT_EQ(narrow.Get(0, 1), (ImagePixel{255, 127, 0, 0})); // old alpha 0 multiplies to 0
+
+    // The reference dispatch; an empty side does nothing.
+    ImageReference<TiledImage> from(nullptr, Filled(Point<int>(2, 2), ImagePixel16{32768, 0, 0, 32768}));
+    ImageReference<Image> to(kReference8Bit, Point<int>(2, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            to.Get8()->Set(ImagePixel{0, 0, 0, 255}, x, y);
+    IUTransformArea(from, to, to.Bounds(), CreateTransMatrix::Identity(), kNearestFilter, false, false, nullptr);
+    EXPECT_EQ(to.Get8()->Get(1, 1), (ImagePixel{255, 0, 0, 255}));
+    ImageReference<TiledImage> empty(kReferenceEmpty, Point<int>(2, 2));
+    ImageReference<TiledImage> tiled(kReference8Bit, Point<int>(2, 2));
+    tiled.CreateArea(tiled.Bounds());
+    IUTransformArea(empty, tiled, tiled.Bounds(), CreateTransMatrix::Identity(), kNearestFilter, false, false,
+                    nullptr);
+    EXPECT_EQ(tiled.Get8()->Get(0, 0), (ImagePixel{0, 0, 0, 0}));
+}
+
+TEST(IUTransformArea, PositionsWithoutAnIntSampleAsOutside)
+{
+    auto source = Filled(Point<int>(8, 8), ImagePixel{9, 9, 9, 255});
+    struct Case {
+        char const* name;
+        TransformMatrix m;
+        int column;
+    };
+    std::vector<Case> const cases = {
+        {"divisor 0 at column 3", TransformMatrix(1, 0, 0, 0, 1, 0, 1, 0, -3), 3},
+        {"far beyond the int range", CreateTransMatrix::Translate(1e12, 0, 0), 0},
+        {"far below it", CreateTransMatrix::Translate(0, -1e15, 0), 2},
+        {"not a number", TransformMatrix(1, 0, NAN, 0, 1, 0, 0, 0, 1), 1},
+    };
+    for (auto const& c : cases)
+        for (ImageFilterType filter : kFilters) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", filter " << filter);
+            auto destination = Filled(Point<int>(6, 2), ImagePixel{0, 0, 0, 100});
+            IUTransformArea(*source, *destination, destination->Bounds(), c.m, filter, false, false, nullptr);
+            EXPECT_EQ(destination->Get(c.column, 1), (ImagePixel{255, 255, 255, 0}));
+        }
+}
+
+TEST(IUTransformArea, BicubicReportsEveryWholePercent)
+{
+    support::ProgressRecorder recorder;
+    auto source = Checkerboard(120, 120);
+    auto destination = Filled(Point<int>(100, 100), ImagePixel{0, 0, 0, 255});
+    TransformMatrix const m = OntoQuad(Point<int>(100, 100), kQuad);
+    {
+        PlatformProgress scope;
+        scope.SetProgress(0.5); // so that the first report, 0, shows too
+        recorder.shown.clear();
+        IUTransformArea(*source, *destination, destination->Bounds(), m, kBicubicFilter, false, false, &scope);
+    }
+    // The reports the operation owes: 0, next * 100 / N / 100 for next = 100,
+    // 200 .. 9900, then 1; shown through a root of their own, the same ones.
+    std::vector<double> const owed = recorder.shown;
+    recorder.shown.clear();
+    {
+        PlatformProgress reference;
+        reference.SetProgress(0.5);
+        recorder.shown.clear();
+        reference.SetProgress(0.0);
+        for (int next = 100; next < 10000; next += 100)
+            reference.SetProgress(next * 100.0 / 10000 / 100);
+        reference.SetProgress(1.0);
+    }
+    EXPECT_EQ(owed, recorder.shown);
+    EXPECT_GE(owed.size(), 90u);
+    EXPECT_EQ(owed.front(), 0.0);
+    EXPECT_EQ(owed.back(), 1.0);
+
+    // Only the bicubic filter reports; an area outside still reports 0 and 1.
+    for (ImageFilterType filter : {kNearestFilter, kBilinearFilter, kBicubicFilter}) {
+        PlatformProgress scope;
+        scope.SetProgress(0.5);
+        recorder.shown.clear();
+        IUTransformArea(*source, *destination, Rect<int>(500, 500, 10, 10), m, filter, false, false, &scope);
+        EXPECT_EQ(recorder.shown, filter == kBicubicFilter ? std::vector<double>({0.0, 1.0}) : std::vector<double>())
+            << filter;
+    }
+}
+
+TEST(IsIdentityOrWholePixelTranslate, ExactWholeNumbersOnly)
+{
+    struct Case {
+        TransformMatrix m;
+        bool want;
+    };
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    for (Case c : {Case{CreateTransMatrix::Identity(), true}, Case{CreateTransMatrix::Translate(-7, 12, 0), true},
+                   Case{CreateTransMatrix::Translate(0.5, 0, 0), false},
+                   Case{CreateTransMatrix::Translate(3e9, 0, 0), false},
+                   Case{TransformMatrix(1, 0, 2, 0, 1, 3, 0, 0, 2), false},
+                   Case{TransformMatrix(1, 1e-12, 2, 0, 1, 3, 0, 0, 1), false},
+                   Case{TransformMatrix(1, 0, nan, 0, 1, 0, 0, 0, 1), false},
+                   Case{TransformMatrix(1, 0, 0, 0, 1, 0, nan, 0, 1), false}}) {
+        EXPECT_EQ(IsIdentityOrWholePixelTranslate(c.m), c.want) << c.m[2] << " " << c.m[8];
+    }
+}
+
+TEST(IUTransformAlpha, ReplacesOrMergesByMaximum)
+{
+    // A matte ramp: value 10 x + y.
+    TiledImage<MattePixel> matte(Point<int>(20, 20), true);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            matte.Set(MattePixel(10 * x + y), x, y);
+    TransformMatrix const affine(0.9, 0.1, 0.3, -0.1, 0.8, 2.2, 0, 0, 1);
+    TransformMatrix projective = affine;
+    projective[6] = 0.002;
+    projective[7] = -0.001;
+    projective[8] = 1.01;
+    struct Case {
+        char const* name;
+        TransformMatrix m;
+        ImageFilterType filter;
+        bool maximum, nearest;
+    };
+    std::vector<Case> const cases = {
+        {"affine, nearest asked: bilinear, replaces", affine, kNearestFilter, false, false},
+        {"affine, bicubic asked: bilinear, replaces", affine, kBicubicFilter, false, false},
+        {"projective nearest replaces", projective, kNearestFilter, false, true},
+        {"projective bilinear keeps the maximum", projective, kBilinearFilter, true, false},
+        {"projective bicubic keeps the maximum", projective, kBicubicFilter, true, false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto destination = Filled(Point<int>(18, 18), ImagePixel{1, 2, 3, 120});
+        IUTransformAlpha(matte, *destination, destination->Bounds(), c.m, c.filter);
+        for (int y = 0; y < 18; ++y) {
+            double X = c.m[1] * y + c.m[2], Y = c.m[4] * y + c.m[5], D = c.m[7] * y + c.m[8];
+            for (int x = 0; x < 18; ++x, X += c.m[0], Y += c.m[3], D += c.m[6]) {
+                double const sx = c.m.IsAffine() ? X : X / D, sy = c.m.IsAffine() ? Y : Y / D;
+                auto rnd = [](double v) { return int(v > 0 ? v + 0.5 : v - 0.5); };
+                int v = c.nearest ? matte.Get(rnd(sx), rnd(sy)) : matte.Get(sx, sy);
+                if (c.maximum)
+                    v = std::max(v, 120);
+                ASSERT_EQ(destination->Get(x, y), (ImagePixel{1, 2, 3, std::uint8_t(v)})) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(IUTransformAlpha, WidensIntoSixteenBitsAndSkipsAbsentTiles)
+{
+    auto full = Filled(Point<int>(4, 4), MattePixel(255));
+    ImageReference<TiledImage> deep(nullptr, Filled(Point<int>(4, 4), ImagePixel16{7, 7, 7, 0}));
+    IUTransformAlpha(*full, deep, deep.Bounds(), CreateTransMatrix::Identity(), kBilinearFilter);
+    EXPECT_EQ(deep.Get16()->Get(1, 1), (ImagePixel16{7, 7, 7, 32768}));
+
+    // On the maximum path 200 widens to 25700: above 300, below 30000.
+    auto two = Filled(Point<int>(4, 4), MattePixel(200));
+    TransformMatrix const projective(2, 0, 0, 0, 2, 0, 0, 0, 2);
+    for (int old : {300, 30000}) {
+        auto target = Filled(Point<int>(4, 4), ImagePixel16{0, 0, 0, std::uint16_t(old)});
+        IUTransformAlpha(*two, *target, target->Bounds(), projective, kBilinearFilter);
+        EXPECT_EQ(target->Get(2, 2).a, std::max(old, 25700));
+    }
+
+    TiledImage<MattePixel> sparse(Point<int>(300, 4), false);
+    sparse.CreateArea(Rect<int>(0, 0, 1, 1));
+    auto wide = Filled(Point<int>(300, 4), MattePixel(90));
+    IUTransformAlpha(*wide, sparse, sparse.Bounds(), CreateTransMatrix::Identity(), kNearestFilter);
+    EXPECT_EQ(sparse.Get(255, 3), 90);
+    EXPECT_EQ(sparse.GetTile(256, 0), nullptr);
+
+    // An image source gives its alpha; colours are never written.
+    auto image = Filled(Point<int>(4, 4), ImagePixel{1, 1, 1, 33});
+    auto onto = Filled(Point<int>(4, 4), ImagePixel{5, 6, 7, 0});
+    IUTransformAlpha(*image, *onto, onto->Bounds(), CreateTransMatrix::Identity(), kNearestFilter);
+    EXPECT_EQ(onto->Get(3, 3), (ImagePixel{5, 6, 7, 33}));
+}
