@@ -37,8 +37,8 @@ struct Relaxation {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 map[y][x] = static_cast<unsigned char>((x * 37 + y * 91 + (x * y) % 53) % 256);
-                int const dx = x - w / 2, dy = y - h / 2;
-                mask[y][x] = 4 * dx * dx * h * h + 4 * dy * dy * w * w < w * w * h * h ? 255 : 0;
+                double const dx = (x - w / 2) / (w / 2.0), dy = (y - h / 2) / (h / 2.0);
+                mask[y][x] = dx * dx + dy * dy < 1 ? 255 : 0;
             }
     }
     PixelMap<unsigned char> map;

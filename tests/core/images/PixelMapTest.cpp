@@ -49,7 +49,9 @@ TEST(PixelMap, TransferLeavesTheSourceEmpty)
     PixelMap<float> d(std::move(c));
     EXPECT_EQ(c.Size(), Point<int>(0, 0));
     EXPECT_EQ(d.Size(), Point<int>(3, 2));
-    a = a; // no-op on itself
+    PixelMap<float>& alias = d;
+    d = alias; // assignment to itself keeps the rows
+    EXPECT_EQ(d[1][2], 4.0f);
 
     PixelMap<unsigned short> empty;
     EXPECT_EQ(empty.Size(), Point<int>(0, 0));
