@@ -9,6 +9,7 @@
 // them.
 #include "core/model/EVanishPoint.h"
 #include "core/model/Point.h"
+#include "core/model/SurfaceChangeList.h"
 #include "core/model/VanishPointData.h"
 
 #include <array>
@@ -20,8 +21,10 @@ namespace Tavolin {
 
 class Document;
 class Surface;
+class SurfaceBox;
 class SurfaceLifetimeNotify;
 class SurfaceRelationsProjectionData;
+class SurfaceRelationsSnapshot;
 
 class SurfaceRelations {
 public:
@@ -60,6 +63,34 @@ public:
     bool SearchParentSurface(std::list<Surface*>& path, Surface const* from, Surface const* to) const;
     // Changes the flag when it differs (recomputing the group); always notifies.
     void EnableSurface(Surface* plane, bool enable);
+
+    // Gives an enabled plane a new box and moves the other enabled planes along
+    // with the vanishing points the edit moved. Either the whole result stands
+    // and the planes that changed come back with their previous boxes, or every
+    // plane is restored and none comes back (also when nothing changed). scale:
+    // the factor by which the whole model was scaled for this attempt, 1 for an
+    // ordinary edit. A failure on the way restores the planes before it passes.
+    std::unique_ptr<SurfaceChangeList> AttemptSurfaceChange(Surface* plane, SurfaceBox const& box, double scale);
+    // The edit itself, without the final update of the vanishing points.
+    std::unique_ptr<SurfaceChangeList> PropigateEdits(Surface* plane, SurfaceBox const& box, double scale);
+    // Moves plane's rays toward vp to a new location (with originsMoved its near
+    // corners slide along their sides). False, with the plane unchanged, when the
+    // rebuilt box is not valid; true for a plane that does not use vp.
+    bool DoVanishPointChanged(Surface* plane, EVanishPoint vp, Point<double> const& location, bool originsMoved);
+    // Makes plane's rays toward vp parallel; results as above.
+    bool DoVanishPointRemoved(Surface* plane, EVanishPoint vp);
+    // 0: one enabled plane; 1: a root with one enabled child whose grid is
+    // aligned with it; 3: such a pair at another grid angle; 2: anything else.
+    int GetConstraint() const;
+    // The boxes of the enabled planes.
+    std::unique_ptr<SurfaceRelationsSnapshot> SnapshotRelation() const;
+    // Puts back every box that differs and updates the group; the list holds
+    // the boxes the planes had just before, or is none when nothing differed.
+    std::unique_ptr<SurfaceChangeList> RestoreSnapshot(SurfaceRelationsSnapshot const& snapshot);
+    // Makes another plane of this group the root by reversing the parent links
+    // on the path between the two; the group takes the new root's grid tick
+    // value as its tick distance. Nothing is recomputed or announced.
+    void ChangeRootSurface(Surface* newRoot);
 
     double GetTickDistance() const { return mTickDistance; }
     void SetTickDistance(double tick);

@@ -8,6 +8,7 @@
 #include "core/model/SurfaceProjectionData.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
+#include "core/model/SurfaceRelationsSnapshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +201,38 @@ void SurfacesModeManager::clear()
     std::list<Surface*> const planes = mSurfaces;
     for (Surface* s : planes) {
         RemoveSurface(s, true);
+    }
+}
+
+bool SurfacesModeManager::ChangeSurface(Surface* plane, SurfaceBox const& box, SurfaceChangeList const* extra)
+{
+    std::unique_ptr<SurfaceChangeList> changes;
+    if (plane != nullptr) {
+        changes = plane->GetRelations()->AttemptSurfaceChange(plane, box, 1.0);
+    }
+    if (changes) {
+        if (extra != nullptr) {
+            changes->insert(changes->begin(), extra->begin(), extra->end());
+        }
+        mChangeSurfaceBroadcaster->BroadcastMessage(ChangeSurfaceMessage{changes.get()});
+        return true;
+    }
+    if (extra != nullptr) {
+        mChangeSurfaceBroadcaster->BroadcastMessage(ChangeSurfaceMessage{extra});
+    }
+    return false;
+}
+
+void SurfacesModeManager::NotifyRestoreSnapshot(SurfaceRelationsSnapshot const& snapshot)
+{
+    auto const& map = snapshot.GetDataMap();
+    if (map.empty()) {
+        return;
+    }
+    std::shared_ptr<SurfaceRelations> const group = map.begin()->first->GetRelations();
+    std::unique_ptr<SurfaceChangeList> const changes = group->RestoreSnapshot(snapshot);
+    if (changes) {
+        mChangeSurfaceBroadcaster->BroadcastMessage(ChangeSurfaceMessage{changes.get()});
     }
 }
 

@@ -17,7 +17,9 @@ namespace Tavolin {
 
 class Document;
 class Surface;
+class SurfaceBox;
 class SurfaceRelations;
+class SurfaceRelationsSnapshot;
 
 class SurfacesModeManager : public SurfaceLifetimeNotify, public SelectionManager {
 public:
@@ -63,6 +65,15 @@ public:
     std::list<Surface*> GetHitTestOrderedList() const;
     // Whether every group's projection, and its root plane's measuring data, is valid.
     bool HasValidProjection() const;
+
+    // Attempts the box on the plane's group. When planes changed, the extra
+    // pairs are put in front of the group's list and the whole is announced;
+    // otherwise the extra list alone is announced when one is given. True when
+    // the group took the box.
+    bool ChangeSurface(Surface* plane, SurfaceBox const& box, SurfaceChangeList const* extra);
+    // Restores the snapshot on the group of its first plane and announces what
+    // changed; an empty snapshot does nothing.
+    void NotifyRestoreSnapshot(SurfaceRelationsSnapshot const& snapshot);
 
     // Every group (all), or only those whose root plane is enabled, in the order
     // the groups were made.
