@@ -1,12 +1,20 @@
 #include "core/tools/FrameworkView.h"
 
+#include "core/tools/LayeredView.h"
 #include "core/tools/Tracker.h"
 
 namespace Tavolin {
 
 FrameworkView::FrameworkView(LayeredView* view) : mLayeredView(view) {}
 
-FrameworkView::~FrameworkView() = default;
+FrameworkView::~FrameworkView()
+{
+    // The tracker dies before the view, and tells it nothing: the platform
+    // part of this view is already gone.
+    if (mLayeredView != nullptr && mLayeredView->GetFrameworkView() == this)
+        mLayeredView->SetFrameworkView(nullptr);
+    mCurrentTracker.reset();
+}
 
 Rect<double> FrameworkView::ViewPortDataArea() const
 {

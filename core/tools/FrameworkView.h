@@ -3,7 +3,7 @@
 // implements it over a scroll pane, tests over a fake. Points and rectangles
 // named "data" are in data coordinates; the view converts them to its own local
 // units through its layered view. It also owns the tracker of the drag under
-// way.
+// way, which ends when either this view or its layered view is destroyed.
 #include "core/model/Point.h"
 #include "core/model/Rect.h"
 

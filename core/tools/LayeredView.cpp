@@ -57,7 +57,15 @@ double Clamp(double v, double low, double high) { return std::min(std::max(v, lo
 
 LayeredView::LayeredView(FrameworkView* view) : mFrameworkView(view) {}
 
-LayeredView::~LayeredView() = default;
+LayeredView::~LayeredView()
+{
+    // A drag still under way ends while its layer lives, and the platform view
+    // keeps no link to a view that is gone.
+    if (mFrameworkView != nullptr && mFrameworkView->GetLayeredView() == this) {
+        mFrameworkView->SetCurrentTracker(nullptr);
+        mFrameworkView->SetLayeredView(nullptr);
+    }
+}
 
 bool LayeredView::HasZoom() const { return mZoomFactor.x > 0 && mZoomFactor.y > 0; }
 

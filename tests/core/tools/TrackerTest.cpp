@@ -159,3 +159,49 @@ TEST_F(TrackerTest, IdleLayerIgnoresAnEnableWithoutTracker)
 
 } // namespace
 } // namespace Tavolin::test
+
+namespace Tavolin::test {
+namespace {
+
+TEST(TrackerLifetime, ADragUnderWayEndsWithEitherView)
+{
+    int ticks = 0;
+    // The layered view goes first: its idle tracker dies while its layer lives.
+    {
+        FakeFrameworkView fake(Point<int>(100, 100));
+        {
+            CanvasViewBase view(&fake);
+            fake.SetLayeredView(&view);
+            auto layer = std::make_unique<FactoryLayer>(&view);
+            FactoryLayer* raw = layer.get();
+            raw->make = [&] { return std::make_unique<CountingIdleTracker>(raw, &view, ticks); };
+            view.InstallLayer(std::move(layer));
+            view.ResizeDataSize(Point<int>(50, 50), false);
+            view.SetZoom(1, Point<double>(25, 25));
+            TrackerDriver driver(view, fake);
+            driver.Press(Point<double>(10, 10));
+            ASSERT_TRUE(fake.IdleRunning());
+        }
+        EXPECT_FALSE(fake.IdleRunning());
+        EXPECT_EQ(fake.GetCurrentTracker(), nullptr);
+        EXPECT_EQ(fake.GetLayeredView(), nullptr);
+    }
+    // The platform view goes first: the tracker dies without calling into it.
+    CanvasViewBase view(nullptr);
+    auto layer = std::make_unique<FactoryLayer>(&view);
+    FactoryLayer* raw = layer.get();
+    view.InstallLayer(std::move(layer));
+    {
+        auto fake = std::make_unique<FakeFrameworkView>(Point<int>(100, 100));
+        view.SetFrameworkView(fake.get());
+        fake->SetLayeredView(&view);
+        view.ResizeDataSize(Point<int>(50, 50), false);
+        view.SetZoom(1, Point<double>(25, 25));
+        fake->SetCurrentTracker(std::make_unique<CountingIdleTracker>(raw, &view, ticks));
+    }
+    EXPECT_EQ(view.GetFrameworkView(), nullptr);
+    EXPECT_EQ(raw->GetIdleTracker(), nullptr);
+}
+
+} // namespace
+} // namespace Tavolin::test
