@@ -4,6 +4,7 @@
 #include "core/model/DocumentData.h"
 #include "core/tools/SurfacesModeManager.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Tavolin {
@@ -31,8 +32,11 @@ void RemoveSurfaceDeed::RedoSelf()
     // way leaves every plane with exactly one owner.
     while (!presentSurfaces.empty()) {
         Surface* const plane = *presentSurfaces.begin();
-        planes->RemoveSurface(plane, false);
         presentSurfaces.erase(presentSurfaces.begin());
+        // A plane the manager no longer has is someone else's: never take it.
+        if (std::find(planes->begin(), planes->end(), plane) == planes->end())
+            continue;
+        planes->RemoveSurface(plane, false);
         heldSurfaces.insert(plane);
     }
 }

@@ -183,3 +183,22 @@ TEST(RemoveSurfaceDeed, ADeedWhosePlanesAreBackDeletesNothing)
 
 } // namespace
 } // namespace Tavolin::test
+
+namespace Tavolin::test {
+namespace {
+
+TEST(RemoveSurfaceDeed, APlaneAlreadyGoneIsNotTakenOver)
+{
+    support::FoldScene scene;
+    auto deed = std::make_shared<RemoveSurfaceDeed>(
+        scene.document, RemoveSurfaceDeed::SurfaceSet{scene.wall, scene.side}, false);
+    scene.Planes().RemoveSurface(scene.side, false);
+    std::unique_ptr<Surface> const kept(scene.side); // the test's now
+    scene.document.GetDocumentData()->GetMultiUndoer()->PostDeed(deed);
+    EXPECT_EQ(scene.Planes().size(), 1u);
+    deed->Undo();
+    EXPECT_EQ(scene.Planes().size(), 2u);
+}
+
+} // namespace
+} // namespace Tavolin::test
