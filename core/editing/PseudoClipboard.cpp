@@ -2,6 +2,7 @@
 
 #include "core/images/SourceImage.h"
 #include "core/model/Surface.h"
+#include "core/model/SurfaceChangeList.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
 #include "core/model/TransformMatrix.h"
@@ -89,9 +90,7 @@ std::unique_ptr<PseudoClipboard> PseudoClipboard::ReformToSurfaceIfQXSource(Surf
     auto reformed = std::make_unique<PseudoClipboard>(*this);
     Surface* const plane = reformed->mSourceSurface;
     SurfaceBox const matched = EditSurfaceUtils::CreateMatchedBox(dest.GetSurfaceBox(), Rect<double>(mHostRect));
-    plane->SetSurfaceBox(matched, true);
-    plane->GetRelations()->UpdateRelations();
-    plane->GetRelations()->InvalidateProjectionData();
+    plane->GetRelations()->AttemptSurfaceChange(plane, matched, 1.0);
 
     Box<double> corners = plane->GetSurfaceBox().GetBox();
     Transform(corners, corners, plane->DataToSurfaceXForm(nullptr));
