@@ -1,0 +1,35 @@
+#include "core/model/EditMeasurementDeed.h"
+
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/tools/Measurement.h"
+#include "core/tools/MeasurementManager.h"
+
+namespace Tavolin {
+
+EditMeasurementDeed::EditMeasurementDeed(Document& document, Pairs const& pairs, bool done)
+    : Deed(done), mDocument(&document)
+{
+    Pairs current;
+    for (auto const& [m, data] : pairs) {
+        MeasurementData now;
+        now.surface = m->GetSurface();
+        m->GetLocation(now.start, now.end);
+        current.emplace_back(m, now);
+    }
+    // The tools move the measurement first and then hand in where it was.
+    mAfter = done ? current : pairs;
+    mBefore = done ? pairs : current;
+}
+
+void EditMeasurementDeed::RedoSelf()
+{
+    mDocument->GetDocumentData()->GetMeasurementManager()->ChangeMeasurements(mAfter);
+}
+
+void EditMeasurementDeed::UndoSelf()
+{
+    mDocument->GetDocumentData()->GetMeasurementManager()->ChangeMeasurements(mBefore);
+}
+
+} // namespace Tavolin

@@ -1,0 +1,114 @@
+#include "core/model/ImageDeed.h"
+
+#include "core/editing/MarqueeModeManager.h"
+#include "core/images/IUCopy.h"
+#include "core/images/SourceImage.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/ShellAccess.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace Tavolin {
+
+namespace {
+
+ImageReference<TiledImage>* Required(ImageReference<TiledImage>* target)
+{
+    if (target == nullptr) {
+        throw std::logic_error("");
+    }
+    return target;
+}
+
+// Single precision, truncated toward zero; beyond the int range the nearest end.
+int Scaled(int v, float factor)
+{
+    float const p = static_cast<float>(v) * factor;
+    if (!(p > static_cast<float>(std::numeric_limits<int>::min()))) {
+        return p != p ? 0 : std::numeric_limits<int>::min();
+    }
+    if (!(p < static_cast<float>(std::numeric_limits<int>::max()))) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(p);
+}
+
+// The common part of two rectangles; {0, 0, 0, 0} when there is none.
+Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b)
+{
+    std::int64_t const x0 = std::max<std::int64_t>(a.x, b.x);
+    std::int64_t const y0 = std::max<std::int64_t>(a.y, b.y);
+    std::int64_t const x1 = std::min<std::int64_t>(std::int64_t(a.x) + a.width, std::int64_t(b.x) + b.width);
+    std::int64_t const y1 = std::min<std::int64_t>(std::int64_t(a.y) + a.height, std::int64_t(b.y) + b.height);
+    if (x1 - x0 < 1 || y1 - y0 < 1) {
+        return Rect<int>(0, 0, 0, 0);
+    }
+    return Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+}
+
+} // namespace
+
+ImageDeed::ImageDeed(Document& document, ImageReference<TiledImage>* target)
+    : SelectionDeed(document, kChangesSurfacesOrPixels, false), mTarget(Required(target))
+{
+}
+
+ImageDeed::~ImageDeed() = default;
+
+std::unique_ptr<ImageChange> ImageDeed::Capture(Rect<int> const& area) const
+{
+    auto copy = std::make_unique<ImageReference<TiledImage>>(*mTarget, Point<int>(area.width, area.height), true);
+    IUCopy(*mTarget, *copy, area, Rect<int>(0, 0, area.width, area.height), 0);
+    return std::make_unique<ImageChange>(copy, Point<int>(area.x, area.y), false);
+}
+
+void ImageDeed::RedoSelf()
+{
+    DocumentData* const data = GetDocument()->GetDocumentData();
+    if (!mBefore) {
+        Rect<int> changed = GetChangedSourceArea();
+        float const factor = DialogBackingScaleFactor();
+        changed = Rect<int>(Scaled(changed.x, factor), Scaled(changed.y, factor), Scaled(changed.width, factor),
+                            Scaled(changed.height, factor));
+        Rect<int> bounds(0, 0, 0, 0);
+        if (SourceImage const* const source = data->GetSourceImage()) {
+            bounds = Rect<int>(0, 0, source->GetSize().x, source->GetSize().y);
+            if (source->HasProxy()) {
+                source->ScaleToProxy(bounds);
+            }
+        }
+        mBefore = Capture(Intersection(changed, bounds));
+    }
+    if (!mAfter) {
+        DoImageOperation();
+    } else {
+        mAfter->ApplyChange(*mTarget);
+        data->GetMarqueeModeManager()->BroadCastChange(mAfter->GetChangedArea(), Rect<int>(0, 0, 0, 0), true);
+    }
+    if (!mPreview) {
+        SelectionDeed::RedoSelf();
+    }
+}
+
+void ImageDeed::UndoSelf()
+{
+    if (mBefore) {
+        if (!mPreview && !mAfter) {
+            mAfter = Capture(mBefore->GetChangedArea());
+        }
+        mBefore->UndoChange(*mTarget);
+        if (!mPreview) {
+            GetDocument()->GetDocumentData()->GetMarqueeModeManager()->BroadCastChange(
+                mBefore->GetChangedArea(), Rect<int>(0, 0, 0, 0), true);
+        }
+    }
+    if (!mPreview) {
+        SelectionDeed::UndoSelf();
+    }
+}
+
+} // namespace Tavolin

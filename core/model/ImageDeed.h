@@ -1,0 +1,49 @@
+#pragma once
+// The base of the pixel deeds (brush strokes, pasted and moved areas): the
+// first redo saves the pixels of the area the operation will change and runs
+// the operation; the first undo saves the result and puts the old pixels
+// back; from then on redo and undo only replay the two saved blocks, so the
+// operation itself runs exactly once. While the deed is a preview (outside
+// the history) it leaves the marquee selection alone.
+#include "core/images/ImageReference.h"
+#include "core/model/ImageChange.h"
+#include "core/model/Rect.h"
+#include "core/model/SelectionDeed.h"
+
+#include <memory>
+
+namespace Tavolin {
+
+class ImageDeed : public SelectionDeed {
+public:
+    // target: the image the operation changes; std::logic_error for none.
+    ImageDeed(Document& document, ImageReference<TiledImage>* target);
+    ~ImageDeed() override;
+
+    void RedoSelf() override;
+    void UndoSelf() override;
+    // The area of the working image the operation will change, in core
+    // (data) coordinates.
+    virtual Rect<int> GetChangedSourceArea() = 0;
+    // Performs the operation on the target, the first time only.
+    virtual void DoImageOperation() = 0;
+
+    // True when made; the owner clears it when it commits the deed to the history.
+    bool IsPreview() const { return mPreview; }
+    void SetPreview(bool preview) { mPreview = preview; }
+
+    ImageReference<TiledImage>* GetTarget() const { return mTarget; }
+    // The saved blocks, null until captured.
+    ImageChange const* GetBeforeChange() const { return mBefore.get(); }
+    ImageChange const* GetAfterChange() const { return mAfter.get(); }
+
+private:
+    std::unique_ptr<ImageChange> Capture(Rect<int> const& area) const;
+
+    ImageReference<TiledImage>* mTarget;
+    bool mPreview = true;
+    std::unique_ptr<ImageChange> mAfter;
+    std::unique_ptr<ImageChange> mBefore;
+};
+
+} // namespace Tavolin
