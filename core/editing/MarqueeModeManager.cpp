@@ -1,10 +1,27 @@
 #include "core/editing/MarqueeModeManager.h"
 
 #include "core/editing/SurfaceSelection.h"
+#include "core/images/ClearOutsidePolygon.h"
+#include "core/images/IUCopy.h"
+#include "core/images/IUFeatherAlpha.h"
+#include "core/images/IUTransformAlpha.h"
+#include "core/images/IUTransformArea.h"
 #include "core/images/SelectionMatte.h"
+#include "core/images/SourceImage.h"
+#include "core/images/TiledImage.h"
+#include "core/model/CreateTransMatrix.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "core/model/MultiUndoer.h"
+#include "core/model/PolygonGeometry.h"
+#include "core/model/Rounding.h"
+#include "core/model/SelectionDeed.h"
+#include "core/model/ShellAccess.h"
+#include "core/model/TransformMatrix.h"
 #include "core/tools/SurfacesModeManager.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace Tavolin {
 
@@ -19,6 +36,7 @@ MarqueeModeManager::MarqueeModeManager(Document* document)
 
 MarqueeModeManager::~MarqueeModeManager()
 {
+    mLastCreateDuplicateSelection.reset();
     mModifyAreaBroadcaster.reset();
     mChangeBroadcaster.reset();
     mClearBroadcaster.reset();
@@ -74,6 +92,27 @@ void MarqueeModeManager::Install(SurfaceSelection const& selection, bool broadca
     }
 }
 
+bool MarqueeModeManager::CreateNewSelection(SurfaceSelection const& selection, bool broadcast)
+{
+    if (!selection.IsValid()) {
+        return false;
+    }
+    std::unique_ptr<SurfaceSelection> old = std::move(mSelection);
+    mSelection = std::make_unique<SurfaceSelection>(selection);
+    mSelection->SetFeatherWidth(mFeatherWidth);
+    mSelection->SetOpacity(mOpacity);
+    mSelection->SetAdjustLighting(mAdjustLighting);
+    mMoveMode = 0;
+    if (broadcast) {
+        if (old) {
+            mChangeBroadcaster->BroadcastMessage(ChangeMarqueeSelectionMessage{*old, selection});
+        } else {
+            mNewSelectionBroadcaster->BroadcastMessage(NewMarqueeSelectionMessage{selection});
+        }
+    }
+    return true;
+}
+
 void MarqueeModeManager::SetSelection(SurfaceSelection const& selection, bool broadcast)
 {
     Install(selection, broadcast);
@@ -86,6 +125,92 @@ void MarqueeModeManager::ClearIfSelection()
     }
     std::unique_ptr<SurfaceSelection> const old = std::move(mSelection);
     mClearBroadcaster->BroadcastMessage(ClearMarqueeSelectionMessage{*old});
+}
+
+void MarqueeModeManager::DeleteSelection(bool undoable)
+{
+    if (!mSelection) {
+        mLastSelection.reset();
+        return;
+    }
+    // Suspended, the matte falls back to the host's selection; with no
+    // selection left the end of the suspension installs nothing.
+    DisableMask();
+    try {
+        RecordLastSelection();
+        ClearIfSelection();
+        if (undoable) {
+            mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(
+                std::make_shared<SelectionDeed>(*mDocument, SelectionDeed::kMarqueeCleared, false));
+        }
+    } catch (...) {
+        EnableMask();
+        throw;
+    }
+    EnableMask();
+}
+
+void MarqueeModeManager::SetLastCreateDuplicateSelection(SurfaceSelection const& selection)
+{
+    mLastCreateDuplicateSelection = std::make_unique<SurfaceSelection>(selection);
+}
+
+int MarqueeModeManager::GetFeatherWidth(int& minimum, int& maximum) const
+{
+    minimum = 0;
+    maximum = 50;
+    return mSelection ? mSelection->GetFeatherWidth() : mFeatherWidth;
+}
+
+bool MarqueeModeManager::CanFeather() const
+{
+    return !mSelection || mSelection->GetSourceImage() == nullptr || !mSelection->GetSourceImage()->IsHostClipboard();
+}
+
+int MarqueeModeManager::GetOpacity(int& minimum, int& maximum) const
+{
+    minimum = 0;
+    maximum = 100;
+    return mSelection ? mSelection->GetOpacity() : mOpacity;
+}
+
+int MarqueeModeManager::GetAdjustLighting(int& minimum, int& maximum) const
+{
+    minimum = 0;
+    maximum = 2;
+    return mSelection ? mSelection->GetAdjustLighting() : mAdjustLighting;
+}
+
+int MarqueeModeManager::GetMoveMode(int& minimum, int& maximum) const
+{
+    minimum = 0;
+    maximum = 1;
+    return mMoveMode;
+}
+
+bool MarqueeModeManager::CanMoveMode() const
+{
+    return GetState() == 1;
+}
+
+bool MarqueeModeManager::GetHFlip() const
+{
+    return GetState() == 2 && mSelection->GetDestHFlip();
+}
+
+bool MarqueeModeManager::GetVFlip() const
+{
+    return GetState() == 2 && mSelection->GetDestVFlip();
+}
+
+bool MarqueeModeManager::CanHFlip() const
+{
+    return GetState() == 2;
+}
+
+bool MarqueeModeManager::CanVFlip() const
+{
+    return CanHFlip();
 }
 
 void MarqueeModeManager::RecordLastSelection()
@@ -115,7 +240,139 @@ void MarqueeModeManager::DisableMask()
 
 void MarqueeModeManager::EnableMask()
 {
-    ++mMaskEnableCount;
+    if (++mMaskEnableCount == 1) {
+        InstallSelectionMask();
+    }
+}
+
+void MarqueeModeManager::SetMaskMode(bool on)
+{
+    if (on == mMaskMode) {
+        return;
+    }
+    mMaskMode = on;
+    if (on) {
+        InstallSelectionMask();
+    } else if (SelectionMatte* const matte = mDocument->GetDocumentData()->GetSelectionMatte()) {
+        matte->RestoreOriginalMatte();
+    }
+}
+
+void MarqueeModeManager::InstallSelectionMask()
+{
+    if (!mMaskMode || mMaskEnableCount < 1) {
+        return;
+    }
+    SelectionMatte* const matte = mDocument->GetDocumentData()->GetSelectionMatte();
+    if (matte == nullptr) {
+        return;
+    }
+    if (std::unique_ptr<TiledImage<MattePixel>> mask = CreateSelectionMask()) {
+        matte->UpdateWithSelection(std::move(mask));
+    }
+}
+
+namespace {
+
+// A part's pixel rectangle, clamped to the image; empty when it covers no pixel.
+Rect<int> PixelRect(Box<double> const& q, Point<int> const& image)
+{
+    double const minX = std::min({q.c0.x, q.c1.x, q.c2.x, q.c3.x});
+    double const maxX = std::max({q.c0.x, q.c1.x, q.c2.x, q.c3.x});
+    double const minY = std::min({q.c0.y, q.c1.y, q.c2.y, q.c3.y});
+    double const maxY = std::max({q.c0.y, q.c1.y, q.c2.y, q.c3.y});
+    int const x0 = RoundToInt(minX);
+    int const y0 = RoundToInt(minY);
+    long long x1 = static_cast<long long>(x0) + RoundToInt(maxX - minX);
+    long long y1 = static_cast<long long>(y0) + RoundToInt(maxY - minY);
+    int const cx0 = std::max(x0, 0);
+    int const cy0 = std::max(y0, 0);
+    x1 = std::min<long long>(x1, image.x);
+    y1 = std::min<long long>(y1, image.y);
+    if (x1 - cx0 < 1 || y1 - cy0 < 1) {
+        return Rect<int>();
+    }
+    return Rect<int>(cx0, cy0, static_cast<int>(x1 - cx0), static_cast<int>(y1 - cy0));
+}
+
+// Truncation of a non-negative length already limited to limit.
+int LimitedLength(double v, int limit)
+{
+    if (!(v > 0)) {
+        return 0;
+    }
+    return v >= limit ? limit : static_cast<int>(v);
+}
+
+} // namespace
+
+std::unique_ptr<TiledImage<MattePixel>> MarqueeModeManager::CreateSelectionMask() const
+{
+    SourceImage const* const image = mDocument->GetDocumentData()->GetSourceImage();
+    if (!mSelection || image == nullptr) {
+        return nullptr;
+    }
+    try {
+        float const s = DialogBackingScaleFactor();
+        Point<int> const imageSize = image->GetSize();
+        auto result = std::make_unique<TiledImage<MattePixel>>(imageSize, false);
+
+        // The square: the selection's source rectangle at pixel resolution.
+        Box<double> const q = mSelection->GetSourceDataArea(SurfaceSelection::kProxyCoordinates);
+        double const bw = std::max({q.c0.x, q.c1.x, q.c2.x, q.c3.x}) - std::min({q.c0.x, q.c1.x, q.c2.x, q.c3.x});
+        double const bh = std::max({q.c0.y, q.c1.y, q.c2.y, q.c3.y}) - std::min({q.c0.y, q.c1.y, q.c2.y, q.c3.y});
+        double const side = std::max(static_cast<double>(static_cast<float>(RoundToInt(bw)) * s),
+                                      static_cast<double>(static_cast<float>(RoundToInt(bh)) * s));
+        int const l = LimitedLength(side, 1 << 30);
+        Rect<double> const area = mSelection->GetSourceSurfaceArea();
+        double const aw = area.width * s;
+        double const ah = area.height * s;
+        Point<int> size;
+        if (aw <= ah) {
+            size = Point<int>(LimitedLength(l / ah * aw, imageSize.x), std::min(l, imageSize.y));
+        } else {
+            size = Point<int>(std::min(l, imageSize.x), LimitedLength(l / aw * ah, imageSize.y));
+        }
+        if (size.x < 1 || size.y < 1) {
+            return nullptr;
+        }
+        TiledImage<MattePixel> square(size, true);
+        IUFeatherAlpha(square, Rect<int>(0, 0, size.x, size.y), 255, mSelection->GetFeatherWidth());
+
+        for (SurfaceSelection::MultiSurfaceInfo const& part :
+             mSelection->GetMultiSurfaceInfoList(SurfaceSelection::kProxyCoordinates, false)) {
+            Box<double> quad = part.areaBox;
+            for (int i = 0; i < 4; ++i) {
+                quad[i] = quad[i] * static_cast<double>(s);
+            }
+            Rect<int> const rect = PixelRect(quad, imageSize);
+            if (rect.width < 1 || rect.height < 1) {
+                continue;
+            }
+            TiledImage<MattePixel> planeMatte(imageSize, false);
+            planeMatte.CreateArea(rect);
+            TransformMatrix const toImage =
+                CreateMatrix(quad) * CreateTransMatrix::Scale(1.0 / size.x, 1.0 / size.y);
+            TransformMatrix const toSquare = CreateInverseMatrix(toImage);
+            IUTransformAlpha(square, planeMatte, rect, toSquare, kBilinearFilter);
+
+            std::list<Point<double>> polygon = part.outline;
+            for (Point<double>& p : polygon) {
+                p = p * static_cast<double>(s);
+            }
+            std::list<Point<double>> inSquare;
+            Transform(polygon, inSquare, toSquare);
+            if (!PolyEqualsRect(Rect<int>(0, 0, size.x, size.y), inSquare)) {
+                ClearOutsidePolygon(planeMatte, rect, polygon);
+            }
+            result->CreateArea(rect);
+            IUCopy(planeMatte, *result, rect, rect, kCopyMasked);
+        }
+        return result;
+    } catch (...) {
+        // A mask that cannot be made leaves the matte as it is.
+        return nullptr;
+    }
 }
 
 void MarqueeModeManager::BroadCastChange(Rect<int> const& changed, Rect<int> const& second, bool deferred) const

@@ -2,8 +2,11 @@
 // The document's owner of the marquee selection (a copy, replaced wholesale) and
 // of the copy of the selection from before the change in progress (the last
 // selection, which every selection deed snapshots). It announces every change
-// of the selection and of image areas.
+// of the selection and of image areas, keeps the marquee tool's options, and,
+// while another editing mode is active, restricts edits to the selection
+// through a mask installed in the document's selection matte.
 #include "core/editing/MarqueeMessages.h"
+#include "core/images/ImagePixel.h"
 #include "core/model/Broadcaster.h"
 #include "core/model/Listener.h"
 #include "core/model/Rect.h"
@@ -16,6 +19,7 @@ namespace Tavolin {
 
 class Document;
 class SurfaceSelection;
+template <class T> class TiledImage;
 
 class MarqueeModeManager : public Listener<RemoveSurfaceMessage const&> {
 public:
@@ -39,20 +43,56 @@ public:
     SurfaceSelection const* GetSelection() const { return mSelection.get(); }
     SurfaceSelection const* GetLastSelection() const { return mLastSelection.get(); }
 
+    // A tool's new selection: refused (false, nothing changes) when it is not
+    // valid; the stored copy takes the manager's feather width, opacity and
+    // heal mode, and the move mode goes back to 0. The messages carry the
+    // argument.
+    bool CreateNewSelection(SurfaceSelection const& selection, bool broadcast);
     // Installs an unchanged copy; with broadcast announces it as new or changed.
     void SetSelection(SurfaceSelection const& selection, bool broadcast);
     // Removes the current selection, if any, and announces it.
     void ClearIfSelection();
+    // The user's delete; undoable posts one step that brings it back.
+    void DeleteSelection(bool undoable);
     void RecordLastSelection();
     void SetLastSelection(SurfaceSelection const& selection);
     void ClearLastSelection();
+    SurfaceSelection const* GetLastCreateDuplicateSelection() const { return mLastCreateDuplicateSelection.get(); }
+    void SetLastCreateDuplicateSelection(SurfaceSelection const& selection);
 
+    // The options of the marquee and transform panels: each getter answers the
+    // current selection's value (else the stored one) and writes the control's
+    // range.
+    int GetFeatherWidth(int& minimum, int& maximum) const;
+    bool CanFeather() const;
+    int GetOpacity(int& minimum, int& maximum) const;
+    int GetAdjustLighting(int& minimum, int& maximum) const;
+    // 0: a drag inside a plain selection moves a duplicate; 1: its source.
+    int GetMoveMode(int& minimum, int& maximum) const;
+    bool CanMoveMode() const;
+    void SetMoveMode(int mode) { mMoveMode = mode; }
+    bool GetHFlip() const;
+    bool GetVFlip() const;
+    bool CanHFlip() const;
+    bool CanVFlip() const;
+    // The floating duplicate is shown at its source place.
+    bool GetShowSource() const { return mShowSource; }
+
+    // Mask mode: while on, and not suspended, the selection's mask replaces
+    // the host's selection for every reader of the matte.
+    void SetMaskMode(bool on);
+    bool GetMaskMode() const { return mMaskMode; }
     // Bracket a change of the selection that must not rebuild the selection
-    // mask; brackets nest.
+    // mask; brackets nest, and the outermost end installs the mask again.
     void DisableMask();
     void EnableMask();
     // The mask is active at 1 or more, suspended at 0 or less.
     std::int32_t GetMaskEnableCount() const { return mMaskEnableCount; }
+    void InstallSelectionMask();
+    // The current selection feathered and warped onto every plane it covers,
+    // in a matte of the working image's size; null without a selection or
+    // when it cannot be made.
+    std::unique_ptr<TiledImage<MattePixel>> CreateSelectionMask() const;
 
     void BroadCastChange(Rect<int> const& changed, Rect<int> const& second, bool deferred) const;
 
@@ -76,10 +116,17 @@ private:
     std::unique_ptr<Broadcaster<ClearMarqueeSelectionMessage const&>> mClearBroadcaster;
     std::unique_ptr<Broadcaster<ChangeMarqueeSelectionMessage const&>> mChangeBroadcaster;
     std::unique_ptr<Broadcaster<ModifyAreaMessage const&>> mModifyAreaBroadcaster;
+    std::int32_t mAdjustLighting = 0;
+    std::int32_t mFeatherWidth = 1;
+    std::int32_t mOpacity = 100;
+    std::int32_t mMoveMode = 0;
     // The shell applies its editing settings (both on by default) before use.
     bool mMultiSurfaceDefault = true;
     bool mClipDefault = true;
+    bool mMaskMode = false;
+    bool mShowSource = false;
     std::int32_t mMaskEnableCount = 1;
+    std::unique_ptr<SurfaceSelection> mLastCreateDuplicateSelection;
 };
 
 } // namespace Tavolin

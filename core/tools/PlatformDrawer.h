@@ -26,6 +26,8 @@ public:
 
     virtual void SetPenColor(RGBColor const& color) = 0;
     virtual void SetPenWidth(unsigned int width) = 0;
+    // Strokes after this are dashed (true) or solid (false, the default).
+    virtual void SetPenDashed(bool dashed) = 0;
 
     // In the pen colour.
     virtual void FillRect(Rect<int> const& rect) = 0;

@@ -26,6 +26,7 @@ DrawCall RecordingDrawer::Call(DrawCall::Op op) const
     c.op = op;
     c.pen = mPen;
     c.penWidth = mPenWidth;
+    c.penDashed = mPenDashed;
     c.origin = mOrigin;
     return c;
 }

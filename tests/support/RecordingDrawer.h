@@ -29,6 +29,7 @@ struct DrawCall {
     Op op = kFillRect;
     RGBColor pen;
     unsigned int penWidth = 1;
+    bool penDashed = false;
     // The rectangle of rect calls, CopyImage's destination, the oval's bounds.
     Rect<int> rect;
     // CopyImage's source rectangle.
@@ -61,6 +62,7 @@ public:
     float GetBackingScaleFactor() const override { return mBackingScale; }
     void SetPenColor(RGBColor const& color) override { mPen = color; }
     void SetPenWidth(unsigned int width) override { mPenWidth = width; }
+    void SetPenDashed(bool dashed) override { mPenDashed = dashed; }
     void FillRect(Rect<int> const& rect) override;
     void StrokeRect(Rect<int> const& rect) override;
     void StrokeLine(Point<int> const& from, Point<int> const& to) override;
@@ -87,6 +89,7 @@ private:
     float mBackingScale;
     RGBColor mPen;
     unsigned int mPenWidth = 1;
+    bool mPenDashed = false;
     Point<int> mOrigin;
     Rect<int> mClip;
 };
