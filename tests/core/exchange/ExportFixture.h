@@ -81,6 +81,32 @@ struct ExportFixture {
 
     DocumentData& Hub() const { return *doc.GetDocumentData(); }
 
+    // Replaces the picture by a 16-bit ramp whose blue and green channels are
+    // 32 times the pixel's x and y, so that a sample tells where it was taken.
+    void InstallRamp16() const
+    {
+        auto ramp = std::make_unique<ImageReference<TiledImage>>(kReference16Bit, Point<int>(kWidth, kHeight));
+        ramp->CreateArea(Rect<int>(0, 0, kWidth, kHeight));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ramp->Get16()->Set(ImagePixel16{static_cast<std::uint16_t>(32 * x), static_cast<std::uint16_t>(32 * y),
+                                                0, 0},
+                                   x, y);
+        Hub().InstallSourceImage(std::make_unique<SourceImage>(std::move(ramp), L"ramp"));
+    }
+
+    // Adds a plane in a group of its own, lying so close to its horizon that
+    // its rectified texture would be some 28000 pixels high.
+    Surface* AddForeshortenedPlane()
+    {
+        auto group = std::make_shared<SurfaceRelations>(Hub().GetSurfacesModeManager(), &doc, 30, 30, true, nullptr);
+        auto plane = std::make_unique<Surface>(Box2({400, 590}, {-600, 100}, {1400, 100}, 0.99, 0.1, kVP0, kVP1),
+                                               group, nullptr, false);
+        Surface* const added = plane.get();
+        Hub().GetSurfacesModeManager()->AddSurface(plane);
+        return added;
+    }
+
     support::FakeShellAccess shell;
     Document doc;
     std::shared_ptr<SurfaceRelations> groupA;
