@@ -3,6 +3,7 @@
 #include "core/model/ActionListDeed.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "core/model/EditMeasurementDeed.h"
 #include "core/model/MultiUndoer.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceProjectionData.h"
@@ -32,6 +33,27 @@ PendingCalibration& CalibrationRecord()
     return record;
 }
 
+// Likewise the measurement and its data from the start of a nudge sequence.
+struct NudgeOrigin {
+    MeasurementManager const* owner = nullptr;
+    Measurement* measurement = nullptr;
+    MeasurementData data;
+
+    bool Empty() const { return measurement == nullptr; }
+    void Drop() { *this = NudgeOrigin(); }
+};
+
+NudgeOrigin& NudgeRecord()
+{
+    static NudgeOrigin record;
+    return record;
+}
+
+bool SameData(MeasurementData const& a, MeasurementData const& b)
+{
+    return a.surface == b.surface && a.start == b.start && a.end == b.end;
+}
+
 } // namespace
 
 MeasurementManager::MeasurementManager(Document* document)
@@ -48,6 +70,9 @@ MeasurementManager::~MeasurementManager()
 {
     if (CalibrationRecord().owner == this) {
         CalibrationRecord() = PendingCalibration();
+    }
+    if (NudgeRecord().owner == this) {
+        NudgeRecord().Drop();
     }
     for (auto& [plane, list] : mMeasurementsBySurface) {
         for (Measurement* m : list) {
@@ -358,6 +383,106 @@ void MeasurementManager::SetActiveLength(double length, bool firstOfEdit, bool f
     ActionListDeed::ActionList const undo = pending.undo;
     pending = PendingCalibration();
     mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<ActionListDeed>(redo, undo, false));
+}
+
+void MeasurementManager::CloseNudgeSequence(bool post, bool force)
+{
+    NudgeOrigin const origin = NudgeRecord();
+    mTrackKeysState = 0;
+    NudgeRecord().Drop();
+    if (!post || origin.Empty() || origin.owner != this) {
+        return;
+    }
+    if (!force && SameData(origin.measurement->GetData(), origin.data)) {
+        return;
+    }
+    std::list<std::pair<Measurement*, MeasurementData>> const before{{origin.measurement, origin.data}};
+    mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(
+        std::make_shared<EditMeasurementDeed>(*mDocument, before, true));
+}
+
+void MeasurementManager::Nudge(ENudgeAction action, double amount, Point<double> const& delta,
+                               ETrackKeysState state)
+{
+    std::list<Measurement*> const list = GetHitTestOrderedList();
+    if (action == kNudgeNone || list.empty() || !list.front()->selected) {
+        return;
+    }
+    Measurement* const nudged = list.front();
+    NudgeOrigin& origin = NudgeRecord();
+    if (origin.owner != this) {
+        origin.Drop();
+    }
+    bool const open = mTrackKeysState == 1 || mTrackKeysState == 2;
+
+    switch (state) {
+    case kTrackKeyDown:
+        if (mTrackKeysState != 0) {
+            // A second key went down before the first came up: the first
+            // key's changes keep their undo step.
+            CloseNudgeSequence(true, false);
+            return;
+        }
+        origin.owner = this;
+        origin.measurement = nudged;
+        origin.data = nudged->GetData();
+        mTrackKeysState = 1;
+        break;
+    case kTrackKeyRepeat:
+        if (mTrackKeysState == 0) {
+            return;
+        }
+        if (origin.Empty() || origin.measurement != nudged || !open) {
+            CloseNudgeSequence(true, false);
+            return;
+        }
+        mTrackKeysState = 2;
+        break;
+    case kTrackKeyUp:
+        // Key up never moves the measurement.
+        CloseNudgeSequence(open, open && origin.measurement == nudged);
+        return;
+    default:
+        if (origin.Empty() || !open) {
+            return;
+        }
+        break;
+    }
+
+    Measurement* const saved = origin.measurement;
+    SurfaceProjectionData const* const data = GetMeasuringData(origin.data.surface);
+    if (data == nullptr || !data->valid) {
+        return;
+    }
+    double const savedLength = MeasuredLength(*data, origin.data.start, origin.data.end);
+    double const savedAngle = data->FindAngle(origin.data.start, origin.data.end);
+    Point<double> S;
+    Point<double> E;
+    nudged->GetLocation(S, E);
+    // The measured size of a one-pixel diagonal step at the end point.
+    double const step = MeasuredLength(*data, E, E + Point<double>(1, 1));
+
+    switch (action) {
+    case kNudgeMove:
+        S += delta;
+        E = data->FindLocation(S, savedAngle, savedLength, kMeasureTicks);
+        break;
+    case kNudgeRotate: {
+        double angle = data->FindAngle(S, E) + step * amount;
+        double const r = std::fmod(std::fabs(angle), 360.0);
+        angle = angle < 0 ? 360.0 - r : r;
+        E = data->FindLocation(origin.data.start, angle, savedLength, kMeasureTicks);
+        break;
+    }
+    case kNudgeChangeLength: {
+        double const L = MeasuredLength(*data, S, E) + step * amount;
+        E = data->FindLocation(origin.data.start, savedAngle, L, kMeasureTicks);
+        break;
+    }
+    default:
+        break;
+    }
+    ChangeMeasurements({{saved, MeasurementData(saved->GetSurface(), S, E)}});
 }
 
 } // namespace Tavolin

@@ -4,9 +4,11 @@
 // plane repaints its measurements, a dying plane takes its measurements out
 // (they stay alive, in the manager's keeping, until it dies), an enabled or
 // disabled plane enables or disables them. It also calibrates the measure
-// units of a plane group from the active measurement.
+// units of a plane group from the active measurement and nudges the selected
+// measurement from the keyboard.
 #include "core/model/Broadcaster.h"
 #include "core/model/Listener.h"
+#include "core/model/Point.h"
 #include "core/model/Surface.h"
 #include "core/tools/MeasurementData.h"
 #include "core/tools/MeasurementMessages.h"
@@ -28,6 +30,20 @@ class MeasurementManager : public SelectionManager,
                            public Listener<SurfaceDiedMessage const&>,
                            public Listener<SurfaceEnableMessage const&> {
 public:
+    enum ENudgeAction : int {
+        kNudgeNone = 0,
+        kNudgeMove = 1,
+        kNudgeRotate = 2,
+        kNudgeChangeLength = 3,
+    };
+
+    // The track state of a nudge key: pressed, repeating, released.
+    enum ETrackKeysState : int {
+        kTrackKeyDown = 1,
+        kTrackKeyRepeat = 2,
+        kTrackKeyUp = 3,
+    };
+
     explicit MeasurementManager(Document* document);
     // Destroys every measurement it holds, without announcing it.
     ~MeasurementManager() override;
@@ -74,6 +90,14 @@ public:
     // value from before the edit. Nothing happens for a length that is not
     // finite and above 0, or a measurement that cannot be measured.
     void SetActiveLength(double length, bool firstOfEdit, bool final);
+    // Keyboard editing of the selected measurement (the first in hit-test
+    // order): a key down opens a sequence, repeats continue it, the key up
+    // posts one undo step for the whole sequence. A second key down while a
+    // sequence is open closes it, posting the step of the changes so far, and
+    // changes nothing more.
+    void Nudge(ENudgeAction action, double amount, Point<double> const& delta, ETrackKeysState state);
+    // 0 idle, 1 started by a key down, 2 repeating.
+    int GetTrackKeysState() const { return mTrackKeysState; }
 
     void ListenToMessage(ChangeSurfaceMessage const& message) override;
     void ListenToMessage(SurfaceDiedMessage const& message) override;
@@ -85,6 +109,9 @@ private:
     // Takes the measurement out of the keeping of dead planes' measurements;
     // true when it was there.
     bool Adopt(Measurement* m);
+    // Ends the open nudge sequence, posting its undo step when the saved
+    // measurement moved (or, with force, whether or not it moved).
+    void CloseNudgeSequence(bool post, bool force);
 
     // Planes in creation order, so that the order of measurements never
     // depends on addresses.
@@ -95,6 +122,7 @@ private:
     std::unique_ptr<Broadcaster<MeasurementSelectionMessage const&>> mMeasurementSelectionBroadcaster;
     std::unique_ptr<Broadcaster<EnableMeasurementMessage const&>> mEnableMeasurementBroadcaster;
     Document* mDocument;
+    int mTrackKeysState = 0;
     // Measurements of planes that died: no plane to file them under, but still
     // owned here so that they are deleted with the manager.
     std::list<Measurement*> mOrphans;

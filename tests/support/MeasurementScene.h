@@ -61,12 +61,18 @@ struct MeasurementScene {
         return *p->GetRelations()->GetProjectionData().GetProjectionData(p);
     }
 
-    // The length from a to b in measure units: the root of the squares of the
-    // two distances along the plane's directions.
+    // The length from a to b on a plane in measure units: the root of the
+    // squares of the two distances along the plane's directions.
+    static double LengthOn(Tavolin::Surface const& on, Tavolin::Point<double> a, Tavolin::Point<double> b)
+    {
+        auto const d = on.GetRelations()->GetProjectionData().GetProjectionData(&on)->FindDistance(
+            a, b, Tavolin::kMeasureTicks, false);
+        return std::hypot(d.begin()->second, d.rbegin()->second);
+    }
+
     double LengthOf(Tavolin::Point<double> a, Tavolin::Point<double> b, Tavolin::Surface const* on = nullptr) const
     {
-        auto const d = Reading(on).FindDistance(a, b, Tavolin::kMeasureTicks, false);
-        return std::hypot(d.begin()->second, d.rbegin()->second);
+        return LengthOn(on != nullptr ? *on : *plane, a, b);
     }
 
     double LengthOf(Tavolin::Measurement const& m) const

@@ -1,0 +1,131 @@
+#include "core/tools/MeasureTool.h"
+
+#include "core/model/CreateTransMatrix.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/Surface.h"
+#include "core/tools/HelperText.h"
+#include "core/tools/LayeredView.h"
+#include "core/tools/Measurement.h"
+#include "core/tools/MeasurementEditTracker.h"
+#include "core/tools/MeasurementGeometry.h"
+#include "core/tools/MeasurementManager.h"
+#include "core/tools/PlatformCursors.h"
+#include "core/tools/SurfaceGeometry.h"
+#include "core/tools/SurfacesModeManager.h"
+
+namespace Tavolin {
+
+namespace {
+
+void ShowTrackingHelp(EHelperText text)
+{
+    if (HelperText* const help = HelperText::Get()) {
+        help->SetTrackingHelpText(text, nullptr);
+    }
+}
+
+} // namespace
+
+MeasureTool::MeasureTool(Document* doc, LayeredView* view) : Tracker(view), document(doc) {}
+
+MeasureTool::~MeasureTool() = default;
+
+void MeasureTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& p, bool probe)
+{
+    mStartPoint = p;
+    mLastPoint = p;
+    DocumentData* const data = document->GetDocumentData();
+    MeasurementManager* const measurements = data->GetMeasurementManager();
+    SurfacesModeManager* const planes = data->GetSurfacesModeManager();
+    TransformMatrix const identity = CreateTransMatrix::Identity();
+    double const zoom = mLayeredView->GetZoomFactor().x;
+    bool const shift = HasModifier(modifiers, kShiftKey);
+
+    Surface* involved = nullptr;
+    bool hit = false;
+    for (Measurement* m : measurements->GetHitTestOrderedList()) {
+        MeasurementGeometry const geometry(*m, identity, identity);
+        if (!m->selected) {
+            if (!geometry.PtInLine(p)) {
+                continue;
+            }
+            hit = true;
+            if (probe) {
+                PlatformCursors::SetCursor(kSelectSurfaceCursor);
+                ShowTrackingHelp(kHelpSelectMeasurement);
+                break;
+            }
+            PlatformCursors::SetCursor(kArrowCursor);
+            if (shift) {
+                measurements->ToggleState({m});
+            } else {
+                measurements->Select({m});
+            }
+            tracker = std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr);
+            involved = m->GetSurface();
+            break;
+        }
+        if (geometry.FindNode(p, zoom) != MeasurementGeometry::kNoNode) {
+            hit = true;
+            tracker = std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr);
+            involved = m->GetSurface();
+            break;
+        }
+        if (geometry.PtInLine(p)) {
+            hit = true;
+            if (!shift) {
+                tracker = std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr);
+                involved = m->GetSurface();
+            } else if (probe) {
+                PlatformCursors::SetCursor(kSelectSurfaceCursor);
+            } else {
+                measurements->ToggleState({m});
+            }
+            break;
+        }
+    }
+
+    if (!hit) {
+        Surface* found = nullptr;
+        for (Surface* plane : planes->GetHitTestOrderedList()) {
+            if (SurfaceGeometry(*plane, identity, identity).PtInBox(p)) {
+                found = plane;
+                break;
+            }
+        }
+        if (found != nullptr) {
+            planes->Select({found});
+        }
+        if (!probe) {
+            measurements->DeselectAll();
+        }
+        if (found != nullptr) {
+            tracker = std::make_unique<MeasurementEditTracker>(document, mLayeredView, nullptr, found);
+            involved = found;
+        } else if (probe) {
+            PlatformCursors::SetCursor(kArrowCursor);
+        }
+    }
+
+    if (tracker) {
+        planes->Select({involved});
+        tracker->BeginTracking(modifiers, p, probe);
+    }
+}
+
+void MeasureTool::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
+{
+    if (tracker) {
+        tracker->ContinueTracking(modifiers, point);
+    }
+}
+
+void MeasureTool::EndTracking(EKeyModifiers modifiers, Point<double> const& point)
+{
+    if (tracker) {
+        tracker->EndTracking(modifiers, point);
+    }
+}
+
+} // namespace Tavolin
