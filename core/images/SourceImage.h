@@ -23,6 +23,9 @@ public:
 
     SourceImage(SourceImage const&) = delete;
     SourceImage& operator=(SourceImage const&) = delete;
+    // Takes over everything of other (picture, proxy, name): a picture read
+    // into an existing source image replaces what it held.
+    SourceImage& operator=(SourceImage&& other) = default;
 
     // The proxy while there is one, else the full picture.
     ImageReference<TiledImage>* GetImage() const;
