@@ -3,12 +3,14 @@
 #include "core/model/ActionListDeed.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "core/model/EditSurfaceDeed.h"
 #include "core/model/MultiUndoer.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceProjectionData.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
 #include "core/model/SurfaceRelationsSnapshot.h"
+#include "core/tools/EditSurfaceUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +61,20 @@ bool Differs(double a, double b) { return !(a == b); }
 ActionListDeed::ActionList& PendingTickUndo()
 {
     static ActionListDeed::ActionList pending;
+    return pending;
+}
+
+// The group's boxes from before an angle edit, kept from its first call to its
+// final one; one edit at a time for the whole program. The group is held
+// weakly, so that a snapshot of a group that died is never restored.
+struct PendingAngleEdit {
+    std::weak_ptr<SurfaceRelations> group;
+    std::unique_ptr<SurfaceRelationsSnapshot> before;
+};
+
+PendingAngleEdit& PendingAngle()
+{
+    static PendingAngleEdit pending;
     return pending;
 }
 
@@ -400,6 +416,42 @@ double SurfacesModeManager::GetAngleForSelection() const
     if (selection.size() != 1 || selection.front()->GetCalibrationSurface() == nullptr)
         return 0;
     return CalcDisplayAngle(selection.front());
+}
+
+void SurfacesModeManager::SetAngleForSelection(double displayAngle, bool firstOfEdit, bool final)
+{
+    if (!CanSetAngleForSelection())
+        return;
+    Surface* const plane = SelectedSurfaces(*this).front();
+    std::shared_ptr<SurfaceRelations> const group = plane->GetRelations();
+    double const angle = ReverseDisplayAngle(plane, displayAngle);
+    PendingAngleEdit& pending = PendingAngle();
+    if (firstOfEdit) {
+        pending.group = group;
+        pending.before = group->SnapshotRelation();
+    }
+    if (!pending.before || pending.group.lock() != group) {
+        pending = PendingAngleEdit{};
+        return;
+    }
+    // Every call turns the plane from the state before the edit.
+    std::unique_ptr<SurfaceChangeList> const restored = group->RestoreSnapshot(*pending.before);
+    Point<double> const centre = group->GetProjectionData().centre;
+    ChangeSurface(plane, EditSurfaceUtils::CreateRotatedBox(plane, angle, centre), restored.get());
+    if (final) {
+        std::unique_ptr<SurfaceRelationsSnapshot> before = std::move(pending.before);
+        pending = PendingAngleEdit{};
+        mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(
+            std::make_shared<EditSurfaceDeed>(*mDocument, std::move(before), group.get()));
+    }
+}
+
+void SurfacesModeManager::SetAngleForSurface(Surface* plane, double angle)
+{
+    if (plane == nullptr || plane->GetCalibrationSurface() == nullptr || !plane->GetCalibratedSurfaces(true).empty())
+        return;
+    Point<double> const centre = plane->GetRelations()->GetProjectionData().centre;
+    ChangeSurface(plane, EditSurfaceUtils::CreateRotatedBox(plane, angle, centre), nullptr);
 }
 
 std::list<Surface*> SurfacesModeManager::GetHitTestOrderedList() const

@@ -105,6 +105,13 @@ public:
     bool CanSetAngleForSelection() const;
     // The display angle of the one selected torn-off plane; 0 otherwise.
     double GetAngleForSelection() const;
+    // An options-bar edit of that angle: the first call snapshots the group,
+    // every call turns the plane from the snapshot's state, and the final call
+    // posts one undo step back to it.
+    void SetAngleForSelection(double displayAngle, bool firstOfEdit, bool final);
+    // Turns a torn-off plane without enabled children to a grid angle, with
+    // no undo step.
+    void SetAngleForSurface(Surface* plane, double angle);
 
     Document* GetDocument() const { return mDocument; }
 

@@ -167,3 +167,87 @@ TEST_F(PlaneSettings, DisplayAngleRunsFromTheAngleReference)
 
 } // namespace
 } // namespace Tavolin::test
+
+namespace Tavolin::test {
+namespace {
+
+// The fold scene without its side wall: the wall is a torn-off plane without
+// children, whose display angle d stands for the grid angle 270 - d.
+struct WallAngle : ::testing::Test {
+    WallAngle()
+    {
+        scene.Planes().RemoveSurface(scene.side, true);
+        scene.Planes().Select({scene.wall});
+    }
+
+    Box<double> Wall() const { return scene.wall->GetSurfaceBox().GetBox(); }
+    MultiUndoer& Undoer() { return *scene.document.GetDocumentData()->GetMultiUndoer(); }
+
+    support::FoldScene scene;
+};
+
+void ExpectSameBox(Box<double> const& a, Box<double> const& b)
+{
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(a[i].x, b[i].x, 1e-6) << i;
+        EXPECT_NEAR(a[i].y, b[i].y, 1e-6) << i;
+    }
+}
+
+TEST_F(WallAngle, TypedAngleTurnsThePlaneAsOneUndoStep)
+{
+    ASSERT_TRUE(scene.Planes().CanSetAngleForSelection());
+    Box<double> const before = Wall();
+    ChangeLog log(scene.Planes());
+    scene.Planes().SetAngleForSelection(30, true, true);
+    Box<double> const after = Wall();
+    EXPECT_EQ(scene.wall->GetSurfaceBox().GetAngle(), 240);
+    // It turns about the edge it shares with the ground.
+    EXPECT_EQ(after.c0, before.c0);
+    EXPECT_EQ(after.c1, before.c1);
+    EXPECT_GT(PointDistance(after.c2, before.c2), 1);
+    EXPECT_NEAR(scene.Planes().GetAngleForSelection(), 30, 1e-9);
+    EXPECT_EQ(log.sizes.size(), 1u);
+    EXPECT_EQ(Undoer().Count(), 1u);
+
+    Undoer().Undo();
+    ExpectSameBox(Wall(), before);
+    Undoer().Redo();
+    ExpectSameBox(Wall(), after);
+}
+
+TEST_F(WallAngle, DraggedAngleStartsEveryStepFromTheEditsStart)
+{
+    Box<double> const before = Wall();
+    scene.Planes().SetAngleForSelection(30, true, true);
+    Box<double> const typed = Wall();
+    Undoer().Undo();
+
+    scene.Planes().SetAngleForSelection(10, true, false);
+    scene.Planes().SetAngleForSelection(20, false, false);
+    scene.Planes().SetAngleForSelection(30, false, true);
+    ExpectSameBox(Wall(), typed);
+    EXPECT_EQ(Undoer().Count(), 1u); // the new step replaced the undone one
+    Undoer().Undo();
+    ExpectSameBox(Wall(), before);
+
+    // Without a first call there is nothing to start from.
+    scene.Planes().SetAngleForSelection(50, false, true);
+    ExpectSameBox(Wall(), before);
+    EXPECT_FALSE(Undoer().CanUndo());
+}
+
+TEST_F(WallAngle, SettingTheGridAngleDirectlyLeavesNoUndoStep)
+{
+    Box<double> const before = Wall();
+    scene.Planes().SetAngleForSurface(scene.wall, 180); // where it stands
+    ExpectSameBox(Wall(), before);
+    scene.Planes().SetAngleForSurface(scene.wall, 240);
+    EXPECT_EQ(scene.wall->GetSurfaceBox().GetAngle(), 240);
+    scene.Planes().SetAngleForSurface(scene.ground, 90); // a root does not turn
+    EXPECT_EQ(scene.ground->GetSurfaceBox().GetAngle(), -1);
+    EXPECT_EQ(Undoer().Count(), 0u);
+}
+
+} // namespace
+} // namespace Tavolin::test
