@@ -28,7 +28,9 @@ PseudoClipboard::PseudoClipboard(PseudoClipboard const& other)
     InitFromSurface(other.mSourceSurface);
 }
 
-PseudoClipboard::~PseudoClipboard()
+PseudoClipboard::~PseudoClipboard() { DropSurfaces(); }
+
+void PseudoClipboard::DropSurfaces()
 {
     // Children first, so that no plane outlives the parent it links to.
     while (!mSurfaces.empty()) {
@@ -47,10 +49,12 @@ void PseudoClipboard::InitFromSurface(Surface* plane)
     if (root == nullptr) {
         root = plane;
     }
-    auto const group =
-        std::make_shared<SurfaceRelations>(nullptr, nullptr, original->GetTickDistance(),
-                                           original->GetMeasureTickDistance(),
-                                           original->GetUseGridTicksForMeasureTicks(), &centre);
+    auto const newGroup = [&] {
+        return std::make_shared<SurfaceRelations>(nullptr, nullptr, original->GetTickDistance(),
+                                                  original->GetMeasureTickDistance(),
+                                                  original->GetUseGridTicksForMeasureTicks(), &centre);
+    };
+    auto group = newGroup();
     auto rootCopy = std::make_shared<Surface>(*root, group, nullptr, true);
     mSurfaces.push_back(rootCopy);
     mSourceSurface = rootCopy.get();
@@ -58,9 +62,11 @@ void PseudoClipboard::InitFromSurface(Surface* plane)
     CopySurfaceSubtree(root, group, rootCopy.get(), plane, found);
     if (!found) {
         // The plane is disabled or lies below a disabled plane, so the tree
-        // walk never reached it. Its own copy, without a parent, keeps the
-        // area on the geometry it was selected on; being outside the copied
-        // tree it cannot move the group's vanishing points.
+        // walk never reached it. It becomes the root of a group of its own:
+        // the area stays on the geometry it was selected on, the copied tree
+        // cannot be moved by it, and the clip record can still name it.
+        DropSurfaces();
+        group = newGroup();
         auto alone = std::make_shared<Surface>(*plane, group, nullptr, true);
         mSurfaces.push_back(alone);
         mSourceSurface = alone.get();

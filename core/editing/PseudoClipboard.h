@@ -42,6 +42,7 @@ public:
     std::list<std::shared_ptr<Surface>> const& GetSurfaces() const { return mSurfaces; }
 
 private:
+    void DropSurfaces();
     void InitFromSurface(Surface* plane);
     void CopySurfaceSubtree(Surface const* original, std::shared_ptr<SurfaceRelations> const& group,
                             Surface* copy, Surface const* wanted, bool& found);

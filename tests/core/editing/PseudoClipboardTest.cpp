@@ -86,11 +86,12 @@ TEST_F(PseudoClipboardTest, AnAreaOnAPlaneOutsideTheEnabledTreeKeepsItsOwnPlane)
     // reaches it, yet the area was selected on the side's geometry.
     scene.fold->EnableSurface(scene.wall, false);
     PseudoClipboard const clip(ClipImage(), scene.side, area, false, nullptr);
-    ASSERT_EQ(clip.GetSurfaces().size(), 2u);
-    ExpectSameBox(*clip.GetSurfaces().front(), *scene.floor);
+    ASSERT_EQ(clip.GetSurfaces().size(), 1u);
     ExpectSameBox(*clip.GetSourceSurface(), *scene.side);
     EXPECT_EQ(clip.GetCalibrationSurface(), nullptr);
-    EXPECT_EQ(clip.GetSourceSurface()->GetRelations(), clip.GetSurfaces().front()->GetRelations());
+    // It is the root of a group of its own, so a record of the clip names it.
+    EXPECT_EQ(clip.GetSourceSurface()->GetRelations()->GetRootSurface(), clip.GetSourceSurface());
+    EXPECT_NE(clip.GetSourceSurface()->GetRelations(), scene.fold);
 }
 
 TEST_F(PseudoClipboardTest, EditingOrDeletingTheDocumentsPlanesLeavesTheClipAlone)

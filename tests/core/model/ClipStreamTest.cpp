@@ -266,4 +266,22 @@ TEST_F(ClipRoundTrip, APlaneNamingAMissingParentIsAnError)
     EXPECT_FALSE(target.GetDocumentData()->pseudoClipboard);
 }
 
+TEST_F(ClipRoundTrip, AClipOfAPlaneBelowADisabledOneComesBack)
+{
+    // The wall's own child, cut off from the enabled tree when the wall goes dark.
+    Surface* const side =
+        planes.Add(root->GetRelations(), MakeBox({100, 900}, {1000, 0}, {250, 3750}, 0.2, kVP1, kVP2), wall);
+    root->GetRelations()->EnableSurface(wall, false);
+    source.GetDocumentData()->pseudoClipboard =
+        std::make_shared<PseudoClipboard>(picture, side, Rect<double>(1, 2, 3, 4), false, nullptr);
+
+    Document target;
+    ASSERT_TRUE(ReadInto(target, Written(source)));
+    auto const clip = target.GetDocumentData()->pseudoClipboard;
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->GetSourceSurface()->GetSurfaceBox() == side->GetSurfaceBox());
+    EXPECT_EQ(clip->GetCalibrationSurface(), nullptr);
+    EXPECT_EQ(clip->GetSourceSurfaceArea(), Rect<double>(1, 2, 3, 4));
+}
+
 } // namespace
