@@ -37,6 +37,10 @@ public:
     ImageChange const* GetBeforeChange() const { return mBefore.get(); }
     ImageChange const* GetAfterChange() const { return mAfter.get(); }
 
+protected:
+    // For operations that keep their own result: it becomes the saved result.
+    void SetAfterChange(std::unique_ptr<ImageChange> change) { mAfter = std::move(change); }
+
 private:
     std::unique_ptr<ImageChange> Capture(Rect<int> const& area) const;
 

@@ -34,6 +34,9 @@ public:
     // The undo of a selection step that a like step replaces only gives the
     // manager its last selection back.
     void SetUndoRestoresLastSelection(bool on) { mUndoRestoresLastSelection = on; }
+    // The snapshots taken at construction; null where the manager had none.
+    SurfaceSelection const* GetSelectionAfter() const { return mSelectionAfter.get(); }
+    SurfaceSelection const* GetSelectionBefore() const { return mSelectionBefore.get(); }
 
 protected:
     Document* GetDocument() const { return mDocument; }
