@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/images/SourceImage.h"
 #include "core/model/Document.h"
@@ -68,8 +69,10 @@ struct ExportFixture {
         groupA = std::make_shared<SurfaceRelations>(&planes, &doc, 30, 30, true, nullptr);
         auto g = std::make_unique<Surface>(Box2({400, 550}, v0, v1, 0.2, 0.2, kVP0, kVP1), groupA, nullptr, false);
         ground = g.get();
-        // The wall shares the ground's edge from corner 0 toward v1.
-        auto w = std::make_unique<Surface>(Box2({400, 550}, v1, v2, 0.2, -0.05, kVP1, kVP2), groupA, ground, false);
+        // The wall shares the ground's edge from corner 0 toward v1 and stands
+        // away from v2 at the grid angle a tear-off gives it, upright on the ground.
+        std::vector<VanishRay> const wr = Box2({400, 550}, v1, v2, 0.2, -0.05, kVP1, kVP2).GetVanishRays();
+        auto w = std::make_unique<Surface>(SurfaceBox(0, kVP2, v2, wr[0], wr[1], wr[2], wr[3]), groupA, ground, false);
         wall = w.get();
         groupB = std::make_shared<SurfaceRelations>(&planes, &doc, 30, 30, true, nullptr);
         auto l = std::make_unique<Surface>(Box2({150, 330}, v0, v1, 0.15, 0.15, kVP0, kVP1), groupB, nullptr, false);

@@ -224,6 +224,50 @@ TEST(SurfaceProjectionData, ATornOffPlanesSharedEdgeMeasuresTheSameOnBothPlanes)
     EXPECT_NEAR(Distance(t.Wall().corners.c0, XYZPoint()), 0, 1e-6);
 }
 
+TEST(SurfaceProjectionData, ATornOffPlaneFoldsAboutTheSharedEdgeByItsGridAngle)
+{
+    // The ground of a three-point scene whose vanishing points meet at right
+    // angles in 3-D, and a wall standing on the ground's edge toward vanishing
+    // point 1: above the ground (away from 2) or hanging below it (toward 2),
+    // with the grid angle that a tear-off gives each. A wall built from its
+    // four rays alone has grid angle -1, which folds it one degree further.
+    struct Case {
+        double towardV2; // fraction of the way from the shared corner to vanishing point 2
+        double gridAngle;
+        double foldDegrees; // angle between the wall's and the ground's edges away from the shared edge
+    };
+    Case const cases[] = {{-0.05, 0, 90}, {0.2, 180, 90}, {-0.05, -1, 89}};
+    double side[3] = {};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Case const& c = cases[i];
+        Point<double> const v1(1000, 0), v2(0, kThird);
+        Point<double> const c0(0, 600);
+        Scene const s({0, 300}, c0, {-1000, 0}, v1);
+        Point<double> const c1 = support::Along(c0, v1, 0.2);
+        Point<double> const c2 = support::Along(c0, v2, c.towardV2);
+        SurfaceBox const box(c.gridAngle, kVP2, v2, VanishRay(c0, v1, false, kVP1, VanishRay::kRay1),
+                             VanishRay(c2, v1, false, kVP1, VanishRay::kRay5),
+                             VanishRay(c0, v2, false, kVP2, VanishRay::kRay7),
+                             VanishRay(c1, v2, false, kVP2, VanishRay::kRay3));
+        auto const wall = std::make_unique<Surface>(box, s.group, s.root.get(), true);
+        SurfaceProjectionData const& w = *s.group->GetProjectionData().GetProjectionData(wall.get());
+        ASSERT_TRUE(w.valid) << i;
+        XYZPlane const& g = s.Root().corners;
+        // The fold edge is one segment in 3-D.
+        EXPECT_NEAR(Distance(w.corners.c0, g.c0), 0, 1e-6) << i;
+        EXPECT_NEAR(Distance(w.corners.c1, g.c2), 0, 1e-6) << i;
+        XYZPoint const up = w.corners.c2 - w.corners.c0;
+        XYZPoint const in = g.c1 - g.c0;
+        double const cosine = (up.x * in.x + up.y * in.y + up.z * in.z) /
+                              (Distance(w.corners.c2, w.corners.c0) * Distance(g.c1, g.c0));
+        EXPECT_NEAR(std::acos(cosine) * 180 / std::numbers::pi, c.foldDegrees, 1e-6) << i;
+        // The far edge stays parallel to the fold edge.
+        EXPECT_NEAR(Distance(w.corners.c3 - w.corners.c1, up), 0, 1e-6) << i;
+        side[i] = up.z;
+    }
+    EXPECT_LT(side[0] * side[1], 0) << "above and below the ground lie on opposite sides of it";
+}
+
 TEST(SurfaceProjectionData, ARootPlaneLiesInThePlaneOfItsAxesTowardNegativeCoordinates)
 {
     Scene const s({0, 300}, {0, 600}, {-1000, 0}, {1000, 0});
