@@ -46,9 +46,10 @@ Point<double> GetWrappedPointOnAdjacentDestSurface(Surface const* from, Surface 
     Point<double> x(0, 0);
     CrossLines(fromEdge.origin, fromEdge.location - fromEdge.origin, p, wFrom - p, x);
 
-    // Measured from the edge to the point: the move from the point to the edge
-    // has the opposite sign and would land the point off the destination plane.
-    DistanceMap const distances = MeasuringData(from)->FindDistance(x, p, kGridTicks, true);
+    // The move from the point to the edge, laid off again from the edge: the
+    // point lands as far past the fold as it lay before it, so a point beyond
+    // the source plane lands on the destination and one inside it lands off it.
+    DistanceMap const distances = MeasuringData(from)->FindDistance(p, x, kGridTicks, true);
     auto const [first, second] = fromBox.GetVanishPoints();
     EVanishPoint const k = first != c ? first : second;
     auto const found = distances.find(k);

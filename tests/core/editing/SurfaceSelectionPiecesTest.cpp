@@ -4,6 +4,8 @@
 #include "core/model/CreateTransMatrix.h"
 #include "core/model/PerspectiveGeometry.h"
 #include "core/model/PolygonGeometry.h"
+#include "core/model/SurfaceProjectionData.h"
+#include "core/model/SurfaceRelationsProjectionData.h"
 #include "support/SelectionScene.h"
 
 #include <gtest/gtest.h>
@@ -74,9 +76,8 @@ TEST_F(SurfaceSelectionPieces, PiecesFollowTheFlags)
     struct Case {
         bool multi;
         bool clip;
-        // The leading planes of the list; with the multi-plane flag the walk
-        // goes on to the planes beyond the wall. Without the clip flag only
-        // the shared edges cut, so the outlines may reach past the others.
+        // The leading planes of the list. Without the clip flag only the
+        // shared edges cut, so the outlines may reach past the others.
         std::vector<Surface* SelectionScene::*> planes;
         bool wholeQuad;
     };
@@ -106,6 +107,48 @@ TEST_F(SurfaceSelectionPieces, PiecesFollowTheFlags)
                 ExpectOnPlane(piece);
             }
         }
+    }
+}
+
+TEST_F(SurfaceSelectionPieces, PiecesLieOnlyWhereTheAreaReachesAcrossTheFold)
+{
+    // Floor coordinates: x = 0 is the fold onto the wall, y = 0 the edge that
+    // faces the side wall in the image, y = extent an edge no plane shares.
+    struct Case {
+        Rect<double> area;
+        bool onWall;
+    };
+    Case const cases[] = {
+        {FloorArea(-0.3, 0.3, 0.6, 0.3), true},   // centred on the fold
+        {FloorArea(-0.1, 0.3, 0.6, 0.3), true},   // mostly on the floor
+        {FloorArea(0.05, 0.8, 0.3, 0.4), false},  // near the fold, out past the floor's far edge
+    };
+    Box<double> const f = scene.floor->GetSurfaceBox().GetBox();
+    auto measuring = [](Surface const* plane) {
+        return plane->GetRelations()->GetProjectionData().GetProjectionData(plane);
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Case const& c = cases[i];
+        SurfaceSelection const s = On(c.area, true, true);
+        auto const pieces = s.GetMultiSurfaceInfoList(kData, false);
+        std::vector<Surface*> planes;
+        for (Info const& piece : pieces) {
+            planes.push_back(piece.surface);
+        }
+        std::vector<Surface*> const expected =
+            c.onWall ? std::vector<Surface*>{scene.floor, scene.wall} : std::vector<Surface*>{scene.floor};
+        EXPECT_EQ(planes, expected) << i;
+        if (!c.onWall || planes != expected) {
+            continue;
+        }
+        // The wall holds what reaches past the fold on the floor, as far as it reaches there.
+        Point<double> const beyond = ToData(*scene.floor, {c.area.x, c.area.y});
+        double const reach = measuring(scene.floor)->FindDistance(f.c0, beyond, kGridTicks, false).at(kVP0);
+        double farthest = 0;
+        for (Point<double> const& p : pieces.back().outline) {
+            farthest = std::max(farthest, measuring(scene.wall)->FindDistance(f.c0, p, kGridTicks, false).at(kVP2));
+        }
+        EXPECT_NEAR(farthest, reach, 1e-6 * reach) << i;
     }
 }
 

@@ -34,17 +34,20 @@ struct CarryPoints : ::testing::Test {
     // ray 7, from (0, 600) to (200, 480)).
     Point<double> const edge{100, 540};
 
-    // The point of the ground one grid tick from the shared edge, inside the ground.
-    Point<double> OneTickIntoTheGround() const
+    // The point one grid tick from the shared edge on the ground's grid,
+    // inside the ground or beyond it on the wall's side of the fold.
+    Point<double> OneTickFromTheFold(bool intoTheGround) const
     {
         for (double d : {1.0, -1.0}) {
             Point<double> const p = Measuring(scene.ground).FindLocation(edge, {{kVP0, d}, {kVP1, 0.0}}, kGridTicks);
-            if (OnPlane(scene.ground, p))
+            if (OnPlane(scene.ground, p) == intoTheGround)
                 return p;
         }
-        ADD_FAILURE() << "no point one tick into the ground";
+        ADD_FAILURE() << "no point one tick from the fold";
         return edge;
     }
+
+    Point<double> OneTickIntoTheGround() const { return OneTickFromTheFold(true); }
 };
 
 TEST_F(CarryPoints, SamePlaneAndOtherGroupsLeaveThePointAlone)
@@ -66,16 +69,20 @@ TEST_F(CarryPoints, APointOnTheSharedEdgeStaysPut)
     ExpectNear(AdjustAnchorPointOnSurfaceChange(scene.ground, scene.wall, edge), edge);
 }
 
-TEST_F(CarryPoints, OneTickFromTheFoldLandsOneTickFromItOnTheOtherPlane)
+TEST_F(CarryPoints, OneTickPastTheFoldLandsOneTickIntoTheOtherPlane)
 {
-    Point<double> const p = OneTickIntoTheGround();
-    Point<double> const q = GetWrappedPointOnDestSurface(scene.ground, scene.wall, p);
-    EXPECT_TRUE(OnPlane(scene.wall, q));
-    DistanceMap const d = Measuring(scene.wall).FindDistance(edge, q, kGridTicks, false);
-    EXPECT_NEAR(d.at(kVP1), 0, 1e-6);
-    EXPECT_NEAR(d.at(kVP2), 1, 1e-6);
-    // And back again.
-    ExpectNear(GetWrappedPointOnDestSurface(scene.wall, scene.ground, q), p);
+    // Carrying keeps the point's side of the fold: one tick beyond the ground
+    // lands one tick onto the wall, one tick into the ground one tick off it.
+    for (bool intoTheGround : {false, true}) {
+        Point<double> const p = OneTickFromTheFold(intoTheGround);
+        Point<double> const q = GetWrappedPointOnDestSurface(scene.ground, scene.wall, p);
+        EXPECT_EQ(OnPlane(scene.wall, q), !intoTheGround);
+        DistanceMap const d = Measuring(scene.wall).FindDistance(edge, q, kGridTicks, false);
+        EXPECT_NEAR(d.at(kVP1), 0, 1e-6);
+        EXPECT_NEAR(d.at(kVP2), 1, 1e-6);
+        // And back again.
+        ExpectNear(GetWrappedPointOnDestSurface(scene.wall, scene.ground, q), p);
+    }
 }
 
 TEST_F(CarryPoints, TwoFoldsAtOnceEqualOneFoldAfterTheOther)
