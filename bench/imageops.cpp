@@ -68,6 +68,24 @@ BENCHMARK(BM_TransformArea4K_Nearest)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformArea4K_Bilinear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformArea4K_Bicubic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Source and destination small enough to stay in the caches: the arithmetic alone.
+void WarpResident(benchmark::State& state, ImageFilterType filter)
+{
+    TiledImage<ImagePixel> source(Point<int>(512, 512), true);
+    Paint(source);
+    TiledImage<ImagePixel> destination(Point<int>(512, 256), true);
+    Box<double> const quad({40.0, 30.0}, {470.0, 12.0}, {20.0, 270.0}, {495.0, 281.0});
+    Box<double> const rect({0, 0}, {512.0, 0}, {0, 256.0}, {512.0, 256.0});
+    TransformMatrix const m = CreateMatrix(quad) * CreateInverseMatrix(CreateMatrix(rect));
+    for (auto _ : state)
+        IUTransformArea(source, destination, destination.Bounds(), m, filter, false, false, nullptr);
+    Megapixels(state, 512.0 * 256);
+}
+void BM_TransformAreaResident_Bilinear(benchmark::State& state) { WarpResident(state, kBilinearFilter); }
+void BM_TransformAreaResident_Bicubic(benchmark::State& state) { WarpResident(state, kBicubicFilter); }
+BENCHMARK(BM_TransformAreaResident_Bilinear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransformAreaResident_Bicubic)->Unit(benchmark::kMicrosecond);
+
 // A soft round dab of the given diameter.
 std::unique_ptr<TiledImage<ImagePixel>> Dab(int diameter)
 {

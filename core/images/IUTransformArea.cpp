@@ -1,11 +1,15 @@
 #include "core/images/IUTransformArea.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 
 #include "core/images/ImageRuns.h"
+#include "core/images/WarpKernels.h"
 #include "core/images/WarpSampling.h"
 
 namespace Tavolin {
@@ -61,15 +65,30 @@ inline bool Sample(R& reader, double sx, double sy, typename R::Pixel& out)
     return true;
 }
 
+// Steps b to f for one destination pixel whose source position is (sx, sy).
+template <int Filter, class R, class DP>
+inline void WarpPixel(R& reader, DP& d, double sx, double sy, WarpSetup const& s)
+{
+    using C = typename PixelTraits<DP>::Channel;
+    constexpr double kMax = PixelTraits<DP>::kMax;
+    C const old = d.a;
+    if (s.skipTransparent && old == 0)
+        return;
+    typename R::Pixel sample;
+    if (Sample<Filter>(reader, sx, sy, sample))
+        d = ConvertPixel<DP>(sample);
+    if (s.multiplyAlpha)
+        d.a = static_cast<C>(static_cast<double>(old) / kMax * static_cast<double>(d.a));
+    else if (warp::InsideSource(sx, sy, reader.Size().x, reader.Size().y))
+        d.a = old;
+}
+
 // One stretch of n pixels of a row, X, Y and D advanced for each. pixels is
 // null over an absent tile: nothing is written there.
 template <int Filter, bool Affine, class R, class DP>
 void WarpRun(R& reader, DP* pixels, int n, double& X, double& Y, double& D, WarpSetup const& s)
 {
-    using C = typename PixelTraits<DP>::Channel;
-    constexpr double kMax = PixelTraits<DP>::kMax;
     double const m0 = s.m[0], m3 = s.m[3], m6 = s.m[6];
-    int const width = reader.Size().x, height = reader.Size().y;
     for (int k = 0; k < n; ++k) {
         double const sx = Affine ? X : X / D;
         double const sy = Affine ? Y : Y / D;
@@ -77,27 +96,354 @@ void WarpRun(R& reader, DP* pixels, int n, double& X, double& Y, double& D, Warp
         Y += m3;
         if constexpr (!Affine)
             D += m6;
-        if (!pixels)
-            continue;
-        DP& d = pixels[k];
-        C const old = d.a;
-        if (s.skipTransparent && old == 0)
-            continue;
-        typename R::Pixel sample;
-        if (Sample<Filter>(reader, sx, sy, sample))
-            d = ConvertPixel<DP>(sample);
-        if (s.multiplyAlpha)
-            d.a = static_cast<C>(static_cast<double>(old) / kMax * static_cast<double>(d.a));
-        else if (warp::InsideSource(sx, sy, width, height))
-            d.a = old;
+        if (pixels)
+            WarpPixel<Filter>(reader, pixels[k], sx, sy, s);
     }
 }
+
+// Over an absent destination tile only the position moves on.
+template <bool Affine>
+void SkipRun(int n, double& X, double& Y, double& D, WarpSetup const& s)
+{
+    for (int k = 0; k < n; ++k) {
+        X += s.m[0];
+        Y += s.m[3];
+        if constexpr (!Affine)
+            D += s.m[6];
+    }
+}
+
+#if TAVOLIN_WARP_SSE2
+
+// The 8-bit members' bilinear and bicubic walk. Positions are computed a group
+// at a time together with their fixed-point forms and a test that every one of
+// them lies well inside the source; a group whose samples all fall inside one
+// source tile is then sampled straight from that tile, two pixels at a time
+// for bilinear. Anything else (edges, tile seams, absent tiles) goes through
+// WarpPixel, the pixel-by-pixel rule.
+template <int Filter, class Source>
+class FastWarp8 {
+public:
+    FastWarp8(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mSource(source), mReader(reader), mSetup(s)
+    {
+        Point<int> const size = source.Size();
+        // Bilinear: 1 <= x * 256 < (width - 1) * 256, so the position is inside
+        // for the alpha rule and both neighbours exist. Bicubic: 1 <= trunc(x)
+        // <= width - 3, where the whole 4 x 4 window exists.
+        std::int64_t const scale = Filter == kBilinearFilter ? 256 : 1;
+        std::int64_t const limX = (std::int64_t(size.x) - (Filter == kBilinearFilter ? 1 : 2)) * scale - 1;
+        std::int64_t const limY = (std::int64_t(size.y) - (Filter == kBilinearFilter ? 1 : 2)) * scale - 1;
+        mUsable = limX >= 1 && limY >= 1 && limX <= INT32_MAX && limY <= INT32_MAX;
+        mLimit = Unsigned(_mm_set_epi32(0, 0, int(limY), int(limX)));
+    }
+
+    bool Usable() const { return mUsable; }
+
+    template <bool Affine>
+    void Run(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    {
+        if (!pixels) {
+            SkipRun<Affine>(n, X, Y, D, mSetup);
+            return;
+        }
+        for (int done = 0; done < n;) {
+            int const m = std::min(n - done, kGroup);
+            bool const inside = Prepare<Affine>(m, X, Y, D);
+            ImagePixel* const dst = pixels + done;
+            if (inside && GroupWindow()) {
+                if constexpr (Filter == kBilinearFilter)
+                    BilinearGroup(dst, m);
+                else
+                    BicubicGroup(dst, m);
+            } else
+                Checked(dst, m, inside);
+            done += m;
+        }
+    }
+
+private:
+    static constexpr int kGroup = 32;
+
+    static __m128i Unsigned(__m128i v) { return _mm_xor_si128(v, _mm_set1_epi32(INT32_MIN)); }
+
+    // Positions of the group, their fixed (bilinear) or whole (bicubic) forms,
+    // and their bounds; true when every position passed the inside test. One
+    // loop, so that the conversions fill the divider's latency.
+    template <bool Affine>
+    bool Prepare(int n, double& X, double& Y, double& D)
+    {
+        __m128d const scale = _mm_set1_pd(Filter == kBilinearFilter ? 256.0 : 1.0);
+        __m128i const one = _mm_set_epi32(0, 0, 1, 1);
+        __m128i ok = _mm_set1_epi32(-1);
+        // Both lanes take the same additions and divisions as the scalar walk.
+        __m128d xy = _mm_set_pd(Y, X);
+        __m128d const step = _mm_set_pd(mSetup.m[3], mSetup.m[0]);
+        __m128d d = _mm_set1_pd(D);
+        __m128d const dstep = _mm_set1_pd(mSetup.m[6]);
+        __m128d const first = Affine ? xy : _mm_div_pd(xy, d);
+        __m128d lo = first, hi = first;
+        for (int k = 0; k < n; ++k) {
+            __m128d const q = Affine ? xy : _mm_div_pd(xy, d);
+            xy = _mm_add_pd(xy, step);
+            if constexpr (!Affine)
+                d = _mm_add_pd(d, dstep);
+            _mm_store_pd(mPos + 2 * k, q);
+            __m128i const f = _mm_cvttpd_epi32(_mm_mul_pd(q, scale));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(mFixed + 2 * k), f);
+            ok = _mm_and_si128(ok, _mm_cmplt_epi32(Unsigned(_mm_sub_epi32(f, one)), mLimit));
+            lo = _mm_min_pd(lo, q);
+            hi = _mm_max_pd(hi, q);
+        }
+        if constexpr (!Affine)
+            D = _mm_cvtsd_f64(d);
+        X = _mm_cvtsd_f64(xy);
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
+        _mm_storeu_pd(mLow, lo);
+        _mm_storeu_pd(mHigh, hi);
+        return (_mm_movemask_ps(_mm_castsi128_ps(ok)) & 3) == 3;
+    }
+
+    // Whether all samples of the group (inside) read from one window; makes
+    // it the current one.
+    bool GroupWindow()
+    {
+        double const scale = Filter == kBilinearFilter ? 256.0 : 1.0;
+        int const shift = Filter == kBilinearFilter ? 8 : 0;
+        int const x0 = (static_cast<int>(mLow[0] * scale) >> shift) - (Filter == kBilinearFilter ? 0 : 1);
+        int const y0 = (static_cast<int>(mLow[1] * scale) >> shift) - (Filter == kBilinearFilter ? 0 : 1);
+        int const x1 = (static_cast<int>(mHigh[0] * scale) >> shift) + (Filter == kBilinearFilter ? 1 : 2);
+        int const y1 = (static_cast<int>(mHigh[1] * scale) >> shift) + (Filter == kBilinearFilter ? 1 : 2);
+        auto covers = [&] {
+            return mHaveWindow && x0 >= mWindow.x0 && y0 >= mWindow.y0 && x1 < mWindow.x0 + mWindow.w
+                && y1 < mWindow.y0 + mWindow.h;
+        };
+        if (covers())
+            return true;
+        mHaveWindow = warp::FindWindow(mSource, x0, y0, mWindow) && mWindow.stride <= 32767;
+        if (mHaveWindow) {
+            mOrigin = _mm_set_epi32(mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0);
+            auto const st = static_cast<short>(mWindow.stride);
+            mSteps = _mm_set_epi16(st, 4, st, 4, st, 4, st, 4);
+        }
+        return covers();
+    }
+
+    void Slow(ImagePixel& d, int k) { WarpPixel<Filter>(mReader, d, mPos[2 * k], mPos[2 * k + 1], mSetup); }
+
+    // Pixel by pixel, or for bilinear pairs inside one tile when the group as
+    // a whole did not qualify.
+    void Checked(ImagePixel* dst, int n, bool inside)
+    {
+        if (Filter != kBilinearFilter) {
+            for (int k = 0; k < n; ++k) {
+                int const ix = mFixed[2 * k], iy = mFixed[2 * k + 1];
+                bool const ok = inside
+                             || (static_cast<unsigned>(ix - 1) <= static_cast<unsigned>(mReader.Size().x - 4)
+                                 && static_cast<unsigned>(iy - 1) <= static_cast<unsigned>(mReader.Size().y - 4));
+                if (ok && Window(ix - 1, iy - 1, ix + 2, iy + 2))
+                    BicubicOne(dst[k], k);
+                else
+                    Slow(dst[k], k);
+            }
+            return;
+        }
+        __m128i const one = _mm_set1_epi32(1);
+        __m128i const limit = _mm_unpacklo_epi64(mLimit, mLimit);
+        int k = 0;
+        for (; k + 1 < n; k += 2) {
+            __m128i const fixed = _mm_loadu_si128(reinterpret_cast<__m128i const*>(mFixed + 2 * k));
+            __m128i const ok = _mm_cmplt_epi32(Unsigned(_mm_sub_epi32(fixed, one)), limit);
+            if (_mm_movemask_ps(_mm_castsi128_ps(ok)) != 0xF) {
+                Slow(dst[k], k);
+                Slow(dst[k + 1], k + 1);
+                continue;
+            }
+            int const ax = mFixed[2 * k] >> 8, ay = mFixed[2 * k + 1] >> 8;
+            int const bx = mFixed[2 * k + 2] >> 8, by = mFixed[2 * k + 3] >> 8;
+            if (!Window(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1)) {
+                Slow(dst[k], k);
+                Slow(dst[k + 1], k + 1);
+                continue;
+            }
+            BilinearPair(dst + k, fixed);
+        }
+        if (k < n)
+            Slow(dst[k], k);
+    }
+
+    // Makes the window holding (x0, y0) current; true when it also holds (x1, y1).
+    bool Window(int x0, int y0, int x1, int y1)
+    {
+        auto covers = [&] {
+            return mHaveWindow && x0 >= mWindow.x0 && y0 >= mWindow.y0 && x1 < mWindow.x0 + mWindow.w
+                && y1 < mWindow.y0 + mWindow.h;
+        };
+        if (covers())
+            return true;
+        mHaveWindow = warp::FindWindow(mSource, x0, y0, mWindow) && mWindow.stride <= 32767;
+        if (mHaveWindow) {
+            mOrigin = _mm_set_epi32(mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0);
+            auto const st = static_cast<short>(mWindow.stride);
+            mSteps = _mm_set_epi16(st, 4, st, 4, st, 4, st, 4);
+        }
+        return covers();
+    }
+
+    void BilinearGroup(ImagePixel* dst, int n)
+    {
+        int k = 0;
+        // Two pairs at a time give the processor two independent chains.
+        for (; k + 3 < n; k += 4) {
+            BilinearPair(dst + k, _mm_load_si128(reinterpret_cast<__m128i const*>(mFixed + 2 * k)));
+            BilinearPair(dst + k + 2, _mm_load_si128(reinterpret_cast<__m128i const*>(mFixed + 2 * k + 4)));
+        }
+        for (; k + 1 < n; k += 2)
+            BilinearPair(dst + k, _mm_load_si128(reinterpret_cast<__m128i const*>(mFixed + 2 * k)));
+        if (k < n)
+            Slow(dst[k], k);
+    }
+
+    // Two pixels whose four neighbours lie in the current window.
+    [[gnu::always_inline]] void BilinearPair(ImagePixel* d, __m128i fixed)
+    {
+        __m128i const rel = _mm_sub_epi32(_mm_srai_epi32(fixed, 8), mOrigin);
+        __m128i const offsets = _mm_madd_epi16(_mm_packs_epi32(rel, rel), mSteps);
+        unsigned char const* a = mWindow.base + _mm_cvtsi128_si32(offsets);
+        unsigned char const* b = mWindow.base + _mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 1));
+        std::ptrdiff_t const st = mWindow.stride;
+        __m128i const top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a)),
+                                               _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b)));
+        __m128i const bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a + st)),
+                                                  _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b + st)));
+        __m128i ax, ay;
+        warp::Bilinear8x2::Fractions(fixed, ax, ay);
+        Store2(d, warp::Bilinear8x2::Blend(top, bottom, ax, ay));
+    }
+
+    void BicubicGroup(ImagePixel* dst, int n)
+    {
+        for (int k = 0; k < n; ++k)
+            BicubicOne(dst[k], k);
+    }
+
+    // The bicubic sample of a position whose 4 x 4 window lies in the current
+    // window, summed row by row as the sampler does, the four channels in two
+    // pairs of lanes.
+    void BicubicOne(ImagePixel& d, int k)
+    {
+        __m128d const q = _mm_loadu_pd(mPos + 2 * k);
+        int const ix = mFixed[2 * k], iy = mFixed[2 * k + 1];
+        __m128d const t = _mm_sub_pd(q, _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(mFixed + 2 * k))));
+        __m128d const t2 = _mm_mul_pd(t, t);
+        __m128d const t3 = _mm_mul_pd(t2, t);
+        __m128d const half = _mm_set1_pd(0.5);
+        // The sampler's weights, term for term: lane 0 for x, lane 1 for y.
+        __m128d const w0 = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-0.5), t3), t2), _mm_mul_pd(half, t));
+        __m128d const w1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(1.5), t3), _mm_mul_pd(_mm_set1_pd(2.5), t2)),
+                                      _mm_set1_pd(1.0));
+        __m128d const w2 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-1.5), t3), _mm_mul_pd(_mm_set1_pd(2.0), t2)),
+                                      _mm_mul_pd(half, t));
+        __m128d const w3 = _mm_sub_pd(_mm_mul_pd(half, t3), _mm_mul_pd(half, t2));
+        __m128d const wx[4] = {_mm_unpacklo_pd(w0, w0), _mm_unpacklo_pd(w1, w1), _mm_unpacklo_pd(w2, w2),
+                               _mm_unpacklo_pd(w3, w3)};
+        __m128d const wy[4] = {_mm_unpackhi_pd(w0, w0), _mm_unpackhi_pd(w1, w1), _mm_unpackhi_pd(w2, w2),
+                               _mm_unpackhi_pd(w3, w3)};
+        unsigned char const* row = mWindow.base + (iy - 1 - mWindow.y0) * mWindow.stride + (ix - 1 - mWindow.x0) * 4;
+        __m128i const zero = _mm_setzero_si128();
+        __m128d bg = _mm_setzero_pd(), ra = _mm_setzero_pd();
+        for (int j = 0; j < 4; ++j, row += mWindow.stride) {
+            __m128i const pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(row));
+            __m128i const lo = _mm_unpacklo_epi8(pixels, zero), hi = _mm_unpackhi_epi8(pixels, zero);
+            __m128i const c[4] = {_mm_unpacklo_epi16(lo, zero), _mm_unpackhi_epi16(lo, zero),
+                                  _mm_unpacklo_epi16(hi, zero), _mm_unpackhi_epi16(hi, zero)};
+            for (int i = 0; i < 4; ++i) {
+                __m128d const cbg = _mm_cvtepi32_pd(c[i]);
+                __m128d const cra = _mm_cvtepi32_pd(_mm_shuffle_epi32(c[i], 0xEE));
+                // Starting from the first term instead of 0 + it changes no sum.
+                if (j == 0 && i == 0) {
+                    bg = _mm_mul_pd(_mm_mul_pd(cbg, wx[i]), wy[j]);
+                    ra = _mm_mul_pd(_mm_mul_pd(cra, wx[i]), wy[j]);
+                } else {
+                    bg = _mm_add_pd(bg, _mm_mul_pd(_mm_mul_pd(cbg, wx[i]), wy[j]));
+                    ra = _mm_add_pd(ra, _mm_mul_pd(_mm_mul_pd(cra, wx[i]), wy[j]));
+                }
+            }
+        }
+        __m128d const top = _mm_set1_pd(255.0);
+        bg = _mm_min_pd(_mm_max_pd(bg, _mm_setzero_pd()), top);
+        ra = _mm_min_pd(_mm_max_pd(ra, _mm_setzero_pd()), top);
+        __m128i const v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(ra));
+        __m128i const packed = _mm_packus_epi16(_mm_packs_epi32(v, v), zero);
+        Store1(d, std::bit_cast<ImagePixel>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed))));
+    }
+
+    // The sample's position was inside the source.
+    void Store1(ImagePixel& d, ImagePixel sample)
+    {
+        std::uint8_t const old = d.a;
+        if (mSetup.skipTransparent && old == 0)
+            return;
+        d = sample;
+        d.a = mSetup.multiplyAlpha ? static_cast<std::uint8_t>(static_cast<double>(old) / 255.0 * sample.a) : old;
+    }
+
+    [[gnu::always_inline]] void Store2(ImagePixel* d, __m128i sample)
+    {
+        if (mSetup.multiplyAlpha) {
+            alignas(16) ImagePixel s[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(s), sample);
+            Store1(d[0], s[0]);
+            Store1(d[1], s[1]);
+            return;
+        }
+        __m128i const old = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(d));
+        __m128i const alpha = _mm_set1_epi32(INT32_MIN >> 7); // 0xFF000000
+        __m128i keep = alpha;
+        if (mSetup.skipTransparent)
+            keep = _mm_or_si128(keep, _mm_cmpeq_epi32(_mm_and_si128(old, alpha), _mm_setzero_si128()));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d),
+                         _mm_or_si128(_mm_andnot_si128(keep, sample), _mm_and_si128(keep, old)));
+    }
+
+    Source const& mSource;
+    warp::Reader<Source>& mReader;
+    WarpSetup const& mSetup;
+    bool mUsable = false;
+    bool mHaveWindow = false;
+    warp::SourceWindow mWindow;
+    __m128i mLimit{};
+    __m128i mOrigin{};
+    __m128i mSteps{};
+    alignas(16) double mPos[2 * kGroup];
+    alignas(16) std::int32_t mFixed[2 * kGroup + 2];
+    double mLow[2];
+    double mHigh[2];
+};
+
+#endif
+
+template <class Source, class Destination>
+inline constexpr bool kFast8 = std::is_same_v<typename Source::PixelType, ImagePixel>
+                            && std::is_same_v<typename Destination::PixelType, ImagePixel>;
+
+template <int Filter, class Source, class Destination>
+inline constexpr bool kFastFilter = kFast8<Source, Destination>
+                                 && (Filter == kBilinearFilter || Filter == kBicubicFilter);
 
 template <int Filter, bool Affine, class Source, class Destination>
 void WarpArea(Source const& source, Destination& destination, WarpSetup const& s)
 {
     using DP = typename Destination::PixelType;
     warp::Reader<Source> reader(source);
+#if TAVOLIN_WARP_SSE2
+    std::optional<FastWarp8<Filter, Source>> fast;
+    if constexpr (kFastFilter<Filter, Source, Destination>) {
+        fast.emplace(source, reader, s);
+        if (!fast->Usable())
+            fast.reset();
+    }
+#endif
     Reporter reporter(s);
     Rect<int> const& c = s.area;
     std::int64_t index = 0;
@@ -111,7 +457,21 @@ void WarpArea(Source const& source, Destination& destination, WarpSetup const& s
             DP* run = runs::RowRun(destination, x, y, c.x + c.width - x, n);
             for (int k = 0; k < n;) {
                 int const chunk = static_cast<int>(std::min<std::int64_t>(n - k, reporter.Until(index)));
-                WarpRun<Filter, Affine>(reader, run ? run + k : nullptr, chunk, X, Y, D, s);
+                DP* const at = run ? run + k : nullptr;
+#if TAVOLIN_WARP_SSE2
+                if constexpr (kFastFilter<Filter, Source, Destination>) {
+                    if (fast)
+                        fast->template Run<Affine>(at, chunk, X, Y, D);
+                    else
+                        WarpRun<Filter, Affine>(reader, at, chunk, X, Y, D, s);
+                } else
+#endif
+                {
+                    if (at)
+                        WarpRun<Filter, Affine>(reader, at, chunk, X, Y, D, s);
+                    else
+                        SkipRun<Affine>(chunk, X, Y, D, s);
+                }
                 index += chunk;
                 k += chunk;
                 reporter.After(index - 1);
