@@ -118,6 +118,98 @@ TEST(IUTransformArea, PerspectiveWarpEqualsPointSampling)
     }
 }
 
+// Noise over several tiles: no two neighbours alike, so any slip in a sample shows.
+template <class Image8>
+void FillNoise(Image8& image, std::uint32_t seed)
+{
+    for (int y = 0; y < image.Size().y; ++y)
+        for (int x = 0; x < image.Size().x; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.Set(ImagePixel{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8),
+                                 std::uint8_t(seed >> 3)},
+                      x, y);
+        }
+}
+
+TEST(IUTransformArea, EveryMatrixAndFlagMatchesTheSamplers)
+{
+    Tiled8 tiled(Point<int>(600, 530), true);
+    FillNoise(tiled, 7);
+    Image<ImagePixel> flat(Point<int>(600, 530), false);
+    FillNoise(flat, 7);
+    Point<int> const size(520, 300);
+    struct Case {
+        char const* name;
+        TransformMatrix m;
+    };
+    std::vector<Case> const cases = {
+        {"perspective onto a quad", OntoQuad(size, Box<double>({12.5, 8.25}, {590.0, 30.0}, {3.0, 500.0}, {560.0, 520.5}))},
+        {"magnifying", OntoQuad(size, Box<double>({250.0, 240.0}, {330.0, 236.0}, {251.0, 281.0}, {333.0, 290.0}))},
+        {"shrinking past the edges", OntoQuad(size, Box<double>({-90.0, -50.0}, {700.0, 10.0}, {-40.0, 640.0}, {650.0, 600.0}))},
+        {"rotated affine", TransformMatrix(0.8, -0.6, 250.0, 0.6, 0.8, 10.0, 0, 0, 1)},
+        {"towards the horizon", TransformMatrix(1.0, 0.2, 5.0, 0.05, 1.3, 2.0, 0.0009, 0.0031, 0.7)},
+        {"beyond the horizon", TransformMatrix(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.004, -0.5)},
+    };
+    struct Flags {
+        bool skip, multiply;
+    };
+    for (auto const& c : cases)
+        for (ImageFilterType filter : {kBilinearFilter, kBicubicFilter})
+            for (Flags f : {Flags{false, false}, Flags{true, false}, Flags{false, true}}) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", filter " << filter << ", skip " << f.skip
+                                                  << ", multiply " << f.multiply);
+                // Tile column 1 of the destination is absent; alphas vary, zeros included.
+                Tiled8 destination(size, false);
+                destination.CreateArea(Rect<int>(0, 0, 256, size.y));
+                destination.CreateArea(Rect<int>(512, 0, 8, size.y));
+                for (int y = 0; y < size.y; ++y)
+                    for (int x = 0; x < size.x; ++x)
+                        destination.Set(ImagePixel{3, 4, 5, std::uint8_t((x * 7 + y) % 5 == 0 ? 0 : 60 + x % 190)}, x,
+                                        y);
+                Tiled8 before(destination, true);
+                Image<ImagePixel> flatDestination(size, true);
+                for (int y = 0; y < size.y; ++y)
+                    for (int x = 0; x < size.x; ++x)
+                        flatDestination.Set(before.Get(x, y), x, y);
+                Rect<int> const area(3, 1, 515, 298);
+                TransformMatrix const& m = c.m;
+                IUTransformArea(tiled, destination, area, m, filter, f.skip, f.multiply, nullptr);
+                IUTransformArea(flat, flatDestination, area, m, filter, f.skip, f.multiply, nullptr);
+                int mismatches = 0;
+                for (int y = 0; y < size.y && mismatches < 5; ++y) {
+                    double X = m[0] * area.x + m[1] * y + m[2], Y = m[3] * area.x + m[4] * y + m[5];
+                    double D = m[6] * area.x + m[7] * y + m[8];
+                    for (int x = 0; x < size.x; ++x) {
+                        ImagePixel want = before.Get(x, y);
+                        bool const inArea = x >= area.x && x < area.x + area.width && y >= area.y
+                                         && y < area.y + area.height;
+                        if (inArea) {
+                            double const sx = m.IsAffine() ? X : X / D, sy = m.IsAffine() ? Y : Y / D;
+                            X += m[0];
+                            Y += m[3];
+                            D += m[6];
+                            std::uint8_t const old = want.a;
+                            if (!(f.skip && old == 0)) {
+                                want = filter == kBilinearFilter ? tiled.Get(sx, sy) : tiled.BicubicGet(sx, sy);
+                                auto rnd = [](double v) { return v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5); };
+                                if (f.multiply)
+                                    want.a = std::uint8_t(old / 255.0 * want.a);
+                                else if (sx >= 0 && sy >= 0 && rnd(sx) < 600 && rnd(sy) < 530)
+                                    want.a = old;
+                            }
+                        }
+                        bool const absent = x >= 256 && x < 512;
+                        ImagePixel const got = destination.Get(x, y);
+                        ImagePixel const wantTiled = absent ? ImagePixel{} : want;
+                        if (got != wantTiled || flatDestination.Get(x, y) != want) {
+                            ++mismatches;
+                            ADD_FAILURE() << "at " << x << ", " << y;
+                        }
+                    }
+                }
+            }
+}
+
 TEST(IUTransformArea, AlphaRuleAtTheSourceEdges)
 {
     // A 4 x 4 opaque source, read at x = dx + offset by an affine shift.
