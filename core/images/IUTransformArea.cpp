@@ -115,12 +115,14 @@ void SkipRun(int n, double& X, double& Y, double& D, WarpSetup const& s)
 
 #if TAVOLIN_WARP_SSE2
 
-// The 8-bit members' bilinear and bicubic walk. Positions are computed a group
-// at a time together with their fixed-point forms and a test that every one of
-// them lies well inside the source; a group whose samples all fall inside one
-// source tile is then sampled straight from that tile, two pixels at a time
-// for bilinear. Anything else (edges, tile seams, absent tiles) goes through
-// WarpPixel, the pixel-by-pixel rule.
+// The 8-bit members' bilinear and bicubic walk. Positions come a group at a
+// time with their fixed-point (bilinear) or whole (bicubic) forms, their
+// bounds and a test that all of them lie well inside the source; a group
+// whose samples all fall inside one source tile is sampled straight from that
+// tile (bilinear two pixels at a time). The next group's positions are
+// computed between the current group's samples, so that the divider works
+// while the samples are mixed. Anything else (edges, tile seams, absent
+// tiles) goes through WarpPixel, the pixel-by-pixel rule.
 template <int Filter, class Source>
 class FastWarp8 {
 public:
@@ -131,9 +133,9 @@ public:
         // Bilinear: 1 <= x * 256 < (width - 1) * 256, so the position is inside
         // for the alpha rule and both neighbours exist. Bicubic: 1 <= trunc(x)
         // <= width - 3, where the whole 4 x 4 window exists.
-        std::int64_t const scale = Filter == kBilinearFilter ? 256 : 1;
-        std::int64_t const limX = (std::int64_t(size.x) - (Filter == kBilinearFilter ? 1 : 2)) * scale - 1;
-        std::int64_t const limY = (std::int64_t(size.y) - (Filter == kBilinearFilter ? 1 : 2)) * scale - 1;
+        std::int64_t const scale = kBilinear ? 256 : 1;
+        std::int64_t const limX = (std::int64_t(size.x) - (kBilinear ? 1 : 2)) * scale - 1;
+        std::int64_t const limY = (std::int64_t(size.y) - (kBilinear ? 1 : 2)) * scale - 1;
         mUsable = limX >= 1 && limY >= 1 && limX <= INT32_MAX && limY <= INT32_MAX;
         mLimit = Unsigned(_mm_set_epi32(0, 0, int(limY), int(limX)));
     }
@@ -147,130 +149,93 @@ public:
             SkipRun<Affine>(n, X, Y, D, mSetup);
             return;
         }
+        Stream<Affine> stream(*this, X, Y, D);
+        Group* current = &mGroups[0];
+        Group* next = &mGroups[1];
+        stream.Begin(*current, std::min(n, kGroup));
+        while (current->filled < current->count)
+            stream.Emit(*current);
         for (int done = 0; done < n;) {
-            int const m = std::min(n - done, kGroup);
-            bool const inside = Prepare<Affine>(m, X, Y, D);
+            int const m = current->count;
+            stream.Begin(*next, std::min(n - done - m, kGroup));
             ImagePixel* const dst = pixels + done;
-            if (inside && GroupWindow()) {
-                if constexpr (Filter == kBilinearFilter)
-                    BilinearGroup(dst, m);
+            if (current->Inside() && GroupWindow(*current)) {
+                if constexpr (kBilinear)
+                    BilinearGroup(*current, dst, stream, *next);
                 else
-                    BicubicGroup(dst, m);
-            } else
-                Checked(dst, m, inside);
+                    BicubicGroup(*current, dst, stream, *next);
+            } else {
+                Checked(*current, dst);
+            }
+            while (next->filled < next->count)
+                stream.Emit(*next);
             done += m;
+            std::swap(current, next);
         }
+        stream.End(X, Y, D);
     }
 
 private:
+    static constexpr bool kBilinear = Filter == kBilinearFilter;
     static constexpr int kGroup = 32;
 
     static __m128i Unsigned(__m128i v) { return _mm_xor_si128(v, _mm_set1_epi32(INT32_MIN)); }
 
-    // Positions of the group, their fixed (bilinear) or whole (bicubic) forms,
-    // and their bounds; true when every position passed the inside test. One
-    // loop, so that the conversions fill the divider's latency.
+    struct Group {
+        alignas(16) double pos[2 * kGroup];
+        alignas(16) std::int32_t fixed[2 * kGroup + 2];
+        int count = 0;
+        int filled = 0;
+        __m128i ok{};
+        __m128d low{}, high{};
+        bool Inside() const { return (_mm_movemask_ps(_mm_castsi128_ps(ok)) & 3) == 3; }
+    };
+
+    // The positions along the row, one at a time and strictly in order: both
+    // lanes take the additions and divisions of the pixel-by-pixel walk.
     template <bool Affine>
-    bool Prepare(int n, double& X, double& Y, double& D)
-    {
-        __m128d const scale = _mm_set1_pd(Filter == kBilinearFilter ? 256.0 : 1.0);
-        __m128i const one = _mm_set_epi32(0, 0, 1, 1);
-        __m128i ok = _mm_set1_epi32(-1);
-        // Both lanes take the same additions and divisions as the scalar walk.
-        __m128d xy = _mm_set_pd(Y, X);
-        __m128d const step = _mm_set_pd(mSetup.m[3], mSetup.m[0]);
-        __m128d d = _mm_set1_pd(D);
-        __m128d const dstep = _mm_set1_pd(mSetup.m[6]);
-        __m128d const first = Affine ? xy : _mm_div_pd(xy, d);
-        __m128d lo = first, hi = first;
-        for (int k = 0; k < n; ++k) {
-            __m128d const q = Affine ? xy : _mm_div_pd(xy, d);
-            xy = _mm_add_pd(xy, step);
+    class Stream {
+    public:
+        Stream(FastWarp8 const& warp, double X, double Y, double D)
+            : mXY(_mm_set_pd(Y, X)), mStep(_mm_set_pd(warp.mSetup.m[3], warp.mSetup.m[0])), mD(_mm_set1_pd(D)),
+              mDStep(_mm_set1_pd(warp.mSetup.m[6])), mLimit(warp.mLimit)
+        {
+        }
+        void Begin(Group& g, int count)
+        {
+            g.count = count;
+            g.filled = 0;
+            g.ok = _mm_set1_epi32(-1);
+            g.low = _mm_set1_pd(INFINITY);
+            g.high = _mm_set1_pd(-INFINITY);
+        }
+        [[gnu::always_inline]] void Emit(Group& g)
+        {
+            int const k = g.filled++;
+            __m128d const q = Affine ? mXY : _mm_div_pd(mXY, mD);
+            mXY = _mm_add_pd(mXY, mStep);
             if constexpr (!Affine)
-                d = _mm_add_pd(d, dstep);
-            _mm_store_pd(mPos + 2 * k, q);
-            __m128i const f = _mm_cvttpd_epi32(_mm_mul_pd(q, scale));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(mFixed + 2 * k), f);
-            ok = _mm_and_si128(ok, _mm_cmplt_epi32(Unsigned(_mm_sub_epi32(f, one)), mLimit));
-            lo = _mm_min_pd(lo, q);
-            hi = _mm_max_pd(hi, q);
+                mD = _mm_add_pd(mD, mDStep);
+            _mm_store_pd(g.pos + 2 * k, q);
+            __m128i const f = _mm_cvttpd_epi32(kBilinear ? _mm_mul_pd(q, _mm_set1_pd(256.0)) : q);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(g.fixed + 2 * k), f);
+            g.ok = _mm_and_si128(g.ok, _mm_cmplt_epi32(Unsigned(_mm_sub_epi32(f, _mm_set_epi32(0, 0, 1, 1))), mLimit));
+            // NaN positions fail the test above, so the bounds need not see them.
+            g.low = _mm_min_pd(g.low, q);
+            g.high = _mm_max_pd(g.high, q);
         }
-        if constexpr (!Affine)
-            D = _mm_cvtsd_f64(d);
-        X = _mm_cvtsd_f64(xy);
-        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
-        _mm_storeu_pd(mLow, lo);
-        _mm_storeu_pd(mHigh, hi);
-        return (_mm_movemask_ps(_mm_castsi128_ps(ok)) & 3) == 3;
-    }
+        void End(double& X, double& Y, double& D) const
+        {
+            X = _mm_cvtsd_f64(mXY);
+            Y = _mm_cvtsd_f64(_mm_unpackhi_pd(mXY, mXY));
+            if constexpr (!Affine)
+                D = _mm_cvtsd_f64(mD);
+        }
 
-    // Whether all samples of the group (inside) read from one window; makes
-    // it the current one.
-    bool GroupWindow()
-    {
-        double const scale = Filter == kBilinearFilter ? 256.0 : 1.0;
-        int const shift = Filter == kBilinearFilter ? 8 : 0;
-        int const x0 = (static_cast<int>(mLow[0] * scale) >> shift) - (Filter == kBilinearFilter ? 0 : 1);
-        int const y0 = (static_cast<int>(mLow[1] * scale) >> shift) - (Filter == kBilinearFilter ? 0 : 1);
-        int const x1 = (static_cast<int>(mHigh[0] * scale) >> shift) + (Filter == kBilinearFilter ? 1 : 2);
-        int const y1 = (static_cast<int>(mHigh[1] * scale) >> shift) + (Filter == kBilinearFilter ? 1 : 2);
-        auto covers = [&] {
-            return mHaveWindow && x0 >= mWindow.x0 && y0 >= mWindow.y0 && x1 < mWindow.x0 + mWindow.w
-                && y1 < mWindow.y0 + mWindow.h;
-        };
-        if (covers())
-            return true;
-        mHaveWindow = warp::FindWindow(mSource, x0, y0, mWindow) && mWindow.stride <= 32767;
-        if (mHaveWindow) {
-            mOrigin = _mm_set_epi32(mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0);
-            auto const st = static_cast<short>(mWindow.stride);
-            mSteps = _mm_set_epi16(st, 4, st, 4, st, 4, st, 4);
-        }
-        return covers();
-    }
-
-    void Slow(ImagePixel& d, int k) { WarpPixel<Filter>(mReader, d, mPos[2 * k], mPos[2 * k + 1], mSetup); }
-
-    // Pixel by pixel, or for bilinear pairs inside one tile when the group as
-    // a whole did not qualify.
-    void Checked(ImagePixel* dst, int n, bool inside)
-    {
-        if (Filter != kBilinearFilter) {
-            for (int k = 0; k < n; ++k) {
-                int const ix = mFixed[2 * k], iy = mFixed[2 * k + 1];
-                bool const ok = inside
-                             || (static_cast<unsigned>(ix - 1) <= static_cast<unsigned>(mReader.Size().x - 4)
-                                 && static_cast<unsigned>(iy - 1) <= static_cast<unsigned>(mReader.Size().y - 4));
-                if (ok && Window(ix - 1, iy - 1, ix + 2, iy + 2))
-                    BicubicOne(dst[k], k);
-                else
-                    Slow(dst[k], k);
-            }
-            return;
-        }
-        __m128i const one = _mm_set1_epi32(1);
-        __m128i const limit = _mm_unpacklo_epi64(mLimit, mLimit);
-        int k = 0;
-        for (; k + 1 < n; k += 2) {
-            __m128i const fixed = _mm_loadu_si128(reinterpret_cast<__m128i const*>(mFixed + 2 * k));
-            __m128i const ok = _mm_cmplt_epi32(Unsigned(_mm_sub_epi32(fixed, one)), limit);
-            if (_mm_movemask_ps(_mm_castsi128_ps(ok)) != 0xF) {
-                Slow(dst[k], k);
-                Slow(dst[k + 1], k + 1);
-                continue;
-            }
-            int const ax = mFixed[2 * k] >> 8, ay = mFixed[2 * k + 1] >> 8;
-            int const bx = mFixed[2 * k + 2] >> 8, by = mFixed[2 * k + 3] >> 8;
-            if (!Window(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1)) {
-                Slow(dst[k], k);
-                Slow(dst[k + 1], k + 1);
-                continue;
-            }
-            BilinearPair(dst + k, fixed);
-        }
-        if (k < n)
-            Slow(dst[k], k);
-    }
+    private:
+        __m128d mXY, mStep, mD, mDStep;
+        __m128i mLimit;
+    };
 
     // Makes the window holding (x0, y0) current; true when it also holds (x1, y1).
     bool Window(int x0, int y0, int x1, int y1)
@@ -290,18 +255,76 @@ private:
         return covers();
     }
 
-    void BilinearGroup(ImagePixel* dst, int n)
+    // Whether all samples of a group that passed the inside test read from one window.
+    bool GroupWindow(Group const& g)
     {
-        int k = 0;
-        // Two pairs at a time give the processor two independent chains.
-        for (; k + 3 < n; k += 4) {
-            BilinearPair(dst + k, _mm_load_si128(reinterpret_cast<__m128i const*>(mFixed + 2 * k)));
-            BilinearPair(dst + k + 2, _mm_load_si128(reinterpret_cast<__m128i const*>(mFixed + 2 * k + 4)));
+        double low[2], high[2];
+        _mm_storeu_pd(low, g.low);
+        _mm_storeu_pd(high, g.high);
+        if constexpr (kBilinear)
+            return Window(static_cast<int>(low[0] * 256) >> 8, static_cast<int>(low[1] * 256) >> 8,
+                          (static_cast<int>(high[0] * 256) >> 8) + 1, (static_cast<int>(high[1] * 256) >> 8) + 1);
+        else
+            return Window(static_cast<int>(low[0]) - 1, static_cast<int>(low[1]) - 1, static_cast<int>(high[0]) + 2,
+                          static_cast<int>(high[1]) + 2);
+    }
+
+    void Slow(Group const& g, ImagePixel& d, int k) { WarpPixel<Filter>(mReader, d, g.pos[2 * k], g.pos[2 * k + 1], mSetup); }
+
+    // Pixel by pixel, or for bilinear pairs inside one tile.
+    void Checked(Group const& g, ImagePixel* dst)
+    {
+        int const n = g.count;
+        if constexpr (!kBilinear) {
+            Point<int> const size = mReader.Size();
+            for (int k = 0; k < n; ++k) {
+                int const ix = g.fixed[2 * k], iy = g.fixed[2 * k + 1];
+                // The same test as the stream's, for this position alone.
+                bool const ok = static_cast<unsigned>(ix - 1) <= static_cast<unsigned>(size.x - 4)
+                             && static_cast<unsigned>(iy - 1) <= static_cast<unsigned>(size.y - 4);
+                if (ok && Window(ix - 1, iy - 1, ix + 2, iy + 2))
+                    BicubicOne(g, dst[k], k);
+                else
+                    Slow(g, dst[k], k);
+            }
+            return;
         }
-        for (; k + 1 < n; k += 2)
-            BilinearPair(dst + k, _mm_load_si128(reinterpret_cast<__m128i const*>(mFixed + 2 * k)));
+        __m128i const one = _mm_set1_epi32(1);
+        __m128i const limit = _mm_unpacklo_epi64(mLimit, mLimit);
+        int k = 0;
+        for (; k + 1 < n; k += 2) {
+            __m128i const fixed = _mm_load_si128(reinterpret_cast<__m128i const*>(g.fixed + 2 * k));
+            __m128i const ok = _mm_cmplt_epi32(Unsigned(_mm_sub_epi32(fixed, one)), limit);
+            int const ax = g.fixed[2 * k] >> 8, ay = g.fixed[2 * k + 1] >> 8;
+            int const bx = g.fixed[2 * k + 2] >> 8, by = g.fixed[2 * k + 3] >> 8;
+            if (_mm_movemask_ps(_mm_castsi128_ps(ok)) != 0xF
+                || !Window(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1)) {
+                Slow(g, dst[k], k);
+                Slow(g, dst[k + 1], k + 1);
+                continue;
+            }
+            BilinearPair(dst + k, fixed);
+        }
         if (k < n)
-            Slow(dst[k], k);
+            Slow(g, dst[k], k);
+    }
+
+    template <class S>
+    void BilinearGroup(Group const& g, ImagePixel* dst, S& stream, Group& next)
+    {
+        int const n = g.count;
+        int k = 0;
+        for (; k + 1 < n; k += 2) {
+            BilinearPair(dst + k, _mm_load_si128(reinterpret_cast<__m128i const*>(g.fixed + 2 * k)));
+            if (next.filled + 1 < next.count) {
+                stream.Emit(next);
+                stream.Emit(next);
+            } else if (next.filled < next.count) {
+                stream.Emit(next);
+            }
+        }
+        if (k < n)
+            Slow(g, dst[k], k);
     }
 
     // Two pixels whose four neighbours lie in the current window.
@@ -321,20 +344,47 @@ private:
         Store2(d, warp::Bilinear8x2::Blend(top, bottom, ax, ay));
     }
 
-    void BicubicGroup(ImagePixel* dst, int n)
+    template <class S>
+    void BicubicGroup(Group const& g, ImagePixel* dst, S& stream, Group& next)
     {
-        for (int k = 0; k < n; ++k)
-            BicubicOne(dst[k], k);
+        for (int k = 0; k < g.count; ++k) {
+            BicubicOne(g, dst[k], k);
+            if (next.filled < next.count)
+                stream.Emit(next);
+        }
+    }
+
+    // One tap: the sampler's channel * wx[i] * wy[j], added to the sums of
+    // blue and green and of red and alpha.
+    [[gnu::always_inline]] static void Tap(__m128i c, __m128d wx, __m128d wy, __m128d& bg, __m128d& ra)
+    {
+        bg = _mm_add_pd(bg, _mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(c), wx), wy));
+        ra = _mm_add_pd(ra, _mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE)), wx), wy));
+    }
+
+    // One row of the window: four pixels from row, weights wx[0..3] and wy.
+    [[gnu::always_inline]] static void Row(unsigned char const* row, __m128d const wx[4], __m128d wy, __m128d& bg,
+                                           __m128d& ra)
+    {
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(row));
+        __m128i const lo = _mm_unpacklo_epi8(pixels, zero), hi = _mm_unpackhi_epi8(pixels, zero);
+        Tap(_mm_unpacklo_epi16(lo, zero), wx[0], wy, bg, ra);
+        Tap(_mm_unpackhi_epi16(lo, zero), wx[1], wy, bg, ra);
+        Tap(_mm_unpacklo_epi16(hi, zero), wx[2], wy, bg, ra);
+        Tap(_mm_unpackhi_epi16(hi, zero), wx[3], wy, bg, ra);
     }
 
     // The bicubic sample of a position whose 4 x 4 window lies in the current
-    // window, summed row by row as the sampler does, the four channels in two
-    // pairs of lanes.
-    void BicubicOne(ImagePixel& d, int k)
+    // window, summed row by row in the sampler's order, the four channels in
+    // two pairs of lanes. Starting the sums from 0 as the sampler does: adding
+    // to 0 changes no sum.
+    [[gnu::always_inline]] void BicubicOne(Group const& g, ImagePixel& d, int k)
     {
-        __m128d const q = _mm_loadu_pd(mPos + 2 * k);
-        int const ix = mFixed[2 * k], iy = mFixed[2 * k + 1];
-        __m128d const t = _mm_sub_pd(q, _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(mFixed + 2 * k))));
+        __m128d const q = _mm_load_pd(g.pos + 2 * k);
+        int const ix = g.fixed[2 * k], iy = g.fixed[2 * k + 1];
+        __m128d const t =
+            _mm_sub_pd(q, _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(g.fixed + 2 * k))));
         __m128d const t2 = _mm_mul_pd(t, t);
         __m128d const t3 = _mm_mul_pd(t2, t);
         __m128d const half = _mm_set1_pd(0.5);
@@ -347,39 +397,23 @@ private:
         __m128d const w3 = _mm_sub_pd(_mm_mul_pd(half, t3), _mm_mul_pd(half, t2));
         __m128d const wx[4] = {_mm_unpacklo_pd(w0, w0), _mm_unpacklo_pd(w1, w1), _mm_unpacklo_pd(w2, w2),
                                _mm_unpacklo_pd(w3, w3)};
-        __m128d const wy[4] = {_mm_unpackhi_pd(w0, w0), _mm_unpackhi_pd(w1, w1), _mm_unpackhi_pd(w2, w2),
-                               _mm_unpackhi_pd(w3, w3)};
         unsigned char const* row = mWindow.base + (iy - 1 - mWindow.y0) * mWindow.stride + (ix - 1 - mWindow.x0) * 4;
-        __m128i const zero = _mm_setzero_si128();
+        std::ptrdiff_t const st = mWindow.stride;
         __m128d bg = _mm_setzero_pd(), ra = _mm_setzero_pd();
-        for (int j = 0; j < 4; ++j, row += mWindow.stride) {
-            __m128i const pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(row));
-            __m128i const lo = _mm_unpacklo_epi8(pixels, zero), hi = _mm_unpackhi_epi8(pixels, zero);
-            __m128i const c[4] = {_mm_unpacklo_epi16(lo, zero), _mm_unpackhi_epi16(lo, zero),
-                                  _mm_unpacklo_epi16(hi, zero), _mm_unpackhi_epi16(hi, zero)};
-            for (int i = 0; i < 4; ++i) {
-                __m128d const cbg = _mm_cvtepi32_pd(c[i]);
-                __m128d const cra = _mm_cvtepi32_pd(_mm_shuffle_epi32(c[i], 0xEE));
-                // Starting from the first term instead of 0 + it changes no sum.
-                if (j == 0 && i == 0) {
-                    bg = _mm_mul_pd(_mm_mul_pd(cbg, wx[i]), wy[j]);
-                    ra = _mm_mul_pd(_mm_mul_pd(cra, wx[i]), wy[j]);
-                } else {
-                    bg = _mm_add_pd(bg, _mm_mul_pd(_mm_mul_pd(cbg, wx[i]), wy[j]));
-                    ra = _mm_add_pd(ra, _mm_mul_pd(_mm_mul_pd(cra, wx[i]), wy[j]));
-                }
-            }
-        }
+        Row(row, wx, _mm_unpackhi_pd(w0, w0), bg, ra);
+        Row(row + st, wx, _mm_unpackhi_pd(w1, w1), bg, ra);
+        Row(row + 2 * st, wx, _mm_unpackhi_pd(w2, w2), bg, ra);
+        Row(row + 3 * st, wx, _mm_unpackhi_pd(w3, w3), bg, ra);
         __m128d const top = _mm_set1_pd(255.0);
         bg = _mm_min_pd(_mm_max_pd(bg, _mm_setzero_pd()), top);
         ra = _mm_min_pd(_mm_max_pd(ra, _mm_setzero_pd()), top);
         __m128i const v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(ra));
-        __m128i const packed = _mm_packus_epi16(_mm_packs_epi32(v, v), zero);
+        __m128i const packed = _mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128());
         Store1(d, std::bit_cast<ImagePixel>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed))));
     }
 
     // The sample's position was inside the source.
-    void Store1(ImagePixel& d, ImagePixel sample)
+    [[gnu::always_inline]] void Store1(ImagePixel& d, ImagePixel sample)
     {
         std::uint8_t const old = d.a;
         if (mSetup.skipTransparent && old == 0)
@@ -415,10 +449,7 @@ private:
     __m128i mLimit{};
     __m128i mOrigin{};
     __m128i mSteps{};
-    alignas(16) double mPos[2 * kGroup];
-    alignas(16) std::int32_t mFixed[2 * kGroup + 2];
-    double mLow[2];
-    double mHigh[2];
+    Group mGroups[2];
 };
 
 #endif
