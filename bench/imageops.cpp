@@ -146,8 +146,10 @@ void HealStroke(benchmark::State& state)
                 bool const in = std::hypot(x + 0.5 - c, y + 0.5 - c) < r;
                 ImagePixel p{std::uint8_t(200 - (x & 31)), std::uint8_t(60 + (y & 63)), 150, 255};
                 stroke.Set(p, x, y);
-                p.a = in ? 255 : 0;
-                destination.Set(in ? p : before.Get(x, y), x, y);
+                // The stroke's coverage limits the heal: the mask is the disc.
+                ImagePixel under = before.Get(x, y);
+                under.a = 0;
+                destination.Set(in ? p : under, x, y);
             }
     };
     for (auto _ : state) {

@@ -1,10 +1,16 @@
 #include "core/images/Convolver.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <new>
 
 #include "core/images/bad_alloc_image.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tavolin {
 
@@ -38,8 +44,12 @@ Convolver::Convolver(float** rows, Point<int> size, unsigned char** mask)
             mScratchRows[made] = new float[static_cast<std::size_t>(size.x)];
         mColumnSums.reset(new double[static_cast<std::size_t>(size.x) + 1]);
         mRowSums.reset(new float[static_cast<std::size_t>(size.x) + 1]);
+        mAcross.reset(new float[4 * static_cast<std::size_t>(size.x) + 4]);
+        mMeans.reset(new float[4 * static_cast<std::size_t>(size.x) + 4]);
     } catch (...) {
         mColumnSums.reset();
+        mRowSums.reset();
+        mAcross.reset();
         if (mScratchRows) {
             for (int i = 0; i < made; ++i)
                 delete[] mScratchRows[i];
@@ -188,60 +198,168 @@ void Convolver::ConvolveNext(Rect<int> area, float sigma)
     }
 }
 
+namespace {
+
+// The horizontal box pass of one row: running sum in double, each window's
+// mean divided in double and stored as float; indices beyond an end stand for
+// the end sample.
+void BoxRow(float const* row, float* out, int w, int r, double window)
+{
+    double sum = static_cast<double>(static_cast<float>(r) * row[0]);
+    for (std::int64_t i = 0; i <= r; ++i)
+        sum += row[std::min<std::int64_t>(i, w - 1)];
+    for (int x = 0; x < w; ++x) {
+        out[x] = static_cast<float>(sum / window);
+        sum += static_cast<double>(row[std::min<std::int64_t>(std::int64_t(x) + r + 1, w - 1)])
+             - static_cast<double>(row[std::max(x - r, 0)]);
+    }
+}
+
+#if defined(__SSE2__)
+// Four rows at once, one in each lane: the rows are transposed into lanes
+// (across), summed with the same operations as BoxRow, so with the same
+// results, and the means transposed back.
+void BoxRows4(float* const* rows, float* const* outs, int w, int r, double window, float* across, float* means)
+{
+    int x = 0;
+    for (; x + 3 < w; x += 4) {
+        __m128 a = _mm_loadu_ps(rows[0] + x), b = _mm_loadu_ps(rows[1] + x);
+        __m128 c = _mm_loadu_ps(rows[2] + x), d = _mm_loadu_ps(rows[3] + x);
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        _mm_storeu_ps(across + 4 * x, a);
+        _mm_storeu_ps(across + 4 * x + 4, b);
+        _mm_storeu_ps(across + 4 * x + 8, c);
+        _mm_storeu_ps(across + 4 * x + 12, d);
+    }
+    for (; x < w; ++x)
+        for (int j = 0; j < 4; ++j)
+            across[4 * x + j] = rows[j][x];
+
+    auto lanes = [across](std::int64_t i) { return _mm_loadu_ps(across + 4 * i); };
+    __m128 const first = _mm_mul_ps(_mm_set1_ps(static_cast<float>(r)), lanes(0));
+    __m128d lo = _mm_cvtps_pd(first), hi = _mm_cvtps_pd(_mm_movehl_ps(first, first));
+    for (std::int64_t i = 0; i <= r; ++i) {
+        __m128 const v = lanes(std::min<std::int64_t>(i, w - 1));
+        lo = _mm_add_pd(lo, _mm_cvtps_pd(v));
+        hi = _mm_add_pd(hi, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
+    }
+    __m128d const win = _mm_set1_pd(window);
+    for (x = 0; x < w; ++x) {
+        _mm_storeu_ps(means + 4 * x, _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(lo, win)), _mm_cvtpd_ps(_mm_div_pd(hi, win))));
+        __m128 const in = lanes(std::min<std::int64_t>(std::int64_t(x) + r + 1, w - 1));
+        __m128 const out = lanes(std::max(x - r, 0));
+        lo = _mm_add_pd(lo, _mm_sub_pd(_mm_cvtps_pd(in), _mm_cvtps_pd(out)));
+        hi = _mm_add_pd(hi, _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(in, in)), _mm_cvtps_pd(_mm_movehl_ps(out, out))));
+    }
+
+    for (x = 0; x + 3 < w; x += 4) {
+        __m128 a = _mm_loadu_ps(means + 4 * x), b = _mm_loadu_ps(means + 4 * x + 4);
+        __m128 c = _mm_loadu_ps(means + 4 * x + 8), d = _mm_loadu_ps(means + 4 * x + 12);
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        _mm_storeu_ps(outs[0] + x, a);
+        _mm_storeu_ps(outs[1] + x, b);
+        _mm_storeu_ps(outs[2] + x, c);
+        _mm_storeu_ps(outs[3] + x, d);
+    }
+    for (; x < w; ++x)
+        for (int j = 0; j < 4; ++j)
+            outs[j][x] = means[4 * x + j];
+}
+#endif
+
+} // namespace
+
 float Convolver::BoxBlurNext(Rect<int> area, int radius)
 {
     int const r = std::max(radius, 0);
     int const w = mSize.x, h = mSize.y;
-    float largest = 0;
     if (w <= 0 || h <= 0) {
         mLargestChange = 0;
         return 0;
     }
     double const window = 2.0 * r + 1.0;
-    for (int y = 0; y < h; ++y) {
-        float const* row = mImageRows[y];
-        float* out = mScratchRows[y];
-        double sum = static_cast<double>(static_cast<float>(r) * row[0]);
-        for (std::int64_t i = 0; i <= r; ++i)
-            sum += row[std::min<std::int64_t>(i, w - 1)];
-        for (int x = 0; x < w; ++x) {
-            out[x] = static_cast<float>(sum / window);
-            sum += static_cast<double>(row[std::min<std::int64_t>(std::int64_t(x) + r + 1, w - 1)])
-                 - static_cast<double>(row[std::max(x - r, 0)]);
-        }
-    }
+    int y = 0;
+#if defined(__SSE2__)
+    for (; y + 3 < h; y += 4)
+        BoxRows4(mImageRows + y, mScratchRows + y, w, r, window, mAcross.get(), mMeans.get());
+#endif
+    for (; y < h; ++y)
+        BoxRow(mImageRows[y], mScratchRows[y], w, r, window);
 
+    // Vertically every column of the area keeps its own running sum; the
+    // columns are walked side by side, row after row, each column taking the
+    // same steps as if it were walked alone.
+    float largest = 0;
     Rect<int> const a = ClipToMap(area, mSize);
     if (a.width > 0) {
         double* sums = mColumnSums.get();
+        int const n = a.width;
         float const* top = mScratchRows[0] + a.x;
-        for (int i = 0; i < a.width; ++i)
+        for (int i = 0; i < n; ++i)
             sums[i] = static_cast<double>(static_cast<float>(r) * top[i]);
         for (std::int64_t j = 0; j <= r; ++j) {
             float const* s = mScratchRows[std::min<std::int64_t>(j, h - 1)] + a.x;
-            for (int i = 0; i < a.width; ++i)
+            for (int i = 0; i < n; ++i)
                 sums[i] += s[i];
         }
-        auto slide = [&](int y) {
-            float const* in = mScratchRows[std::min<std::int64_t>(std::int64_t(y) + r + 1, h - 1)] + a.x;
-            float const* outOf = mScratchRows[std::max(y - r, 0)] + a.x;
-            for (int i = 0; i < a.width; ++i)
+        auto slide = [&](int row) {
+            float const* in = mScratchRows[std::min<std::int64_t>(std::int64_t(row) + r + 1, h - 1)] + a.x;
+            float const* outOf = mScratchRows[std::max(row - r, 0)] + a.x;
+            int i = 0;
+#if defined(__SSE2__)
+            for (; i + 1 < n; i += 2) {
+                __m128d const vin = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double const*>(in + i))));
+                __m128d const vout = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double const*>(outOf + i))));
+                _mm_storeu_pd(sums + i, _mm_add_pd(_mm_loadu_pd(sums + i), _mm_sub_pd(vin, vout)));
+            }
+#endif
+            for (; i < n; ++i)
                 sums[i] += static_cast<double>(in[i]) - static_cast<double>(outOf[i]);
         };
-        for (int y = 0; y < a.y; ++y)
-            slide(y);
-        for (int y = a.y; y < a.y + a.height; ++y) {
-            float* out = mImageRows[y] + a.x;
-            unsigned char const* m = mMaskRows ? mMaskRows[y] + a.x : nullptr;
-            for (int i = 0; i < a.width; ++i) {
+        for (int row = 0; row < a.y; ++row)
+            slide(row);
+#if defined(__SSE2__)
+        __m128 widest = _mm_setzero_ps();
+        __m128d const win = _mm_set1_pd(window);
+        __m128 const magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+#endif
+        for (int row = a.y; row < a.y + a.height; ++row) {
+            float* out = mImageRows[row] + a.x;
+            unsigned char const* m = mMaskRows ? mMaskRows[row] + a.x : nullptr;
+            int i = 0;
+#if defined(__SSE2__)
+            for (; i + 3 < n; i += 4) {
+                std::uint32_t bits = 0xffffffffu;
+                if (m) {
+                    std::memcpy(&bits, m + i, 4);
+                    if (bits == 0)
+                        continue;
+                }
+                __m128i const zero = _mm_setzero_si128();
+                __m128i const bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
+                __m128 const keep = _mm_castsi128_ps(
+                    _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero), zero));
+                __m128 const mean = _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i), win)),
+                                                  _mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i + 2), win)));
+                __m128 const old = _mm_loadu_ps(out + i);
+                widest = _mm_max_ps(widest, _mm_andnot_ps(keep, _mm_and_ps(_mm_sub_ps(old, mean), magnitude)));
+                _mm_storeu_ps(out + i, _mm_or_ps(_mm_and_ps(keep, old), _mm_andnot_ps(keep, mean)));
+            }
+#endif
+            for (; i < n; ++i) {
                 if (m && m[i] == 0)
                     continue;
                 float const v = static_cast<float>(sums[i] / window);
                 largest = std::max(largest, std::fabs(out[i] - v));
                 out[i] = v;
             }
-            slide(y);
+            slide(row);
         }
+#if defined(__SSE2__)
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, widest);
+        largest = std::max({largest, lanes[0], lanes[1], lanes[2], lanes[3]});
+#endif
     }
     mLargestChange = largest;
     return largest;

@@ -56,6 +56,9 @@ private:
     std::unique_ptr<double[]> mColumnSums;
     // Gaussian sums of one output row, one per column.
     std::unique_ptr<float[]> mRowSums;
+    // Four rows side by side for the box blur's horizontal pass, and their means.
+    std::unique_ptr<float[]> mAcross;
+    std::unique_ptr<float[]> mMeans;
 };
 
 } // namespace Tavolin

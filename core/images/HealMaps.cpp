@@ -136,7 +136,8 @@ void RelaxLevel(Convolver& engine, Rect<int> const& area, int radius, double thr
 } // namespace
 
 template <class M>
-void SmoothMapInMask(PixelMap<M>& map, PixelMap<unsigned char>& mask, int radius, double threshold)
+void SmoothMapInMask(PixelMap<M>& map, PixelMap<unsigned char>& mask, int radius, double threshold,
+                     PixelMap<unsigned char>* coarseMask)
 {
     int const w = map.Width(), h = map.Height();
     if (w <= 0 || h <= 0)
@@ -152,7 +153,12 @@ void SmoothMapInMask(PixelMap<M>& map, PixelMap<unsigned char>& mask, int radius
         int k = static_cast<int>(radius / f);
         {
             auto Fs = F.CreateScaledPixelMap(1.0 / f, nullptr);
-            auto Ms = mask.CreateScaledPixelMap(1.0 / f, nullptr);
+            std::unique_ptr<PixelMap<unsigned char>> own;
+            PixelMap<unsigned char>* Ms = coarseMask;
+            if (!Ms || Ms->Size() != Fs->Size()) {
+                own = mask.CreateScaledPixelMap(1.0 / f, nullptr);
+                Ms = own.get();
+            }
             Convolver coarse(Fs->Rows(), Fs->Size(), Ms->Rows());
             Rect<int> const inner(1, 1, Fs->Width() - 2, Fs->Height() - 2);
             if (k >= 11) {
@@ -293,6 +299,10 @@ void Correct(Maps<P>& maps, TiledImage<P> const& source, Point<int> origin, int 
     auto& m = maps.channel;
     bool const colour = maps.count == 6;
     pixelMapDumper(maps.mask, "heal mask");
+    // Every map relaxes under the same mask, so its coarse reduction is made once.
+    std::unique_ptr<PixelMap<unsigned char>> coarse;
+    if (std::min(maps.mask.Width(), maps.mask.Height()) > 200)
+        coarse = maps.mask.CreateScaledPixelMap(1.0 / CalcScaleFactor(maps.mask.Size()), nullptr);
     if (colour) {
         Report(progress, 0.1);
         ExtendMapsOutward(m[0].Rows(), m[1].Rows(), m[2].Rows(), maps.mask);
@@ -300,16 +310,16 @@ void Correct(Maps<P>& maps, TiledImage<P> const& source, Point<int> origin, int 
         ExtendMapsOutward(m[3].Rows(), m[4].Rows(), m[5].Rows(), maps.mask);
         Report(progress, 0.3);
         for (int i = 0; i < 6; ++i) {
-            SmoothMapInMask(m[i], maps.mask, radius, D::kThreshold);
+            SmoothMapInMask(m[i], maps.mask, radius, D::kThreshold, coarse.get());
             Report(progress, 0.4 + 0.1 * i);
         }
     } else {
         Report(progress, 0.2);
         ExtendMapsOutward(m[0].Rows(), m[1].Rows(), static_cast<typename D::Map**>(nullptr), maps.mask);
         Report(progress, 0.4);
-        SmoothMapInMask(m[0], maps.mask, radius, D::kThreshold);
+        SmoothMapInMask(m[0], maps.mask, radius, D::kThreshold, coarse.get());
         Report(progress, 0.6);
-        SmoothMapInMask(m[1], maps.mask, radius, D::kThreshold);
+        SmoothMapInMask(m[1], maps.mask, radius, D::kThreshold, coarse.get());
         Report(progress, 0.8);
     }
     pixelMapDumper(m[0], "heal smoothed source");
@@ -441,7 +451,9 @@ template void ExtendMapsOutward<unsigned char>(unsigned char**, unsigned char**,
                                                PixelMap<unsigned char>&);
 template void ExtendMapsOutward<unsigned short>(unsigned short**, unsigned short**, unsigned short**,
                                                 PixelMap<unsigned char>&);
-template void SmoothMapInMask<unsigned char>(PixelMap<unsigned char>&, PixelMap<unsigned char>&, int, double);
-template void SmoothMapInMask<unsigned short>(PixelMap<unsigned short>&, PixelMap<unsigned char>&, int, double);
+template void SmoothMapInMask<unsigned char>(PixelMap<unsigned char>&, PixelMap<unsigned char>&, int, double,
+                                             PixelMap<unsigned char>*);
+template void SmoothMapInMask<unsigned short>(PixelMap<unsigned short>&, PixelMap<unsigned char>&, int, double,
+                                              PixelMap<unsigned char>*);
 
 } // namespace Tavolin

@@ -32,8 +32,12 @@ void ExtendMapsOutward(M** a, M** b, M** c, PixelMap<unsigned char>& mask);
 // level repeated until no sample moves by threshold or more, the first levels
 // on a reduced copy when the shorter side exceeds 200; then one pass of radius
 // 1 over the whole map. Values are truncated back into the map.
+// coarseMask, when given, is the mask already reduced for the coarse level
+// (mask.CreateScaledPixelMap(1 / CalcScaleFactor(size), null)): the maps of
+// one heal share their mask and so its reduction.
 template <class M>
-void SmoothMapInMask(PixelMap<M>& map, PixelMap<unsigned char>& mask, int radius, double threshold);
+void SmoothMapInMask(PixelMap<M>& map, PixelMap<unsigned char>& mask, int radius, double threshold,
+                     PixelMap<unsigned char>* coarseMask = nullptr);
 
 // 1 for a shorter side up to 200, 2 up to 400, 4 above.
 double CalcScaleFactor(Point<int> const& size);

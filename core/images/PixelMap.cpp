@@ -1,7 +1,9 @@
 #include "core/images/PixelMap.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 namespace Tavolin {
 
@@ -137,20 +139,49 @@ std::unique_ptr<PixelMap<T>> PixelMap<T>::CreateScaledPixelMap(double scale, Pix
     int const h = static_cast<int>(dh);
     auto const n = static_cast<std::int64_t>(dn);
     auto result = std::make_unique<PixelMap>(Point<int>(w, h));
+    if (w == 0 || h == 0)
+        return result;
+    // The blocks' rows and columns, limited to the last row and column, worked
+    // out once per row and column of the result.
+    std::vector<int> columns, rows;
+    try {
+        columns.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(n));
+        rows.resize(static_cast<std::size_t>(n));
+    } catch (std::bad_alloc const&) {
+        throw bad_alloc_image();
+    } catch (std::length_error const&) {
+        throw bad_alloc_image();
+    }
+    for (int x = 0; x < w; ++x) {
+        std::int64_t const sx = static_cast<std::int64_t>(x / scale);
+        for (std::int64_t i = 0; i < n; ++i)
+            columns[std::size_t(x) * std::size_t(n) + std::size_t(i)] =
+                static_cast<int>(std::min<std::int64_t>(sx + i, mWidth - 1));
+    }
+    bool const maskFits = mask == nullptr || (mask->Width() >= mWidth && mask->Height() >= mHeight);
     for (int y = 0; y < h; ++y) {
         std::int64_t const sy = static_cast<std::int64_t>(y / scale);
+        for (std::int64_t j = 0; j < n; ++j)
+            rows[std::size_t(j)] = static_cast<int>(std::min<std::int64_t>(sy + j, mHeight - 1));
         for (int x = 0; x < w; ++x) {
-            std::int64_t const sx = static_cast<std::int64_t>(x / scale);
+            int const* cols = columns.data() + std::size_t(x) * std::size_t(n);
             float sum = 0, count = 0;
             for (std::int64_t j = 0; j < n; ++j) {
-                int const row = static_cast<int>(std::min<std::int64_t>(sy + j, mHeight - 1));
-                for (std::int64_t i = 0; i < n; ++i) {
-                    int const col = static_cast<int>(std::min<std::int64_t>(sx + i, mWidth - 1));
-                    if (mask == nullptr || MaskAt(*mask, col, row) != 0) {
-                        sum += static_cast<float>(mRows[row][col]);
+                int const row = rows[std::size_t(j)];
+                T const* samples = mRows[row];
+                if (mask == nullptr) {
+                    for (std::int64_t i = 0; i < n; ++i) {
+                        sum += static_cast<float>(samples[cols[i]]);
                         count += 1;
                     }
+                    continue;
                 }
+                unsigned char const* marks = maskFits ? (*mask)[row] : nullptr;
+                for (std::int64_t i = 0; i < n; ++i)
+                    if ((marks ? marks[cols[i]] : MaskAt(*mask, cols[i], row)) != 0) {
+                        sum += static_cast<float>(samples[cols[i]]);
+                        count += 1;
+                    }
             }
             float const mean = count != 0 ? sum / count : 0.0f;
             if constexpr (std::is_same_v<T, float>)
@@ -172,34 +203,54 @@ void PixelMap<T>::ScalePixelMap(double scale, PixelMap& target, PixelMap<unsigne
         double const r = f > 0 ? f + 0.5 : f - 0.5;
         return static_cast<std::int64_t>(std::clamp(r, -1.0, 549755813888.0));
     };
+    // The source columns and weights of every target column, worked out once.
+    std::vector<std::int32_t> c0s, c1s;
+    std::vector<std::uint32_t> wxs;
+    try {
+        c0s.resize(static_cast<std::size_t>(std::max(target.mWidth, 0)));
+        c1s.resize(c0s.size());
+        wxs.resize(c0s.size());
+    } catch (std::bad_alloc const&) {
+        throw bad_alloc_image();
+    }
+    for (int x = 0; x < target.mWidth; ++x) {
+        std::int64_t const fx = fixed(x);
+        int const c0 = static_cast<int>(std::clamp<std::int64_t>(fx >> 8, 0, mWidth - 1));
+        c0s[std::size_t(x)] = c0;
+        c1s[std::size_t(x)] = c0 + 1 < mWidth ? c0 + 1 : c0;
+        wxs[std::size_t(x)] = static_cast<std::uint32_t>(fx & 255);
+    }
+    bool const maskFits = mask == nullptr || (mask->Width() >= target.mWidth && mask->Height() >= target.mHeight);
     for (int y = 0; y < target.mHeight; ++y) {
         std::int64_t const fy = fixed(y);
         int const r0 = static_cast<int>(std::clamp<std::int64_t>(fy >> 8, 0, mHeight - 1));
         int const r1 = r0 + 1 < mHeight ? r0 + 1 : r0;
         std::uint32_t const wy = static_cast<std::uint32_t>(fy & 255);
+        T const* top = mRows[r0];
+        T const* bottom = mRows[r1];
+        T* out = target.mRows[y];
+        unsigned char const* marks = mask && maskFits ? (*mask)[y] : nullptr;
         for (int x = 0; x < target.mWidth; ++x) {
-            if (mask && MaskAt(*mask, x, y) == 0)
+            if (mask && (marks ? marks[x] : MaskAt(*mask, x, y)) == 0)
                 continue;
-            std::int64_t const fx = fixed(x);
-            int const c0 = static_cast<int>(std::clamp<std::int64_t>(fx >> 8, 0, mWidth - 1));
-            int const c1 = c0 + 1 < mWidth ? c0 + 1 : c0;
-            std::uint32_t const wx = static_cast<std::uint32_t>(fx & 255);
-            T const s00 = mRows[r0][c0], s10 = mRows[r0][c1], s01 = mRows[r1][c0], s11 = mRows[r1][c1];
+            int const c0 = c0s[std::size_t(x)], c1 = c1s[std::size_t(x)];
+            std::uint32_t const wx = wxs[std::size_t(x)];
+            T const s00 = top[c0], s10 = top[c1], s01 = bottom[c0], s11 = bottom[c1];
             if constexpr (std::is_same_v<T, float>) {
                 float const v = s00 * float(256 - wx) * float(256 - wy) + s10 * float(wx) * float(256 - wy)
                               + s01 * float(256 - wx) * float(wy) + s11 * float(wx) * float(wy);
-                target.mRows[y][x] = v / 65536.0f;
+                out[x] = v / 65536.0f;
             } else if constexpr (std::is_same_v<T, unsigned char>) {
                 std::uint32_t const v = s00 * (256 - wx) * (256 - wy) + s10 * wx * (256 - wy) + s01 * (256 - wx) * wy
                                       + s11 * wx * wy;
-                target.mRows[y][x] = static_cast<T>(static_cast<float>(v) / 65536.0f);
+                out[x] = static_cast<T>(static_cast<float>(v) / 65536.0f);
             } else {
                 // Each product alone can reach 2^31.
                 float const v = static_cast<float>(std::uint64_t(s00) * (256 - wx) * (256 - wy))
                               + static_cast<float>(std::uint64_t(s10) * wx * (256 - wy))
                               + static_cast<float>(std::uint64_t(s01) * (256 - wx) * wy)
                               + static_cast<float>(std::uint64_t(s11) * wx * wy);
-                target.mRows[y][x] = static_cast<T>(v / 65536.0f);
+                out[x] = static_cast<T>(v / 65536.0f);
             }
         }
     }

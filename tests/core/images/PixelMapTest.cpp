@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -216,6 +218,67 @@ TEST(Convolver, MaskedBoxBlur)
     open.Fill(255);
     Convolver still(constant.Rows(), constant.Size(), open.Rows());
     EXPECT_EQ(still.BoxBlurNext(Rect<int>(0, 0, 9, 9), 3), 0.0f);
+}
+
+// The box pass written out plainly, sample by sample, for comparison.
+float PlainBoxPass(PixelMap<float>& map, PixelMap<unsigned char> const& mask, Rect<int> area, int r)
+{
+    int const w = map.Width(), h = map.Height();
+    PixelMap<float> scratch(map.Size());
+    auto at = [](int i, int n) { return std::min(std::max(i, 0), n - 1); };
+    for (int y = 0; y < h; ++y) {
+        double sum = double(float(r) * map[y][0]);
+        for (int i = 0; i <= r; ++i)
+            sum += map[y][at(i, w)];
+        for (int x = 0; x < w; ++x) {
+            scratch[y][x] = float(sum / (2 * r + 1));
+            sum += double(map[y][at(x + r + 1, w)]) - double(map[y][at(x - r, w)]);
+        }
+    }
+    float largest = 0;
+    for (int x = area.x; x < area.x + area.width; ++x) {
+        double sum = double(float(r) * scratch[0][x]);
+        for (int i = 0; i <= r; ++i)
+            sum += scratch[at(i, h)][x];
+        for (int y = 0; y < area.y + area.height; ++y) {
+            if (y >= area.y && mask[y][x] != 0) {
+                float const v = float(sum / (2 * r + 1));
+                largest = std::max(largest, std::fabs(map[y][x] - v));
+                map[y][x] = v;
+            }
+            sum += double(scratch[at(y + r + 1, h)][x]) - double(scratch[at(y - r, h)][x]);
+        }
+    }
+    return largest;
+}
+
+TEST(Convolver, BoxBlurMatchesThePlainPass)
+{
+    struct Case {
+        int w, h, r;
+        Rect<int> area;
+    };
+    for (Case c : {Case{37, 29, 3, {1, 1, 35, 27}}, Case{64, 41, 11, {0, 0, 64, 41}}, Case{9, 70, 40, {2, 5, 6, 60}},
+                   Case{5, 3, 1, {1, 1, 3, 1}}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << " radius " << c.r);
+        PixelMap<float> map(Point<int>(c.w, c.h)), plain(Point<int>(c.w, c.h));
+        PixelMap<unsigned char> mask(Point<int>(c.w, c.h));
+        std::uint32_t seed = 99;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                map[y][x] = plain[y][x] = float(seed >> 8) / 65536.0f;
+                mask[y][x] = (seed >> 4) % 7 == 0 ? 0 : 1;
+            }
+        Convolver engine(map.Rows(), map.Size(), mask.Rows());
+        for (int pass = 0; pass < 3; ++pass) {
+            float const want = PlainBoxPass(plain, mask, c.area, c.r);
+            EXPECT_EQ(engine.BoxBlurNext(c.area, c.r), want);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    ASSERT_EQ(map[y][x], plain[y][x]) << x << ", " << y << " after pass " << pass;
+        }
+    }
 }
 
 TEST(Erode, CountsPassesUpToTheFirstThatMarksNothing)
