@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "core/images/ImageRuns.h"
 #include "core/images/WarpKernels.h"
@@ -347,69 +349,173 @@ private:
     template <class S>
     void BicubicGroup(Group const& g, ImagePixel* dst, S& stream, Group& next)
     {
-        for (int k = 0; k < g.count; ++k) {
+        int k = 0;
+        // Two samples at a time: their sums are independent chains of additions.
+        for (; k + 1 < g.count; k += 2) {
+            BicubicTwo(g, dst, k);
+            if (next.filled < next.count)
+                stream.Emit(next);
+            if (next.filled < next.count)
+                stream.Emit(next);
+        }
+        if (k < g.count) {
             BicubicOne(g, dst[k], k);
             if (next.filled < next.count)
                 stream.Emit(next);
         }
     }
 
-    // One tap: the sampler's channel * wx[i] * wy[j], added to the sums of
-    // blue and green and of red and alpha.
-    [[gnu::always_inline]] static void Tap(__m128i c, __m128d wx, __m128d wy, __m128d& bg, __m128d& ra)
-    {
-        bg = _mm_add_pd(bg, _mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(c), wx), wy));
-        ra = _mm_add_pd(ra, _mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE)), wx), wy));
-    }
+    // The sampler's weights of one position, broadcast: wx[i] for the columns
+    // and wy[j] for the rows, computed term for term as the sampler does (lane
+    // 0 of the position is x, lane 1 is y).
+    struct Cubic {
+        alignas(16) __m128d wx[4];
+        alignas(16) __m128d wy[4];
+    };
 
-    // One row of the window: four pixels from row, weights wx[0..3] and wy.
-    [[gnu::always_inline]] static void Row(unsigned char const* row, __m128d const wx[4], __m128d wy, __m128d& bg,
-                                           __m128d& ra)
-    {
-        __m128i const zero = _mm_setzero_si128();
-        __m128i const pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(row));
-        __m128i const lo = _mm_unpacklo_epi8(pixels, zero), hi = _mm_unpackhi_epi8(pixels, zero);
-        Tap(_mm_unpacklo_epi16(lo, zero), wx[0], wy, bg, ra);
-        Tap(_mm_unpackhi_epi16(lo, zero), wx[1], wy, bg, ra);
-        Tap(_mm_unpacklo_epi16(hi, zero), wx[2], wy, bg, ra);
-        Tap(_mm_unpackhi_epi16(hi, zero), wx[3], wy, bg, ra);
-    }
-
-    // The bicubic sample of a position whose 4 x 4 window lies in the current
-    // window, summed row by row in the sampler's order, the four channels in
-    // two pairs of lanes. Starting the sums from 0 as the sampler does: adding
-    // to 0 changes no sum.
-    [[gnu::always_inline]] void BicubicOne(Group const& g, ImagePixel& d, int k)
+    [[gnu::always_inline]] void Weights(Group const& g, int k, Cubic& c) const
     {
         __m128d const q = _mm_load_pd(g.pos + 2 * k);
-        int const ix = g.fixed[2 * k], iy = g.fixed[2 * k + 1];
         __m128d const t =
             _mm_sub_pd(q, _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(g.fixed + 2 * k))));
         __m128d const t2 = _mm_mul_pd(t, t);
         __m128d const t3 = _mm_mul_pd(t2, t);
         __m128d const half = _mm_set1_pd(0.5);
-        // The sampler's weights, term for term: lane 0 for x, lane 1 for y.
         __m128d const w0 = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-0.5), t3), t2), _mm_mul_pd(half, t));
         __m128d const w1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(1.5), t3), _mm_mul_pd(_mm_set1_pd(2.5), t2)),
                                       _mm_set1_pd(1.0));
         __m128d const w2 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-1.5), t3), _mm_mul_pd(_mm_set1_pd(2.0), t2)),
                                       _mm_mul_pd(half, t));
         __m128d const w3 = _mm_sub_pd(_mm_mul_pd(half, t3), _mm_mul_pd(half, t2));
-        __m128d const wx[4] = {_mm_unpacklo_pd(w0, w0), _mm_unpacklo_pd(w1, w1), _mm_unpacklo_pd(w2, w2),
-                               _mm_unpacklo_pd(w3, w3)};
-        unsigned char const* row = mWindow.base + (iy - 1 - mWindow.y0) * mWindow.stride + (ix - 1 - mWindow.x0) * 4;
-        std::ptrdiff_t const st = mWindow.stride;
-        __m128d bg = _mm_setzero_pd(), ra = _mm_setzero_pd();
-        Row(row, wx, _mm_unpackhi_pd(w0, w0), bg, ra);
-        Row(row + st, wx, _mm_unpackhi_pd(w1, w1), bg, ra);
-        Row(row + 2 * st, wx, _mm_unpackhi_pd(w2, w2), bg, ra);
-        Row(row + 3 * st, wx, _mm_unpackhi_pd(w3, w3), bg, ra);
+        c.wx[0] = _mm_unpacklo_pd(w0, w0);
+        c.wx[1] = _mm_unpacklo_pd(w1, w1);
+        c.wx[2] = _mm_unpacklo_pd(w2, w2);
+        c.wx[3] = _mm_unpacklo_pd(w3, w3);
+        c.wy[0] = _mm_unpackhi_pd(w0, w0);
+        c.wy[1] = _mm_unpackhi_pd(w1, w1);
+        c.wy[2] = _mm_unpackhi_pd(w2, w2);
+        c.wy[3] = _mm_unpackhi_pd(w3, w3);
+    }
+
+    // The window's pixels converted to doubles (blue and green, red and
+    // alpha) are kept for a run of up to eight columns of the four rows in use:
+    // neighbouring samples share most of their columns, and the conversions
+    // are the dearest part of the sum. Columns sit in slots x mod 8.
+    struct Columns {
+        alignas(16) __m128d bg[8][4];
+        alignas(16) __m128d ra[8][4];
+        unsigned char const* base = nullptr; // the window the columns came from
+        int top = 0;                         // first of the four rows
+        int first = 0, end = 0;              // columns held: first <= x < end
+    };
+
+    void Convert(int x)
+    {
+        __m128i const zero = _mm_setzero_si128();
+        unsigned char const* p =
+            mWindow.base + (mColumns.top - mWindow.y0) * mWindow.stride + (x - mWindow.x0) * 4;
+        int const slot = x & 7;
+        for (int j = 0; j < 4; ++j, p += mWindow.stride) {
+            std::uint32_t bits;
+            std::memcpy(&bits, p, 4);
+            __m128i const c =
+                _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bits)), zero), zero);
+            mColumns.bg[slot][j] = _mm_cvtepi32_pd(c);
+            mColumns.ra[slot][j] = _mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE));
+        }
+    }
+
+    // Makes columns x0 .. x1 (at most eight) of the rows from top available.
+    void Hold(int x0, int x1, int top)
+    {
+        Columns& c = mColumns;
+        if (c.base != mWindow.base || c.top != top || x1 < c.first - 1 || x0 > c.end) {
+            c.base = mWindow.base;
+            c.top = top;
+            c.first = c.end = x0;
+        }
+        while (c.first > x0) {
+            Convert(--c.first);
+            c.end = std::min(c.end, c.first + 8);
+        }
+        while (c.end <= x1) {
+            Convert(c.end++);
+            c.first = std::max(c.first, c.end - 8);
+        }
+    }
+
+    // The sum of one sample over the held columns from x0 on, row by row in
+    // the sampler's order: channel * wx[i] * wy[j], started from 0 as the
+    // sampler's sums are.
+    struct Sum {
+        __m128d bg = _mm_setzero_pd();
+        __m128d ra = _mm_setzero_pd();
+    };
+
+    [[gnu::always_inline]] void Tap(Cubic const& w, int x0, int i, int j, Sum& s) const
+    {
+        int const slot = (x0 + i) & 7;
+        s.bg = _mm_add_pd(s.bg, _mm_mul_pd(_mm_mul_pd(mColumns.bg[slot][j], w.wx[i]), w.wy[j]));
+        s.ra = _mm_add_pd(s.ra, _mm_mul_pd(_mm_mul_pd(mColumns.ra[slot][j], w.wx[i]), w.wy[j]));
+    }
+
+    // The sixteen taps in the sampler's order (n = 4 j + i), written out at
+    // compile time; for two samples tap by tap in turn.
+    template <int... N>
+    [[gnu::always_inline]] void OneSum(Cubic const& w, int x0, Sum& s, std::integer_sequence<int, N...>) const
+    {
+        (Tap(w, x0, N % 4, N / 4, s), ...);
+    }
+    template <int... N>
+    [[gnu::always_inline]] void TwoSums(Cubic const& a, int xa, Sum& sa, Cubic const& b, int xb, Sum& sb,
+                                        std::integer_sequence<int, N...>) const
+    {
+        ((Tap(a, xa, N % 4, N / 4, sa), Tap(b, xb, N % 4, N / 4, sb)), ...);
+    }
+
+    // The sums clamped to 0 .. 255 and truncated, as the sampler does.
+    [[gnu::always_inline]] static ImagePixel Finish(Sum const& s)
+    {
         __m128d const top = _mm_set1_pd(255.0);
-        bg = _mm_min_pd(_mm_max_pd(bg, _mm_setzero_pd()), top);
-        ra = _mm_min_pd(_mm_max_pd(ra, _mm_setzero_pd()), top);
+        __m128d const bg = _mm_min_pd(_mm_max_pd(s.bg, _mm_setzero_pd()), top);
+        __m128d const ra = _mm_min_pd(_mm_max_pd(s.ra, _mm_setzero_pd()), top);
         __m128i const v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(ra));
         __m128i const packed = _mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128());
-        Store1(d, std::bit_cast<ImagePixel>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed))));
+        return std::bit_cast<ImagePixel>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed)));
+    }
+
+    // The bicubic sample of a position whose 4 x 4 window lies in the current window.
+    void BicubicOne(Group const& g, ImagePixel& d, int k)
+    {
+        Cubic w;
+        Weights(g, k, w);
+        int const x0 = g.fixed[2 * k] - 1, top = g.fixed[2 * k + 1] - 1;
+        Hold(x0, x0 + 3, top);
+        Sum s;
+        OneSum(w, x0, s, std::make_integer_sequence<int, 16>{});
+        Store1(d, Finish(s));
+    }
+
+    // Two samples whose windows share their rows and lie within eight
+    // columns, summed side by side: two independent chains of additions.
+    void BicubicTwo(Group const& g, ImagePixel* dst, int k)
+    {
+        int const xa = g.fixed[2 * k] - 1, xb = g.fixed[2 * k + 2] - 1;
+        int const top = g.fixed[2 * k + 1] - 1;
+        int const low = std::min(xa, xb), high = std::max(xa, xb) + 3;
+        if (g.fixed[2 * k + 3] - 1 != top || high - low > 7) {
+            BicubicOne(g, dst[k], k);
+            BicubicOne(g, dst[k + 1], k + 1);
+            return;
+        }
+        Cubic a, b;
+        Weights(g, k, a);
+        Weights(g, k + 1, b);
+        Hold(low, high, top);
+        Sum sa, sb;
+        TwoSums(a, xa, sa, b, xb, sb, std::make_integer_sequence<int, 16>{});
+        Store1(dst[k], Finish(sa));
+        Store1(dst[k + 1], Finish(sb));
     }
 
     // The sample's position was inside the source.
@@ -450,6 +556,7 @@ private:
     __m128i mOrigin{};
     __m128i mSteps{};
     Group mGroups[2];
+    Columns mColumns;
 };
 
 #endif
