@@ -1,10 +1,49 @@
 #include "core/images/IUCloneBlend.h"
 
+#include <array>
+#include <cstdint>
+
 #include "core/images/ImageRuns.h"
 
 namespace Tavolin {
 
 namespace {
+
+// The 8-bit source weights trunc((sa - da) / (255 - da) * 255.0) for every
+// pair da < sa < 255, worked out once by the very same double arithmetic.
+std::uint8_t const* Weights8()
+{
+    static std::array<std::uint8_t, 256 * 256> const table = [] {
+        std::array<std::uint8_t, 256 * 256> t{};
+        for (int sa = 1; sa < 255; ++sa)
+            for (int da = 0; da < sa; ++da)
+                t[std::size_t(sa) * 256 + std::size_t(da)] =
+                    static_cast<std::uint8_t>(double(sa - da) / double(255 - da) * 255.0);
+        return t;
+    }();
+    return table.data();
+}
+
+void CloneBlendRun(ImagePixel const* s, ImagePixel* d, int n)
+{
+    std::uint8_t const* weights = Weights8();
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t const sa = s[i].a;
+        std::uint32_t const da = d[i].a;
+        if (da >= sa)
+            continue;
+        if (sa == 255) {
+            d[i] = s[i];
+            continue;
+        }
+        std::uint32_t const w = weights[sa * 256 + da];
+        std::uint32_t const iw = 255 - w;
+        d[i].b = static_cast<std::uint8_t>((d[i].b * iw + s[i].b * w) / 255);
+        d[i].g = static_cast<std::uint8_t>((d[i].g * iw + s[i].g * w) / 255);
+        d[i].r = static_cast<std::uint8_t>((d[i].r * iw + s[i].r * w) / 255);
+        d[i].a = static_cast<std::uint8_t>(sa);
+    }
+}
 
 template <class P>
 void CloneBlendRun(P const* s, P* d, int n)

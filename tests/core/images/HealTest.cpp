@@ -211,6 +211,14 @@ TEST(IUBlendColor, ShiftsBroughtPixelsToTheSurroundings)
     IUBlendColor(*outside, *dark, Rect<int>(50, 50, 5, 5), Rect<int>(0, 0, 5, 5), nullptr);
     EXPECT_EQ(outside->Get(5, 5), Grey(200));
 
+    // 16 bits: the same shift, in 16-bit maps, over a working rectangle above
+    // 200 pixels so that the relaxation starts on a reduced map.
+    auto deepSource = Filled(Point<int>(210, 205), ImagePixel16{30000, 20000, 10000, 32768});
+    auto deepTarget = Filled(Point<int>(210, 205), ImagePixel16{1000, 2000, 3000, 32768});
+    IUBlendColor(*deepSource, *deepTarget, deepSource->Bounds(), deepTarget->Bounds(), nullptr);
+    EXPECT_EQ(deepSource->Get(100, 100), (ImagePixel16{1000, 2000, 3000, 32768}));
+    EXPECT_EQ(deepSource->Get(0, 204), (ImagePixel16{1000, 2000, 3000, 32768}));
+
     // A 16-bit alpha below 129 narrows to a mask byte of 0.
     auto faint = Filled(Point<int>(10, 10), ImagePixel16{30000, 30000, 30000, 128});
     auto under = Filled(Point<int>(10, 10), ImagePixel16{100, 100, 100, 32768});

@@ -239,6 +239,31 @@ TEST(IUCloneBlend, BlendsByTheGainInCoverageOnly)
     EXPECT_EQ(d16->Get(0, 0), (ImagePixel16{std::uint16_t((2000 * (32768 - w) + 30000 * w) >> 15), 0, 0, 22000}));
 }
 
+TEST(IUCloneBlend, EveryPairOfCoveragesFollowsTheWeightRule)
+{
+    // One pixel per pair da < sa of 8-bit coverages, against the rule worked out here.
+    Image<ImagePixel> source(Point<int>(256, 256), true);
+    auto destination = Filled(Point<int>(256, 256), Px(0, 0, 0, 0));
+    for (int sa = 0; sa < 256; ++sa)
+        for (int da = 0; da < 256; ++da) {
+            source.Set(Px(240, 7, 129, sa), da, sa);
+            destination->Set(Px(40, 250, 128, da), da, sa);
+        }
+    IUCloneBlend(source, *destination, source.Bounds(), destination->Bounds(), nullptr);
+    for (int sa = 0; sa < 256; ++sa)
+        for (int da = 0; da < 256; ++da) {
+            ImagePixel want = Px(40, 250, 128, da);
+            if (da < sa && sa == 255) {
+                want = Px(240, 7, 129, 255);
+            } else if (da < sa) {
+                int const w = int(double(sa - da) / double(255 - da) * 255.0);
+                auto mix = [w](int d, int s) { return (d * (255 - w) + s * w) / 255; };
+                want = Px(mix(40, 240), mix(250, 7), mix(128, 129), sa);
+            }
+            ASSERT_EQ(destination->Get(da, sa), want) << "source " << sa << " over " << da;
+        }
+}
+
 TEST(IUClearIfAlreadySet, ClearsDabPixelsTheStrokeAlreadyCovers)
 {
     struct Case {
