@@ -10,6 +10,7 @@
 #include "core/images/Convolver.h"
 #include "core/images/Erode.h"
 #include "core/images/IUClipRects.h"
+#include "core/images/ImageReference.h"
 #include "core/images/ImageRuns.h"
 #include "core/images/PixelMapDumper.h"
 
@@ -432,6 +433,51 @@ void ThreeImageForm(TiledImage<P> const& source, TiledImage<P> const& target, Ti
     target.RemoveReference();
     Report(progress, 1.0);
 }
+
+template <class T>
+void Area(T const& source, T& target, Rect<int> const& sourceArea, Rect<int> const& targetArea,
+          PlatformProgress* progress, bool colour)
+{
+    if constexpr (std::is_same_v<T, ImageReference<TiledImage>>) {
+        if (auto* s8 = source.Get8()) {
+            if (auto* t8 = target.Get8())
+                AreaForm(*s8, *t8, sourceArea, targetArea, progress, colour);
+        } else if (auto* s16 = source.Get16()) {
+            if (auto* t16 = target.Get16())
+                AreaForm(*s16, *t16, sourceArea, targetArea, progress, colour);
+        }
+    } else {
+        AreaForm(source, target, sourceArea, targetArea, progress, colour);
+    }
+}
+
+template <class T>
+void ThreeImage(T const& source, T& target, T& destination, PlatformProgress* progress, bool colour)
+{
+    if constexpr (std::is_same_v<T, ImageReference<TiledImage>>) {
+        if (auto* s8 = source.Get8()) {
+            auto* t8 = target.Get8();
+            auto* d8 = destination.Get8();
+            if (t8 && d8)
+                ThreeImageForm(*s8, *t8, *d8, progress, colour);
+        } else if (auto* s16 = source.Get16()) {
+            auto* t16 = target.Get16();
+            auto* d16 = destination.Get16();
+            if (t16 && d16)
+                ThreeImageForm(*s16, *t16, *d16, progress, colour);
+        }
+    } else {
+        ThreeImageForm(source, target, destination, progress, colour);
+    }
+}
+
+#define TAVOLIN_HEAL(T)                                                                                            \
+    template void Area<T>(T const&, T&, Rect<int> const&, Rect<int> const&, PlatformProgress*, bool);             \
+    template void ThreeImage<T>(T const&, T&, T&, PlatformProgress*, bool);
+TAVOLIN_HEAL(TiledImage<ImagePixel>)
+TAVOLIN_HEAL(TiledImage<ImagePixel16>)
+TAVOLIN_HEAL(ImageReference<TiledImage>)
+#undef TAVOLIN_HEAL
 
 template void AreaForm<ImagePixel>(TiledImage<ImagePixel> const&, TiledImage<ImagePixel> const&, Rect<int>,
                                    Rect<int>, PlatformProgress*, bool);

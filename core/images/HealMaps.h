@@ -48,6 +48,15 @@ inline constexpr int kHealPassesPerLevel = 2000;
 
 namespace heal {
 
+// The two forms of both heal strengths for T = TiledImage<ImagePixel>,
+// TiledImage<ImagePixel16> or ImageReference<TiledImage> (which picks the
+// depth, doing nothing for mixed depths or empty references).
+template <class T>
+void Area(T const& source, T& target, Rect<int> const& sourceArea, Rect<int> const& targetArea,
+          PlatformProgress* progress, bool colour);
+template <class T>
+void ThreeImage(T const& source, T& target, T& destination, PlatformProgress* progress, bool colour);
+
 // The two forms of both heal strengths on one depth.
 template <class P>
 void AreaForm(TiledImage<P> const& source, TiledImage<P> const& target, Rect<int> sourceArea, Rect<int> targetArea,

@@ -94,17 +94,8 @@ void IUCopy(Source const& source, Destination& destination, Rect<int> const& sou
 void IUCopy(ImageReference<TiledImage> const& source, ImageReference<TiledImage>& destination,
             Rect<int> const& sourceArea, Rect<int> const& destinationArea, int mode)
 {
-    if (auto* s8 = source.Get8()) {
-        if (auto* d8 = destination.Get8())
-            IUCopy(*s8, *d8, sourceArea, destinationArea, mode);
-        else if (auto* d16 = destination.Get16())
-            IUCopy(*s8, *d16, sourceArea, destinationArea, mode);
-    } else if (auto* s16 = source.Get16()) {
-        if (auto* d8 = destination.Get8())
-            IUCopy(*s16, *d8, sourceArea, destinationArea, mode);
-        else if (auto* d16 = destination.Get16())
-            IUCopy(*s16, *d16, sourceArea, destinationArea, mode);
-    }
+    runs::WithPictures(source, destination,
+                       [&](auto const& s, auto& d) { IUCopy(s, d, sourceArea, destinationArea, mode); });
 }
 
 #define TAVOLIN_IUCOPY(S, D)                                                                                       \

@@ -673,34 +673,18 @@ void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<Ti
                      Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter,
                      bool skipTransparent, bool multiplyAlpha, PlatformProgress* progress)
 {
-    if (auto* s8 = source.Get8()) {
-        if (auto* d8 = destination.Get8())
-            IUTransformArea(*s8, *d8, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
-        else if (auto* d16 = destination.Get16())
-            IUTransformArea(*s8, *d16, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
-    } else if (auto* s16 = source.Get16()) {
-        if (auto* d8 = destination.Get8())
-            IUTransformArea(*s16, *d8, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
-        else if (auto* d16 = destination.Get16())
-            IUTransformArea(*s16, *d16, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
-    }
+    runs::WithPictures(source, destination, [&](auto const& s, auto& d) {
+        IUTransformArea(s, d, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
+    });
 }
 
 void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<Image>& destination,
                      Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter,
                      bool skipTransparent, bool multiplyAlpha, PlatformProgress* progress)
 {
-    if (auto* s8 = source.Get8()) {
-        if (auto* d8 = destination.Get8())
-            IUTransformArea(*s8, *d8, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
-        else if (auto* d16 = destination.Get16())
-            IUTransformArea(*s8, *d16, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
-    } else if (auto* s16 = source.Get16()) {
-        if (auto* d8 = destination.Get8())
-            IUTransformArea(*s16, *d8, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
-        else if (auto* d16 = destination.Get16())
-            IUTransformArea(*s16, *d16, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
-    }
+    runs::WithPictures(source, destination, [&](auto const& s, auto& d) {
+        IUTransformArea(s, d, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
+    });
 }
 
 bool IsIdentityOrWholePixelTranslate(TransformMatrix const& matrix)

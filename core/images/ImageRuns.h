@@ -11,6 +11,7 @@
 #include "core/images/Image.h"
 #include "core/images/IUClipRects.h"
 #include "core/images/ImagePixel.h"
+#include "core/images/ImageReference.h"
 #include "core/images/TiledImage.h"
 #include "core/model/Rect.h"
 
@@ -91,6 +92,24 @@ void ForEachClippedPair(A const& a, Rect<int> ra, B const& b, Rect<int> rb, F&& 
 {
     IUClipRects(a.Bounds(), b.Bounds(), ra, rb);
     ForEachPairRun(a, ra, b, rb, f);
+}
+
+// Calls f(s, d) with the pictures two references hold, of whatever depths;
+// nothing when either is empty.
+template <class SourceRef, class DestinationRef, class F>
+void WithPictures(SourceRef const& source, DestinationRef& destination, F&& f)
+{
+    if (auto* s8 = source.Get8()) {
+        if (auto* d8 = destination.Get8())
+            f(*s8, *d8);
+        else if (auto* d16 = destination.Get16())
+            f(*s8, *d16);
+    } else if (auto* s16 = source.Get16()) {
+        if (auto* d8 = destination.Get8())
+            f(*s16, *d8);
+        else if (auto* d16 = destination.Get16())
+            f(*s16, *d16);
+    }
 }
 
 } // namespace runs

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ImageFixtures.h"
 #include "core/images/ClearOutsidePolygon.h"
 #include "core/images/Convolver.h"
 #include "core/images/IUBlendAlpha.h"
@@ -18,15 +19,7 @@ using namespace Tavolin;
 
 namespace {
 
-template <class P>
-std::unique_ptr<TiledImage<P>> Filled(Point<int> size, P p)
-{
-    auto image = std::make_unique<TiledImage<P>>(size, true);
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x)
-            image->Set(p, x, y);
-    return image;
-}
+using testing_support::Filled;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ImageFixtures.h"
 #include "core/images/ColorConversion.h"
 #include "core/images/Convolver.h"
 #include "core/images/HealMaps.h"
@@ -18,15 +19,7 @@ namespace {
 using Tiled8 = TiledImage<ImagePixel>;
 using Tiled16 = TiledImage<ImagePixel16>;
 
-template <class P>
-std::unique_ptr<TiledImage<P>> Filled(Point<int> size, P p)
-{
-    auto image = std::make_unique<TiledImage<P>>(size, true);
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x)
-            image->Set(p, x, y);
-    return image;
-}
+using testing_support::Filled;
 
 ImagePixel Grey(int v, int a = 255) { return ImagePixel{std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), std::uint8_t(a)}; }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ImageFixtures.h"
 #include "core/images/IUBlend.h"
 #include "core/images/IUClearIfAlreadySet.h"
 #include "core/images/IUClipRects.h"
@@ -22,16 +23,7 @@ ImagePixel Px(int b, int g, int r, int a)
     return ImagePixel{std::uint8_t(b), std::uint8_t(g), std::uint8_t(r), std::uint8_t(a)};
 }
 
-// A tiled image whose tiles all exist, every pixel set to p.
-template <class P>
-std::unique_ptr<TiledImage<P>> Filled(Point<int> size, P p)
-{
-    auto image = std::make_unique<TiledImage<P>>(size, true);
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x)
-            image->Set(p, x, y);
-    return image;
-}
+using testing_support::Filled;
 
 } // namespace
 

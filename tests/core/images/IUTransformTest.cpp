@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ImageFixtures.h"
 #include "core/images/IUTransformAlpha.h"
 #include "core/images/IUTransformArea.h"
 #include "core/model/Box.h"
@@ -35,15 +36,7 @@ std::unique_ptr<Tiled8> Checkerboard(int w, int h)
     return image;
 }
 
-template <class P>
-std::unique_ptr<TiledImage<P>> Filled(Point<int> size, P p)
-{
-    auto image = std::make_unique<TiledImage<P>>(size, true);
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x)
-            image->Set(p, x, y);
-    return image;
-}
+using testing_support::Filled;
 
 // The destination-to-source matrix that takes the destination rectangle onto quad.
 TransformMatrix OntoQuad(Point<int> size, Box<double> const& quad)
