@@ -282,8 +282,9 @@ private:
             for (int k = 0; k < n; ++k) {
                 int const ix = g.fixed[2 * k], iy = g.fixed[2 * k + 1];
                 // The same test as the stream's, for this position alone.
-                bool const ok = static_cast<unsigned>(ix - 1) <= static_cast<unsigned>(size.x - 4)
-                             && static_cast<unsigned>(iy - 1) <= static_cast<unsigned>(size.y - 4);
+                // (A position without an int reads INT_MIN, which fails.)
+                bool const ok = static_cast<unsigned>(ix) - 1u <= static_cast<unsigned>(size.x - 4)
+                             && static_cast<unsigned>(iy) - 1u <= static_cast<unsigned>(size.y - 4);
                 if (ok && Window(ix - 1, iy - 1, ix + 2, iy + 2))
                     BicubicOne(g, dst[k], k);
                 else
