@@ -1,13 +1,43 @@
 #include "core/editing/BrushModeManager.h"
 
+#include "core/editing/BrushDeed.h"
+#include "core/editing/MarqueeModeManager.h"
 #include "core/editing/SurfaceSelection.h"
-#include "core/model/Deed.h"
+#include "core/images/SourceImage.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "core/model/LineGeometry.h"
+#include "core/model/MultiUndoer.h"
+#include "core/model/Rounding.h"
 #include "core/model/Surface.h"
+#include "core/model/TransformMatrix.h"
 #include "core/tools/SurfacesModeManager.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
 namespace Tavolin {
+
+namespace {
+
+// A brush-size edge parallel to the stroke counts as this far away.
+constexpr double kParallelEdgeDistance = 9999;
+
+Point<double> Mid(Point<double> const& a, Point<double> const& b)
+{
+    return Point<double>((a.x + b.x) / 2, (a.y + b.y) / 2);
+}
+
+bool Fits(ImageReference<TiledImage> const& record, ImageReference<TiledImage> const& target)
+{
+    return record.GetReferenceType() != kReferenceEmpty && record.GetReferenceType() == target.GetReferenceType() &&
+           record.Size() == target.Size();
+}
+
+} // namespace
 
 BrushModeManager::BrushModeManager(Document* document)
     : mDocument(document),
@@ -49,15 +79,121 @@ void BrushModeManager::RegisterForChangeBrushParam(Listener<ChangeBrushParamsMes
 
 int BrushModeManager::GetState() const
 {
+    if (mBrushing) {
+        return 2;
+    }
     return mSelection ? 1 : 0;
+}
+
+int BrushModeManager::ClampedWidth(int width)
+{
+    return std::clamp(width, kMinWidth, kMaxWidth);
+}
+
+int BrushModeManager::ClampedHardness(int hardness)
+{
+    return std::clamp(hardness, 0, kMaxHardness);
+}
+
+int BrushModeManager::ClampedOpacity(int opacity)
+{
+    return std::clamp(opacity, 0, kMaxOpacity);
+}
+
+int BrushModeManager::ClampedBlending(int blending)
+{
+    return std::clamp(blending, 0, kMaxBlending);
+}
+
+ImageReference<TiledImage>* BrushModeManager::WorkingImage() const
+{
+    SourceImage* const source = mDocument->GetDocumentData()->GetSourceImage();
+    return source != nullptr ? source->GetImage() : nullptr;
+}
+
+void BrushModeManager::SetSelection(SurfaceSelection const& selection)
+{
+    mSelection = std::make_unique<SurfaceSelection>(selection);
+}
+
+void BrushModeManager::BroadcastParams()
+{
+    mParamsBroadcaster->BroadcastMessage(ChangeBrushParamsMessage{});
+}
+
+void BrushModeManager::BroadcastChange(SurfaceSelection const& old, bool immediate, bool forced)
+{
+    mChangeBroadcaster->BroadcastMessage(ChangeBrushSelectionMessage{old, *mSelection, immediate, forced});
 }
 
 void BrushModeManager::DropPreview()
 {
     if (mPreviewDeed) {
-        std::unique_ptr<Deed> const preview = std::move(mPreviewDeed);
+        std::unique_ptr<BrushDeed> const preview = std::move(mPreviewDeed);
         preview->Undo();
     }
+}
+
+Point<double> BrushModeManager::CalcBrushSizeOnSurface(Point<double> const& point, int width, Surface* plane) const
+{
+    if (plane == nullptr) {
+        return Point<double>(0, 0);
+    }
+    TransformMatrix const toPlane = plane->DataToSurfaceXForm(nullptr);
+    TransformMatrix const toData = plane->SurfaceToDataXForm(nullptr);
+    Point<double> p;
+    Transform(point, p, toPlane);
+    Point<double> a;
+    Transform(Point<double>(p.x + 0.1, p.y), a, toData);
+    Point<double> b;
+    Transform(Point<double>(p.x, p.y + 0.1), b, toData);
+    double const qx = width * 0.1 / PointDistance(a, point);
+    double const qy = width * 0.1 / PointDistance(b, point);
+    double const m = std::fabs(qx) < std::fabs(qy) ? std::fabs(qx) : std::fabs(qy);
+    return Point<double>(std::copysign(m, qx), std::copysign(m, qy));
+}
+
+int BrushModeManager::GetDestBrushSize(Line<double> const& line, bool placeAtStart) const
+{
+    if (!mSelection || mSelection->GetDestSurface() == nullptr) {
+        return 0;
+    }
+    Box<double> quad;
+    if (placeAtStart) {
+        SurfaceSelection placed = *mSelection;
+        Point<double> location;
+        Transform(line.start, location, placed.GetDestSurface()->DataToSurfaceXForm(placed.GetSourceSurface()));
+        placed.SetDestLocation(location);
+        quad = placed.GetDestDataArea(SurfaceSelection::kProxyCoordinates);
+    } else {
+        quad = mSelection->GetDestDataArea(SurfaceSelection::kProxyCoordinates);
+    }
+    Point<double> const m01 = Mid(quad.c0, quad.c1);
+    Point<double> const m23 = Mid(quad.c2, quad.c3);
+    Point<double> const m13 = Mid(quad.c1, quad.c3);
+    Point<double> const m20 = Mid(quad.c2, quad.c0);
+    Point<double> centre(0, 0);
+    CrossLines(m01, m23 - m01, m13, m20 - m13, centre);
+
+    Point<double> const direction = line.end - line.start;
+    std::array<Line<double>, 4> const edges{Line<double>(quad.c0, quad.c1), Line<double>(quad.c1, quad.c3),
+                                            Line<double>(quad.c3, quad.c2), Line<double>(quad.c2, quad.c0)};
+    std::array<double, 4> distance{};
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        Point<double> crossing;
+        distance[i] = CrossLines(line.start, direction, edges[i].start, edges[i].end - edges[i].start, crossing)
+                          ? PointDistance(centre, crossing)
+                          : kParallelEdgeDistance;
+    }
+    std::size_t const first = static_cast<std::size_t>(std::min_element(distance.begin(), distance.end()) -
+                                                       distance.begin());
+    double second = kParallelEdgeDistance * 2;
+    for (std::size_t i = 0; i < distance.size(); ++i) {
+        if (i != first) {
+            second = std::min(second, distance[i]);
+        }
+    }
+    return RoundToInt(std::min(distance[first] + second, 2 * kParallelEdgeDistance));
 }
 
 void BrushModeManager::CreateNewSelection(SurfaceSelection const& selection)
@@ -65,10 +201,10 @@ void BrushModeManager::CreateNewSelection(SurfaceSelection const& selection)
     DropPreview();
     if (mSelection) {
         SurfaceSelection const old = *mSelection;
-        mSelection = std::make_unique<SurfaceSelection>(selection);
+        SetSelection(selection);
         mChangeBroadcaster->BroadcastMessage(ChangeBrushSelectionMessage{old, selection, false, false});
     } else {
-        mSelection = std::make_unique<SurfaceSelection>(selection);
+        SetSelection(selection);
         mNewSelectionBroadcaster->BroadcastMessage(NewBrushSelectionMessage{selection});
     }
     DoSelectionCreated();
@@ -94,6 +230,186 @@ void BrushModeManager::ResetSelection()
     mSelection.reset();
 }
 
+bool BrushModeManager::MoveDestination(Surface* plane, Point<double> const& location)
+{
+    mSelection->SetDestSurface(plane);
+    mSelection->SetDestLocation(location);
+    return mSelection->IsValid();
+}
+
+bool BrushModeManager::EnterBrushing(Surface* plane, Point<double> const& location, bool preview)
+{
+    if (plane == nullptr || !mSelection || mSelection->GetSourceSurface() == nullptr) {
+        return false;
+    }
+    DropPreview();
+    SurfaceSelection const old = *mSelection;
+    if (!MoveDestination(plane, location)) {
+        return false;
+    }
+    ImageReference<TiledImage>* const image = WorkingImage();
+    if (preview) {
+        if (image != nullptr) {
+            std::unique_ptr<BrushDeed> deed = CreatePreviewDeed();
+            deed->Redo();
+            mPreviewDeed = std::move(deed);
+        }
+        BroadcastChange(old, true, false);
+        return true;
+    }
+
+    mSourceCopy.reset();
+    mHealImage.reset();
+    mStrokeRecord.reset();
+    if (image != nullptr) {
+        if (NeedsSourceCopy()) {
+            mSourceCopy = std::make_unique<ImageReference<TiledImage>>(*image, false);
+        }
+        if (mBlending != 0) {
+            mHealImage = std::make_unique<ImageReference<TiledImage>>(*image, false);
+        }
+        mStrokeRecord = std::make_unique<ImageReference<TiledImage>>(*image, false);
+    }
+    mBrushing = true;
+    if (image != nullptr) {
+        mBrushingDeed.reset();
+        try {
+            std::unique_ptr<BrushDeed> deed = CreateBrushingDeed();
+            deed->Redo();
+            mBrushingDeed = std::move(deed);
+        } catch (...) {
+            // No stroke without its first dab: whatever the dab recorded goes back.
+            if (mStrokeRecord) {
+                mStrokeRecord->Draw(*image);
+            }
+            mStrokeRecord.reset();
+            mSourceCopy.reset();
+            mHealImage.reset();
+            mBrushing = false;
+            throw;
+        }
+    }
+    BroadcastChange(old, false, false);
+    DoBrushingEnter();
+    return true;
+}
+
+bool BrushModeManager::ContinueBrushing(Surface* plane, Point<double> const& location, bool immediate)
+{
+    if (!mBrushing || plane == nullptr || !mSelection) {
+        return false;
+    }
+    SurfaceSelection const old = *mSelection;
+    mSelection->SetDestSurface(plane);
+    mSelection->SetDestLocation(location);
+    DoBrushingContinue();
+    if (!mSelection->IsValid()) {
+        return false;
+    }
+    if (WorkingImage() != nullptr) {
+        // A dab that fails leaves the previous dab's deed as the stroke's.
+        std::unique_ptr<BrushDeed> deed = CreateContinueBrushingDeed();
+        deed->Redo();
+        mBrushingDeed = std::move(deed);
+    }
+    BroadcastChange(old, immediate, false);
+    return true;
+}
+
+void BrushModeManager::DrawStrokeBack()
+{
+    ImageReference<TiledImage>* const target = mBrushingDeed->GetTarget();
+    Rect<int> const area = mStrokeRecord->Draw(*target);
+    mStrokeRecord.reset();
+    mBrushingDeed.reset();
+    if (MarqueeModeManager* const marquee = mDocument->GetDocumentData()->GetMarqueeModeManager()) {
+        marquee->BroadCastChange(area, Rect<int>(0, 0, 0, 0), true);
+    }
+}
+
+void BrushModeManager::ExitBrushing()
+{
+    if (!mBrushing) {
+        return;
+    }
+    mBrushing = false;
+    std::exception_ptr failure;
+    if (mStrokeRecord && mBrushingDeed) {
+        if (!Fits(*mStrokeRecord, *mBrushingDeed->GetTarget())) {
+            failure = std::make_exception_ptr(
+                std::logic_error("The stroke record does not fit the image. (ExitBrushing)"));
+        } else {
+            try {
+                mBrushingDeed->EditCleanup(mStrokeRecord);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        // A record the deed did not take cannot undo the stroke: the stroke
+        // goes, so that the image never keeps a change the history lacks.
+        if (mStrokeRecord) {
+            DrawStrokeBack();
+        }
+    }
+    try {
+        Commit();
+    } catch (...) {
+        if (!failure) {
+            failure = std::current_exception();
+        }
+    }
+    mBrushingDeed.reset();
+    mStrokeRecord.reset();
+    mSourceCopy.reset();
+    mHealImage.reset();
+    DoBrushingExit();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void BrushModeManager::Commit()
+{
+    if (!mBrushingDeed) {
+        return;
+    }
+    mBrushingDeed->SetPreview(false);
+    std::shared_ptr<Deed> const deed(std::move(mBrushingDeed));
+    mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(deed);
+}
+
+void BrushModeManager::PreParamEdit()
+{
+    if (!mSelection) {
+        return;
+    }
+    DropPreview();
+    mPreEditSelection = std::make_unique<SurfaceSelection>(*mSelection);
+}
+
+void BrushModeManager::PostParamEdit()
+{
+    if (!mSelection) {
+        return;
+    }
+    // Without a destination there is no dab to show yet.
+    if (WorkingImage() != nullptr && mSelection->GetDestSurface() != nullptr && !mBrushing) {
+        std::unique_ptr<BrushDeed> deed = CreatePreviewDeed();
+        deed->Redo();
+        mPreviewDeed = std::move(deed);
+    }
+    SurfaceSelection const old = mPreEditSelection ? *mPreEditSelection : *mSelection;
+    BroadcastChange(old, true, true);
+}
+
+void BrushModeManager::SetHardness(int hardness)
+{
+    PreParamEdit();
+    mHardness = ClampedHardness(hardness);
+    PostParamEdit();
+    BroadcastParams();
+}
+
 void BrushModeManager::SetDoMultiSurfaceSelection(bool on)
 {
     if (mSelection) {
@@ -112,6 +428,20 @@ void BrushModeManager::SetClipEditsToSurface(bool on)
         CreateNewSelection(copy);
     }
     mClipEditsToSurface = on;
+}
+
+void BrushModeManager::SaveState()
+{
+    if (mSelection) {
+        mSavedSelection = std::make_unique<SurfaceSelection>(*mSelection);
+    }
+}
+
+void BrushModeManager::RestoreState()
+{
+    if (mSavedSelection) {
+        SetSelection(*mSavedSelection);
+    }
 }
 
 void BrushModeManager::ListenToMessage(RemoveSurfaceMessage const& message)

@@ -13,7 +13,8 @@ public:
     IdleTracker(IdleLayer* layer, LayeredView* view);
     ~IdleTracker() override;
 
-    virtual void ProcessIdleTime() = 0;
+    // True when nothing is left to do in idle time.
+    virtual bool ProcessIdleTime() = 0;
 
 protected:
     IdleLayer* mIdleLayer;

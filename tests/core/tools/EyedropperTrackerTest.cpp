@@ -29,8 +29,8 @@ struct EyedropperLayer : Layer {
 };
 
 // Hears the paint colour.
-struct ColorLog : Listener<RGBColor const&> {
-    void ListenToMessage(RGBColor const& c) override { colors.push_back(c); }
+struct ColorLog : Listener<ChangeBrushColorMessage const&> {
+    void ListenToMessage(ChangeBrushColorMessage const& m) override { colors.push_back(m.color); }
     std::vector<RGBColor> colors;
 };
 
@@ -39,7 +39,7 @@ struct EyedropperTest : ::testing::Test {
     {
         fake.SetLayeredView(&view);
         view.InstallLayer(std::make_unique<EyedropperLayer>(&view, &document));
-        Paint().RegisterForBrushColor(&log);
+        Paint().RegisterForChangeBrushColor(&log);
     }
 
     // A 20 x 20 image of one colour, shown at zoom 1 in a 100 x 100 pane (so it

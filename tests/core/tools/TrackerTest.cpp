@@ -44,7 +44,11 @@ struct CountingIdleTracker : IdleTracker {
     CountingIdleTracker(IdleLayer* layer, LayeredView* view, int& ticks) : IdleTracker(layer, view), ticks(ticks) {}
     void BeginTracking(EKeyModifiers, Point<double> const&, bool) override {}
     void EndTracking(EKeyModifiers, Point<double> const&) override {}
-    void ProcessIdleTime() override { ++ticks; }
+    bool ProcessIdleTime() override
+    {
+        ++ticks;
+        return true;
+    }
     int& ticks;
 };
 

@@ -1,0 +1,293 @@
+#include "core/editing/BrushDeed.h"
+
+#include "core/editing/MarqueeModeManager.h"
+#include "core/images/IUBlendColor.h"
+#include "core/images/IUBlendLighting.h"
+#include "core/images/IUDrawCircle.h"
+#include "core/images/PlatformProgress.h"
+#include "core/images/SelectionMatte.h"
+#include "core/images/SourceImage.h"
+#include "core/model/CreateTransMatrix.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/Rounding.h"
+#include "core/model/ShellAccess.h"
+#include "core/model/TransformMatrix.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+namespace Tavolin {
+
+std::unique_ptr<TiledImage<MattePixel>> BrushDeed::sCachedBrushMatte;
+int BrushDeed::sCachedHardness = -99;
+int BrushDeed::sCachedOpacity = -99;
+
+namespace {
+
+// Single precision, truncated toward zero; beyond the int range the nearest end.
+int Scaled(int v, float factor)
+{
+    float const p = static_cast<float>(v) * factor;
+    if (!(p > static_cast<float>(std::numeric_limits<int>::min()))) {
+        return p != p ? 0 : std::numeric_limits<int>::min();
+    }
+    if (!(p < static_cast<float>(std::numeric_limits<int>::max()))) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(p);
+}
+
+bool Fits(ImageReference<TiledImage> const& record, ImageReference<TiledImage> const& target)
+{
+    return record.GetReferenceType() != kReferenceEmpty && record.GetReferenceType() == target.GetReferenceType() &&
+           record.Size() == target.Size();
+}
+
+} // namespace
+
+namespace brushpiece {
+
+Rect<int> Rounded(Rect<double> const& r)
+{
+    return Rect<int>(RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height));
+}
+
+Rect<double> Bounds(std::list<Point<double>> const& points)
+{
+    if (points.empty()) {
+        return Rect<double>(0, 0, 0, 0);
+    }
+    double minX = points.front().x;
+    double maxX = minX;
+    double minY = points.front().y;
+    double maxY = minY;
+    for (Point<double> const& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return Rect<double>(minX, minY, maxX - minX, maxY - minY);
+}
+
+Rect<double> Bounds(Box<double> const& box)
+{
+    return Bounds(std::list<Point<double>>{box.c0, box.c1, box.c2, box.c3});
+}
+
+Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b)
+{
+    std::int64_t const x0 = std::max<std::int64_t>(a.x, b.x);
+    std::int64_t const y0 = std::max<std::int64_t>(a.y, b.y);
+    std::int64_t const x1 = std::min<std::int64_t>(std::int64_t(a.x) + a.width, std::int64_t(b.x) + b.width);
+    std::int64_t const y1 = std::min<std::int64_t>(std::int64_t(a.y) + a.height, std::int64_t(b.y) + b.height);
+    if (x1 - x0 < 1 || y1 - y0 < 1) {
+        return Rect<int>(0, 0, 0, 0);
+    }
+    return Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+}
+
+void Scale(std::list<Point<double>>& points, double factor)
+{
+    for (Point<double>& p : points) {
+        p = p * factor;
+    }
+}
+
+void Scale(Box<double>& box, double factor)
+{
+    box.c0 = box.c0 * factor;
+    box.c1 = box.c1 * factor;
+    box.c2 = box.c2 * factor;
+    box.c3 = box.c3 * factor;
+}
+
+TransformMatrix TipToQuad(Box<double> const& quad, Point<int> const& tipSize)
+{
+    return CreateMatrix(quad) * CreateTransMatrix::Scale(1.0 / tipSize.x, 1.0 / tipSize.y);
+}
+
+} // namespace brushpiece
+
+BrushDeed::BrushDeed(Document& document, SurfaceSelection const& selection, ImageReference<TiledImage>* target,
+                     ImageFilterType filter, bool preview, ImageReference<TiledImage>* strokeRecord,
+                     ImageReference<TiledImage>* sourceCopy, ImageReference<TiledImage>* healImage, int width,
+                     int hardness, int opacity, int blending)
+    : MultiSurfaceImageDeed(document, selection, target, !preview), mStrokeRecord(strokeRecord),
+      mSourceCopy(sourceCopy), mHealImage(healImage), mFilter(filter), mPreviewDab(preview), mBlending(blending),
+      mWidth(width), mHardness(hardness), mOpacity(opacity)
+{
+}
+
+BrushDeed::~BrushDeed() = default;
+
+BrushDeed::TipSize BrushDeed::CalcTipSize(int width, int hardness)
+{
+    int radius = width / 2 - 1;
+    if (radius <= 0) {
+        radius = 1;
+    }
+    int feather = static_cast<int>((100 - hardness) / 100.0 * radius * 0.55);
+    if (feather == 0) {
+        feather = 1;
+    }
+    return TipSize{radius, feather, width + 2 * feather};
+}
+
+void BrushDeed::SetupImageOperation()
+{
+    mPiecesDrawn = 0;
+    TipSize const tip = CalcTipSize(mWidth, mHardness);
+    if (sCachedBrushMatte && sCachedBrushMatte->Size() == Point<int>(tip.side, tip.side) &&
+        sCachedHardness == mHardness && sCachedOpacity == mOpacity) {
+        return;
+    }
+    // Drawn aside first, so that a failure keeps the previous tip.
+    auto matte = std::make_unique<TiledImage<MattePixel>>(Point<int>(tip.side, tip.side), true);
+    IUDrawCircle(*matte, tip.radius, static_cast<unsigned char>(mOpacity * 255 / 100), tip.feather);
+    sCachedBrushMatte = std::move(matte);
+    sCachedOpacity = mOpacity;
+    sCachedHardness = mHardness;
+}
+
+Rect<int> BrushDeed::ImageBounds() const
+{
+    Rect<int> bounds(0, 0, 0, 0);
+    if (SourceImage const* const source = GetDocument()->GetDocumentData()->GetSourceImage()) {
+        bounds = Rect<int>(0, 0, source->GetSize().x, source->GetSize().y);
+        if (source->HasProxy()) {
+            source->ScaleToProxy(bounds);
+        }
+    }
+    return bounds;
+}
+
+TiledImage<MattePixel> const* BrushDeed::HostMatte() const
+{
+    SelectionMatte const* const matte = GetDocument()->GetDocumentData()->GetSelectionMatte();
+    return matte != nullptr ? matte->GetMatte() : nullptr;
+}
+
+std::unique_ptr<ImageReference<TiledImage>> BrushDeed::MakeScratch(Rect<int> const& area) const
+{
+    SourceImage const* const source = GetDocument()->GetDocumentData()->GetSourceImage();
+    Point<int> const size = source != nullptr ? source->GetSize() : GetTarget()->Size();
+    auto scratch = std::make_unique<ImageReference<TiledImage>>(*GetTarget(), size, false);
+    scratch->CreateArea(area);
+    return scratch;
+}
+
+void BrushDeed::Announce(Rect<int> const& area) const
+{
+    if (MarqueeModeManager const* const marquee = GetDocument()->GetDocumentData()->GetMarqueeModeManager()) {
+        marquee->BroadCastChange(area, Rect<int>(0, 0, 0, 0), true);
+    }
+}
+
+void BrushDeed::RedoSelf()
+{
+    if (mPreviewDab) {
+        ImageDeed::RedoSelf();
+        return;
+    }
+    ImageReference<TiledImage>& target = *GetTarget();
+    if (IsPreview()) {
+        Rect<int> area = GetChangedSourceArea();
+        float const factor = DialogBackingScaleFactor();
+        area = Rect<int>(Scaled(area.x, factor), Scaled(area.y, factor), Scaled(area.width, factor),
+                         Scaled(area.height, factor));
+        // Before a dab first changes a tile the record keeps it and the tile's
+        // alpha starts to hold the stroke's coverage.
+        if (mStrokeRecord != nullptr) {
+            mStrokeRecord->RecordArea(target, area, true);
+        }
+        if (mSourceCopy != nullptr) {
+            mSourceCopy->RecordArea(target, area, false);
+        }
+        DoImageOperation();
+        return;
+    }
+    GetDocument()->GetDocumentData()->ReleaseAnyBrushPreview();
+    if (mRedoRecord) {
+        if (!mCleanupRecord) {
+            auto cleanup = std::make_unique<ImageReference<TiledImage>>(target, false);
+            cleanup->RecordArea(target, *mRedoRecord);
+            mCleanupRecord = std::move(cleanup);
+        }
+        Rect<int> const area = mRedoRecord->Draw(target);
+        mRedoRecord.reset();
+        Announce(area);
+    }
+    SelectionDeed::RedoSelf();
+}
+
+void BrushDeed::UndoSelf()
+{
+    if (mPreviewDab) {
+        ImageDeed::UndoSelf();
+        return;
+    }
+    ImageReference<TiledImage>& target = *GetTarget();
+    if (IsPreview()) {
+        if (mCleanupRecord) {
+            mCleanupRecord->Draw(target);
+        }
+        if (mStrokeRecord != nullptr) {
+            mStrokeRecord->Draw(target);
+        }
+        return;
+    }
+    GetDocument()->GetDocumentData()->ReleaseAnyBrushPreview();
+    if (mCleanupRecord) {
+        if (!mRedoRecord) {
+            auto redo = std::make_unique<ImageReference<TiledImage>>(target, false);
+            redo->RecordArea(target, *mCleanupRecord);
+            mRedoRecord = std::move(redo);
+        }
+        Rect<int> const area = mCleanupRecord->Draw(target);
+        mCleanupRecord.reset();
+        Announce(area);
+    }
+    SelectionDeed::UndoSelf();
+}
+
+void BrushDeed::EditCleanup(std::unique_ptr<ImageReference<TiledImage>>& strokeRecord)
+{
+    if (!strokeRecord) {
+        return;
+    }
+    ImageReference<TiledImage>& target = *GetTarget();
+    if (!Fits(*strokeRecord, target)) {
+        throw std::logic_error("The stroke record does not fit the image. (EditCleanup)");
+    }
+    std::exception_ptr healFailure;
+    {
+        std::optional<PlatformProgress> progress;
+        if (mBlending > 0) {
+            progress.emplace();
+        }
+        if (mBlending > 0 && mHealImage != nullptr) {
+            try {
+                if (mBlending == 1) {
+                    IUBlendLighting(*mHealImage, *strokeRecord, target, &*progress);
+                } else {
+                    IUBlendColor(*mHealImage, *strokeRecord, target, &*progress);
+                }
+            } catch (...) {
+                healFailure = std::current_exception();
+            }
+        }
+        strokeRecord->BlendAlpha(target);
+        mCleanupRecord = std::move(strokeRecord);
+    }
+    if (healFailure) {
+        std::rethrow_exception(healFailure);
+    }
+}
+
+} // namespace Tavolin

@@ -1,0 +1,127 @@
+#pragma once
+// One dab of a brush stroke, or the brush preview, drawn into the working
+// image across every plane pair the brush selection covers. What both brushes
+// share lives here: the soft round tip (one matte for the whole process,
+// rebuilt only when the brush changes), the stroke's coverage kept in the
+// image's alpha so that overlapping dabs never build up, the heal at the end
+// of the stroke, and the undo and redo of a whole stroke from one record of
+// tiles.
+//
+// A preview is undone and redone like any pixel deed; a live dab is performed
+// once; the last dab of a stroke takes over the stroke record at the end
+// (EditCleanup) and becomes the stroke's one undo step, holding the tiles as
+// they were before the stroke while done and as they were after it while
+// undone.
+#include "core/editing/MultiSurfaceImageDeed.h"
+#include "core/images/IUTransformArea.h"
+#include "core/images/ImagePixel.h"
+#include "core/images/ImageReference.h"
+#include "core/images/TiledImage.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Tavolin {
+
+class BrushDeed : public MultiSurfaceImageDeed {
+public:
+    // The three stroke images belong to the brush manager (null outside a
+    // stroke; the source copy and the heal image may be null within one).
+    BrushDeed(Document& document, SurfaceSelection const& selection, ImageReference<TiledImage>* target,
+              ImageFilterType filter, bool preview, ImageReference<TiledImage>* strokeRecord,
+              ImageReference<TiledImage>* sourceCopy, ImageReference<TiledImage>* healImage, int width,
+              int hardness, int opacity, int blending);
+    ~BrushDeed() override;
+
+    void RedoSelf() override;
+    void UndoSelf() override;
+    // Builds, or reuses, the brush tip of this deed's width, hardness and opacity.
+    void SetupImageOperation() override;
+
+    // At the end of the stroke, on its last deed: heals the stroke when
+    // blending is on, folds the coverage back into the alpha and takes the
+    // record (the caller's pointer is cleared). A record of another depth or
+    // size than the target is refused (std::logic_error) and left with the
+    // caller. A failed heal is passed on after the fold and the take-over, so
+    // that the stroke can still be undone.
+    void EditCleanup(std::unique_ptr<ImageReference<TiledImage>>& strokeRecord);
+
+    bool IsPreviewDab() const { return mPreviewDab; }
+    ImageFilterType GetFilter() const { return mFilter; }
+    int GetBlending() const { return mBlending; }
+    int GetWidth() const { return mWidth; }
+    int GetHardness() const { return mHardness; }
+    int GetOpacity() const { return mOpacity; }
+    ImageReference<TiledImage> const* GetCleanupRecord() const { return mCleanupRecord.get(); }
+    ImageReference<TiledImage> const* GetRedoRecord() const { return mRedoRecord.get(); }
+
+    // The tip of the last setup, null before any.
+    static TiledImage<MattePixel> const* GetCachedBrushMatte() { return sCachedBrushMatte.get(); }
+    // The tip's geometry for a brush: radius, feather and side of the square matte.
+    struct TipSize {
+        int radius;
+        int feather;
+        int side;
+    };
+    static TipSize CalcTipSize(int width, int hardness);
+
+protected:
+    ImageReference<TiledImage>* GetStrokeRecord() const { return mStrokeRecord; }
+    ImageReference<TiledImage>* GetSourceCopy() const { return mSourceCopy; }
+    ImageReference<TiledImage>* GetHealImage() const { return mHealImage; }
+
+    // The whole-tip shortcut of a piece (its scratch image becomes the work
+    // image) holds only while no piece has been drawn into the work image
+    // yet; later pieces are merged, so the result never depends on the order
+    // of the pieces.
+    bool WorkImageEmpty() const { return mPiecesDrawn == 0; }
+    void PieceDrawn() { ++mPiecesDrawn; }
+
+    // The scratch image of one piece: the target's depth, the document's image
+    // size, tiles over area only.
+    std::unique_ptr<ImageReference<TiledImage>> MakeScratch(Rect<int> const& area) const;
+    // The document's image bounds in target pixels (scaled into the proxy
+    // while one exists).
+    Rect<int> ImageBounds() const;
+    // The host selection's matte (or the marquee's mask in its place), null without one.
+    TiledImage<MattePixel> const* HostMatte() const;
+
+private:
+    void Announce(Rect<int> const& area) const;
+
+    ImageReference<TiledImage>* mStrokeRecord;
+    ImageReference<TiledImage>* mSourceCopy;
+    ImageReference<TiledImage>* mHealImage;
+    std::unique_ptr<ImageReference<TiledImage>> mCleanupRecord;
+    std::unique_ptr<ImageReference<TiledImage>> mRedoRecord;
+    ImageFilterType mFilter;
+    bool mPreviewDab;
+    std::int32_t mBlending;
+    std::int32_t mWidth;
+    std::int32_t mHardness;
+    std::int32_t mOpacity;
+    int mPiecesDrawn = 0;
+
+    static std::unique_ptr<TiledImage<MattePixel>> sCachedBrushMatte;
+    static int sCachedHardness;
+    static int sCachedOpacity;
+};
+
+namespace brushpiece {
+
+// Half away from zero, each of x, y, width and height.
+Rect<int> Rounded(Rect<double> const& r);
+// The bounding rectangle of the points; empty for none.
+Rect<double> Bounds(std::list<Point<double>> const& points);
+Rect<double> Bounds(Box<double> const& box);
+// The common part of two rectangles; (0, 0, 0, 0) when there is none.
+Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b);
+void Scale(std::list<Point<double>>& points, double factor);
+void Scale(Box<double>& box, double factor);
+// The map of the tip's pixels onto a quad: the unit square scaled by the tip
+// size, then onto the quad.
+TransformMatrix TipToQuad(Box<double> const& quad, Point<int> const& tipSize);
+
+} // namespace brushpiece
+
+} // namespace Tavolin

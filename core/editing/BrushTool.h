@@ -1,0 +1,35 @@
+#pragma once
+// The clone stamp's tracker for every press and cursor probe: with Option it
+// sets the clone source on the plane under the pointer; without Option and
+// with a source set it paints a stroke; without a source, or with Option
+// outside every plane, it drops the brush selection and shows the arrow. The
+// plane under the pointer becomes the selected plane, for probes too.
+#include "core/tools/Tracker.h"
+
+#include <memory>
+
+namespace Tavolin {
+
+class CloneBrushLayer;
+class Document;
+
+class BrushTool : public Tracker {
+public:
+    BrushTool(Document* document, LayeredView* view, CloneBrushLayer* layer);
+    // Deletes the delegate.
+    ~BrushTool() override;
+
+    void BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe) override;
+    // Passed on to the delegate; nothing without one.
+    void ContinueTracking(EKeyModifiers modifiers, Point<double> const& point) override;
+    void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
+
+    Tracker* GetDelegate() const { return mDelegate.get(); }
+
+private:
+    Document* mDocument;
+    std::unique_ptr<Tracker> mDelegate;
+    CloneBrushLayer* mLayer;
+};
+
+} // namespace Tavolin

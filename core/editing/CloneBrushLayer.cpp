@@ -1,0 +1,325 @@
+#include "core/editing/CloneBrushLayer.h"
+
+#include "core/editing/BrushTool.h"
+#include "core/editing/CloneBrushModeManager.h"
+#include "core/editing/PaintBrushModeManager.h"
+#include "core/editing/PaintBrushingTracker.h"
+#include "core/editing/SurfaceSelection.h"
+#include "core/model/CreateTransMatrix.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/Rounding.h"
+#include "core/model/Surface.h"
+#include "core/model/SurfaceBox.h"
+#include "core/model/TransformMatrix.h"
+#include "core/tools/FrameworkView.h"
+#include "core/tools/KeyEvent.h"
+#include "core/tools/LayeredView.h"
+#include "core/tools/PlatformDrawer.h"
+#include "core/tools/SurfaceGeometry.h"
+#include "core/tools/SurfacesModeManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tavolin {
+
+namespace {
+
+constexpr double kPointTolerance = 1.1920928955078125e-07;
+constexpr std::int32_t kDecreaseKey = 219;
+constexpr std::int32_t kIncreaseKey = 221;
+
+bool IsEmpty(Rect<double> const& r)
+{
+    return !(r.width > 0) || !(r.height > 0);
+}
+
+// The bounding union; an empty rectangle takes no part.
+Rect<double> Union(Rect<double> const& a, Rect<double> const& b)
+{
+    if (IsEmpty(a)) {
+        return b;
+    }
+    if (IsEmpty(b)) {
+        return a;
+    }
+    double const x = std::min(a.x, b.x);
+    double const y = std::min(a.y, b.y);
+    return Rect<double>(x, y, std::max(a.Right(), b.Right()) - x, std::max(a.Bottom(), b.Bottom()) - y);
+}
+
+Rect<double> Grown(Rect<double> const& r, double by)
+{
+    return Rect<double>(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by);
+}
+
+Rect<double> Bounds(Box<double> const& b)
+{
+    double const minX = std::min({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
+    double const maxX = std::max({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
+    double const minY = std::min({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
+    double const maxY = std::max({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
+    return Rect<double>(minX, minY, maxX - minX, maxY - minY);
+}
+
+Rect<double> PlaneArea(Surface const* plane)
+{
+    return plane != nullptr ? Grown(Bounds(plane->GetSurfaceBox().GetBox()), 5) : Rect<double>(0, 0, 0, 0);
+}
+
+bool Differ(Box<double> const& a, Box<double> const& b)
+{
+    Point<double> const pa[] = {a.c0, a.c1, a.c2, a.c3};
+    Point<double> const pb[] = {b.c0, b.c1, b.c2, b.c3};
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(pa[i].x - pb[i].x) > kPointTolerance || std::fabs(pa[i].y - pb[i].y) > kPointTolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The next multiple of the step above (increase) or below the value.
+int Stepped(int v, bool increase)
+{
+    if (increase) {
+        int const step = v < 100 ? 10 : v < 200 ? 25 : v < 300 ? 50 : 100;
+        return v + step - v % step;
+    }
+    int const step = v <= 100 ? 10 : v <= 200 ? 25 : v <= 300 ? 50 : 100;
+    int const r = v % step;
+    return v - (r == 0 ? step : r);
+}
+
+} // namespace
+
+CloneBrushLayer::CloneBrushLayer(Document* document, LayeredView* view)
+    : IdleLayer(kEditingLayer, true, view), mDocument(document)
+{
+    DocumentData* const data = mDocument->GetDocumentData();
+    data->RegisterForDocumentMessage(this);
+    data->RegisterForEditMode(this);
+    for (BrushModeManager* manager : {static_cast<BrushModeManager*>(data->GetCloneBrushModeManager()),
+                                      static_cast<BrushModeManager*>(data->GetPaintBrushModeManager())}) {
+        manager->RegisterForChangeSelect(this);
+        manager->RegisterForClearSelect(this);
+        manager->RegisterForNewSelect(this);
+    }
+}
+
+CloneBrushLayer::~CloneBrushLayer()
+{
+    if (mDocument != nullptr) {
+        DocumentData* const data = mDocument->GetDocumentData();
+        data->GetCloneBrushModeManager()->ReleasePreview(false, false);
+        data->GetPaintBrushModeManager()->ReleasePreview(false, false);
+    }
+}
+
+void CloneBrushLayer::Redraw(Rect<double> const& area, bool immediate) const
+{
+    if (mLayeredView == nullptr) {
+        return;
+    }
+    if (immediate) {
+        mLayeredView->UpdateDataRect(area, false);
+    } else {
+        Invalidate(area);
+    }
+}
+
+void CloneBrushLayer::Invalidate(Rect<double> const& area) const
+{
+    if (mLayeredView != nullptr && mLayeredView->GetFrameworkView() != nullptr) {
+        mLayeredView->GetFrameworkView()->InvalidateDataRect(area);
+    }
+}
+
+void CloneBrushLayer::ImageCrossHair(PlatformDrawer& drawer, Point<int> const& point) const
+{
+    drawer.SetPenColor(kSourceGreen);
+    drawer.SetPenWidth(1);
+    drawer.StrokeLine(Point<int>(point.x - 5, point.y), Point<int>(point.x + 6, point.y));
+    drawer.StrokeLine(Point<int>(point.x, point.y - 5), Point<int>(point.x, point.y + 6));
+}
+
+void CloneBrushLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) const
+{
+    if (mDocument == nullptr || mLayeredView == nullptr) {
+        return;
+    }
+    DocumentData* const data = mDocument->GetDocumentData();
+    Rect<double> viewArea = area;
+    mLayeredView->DataToLocal(viewArea);
+    Point<double> const zoom = mLayeredView->GetZoomFactor();
+    Point<int> const translation = mLayeredView->GetTranslation();
+    TransformMatrix const toView = CreateTransMatrix::Translate(translation.x, translation.y, 1.0) *
+                                   CreateTransMatrix::Scale(zoom.x, zoom.y);
+    TransformMatrix const fromView = CreateTransMatrix::Scale(1.0 / zoom.x, 1.0 / zoom.y) *
+                                     CreateTransMatrix::Translate(-translation.x, -translation.y, 1.0);
+
+    Surface* source = nullptr;
+    Point<double> sourcePoint(0, 0);
+    if (SurfaceSelection const* const selection = data->GetCloneBrushModeManager()->GetSelection()) {
+        source = selection->GetSourceSurfaceAndLocation(sourcePoint);
+    }
+    SurfacesModeManager const* const planes = data->GetSurfacesModeManager();
+    for (auto it = planes->begin(); it != planes->end(); ++it) {
+        Surface* const plane = *it;
+        SurfaceGeometry const geometry(*plane, toView, fromView);
+        Rect<double> const bounds = geometry.GetSelectionBoxRect();
+        double const w = std::min(bounds.Right(), viewArea.Right()) - std::max(bounds.x, viewArea.x);
+        double const h = std::min(bounds.Bottom(), viewArea.Bottom()) - std::max(bounds.y, viewArea.y);
+        if (!(w > 0) || !(h > 0)) {
+            continue;
+        }
+        bool const isSource = plane == source;
+        drawer.SetPenWidth(isSource ? 1 : plane->selected ? 3 : 1);
+        drawer.SetPenColor(isSource ? kSourceGreen : kPlaneBlue);
+        if (data->GetShowEdges()) {
+            SurfaceGeometry::NodeList nodes;
+            Box<double> const corners = geometry.GetSelectionBox(nodes);
+            drawer.StrokeBox(Box<int>(Point<int>(RoundToInt(corners.c0.x), RoundToInt(corners.c0.y)),
+                                      Point<int>(RoundToInt(corners.c1.x), RoundToInt(corners.c1.y)),
+                                      Point<int>(RoundToInt(corners.c2.x), RoundToInt(corners.c2.y)),
+                                      Point<int>(RoundToInt(corners.c3.x), RoundToInt(corners.c3.y))));
+        }
+        if (isSource && data->GetEditingMode() == kEditingModeCloneStamp) {
+            Point<double> p;
+            Transform(sourcePoint, p, toView);
+            ImageCrossHair(drawer, Point<int>(RoundToInt(p.x), RoundToInt(p.y)));
+        }
+    }
+}
+
+std::unique_ptr<Tracker> CloneBrushLayer::DoAcquireTracker(Point<double> const&, bool)
+{
+    if (mDocument == nullptr || mDocument->GetDocumentData()->GetSurfacesModeManager()->empty()) {
+        return nullptr;
+    }
+    switch (mDocument->GetDocumentData()->GetEditingMode()) {
+    case kEditingModeBrush:
+        return std::make_unique<PaintBrushingTracker>(mDocument, mLayeredView, this);
+    case kEditingModeCloneStamp:
+        return std::make_unique<BrushTool>(mDocument, mLayeredView, this);
+    default:
+        return nullptr;
+    }
+}
+
+bool CloneBrushLayer::DoProcessKeyEvent(KeyEvent const& event)
+{
+    if (!Enabled() || event.kind == KeyEvent::kKeyUp || HasModifier(event.modifiers, kCommandKey) ||
+        mDocument == nullptr) {
+        return false;
+    }
+    if (event.code != kDecreaseKey && event.code != kIncreaseKey) {
+        return false;
+    }
+    DocumentData* const data = mDocument->GetDocumentData();
+    BrushModeManager* const manager = data->GetCurTool() == kToolBrush
+                                          ? static_cast<BrushModeManager*>(data->GetPaintBrushModeManager())
+                                          : static_cast<BrushModeManager*>(data->GetCloneBrushModeManager());
+    bool const hardness = HasModifier(event.modifiers, kShiftKey);
+    int const lower = hardness ? 0 : BrushModeManager::kMinWidth;
+    int const upper = hardness ? BrushModeManager::kMaxHardness : BrushModeManager::kMaxWidth;
+    int const value = hardness ? manager->GetHardness() : manager->GetBrushWidth();
+    int const next = Stepped(value, event.code == kIncreaseKey);
+    if (next < lower || next > upper) {
+        return true;
+    }
+    if (hardness) {
+        manager->SetHardness(next);
+    } else {
+        manager->SetBrushWidth(next);
+    }
+    return true;
+}
+
+void CloneBrushLayer::ListenToMessage(DocumentMessage const&) {}
+
+void CloneBrushLayer::ListenToMessage(EditingMode const mode)
+{
+    DocumentData* const data = mDocument->GetDocumentData();
+    if (mode == kEditingModeCloneStamp || mode == kEditingModeBrush) {
+        data->GetSurfacesModeManager()->DeselectAll();
+        Enabled(true);
+    } else {
+        Enabled(false);
+    }
+    if (mode != kEditingModeBrush) {
+        data->GetPaintBrushModeManager()->ReleasePreview(false, false);
+    }
+    if (mode != kEditingModeCloneStamp) {
+        data->GetCloneBrushModeManager()->ReleasePreview(false, false);
+    }
+    if (mLayeredView != nullptr && mLayeredView->GetFrameworkView() != nullptr) {
+        FrameworkView* const view = mLayeredView->GetFrameworkView();
+        view->InvalidateDataRect(view->ViewPortDataArea());
+    }
+}
+
+void CloneBrushLayer::ListenToMessage(NewBrushSelectionMessage const& message)
+{
+    if (!Enabled()) {
+        return;
+    }
+    Rect<double> const r = Union(PlaneArea(message.selection.GetSourceSurface()),
+                                 PlaneArea(message.selection.GetDestSurface()));
+    Invalidate(r);
+}
+
+void CloneBrushLayer::ListenToMessage(ClearBrushSelectionMessage const& message)
+{
+    if (!Enabled()) {
+        return;
+    }
+    SurfaceSelection const& selection = message.selection;
+    Invalidate(PlaneArea(selection.GetSourceSurface()));
+    if (selection.GetDestSurface() != nullptr && mLayeredView != nullptr) {
+        mLayeredView->UpdateDataRect(
+            Grown(Bounds(selection.GetDestDataArea(SurfaceSelection::kDataCoordinates)), 5), false);
+    }
+}
+
+void CloneBrushLayer::ListenToMessage(ChangeBrushSelectionMessage const& message)
+{
+    if (!Enabled() || mLayeredView == nullptr) {
+        return;
+    }
+    SurfaceSelection const& old = message.oldSelection;
+    SurfaceSelection const& now = message.newSelection;
+    if (Differ(old.GetSourceDataArea(SurfaceSelection::kDataCoordinates),
+               now.GetSourceDataArea(SurfaceSelection::kDataCoordinates))) {
+        Rect<double> r(0, 0, 0, 0);
+        for (SurfaceSelection const* s : {&old, &now}) {
+            Point<double> p(0, 0);
+            s->GetSourceSurfaceAndLocation(p);
+            mLayeredView->DataToLocal(p);
+            Rect<double> square(p.x - 6, p.y - 6, 12, 12);
+            mLayeredView->LocalToData(square);
+            r = Union(r, square);
+        }
+        Redraw(Grown(r, 1), message.immediate);
+    }
+    bool const hadDest = old.GetDestSurface() != nullptr;
+    bool const hasDest = now.GetDestSurface() != nullptr;
+    if (!hadDest && !hasDest) {
+        return;
+    }
+    Rect<double> r(0, 0, 0, 0);
+    if (hadDest && hasDest) {
+        Rect<double> const a = old.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
+        Rect<double> const b = now.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
+        if (!message.forced && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height) {
+            return;
+        }
+        r = Union(a, b);
+    } else {
+        r = (hadDest ? old : now).GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
+    }
+    Redraw(Grown(r, 1), message.immediate);
+}
+
+} // namespace Tavolin
