@@ -41,6 +41,8 @@ MarqueeModeManager::~MarqueeModeManager()
     mChangeBroadcaster.reset();
     mClearBroadcaster.reset();
     mNewSelectionBroadcaster.reset();
+    // A live duplicate step goes without being undone: the document goes too.
+    mLiveDuplicateDeed.reset();
     mLastSelection.reset();
     mSelection.reset();
 }
@@ -388,32 +390,6 @@ bool MarqueeModeManager::GetDoMultiSurfaceSelection() const
 bool MarqueeModeManager::GetClipEditsToSurface() const
 {
     return mSelection ? mSelection->GetClipEditsToSurface() : mClipDefault;
-}
-
-void MarqueeModeManager::SetDoMultiSurfaceSelection(bool on)
-{
-    if (GetDoMultiSurfaceSelection() == on) {
-        return;
-    }
-    mMultiSurfaceDefault = on;
-    if (mSelection) {
-        SurfaceSelection copy = *mSelection;
-        copy.SetUseMultiSurface(on);
-        Install(copy, true);
-    }
-}
-
-void MarqueeModeManager::SetClipEditsToSurface(bool on)
-{
-    if (GetClipEditsToSurface() == on) {
-        return;
-    }
-    mClipDefault = on;
-    if (mSelection) {
-        SurfaceSelection copy = *mSelection;
-        copy.SetClipEditsToSurface(on);
-        Install(copy, true);
-    }
 }
 
 void MarqueeModeManager::ListenToMessage(RemoveSurfaceMessage const& message)

@@ -5,24 +5,36 @@
 // of the selection and of image areas, keeps the marquee tool's options, and,
 // while another editing mode is active, restricts edits to the selection
 // through a mask installed in the document's selection matte.
+#include "core/editing/DuplicateSurfaceAreaDeed.h"
 #include "core/editing/MarqueeMessages.h"
+#include "core/images/IUTransformArea.h"
 #include "core/images/ImagePixel.h"
 #include "core/model/Broadcaster.h"
 #include "core/model/Listener.h"
+#include "core/model/Point.h"
 #include "core/model/Rect.h"
 #include "core/tools/SurfaceMessages.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Tavolin {
 
 class Document;
+class SourceImage;
 class SurfaceSelection;
 template <class T> class TiledImage;
 
 class MarqueeModeManager : public Listener<RemoveSurfaceMessage const&> {
 public:
+    // The phase of an arrow key: pressed, repeated while held, released.
+    enum NudgeState : std::int32_t {
+        kNudgePressed = 1,
+        kNudgeRepeated = 2,
+        kNudgeReleased = 3,
+    };
+
     explicit MarqueeModeManager(Document* document);
     ~MarqueeModeManager() override;
 
@@ -59,6 +71,66 @@ public:
     void ClearLastSelection();
     SurfaceSelection const* GetLastCreateDuplicateSelection() const { return mLastCreateDuplicateSelection.get(); }
     void SetLastCreateDuplicateSelection(SurfaceSelection const& selection);
+
+    // The floating duplicate. Every change of it replaces the image change of
+    // the previous state by a new duplicate deed, performed at once and kept
+    // live (outside the history) until it is committed. Consecutive steps of
+    // one kind merge into one undo step; a step of another kind takes the
+    // previous step's pixels back quietly and is linked to it.
+    //
+    // Lifts the current plain selection into a floating duplicate over its
+    // source, as one committed step: dragging chooses the nearest filter (a
+    // drag follows), inPlace reads the working image itself instead of a
+    // snapshot of it.
+    void CreateDuplicate(bool dragging, bool inPlace);
+    // Makes the floating selection given the current one through a new live
+    // deed of that kind; the caller commits. The manager's feather width and
+    // opacity are stamped on the selection and its heal mode becomes the
+    // manager's. A failure takes the live deed back, restores the selection
+    // from the last selection and passes the error on; the history is left
+    // alone.
+    void CreateDuplicate(DuplicateSurfaceAreaDeed::Types kind, SurfaceSelection& selection, ImageFilterType filter,
+                         bool showSource = false);
+    // Replaces the live deed by one for the selection (keeping the live deed's
+    // kind when there is one); false when nothing was made.
+    bool ModifyDuplicate(DuplicateSurfaceAreaDeed::Types kind, SurfaceSelection const& selection,
+                         ImageFilterType filter);
+    // Takes back the live deed, or the duplicate step on top of the history,
+    // and answers the kind the re-made step must have.
+    DuplicateSurfaceAreaDeed::Types ForgetDuplicate(DuplicateSurfaceAreaDeed::Types kind, bool clear);
+    void CommitDuplicate();
+    // Deletes a committed floating duplicate as one undoable step.
+    void DeleteDuplicate();
+    // The floating duplicate becomes a plain selection on its destination
+    // plane (cleared when it is rotated); its pixels stay.
+    void ConvertDupToSelection();
+    // The bracket around a drag of the floating duplicate: the drag works on
+    // proxies at the scale with the nearest filter, its end re-makes the step
+    // at full resolution and commits it.
+    void SetupTrackerBegin(DuplicateSurfaceAreaDeed::Types kind, double proxyScale);
+    void SetupTrackerEnd(DuplicateSurfaceAreaDeed::Types kind);
+    DuplicateSurfaceAreaDeed const* GetLiveDuplicateDeed() const { return mLiveDuplicateDeed.get(); }
+
+    // The private clipboard and the arrow keys.
+    void CopyToPseudoClipboard();
+    void PasteFromPseudoClipboard();
+    // step in data units; zoom is the canvas zoom, the scale of a drag's proxies.
+    void Nudge(Point<double> const& step, NudgeState phase, double zoom);
+    // 0 idle, 1 an arrow key is down, 2 moving.
+    std::int32_t GetNudgeState() const { return mNudgeState; }
+    // Another duplicate one step further than the floating one, continuing
+    // the offset, rotation and scale from the last created duplicate.
+    void RepeatLastDupAndMove();
+
+    // Each stores the value; with a selection the floating duplicate is
+    // re-made with it as one step (a plain selection only takes the value).
+    // final false: an intermediate value of a control being dragged.
+    void SetFeatherWidth(int width, bool final);
+    void SetOpacity(int opacity, bool final);
+    void SetAdjustLighting(int mode);
+    // Only a floating duplicate is flipped; flips are not stored.
+    void SetHFlip(bool on);
+    void SetVFlip(bool on);
 
     // The options of the marquee and transform panels: each getter answers the
     // current selection's value (else the stored one) and writes the control's
@@ -108,10 +180,20 @@ public:
 
 private:
     void Install(SurfaceSelection const& selection, bool broadcast);
+    // The one-shot change of a floating duplicate: forget, re-make, commit. A
+    // plain selection only takes the change.
+    void Remake(DuplicateSurfaceAreaDeed::Types kind, SurfaceSelection& changed, ImageFilterType filter);
+    // Proxies of the selection's images and of the matte for a drag.
+    void CreateProxies(double scale);
+    void DeleteProxies();
+    // The working image's pixels over an area (data coordinates) in an image
+    // of its depth and size that holds nothing else.
+    std::shared_ptr<SourceImage> SnapshotWorkingImage(Rect<double> const& area, std::wstring const& name) const;
 
     Document* mDocument;
     std::unique_ptr<SurfaceSelection> mSelection;
     std::unique_ptr<SurfaceSelection> mLastSelection;
+    std::unique_ptr<DuplicateSurfaceAreaDeed> mLiveDuplicateDeed;
     std::unique_ptr<Broadcaster<NewMarqueeSelectionMessage const&>> mNewSelectionBroadcaster;
     std::unique_ptr<Broadcaster<ClearMarqueeSelectionMessage const&>> mClearBroadcaster;
     std::unique_ptr<Broadcaster<ChangeMarqueeSelectionMessage const&>> mChangeBroadcaster;
@@ -120,6 +202,7 @@ private:
     std::int32_t mFeatherWidth = 1;
     std::int32_t mOpacity = 100;
     std::int32_t mMoveMode = 0;
+    std::int32_t mNudgeState = 0;
     // The shell applies its editing settings (both on by default) before use.
     bool mMultiSurfaceDefault = true;
     bool mClipDefault = true;

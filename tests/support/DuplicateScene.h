@@ -4,7 +4,7 @@
 // facing the viewer that covers the whole image in a group of its own, and a
 // fold of two planes: a floor (root, vanishing points 0 and 1) and a wall torn
 // off the floor's edge toward vanishing point 1 (points 1 and 2). Both fold
-// planes start at corner (32, 30); the vanishing points (-32, 0), (96, 0) and
+// planes start at corner (32, 26); the vanishing points (-32, 0), (96, 0) and
 // (32, 128) have the image centre (32, 32) as orthocentre, the centre of
 // projection of the running shell this scene installs.
 #include "core/editing/MarqueeModeManager.h"
@@ -73,11 +73,11 @@ struct DuplicateScene {
         planes.AddSurface(f);
 
         fold = std::make_shared<SurfaceRelations>(&planes, &document, 30, 30, true, nullptr);
-        auto r = std::make_unique<Surface>(MakeBox({32, 30}, {-32, 0}, {96, 0}, 0.3, kVP0, kVP1), fold, nullptr,
+        auto r = std::make_unique<Surface>(MakeBox({32, 26}, {-32, 0}, {96, 0}, 0.37, kVP0, kVP1), fold, nullptr,
                                            false);
         floor = r.get();
         planes.AddSurface(r);
-        auto w = std::make_unique<Surface>(MakeBox({32, 30}, {32, 128}, {96, 0}, 0.3, kVP2, kVP1), fold, floor,
+        auto w = std::make_unique<Surface>(MakeBox({32, 26}, {32, 128}, {96, 0}, 0.37, kVP2, kVP1), fold, floor,
                                            false);
         wall = w.get();
         planes.AddSurface(w);

@@ -1,0 +1,354 @@
+#include "core/editing/DuplicateSurfaceAreaDeed.h"
+
+#include "core/editing/MarqueeModeManager.h"
+#include "core/images/ClearOutsidePolygon.h"
+#include "core/images/IUBlendAlpha.h"
+#include "core/images/IUBlendColor.h"
+#include "core/images/IUBlendLighting.h"
+#include "core/images/IUCopy.h"
+#include "core/images/IUFeatherAlpha.h"
+#include "core/images/IUTransformAlpha.h"
+#include "core/images/SelectionMatte.h"
+#include "core/images/SourceImage.h"
+#include "core/images/TiledImage.h"
+#include "core/model/CreateTransMatrix.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/PolygonGeometry.h"
+#include "core/model/Rounding.h"
+#include "core/model/ShellAccess.h"
+#include "core/model/TransformMatrix.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace Tavolin {
+
+namespace {
+
+bool IsEmpty(Rect<int> const& r)
+{
+    return r.width < 1 || r.height < 1;
+}
+
+Rect<double> Bounds(Box<double> const& b)
+{
+    double const x0 = std::min({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
+    double const x1 = std::max({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
+    double const y0 = std::min({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
+    double const y1 = std::max({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
+    return Rect<double>(x0, y0, x1 - x0, y1 - y0);
+}
+
+Rect<double> Bounds(std::list<Point<double>> const& polygon)
+{
+    if (polygon.empty()) {
+        return Rect<double>(0, 0, 0, 0);
+    }
+    double x0 = polygon.front().x, x1 = x0, y0 = polygon.front().y, y1 = y0;
+    for (Point<double> const& p : polygon) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect<double>(x0, y0, x1 - x0, y1 - y0);
+}
+
+Box<double> Scaled(Box<double> b, double s)
+{
+    for (int i = 0; i < 4; ++i) {
+        b[i] = b[i] * s;
+    }
+    return b;
+}
+
+// A rounded length taken to pixels: rounded, times s in single precision,
+// truncated; never below 0.
+int PixelLength(double length, float s)
+{
+    float const v = static_cast<float>(RoundToInt(length)) * s;
+    if (!(v > 0)) {
+        return 0;
+    }
+    return v >= 2147483520.0f ? 2147483520 : static_cast<int>(v);
+}
+
+// The common part of two rectangles; {0, 0, 0, 0} when there is none.
+Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b)
+{
+    std::int64_t const x0 = std::max<std::int64_t>(a.x, b.x);
+    std::int64_t const y0 = std::max<std::int64_t>(a.y, b.y);
+    std::int64_t const x1 = std::min<std::int64_t>(std::int64_t(a.x) + a.width, std::int64_t(b.x) + b.width);
+    std::int64_t const y1 = std::min<std::int64_t>(std::int64_t(a.y) + a.height, std::int64_t(b.y) + b.height);
+    if (x1 - x0 < 1 || y1 - y0 < 1) {
+        return Rect<int>(0, 0, 0, 0);
+    }
+    return Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                     static_cast<int>(y1 - y0));
+}
+
+// Suspends the marquee's selection mask for the length of a redo or undo.
+class MaskSuspension {
+public:
+    explicit MaskSuspension(MarqueeModeManager* marquee) : mMarquee(marquee)
+    {
+        if (mMarquee != nullptr) {
+            mMarquee->DisableMask();
+        }
+    }
+    ~MaskSuspension()
+    {
+        if (mMarquee != nullptr) {
+            mMarquee->EnableMask();
+        }
+    }
+    MaskSuspension(MaskSuspension const&) = delete;
+    MaskSuspension& operator=(MaskSuspension const&) = delete;
+
+private:
+    MarqueeModeManager* mMarquee;
+};
+
+} // namespace
+
+std::unique_ptr<TiledImage<MattePixel>> DuplicateSurfaceAreaDeed::sCachedSquareAreaMatte;
+int DuplicateSurfaceAreaDeed::sCachedOpacity = -99;
+int DuplicateSurfaceAreaDeed::sCachedFeatherWidth = -99;
+double DuplicateSurfaceAreaDeed::sCachedFeatherDistance = -99;
+
+DuplicateSurfaceAreaDeed::DuplicateSurfaceAreaDeed(Types kind, Document& document, SurfaceSelection const& selection,
+                                                   ImageReference<TiledImage>* target,
+                                                   SurfaceSelection const* lastCreated, ImageFilterType filter)
+    : MultiSurfaceImageDeed(document, selection, target, false), mKind(kind), mFilter(filter),
+      mLastCreated(lastCreated != nullptr ? std::make_unique<SurfaceSelection>(*lastCreated) : nullptr)
+{
+}
+
+DuplicateSurfaceAreaDeed::~DuplicateSurfaceAreaDeed() = default;
+
+TiledImage<MattePixel> const* DuplicateSurfaceAreaDeed::GetCachedSquareAreaMatte()
+{
+    return sCachedSquareAreaMatte.get();
+}
+
+void DuplicateSurfaceAreaDeed::RunQuietly(Deed& deed, bool redo)
+{
+    auto* const image = dynamic_cast<DuplicateSurfaceAreaDeed*>(&deed);
+    if (image == nullptr) {
+        return;
+    }
+    struct LiveFor {
+        ImageDeed& deed;
+        explicit LiveFor(DuplicateSurfaceAreaDeed& d) : deed(d) { deed.SetPreview(true); }
+        ~LiveFor() { deed.SetPreview(false); }
+        LiveFor(LiveFor const&) = delete;
+        LiveFor& operator=(LiveFor const&) = delete;
+    } const live(*image);
+    if (redo) {
+        image->RedoSelf();
+    } else {
+        image->UndoSelf();
+    }
+}
+
+void DuplicateSurfaceAreaDeed::RedoSelf()
+{
+    DocumentData* const data = GetDocument()->GetDocumentData();
+    data->ReleaseAnyBrushPreview();
+    MarqueeModeManager* const marquee = data->GetMarqueeModeManager();
+    MaskSuspension const suspended(marquee);
+    if (!IsPreview() && mLinkedDeed) {
+        RunQuietly(*mLinkedDeed, false);
+    }
+    ImageDeed::RedoSelf();
+    if (!IsPreview() && mLastCreated && (mKind == kDuplicate || mKind == kDuplicateAndMove) &&
+        GetSelectionBefore() != nullptr && marquee != nullptr) {
+        marquee->SetLastCreateDuplicateSelection(*GetSelectionBefore());
+    }
+}
+
+void DuplicateSurfaceAreaDeed::UndoSelf()
+{
+    DocumentData* const data = GetDocument()->GetDocumentData();
+    data->ReleaseAnyBrushPreview();
+    MarqueeModeManager* const marquee = data->GetMarqueeModeManager();
+    MaskSuspension const suspended(marquee);
+    ImageDeed::UndoSelf();
+    if (!IsPreview()) {
+        if (mLinkedDeed) {
+            RunQuietly(*mLinkedDeed, true);
+        }
+        if (mLastCreated && marquee != nullptr) {
+            marquee->SetLastCreateDuplicateSelection(*mLastCreated);
+        }
+    }
+}
+
+void DuplicateSurfaceAreaDeed::SetupImageOperation()
+{
+}
+
+bool DuplicateSurfaceAreaDeed::ShowProgress() const
+{
+    return mFilter == kBicubicFilter;
+}
+
+double DuplicateSurfaceAreaDeed::CompleteImageOperationComplexity() const
+{
+    if (mFilter != kBicubicFilter) {
+        return 0;
+    }
+    switch (GetSelection().GetAdjustLighting()) {
+    case 1:
+        return 0.5;
+    case 2:
+        return 0.7;
+    default:
+        return 0;
+    }
+}
+
+TiledImage<MattePixel> const& DuplicateSurfaceAreaDeed::AreaMatte(Point<int> const& size) const
+{
+    SurfaceSelection const& selection = GetSelection();
+    SourceImage const* const source = selection.GetSourceImage();
+    bool const hostClip = source != nullptr && source->IsHostClipboard();
+    double const distance =
+        hostClip ? 0.0 : selection.GetFeatherWidth() * (source != nullptr ? source->GetProxyScale() : 1.0);
+    if (sCachedSquareAreaMatte && sCachedSquareAreaMatte->Size() == size && sCachedOpacity == selection.GetOpacity() &&
+        sCachedFeatherWidth == selection.GetFeatherWidth() && sCachedFeatherDistance == distance) {
+        return *sCachedSquareAreaMatte;
+    }
+    sCachedSquareAreaMatte.reset();
+    sCachedOpacity = -99;
+    sCachedSquareAreaMatte = std::make_unique<TiledImage<MattePixel>>(size, true);
+    int const value = std::clamp(selection.GetOpacity() * 255 / 100, 0, 255);
+    IUFeatherAlpha(*sCachedSquareAreaMatte, Rect<int>(0, 0, size.x, size.y), static_cast<unsigned char>(value),
+                   distance);
+    sCachedOpacity = selection.GetOpacity();
+    sCachedFeatherWidth = selection.GetFeatherWidth();
+    sCachedFeatherDistance = distance;
+    return *sCachedSquareAreaMatte;
+}
+
+void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBounds,
+                                                         std::list<Point<double>> destination)
+{
+    std::optional<PlatformProgress> progress;
+    if (GetProgress() != nullptr) {
+        progress.emplace(GetProgress(), GetPieceShare());
+    }
+    DocumentData* const data = GetDocument()->GetDocumentData();
+    SurfaceSelection const& selection = GetSelection();
+    SourceImage const* const document = data->GetSourceImage();
+    SourceImage const* const source = selection.GetSourceImage();
+    if (document == nullptr || source == nullptr || source->GetImage() == nullptr) {
+        return;
+    }
+    float const s = DialogBackingScaleFactor();
+    for (Point<double>& p : destination) {
+        p = p * static_cast<double>(s);
+    }
+    Box<double> const destQuad = selection.GetDestDataArea(SurfaceSelection::kProxyCoordinates);
+    Box<double> const sourceQuad = selection.GetSourceDataArea(SurfaceSelection::kProxyCoordinates);
+    Point<int> const full = document->GetSize();
+
+    Rect<int> clip(0, 0, full.x, full.y);
+    if (document->HasProxy()) {
+        document->ScaleToProxy(clip);
+    }
+    Rect<double> const polygonBounds = Bounds(destination);
+    Rect<int> const destRect =
+        Intersection(Rect<int>(RoundToInt(polygonBounds.x), RoundToInt(polygonBounds.y),
+                               RoundToInt(polygonBounds.width), RoundToInt(polygonBounds.height)),
+                     clip);
+
+    // The matte is the source rectangle at pixel resolution, its longer side L.
+    Rect<double> const sourceBox = Bounds(sourceQuad);
+    int const l = std::max(PixelLength(sourceBox.width, s), PixelLength(sourceBox.height, s));
+    Rect<double> const area = selection.GetSourceSurfaceArea();
+    Point<int> size;
+    if (area.width > area.height) {
+        size = Point<int>(l, static_cast<int>(l / area.width * area.height));
+    } else {
+        size = Point<int>(area.height > 0 ? static_cast<int>(l / area.height * area.width) : 0, l);
+    }
+    size = Point<int>(std::min(size.x, full.x), std::min(size.y, full.y));
+    if (IsEmpty(destRect) || size.x < 1 || size.y < 1) {
+        return;
+    }
+
+    auto image = std::make_unique<ImageReference<TiledImage>>(*GetTarget(), full, false);
+    image->CreateArea(destRect);
+    TiledImage<MattePixel> const& matte = AreaMatte(size);
+
+    TransformMatrix const toMatteUnits = CreateTransMatrix::Scale(1.0 / size.x, 1.0 / size.y);
+    TransformMatrix const toDest = CreateMatrix(Scaled(destQuad, s)) * toMatteUnits;
+    TransformMatrix const fromDest = CreateInverseMatrix(toDest);
+    std::list<Point<double>> inMatte;
+    Transform(destination, inMatte, fromDest);
+    TransformMatrix const toSource = CreateMatrix(Scaled(sourceQuad, s)) * toMatteUnits;
+    Box<double> sourceInMatte;
+    Transform(Scaled(sourceBounds, s), sourceInMatte, CreateInverseMatrix(toSource));
+    std::list<Point<double>> const clipped = ClipPolyToRect(Bounds(sourceInMatte), inMatte);
+    bool const whole = PolyEqualsRect(Rect<int>(0, 0, size.x, size.y), clipped);
+
+    GetWorkImage()->CreateArea(destRect);
+    IUTransformAlpha(matte, *image, destRect, fromDest, mFilter);
+    if (!whole) {
+        std::list<Point<double>> back;
+        Transform(clipped, back, toDest);
+        ClearOutsidePolygon(*image, destRect, back);
+    }
+    bool const firstPiece = IsEmpty(GetChangedArea());
+    AddChangedArea(destRect);
+    if (SelectionMatte* const host = data->GetSelectionMatte()) {
+        if (TiledImage<MattePixel>* const hostMatte = host->GetMatte()) {
+            IUBlendAlpha(*image, *hostMatte, destRect, destRect);
+        }
+    }
+
+    Rect<double> const destBox = Bounds(destQuad);
+    int const w = std::max(PixelLength(destBox.width, s), 1);
+    int const h = std::max(PixelLength(destBox.height, s), 1);
+    TransformMatrix const pixelUnits = CreateTransMatrix::Scale(1.0 / w, 1.0 / h);
+    TransformMatrix const destToSource = (CreateMatrix(Scaled(sourceQuad, s)) * pixelUnits) *
+                                         CreateInverseMatrix(CreateMatrix(Scaled(destQuad, s)) * pixelUnits);
+    IUTransformArea(*source->GetImage(), *image, destRect, destToSource, mFilter, true, source->IsHostClipboard(),
+                    progress ? &*progress : nullptr);
+
+    // A pair that covers the whole selection is the whole work, unless an
+    // earlier pair already drew: then it is merged like any other.
+    if (whole && firstPiece) {
+        ReplaceWorkImage(std::move(image));
+    } else {
+        IUCopy(*image, *GetWorkImage(), destRect, destRect, kCopyMasked);
+    }
+}
+
+void DuplicateSurfaceAreaDeed::CompleteImageOperation()
+{
+    std::optional<PlatformProgress> progress;
+    if (GetProgress() != nullptr) {
+        progress.emplace(GetProgress(), GetCompletionShare());
+    }
+    Rect<int> const changed = GetChangedArea();
+    if (mFilter != kBicubicFilter || IsEmpty(changed) || GetWorkImage() == nullptr) {
+        return;
+    }
+    PlatformProgress* const scope = progress ? &*progress : nullptr;
+    switch (GetSelection().GetAdjustLighting()) {
+    case 1:
+        IUBlendLighting(*GetWorkImage(), *GetTarget(), changed, changed, scope);
+        break;
+    case 2:
+        IUBlendColor(*GetWorkImage(), *GetTarget(), changed, changed, scope);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Tavolin

@@ -1,0 +1,34 @@
+#pragma once
+// The marquee tool's tracker (tool 3): at the press it chooses the tracker of
+// the gesture (drawing, moving or lifting the marquee, filling it, rotating
+// the floating duplicate) and hands it the whole drag. Until a gesture
+// tracker is chosen the tool changes nothing.
+#include "core/tools/Tracker.h"
+
+#include <memory>
+
+namespace Tavolin {
+
+class Document;
+
+class MarqueeTool : public Tracker {
+public:
+    MarqueeTool(Document* document, LayeredView* view);
+    ~MarqueeTool() override;
+
+    void BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe) override;
+    void ContinueTracking(EKeyModifiers modifiers, Point<double> const& point) override;
+    void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
+
+protected:
+    Document* GetDocument() const { return mDocument; }
+    // Replaces (and deletes) the tracker the drag is handed to.
+    void SetDelegate(std::unique_ptr<Tracker> delegate) { mDelegate = std::move(delegate); }
+    Tracker* GetDelegate() const { return mDelegate.get(); }
+
+private:
+    Document* mDocument;
+    std::unique_ptr<Tracker> mDelegate;
+};
+
+} // namespace Tavolin

@@ -1,0 +1,254 @@
+#include "core/editing/SurfaceDuplicateLayer.h"
+
+#include "core/editing/MarqueeModeManager.h"
+#include "core/editing/MarqueeTool.h"
+#include "core/editing/SurfaceSelection.h"
+#include "core/editing/TransformTool.h"
+#include "core/images/ImagePixel.h"
+#include "core/model/CreateTransMatrix.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/MultiUndoer.h"
+#include "core/model/Rounding.h"
+#include "core/model/SelectionDeed.h"
+#include "core/model/Surface.h"
+#include "core/model/SurfaceBox.h"
+#include "core/model/Transaction.h"
+#include "core/model/TransformMatrix.h"
+#include "core/tools/FrameworkView.h"
+#include "core/tools/KeyEvent.h"
+#include "core/tools/LayeredView.h"
+#include "core/tools/PlatformDrawer.h"
+#include "core/tools/SurfaceGeometry.h"
+#include "core/tools/SurfacesModeManager.h"
+
+#include <algorithm>
+
+namespace Tavolin {
+
+namespace {
+
+constexpr RGBColor kPlaneBlue{255, 79, 128, 255};
+
+enum KeyCode : std::int32_t {
+    kBackspaceKey = 8,
+    kLeftKey = 37,
+    kUpKey = 38,
+    kRightKey = 39,
+    kDownKey = 40,
+    kForwardDeleteKey = 46,
+    kCKey = 67,
+    kTKey = 84,
+    kVKey = 86,
+};
+
+bool Overlaps(Rect<double> const& a, Rect<double> const& b)
+{
+    double const w = std::min(a.Right(), b.Right()) - std::max(a.x, b.x);
+    double const h = std::min(a.Bottom(), b.Bottom()) - std::max(a.y, b.y);
+    return w > 0 && h > 0;
+}
+
+Point<int> Rounded(Point<double> const& p)
+{
+    return Point<int>(RoundToInt(p.x), RoundToInt(p.y));
+}
+
+} // namespace
+
+SurfaceDuplicateLayer::SurfaceDuplicateLayer(Document* document, LayeredView* view)
+    : Layer(kEditingLayer, true), mDocument(document), mView(view)
+{
+    if (mDocument != nullptr) {
+        DocumentData* const data = mDocument->GetDocumentData();
+        data->RegisterForDocumentMessage(this);
+        data->RegisterForEditMode(this);
+    }
+}
+
+SurfaceDuplicateLayer::~SurfaceDuplicateLayer() = default;
+
+void SurfaceDuplicateLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) const
+{
+    if (mDocument == nullptr || !mDocument->GetDocumentData()->GetShowEdges()) {
+        return;
+    }
+    Rect<double> local = area;
+    mView->DataToLocal(local);
+    Point<double> const zoom = mView->GetZoomFactor();
+    Point<int> const shift = mView->GetTranslation();
+    TransformMatrix const toView =
+        CreateTransMatrix::Translate(shift.x, shift.y, 1.0) * CreateTransMatrix::Scale(zoom.x, zoom.y);
+    TransformMatrix const toData = CreateInverseMatrix(toView);
+    SurfacesModeManager const& planes = *mDocument->GetDocumentData()->GetSurfacesModeManager();
+    for (Surface* const plane : planes) {
+        SurfaceGeometry const geometry(*plane, toView, toData);
+        if (!Overlaps(geometry.GetSelectionBoxRect(), local)) {
+            continue;
+        }
+        drawer.SetPenWidth(plane->selected ? 3 : 1);
+        drawer.SetPenColor(kPlaneBlue);
+        SurfaceGeometry::NodeList nodes;
+        Box<double> const quad = geometry.GetSelectionBox(nodes);
+        drawer.StrokeBox(Box<int>(Rounded(quad.c0), Rounded(quad.c1), Rounded(quad.c2), Rounded(quad.c3)));
+    }
+}
+
+std::unique_ptr<Tracker> SurfaceDuplicateLayer::DoAcquireTracker(Point<double> const& /*point*/, bool /*flag*/)
+{
+    if (mDocument == nullptr || !Enabled()) {
+        return nullptr;
+    }
+    switch (mDocument->GetDocumentData()->GetCurTool()) {
+    case kToolMarquee:
+        return std::make_unique<MarqueeTool>(mDocument, mView);
+    case kToolTransform:
+        return std::make_unique<TransformTool>(mDocument, mView);
+    default:
+        return nullptr;
+    }
+}
+
+bool SurfaceDuplicateLayer::DoProcessKeyEvent(KeyEvent const& event)
+{
+    if (mDocument == nullptr) {
+        return false;
+    }
+    DocumentData* const data = mDocument->GetDocumentData();
+    MarqueeModeManager& marquee = *data->GetMarqueeModeManager();
+    bool const command = HasModifier(event.modifiers, kCommandKey);
+    bool const shift = HasModifier(event.modifiers, kShiftKey);
+    bool const option = HasModifier(event.modifiers, kOptionKey);
+    bool const marqueeMode = data->GetEditingMode() == kEditingModeMarquee;
+
+    if (marqueeMode && !command && event.code >= kLeftKey && event.code <= kDownKey) {
+        double const d = shift ? 10 : 1;
+        Point<double> step(0, 0);
+        switch (event.code) {
+        case kLeftKey:
+            step = Point<double>(-d, 0);
+            break;
+        case kUpKey:
+            step = Point<double>(0, -d);
+            break;
+        case kRightKey:
+            step = Point<double>(d, 0);
+            break;
+        default:
+            step = Point<double>(0, d);
+            break;
+        }
+        MarqueeModeManager::NudgeState phase = MarqueeModeManager::kNudgeReleased;
+        if (event.kind == KeyEvent::kKeyDown) {
+            phase = MarqueeModeManager::kNudgePressed;
+        } else if (event.kind == KeyEvent::kKeyRepeat) {
+            phase = MarqueeModeManager::kNudgeRepeated;
+        }
+        marquee.Nudge(step, phase, mView != nullptr ? mView->GetZoomFactor().x : 1.0);
+        return true;
+    }
+    if (event.kind != KeyEvent::kKeyDown) {
+        return false;
+    }
+    if (command) {
+        if (event.code == kVKey) {
+            marquee.PasteFromPseudoClipboard();
+            if (!marqueeMode) {
+                data->SetCurTool(kToolMarquee);
+            }
+            return true;
+        }
+        if (!Enabled()) {
+            return false;
+        }
+        if (event.code == kTKey) {
+            if (shift) {
+                marquee.RepeatLastDupAndMove();
+                return true;
+            }
+            if (option) {
+                marquee.CreateDuplicate(false, false);
+                return true;
+            }
+            return false;
+        }
+        if (event.code == kCKey) {
+            marquee.CopyToPseudoClipboard();
+            return true;
+        }
+        return false;
+    }
+    if (Enabled() && (event.code == kBackspaceKey || event.code == kForwardDeleteKey)) {
+        // The later layers still see the key.
+        marquee.DeleteDuplicate();
+    }
+    return false;
+}
+
+bool SurfaceDuplicateLayer::DoDoubleClickAction(EKeyModifiers /*modifiers*/, Point<double> const& point)
+{
+    if (mDocument == nullptr || !Enabled()) {
+        return false;
+    }
+    DocumentData* const data = mDocument->GetDocumentData();
+    if (data->GetCurTool() != kToolMarquee) {
+        return false;
+    }
+    SurfacesModeManager& planes = *data->GetSurfacesModeManager();
+    TransformMatrix const identity = CreateTransMatrix::Identity();
+    Surface* hit = nullptr;
+    for (Surface* const plane : planes.GetHitTestOrderedList()) {
+        if (SurfaceGeometry(*plane, identity, identity).PtInBox(point)) {
+            hit = plane;
+            break;
+        }
+    }
+    if (hit == nullptr) {
+        return false;
+    }
+    planes.Select(std::list<Selectable*>{hit});
+    MarqueeModeManager& marquee = *data->GetMarqueeModeManager();
+    marquee.RecordLastSelection();
+
+    Box<double> quad;
+    Transform(hit->GetSurfaceBox().GetBox(), quad, hit->DataToSurfaceXForm(nullptr));
+    double const x0 = std::min({quad.c0.x, quad.c1.x, quad.c2.x, quad.c3.x});
+    double const x1 = std::max({quad.c0.x, quad.c1.x, quad.c2.x, quad.c3.x});
+    double const y0 = std::min({quad.c0.y, quad.c1.y, quad.c2.y, quad.c3.y});
+    double const y1 = std::max({quad.c0.y, quad.c1.y, quad.c2.y, quad.c3.y});
+    std::shared_ptr<PseudoClipboard> none;
+    SurfaceSelection const whole(data->GetSourceImage(), data->GetSourceImage(), hit,
+                                 Rect<double>(x0, y0, x1 - x0, y1 - y0), none, marquee.GetDoMultiSurfaceSelection(),
+                                 marquee.GetClipEditsToSurface());
+    Transaction const bracket(mDocument);
+    if (marquee.CreateNewSelection(whole, true)) {
+        data->GetMultiUndoer()->PostDeed(
+            std::make_shared<SelectionDeed>(*mDocument, SelectionDeed::kMarqueeDrawn, false));
+    }
+    return true;
+}
+
+void SurfaceDuplicateLayer::ListenToMessage(DocumentMessage const& /*message*/)
+{
+}
+
+void SurfaceDuplicateLayer::ListenToMessage(EditingMode const mode)
+{
+    DocumentData* const data = mDocument->GetDocumentData();
+    MarqueeModeManager& marquee = *data->GetMarqueeModeManager();
+    if (mode == kEditingModeMarquee) {
+        data->GetSurfacesModeManager()->DeselectAll();
+        marquee.SetMaskMode(false);
+        Enabled(true);
+    } else {
+        marquee.SetMaskMode(true);
+        Enabled(false);
+    }
+    if (mView != nullptr) {
+        if (FrameworkView* const view = mView->GetFrameworkView()) {
+            view->InvalidateDataRect(view->ViewPortDataArea());
+        }
+    }
+}
+
+} // namespace Tavolin

@@ -1,0 +1,34 @@
+#pragma once
+// The transform tool's tracker (tool 5): at the press it chooses the marquee
+// tracker that handles the drag (scaling, rotating or moving the floating
+// duplicate or its source) and hands it the whole drag. Until a tracker is
+// chosen the tool changes nothing.
+#include "core/tools/Tracker.h"
+
+#include <memory>
+
+namespace Tavolin {
+
+class Document;
+
+class TransformTool : public Tracker {
+public:
+    TransformTool(Document* document, LayeredView* view);
+    ~TransformTool() override;
+
+    void BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe) override;
+    void ContinueTracking(EKeyModifiers modifiers, Point<double> const& point) override;
+    void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
+
+protected:
+    Document* GetDocument() const { return mDocument; }
+    // Replaces (and deletes) the tracker the drag is handed to.
+    void SetDelegate(std::unique_ptr<Tracker> delegate) { mDelegate = std::move(delegate); }
+    Tracker* GetDelegate() const { return mDelegate.get(); }
+
+private:
+    Document* mDocument;
+    std::unique_ptr<Tracker> mDelegate;
+};
+
+} // namespace Tavolin
