@@ -20,6 +20,8 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace Tavolin {
 
@@ -46,6 +48,33 @@ bool Fits(ImageReference<TiledImage> const& record, ImageReference<TiledImage> c
 {
     return record.GetReferenceType() != kReferenceEmpty && record.GetReferenceType() == target.GetReferenceType() &&
            record.Size() == target.Size();
+}
+
+// Rows resampled together: few enough calls, little uncovered area.
+constexpr int kBandRows = 8;
+
+// The covered columns [first, last] of each row of area, first > last for none.
+template <class P>
+void CoveredSpans(TiledImage<P> const& image, Rect<int> const& area, std::vector<std::pair<int, int>>& spans)
+{
+    constexpr int kTile = TiledImage<P>::kTileSize;
+    spans.assign(static_cast<std::size_t>(area.height), {area.x + area.width, area.x - 1});
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        std::pair<int, int>& span = spans[static_cast<std::size_t>(y - area.y)];
+        for (int x = area.x; x < area.x + area.width;) {
+            int const tileEnd = std::min(area.x + area.width, (x / kTile + 1) * kTile);
+            if (Image<P> const* const tile = image.GetTile(x, y)) {
+                P const* const row = tile->At(0, y % kTile);
+                for (int i = x; i < tileEnd; ++i) {
+                    if (row[i % kTile].a != 0) {
+                        span.first = std::min(span.first, i);
+                        span.second = std::max(span.second, i);
+                    }
+                }
+            }
+            x = tileEnd;
+        }
+    }
 }
 
 } // namespace
@@ -165,6 +194,38 @@ Rect<int> BrushDeed::ImageBounds() const
         }
     }
     return bounds;
+}
+
+void BrushDeed::ResampleCovered(ImageReference<TiledImage> const& from, ImageReference<TiledImage>& scratch,
+                                Rect<int> const& area, TransformMatrix const& destToSource, ImageFilterType filter,
+                                PlatformProgress* progress)
+{
+    Rect<int> const clipped = brushpiece::Intersection(area, scratch.Bounds());
+    if (progress != nullptr || clipped.width < 1) {
+        IUTransformArea(from, scratch, clipped, destToSource, filter, true, false, progress);
+        return;
+    }
+    std::vector<std::pair<int, int>> spans;
+    if (TiledImage<ImagePixel> const* const i8 = scratch.Get8()) {
+        CoveredSpans(*i8, clipped, spans);
+    } else if (TiledImage<ImagePixel16> const* const i16 = scratch.Get16()) {
+        CoveredSpans(*i16, clipped, spans);
+    } else {
+        return;
+    }
+    for (int top = 0; top < clipped.height; top += kBandRows) {
+        int first = clipped.x + clipped.width;
+        int last = clipped.x - 1;
+        int const bottom = std::min(clipped.height, top + kBandRows);
+        for (int r = top; r < bottom; ++r) {
+            first = std::min(first, spans[static_cast<std::size_t>(r)].first);
+            last = std::max(last, spans[static_cast<std::size_t>(r)].second);
+        }
+        if (first <= last) {
+            IUTransformArea(from, scratch, Rect<int>(first, clipped.y + top, last - first + 1, bottom - top),
+                            destToSource, filter, true, false, nullptr);
+        }
+    }
 }
 
 TiledImage<MattePixel> const* BrushDeed::HostMatte() const

@@ -83,6 +83,12 @@ protected:
     // The document's image bounds in target pixels (scaled into the proxy
     // while one exists).
     Rect<int> ImageBounds() const;
+    // Resamples from into the scratch image's covered pixels (alpha not 0)
+    // within area, keeping their alpha; only the bands of rows that hold such
+    // pixels are walked, over the columns that hold them.
+    static void ResampleCovered(ImageReference<TiledImage> const& from, ImageReference<TiledImage>& scratch,
+                                Rect<int> const& area, TransformMatrix const& destToSource, ImageFilterType filter,
+                                PlatformProgress* progress);
     // The host selection's matte (or the marquee's mask in its place), null without one.
     TiledImage<MattePixel> const* HostMatte() const;
 

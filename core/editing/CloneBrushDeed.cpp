@@ -58,8 +58,12 @@ void CloneBrushDeed::DoImageOperationOnSurface(Box<double> sourceBounds, std::li
     piece = ClipPolyToRect(Bounds(sourceInTip), piece);
     bool const wholeTip = PolyEqualsRect(Rect<int>(0, 0, tipSize.x, tipSize.y), piece);
 
+    // A scratch image that becomes the work image needs no tiles of its own there.
+    bool const replaces = wholeTip && WorkImageEmpty();
     ImageReference<TiledImage>& work = *GetWorkImage();
-    work.CreateArea(area);
+    if (!replaces) {
+        work.CreateArea(area);
+    }
     std::unique_ptr<ImageReference<TiledImage>> scratch = MakeScratch(area);
     IUTransformAlpha(*tip, *scratch, area, destToTip, GetFilter());
     if (!wholeTip) {
@@ -84,10 +88,9 @@ void CloneBrushDeed::DoImageOperationOnSurface(Box<double> sourceBounds, std::li
         copy->RecordArea(target, Rect<int>(read.x - 1, read.y - 1, read.width + 2, read.height + 2), false);
         from = copy;
     }
-    IUTransformArea(*from, *scratch, area, destToSource, GetFilter(), true, false,
-                    progress ? &*progress : nullptr);
+    ResampleCovered(*from, *scratch, area, destToSource, GetFilter(), progress ? &*progress : nullptr);
 
-    if (wholeTip && WorkImageEmpty()) {
+    if (replaces) {
         ReplaceWorkImage(std::move(scratch));
     } else {
         IUCopy(*scratch, work, area, area, kCopyMasked);

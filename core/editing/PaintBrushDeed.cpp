@@ -58,19 +58,23 @@ void PaintBrushDeed::DoImageOperationOnSurface(Box<double>, std::list<Point<doub
     Transform(destination, piece, destToTip);
     Rect<int> const pieceInTip = Rounded(Bounds(piece));
 
-    ImageReference<TiledImage>& work = *GetWorkImage();
-    work.CreateArea(area);
-    std::unique_ptr<ImageReference<TiledImage>> scratch = MakeScratch(area);
-    IUTransformAlpha(*tip, *scratch, area, destToTip, GetFilter());
     bool const wholeTip = pieceInTip.x == 0 && pieceInTip.y == 0 && pieceInTip.width == tipSize.x &&
                           pieceInTip.height == tipSize.y;
+    // A scratch image that becomes the work image needs no tiles of its own there.
+    bool const replaces = wholeTip && WorkImageEmpty();
+    ImageReference<TiledImage>& work = *GetWorkImage();
+    if (!replaces) {
+        work.CreateArea(area);
+    }
+    std::unique_ptr<ImageReference<TiledImage>> scratch = MakeScratch(area);
+    IUTransformAlpha(*tip, *scratch, area, destToTip, GetFilter());
     if (!wholeTip) {
         std::list<Point<double>> outline;
         Transform(piece, outline, tipToDest);
         ClearOutsidePolygon(*scratch, area, outline);
     }
     AddChangedArea(area);
-    if (wholeTip && WorkImageEmpty()) {
+    if (replaces) {
         ReplaceWorkImage(std::move(scratch));
     } else {
         IUCopy(*scratch, work, area, area, kCopyMasked);
