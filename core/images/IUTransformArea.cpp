@@ -248,12 +248,7 @@ private:
         };
         if (covers())
             return true;
-        mHaveWindow = warp::FindWindow(mSource, x0, y0, mWindow) && mWindow.stride <= 32767;
-        if (mHaveWindow) {
-            mOrigin = _mm_set_epi32(mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0);
-            auto const st = static_cast<short>(mWindow.stride);
-            mSteps = _mm_set_epi16(st, 4, st, 4, st, 4, st, 4);
-        }
+        mHaveWindow = warp::FindWindow(mSource, x0, y0, mWindow);
         return covers();
     }
 
@@ -306,7 +301,7 @@ private:
                 Slow(g, dst[k + 1], k + 1);
                 continue;
             }
-            BilinearPair(dst + k, fixed);
+            BilinearPair(dst + k, fixed, g.fixed + 2 * k);
         }
         if (k < n)
             Slow(g, dst[k], k);
@@ -318,7 +313,7 @@ private:
         int const n = g.count;
         int k = 0;
         for (; k + 1 < n; k += 2) {
-            BilinearPair(dst + k, _mm_load_si128(reinterpret_cast<__m128i const*>(g.fixed + 2 * k)));
+            BilinearPair(dst + k, _mm_load_si128(reinterpret_cast<__m128i const*>(g.fixed + 2 * k)), g.fixed + 2 * k);
             if (next.filled + 1 < next.count) {
                 stream.Emit(next);
                 stream.Emit(next);
@@ -331,13 +326,14 @@ private:
     }
 
     // Two pixels whose four neighbours lie in the current window.
-    [[gnu::always_inline]] void BilinearPair(ImagePixel* d, __m128i fixed)
+    // The addresses are worked out on the integer side, which the vector
+    // work leaves idle.
+    [[gnu::always_inline]] void BilinearPair(ImagePixel* d, __m128i fixed, std::int32_t const* f)
     {
-        __m128i const rel = _mm_sub_epi32(_mm_srai_epi32(fixed, 8), mOrigin);
-        __m128i const offsets = _mm_madd_epi16(_mm_packs_epi32(rel, rel), mSteps);
-        unsigned char const* a = mWindow.base + _mm_cvtsi128_si32(offsets);
-        unsigned char const* b = mWindow.base + _mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 1));
         std::ptrdiff_t const st = mWindow.stride;
+        unsigned char const* base = mWindow.base - mWindow.y0 * st - mWindow.x0 * 4;
+        unsigned char const* a = base + (f[1] >> 8) * st + (f[0] >> 8) * 4;
+        unsigned char const* b = base + (f[3] >> 8) * st + (f[2] >> 8) * 4;
         __m128i const top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a)),
                                                _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b)));
         __m128i const bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a + st)),
@@ -554,8 +550,6 @@ private:
     bool mHaveWindow = false;
     warp::SourceWindow mWindow;
     __m128i mLimit{};
-    __m128i mOrigin{};
-    __m128i mSteps{};
     Group mGroups[2];
     Columns mColumns;
 };

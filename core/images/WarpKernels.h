@@ -1,8 +1,8 @@
 #pragma once
-// SSE2 inner loops of the 8-bit perspective warp. They give exactly the pixels
-// of the images' own samplers (the arithmetic is regrouped only where integer
-// identities make it exact) and fall back to those samplers wherever a sample
-// is not plainly inside one tile.
+// Pieces of the 8-bit perspective warp's SSE2 walk: the source window (tile)
+// that a run of samples reads, and the bilinear blend of two pixels, which
+// gives exactly the images' own sampler's pixels (its arithmetic is regrouped
+// only where integer identities keep it exact).
 
 #include <algorithm>
 #include <cstdint>
@@ -19,44 +19,6 @@
 namespace Tavolin {
 
 namespace warp {
-
-// Source positions of n consecutive destination pixels, (sx, sy) pairs into
-// pos, advancing X, Y and D exactly as the pixel-by-pixel walk does.
-template <bool Affine>
-inline void Positions(double* pos, int n, double& X, double& Y, double& D, double m0, double m3, double m6)
-{
-#if TAVOLIN_WARP_SSE2
-    // Both lanes take the same additions and divisions as the scalar walk.
-    __m128d xy = _mm_set_pd(Y, X);
-    __m128d const step = _mm_set_pd(m3, m0);
-    if constexpr (Affine) {
-        for (int k = 0; k < n; ++k) {
-            _mm_storeu_pd(pos + 2 * k, xy);
-            xy = _mm_add_pd(xy, step);
-        }
-    } else {
-        __m128d d = _mm_set1_pd(D);
-        __m128d const dstep = _mm_set1_pd(m6);
-        for (int k = 0; k < n; ++k) {
-            _mm_storeu_pd(pos + 2 * k, _mm_div_pd(xy, d));
-            xy = _mm_add_pd(xy, step);
-            d = _mm_add_pd(d, dstep);
-        }
-        D = _mm_cvtsd_f64(d);
-    }
-    X = _mm_cvtsd_f64(xy);
-    Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
-#else
-    for (int k = 0; k < n; ++k) {
-        pos[2 * k] = Affine ? X : X / D;
-        pos[2 * k + 1] = Affine ? Y : Y / D;
-        X += m0;
-        Y += m3;
-        if constexpr (!Affine)
-            D += m6;
-    }
-#endif
-}
 
 // The tile (or, for a flat image, the 256 x 256 block) holding a pixel:
 // its first byte, row step, origin and size.
