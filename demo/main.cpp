@@ -1,7 +1,9 @@
 // The plane demo: builds a perspective plane from four corners given on the
 // command line (in order around the outline) and prints its geometry; with
-// "group", prints a two-plane group instead.
+// "group", prints a two-plane group instead; with "tools", draws a box of three
+// planes with the plane tools and prints its saved-planes text.
 #include "demo/GroupDemo.h"
+#include "demo/ToolsDemo.h"
 
 #include "core/model/LineGeometry.h"
 #include "core/model/SurfaceBox.h"
@@ -23,7 +25,8 @@ namespace {
 void Usage()
 {
     std::fputs("usage: orthelion-demo x0 y0 x1 y1 x2 y2 x3 y3   (four corners around the outline)\n"
-               "       orthelion-demo group                     (a ground plane and a wall)\n",
+               "       orthelion-demo group                     (a ground plane and a wall)\n"
+               "       orthelion-demo tools                     (a box of three planes drawn with the plane tools)\n",
                stderr);
 }
 
@@ -112,6 +115,9 @@ void Print(SurfaceBox const& box)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "tools") {
+        return RunToolsDemo();
+    }
     if (argc == 2 && std::string_view(argv[1]) == "group") {
         return RunGroupDemo();
     }
