@@ -6,7 +6,9 @@
 #include "core/model/SelectionDeed.h"
 #include "core/model/TransformMatrix.h"
 #include "support/DuplicateModel.h"
+#include "support/BoxBuilders.h"
 #include "support/DuplicateScene.h"
+#include "support/FakeShellAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +275,57 @@ TEST_F(MarqueeClipboardTest, RepeatNeedsAFloatingDuplicateOnTheSamePlane)
     scene.Data().pseudoClipboard.reset();
     marquee.CopyToPseudoClipboard();
     EXPECT_EQ(scene.Data().pseudoClipboard, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A wide picture with one plane facing the viewer whose units are about a
+// pixel each.
+struct WideScene {
+    WideScene()
+    {
+        auto image = std::make_unique<ImageReference<TiledImage>>(
+            std::make_unique<TiledImage<ImagePixel>>(Point<int>(256, 64), true), nullptr);
+        document.GetDocumentData()->InstallSourceImage(std::make_unique<SourceImage>(std::move(image), L"image"));
+        SurfacesModeManager& planes = *document.GetDocumentData()->GetSurfacesModeManager();
+        group = std::make_shared<SurfaceRelations>(&planes, &document, 1, 1, true, nullptr);
+        auto p = std::make_unique<Surface>(test::SpoofedBox({0, 0}, {256, 0}, {0, 64}, {256, 64}), group, nullptr,
+                                           false);
+        plane = p.get();
+        planes.AddSurface(p);
+    }
+    support::FakeShellAccess shell{1.0f};
+    Document document;
+    std::shared_ptr<SurfaceRelations> group;
+    Surface* plane = nullptr;
+};
+
+TEST(MarqueeRepeatTest, TwoRepeatsAfterAFiftyUnitDragLandAtAHundredAndAHundredAndFifty)
+{
+    WideScene scene;
+    ASSERT_GT(DuplicateScene::Extent(*scene.plane).x, 200);
+    MarqueeModeManager& marquee = *scene.document.GetDocumentData()->GetMarqueeModeManager();
+    SourceImage* const image = scene.document.GetDocumentData()->GetSourceImage();
+    std::shared_ptr<PseudoClipboard> none;
+    ASSERT_TRUE(marquee.CreateNewSelection(SurfaceSelection(image, image, scene.plane, {10, 20, 20, 20}, none, false,
+                                                            true),
+                                           true));
+    marquee.CreateDuplicate(true, false);
+    Point<double> const source = marquee.GetSelection()->GetDestLocation();
+    ASSERT_EQ(source, Point<double>(20, 30));
+    marquee.SetupTrackerBegin(DuplicateSurfaceAreaDeed::kMove, 1);
+    SurfaceSelection moved = *marquee.GetSelection();
+    moved.SetDestLocation(source + Point<double>(50, 0));
+    marquee.ModifyDuplicate(DuplicateSurfaceAreaDeed::kMove, moved, kNearestFilter);
+    marquee.SetupTrackerEnd(DuplicateSurfaceAreaDeed::kMove);
+
+    marquee.RepeatLastDupAndMove();
+    EXPECT_EQ(marquee.GetSelection()->GetDestLocation(), source + Point<double>(100, 0));
+    marquee.RepeatLastDupAndMove();
+    EXPECT_EQ(marquee.GetSelection()->GetDestLocation(), source + Point<double>(150, 0));
+    EXPECT_EQ(scene.document.GetDocumentData()->GetMultiUndoer()->Count(), 4u);
 }
 
 } // namespace
