@@ -44,7 +44,7 @@ double CalcScaleFactor(Point<int> const& size);
 
 // The most box-blur passes one relaxation level runs; far beyond what any
 // real region needs, so that no input can keep a level going for ever.
-inline constexpr int kHealPassesPerLevel = 2000;
+inline constexpr int kHealPassesPerLevel = 256;
 
 namespace heal {
 

@@ -133,6 +133,25 @@ TEST(SmoothMapInMask, LargeAreasStartOnAReducedMap)
             ASSERT_EQ(square.map[y][x], static_cast<unsigned char>(direct[y][x])) << x << ", " << y;
 }
 
+TEST(SmoothMapInMask, ALevelThatNeverSettlesStopsAtTheCap)
+{
+    // A threshold of 0 is never undercut: each level runs its most passes.
+    Relaxation work(24, 20);
+    PixelMap<float> expected(work.map.Size());
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 24; ++x)
+            expected[y][x] = work.map[y][x];
+    Convolver engine(expected.Rows(), expected.Size(), work.mask.Rows());
+    for (int r : {4, 2})
+        for (int pass = 0; pass < kHealPassesPerLevel; ++pass)
+            engine.BoxBlurNext(Rect<int>(1, 1, 22, 18), r);
+    engine.BoxBlurNext(Rect<int>(0, 0, 24, 20), 1);
+    SmoothMapInMask(work.map, work.mask, 4, 0.0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 24; ++x)
+            ASSERT_EQ(work.map[y][x], static_cast<unsigned char>(expected[y][x])) << x << ", " << y;
+}
+
 TEST(ExtendMapsOutward, CopiesBorderValuesOutwardAlongRowsAndColumns)
 {
     // 7 x 5, mask at (3, 2) only: walks reach the row and column through it;
