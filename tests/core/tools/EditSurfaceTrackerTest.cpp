@@ -1,4 +1,7 @@
 #include "core/model/LineGeometry.h"
+#include "core/model/SurfaceProjectionData.h"
+#include "core/model/SurfaceRelations.h"
+#include "core/model/SurfaceRelationsProjectionData.h"
 #include "core/tools/EditSurfaceTracker.h"
 #include "core/tools/SurfaceGeometry.h"
 #include "core/tools/SurfacesTool.h"
@@ -145,6 +148,44 @@ TEST_F(EditSurfaceTrackerTest, TwoPlanesAtARightAngleHoldEveryCornerDragToOneEdg
     ASSERT_EQ(canvas.Undoer().Count(), 2u);
     canvas.Undoer().Undo();
     EXPECT_TRUE(canvas.Boxes() == before);
+}
+
+TEST(EditSurfaceTracker, ShiftInImageModeTurnsAnExactDiagonalIntoAPlaneVerticalMove)
+{
+    // Rays 1 and 5 converge, 7 and 3 stand upright: no valid measuring data.
+    Point<double> const c0(300, 500), c2(300, 300), va(1500, 420);
+    Point<double> const c1 = c0 + (va - c0) * 0.25;
+    double const x3 = c1.x + (c1 - c0).x * (0.25 / PointDistance(c0, c1));
+    Point<double> const c3 = c2 + (va - c2) * ((x3 - c2.x) / (va.x - c2.x));
+    PlaneCanvas canvas;
+    Surface* const plane = canvas.Add(SurfaceBox(
+        VanishRay(c0, va, false, kVP0, VanishRay::kRay1), VanishRay(c2, va, false, kVP0, VanishRay::kRay5),
+        VanishRay(c0, c2, true, kVP1, VanishRay::kRay7), VanishRay(c1, c3, true, kVP1, VanishRay::kRay3)));
+    ASSERT_FALSE(plane->GetRelations()->GetProjectionData().GetProjectionData(plane)->valid);
+    canvas.SelectOnly(plane);
+
+    Point<double> const from = Corner(plane, SurfaceGeometry::kCorner3);
+    TransformMatrix const toPlane = plane->DataToSurfaceXForm(nullptr);
+    TransformMatrix const toData = plane->SurfaceToDataXForm(nullptr);
+    Point<double> onPlane;
+    Transform(from, onPlane, toPlane);
+    Point<double> diagonal;
+    Transform(onPlane + Point<double>(-0.5, -0.5), diagonal, toData);
+    Point<double> vertical;
+    Transform(onPlane + Point<double>(0, -0.5), vertical, toData);
+
+    canvas.driver.Move(from);
+    canvas.driver.Press(from);
+    canvas.driver.Move(diagonal, kShiftKey);
+    canvas.driver.Release(diagonal);
+    // The corners may be renumbered once the upright pair meets; the dragged
+    // one is where the vertical move puts it.
+    Box<double> const b = plane->GetSurfaceBox().GetBox();
+    bool found = false;
+    for (Point<double> const& c : {b.c0, b.c1, b.c2, b.c3})
+        found = found || (std::abs(c.x - vertical.x) < 1e-6 && std::abs(c.y - vertical.y) < 1e-6);
+    EXPECT_TRUE(found) << vertical.x << ", " << vertical.y;
+    EXPECT_EQ(canvas.Undoer().Count(), 1u);
 }
 
 } // namespace

@@ -169,5 +169,25 @@ TEST_F(ResizeRotateTest, OptionDragTurnsAChildAboutItsSharedEdgeInOneUndoStep)
     EXPECT_TRUE(canvas.Boxes() == before);
 }
 
+TEST_F(ResizeRotateTest, ARotateDragBackToThePressPointPutsThePressBoxBackAndPostsNothing)
+{
+    Surface* const child = canvas.TearOff(plane, SurfaceGeometry::kStretch1, Point<double>(0, 80));
+    ASSERT_NE(child, nullptr);
+    canvas.SelectOnly(child);
+    auto const before = canvas.Boxes();
+    std::size_t const steps = canvas.Undoer().Count();
+    Point<double> const from = PlaneCanvas::NodePosition(child, SurfaceGeometry::kStretch5);
+    canvas.driver.Move(from, kOptionKey);
+    canvas.driver.Press(from, kOptionKey);
+    canvas.driver.Move(from + Point<double>(0, 30), kOptionKey);
+    ASSERT_FALSE(canvas.Boxes() == before);
+    canvas.driver.Move(from, kOptionKey);
+    EXPECT_TRUE(canvas.Boxes() == before);
+    EXPECT_NE(canvas.cursors.Last(), kRefusalCursor);
+    canvas.driver.Release(from);
+    EXPECT_EQ(canvas.Undoer().Count(), steps);
+    EXPECT_EQ(canvas.help.shown.back().value, kHelpNone);
+}
+
 } // namespace
 } // namespace Tavolin::test
