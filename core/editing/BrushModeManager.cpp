@@ -258,6 +258,9 @@ bool BrushModeManager::EnterBrushing(Surface* plane, Point<double> const& locati
         return true;
     }
 
+    if (MarqueeModeManager* const marquee = mDocument->GetDocumentData()->GetMarqueeModeManager()) {
+        marquee->ConvertDupToSelection();
+    }
     mSourceCopy.reset();
     mHealImage.reset();
     mStrokeRecord.reset();

@@ -1,6 +1,7 @@
 #include "core/editing/BrushModeManager.h"
 
 #include "core/editing/CloneBrushModeManager.h"
+#include "core/editing/MarqueeModeManager.h"
 #include "core/editing/PaintBrushModeManager.h"
 #include "core/editing/SurfaceSelection.h"
 #include "core/model/LineGeometry.h"
@@ -237,6 +238,22 @@ TEST_F(BrushModeManagerTest, AlignedOffAndOnAgainPutsTheSourceBack)
     EXPECT_DOUBLE_EQ(m.GetSelection()->GetSourceSurfaceAreaPos().x, origin.x + origin.width / 2);
     m.SetAligned(true);
     EXPECT_EQ(m.GetSelection()->GetSourceSurfaceAreaPos(), before);
+}
+
+TEST_F(BrushModeManagerTest, AStrokeTurnsAFloatingMarqueeDuplicateIntoAPlainSelection)
+{
+    MarqueeModeManager& marquee = *b.Data().GetMarqueeModeManager();
+    SurfaceSelection floating = SourceAt(b.scene.card, {1500, 150}, 40);
+    floating.SetDestSurface(b.scene.card);
+    floating.SetDestLocation(floating.GetSourceSurfaceAreaPos());
+    marquee.SetSelection(floating, false);
+    ASSERT_EQ(marquee.GetState(), 2);
+    b.Clone().CreateNewSelection(SourceAt(b.square, {200, 300}, 50));
+    ASSERT_TRUE(b.Clone().EnterBrushing(b.square, InPlane(b.square, {350, 300}), true));
+    EXPECT_EQ(marquee.GetState(), 2) << "a preview leaves it floating";
+    ASSERT_TRUE(b.Clone().EnterBrushing(b.square, InPlane(b.square, {350, 300}), false));
+    EXPECT_EQ(marquee.GetState(), 1);
+    b.Clone().ExitBrushing();
 }
 
 TEST_F(BrushModeManagerTest, WidthWithoutASelectionChangesSilentlyHardnessAnnounces)

@@ -104,6 +104,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaintDab,
                                            DabCase{"SixteenBitHostSelection", true, true, true}),
                          [](auto const& info) { return std::string(info.param.name); });
 
+class PaintDabAtAnOuterEdge : public ::testing::TestWithParam<bool> {};
+
+// The floor's far edge runs from (1000, 400) to (1200, 480) and no plane lies
+// beyond it: a dab over it paints the floor's side only.
+TEST_P(PaintDabAtAnOuterEdge, IsClippedToThePlane)
+{
+    bool const sixteen = GetParam();
+    BrushScene b;
+    b.InstallImage(sixteen, {0, 0, 0, 0});
+    b.Data().SetCurTool(kToolBrush);
+    b.Paint().SetCurrentBrushColor(kPaint);
+    b.Paint().SetBrushWidth(40);
+    b.Paint().SetHardness(100);
+    Point<double> const centre(1100, 442);
+    b.driver.Move(centre);
+    b.driver.Press(centre);
+    b.driver.Release(centre);
+    std::uint16_t const full = sixteen ? 32768 : 255;
+    int inside = 0;
+    int beyond = 0;
+    for (int y = 420; y < 465; ++y) {
+        for (int x = 1085; x < 1115; ++x) {
+            double const below = y - (400 + 0.4 * (x - 1000));
+            if (PointDistance({double(x), double(y)}, centre) > 6 || std::abs(below) < 1.5) {
+                continue;
+            }
+            Pixel const p = b.Get(x, y);
+            if (below > 0) {
+                ++inside;
+                ASSERT_EQ(p.a, full) << x << "," << y;
+            } else {
+                ++beyond;
+                ASSERT_EQ(p, (Pixel{0, 0, 0, 0})) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_GT(beyond, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PaintDabAtAnOuterEdge, ::testing::Values(false, true),
+                         [](auto const& info) { return info.param ? "Sixteen" : "Eight"; });
+
 TEST(PaintBrush, OnlyAColourThatDiffersInSomeByteIsAnnounced)
 {
     struct ColourLog : Listener<ChangeBrushColorMessage const&> {
