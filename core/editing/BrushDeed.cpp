@@ -1,9 +1,12 @@
 #include "core/editing/BrushDeed.h"
 
 #include "core/editing/MarqueeModeManager.h"
+#include "core/images/ClearOutsidePolygon.h"
 #include "core/images/IUBlendColor.h"
 #include "core/images/IUBlendLighting.h"
+#include "core/images/IUCopy.h"
 #include "core/images/IUDrawCircle.h"
+#include "core/images/IUTransformAlpha.h"
 #include "core/images/PlatformProgress.h"
 #include "core/images/SelectionMatte.h"
 #include "core/images/SourceImage.h"
@@ -13,6 +16,7 @@
 #include "core/model/Rounding.h"
 #include "core/model/ShellAccess.h"
 #include "core/model/TransformMatrix.h"
+#include "core/tools/RepaintArea.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -88,25 +92,12 @@ Rect<int> Rounded(Rect<double> const& r)
 
 Rect<double> Bounds(std::list<Point<double>> const& points)
 {
-    if (points.empty()) {
-        return Rect<double>(0, 0, 0, 0);
-    }
-    double minX = points.front().x;
-    double maxX = minX;
-    double minY = points.front().y;
-    double maxY = minY;
-    for (Point<double> const& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return Rect<double>(minX, minY, maxX - minX, maxY - minY);
+    return BoundsOf(points).value_or(Rect<double>(0, 0, 0, 0));
 }
 
 Rect<double> Bounds(Box<double> const& box)
 {
-    return Bounds(std::list<Point<double>>{box.c0, box.c1, box.c2, box.c3});
+    return BoundsOf(box);
 }
 
 Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b)
@@ -228,19 +219,54 @@ void BrushDeed::ResampleCovered(ImageReference<TiledImage> const& from, ImageRef
     }
 }
 
+void BrushDeed::CollectHealColours()
+{
+    ImageReference<TiledImage>* const work = GetWorkImage();
+    if (mHealImage == nullptr || work == nullptr) {
+        return;
+    }
+    Rect<int> const changed = GetChangedArea();
+    mHealImage->RecordArea(*GetTarget(), changed, false);
+    IUCopy(*work, *mHealImage, changed, changed, kCopyMaskedOpaque);
+}
+
 TiledImage<MattePixel> const* BrushDeed::HostMatte() const
 {
     SelectionMatte const* const matte = GetDocument()->GetDocumentData()->GetSelectionMatte();
     return matte != nullptr ? matte->GetMatte() : nullptr;
 }
 
-std::unique_ptr<ImageReference<TiledImage>> BrushDeed::MakeScratch(Rect<int> const& area) const
+std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceCoverage(Rect<int> const& area,
+                                                                     TransformMatrix const& tipToDest,
+                                                                     std::list<Point<double>> const& piece,
+                                                                     bool wholeTip)
 {
+    // A piece that will become the work image needs no work tiles of its own.
+    if (!(wholeTip && mPiecesDrawn == 0)) {
+        GetWorkImage()->CreateArea(area);
+    }
     SourceImage const* const source = GetDocument()->GetDocumentData()->GetSourceImage();
     Point<int> const size = source != nullptr ? source->GetSize() : GetTarget()->Size();
     auto scratch = std::make_unique<ImageReference<TiledImage>>(*GetTarget(), size, false);
     scratch->CreateArea(area);
+    IUTransformAlpha(*sCachedBrushMatte, *scratch, area, CreateInverseMatrix(tipToDest), mFilter);
+    if (!wholeTip) {
+        std::list<Point<double>> outline;
+        Transform(piece, outline, tipToDest);
+        ClearOutsidePolygon(*scratch, area, outline);
+    }
+    AddChangedArea(area);
     return scratch;
+}
+
+void BrushDeed::LayPiece(std::unique_ptr<ImageReference<TiledImage>> scratch, Rect<int> const& area, bool wholeTip)
+{
+    if (wholeTip && mPiecesDrawn == 0) {
+        ReplaceWorkImage(std::move(scratch));
+    } else {
+        IUCopy(*scratch, *GetWorkImage(), area, area, kCopyMasked);
+    }
+    ++mPiecesDrawn;
 }
 
 void BrushDeed::Announce(Rect<int> const& area) const

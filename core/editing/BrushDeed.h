@@ -70,16 +70,17 @@ protected:
     ImageReference<TiledImage>* GetSourceCopy() const { return mSourceCopy; }
     ImageReference<TiledImage>* GetHealImage() const { return mHealImage; }
 
-    // The whole-tip shortcut of a piece (its scratch image becomes the work
-    // image) holds only while no piece has been drawn into the work image
-    // yet; later pieces are merged, so the result never depends on the order
+    // The tip's coverage of one piece in a new scratch image (the target's
+    // depth, the document's image size, tiles over area only), limited to the
+    // piece's outline in tip pixels unless the piece is the whole tip; area
+    // joins the changed area.
+    std::unique_ptr<ImageReference<TiledImage>> PieceCoverage(Rect<int> const& area, TransformMatrix const& tipToDest,
+                                                              std::list<Point<double>> const& piece, bool wholeTip);
+    // Lays a finished piece into the work image. A whole-tip piece becomes the
+    // work image only while no piece has been laid yet; any other is merged
+    // (pixels of alpha 0 left out), so the result never depends on the order
     // of the pieces.
-    bool WorkImageEmpty() const { return mPiecesDrawn == 0; }
-    void PieceDrawn() { ++mPiecesDrawn; }
-
-    // The scratch image of one piece: the target's depth, the document's image
-    // size, tiles over area only.
-    std::unique_ptr<ImageReference<TiledImage>> MakeScratch(Rect<int> const& area) const;
+    void LayPiece(std::unique_ptr<ImageReference<TiledImage>> scratch, Rect<int> const& area, bool wholeTip);
     // The document's image bounds in target pixels (scaled into the proxy
     // while one exists).
     Rect<int> ImageBounds() const;
@@ -89,6 +90,9 @@ protected:
     static void ResampleCovered(ImageReference<TiledImage> const& from, ImageReference<TiledImage>& scratch,
                                 Rect<int> const& area, TransformMatrix const& destToSource, ImageFilterType filter,
                                 PlatformProgress* progress);
+    // The dab's colours over the changed area, unblended and opaque, go into
+    // the heal image over the image around them (when the stroke heals).
+    void CollectHealColours();
     // The host selection's matte (or the marquee's mask in its place), null without one.
     TiledImage<MattePixel> const* HostMatte() const;
 

@@ -1,11 +1,8 @@
 #include "core/editing/CloneBrushDeed.h"
 
 #include "core/editing/SurfaceSelection.h"
-#include "core/images/ClearOutsidePolygon.h"
 #include "core/images/IUBlendAlpha.h"
 #include "core/images/IUClearIfAlreadySet.h"
-#include "core/images/IUCopy.h"
-#include "core/images/IUTransformAlpha.h"
 #include "core/images/PlatformProgress.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
@@ -58,20 +55,7 @@ void CloneBrushDeed::DoImageOperationOnSurface(Box<double> sourceBounds, std::li
     piece = ClipPolyToRect(Bounds(sourceInTip), piece);
     bool const wholeTip = PolyEqualsRect(Rect<int>(0, 0, tipSize.x, tipSize.y), piece);
 
-    // A scratch image that becomes the work image needs no tiles of its own there.
-    bool const replaces = wholeTip && WorkImageEmpty();
-    ImageReference<TiledImage>& work = *GetWorkImage();
-    if (!replaces) {
-        work.CreateArea(area);
-    }
-    std::unique_ptr<ImageReference<TiledImage>> scratch = MakeScratch(area);
-    IUTransformAlpha(*tip, *scratch, area, destToTip, GetFilter());
-    if (!wholeTip) {
-        std::list<Point<double>> outline;
-        Transform(piece, outline, tipToDest);
-        ClearOutsidePolygon(*scratch, area, outline);
-    }
-    AddChangedArea(area);
+    std::unique_ptr<ImageReference<TiledImage>> scratch = PieceCoverage(area, tipToDest, piece, wholeTip);
     if (TiledImage<MattePixel> const* const matte = HostMatte()) {
         IUBlendAlpha(*scratch, *matte, area, area);
     }
@@ -89,13 +73,7 @@ void CloneBrushDeed::DoImageOperationOnSurface(Box<double> sourceBounds, std::li
         from = copy;
     }
     ResampleCovered(*from, *scratch, area, destToSource, GetFilter(), progress ? &*progress : nullptr);
-
-    if (replaces) {
-        ReplaceWorkImage(std::move(scratch));
-    } else {
-        IUCopy(*scratch, work, area, area, kCopyMasked);
-    }
-    PieceDrawn();
+    LayPiece(std::move(scratch), area, wholeTip);
 }
 
 void CloneBrushDeed::CompleteImageOperation()
@@ -104,13 +82,7 @@ void CloneBrushDeed::CompleteImageOperation()
     if (GetProgress() != nullptr) {
         progress.emplace(GetProgress(), GetCompletionShare());
     }
-    ImageReference<TiledImage>* const heal = GetHealImage();
-    if (heal == nullptr || GetWorkImage() == nullptr) {
-        return;
-    }
-    Rect<int> const changed = GetChangedArea();
-    heal->RecordArea(*GetTarget(), changed, false);
-    IUCopy(*GetWorkImage(), *heal, changed, changed, kCopyMaskedOpaque);
+    CollectHealColours();
 }
 
 double CloneBrushDeed::CompleteImageOperationComplexity() const

@@ -16,11 +16,13 @@
 #include "core/tools/KeyEvent.h"
 #include "core/tools/LayeredView.h"
 #include "core/tools/PlatformDrawer.h"
+#include "core/tools/RepaintArea.h"
 #include "core/tools/SurfaceGeometry.h"
 #include "core/tools/SurfacesModeManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Tavolin {
 
@@ -30,42 +32,12 @@ constexpr double kPointTolerance = 1.1920928955078125e-07;
 constexpr std::int32_t kDecreaseKey = 219;
 constexpr std::int32_t kIncreaseKey = 221;
 
-bool IsEmpty(Rect<double> const& r)
+std::optional<Rect<double>> PlaneArea(Surface const* plane)
 {
-    return !(r.width > 0) || !(r.height > 0);
-}
-
-// The bounding union; an empty rectangle takes no part.
-Rect<double> Union(Rect<double> const& a, Rect<double> const& b)
-{
-    if (IsEmpty(a)) {
-        return b;
+    if (plane == nullptr) {
+        return std::nullopt;
     }
-    if (IsEmpty(b)) {
-        return a;
-    }
-    double const x = std::min(a.x, b.x);
-    double const y = std::min(a.y, b.y);
-    return Rect<double>(x, y, std::max(a.Right(), b.Right()) - x, std::max(a.Bottom(), b.Bottom()) - y);
-}
-
-Rect<double> Grown(Rect<double> const& r, double by)
-{
-    return Rect<double>(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by);
-}
-
-Rect<double> Bounds(Box<double> const& b)
-{
-    double const minX = std::min({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
-    double const maxX = std::max({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
-    double const minY = std::min({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
-    double const maxY = std::max({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
-    return Rect<double>(minX, minY, maxX - minX, maxY - minY);
-}
-
-Rect<double> PlaneArea(Surface const* plane)
-{
-    return plane != nullptr ? Grown(Bounds(plane->GetSurfaceBox().GetBox()), 5) : Rect<double>(0, 0, 0, 0);
+    return Grow(BoundsOf(plane->GetSurfaceBox().GetBox()), 5);
 }
 
 bool Differ(Box<double> const& a, Box<double> const& b)
@@ -265,9 +237,10 @@ void CloneBrushLayer::ListenToMessage(NewBrushSelectionMessage const& message)
     if (!Enabled()) {
         return;
     }
-    Rect<double> const r = Union(PlaneArea(message.selection.GetSourceSurface()),
-                                 PlaneArea(message.selection.GetDestSurface()));
-    Invalidate(r);
+    if (std::optional<Rect<double>> const r = Unite(PlaneArea(message.selection.GetSourceSurface()),
+                                                    PlaneArea(message.selection.GetDestSurface()))) {
+        Invalidate(*r);
+    }
 }
 
 void CloneBrushLayer::ListenToMessage(ClearBrushSelectionMessage const& message)
@@ -276,10 +249,12 @@ void CloneBrushLayer::ListenToMessage(ClearBrushSelectionMessage const& message)
         return;
     }
     SurfaceSelection const& selection = message.selection;
-    Invalidate(PlaneArea(selection.GetSourceSurface()));
+    if (std::optional<Rect<double>> const r = PlaneArea(selection.GetSourceSurface())) {
+        Invalidate(*r);
+    }
     if (selection.GetDestSurface() != nullptr && mLayeredView != nullptr) {
-        mLayeredView->UpdateDataRect(
-            Grown(Bounds(selection.GetDestDataArea(SurfaceSelection::kDataCoordinates)), 5), false);
+        mLayeredView->UpdateDataRect(Grow(BoundsOf(selection.GetDestDataArea(SurfaceSelection::kDataCoordinates)), 5),
+                                     false);
     }
 }
 
@@ -292,16 +267,16 @@ void CloneBrushLayer::ListenToMessage(ChangeBrushSelectionMessage const& message
     SurfaceSelection const& now = message.newSelection;
     if (Differ(old.GetSourceDataArea(SurfaceSelection::kDataCoordinates),
                now.GetSourceDataArea(SurfaceSelection::kDataCoordinates))) {
-        Rect<double> r(0, 0, 0, 0);
+        std::optional<Rect<double>> r;
         for (SurfaceSelection const* s : {&old, &now}) {
             Point<double> p(0, 0);
             s->GetSourceSurfaceAndLocation(p);
             mLayeredView->DataToLocal(p);
             Rect<double> square(p.x - 6, p.y - 6, 12, 12);
             mLayeredView->LocalToData(square);
-            r = Union(r, square);
+            r = Unite(r, square);
         }
-        Redraw(Grown(r, 1), message.immediate);
+        Redraw(Grow(*r, 1), message.immediate);
     }
     bool const hadDest = old.GetDestSurface() != nullptr;
     bool const hasDest = now.GetDestSurface() != nullptr;
@@ -312,14 +287,14 @@ void CloneBrushLayer::ListenToMessage(ChangeBrushSelectionMessage const& message
     if (hadDest && hasDest) {
         Rect<double> const a = old.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
         Rect<double> const b = now.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
-        if (!message.forced && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height) {
+        if (!message.forced && a == b) {
             return;
         }
-        r = Union(a, b);
+        r = *Unite(a, b);
     } else {
         r = (hadDest ? old : now).GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
     }
-    Redraw(Grown(r, 1), message.immediate);
+    Redraw(Grow(r, 1), message.immediate);
 }
 
 } // namespace Tavolin

@@ -1,11 +1,9 @@
 #include "core/editing/PaintBrushDeed.h"
 
 #include "core/editing/SurfaceSelection.h"
-#include "core/images/ClearOutsidePolygon.h"
 #include "core/images/IUBlendAlpha.h"
 #include "core/images/IUColorArea.h"
 #include "core/images/IUCopy.h"
-#include "core/images/IUTransformAlpha.h"
 #include "core/images/PlatformProgress.h"
 #include "core/model/ShellAccess.h"
 #include "core/model/TransformMatrix.h"
@@ -60,26 +58,7 @@ void PaintBrushDeed::DoImageOperationOnSurface(Box<double>, std::list<Point<doub
 
     bool const wholeTip = pieceInTip.x == 0 && pieceInTip.y == 0 && pieceInTip.width == tipSize.x &&
                           pieceInTip.height == tipSize.y;
-    // A scratch image that becomes the work image needs no tiles of its own there.
-    bool const replaces = wholeTip && WorkImageEmpty();
-    ImageReference<TiledImage>& work = *GetWorkImage();
-    if (!replaces) {
-        work.CreateArea(area);
-    }
-    std::unique_ptr<ImageReference<TiledImage>> scratch = MakeScratch(area);
-    IUTransformAlpha(*tip, *scratch, area, destToTip, GetFilter());
-    if (!wholeTip) {
-        std::list<Point<double>> outline;
-        Transform(piece, outline, tipToDest);
-        ClearOutsidePolygon(*scratch, area, outline);
-    }
-    AddChangedArea(area);
-    if (replaces) {
-        ReplaceWorkImage(std::move(scratch));
-    } else {
-        IUCopy(*scratch, work, area, area, kCopyMasked);
-    }
-    PieceDrawn();
+    LayPiece(PieceCoverage(area, tipToDest, piece, wholeTip), area, wholeTip);
 }
 
 void PaintBrushDeed::CompleteImageOperation()
@@ -102,10 +81,7 @@ void PaintBrushDeed::CompleteImageOperation()
     colour.r = mColor.r;
     colour.a = mColor.flag;
     IUColorArea(colour, *work, changed);
-    if (ImageReference<TiledImage>* const heal = GetHealImage()) {
-        heal->RecordArea(*GetTarget(), changed, false);
-        IUCopy(*work, *heal, changed, changed, kCopyMaskedOpaque);
-    }
+    CollectHealColours();
 }
 
 double PaintBrushDeed::CompleteImageOperationComplexity() const

@@ -68,44 +68,48 @@ void Stroke(BrushScene& b, std::vector<Point<double>> const& path, EKeyModifiers
 Rect<int> const kFoldArea(850, 380, 400, 220);
 
 // On the plane parallel to the image a stroke copies the source with the
-// pointer's offset: the plane-to-plane map is (nearly) that translation.
+// pointer's offset: the plane-to-plane map is (nearly) that translation. With
+// a small offset the source runs into the stroke and is read as it was
+// before the stroke began.
 TEST(CloneStroke, OnOnePlaneTheSourceIsCopiedWithTheStrokesOffset)
 {
-    BrushScene b;
-    b.InstallImage(false, {255, 255, 255, 255});
     // Linear ramps: resampling reproduces them.
     auto original = [](int x, int y) {
         return Pixel{static_cast<std::uint16_t>(std::clamp(x - 150, 0, 255)),
                      static_cast<std::uint16_t>(std::clamp(y - 200, 0, 255)), 50, 255};
     };
-    for (int y = 100; y < 500; ++y) {
-        for (int x = 100; x < 500; ++x) {
-            b.Set(x, y, original(x, y));
-        }
-    }
-    b.Clone().SetBrushWidth(50);
-    b.Clone().SetHardness(100);
-    b.SetSource({220, 300});
-    Point<double> const from(330, 300);
-    Point<double> const to(380, 300);
-    Stroke(b, {from, {355, 300}, to});
-    // The dab's disc: radius 24 of a 52-pixel tip laid over 50 data units; its
-    // rim is softened a few pixels each way.
-    double const disc = 24.0 / 52.0 * 50.0;
-    int inside = 0;
-    for (int y = 250; y < 350; ++y) {
-        for (int x = 280; x < 440; ++x) {
-            double const d = ToSegment({double(x), double(y)}, from, to);
-            if (d < disc - 5) {
-                ++inside;
-                ASSERT_TRUE(Near(b.Get(x, y), original(x - 110, y), 1))
-                    << x << "," << y << ": " << Show(b.Get(x, y)) << " for " << Show(original(x - 110, y));
-            } else if (d > disc + 6) {
-                ASSERT_EQ(b.Get(x, y), original(x, y)) << x << "," << y << " at " << d;
+    for (int offset : {110, 30}) {
+        BrushScene b;
+        b.InstallImage(false, {255, 255, 255, 255});
+        for (int y = 100; y < 500; ++y) {
+            for (int x = 100; x < 500; ++x) {
+                b.Set(x, y, original(x, y));
             }
         }
+        b.Clone().SetBrushWidth(50);
+        b.Clone().SetHardness(100);
+        Point<double> const from(330, 300);
+        Point<double> const to(380, 300);
+        b.SetSource({from.x - offset, 300});
+        Stroke(b, {from, {355, 300}, to});
+        // The dab's disc: radius 24 of a 52-pixel tip laid over 50 data units;
+        // its rim is softened a few pixels each way.
+        double const disc = 24.0 / 52.0 * 50.0;
+        int inside = 0;
+        for (int y = 250; y < 350; ++y) {
+            for (int x = 280; x < 440; ++x) {
+                double const d = ToSegment({double(x), double(y)}, from, to);
+                if (d < disc - 5) {
+                    ++inside;
+                    ASSERT_TRUE(Near(b.Get(x, y), original(x - offset, y), 1))
+                        << x << "," << y << ": " << Show(b.Get(x, y)) << " for " << Show(original(x - offset, y));
+                } else if (d > disc + 6) {
+                    ASSERT_EQ(b.Get(x, y), original(x, y)) << x << "," << y << " at " << d;
+                }
+            }
+        }
+        EXPECT_GT(inside, 2500);
     }
-    EXPECT_GT(inside, 2500);
 }
 
 // From a black source on the floor onto white across the floor's edge with
