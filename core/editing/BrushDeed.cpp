@@ -343,6 +343,13 @@ void BrushDeed::UndoSelf()
     SelectionDeed::UndoSelf();
 }
 
+void BrushDeed::DetachStrokeImages()
+{
+    mStrokeRecord = nullptr;
+    mSourceCopy = nullptr;
+    mHealImage = nullptr;
+}
+
 void BrushDeed::EditCleanup(std::unique_ptr<ImageReference<TiledImage>>& strokeRecord)
 {
     if (!strokeRecord) {

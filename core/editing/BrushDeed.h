@@ -45,6 +45,9 @@ public:
     // caller. A failed heal is passed on after the fold and the take-over, so
     // that the stroke can still be undone.
     void EditCleanup(std::unique_ptr<ImageReference<TiledImage>>& strokeRecord);
+    // The manager's stroke images end with the stroke; a committed deed keeps
+    // no link to them.
+    void DetachStrokeImages();
 
     bool IsPreviewDab() const { return mPreviewDab; }
     ImageFilterType GetFilter() const { return mFilter; }

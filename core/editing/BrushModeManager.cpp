@@ -228,6 +228,8 @@ void BrushModeManager::ReleasePreview(bool notify, bool reset)
 void BrushModeManager::ResetSelection()
 {
     mSelection.reset();
+    // A kept copy may point at the plane that went; it must not come back.
+    mSavedSelection.reset();
 }
 
 bool BrushModeManager::MoveDestination(Surface* plane, Point<double> const& location)
@@ -354,6 +356,9 @@ void BrushModeManager::ExitBrushing()
             DrawStrokeBack();
         }
     }
+    if (mBrushingDeed) {
+        mBrushingDeed->DetachStrokeImages();
+    }
     try {
         Commit();
     } catch (...) {
@@ -442,7 +447,7 @@ void BrushModeManager::SaveState()
 
 void BrushModeManager::RestoreState()
 {
-    if (mSavedSelection) {
+    if (mSavedSelection && mSelection) {
         SetSelection(*mSavedSelection);
     }
 }

@@ -36,6 +36,10 @@ void CloneBrushModeManager::ResetSelection()
 {
     BrushModeManager::ResetSelection();
     mStrokeMade = false;
+    mOriginSelection.reset();
+    mStrokeStartSelection.reset();
+    mStrokeStartCopy.reset();
+    mSavedStrokeStartSelection.reset();
 }
 
 void CloneBrushModeManager::SetBrushWidth(int width)
@@ -70,7 +74,7 @@ void CloneBrushModeManager::SaveState()
 void CloneBrushModeManager::RestoreState()
 {
     BrushModeManager::RestoreState();
-    if (mSavedStrokeStartSelection) {
+    if (mSavedStrokeStartSelection && GetSelection() != nullptr) {
         mStrokeStartSelection = CopyOf(mSavedStrokeStartSelection.get());
     }
 }

@@ -217,6 +217,36 @@ TEST_F(BrushTrackerTest, AShiftPressJoinsThePreviousStrokesEnd)
     b.driver.Release({380, 340});
 }
 
+// The plane under a stroke goes while the button is held: the stroke ends as
+// one undo step with what it painted, and the dropped source stays dropped.
+TEST_F(BrushTrackerTest, AStrokeWhosePlaneIsRemovedEndsWithWhatItPainted)
+{
+    for (bool aligned : {true, false}) {
+        BrushScene s;
+        s.InstallImage(false, {200, 200, 200, 255});
+        s.Fill({150, 250, 100, 100}, {0, 0, 0, 255});
+        s.Clone().SetAligned(aligned);
+        s.SetSource({200, 300});
+        std::vector<ImagePixel16> const before = s.Snapshot({250, 250, 200, 100});
+        s.driver.Move({300, 300});
+        s.driver.Press({300, 300});
+        s.driver.Move({320, 300});
+        s.scene.Planes().RemoveSurface(s.square, true);
+        s.driver.Move({340, 300});
+        EXPECT_EQ(s.cursors.Last(), kRefusalCursor);
+        s.Idle();
+        s.driver.Release({340, 300});
+        EXPECT_EQ(s.Clone().GetState(), 0) << aligned;
+        ASSERT_EQ(s.Undoer().Count(), 1u);
+        std::vector<ImagePixel16> const after = s.Snapshot({250, 250, 200, 100});
+        EXPECT_FALSE(after == before);
+        s.Undoer().Undo();
+        EXPECT_TRUE(s.Snapshot({250, 250, 200, 100}) == before);
+        s.Undoer().Redo();
+        EXPECT_TRUE(s.Snapshot({250, 250, 200, 100}) == after);
+    }
+}
+
 // Across the floor's edge with the wall the stroke follows the plane under
 // the pointer only with the multi-plane flag.
 TEST_F(BrushTrackerTest, WithSeveralPlanesTheStrokeFollowsThePlaneUnderThePointer)
