@@ -57,9 +57,10 @@ bool Fits(ImageReference<TiledImage> const& record, ImageReference<TiledImage> c
 // Rows resampled together: few enough calls, little uncovered area.
 constexpr int kBandRows = 8;
 
-// The covered columns [first, last] of each row of area, first > last for none.
-template <class P>
-void CoveredSpans(TiledImage<P> const& image, Rect<int> const& area, std::vector<std::pair<int, int>>& spans)
+// The columns [first, last] of each row of area holding a pixel whose alpha
+// passes the test, first > last for none; absent tiles read alpha 0.
+template <class P, class Test>
+void Spans(TiledImage<P> const& image, Rect<int> const& area, Test passes, std::vector<std::pair<int, int>>& spans)
 {
     constexpr int kTile = TiledImage<P>::kTileSize;
     spans.assign(static_cast<std::size_t>(area.height), {area.x + area.width, area.x - 1});
@@ -67,16 +68,47 @@ void CoveredSpans(TiledImage<P> const& image, Rect<int> const& area, std::vector
         std::pair<int, int>& span = spans[static_cast<std::size_t>(y - area.y)];
         for (int x = area.x; x < area.x + area.width;) {
             int const tileEnd = std::min(area.x + area.width, (x / kTile + 1) * kTile);
-            if (Image<P> const* const tile = image.GetTile(x, y)) {
-                P const* const row = tile->At(0, y % kTile);
-                for (int i = x; i < tileEnd; ++i) {
-                    if (row[i % kTile].a != 0) {
-                        span.first = std::min(span.first, i);
-                        span.second = std::max(span.second, i);
-                    }
+            Image<P> const* const tile = image.GetTile(x, y);
+            P const* const row = tile != nullptr ? tile->At(0, y % kTile) : nullptr;
+            for (int i = x; i < tileEnd; ++i) {
+                if (passes(row != nullptr ? std::uint32_t(row[i % kTile].a) : 0u)) {
+                    span.first = std::min(span.first, i);
+                    span.second = std::max(span.second, i);
                 }
             }
             x = tileEnd;
+        }
+    }
+}
+
+template <class Test>
+bool Spans(ImageReference<TiledImage> const& image, Rect<int> const& area, Test passes,
+           std::vector<std::pair<int, int>>& spans)
+{
+    if (TiledImage<ImagePixel> const* const i8 = image.Get8()) {
+        Spans(*i8, area, passes, spans);
+    } else if (TiledImage<ImagePixel16> const* const i16 = image.Get16()) {
+        Spans(*i16, area, passes, spans);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Calls run with each band of kBandRows rows, over the columns its spans reach.
+template <class Run>
+void ForEachBand(Rect<int> const& area, std::vector<std::pair<int, int>> const& spans, Run run)
+{
+    for (int top = 0; top < area.height; top += kBandRows) {
+        int first = area.x + area.width;
+        int last = area.x - 1;
+        int const bottom = std::min(area.height, top + kBandRows);
+        for (int r = top; r < bottom; ++r) {
+            first = std::min(first, spans[static_cast<std::size_t>(r)].first);
+            last = std::max(last, spans[static_cast<std::size_t>(r)].second);
+        }
+        if (first <= last) {
+            run(Rect<int>(first, area.y + top, last - first + 1, bottom - top));
         }
     }
 }
@@ -197,26 +229,12 @@ void BrushDeed::ResampleCovered(ImageReference<TiledImage> const& from, ImageRef
         return;
     }
     std::vector<std::pair<int, int>> spans;
-    if (TiledImage<ImagePixel> const* const i8 = scratch.Get8()) {
-        CoveredSpans(*i8, clipped, spans);
-    } else if (TiledImage<ImagePixel16> const* const i16 = scratch.Get16()) {
-        CoveredSpans(*i16, clipped, spans);
-    } else {
+    if (!Spans(scratch, clipped, [](std::uint32_t a) { return a != 0; }, spans)) {
         return;
     }
-    for (int top = 0; top < clipped.height; top += kBandRows) {
-        int first = clipped.x + clipped.width;
-        int last = clipped.x - 1;
-        int const bottom = std::min(clipped.height, top + kBandRows);
-        for (int r = top; r < bottom; ++r) {
-            first = std::min(first, spans[static_cast<std::size_t>(r)].first);
-            last = std::max(last, spans[static_cast<std::size_t>(r)].second);
-        }
-        if (first <= last) {
-            IUTransformArea(from, scratch, Rect<int>(first, clipped.y + top, last - first + 1, bottom - top),
-                            destToSource, filter, true, false, nullptr);
-        }
-    }
+    ForEachBand(clipped, spans, [&](Rect<int> const& band) {
+        IUTransformArea(from, scratch, band, destToSource, filter, true, false, nullptr);
+    });
 }
 
 void BrushDeed::CollectHealColours()
