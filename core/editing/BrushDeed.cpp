@@ -289,9 +289,7 @@ void BrushDeed::LayPiece(std::unique_ptr<ImageReference<TiledImage>> scratch, Re
 
 void BrushDeed::Announce(Rect<int> const& area) const
 {
-    if (MarqueeModeManager const* const marquee = GetDocument()->GetDocumentData()->GetMarqueeModeManager()) {
-        marquee->BroadCastChange(area, Rect<int>(0, 0, 0, 0), true);
-    }
+    AnnounceImageArea(area, *GetDocument()->GetDocumentData());
 }
 
 void BrushDeed::RedoSelf()

@@ -327,9 +327,7 @@ void BrushModeManager::DrawStrokeBack()
     Rect<int> const area = mStrokeRecord->Draw(*target);
     mStrokeRecord.reset();
     mBrushingDeed.reset();
-    if (MarqueeModeManager* const marquee = mDocument->GetDocumentData()->GetMarqueeModeManager()) {
-        marquee->BroadCastChange(area, Rect<int>(0, 0, 0, 0), true);
-    }
+    AnnounceImageArea(area, *mDocument->GetDocumentData());
 }
 
 void BrushModeManager::ExitBrushing()

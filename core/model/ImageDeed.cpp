@@ -8,6 +8,7 @@
 #include "core/model/ShellAccess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -50,7 +51,38 @@ Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b)
     return Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
 }
 
+int ClampToInt(double v)
+{
+    if (!(v > std::numeric_limits<int>::min())) {
+        return v != v ? 0 : std::numeric_limits<int>::min();
+    }
+    return v < std::numeric_limits<int>::max() ? static_cast<int>(v) : std::numeric_limits<int>::max();
+}
+
 } // namespace
+
+Rect<int> ImageAreaToDataArea(Rect<int> const& pixels, DocumentData const& data)
+{
+    double scale = DialogBackingScaleFactor();
+    if (SourceImage const* const source = data.GetSourceImage(); source != nullptr && source->HasProxy()) {
+        scale *= source->GetProxyScale();
+    }
+    if (!(scale > 0) || scale == 1.0) {
+        return pixels;
+    }
+    double const x0 = std::floor(pixels.x / scale);
+    double const y0 = std::floor(pixels.y / scale);
+    double const x1 = std::ceil((double(pixels.x) + pixels.width) / scale);
+    double const y1 = std::ceil((double(pixels.y) + pixels.height) / scale);
+    return Rect<int>(ClampToInt(x0), ClampToInt(y0), ClampToInt(x1 - x0), ClampToInt(y1 - y0));
+}
+
+void AnnounceImageArea(Rect<int> const& pixels, DocumentData const& data)
+{
+    if (MarqueeModeManager const* const marquee = data.GetMarqueeModeManager()) {
+        marquee->BroadCastChange(ImageAreaToDataArea(pixels, data), Rect<int>(0, 0, 0, 0), true);
+    }
+}
 
 ImageDeed::ImageDeed(Document& document, ImageReference<TiledImage>* target)
     : SelectionDeed(document, kChangesSurfacesOrPixels, false), mTarget(Required(target))
@@ -87,7 +119,7 @@ void ImageDeed::RedoSelf()
         DoImageOperation();
     } else {
         mAfter->ApplyChange(*mTarget);
-        data->GetMarqueeModeManager()->BroadCastChange(mAfter->GetChangedArea(), Rect<int>(0, 0, 0, 0), true);
+        AnnounceImageArea(mAfter->GetChangedArea(), *data);
     }
     if (!mPreview) {
         SelectionDeed::RedoSelf();
@@ -102,8 +134,7 @@ void ImageDeed::UndoSelf()
         }
         mBefore->UndoChange(*mTarget);
         if (!mPreview) {
-            GetDocument()->GetDocumentData()->GetMarqueeModeManager()->BroadCastChange(
-                mBefore->GetChangedArea(), Rect<int>(0, 0, 0, 0), true);
+            AnnounceImageArea(mBefore->GetChangedArea(), *GetDocument()->GetDocumentData());
         }
     }
     if (!mPreview) {

@@ -14,6 +14,16 @@
 
 namespace Tavolin {
 
+class DocumentData;
+
+// A changed area of the working image (pixels of the full image, or of its
+// proxy while one exists) as the smallest data-coordinate rectangle covering
+// it: the changed-area announcements are read in data coordinates.
+Rect<int> ImageAreaToDataArea(Rect<int> const& pixels, DocumentData const& data);
+
+// Announces a changed area of the working image, given in its pixels.
+void AnnounceImageArea(Rect<int> const& pixels, DocumentData const& data);
+
 class ImageDeed : public SelectionDeed {
 public:
     // target: the image the operation changes; std::logic_error for none.

@@ -4,6 +4,8 @@
 #include "core/model/EditSurfaceDeed.h"
 #include "core/model/ImageDeed.h"
 
+#include "core/editing/MarqueeModeManager.h"
+
 #include "core/images/SourceImage.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -248,6 +251,36 @@ TEST_F(ImageDeeds, TheAreaIsSavedAtTheBackingScaleAndTheOperationRunsOnce)
     History().Redo();
     EXPECT_EQ(deed->operations, 1) << "redo replays the result";
     EXPECT_EQ(Count(kPaint, scaled), 60 * 80);
+}
+
+// Keeps the areas the marquee manager announces as changed.
+class ChangedAreas : public Listener<ModifyAreaMessage const&> {
+public:
+    void ListenToMessage(ModifyAreaMessage const& m) override { areas.push_back(m.first); }
+    std::vector<Rect<int>> areas;
+};
+
+TEST_F(ImageDeeds, ReplayedAreasAreAnnouncedInDataCoordinates)
+{
+    ChangedAreas changed;
+    Data().GetMarqueeModeManager()->RegisterForModifyArea(&changed);
+    // At factor 2 the data area {10, 20, 30, 40} covers image pixels {20, 40, 60, 80}.
+    auto const deed = std::make_shared<PaintDeed>(doc, &Image(), Rect<int>(10, 20, 30, 40), Rect<int>(20, 40, 60, 80));
+    deed->SetPreview(false);
+    History().PostDeed(deed);
+    History().Undo();
+    History().Redo();
+    ASSERT_EQ(changed.areas.size(), 2u);
+    EXPECT_EQ(changed.areas[0], Rect<int>(10, 20, 30, 40)) << "undo";
+    EXPECT_EQ(changed.areas[1], Rect<int>(10, 20, 30, 40)) << "redo";
+}
+
+TEST_F(ImageDeeds, AnOddPixelAreaIsCoveredByTheDataAreaAnnounced)
+{
+    // Pixels 21..79 across and 41..119 down lie within data 10..40 and 20..60.
+    EXPECT_EQ(ImageAreaToDataArea(Rect<int>(21, 41, 59, 79), Data()), Rect<int>(10, 20, 30, 40));
+    support::FakeShellAccess single{1.0f};
+    EXPECT_EQ(ImageAreaToDataArea(Rect<int>(21, 41, 59, 79), Data()), Rect<int>(21, 41, 59, 79));
 }
 
 TEST_F(ImageDeeds, AnAreaOutsideTheImageSavesNothingAndChangesNothing)
