@@ -1,5 +1,18 @@
 #include "core/editing/MarqueeTool.h"
 
+#include "core/editing/AreaTrackerUtils.h"
+#include "core/editing/MarqueeModeManager.h"
+#include "core/editing/MarqueeRotateTracker.h"
+#include "core/editing/MarqueeSelectTracker.h"
+#include "core/editing/MoveDuplicateTracker.h"
+#include "core/editing/MoveSourceTracker.h"
+#include "core/editing/SurfaceSelection.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/Surface.h"
+#include "core/model/Transaction.h"
+#include "core/tools/PlatformCursors.h"
+
 namespace Tavolin {
 
 MarqueeTool::MarqueeTool(Document* document, LayeredView* view) : Tracker(view), mDocument(document)
@@ -12,6 +25,57 @@ void MarqueeTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& po
 {
     mStartPoint = point;
     mLastPoint = point;
+    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    int const state = marquee.GetState();
+    int lowest = 0;
+    int highest = 0;
+    bool const sourceMode = marquee.GetMoveMode(lowest, highest) == 1;
+    bool const option = HasModifier(modifiers, kOptionKey);
+    bool const copy = HasModifier(modifiers, kCommandKey) || option || sourceMode;
+    SurfaceSelection const* const selection = marquee.GetSelection();
+    bool const onSelection =
+        selection != nullptr && selection->HitTest(SurfaceSelection::kDataCoordinates, point);
+
+    if (state == 2 && onSelection) {
+        if (!copy) {
+            SetDelegate(std::make_unique<MoveDuplicateTracker>(mDocument, mLayeredView));
+        } else if (probe) {
+            AreaTrackerUtils::ShowCopyPressFeedback(sourceMode);
+        } else {
+            AreaTrackerUtils::DuplicateFloatingForDrag(*mDocument, sourceMode);
+            if (sourceMode) {
+                SetDelegate(std::make_unique<MoveSourceTracker>(mDocument, mLayeredView));
+            } else {
+                SetDelegate(std::make_unique<MoveDuplicateTracker>(mDocument, mLayeredView));
+            }
+        }
+    } else if (state == 2 && option) {
+        SetDelegate(std::make_unique<MarqueeRotateTracker>(mDocument, mLayeredView));
+    } else if (state == 1 && onSelection) {
+        bool const fill = !option || sourceMode;
+        if (!copy) {
+            SetDelegate(std::make_unique<MoveSourceTracker>(mDocument, mLayeredView));
+        } else if (probe) {
+            AreaTrackerUtils::ShowCopyPressFeedback(fill);
+        } else {
+            marquee.CreateDuplicate(true, fill);
+            if (fill) {
+                SetDelegate(std::make_unique<MoveSourceTracker>(mDocument, mLayeredView));
+            } else {
+                SetDelegate(std::make_unique<MoveDuplicateTracker>(mDocument, mLayeredView));
+            }
+        }
+    } else if (Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*mDocument, point)) {
+        AreaTrackerUtils::SelectSurfaceAlone(*mDocument, plane);
+        SetDelegate(std::make_unique<MarqueeSelectTracker>(mDocument, plane, mLayeredView));
+    } else {
+        AreaTrackerUtils::DeselectAllSurfaces(*mDocument);
+        if (!probe) {
+            Transaction const bracket(mDocument);
+            marquee.ClearIfSelection();
+        }
+        PlatformCursors::SetCursor(kArrowCursor);
+    }
     if (mDelegate) {
         mDelegate->BeginTracking(modifiers, point, probe);
     }

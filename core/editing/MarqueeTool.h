@@ -1,8 +1,11 @@
 #pragma once
 // The marquee tool's tracker (tool 3): at the press it chooses the tracker of
-// the gesture (drawing, moving or lifting the marquee, filling it, rotating
-// the floating duplicate) and hands it the whole drag. Until a gesture
-// tracker is chosen the tool changes nothing.
+// the gesture from the marquee's state, the move mode, the modifiers and what
+// lies under the mouse (drawing a marquee, moving it, lifting a floating copy
+// and dragging it, filling the selection from elsewhere, rotating the
+// floating duplicate) and hands it the whole drag. Probes show the cursor and
+// help text of what a press would do; hovering selects the plane under the
+// mouse.
 #include "core/tools/Tracker.h"
 
 #include <memory>

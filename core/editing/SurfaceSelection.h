@@ -120,6 +120,9 @@ public:
     void GetReflectionsForDestination(bool& horizontal, bool& vertical) const;
     // The selection's clip wraps the host clipboard image.
     bool SourceIsQXClip() const;
+    // The area is read from a private clip (a paste or a frozen copy) rather
+    // than from the working image.
+    bool SourceIsPSClip() const { return mClipboard != nullptr; }
 
     // Cutting the selection into pieces, one per plane it touches; the list is
     // never empty. With useSource, or while the selection does not float, the

@@ -1,5 +1,19 @@
 #include "core/editing/TransformTool.h"
 
+#include "core/editing/AreaTrackerUtils.h"
+#include "core/editing/MarqueeModeManager.h"
+#include "core/editing/MarqueeRotateTracker.h"
+#include "core/editing/MarqueeScaleTracker.h"
+#include "core/editing/MoveDuplicateTracker.h"
+#include "core/editing/MoveSourceTracker.h"
+#include "core/editing/SurfaceSelection.h"
+#include "core/editing/SurfaceSelectionGeometry.h"
+#include "core/model/CreateTransMatrix.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/tools/LayeredView.h"
+#include "core/tools/PlatformCursors.h"
+
 namespace Tavolin {
 
 TransformTool::TransformTool(Document* document, LayeredView* view) : Tracker(view), mDocument(document)
@@ -12,6 +26,55 @@ void TransformTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& 
 {
     mStartPoint = point;
     mLastPoint = point;
+    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    int lowest = 0;
+    int highest = 0;
+    bool const sourceMode = marquee.GetMoveMode(lowest, highest) == 1;
+    bool const copy = HasModifier(modifiers, kCommandKey) || HasModifier(modifiers, kOptionKey) || sourceMode;
+    SurfaceSelection const* const selection = marquee.GetSelection();
+    auto const mover = [&]() -> std::unique_ptr<Tracker> {
+        if (sourceMode) {
+            return std::make_unique<MoveSourceTracker>(mDocument, mLayeredView);
+        }
+        return std::make_unique<MoveDuplicateTracker>(mDocument, mLayeredView);
+    };
+
+    switch (marquee.GetState()) {
+    case 2: {
+        TransformMatrix const identity = CreateTransMatrix::Identity();
+        double const zoom = mLayeredView != nullptr ? mLayeredView->GetZoomFactor().x : 1.0;
+        if (SurfaceSelectionGeometry(*selection, identity, identity, false).FindNode(point, zoom) !=
+            SurfaceSelection::kNoNode) {
+            SetDelegate(std::make_unique<MarqueeScaleTracker>(mDocument, mLayeredView));
+        } else if (!selection->HitTest(SurfaceSelection::kDataCoordinates, point)) {
+            SetDelegate(std::make_unique<MarqueeRotateTracker>(mDocument, mLayeredView));
+        } else if (!copy) {
+            SetDelegate(std::make_unique<MoveDuplicateTracker>(mDocument, mLayeredView));
+        } else if (probe) {
+            AreaTrackerUtils::ShowCopyPressFeedback(sourceMode);
+        } else {
+            AreaTrackerUtils::DuplicateFloatingForDrag(*mDocument, sourceMode);
+            SetDelegate(mover());
+        }
+        break;
+    }
+    case 1:
+        if (!selection->HitTest(SurfaceSelection::kDataCoordinates, point)) {
+            if (probe) {
+                PlatformCursors::SetCursor(kArrowCursor);
+            }
+        } else if (!copy) {
+            SetDelegate(std::make_unique<MoveSourceTracker>(mDocument, mLayeredView));
+        } else if (probe) {
+            AreaTrackerUtils::ShowCopyPressFeedback(sourceMode);
+        } else {
+            marquee.CreateDuplicate(true, sourceMode);
+            SetDelegate(mover());
+        }
+        break;
+    default:
+        break;
+    }
     if (mDelegate) {
         mDelegate->BeginTracking(modifiers, point, probe);
     }

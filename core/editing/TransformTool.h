@@ -1,8 +1,9 @@
 #pragma once
 // The transform tool's tracker (tool 5): at the press it chooses the marquee
-// tracker that handles the drag (scaling, rotating or moving the floating
-// duplicate or its source) and hands it the whole drag. Until a tracker is
-// chosen the tool changes nothing.
+// tracker that handles the drag (scaling by a node, rotating from outside,
+// moving the floating duplicate or its source, or moving the marquee), makes
+// the duplicate first when the press asks for a copy, and hands it the whole
+// drag. A probe only sets the cursor and help text.
 #include "core/tools/Tracker.h"
 
 #include <memory>
