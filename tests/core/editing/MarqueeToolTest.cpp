@@ -5,6 +5,7 @@
 #include "core/model/Surface.h"
 #include "core/tools/ECursorID.h"
 #include "core/tools/EHelperText.h"
+#include "core/tools/GetWrappedPointOnDestSurface.h"
 #include "support/DuplicateModel.h"
 #include "support/MarqueeCanvas.h"
 
@@ -235,6 +236,62 @@ TEST(MarqueeTool, OptionLiftsAFrozenCopyAndCommandFillsTheSelectionFromTheSource
         EXPECT_EQ(c.Pixels(), c.original) << k.name;
         EXPECT_EQ(c.Marquee().GetState(), 1) << k.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MarqueeSelectTracker, TheMarqueeFollowsTheMouseOntoConnectedPlanesOnly)
+{
+    struct Case {
+        char const* name;
+        bool toWall; // else onto the card, another group
+        Surface* support::DuplicateScene::*expected;
+    };
+    Case const cases[] = {
+        {"across the fold", true, &support::DuplicateScene::wall},
+        {"onto another group", false, &support::DuplicateScene::floor},
+    };
+    for (Case const& k : cases) {
+        MarqueeCanvas c;
+        Surface* const floor = c.scene.floor;
+        Point<double> const from = MarqueeCanvas::AtFraction(floor, 0.3, 0.3);
+        Point<double> const to = k.toWall ? MarqueeCanvas::AtFraction(c.scene.wall, 0.3, 0.4)
+                                          : MarqueeCanvas::AtFraction(c.card, 0.5, 0.2);
+        c.Drag(from, {MarqueeCanvas::AtFraction(floor, 0.6, 0.5), to});
+        Surface* const expected = c.scene.*(k.expected);
+        ASSERT_NE(c.Selection(), nullptr) << k.name;
+        EXPECT_EQ(c.Selection()->GetOriginSurface(), expected) << k.name;
+        EXPECT_TRUE(expected->selected) << k.name;
+        // The start point goes across the shared edge with the marquee: the
+        // rectangle runs from where the press was carried to, to the mouse.
+        Point<double> const a =
+            MarqueeCanvas::ToPlane(expected, GetWrappedPointOnDestSurface(floor, expected, from));
+        Point<double> const b = MarqueeCanvas::ToPlane(expected, to);
+        ExpectRect(c.Selection()->GetOriginSurfaceArea(),
+                   Rect<double>(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)),
+                   k.name);
+        EXPECT_NE(floor->selected, k.toWall) << k.name;
+    }
+}
+
+TEST(MarqueeSelectTracker, HiddenPlaneEdgesShowWhileTheMarqueeIsDrawn)
+{
+    MarqueeCanvas c;
+    c.Data().SetShowEdges(false);
+    auto at = [&](double x, double y) { return MarqueeCanvas::ToData(c.card, Point<double>(x, y)); };
+    c.driver.Move(at(20, 20));
+    c.driver.Press(at(20, 20));
+    c.driver.Move(at(50, 40));
+    EXPECT_TRUE(c.Data().GetShowEdges());
+    c.driver.Release(at(50, 40));
+    EXPECT_FALSE(c.Data().GetShowEdges());
+    ASSERT_NE(c.Selection(), nullptr);
+
+    c.Data().SetShowEdges(true);
+    c.Drag(at(60, 60), {at(80, 90)});
+    EXPECT_TRUE(c.Data().GetShowEdges());
 }
 
 } // namespace
