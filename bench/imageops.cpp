@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/images/Convolver.h"
 #include "core/images/IUBlendColor.h"
 #include "core/images/IUBlendLighting.h"
 #include "core/images/IUCloneBlend.h"
 #include "core/images/IUCopy.h"
+#include "core/images/IUDrawCircle.h"
+#include "core/images/IUFillAlpha.h"
+#include "core/images/IUTransformAlpha.h"
 #include "core/images/IUTransformArea.h"
+#include "core/images/PixelMap.h"
 #include "core/model/Box.h"
 #include "core/model/TransformMatrix.h"
 
@@ -166,5 +171,59 @@ void BM_HealLightingStroke(benchmark::State& state) { HealStroke<false>(state); 
 void BM_HealColorStroke(benchmark::State& state) { HealStroke<true>(state); }
 BENCHMARK(BM_HealLightingStroke)->Arg(60)->Arg(150)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HealColorStroke)->Arg(60)->Arg(150)->Arg(400)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// One masked box-blur pass over a heal-sized float map (a stroke band), the
+// relaxation's unit of work; reported per sample.
+void BM_BoxBlurPass(benchmark::State& state)
+{
+    int const radius = int(state.range(0));
+    Point<int> const size(578, 198);
+    PixelMap<float> map(size);
+    PixelMap<unsigned char> mask(size);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            map[y][x] = float((x * 7 + y * 3) % 256);
+            mask[y][x] = (x > 0 && y > 0 && x < size.x - 1 && y < size.y - 1) ? 255 : 0;
+        }
+    Convolver engine(map.Rows(), size, mask.Rows());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine.BoxBlurNext(Rect<int>(1, 1, size.x - 2, size.y - 2), radius));
+    Megapixels(state, double(size.x) * size.y);
+}
+BENCHMARK(BM_BoxBlurPass)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The coverage of one brush dab: a 254-pixel soft tip (width 200, hardness
+// 50) warped onto a fresh 200 x 200 area through a nearly parallel plane's
+// matrix; reported per destination pixel.
+void BM_TipCoverageDab(benchmark::State& state)
+{
+    bool const affine = state.range(0) != 0;
+    TiledImage<MattePixel> tip(Point<int>(254, 254), true);
+    IUDrawCircle(tip, 99, 255, 27);
+    TransformMatrix matrix(0.78737619877868303, 4.4735103813552865e-05, -629.94120151429161, 3.8341885064864765e-05,
+                           0.78736981157628994, -551.1971914880163, -5.0317448447829115e-08,
+                           -5.0320715442941331e-08, 0.62003172707575505);
+    if (affine)
+        matrix = TransformMatrix(1.27, 0.0001, -1016.5, -0.0001, 1.27, -889.3, 0, 0, 1);
+    TiledImage<ImagePixel> scratch(Point<int>(2400, 1600), false);
+    Rect<int> const area(800, 700, 200, 200);
+    scratch.CreateArea(area);
+    for (auto _ : state) {
+        state.PauseTiming();
+        IUFillAlpha(scratch, area, 0);
+        state.ResumeTiming();
+        IUTransformAlpha(tip, scratch, area, matrix, kBicubicFilter);
+    }
+    Megapixels(state, double(area.width) * area.height);
+}
+BENCHMARK(BM_TipCoverageDab)->ArgName("affine")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -462,3 +462,113 @@ TEST(IUTransformAlpha, WidensIntoSixteenBitsAndSkipsAbsentTiles)
     IUTransformAlpha(*image, *onto, onto->Bounds(), CreateTransMatrix::Identity(), kNearestFilter);
     EXPECT_EQ(onto->Get(3, 3), (ImagePixel{5, 6, 7, 33}));
 }
+
+namespace {
+
+// A matte of 300 x 270 over four tiles, the lower left one absent, with
+// values that change at every pixel and runs of 0 and 255.
+std::unique_ptr<TiledImage<MattePixel>> PatchyMatte()
+{
+    auto matte = std::make_unique<TiledImage<MattePixel>>(Point<int>(300, 270), false);
+    matte->CreateArea(Rect<int>(0, 0, 300, 256));
+    matte->CreateArea(Rect<int>(256, 256, 44, 14));
+    for (int y = 0; y < 270; ++y)
+        for (int x = 0; x < 300; ++x) {
+            int v = (x * 37 + y * 91 + (x * y) % 17) % 256;
+            if ((x / 20 + y / 20) % 5 == 0)
+                v = 0;
+            else if ((x / 20 + y / 20) % 5 == 1)
+                v = 255;
+            matte->Set(MattePixel(v), x, y);
+        }
+    return matte;
+}
+
+// Old alphas that vary by position; one tile of each destination is absent.
+template <class P>
+std::unique_ptr<TiledImage<P>> PatchyDestination(Point<int> size)
+{
+    auto image = std::make_unique<TiledImage<P>>(size, false);
+    image->CreateArea(Rect<int>(0, 0, size.x, 256));
+    image->CreateArea(Rect<int>(0, 256, 256, size.y - 256));
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            std::uint32_t const a = (x * 5 + y * 3) % 256;
+            if constexpr (std::is_same_v<P, MattePixel>)
+                image->Set(MattePixel(a), x, y);
+            else if constexpr (std::is_same_v<P, ImagePixel16>)
+                image->Set(ImagePixel16{1, 2, 3, std::uint16_t(a * 128)}, x, y);
+            else
+                image->Set(ImagePixel{1, 2, 3, std::uint8_t(a)}, x, y);
+        }
+    return image;
+}
+
+template <class P>
+void ExpectWarpedAlpha(TiledImage<MattePixel> const& matte, TransformMatrix const& m, ImageFilterType filter,
+                       Rect<int> const& area)
+{
+    Point<int> const size(270, 300);
+    auto before = PatchyDestination<P>(size);
+    auto after = PatchyDestination<P>(size);
+    IUTransformAlpha(matte, *after, area, m, filter);
+    int const x0 = std::max(area.x, 0), x1 = std::min(area.x + area.width, size.x);
+    int const y0 = std::max(area.y, 0), y1 = std::min(area.y + area.height, size.y);
+    bool const maximum = !m.IsAffine() && filter != kNearestFilter;
+    for (int y = 0; y < size.y; ++y) {
+        double X = m[0] * x0 + m[1] * y + m[2], Y = m[3] * x0 + m[4] * y + m[5], D = m[6] * x0 + m[7] * y + m[8];
+        for (int x = 0; x < size.x; ++x) {
+            std::uint32_t want = PixelTraits<P>::Alpha(before->Get(x, y));
+            if (y >= y0 && y < y1 && x >= x0 && x < x1) {
+                double const sx = m.IsAffine() ? X : X / D, sy = m.IsAffine() ? Y : Y / D;
+                X += m[0];
+                Y += m[3];
+                D += m[6];
+                std::uint32_t v = matte.Get(sx, sy);
+                if constexpr (std::is_same_v<P, ImagePixel16>)
+                    v = v * 32768 / 255;
+                if (before->GetTile(x, y) != nullptr && (!maximum || v > want))
+                    want = v;
+            }
+            ASSERT_EQ(PixelTraits<P>::Alpha(after->Get(x, y)), want) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(after->GetTile(260, 260), nullptr);
+}
+
+} // namespace
+
+TEST(IUTransformAlpha, EveryPixelMatchesTheMatteSamplerAcrossTilesAndDepths)
+{
+    auto const matte = PatchyMatte();
+    double const c = std::cos(0.3), s = std::sin(0.3);
+    struct Case {
+        char const* name;
+        TransformMatrix m;
+    };
+    // Positions that run off every side of the matte, cross its tile seams
+    // and land on its last column and row.
+    Case const cases[] = {
+        {"affine, shrinking and turned", TransformMatrix(1.27 * c, -1.27 * s, -20, 1.27 * s, 1.27 * c, -35, 0, 0, 1)},
+        {"affine, enlarging", TransformMatrix(0.31, 0.02, 230.3, -0.01, 0.29, 190.7, 0, 0, 1)},
+        {"whole-pixel shift onto the last column", TransformMatrix(1, 0, 40, 0, 1, -10, 0, 0, 1)},
+        {"nearly parallel plane", TransformMatrix(0.787376, 4.47e-05, -2.5, 3.83e-05, 0.78737, -4.0, -5.03e-08,
+                                                   -5.03e-08, 0.62003)},
+        {"strong perspective", TransformMatrix(1.1, 0.2, -15, 0.05, 0.9, -12, 0.0011, 0.0007, 0.8)},
+        {"divisor through zero", TransformMatrix(1, 0, 0, 0, 1, 0, -0.01, 0, 1.5)},
+    };
+    Rect<int> const area(-7, -5, 281, 290);
+    for (Case const& k : cases) {
+        for (ImageFilterType filter : {kBilinearFilter, kBicubicFilter}) {
+            SCOPED_TRACE(::testing::Message() << k.name << ", filter " << filter);
+            ExpectWarpedAlpha<ImagePixel>(*matte, k.m, filter, area);
+            ExpectWarpedAlpha<ImagePixel16>(*matte, k.m, filter, area);
+            ExpectWarpedAlpha<MattePixel>(*matte, k.m, filter, area);
+        }
+        // The nearest filter on an affine matrix samples bilinearly too.
+        if (k.m.IsAffine()) {
+            SCOPED_TRACE(k.name);
+            ExpectWarpedAlpha<ImagePixel>(*matte, k.m, kNearestFilter, Rect<int>(3, 250, 200, 20));
+        }
+    }
+}
