@@ -24,14 +24,21 @@ void FindHealArea(TiledImage<P> const& destination, TiledImage<P> const& target,
     Rect<int> const c = ClipToSize(ClipToSize(area, destination.Size()), target.Size());
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     runs::ForEachPairRun(destination, c, target, c, [&, y = c.y, x = c.x](P const* d, P const* t, int n) mutable {
-        if (d && t)
-            for (int i = 0; i < n; ++i)
-                if (d[i].a != 0) {
-                    minX = std::min(minX, x + i);
-                    maxX = std::max(maxX, x + i);
-                    minY = std::min(minY, y);
-                    maxY = std::max(maxY, y);
-                }
+        if (d && t) {
+            // Only the first and the last covered pixel of a run count.
+            int first = 0;
+            while (first < n && d[first].a == 0)
+                ++first;
+            if (first < n) {
+                int last = n - 1;
+                while (d[last].a == 0)
+                    --last;
+                minX = std::min(minX, x + first);
+                maxX = std::max(maxX, x + last);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
         x += n;
         if (x >= c.x + c.width) {
             x = c.x;
@@ -413,24 +420,30 @@ void ThreeImageForm(TiledImage<P> const& source, TiledImage<P> const& target, Ti
     GatherMaps(maps, source, origin, target, origin);
     Correct(maps, source, origin, radius, progress);
 
-    runs::ForEachRun(destination, area, [&](int yy, int xx, P* d, int n) {
-        if (!d)
-            return;
-        for (int i = 0; i < n; ++i) {
-            int const px = xx + i;
-            if (d[i].a == 0 || target.GetTile(px, yy) == nullptr)
+    // The three images share coordinates and so their tiles: runs of one
+    // are runs of the others.
+    for (int yy = area.y; yy < area.y + area.height; ++yy) {
+        for (int xx = area.x; xx < area.x + area.width;) {
+            int n = 0, ns = 0, nt = 0;
+            P* d = runs::RowRun(destination, xx, yy, area.x + area.width - xx, n);
+            P const* s = runs::RowRun(source, xx, yy, n, ns);
+            P const* t = runs::RowRun(target, xx, yy, n, nt);
+            n = std::min({n, ns, nt});
+            xx += n;
+            if (!d || !t)
                 continue;
-            P const s = *source.At(px, yy);
-            P const t = *target.At(px, yy);
+            s = s ? s : runs::DefaultRun<P>();
             using C = typename PixelTraits<P>::Channel;
-            std::uint32_t const a = d[i].a;
-            d[i].b = static_cast<C>(D::Blend(a, s.b, t.b));
-            d[i].g = static_cast<C>(D::Blend(a, s.g, t.g));
-            d[i].r = static_cast<C>(D::Blend(a, s.r, t.r));
+            for (int i = 0; i < n; ++i) {
+                std::uint32_t const a = d[i].a;
+                if (a == 0)
+                    continue;
+                d[i].b = static_cast<C>(D::Blend(a, s[i].b, t[i].b));
+                d[i].g = static_cast<C>(D::Blend(a, s[i].g, t[i].g));
+                d[i].r = static_cast<C>(D::Blend(a, s[i].r, t[i].r));
+            }
         }
-    });
-    source.RemoveReference();
-    target.RemoveReference();
+    }
     Report(progress, 1.0);
 }
 

@@ -298,3 +298,101 @@ TEST(IUBlendLighting, ReportsItsSteps)
     EXPECT_EQ(run([&](PlatformProgress* p) { IUBlendLighting(source, bare, target, p); }),
               std::vector<double>({0.0}));
 }
+
+namespace {
+
+// Coverage in patches over three tile columns and two tile rows; each image
+// misses some tiles.
+template <class P>
+P Pixel(int x, int y, std::uint32_t alpha)
+{
+    if constexpr (std::is_same_v<P, ImagePixel16>)
+        return P{std::uint16_t((x * 97) % 32769), std::uint16_t((y * 131) % 32769), std::uint16_t((x + y) * 41 % 32769),
+                 std::uint16_t(alpha)};
+    else
+        return P{std::uint8_t(x * 7), std::uint8_t(y * 5), std::uint8_t(x + y), std::uint8_t(alpha)};
+}
+
+template <class P>
+std::unique_ptr<TiledImage<P>> Patchy(Point<int> size, Rect<int> missing, int seed)
+{
+    auto image = std::make_unique<TiledImage<P>>(size, false);
+    image->CreateArea(Rect<int>(0, 0, size.x, size.y));
+    auto hole = std::make_unique<TiledImage<P>>(size, false);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            bool const covered = ((x / 23 + y / 17 + seed) % 3) != 0 && x > 300 && x < 700 && y > 40;
+            std::uint32_t const a = covered ? (x * 3 + y) % (PixelTraits<P>::kMax + 1) : 0;
+            image->Set(Pixel<P>(x + seed, y, a), x, y);
+        }
+    // The missing tiles go: copy the rest into a fresh image.
+    for (int y = 0; y < size.y; y += 256)
+        for (int x = 0; x < size.x; x += 256)
+            if (!(x >= missing.x && x < missing.x + missing.width && y >= missing.y && y < missing.y + missing.height))
+                hole->RecordArea(*image, Rect<int>(x, y, 1, 1), false);
+    return hole;
+}
+
+template <class P>
+void ExpectBlendOfCorrectedSource(bool colour)
+{
+    Point<int> const size(720, 300);
+    auto source = Patchy<P>(size, Rect<int>(512, 0, 256, 256), 1);
+    auto target = Patchy<P>(size, Rect<int>(256, 256, 256, 256), 2);
+    auto destination = Patchy<P>(size, Rect<int>(0, 0, 256, 256), 0);
+    TiledImage<P> before(*destination, true);
+    if (colour)
+        IUBlendColor(*source, *target, *destination, nullptr);
+    else
+        IUBlendLighting(*source, *target, *destination, nullptr);
+    std::uint32_t const top = PixelTraits<P>::kMax;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            P want = before.Get(x, y);
+            std::uint32_t const a = want.a;
+            if (destination->GetTile(x, y) != nullptr && target->GetTile(x, y) != nullptr && a != 0) {
+                P const s = source->Get(x, y), t = target->Get(x, y);
+                auto mix = [&](std::uint32_t sc, std::uint32_t tc) {
+                    return static_cast<typename PixelTraits<P>::Channel>(
+                        top == 255 ? (a * sc + (255 - a) * tc) / 255 : (a * sc + (32768 - a) * tc) >> 15);
+                };
+                want.b = mix(s.b, t.b);
+                want.g = mix(s.g, t.g);
+                want.r = mix(s.r, t.r);
+            }
+            ASSERT_EQ(destination->Get(x, y), want) << x << ", " << y;
+        }
+}
+
+} // namespace
+
+TEST(FindHealArea, EnclosesTheCoveredPixelsOverTheTargetsTiles)
+{
+    Point<int> const size(720, 300);
+    auto destination = Patchy<ImagePixel>(size, Rect<int>(0, 0, 256, 256), 0);
+    auto target = Patchy<ImagePixel>(size, Rect<int>(512, 0, 256, 256), 2);
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            if (destination->GetTile(x, y) && target->GetTile(x, y) && destination->Get(x, y).a != 0) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    Rect<int> area(0, 0, size.x, size.y);
+    FindHealArea(*destination, *target, area);
+    EXPECT_EQ(area, Rect<int>(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
+    // Nothing covered: the area stays as it was.
+    Rect<int> empty(0, 0, 200, 30);
+    FindHealArea(*destination, *target, empty);
+    EXPECT_EQ(empty, Rect<int>(0, 0, 200, 30));
+}
+
+TEST(IUBlendLighting, ThreeImagesBlendTheCorrectedSourceOverTheTarget)
+{
+    ExpectBlendOfCorrectedSource<ImagePixel>(false);
+    ExpectBlendOfCorrectedSource<ImagePixel16>(false);
+    ExpectBlendOfCorrectedSource<ImagePixel>(true);
+    ExpectBlendOfCorrectedSource<ImagePixel16>(true);
+}

@@ -312,3 +312,37 @@ TEST(Erode, CountsPassesUpToTheFirstThatMarksNothing)
     auto thin = Full(2, 9);
     EXPECT_EQ(erodeOne(thin, 1), 0);
 }
+
+TEST(Erode, OnePassMatchesThePlainRule)
+{
+    // Samples of 255 (untouched), 0 and levels in between, over widths on
+    // both sides of sixteen; each pass compared with the rule applied to a
+    // copy, sample by sample in row order.
+    std::uint32_t seed = 7;
+    for (int w : {3, 16, 17, 18, 31, 34, 100}) {
+        for (int level : {0, 1, 2, 9, 254, 255}) {
+            SCOPED_TRACE(::testing::Message() << "width " << w << ", level " << level);
+            int const h = 9;
+            PixelMap<unsigned char> map(Point<int>(w, h)), plain(Point<int>(w, h));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    unsigned const pick = (seed >> 16) % 8;
+                    unsigned char const v = pick < 5 ? 255 : pick == 5 ? 0 : static_cast<unsigned char>(seed >> 24);
+                    map[y][x] = plain[y][x] = v;
+                }
+            int want = 0;
+            for (int y = 1; y < h - 1; ++y)
+                for (int x = 1; x < w - 1; ++x)
+                    if (plain[y][x] == 255 && (plain[y - 1][x] < level || plain[y + 1][x] < level ||
+                                               plain[y][x + 1] < level || plain[y][x - 1] < level)) {
+                        plain[y][x] = static_cast<unsigned char>(level);
+                        ++want;
+                    }
+            EXPECT_EQ(erodeOne(map, static_cast<unsigned char>(level)), want);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(map[y][x], plain[y][x]) << x << ", " << y;
+        }
+    }
+}
