@@ -60,7 +60,7 @@ Rect<double> WholeUnits(Rect<double> const& r) { return Rect<double>(Outward(r))
 
 // Empty (zero size at the first one's origin) when they do not overlap.
 template <typename T>
-Rect<T> Intersection(Rect<T> const& a, Rect<T> const& b)
+Rect<T> CommonPart(Rect<T> const& a, Rect<T> const& b)
 {
     T const left = std::max(a.x, b.x);
     T const top = std::max(a.y, b.y);
@@ -130,7 +130,7 @@ void CanvasLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) 
         Rect<int>(G.x, G.Bottom(), V.width, V.height),
     };
     for (Rect<int> const& band : bands) {
-        Rect<int> const part = Intersection(band, U);
+        Rect<int> const part = CommonPart(band, U);
         if (Positive(part))
             drawer.FillRect(part);
     }
@@ -146,7 +146,7 @@ bool CanvasLayer::PaintImage(Rect<double> const& area, PlatformDrawer& drawer) c
     Point<int> const size = image->GetSize();
     if (size.x <= 0 || size.y <= 0)
         return true;
-    Rect<double> const part = Intersection(area, Rect<double>(0, 0, size.x / s, size.y / s));
+    Rect<double> const part = CommonPart(area, Rect<double>(0, 0, size.x / s, size.y / s));
     if (part.width == 0 || part.height == 0)
         return true;
     Rect<double> localI = WholeUnits(part);
@@ -366,7 +366,7 @@ void CanvasLayer::ListenToMessage(DocumentSettingMessage const& message)
 void CanvasLayer::ListenToMessage(ModifyAreaMessage const& message)
 {
     double const g = Inset();
-    Rect<int> const overlap = Intersection(message.first, message.second);
+    Rect<int> const overlap = CommonPart(message.first, message.second);
     if (Positive(overlap)) {
         std::optional<Rect<double>> const both =
             Unite(Rect<double>(message.first), Rect<double>(message.second));

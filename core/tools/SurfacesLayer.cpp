@@ -7,7 +7,7 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/MultiUndoer.h"
-#include "core/model/Rounding.h"
+#include "core/model/RectOps.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceProjectionData.h"
 #include "core/model/SurfaceRelations.h"
@@ -21,7 +21,6 @@
 #include "core/tools/SurfacesModeManager.h"
 #include "core/tools/SurfacesTool.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace Tavolin {
@@ -40,20 +39,6 @@ constexpr std::int32_t kKeyForwardDelete = 46;
 constexpr std::int32_t kKeyPeriod = 190;
 
 constexpr double kOutlineLuma = 0.6;
-
-Point<int> Rounded(Point<double> const& p) { return Point<int>(RoundToInt(p.x), RoundToInt(p.y)); }
-
-Rect<int> Rounded(Rect<double> const& r)
-{
-    return Rect<int>(RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height));
-}
-
-bool Overlap(Rect<double> const& a, Rect<double> const& b)
-{
-    double const width = std::min(a.Right(), b.Right()) - std::max(a.x, b.x);
-    double const height = std::min(a.Bottom(), b.Bottom()) - std::max(a.y, b.y);
-    return width > 0 && height > 0;
-}
 
 } // namespace
 
@@ -143,7 +128,7 @@ void SurfacesLayer::ImageSurface(Rect<double> const&, PlatformDrawer& drawer, Su
     Box<double> const c = geometry.GetSelectionBox(nodes);
     drawer.SetPenWidth(1);
     drawer.SetPenColor(AdjustColor(colour, kOutlineLuma));
-    drawer.StrokeBox(Box<int>(Rounded(c.c0), Rounded(c.c1), Rounded(c.c2), Rounded(c.c3)));
+    drawer.StrokeBox(Rounded(c));
     drawer.SetPenColor(colour);
 
     if (!surface->selected)
