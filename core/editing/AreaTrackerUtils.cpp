@@ -6,6 +6,7 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/MultiUndoer.h"
+#include "core/model/RectOps.h"
 #include "core/model/Surface.h"
 #include "core/model/Transaction.h"
 #include "core/tools/HelperText.h"
@@ -14,7 +15,6 @@
 #include "core/tools/SurfaceGeometry.h"
 #include "core/tools/SurfacesModeManager.h"
 
-#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -104,12 +104,8 @@ void DuplicateFloatingForDrag(Document& document, bool fromPlace)
         Surface* const plane = copy.GetDestSurface();
         Box<double> quad;
         Transform(copy.GetDestDataArea(SurfaceSelection::kDataCoordinates), quad, plane->DataToSurfaceXForm(nullptr));
-        double const x0 = std::min({quad.c0.x, quad.c1.x, quad.c2.x, quad.c3.x});
-        double const x1 = std::max({quad.c0.x, quad.c1.x, quad.c2.x, quad.c3.x});
-        double const y0 = std::min({quad.c0.y, quad.c1.y, quad.c2.y, quad.c3.y});
-        double const y1 = std::max({quad.c0.y, quad.c1.y, quad.c2.y, quad.c3.y});
         copy.SetSourceSurface(plane);
-        copy.SetOriginSurfaceArea(Rect<double>(x0, y0, x1 - x0, y1 - y0));
+        copy.SetOriginSurfaceArea(BoundsOf(quad));
     }
     marquee.CreateDuplicate(DuplicateSurfaceAreaDeed::kDuplicateAndMove, copy, kNearestFilter, false);
     marquee.CommitDuplicate();

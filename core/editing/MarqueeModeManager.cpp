@@ -14,6 +14,7 @@
 #include "core/model/DocumentData.h"
 #include "core/model/MultiUndoer.h"
 #include "core/model/PolygonGeometry.h"
+#include "core/model/RectOps.h"
 #include "core/model/Rounding.h"
 #include "core/model/SelectionDeed.h"
 #include "core/model/ShellAccess.h"
@@ -279,14 +280,11 @@ namespace {
 // A part's pixel rectangle, clamped to the image; empty when it covers no pixel.
 Rect<int> PixelRect(Box<double> const& q, Point<int> const& image)
 {
-    double const minX = std::min({q.c0.x, q.c1.x, q.c2.x, q.c3.x});
-    double const maxX = std::max({q.c0.x, q.c1.x, q.c2.x, q.c3.x});
-    double const minY = std::min({q.c0.y, q.c1.y, q.c2.y, q.c3.y});
-    double const maxY = std::max({q.c0.y, q.c1.y, q.c2.y, q.c3.y});
-    int const x0 = RoundToInt(minX);
-    int const y0 = RoundToInt(minY);
-    long long x1 = static_cast<long long>(x0) + RoundToInt(maxX - minX);
-    long long y1 = static_cast<long long>(y0) + RoundToInt(maxY - minY);
+    Rect<double> const bounds = BoundsOf(q);
+    int const x0 = RoundToInt(bounds.x);
+    int const y0 = RoundToInt(bounds.y);
+    long long x1 = static_cast<long long>(x0) + RoundToInt(bounds.width);
+    long long y1 = static_cast<long long>(y0) + RoundToInt(bounds.height);
     int const cx0 = std::max(x0, 0);
     int const cy0 = std::max(y0, 0);
     x1 = std::min<long long>(x1, image.x);
@@ -321,10 +319,9 @@ std::unique_ptr<TiledImage<MattePixel>> MarqueeModeManager::CreateSelectionMask(
 
         // The square: the selection's source rectangle at pixel resolution.
         Box<double> const q = mSelection->GetSourceDataArea(SurfaceSelection::kProxyCoordinates);
-        double const bw = std::max({q.c0.x, q.c1.x, q.c2.x, q.c3.x}) - std::min({q.c0.x, q.c1.x, q.c2.x, q.c3.x});
-        double const bh = std::max({q.c0.y, q.c1.y, q.c2.y, q.c3.y}) - std::min({q.c0.y, q.c1.y, q.c2.y, q.c3.y});
-        double const side = std::max(static_cast<double>(static_cast<float>(RoundToInt(bw)) * s),
-                                      static_cast<double>(static_cast<float>(RoundToInt(bh)) * s));
+        Rect<double> const bounds = BoundsOf(q);
+        double const side = std::max(static_cast<double>(static_cast<float>(RoundToInt(bounds.width)) * s),
+                                      static_cast<double>(static_cast<float>(RoundToInt(bounds.height)) * s));
         int const l = LimitedLength(side, 1 << 30);
         Rect<double> const area = mSelection->GetSourceSurfaceArea();
         double const aw = area.width * s;

@@ -7,6 +7,7 @@
 #include "core/model/CreateTransMatrix.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "core/model/RectOps.h"
 #include "core/model/Surface.h"
 #include "core/model/TransformMatrix.h"
 #include "core/tools/GetWrappedPointOnDestSurface.h"
@@ -40,15 +41,6 @@ constexpr ECursorID kResizeCursors[8] = {
     kResizeLeftRightCursor, kResizeTopLeftBottomRightCursor, kResizeTopBottomCursor, kResizeBottomLeftTopRightCursor,
 };
 
-Rect<double> Bounds(Box<double> const& q)
-{
-    double const x0 = std::min({q.c0.x, q.c1.x, q.c2.x, q.c3.x});
-    double const x1 = std::max({q.c0.x, q.c1.x, q.c2.x, q.c3.x});
-    double const y0 = std::min({q.c0.y, q.c1.y, q.c2.y, q.c3.y});
-    double const y1 = std::max({q.c0.y, q.c1.y, q.c2.y, q.c3.y});
-    return Rect<double>(x0, y0, x1 - x0, y1 - y0);
-}
-
 double Zoom(LayeredView const* view)
 {
     return view != nullptr ? view->GetZoomFactor().x : 1.0;
@@ -78,7 +70,7 @@ Surface* MarqueeScaleTracker::OtherSurfaceUnder(SurfaceSelection const& selectio
     }
     AreaTrackerUtils::SelectSurfaceAlone(*mDocument, plane);
     if (mLayeredView != nullptr) {
-        mLayeredView->UpdateDataRect(Bounds(selection.GetDestDataArea(SurfaceSelection::kDataCoordinates)), true);
+        mLayeredView->UpdateDataRect(BoundsOf(selection.GetDestDataArea(SurfaceSelection::kDataCoordinates)), true);
     }
     return plane;
 }

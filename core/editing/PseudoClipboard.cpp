@@ -1,6 +1,7 @@
 #include "core/editing/PseudoClipboard.h"
 
 #include "core/images/SourceImage.h"
+#include "core/model/RectOps.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceChangeList.h"
 #include "core/model/SurfaceRelations.h"
@@ -8,7 +9,6 @@
 #include "core/model/TransformMatrix.h"
 #include "core/tools/EditSurfaceUtils.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace Tavolin {
@@ -100,11 +100,7 @@ std::unique_ptr<PseudoClipboard> PseudoClipboard::ReformToSurfaceIfQXSource(Surf
 
     Box<double> corners = plane->GetSurfaceBox().GetBox();
     Transform(corners, corners, plane->DataToSurfaceXForm(nullptr));
-    double const minX = std::min({corners.c0.x, corners.c1.x, corners.c2.x, corners.c3.x});
-    double const maxX = std::max({corners.c0.x, corners.c1.x, corners.c2.x, corners.c3.x});
-    double const minY = std::min({corners.c0.y, corners.c1.y, corners.c2.y, corners.c3.y});
-    double const maxY = std::max({corners.c0.y, corners.c1.y, corners.c2.y, corners.c3.y});
-    reformed->mArea = Rect<double>(minX, minY, maxX - minX, maxY - minY);
+    reformed->mArea = BoundsOf(corners);
     return reformed;
 }
 

@@ -1,8 +1,7 @@
 #include "core/editing/SurfaceSelectionGeometry.h"
 
 #include "core/model/PolygonGeometry.h"
-
-#include <algorithm>
+#include "core/model/RectOps.h"
 
 namespace Tavolin {
 
@@ -106,12 +105,7 @@ Box<double> SurfaceSelectionGeometry::GetSelectionBox(SurfaceSelection::NodeList
 
 Rect<double> SurfaceSelectionGeometry::GetSelectionBoxRect() const
 {
-    Box<double> const b = MappedAreaBox();
-    double const minX = std::min({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
-    double const maxX = std::max({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
-    double const minY = std::min({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
-    double const maxY = std::max({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
-    return Rect<double>(minX - 3, minY - 3, maxX - minX + 6, maxY - minY + 6);
+    return Grow(BoundsOf(MappedAreaBox()), 3);
 }
 
 bool SurfaceSelectionGeometry::PtInBox(Point<double> const& point) const

@@ -1,6 +1,5 @@
 #include "core/exchange/GetImageForSurface.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "core/images/IUTransformArea.h"
 #include "core/images/SourceImage.h"
 #include "core/model/DocumentData.h"
+#include "core/model/RectOps.h"
 #include "core/model/Rounding.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/TransformMatrix.h"
@@ -18,15 +18,6 @@
 namespace Tavolin {
 
 namespace {
-
-Rect<double> Bounds(Box<double> const& b)
-{
-    double const left = std::min({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
-    double const top = std::min({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
-    double const right = std::max({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
-    double const bottom = std::max({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
-    return Rect<double>(left, top, right - left, bottom - top);
-}
 
 } // namespace
 
@@ -49,20 +40,20 @@ std::unique_ptr<ImageReference<Image>> GetImageForSurface(Document& document, Su
     Box<double> quad = plane.GetSurfaceBox().GetBox();
     plane.GetSurfaceBox().ModifyBox(quad, flat.GetSurfaceBox());
     Transform(quad, quad, plane.DataToSurfaceXForm(&flat));
-    Rect<double> const area = Bounds(quad);
+    Rect<double> const area = BoundsOf(quad);
 
     std::shared_ptr<PseudoClipboard> noClip;
     MarqueeModeManager const& marquee = *hub.GetMarqueeModeManager();
     SurfaceSelection selection(source, source, &plane, area, noClip, marquee.GetDoMultiSurfaceSelection(),
                                marquee.GetClipEditsToSurface());
     selection.SetDestSurface(&flat);
-    Rect<double> const placed = Bounds(selection.GetDestDataArea(SurfaceSelection::kProxyCoordinates));
+    Rect<double> const placed = BoundsOf(selection.GetDestDataArea(SurfaceSelection::kProxyCoordinates));
     Point<double> location(placed.width / 2, placed.height / 2);
     Transform(location, location, CreateInverseMatrix(selection.GetDestSurfaceToDataXForm()));
     selection.SetDestLocation(location);
 
     Box<double> const destination = selection.GetDestDataArea(SurfaceSelection::kProxyCoordinates);
-    Rect<double> const bounds = Bounds(destination);
+    Rect<double> const bounds = BoundsOf(destination);
     int const width = RoundToInt(bounds.width);
     int const height = RoundToInt(bounds.height);
     if (width > kMaxTextureSide || height > kMaxTextureSide

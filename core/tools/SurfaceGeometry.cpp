@@ -2,6 +2,7 @@
 
 #include "core/model/LineGeometry.h"
 #include "core/model/PolygonGeometry.h"
+#include "core/model/RectOps.h"
 #include "core/model/Rounding.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceProjectionData.h"
@@ -111,12 +112,7 @@ SurfaceGeometry::EditNode SurfaceGeometry::FindNode(Point<double> const& point, 
 Rect<double> SurfaceGeometry::GetSelectionBoxRect() const
 {
     NodeList nodes;
-    Box<double> const c = GetSelectionBox(nodes);
-    double const left = std::min({c.c0.x, c.c1.x, c.c2.x, c.c3.x});
-    double const top = std::min({c.c0.y, c.c1.y, c.c2.y, c.c3.y});
-    double const right = std::max({c.c0.x, c.c1.x, c.c2.x, c.c3.x});
-    double const bottom = std::max({c.c0.y, c.c1.y, c.c2.y, c.c3.y});
-    return Rect<double>(left - kHalfNode, top - kHalfNode, right - left + kNodeSize, bottom - top + kNodeSize);
+    return Grow(BoundsOf(GetSelectionBox(nodes)), kHalfNode);
 }
 
 bool SurfaceGeometry::PtInBox(Point<double> const& point) const

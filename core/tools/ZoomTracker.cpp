@@ -1,6 +1,7 @@
 #include "core/tools/ZoomTracker.h"
 
 #include "core/images/ImagePixel.h"
+#include "core/model/RectOps.h"
 #include "core/tools/FrameworkView.h"
 #include "core/tools/LayeredView.h"
 #include "core/tools/PlatformCursors.h"
@@ -20,11 +21,6 @@ constexpr RGBColor kOutlineColor{255, 79, 128, 255};
 Rect<double> Spanned(Point<double> const& a, Point<double> const& b)
 {
     return Rect<double>(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(a.x - b.x), std::fabs(a.y - b.y));
-}
-
-Rect<double> Grown(Rect<double> const& r, double margin)
-{
-    return Rect<double>(r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin);
 }
 
 Point<double> Centre(Rect<double> const& r) { return Point<double>(r.x + r.width / 2, r.y + r.height / 2); }
@@ -66,11 +62,11 @@ void ZoomTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const&
     Point<double> const b2(s.x, point.y);
     double const margin = std::max(1.5, 1.0 / mLayeredView->GetZoomFactor().x);
     if (std::fabs(a2.x - s.x) < std::fabs(a.x - s.x))
-        mLayeredView->UpdateDataRect(Grown(Spanned(a2, a), margin), false);
+        mLayeredView->UpdateDataRect(Grow(Spanned(a2, a), margin), false);
     if (std::fabs(b2.y - s.y) < std::fabs(b.y - s.y))
-        mLayeredView->UpdateDataRect(Grown(Spanned(b2, b), margin), false);
-    mLayeredView->UpdateDataRect(Grown(Spanned(a, m), margin), false);
-    mLayeredView->UpdateDataRect(Grown(Spanned(b, m), margin), false);
+        mLayeredView->UpdateDataRect(Grow(Spanned(b2, b), margin), false);
+    mLayeredView->UpdateDataRect(Grow(Spanned(a, m), margin), false);
+    mLayeredView->UpdateDataRect(Grow(Spanned(b, m), margin), false);
 
     if (FrameworkView* view = mLayeredView->GetFrameworkView()) {
         struct Release {
