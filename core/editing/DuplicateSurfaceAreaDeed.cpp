@@ -15,46 +15,17 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/PolygonGeometry.h"
+#include "core/model/RectOps.h"
 #include "core/model/Rounding.h"
 #include "core/model/ShellAccess.h"
 #include "core/model/TransformMatrix.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 
 namespace Tavolin {
 
 namespace {
-
-bool IsEmpty(Rect<int> const& r)
-{
-    return r.width < 1 || r.height < 1;
-}
-
-Rect<double> Bounds(Box<double> const& b)
-{
-    double const x0 = std::min({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
-    double const x1 = std::max({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
-    double const y0 = std::min({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
-    double const y1 = std::max({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
-    return Rect<double>(x0, y0, x1 - x0, y1 - y0);
-}
-
-Rect<double> Bounds(std::list<Point<double>> const& polygon)
-{
-    if (polygon.empty()) {
-        return Rect<double>(0, 0, 0, 0);
-    }
-    double x0 = polygon.front().x, x1 = x0, y0 = polygon.front().y, y1 = y0;
-    for (Point<double> const& p : polygon) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect<double>(x0, y0, x1 - x0, y1 - y0);
-}
 
 Box<double> Scaled(Box<double> b, double s)
 {
@@ -73,20 +44,6 @@ int PixelLength(double length, float s)
         return 0;
     }
     return v >= 2147483520.0f ? 2147483520 : static_cast<int>(v);
-}
-
-// The common part of two rectangles; {0, 0, 0, 0} when there is none.
-Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b)
-{
-    std::int64_t const x0 = std::max<std::int64_t>(a.x, b.x);
-    std::int64_t const y0 = std::max<std::int64_t>(a.y, b.y);
-    std::int64_t const x1 = std::min<std::int64_t>(std::int64_t(a.x) + a.width, std::int64_t(b.x) + b.width);
-    std::int64_t const y1 = std::min<std::int64_t>(std::int64_t(a.y) + a.height, std::int64_t(b.y) + b.height);
-    if (x1 - x0 < 1 || y1 - y0 < 1) {
-        return Rect<int>(0, 0, 0, 0);
-    }
-    return Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                     static_cast<int>(y1 - y0));
 }
 
 // Suspends the marquee's selection mask for the length of a redo or undo.
@@ -259,14 +216,10 @@ void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBound
     if (document->HasProxy()) {
         document->ScaleToProxy(clip);
     }
-    Rect<double> const polygonBounds = Bounds(destination);
-    Rect<int> const destRect =
-        Intersection(Rect<int>(RoundToInt(polygonBounds.x), RoundToInt(polygonBounds.y),
-                               RoundToInt(polygonBounds.width), RoundToInt(polygonBounds.height)),
-                     clip);
+    Rect<int> const destRect = Intersection(Rounded(BoundsOf(destination).value_or(Rect<double>())), clip);
 
     // The matte is the source rectangle at pixel resolution, its longer side L.
-    Rect<double> const sourceBox = Bounds(sourceQuad);
+    Rect<double> const sourceBox = BoundsOf(sourceQuad);
     int const l = std::max(PixelLength(sourceBox.width, s), PixelLength(sourceBox.height, s));
     Rect<double> const area = selection.GetSourceSurfaceArea();
     Point<int> size;
@@ -276,7 +229,7 @@ void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBound
         size = Point<int>(area.height > 0 ? static_cast<int>(l / area.height * area.width) : 0, l);
     }
     size = Point<int>(std::min(size.x, full.x), std::min(size.y, full.y));
-    if (IsEmpty(destRect) || size.x < 1 || size.y < 1) {
+    if (!HasArea(destRect) || size.x < 1 || size.y < 1) {
         return;
     }
 
@@ -292,7 +245,7 @@ void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBound
     TransformMatrix const toSource = CreateMatrix(Scaled(sourceQuad, s)) * toMatteUnits;
     Box<double> sourceInMatte;
     Transform(Scaled(sourceBounds, s), sourceInMatte, CreateInverseMatrix(toSource));
-    std::list<Point<double>> const clipped = ClipPolyToRect(Bounds(sourceInMatte), inMatte);
+    std::list<Point<double>> const clipped = ClipPolyToRect(BoundsOf(sourceInMatte), inMatte);
     bool const whole = PolyEqualsRect(Rect<int>(0, 0, size.x, size.y), clipped);
 
     GetWorkImage()->CreateArea(destRect);
@@ -302,7 +255,7 @@ void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBound
         Transform(clipped, back, toDest);
         ClearOutsidePolygon(*image, destRect, back);
     }
-    bool const firstPiece = IsEmpty(GetChangedArea());
+    bool const firstPiece = !HasArea(GetChangedArea());
     AddChangedArea(destRect);
     if (SelectionMatte* const host = data->GetSelectionMatte()) {
         if (TiledImage<MattePixel>* const hostMatte = host->GetMatte()) {
@@ -310,7 +263,7 @@ void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBound
         }
     }
 
-    Rect<double> const destBox = Bounds(destQuad);
+    Rect<double> const destBox = BoundsOf(destQuad);
     int const w = std::max(PixelLength(destBox.width, s), 1);
     int const h = std::max(PixelLength(destBox.height, s), 1);
     TransformMatrix const pixelUnits = CreateTransMatrix::Scale(1.0 / w, 1.0 / h);
@@ -335,7 +288,7 @@ void DuplicateSurfaceAreaDeed::CompleteImageOperation()
         progress.emplace(GetProgress(), GetCompletionShare());
     }
     Rect<int> const changed = GetChangedArea();
-    if (mFilter != kBicubicFilter || IsEmpty(changed) || GetWorkImage() == nullptr) {
+    if (mFilter != kBicubicFilter || !HasArea(changed) || GetWorkImage() == nullptr) {
         return;
     }
     PlatformProgress* const scope = progress ? &*progress : nullptr;

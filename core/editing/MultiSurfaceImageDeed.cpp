@@ -6,7 +6,7 @@
 #include "core/model/ImageChange.h"
 #include "core/model/LineGeometry.h"
 #include "core/model/PolygonGeometry.h"
-#include "core/model/Rounding.h"
+#include "core/model/RectOps.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceBox.h"
 #include "core/model/SurfaceRelations.h"
@@ -23,11 +23,6 @@ bool Winding(Surface const* plane)
 {
     Box<double> const b = plane->GetSurfaceBox().GetBox();
     return Clockwise(b.c0, b.c1, b.c3);
-}
-
-bool IsEmpty(Rect<int> const& r)
-{
-    return r.width < 1 || r.height < 1;
 }
 
 // The swapped or negated placement of one pair must not outlive the walk, also
@@ -67,8 +62,7 @@ MultiSurfaceImageDeed::~MultiSurfaceImageDeed() = default;
 
 Rect<int> MultiSurfaceImageDeed::GetChangedSourceArea()
 {
-    Rect<double> const a = mSelection.GetEnclosingArea(SurfaceSelection::kProxyCoordinates, false);
-    return Rect<int>(RoundToInt(a.x), RoundToInt(a.y), RoundToInt(a.width), RoundToInt(a.height));
+    return Rounded(mSelection.GetEnclosingArea(SurfaceSelection::kProxyCoordinates, false));
 }
 
 bool MultiSurfaceImageDeed::ShowProgress() const
@@ -78,10 +72,10 @@ bool MultiSurfaceImageDeed::ShowProgress() const
 
 void MultiSurfaceImageDeed::AddChangedArea(Rect<int> const& rect)
 {
-    if (IsEmpty(rect)) {
+    if (!HasArea(rect)) {
         return;
     }
-    if (IsEmpty(mChangedArea)) {
+    if (!HasArea(mChangedArea)) {
         mChangedArea = rect;
         return;
     }

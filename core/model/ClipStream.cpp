@@ -9,6 +9,7 @@
 #include "core/model/DocumentData.h"
 #include "core/model/DocumentStream.h"
 #include "core/model/RecordReader.h"
+#include "core/model/RectOps.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
@@ -32,24 +33,6 @@ constexpr std::int64_t kMaxPixels = std::int64_t(1) << 34;
 constexpr int kTile = TiledImage<ImagePixel>::kTileSize;
 // The lines of one plane record, the fewest values it takes.
 constexpr unsigned kPlaneRecordValues = 43;
-
-bool SameRect(Rect<int> const& a, Rect<int> const& b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-// The part of r inside the picture; empty when none.
-Rect<int> Clipped(Rect<int> const& r, Point<int> const& size)
-{
-    std::int64_t const x0 = std::max<std::int64_t>(r.x, 0);
-    std::int64_t const y0 = std::max<std::int64_t>(r.y, 0);
-    std::int64_t const x1 = std::min<std::int64_t>(std::int64_t(r.x) + r.width, size.x);
-    std::int64_t const y1 = std::min<std::int64_t>(std::int64_t(r.y) + r.height, size.y);
-    if (x1 <= x0 || y1 <= y0) {
-        return Rect<int>(0, 0, 0, 0);
-    }
-    return Rect<int>(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
-}
 
 void PutLittle16(unsigned char*& p, std::uint16_t v)
 {
@@ -104,7 +87,7 @@ void WriteImage(std::ostream& out, TiledImage<T> const& image, char depth)
     out.put(depth);
     out << image.Size().x << '\n' << image.Size().y << '\n';
     out << area.x << '\n' << area.y << '\n' << area.width << '\n' << area.height << '\n';
-    Rect<int> const inside = Clipped(area, image.Size());
+    Rect<int> const inside = Intersection(area, Rect<int>(0, 0, image.Size().x, image.Size().y));
     std::vector<unsigned char> row(static_cast<std::size_t>(inside.width) * PixelTraits<T>::kBytes);
     for (int y = inside.y; y < inside.y + inside.height; ++y) {
         unsigned char* p = row.data();
@@ -120,7 +103,7 @@ void WriteImage(std::ostream& out, TiledImage<T> const& image, char depth)
 // inside the picture (the last row and column of tiles may be cropped).
 bool IsTileArea(Rect<int> const& a, Point<int> const& size)
 {
-    if (SameRect(a, kNoTiles)) {
+    if (a == kNoTiles) {
         return true;
     }
     std::int64_t const right = std::int64_t(a.x) + a.width;
@@ -136,7 +119,7 @@ template <class T>
 std::unique_ptr<TiledImage<T>> ReadImage(std::istream& in, Point<int> const& size, Rect<int> const& area)
 {
     auto image = std::make_unique<TiledImage<T>>(size, false);
-    if (SameRect(area, kNoTiles)) {
+    if (area == kNoTiles) {
         return image;
     }
     image->CreateArea(area);
@@ -210,7 +193,7 @@ std::istream& operator>>(std::istream& in, SourceImage& image)
     }
     RawBytes const raw(in);
     in.get(); // the line feed after the area
-    std::int64_t const pixels = SameRect(area, kNoTiles) ? 0 : std::int64_t(area.width) * area.height;
+    std::int64_t const pixels = area == kNoTiles ? 0 : std::int64_t(area.width) * area.height;
     // The record must hold the pixels before any storage is made for them.
     if (std::uint64_t(pixels) * bytes > RecordReader(in).Remaining()) {
         in.setstate(std::ios::failbit);

@@ -3,6 +3,7 @@
 #include "core/images/IUBlend.h"
 #include "core/images/IUCloneBlend.h"
 #include "core/images/IUCopy.h"
+#include "core/model/RectOps.h"
 
 #include <stdexcept>
 
@@ -16,11 +17,6 @@ std::unique_ptr<ImageReference<TiledImage>> Required(std::unique_ptr<ImageRefere
         throw std::logic_error("");
     }
     return std::move(pixels);
-}
-
-bool IsEmpty(Rect<int> const& r)
-{
-    return r.width < 1 || r.height < 1;
 }
 
 } // namespace
@@ -38,7 +34,7 @@ ImageChange::ImageChange(std::unique_ptr<ImageReference<TiledImage>>& source, Re
 
 void ImageChange::ApplyChange(ImageReference<TiledImage>& target) const
 {
-    if (IsEmpty(area)) {
+    if (!HasArea(area)) {
         return;
     }
     if (cloneBlend) {
@@ -50,7 +46,7 @@ void ImageChange::ApplyChange(ImageReference<TiledImage>& target) const
 
 void ImageChange::UndoChange(ImageReference<TiledImage>& target) const
 {
-    if (IsEmpty(area)) {
+    if (!HasArea(area)) {
         return;
     }
     IUCopy(*pixels, target, area, GetChangedArea(), 0);

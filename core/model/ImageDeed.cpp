@@ -5,11 +5,10 @@
 #include "core/images/SourceImage.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "core/model/RectOps.h"
 #include "core/model/ShellAccess.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -36,19 +35,6 @@ int Scaled(int v, float factor)
         return std::numeric_limits<int>::max();
     }
     return static_cast<int>(p);
-}
-
-// The common part of two rectangles; {0, 0, 0, 0} when there is none.
-Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b)
-{
-    std::int64_t const x0 = std::max<std::int64_t>(a.x, b.x);
-    std::int64_t const y0 = std::max<std::int64_t>(a.y, b.y);
-    std::int64_t const x1 = std::min<std::int64_t>(std::int64_t(a.x) + a.width, std::int64_t(b.x) + b.width);
-    std::int64_t const y1 = std::min<std::int64_t>(std::int64_t(a.y) + a.height, std::int64_t(b.y) + b.height);
-    if (x1 - x0 < 1 || y1 - y0 < 1) {
-        return Rect<int>(0, 0, 0, 0);
-    }
-    return Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
 }
 
 int ClampToInt(double v)
