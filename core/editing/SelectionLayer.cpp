@@ -7,12 +7,10 @@
 #include "core/model/CreateTransMatrix.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
-#include "core/model/Rounding.h"
+#include "core/model/RectOps.h"
 #include "core/model/ToolID.h"
 #include "core/tools/LayeredView.h"
 #include "core/tools/PlatformDrawer.h"
-
-#include <algorithm>
 
 namespace Tavolin {
 
@@ -20,44 +18,6 @@ namespace {
 
 constexpr RGBColor kWhite{255, 255, 255, 255};
 constexpr RGBColor kBlack{255, 0, 0, 0};
-
-Point<int> Rounded(Point<double> const& p)
-{
-    return Point<int>(RoundToInt(p.x), RoundToInt(p.y));
-}
-
-Rect<double> Grown(Rect<double> const& r, double by)
-{
-    return Rect<double>(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by);
-}
-
-Rect<double> Bounds(Box<double> const& b)
-{
-    double const minX = std::min({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
-    double const maxX = std::max({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
-    double const minY = std::min({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
-    double const maxY = std::max({b.c0.y, b.c1.y, b.c2.y, b.c3.y});
-    return Rect<double>(minX, minY, maxX - minX, maxY - minY);
-}
-
-bool IsEmpty(Rect<double> const& r)
-{
-    return !(r.width > 0) || !(r.height > 0);
-}
-
-// An empty first rectangle gives the second; an empty second the first.
-Rect<double> Union(Rect<double> const& a, Rect<double> const& b)
-{
-    if (IsEmpty(a)) {
-        return b;
-    }
-    if (IsEmpty(b)) {
-        return a;
-    }
-    double const x = std::min(a.x, b.x);
-    double const y = std::min(a.y, b.y);
-    return Rect<double>(x, y, std::max(a.Right(), b.Right()) - x, std::max(a.Bottom(), b.Bottom()) - y);
-}
 
 } // namespace
 
@@ -105,9 +65,7 @@ void SelectionLayer::DoImageRect(Rect<double> const& /*area*/, PlatformDrawer& d
 
     if (selection->GetDestSurface() != nullptr && data->GetCurTool() == kToolTransform) {
         for (auto const& [node, r] : handles) {
-            drawer.FillStrokeRect(
-                Rect<int>(RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height)), kBlack,
-                kWhite);
+            drawer.FillStrokeRect(Rounded(r), kBlack, kWhite);
         }
     }
 }
@@ -118,9 +76,9 @@ void SelectionLayer::ListenToMessage(NewMarqueeSelectionMessage const& message)
         return;
     }
     SurfaceSelection const& s = message.selection;
-    mView->UpdateDataRect(Grown(Bounds(s.GetSourceDataArea(SurfaceSelection::kDataCoordinates)), 4), true);
+    mView->UpdateDataRect(Grow(BoundsOf(s.GetSourceDataArea(SurfaceSelection::kDataCoordinates)), 4), true);
     if (s.GetDestSurface() != nullptr) {
-        mView->UpdateDataRect(Grown(Bounds(s.GetDestDataArea(SurfaceSelection::kDataCoordinates)), 4), true);
+        mView->UpdateDataRect(Grow(BoundsOf(s.GetDestDataArea(SurfaceSelection::kDataCoordinates)), 4), true);
     }
 }
 
@@ -130,9 +88,9 @@ void SelectionLayer::ListenToMessage(ClearMarqueeSelectionMessage const& message
         return;
     }
     SurfaceSelection const& s = message.oldSelection;
-    mView->UpdateDataRect(Grown(s.GetEnclosingArea(SurfaceSelection::kDataCoordinates, true), 4), true);
+    mView->UpdateDataRect(Grow(s.GetEnclosingArea(SurfaceSelection::kDataCoordinates, true), 4), true);
     if (s.GetDestSurface() != nullptr) {
-        mView->UpdateDataRect(Grown(s.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false), 4), true);
+        mView->UpdateDataRect(Grow(s.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false), 4), true);
     }
 }
 
@@ -146,7 +104,7 @@ void SelectionLayer::ListenToMessage(ChangeMarqueeSelectionMessage const& messag
     Rect<double> const sa = a.GetEnclosingArea(SurfaceSelection::kDataCoordinates, true);
     Rect<double> const sb = b.GetEnclosingArea(SurfaceSelection::kDataCoordinates, true);
     if (!(sa == sb && a.GetDestSurface() == b.GetDestSurface())) {
-        mView->UpdateDataRect(Grown(Union(sa, sb), 4), false);
+        mView->UpdateDataRect(Grow(UnionIgnoringEmpty(sa, sb), 4), false);
     }
     bool const aFloats = a.GetDestSurface() != nullptr;
     bool const bFloats = b.GetDestSurface() != nullptr;
@@ -154,11 +112,11 @@ void SelectionLayer::ListenToMessage(ChangeMarqueeSelectionMessage const& messag
         Rect<double> const da = a.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
         Rect<double> const db = b.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
         if (!(da == db)) {
-            mView->UpdateDataRect(Grown(Union(da, db), 4), false);
+            mView->UpdateDataRect(Grow(UnionIgnoringEmpty(da, db), 4), false);
         }
     } else if (aFloats != bFloats) {
         SurfaceSelection const& floating = aFloats ? a : b;
-        mView->UpdateDataRect(Grown(floating.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false), 4), true);
+        mView->UpdateDataRect(Grow(floating.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false), 4), true);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/model/SurfaceBox.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/PerspectiveGeometry.h"
+#include "core/model/RectOps.h"
 #include "core/tools/EditSurfaceUtils.h"
 #include "core/tools/GetWrappedPointOnDestSurface.h"
 
@@ -88,52 +89,10 @@ std::list<Point<double>> Outline(Box<double> const& b)
     return std::list<Point<double>>{b.c0, b.c1, b.c3, b.c2};
 }
 
-Rect<double> Bounds(std::list<Point<double>> const& points)
-{
-    if (points.empty()) {
-        return Rect<double>();
-    }
-    double minX = points.front().x;
-    double maxX = minX;
-    double minY = points.front().y;
-    double maxY = minY;
-    for (Point<double> const& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return Rect<double>(minX, minY, maxX - minX, maxY - minY);
-}
-
-Rect<double> Bounds(Box<double> const& b)
-{
-    return Bounds(Outline(b));
-}
-
-bool HasArea(Rect<double> const& r)
-{
-    return r.width > 0 && r.height > 0;
-}
-
-bool Overlap(Rect<double> const& a, Rect<double> const& b)
-{
-    double const w = std::min(a.Right(), b.Right()) - std::max(a.x, b.x);
-    double const h = std::min(a.Bottom(), b.Bottom()) - std::max(a.y, b.y);
-    return w > 0 && h > 0;
-}
-
-Rect<double> Union(Rect<double> const& a, Rect<double> const& b)
-{
-    double const x = std::min(a.x, b.x);
-    double const y = std::min(a.y, b.y);
-    return Rect<double>(x, y, std::max(a.Right(), b.Right()) - x, std::max(a.Bottom(), b.Bottom()) - y);
-}
-
 // A piece counts when its outline encloses some area.
 bool IsPiece(std::list<Point<double>> const& outline)
 {
-    return outline.size() >= 2 && HasArea(Bounds(outline));
+    return outline.size() >= 2 && HasArea(*BoundsOf(outline));
 }
 
 // Moves c away from o along their line, 999 units farther.
@@ -566,8 +525,8 @@ std::list<Point<double>> SurfaceSelection::GetSurfaceClippedSelection(Surface co
         AdjustSurfaceBoxForMultiSurface(plane, planeQuad);
     }
     Transform(quad, quad, toPlane);
-    Rect<double> const planeBounds = Bounds(planeQuad);
-    if (!Overlap(Bounds(quad), planeBounds)) {
+    Rect<double> const planeBounds = BoundsOf(planeQuad);
+    if (!Overlap(BoundsOf(quad), planeBounds)) {
         return {};
     }
     std::list<Point<double>> outline = ClipPolyToRect(planeBounds, Outline(quad));
@@ -632,14 +591,9 @@ Rect<double> SurfaceSelection::GetEnclosingArea(ECoordinateType type, bool useSo
 {
     Rect<double> result;
     for (MultiSurfaceInfo const& piece : GetMultiSurfaceInfoList(type, useSource)) {
-        Rect<double> const r = Bounds(piece.outline);
-        if (!HasArea(result)) {
-            result = r;
-        } else if (HasArea(r)) {
-            result = Union(result, r);
-        }
+        result = UnionIgnoringEmpty(result, BoundsOf(piece.outline).value_or(Rect<double>()));
     }
-    return Rect<double>(result.x - 1, result.y - 1, result.width + 2, result.height + 2);
+    return Grow(result, 1);
 }
 
 std::list<Line<double>> SurfaceSelection::GetEdgeLineList(ECoordinateType type) const
@@ -686,7 +640,7 @@ void SurfaceSelection::GetNodesOnSurface(NodeList& nodes, Surface const* plane, 
         Box<double> ap;
         Transform(q, qp, toPlane);
         Transform(areaQuad, ap, toPlane);
-        filter = Overlap(Bounds(qp), Bounds(ap));
+        filter = Overlap(BoundsOf(qp), BoundsOf(ap));
     }
     std::list<Point<double>> const keepIn = Outline(q);
     auto const add = [&](EditNode node, Point<double> const& p) {
