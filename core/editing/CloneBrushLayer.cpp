@@ -8,7 +8,7 @@
 #include "core/model/CreateTransMatrix.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
-#include "core/model/Rounding.h"
+#include "core/model/RectOps.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceBox.h"
 #include "core/model/TransformMatrix.h"
@@ -20,7 +20,6 @@
 #include "core/tools/SurfaceGeometry.h"
 #include "core/tools/SurfacesModeManager.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -141,9 +140,7 @@ void CloneBrushLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& draw
         Surface* const plane = *it;
         SurfaceGeometry const geometry(*plane, toView, fromView);
         Rect<double> const bounds = geometry.GetSelectionBoxRect();
-        double const w = std::min(bounds.Right(), viewArea.Right()) - std::max(bounds.x, viewArea.x);
-        double const h = std::min(bounds.Bottom(), viewArea.Bottom()) - std::max(bounds.y, viewArea.y);
-        if (!(w > 0) || !(h > 0)) {
+        if (!Overlap(bounds, viewArea)) {
             continue;
         }
         bool const isSource = plane == source;
@@ -152,15 +149,12 @@ void CloneBrushLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& draw
         if (data->GetShowEdges()) {
             SurfaceGeometry::NodeList nodes;
             Box<double> const corners = geometry.GetSelectionBox(nodes);
-            drawer.StrokeBox(Box<int>(Point<int>(RoundToInt(corners.c0.x), RoundToInt(corners.c0.y)),
-                                      Point<int>(RoundToInt(corners.c1.x), RoundToInt(corners.c1.y)),
-                                      Point<int>(RoundToInt(corners.c2.x), RoundToInt(corners.c2.y)),
-                                      Point<int>(RoundToInt(corners.c3.x), RoundToInt(corners.c3.y))));
+            drawer.StrokeBox(Rounded(corners));
         }
         if (isSource && data->GetEditingMode() == kEditingModeCloneStamp) {
             Point<double> p;
             Transform(sourcePoint, p, toView);
-            ImageCrossHair(drawer, Point<int>(RoundToInt(p.x), RoundToInt(p.y)));
+            ImageCrossHair(drawer, Rounded(p));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/MultiUndoer.h"
+#include "core/model/RectOps.h"
 #include "core/model/Rounding.h"
 #include "core/model/ShellAccess.h"
 #include "core/model/Surface.h"
@@ -25,11 +26,6 @@ namespace Tavolin {
 namespace {
 
 using Types = DuplicateSurfaceAreaDeed::Types;
-
-Rect<int> Rounded(Rect<double> const& r)
-{
-    return Rect<int>(RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height));
-}
 
 // A rounded data value taken to image pixels: times the backing scale factor
 // in single precision, truncated.

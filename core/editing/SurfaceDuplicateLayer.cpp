@@ -9,7 +9,7 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/MultiUndoer.h"
-#include "core/model/Rounding.h"
+#include "core/model/RectOps.h"
 #include "core/model/SelectionDeed.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceBox.h"
@@ -21,8 +21,6 @@
 #include "core/tools/PlatformDrawer.h"
 #include "core/tools/SurfaceGeometry.h"
 #include "core/tools/SurfacesModeManager.h"
-
-#include <algorithm>
 
 namespace Tavolin {
 
@@ -41,18 +39,6 @@ enum KeyCode : std::int32_t {
     kTKey = 84,
     kVKey = 86,
 };
-
-bool Overlaps(Rect<double> const& a, Rect<double> const& b)
-{
-    double const w = std::min(a.Right(), b.Right()) - std::max(a.x, b.x);
-    double const h = std::min(a.Bottom(), b.Bottom()) - std::max(a.y, b.y);
-    return w > 0 && h > 0;
-}
-
-Point<int> Rounded(Point<double> const& p)
-{
-    return Point<int>(RoundToInt(p.x), RoundToInt(p.y));
-}
 
 } // namespace
 
@@ -83,14 +69,14 @@ void SurfaceDuplicateLayer::DoImageRect(Rect<double> const& area, PlatformDrawer
     SurfacesModeManager const& planes = *mDocument->GetDocumentData()->GetSurfacesModeManager();
     for (Surface* const plane : planes) {
         SurfaceGeometry const geometry(*plane, toView, toData);
-        if (!Overlaps(geometry.GetSelectionBoxRect(), local)) {
+        if (!Overlap(geometry.GetSelectionBoxRect(), local)) {
             continue;
         }
         drawer.SetPenWidth(plane->selected ? 3 : 1);
         drawer.SetPenColor(kPlaneBlue);
         SurfaceGeometry::NodeList nodes;
         Box<double> const quad = geometry.GetSelectionBox(nodes);
-        drawer.StrokeBox(Box<int>(Rounded(quad.c0), Rounded(quad.c1), Rounded(quad.c2), Rounded(quad.c3)));
+        drawer.StrokeBox(Rounded(quad));
     }
 }
 
@@ -212,13 +198,8 @@ bool SurfaceDuplicateLayer::DoDoubleClickAction(EKeyModifiers /*modifiers*/, Poi
 
     Box<double> quad;
     Transform(hit->GetSurfaceBox().GetBox(), quad, hit->DataToSurfaceXForm(nullptr));
-    double const x0 = std::min({quad.c0.x, quad.c1.x, quad.c2.x, quad.c3.x});
-    double const x1 = std::max({quad.c0.x, quad.c1.x, quad.c2.x, quad.c3.x});
-    double const y0 = std::min({quad.c0.y, quad.c1.y, quad.c2.y, quad.c3.y});
-    double const y1 = std::max({quad.c0.y, quad.c1.y, quad.c2.y, quad.c3.y});
     std::shared_ptr<PseudoClipboard> none;
-    SurfaceSelection const whole(data->GetSourceImage(), data->GetSourceImage(), hit,
-                                 Rect<double>(x0, y0, x1 - x0, y1 - y0), none, marquee.GetDoMultiSurfaceSelection(),
+    SurfaceSelection const whole(data->GetSourceImage(), data->GetSourceImage(), hit, BoundsOf(quad), none, marquee.GetDoMultiSurfaceSelection(),
                                  marquee.GetClipEditsToSurface());
     Transaction const bracket(mDocument);
     if (marquee.CreateNewSelection(whole, true)) {

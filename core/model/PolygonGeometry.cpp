@@ -1,5 +1,6 @@
 #include "core/model/PolygonGeometry.h"
 
+#include "core/model/RectOps.h"
 #include "core/model/Rounding.h"
 
 #include <algorithm>
@@ -14,11 +15,6 @@ namespace {
 constexpr double kSamePointTolerance = 1.1920928955078125e-07;
 // Stands in for an exactly axis-parallel edge's zero extent.
 constexpr double kTiny = 1e-30;
-
-Point<int> Rounded(Point<double> const& p)
-{
-    return {RoundToInt(p.x), RoundToInt(p.y)};
-}
 
 // Corners taken in outline order 0, 1, 3, 2.
 Box<double> BoxFromOutline(std::list<Point<double>> const& four)

@@ -6,7 +6,7 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/MultiUndoer.h"
-#include "core/model/Rounding.h"
+#include "core/model/RectOps.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceBox.h"
 #include "core/model/SurfaceProjectionData.h"
@@ -45,11 +45,6 @@ enum KeyCode : std::int32_t {
     kKeyD = 68,
 };
 
-Point<int> Rounded(Point<double> const& p)
-{
-    return Point<int>(RoundToInt(p.x), RoundToInt(p.y));
-}
-
 double Distance(Point<double> const& a, Point<double> const& b)
 {
     return std::hypot(b.x - a.x, b.y - a.y);
@@ -65,13 +60,6 @@ void DrawLabel(PlatformDrawer& drawer, Point<int> const& centre, std::wstring co
     Rect<int> const box(centre.x - 2 - halfWidth, centre.y - 1 - halfHeight, 4 + 2 * halfWidth, 2 + 2 * halfHeight);
     drawer.FillStrokeRect(box, kLineColor, kWhite);
     drawer.DrawString(centre, text);
-}
-
-bool Overlap(Rect<double> const& a, Rect<double> const& b)
-{
-    double const width = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    double const height = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return width > 0 && height > 0;
 }
 
 } // namespace
@@ -170,8 +158,7 @@ void MeasureLayer::ImageMeasurment(Rect<double> const&, PlatformDrawer& drawer, 
         MeasurementGeometry::NodeList nodes;
         geometry.GetSelectionNodes(nodes);
         for (auto const& [node, r] : nodes) {
-            Rect<int> const square(RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height));
-            drawer.FillStrokeOval(square, kLineColor, kWhite);
+            drawer.FillStrokeOval(Rounded(r), kLineColor, kWhite);
         }
     }
 }
