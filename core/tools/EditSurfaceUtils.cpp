@@ -156,6 +156,21 @@ void OffsetVanishRay(VanishRay& ray, Point<double> const& offset, TransformMatri
         move(ray.location);
 }
 
+SurfaceBox OffsetSides(SurfaceBox const& box, std::initializer_list<VanishRay::EBoxVanishRay> rays,
+                       Point<double> const& offset, TransformMatrix const& toPlane, TransformMatrix const& toData)
+{
+    VanishRay r1 = box.GetVanishRay(VanishRay::kRay1);
+    VanishRay r7 = box.GetVanishRay(VanishRay::kRay7);
+    VanishRay r5 = box.GetVanishRay(VanishRay::kRay5);
+    VanishRay r3 = box.GetVanishRay(VanishRay::kRay3);
+    for (VanishRay::EBoxVanishRay const id : rays) {
+        VanishRay& ray = id == VanishRay::kRay1 ? r1 : id == VanishRay::kRay7 ? r7 : id == VanishRay::kRay5 ? r5 : r3;
+        OffsetVanishRay(ray, offset, toPlane, toData);
+    }
+    return SurfaceBox(box.GetAngle(), box.GetRotatedVP(), box.GetVPLocationCache(box.GetRotatedVP(), true), r1, r7,
+                      r5, r3);
+}
+
 SurfaceBox CreateMatchedBox(SurfaceBox const& box, Rect<double> rect)
 {
     Point<double> const k[4] = {Point<double>(rect.x, rect.y), Point<double>(rect.x + rect.width, rect.y),

@@ -11,6 +11,7 @@
 #include "core/model/TransformMatrix.h"
 #include "core/model/VanishRay.h"
 
+#include <initializer_list>
 #include <list>
 
 namespace Tavolin {
@@ -39,6 +40,11 @@ bool MoveEndPoint(VanishRay& a, VanishRay& b, VanishRay const& c, VanishRay cons
 // coordinates.
 void OffsetVanishRay(VanishRay& ray, Point<double> const& offset, TransformMatrix const& toPlane,
                      TransformMatrix const& toData);
+
+// The box with the edges on the given rays offset as above and the others
+// left, keeping its angle and turned vanishing point.
+SurfaceBox OffsetSides(SurfaceBox const& box, std::initializer_list<VanishRay::EBoxVanishRay> rays,
+                       Point<double> const& offset, TransformMatrix const& toPlane, TransformMatrix const& toData);
 
 // A box over the rectangle with both vanishing points spoofed and box's
 // orientation (its origin quadrant and winding).

@@ -60,10 +60,6 @@ void MoveSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double>
         Tracker::ContinueTracking(modifiers, point);
         std::unique_ptr<SurfaceChangeList> const restored = surface->GetRelations()->RestoreSnapshot(*snapshot);
 
-        VanishRay r1 = startBox.GetVanishRay(VanishRay::kRay1);
-        VanishRay r7 = startBox.GetVanishRay(VanishRay::kRay7);
-        VanishRay r5 = startBox.GetVanishRay(VanishRay::kRay5);
-        VanishRay r3 = startBox.GetVanishRay(VanishRay::kRay3);
         Point<double> p;
         Point<double> s;
         Transform(point, p, dataToSurface);
@@ -75,12 +71,9 @@ void MoveSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double>
             else
                 d.x = 0;
         }
-        EditSurfaceUtils::OffsetVanishRay(r1, d, dataToSurface, surfaceToData);
-        EditSurfaceUtils::OffsetVanishRay(r5, d, dataToSurface, surfaceToData);
-        EditSurfaceUtils::OffsetVanishRay(r7, d, dataToSurface, surfaceToData);
-        EditSurfaceUtils::OffsetVanishRay(r3, d, dataToSurface, surfaceToData);
-        SurfaceBox const box(startBox.GetAngle(), startBox.GetRotatedVP(),
-                             startBox.GetVPLocationCache(startBox.GetRotatedVP(), true), r1, r7, r5, r3);
+        SurfaceBox const box = EditSurfaceUtils::OffsetSides(
+            startBox, {VanishRay::kRay1, VanishRay::kRay7, VanishRay::kRay5, VanishRay::kRay3}, d, dataToSurface,
+            surfaceToData);
 
         Transaction const transaction(document);
         bool const accepted = data->GetSurfacesModeManager()->ChangeSurface(surface, box, restored.get());

@@ -91,10 +91,6 @@ void ResizeSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
 
     SurfaceBox box = startBox;
     if (!NearlyEqual(point, mStartPoint)) {
-        VanishRay r1 = startBox.GetVanishRay(VanishRay::kRay1);
-        VanishRay r7 = startBox.GetVanishRay(VanishRay::kRay7);
-        VanishRay r5 = startBox.GetVanishRay(VanishRay::kRay5);
-        VanishRay r3 = startBox.GetVanishRay(VanishRay::kRay3);
         Point<double> p;
         Point<double> s;
         Transform(point, p, dataToSurface);
@@ -102,31 +98,26 @@ void ResizeSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
         Point<double> const d = p - s;
         Point<double> const vertical(0, d.y);
         Point<double> const horizontal(d.x, 0);
-        auto const offset = [this](VanishRay& ray, Point<double> const& by) {
-            EditSurfaceUtils::OffsetVanishRay(ray, by, dataToSurface, surfaceToData);
+        auto const moved = [&](std::initializer_list<VanishRay::EBoxVanishRay> rays, Point<double> const& by) {
+            return EditSurfaceUtils::OffsetSides(startBox, rays, by, dataToSurface, surfaceToData);
         };
         switch (node) {
         case SurfaceGeometry::kStretch1:
-            offset(r1, vertical);
-            offset(r7, vertical);
-            offset(r3, vertical);
+            box = moved({VanishRay::kRay1, VanishRay::kRay7, VanishRay::kRay3}, vertical);
             break;
         case SurfaceGeometry::kStretch3:
-            offset(r3, horizontal);
+            box = moved({VanishRay::kRay3}, horizontal);
             break;
         case SurfaceGeometry::kStretch5:
-            offset(r5, vertical);
+            box = moved({VanishRay::kRay5}, vertical);
             break;
         case SurfaceGeometry::kStretch7:
-            offset(r7, horizontal);
-            offset(r1, horizontal);
-            offset(r5, horizontal);
+            box = moved({VanishRay::kRay7, VanishRay::kRay1, VanishRay::kRay5}, horizontal);
             break;
         default:
+            box = moved({}, d);
             break;
         }
-        box = SurfaceBox(startBox.GetAngle(), startBox.GetRotatedVP(),
-                         startBox.GetVPLocationCache(startBox.GetRotatedVP(), true), r1, r7, r5, r3);
     }
 
     {
