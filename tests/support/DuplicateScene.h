@@ -18,8 +18,8 @@
 #include "core/model/TransformMatrix.h"
 #include "core/tools/SurfacesModeManager.h"
 #include "support/BoxBuilders.h"
-#include "support/FakeShellAccess.h"
 #include "support/PlaneBoxes.h"
+#include "support/ShellDocument.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +27,7 @@
 
 namespace support {
 
-struct DuplicateScene {
+struct DuplicateScene : ShellDocument {
     static constexpr int kSize = 64;
 
     // The pattern's channels at (x, y), on the 8-bit scale.
@@ -39,7 +39,7 @@ struct DuplicateScene {
                                    static_cast<std::uint8_t>(((x + 2 * y) * 5) & 255)};
     }
 
-    explicit DuplicateScene(bool sixteenBit = false) : shell(1.0f)
+    explicit DuplicateScene(bool sixteenBit = false)
     {
         using namespace Tavolin;
         Point<int> const size(kSize, kSize);
@@ -83,22 +83,8 @@ struct DuplicateScene {
         planes.AddSurface(w);
     }
 
-    Tavolin::DocumentData& Data() { return *document.GetDocumentData(); }
-    Tavolin::SurfacesModeManager& Planes() { return *Data().GetSurfacesModeManager(); }
     Tavolin::MarqueeModeManager& Marquee() { return *Data().GetMarqueeModeManager(); }
-    Tavolin::SourceImage* Image() { return Data().GetSourceImage(); }
 
-    // The plane's far corner in its own coordinates: the plane spans
-    // (0, 0) .. Extent(plane).
-    static Tavolin::Point<double> Extent(Tavolin::Surface const& plane)
-    {
-        Tavolin::Point<double> p;
-        Tavolin::Transform(plane.GetSurfaceBox().GetBox().c3, p, plane.DataToSurfaceXForm(nullptr));
-        return p;
-    }
-
-    FakeShellAccess shell;
-    Tavolin::Document document;
     std::shared_ptr<Tavolin::SurfaceRelations> flat;
     std::shared_ptr<Tavolin::SurfaceRelations> fold;
     Tavolin::Surface* front = nullptr;

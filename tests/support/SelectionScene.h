@@ -20,17 +20,17 @@
 #include "core/model/TransformMatrix.h"
 #include "core/tools/SurfacesModeManager.h"
 #include "support/BoxBuilders.h"
-#include "support/FakeShellAccess.h"
 #include "support/PlaneBoxes.h"
+#include "support/ShellDocument.h"
 
 #include <memory>
 
 namespace support {
 
-struct SelectionScene {
+struct SelectionScene : ShellDocument {
     static constexpr double kThird = 10000.0 / 3.0;
 
-    SelectionScene() : shell(1.0f)
+    SelectionScene()
     {
         using namespace Tavolin;
         auto image = std::make_unique<ImageReference<TiledImage>>(
@@ -59,21 +59,6 @@ struct SelectionScene {
         planes.AddSurface(c);
     }
 
-    Tavolin::DocumentData& Data() { return *document.GetDocumentData(); }
-    Tavolin::SurfacesModeManager& Planes() { return *Data().GetSurfacesModeManager(); }
-    Tavolin::SourceImage* Image() { return Data().GetSourceImage(); }
-
-    // The plane's far corner in its own coordinates: the plane spans
-    // (0, 0) .. Extent(plane).
-    static Tavolin::Point<double> Extent(Tavolin::Surface const& plane)
-    {
-        Tavolin::Point<double> p;
-        Tavolin::Transform(plane.GetSurfaceBox().GetBox().c3, p, plane.DataToSurfaceXForm(nullptr));
-        return p;
-    }
-
-    FakeShellAccess shell;
-    Tavolin::Document document;
     std::shared_ptr<Tavolin::SurfaceRelations> fold;
     std::shared_ptr<Tavolin::SurfaceRelations> flat;
     Tavolin::Surface* floor = nullptr;
