@@ -28,6 +28,13 @@ void SplitName(const std::string& name, std::string& base, std::string& extensio
   extension = name.substr(dot + 1);
 }
 
+// The value form of a getter that fills its argument; the call stays virtual.
+CString Returned(const CVolEntry& entry, void (CVolEntry::*get)(CString&) const) {
+  CString text;
+  (entry.*get)(text);
+  return text;
+}
+
 }  // namespace
 
 CVolEntry::CVolEntry(const CDirectory& folder, const CString& name) {
@@ -188,41 +195,17 @@ void CVolEntry::Delete() {
   UnsafeDelete();
 }
 
-CString CVolEntry::Path() const {
-  CString text;
-  GetPath(text);
-  return text;
-}
+CString CVolEntry::Path() const { return Returned(*this, &CVolEntry::GetPath); }
 
-CString CVolEntry::Name() const {
-  CString text;
-  GetName(text);
-  return text;
-}
+CString CVolEntry::Name() const { return Returned(*this, &CVolEntry::GetName); }
 
-CString CVolEntry::NameBase() const {
-  CString text;
-  GetNameBase(text);
-  return text;
-}
+CString CVolEntry::NameBase() const { return Returned(*this, &CVolEntry::GetNameBase); }
 
-CString CVolEntry::NameExtension() const {
-  CString text;
-  GetNameExtension(text);
-  return text;
-}
+CString CVolEntry::NameExtension() const { return Returned(*this, &CVolEntry::GetNameExtension); }
 
-CString CVolEntry::DisplayName() const {
-  CString text;
-  GetDisplayName(text);
-  return text;
-}
+CString CVolEntry::DisplayName() const { return Returned(*this, &CVolEntry::GetDisplayName); }
 
-CString CVolEntry::DisplayPath() const {
-  CString text;
-  GetDisplayPath(text);
-  return text;
-}
+CString CVolEntry::DisplayPath() const { return Returned(*this, &CVolEntry::GetDisplayPath); }
 
 void CVolEntry::UnsafeDelete() {
   Native::CatalogInfo info;
