@@ -117,6 +117,325 @@ void SkipRun(int n, double& X, double& Y, double& D, WarpSetup const& s)
 
 #if TAVOLIN_WARP_SSE2
 
+// Whether the position stream may carry X and Y scaled by 256: scaling by a
+// power of two commutes with every rounding as long as nothing overflows,
+// which these bounds rule out (|X| stays below 2^934 over any row of ints).
+inline bool ScalesExactly(WarpSetup const& s)
+{
+    for (double v : s.m)
+        if (!(std::fabs(v) <= 0x1p900))
+            return false;
+    return true;
+}
+
+// The 8-bit members' bilinear walk, two pixels at a time. The quotients come
+// scaled by 256, so that truncating them gives the samplers' fixed-point
+// positions directly (256 X / D rounds to exactly 256 times X / D rounded).
+// They are worked out one pair ahead of the blend, so that the divider runs
+// while the previous pair is mixed. A pair whose two 2 x 2 neighbourhoods lie
+// in the current source window (a tile) and well inside the source is blended
+// straight from it; anything else (edges, seams, absent tiles, positions
+// without an int) goes through Checked, which finds the window a pixel needs
+// or falls back to WarpPixel, the pixel-by-pixel rule.
+template <class Source>
+class FastBilinear8 {
+public:
+    FastBilinear8(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mSource(source), mReader(reader), mSetup(s)
+    {
+        Point<int> const size = source.Size();
+        // Inside for the fast path: 1 <= fx <= (width - 1) * 256 - 1, so that
+        // x > 0 for the alpha rule and both neighbours exist; likewise y.
+        std::int64_t const limX = (std::int64_t(size.x) - 1) * 256 - 1;
+        std::int64_t const limY = (std::int64_t(size.y) - 1) * 256 - 1;
+        mUsable = limX >= 1 && limY >= 1 && limX <= INT32_MAX && limY <= INT32_MAX && ScalesExactly(s);
+        mLimitX = static_cast<int>(std::min<std::int64_t>(limX, INT32_MAX));
+        mLimitY = static_cast<int>(std::min<std::int64_t>(limY, INT32_MAX));
+        mMode = s.multiplyAlpha ? kMultiply : s.skipTransparent ? kSkipKeep : kKeep;
+        mStep = _mm_set_pd(s.m[3] * 256.0, s.m[0] * 256.0);
+        mDStep = _mm_set1_pd(s.m[6]);
+        Invalidate();
+    }
+
+    bool Usable() const { return mUsable; }
+
+    template <bool Affine>
+    void Run(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    {
+        if (!pixels) {
+            SkipRun<Affine>(n, X, Y, D, mSetup);
+            return;
+        }
+        switch (mMode) {
+        case kKeep:
+            Walk<Affine, kKeep>(pixels, n, X, Y, D);
+            break;
+        case kSkipKeep:
+            Walk<Affine, kSkipKeep>(pixels, n, X, Y, D);
+            break;
+        default:
+            Walk<Affine, kMultiply>(pixels, n, X, Y, D);
+            break;
+        }
+    }
+
+private:
+    enum Mode { kKeep, kSkipKeep, kMultiply };
+
+    // The current window as the pair test and the blend use it: r = f - origin
+    // (fixed point), passing when r - low <= limit - low unsigned in every
+    // lane (low is 1 at the source's left or top edge, so that x > 0).
+    struct Consts {
+        __m128i origin, low, limit, scale;
+        unsigned char const* base;
+        std::ptrdiff_t stride;
+        int invalid;
+    };
+
+    void Invalidate()
+    {
+        mHaveWindow = false;
+        mConsts.invalid = 1;
+    }
+
+    void SetConsts()
+    {
+        warp::SourceWindow const& w = mWindow;
+        int const lowX = w.x0 == 0, lowY = w.y0 == 0;
+        // The window holds at least 2 x 2 pixels (Covers checks it first).
+        int const limX = (w.w - 1) * 256 - 1, limY = (w.h - 1) * 256 - 1;
+        mConsts.origin = _mm_set_epi32(w.y0 * 256, w.x0 * 256, w.y0 * 256, w.x0 * 256);
+        mConsts.low = _mm_set_epi32(lowY + INT32_MIN, lowX + INT32_MIN, lowY + INT32_MIN, lowX + INT32_MIN);
+        mConsts.limit = _mm_set_epi32((limY - lowY) ^ INT32_MIN, (limX - lowX) ^ INT32_MIN, (limY - lowY) ^ INT32_MIN,
+                                      (limX - lowX) ^ INT32_MIN);
+        bool const narrow = w.stride <= 32767;
+        mConsts.scale = _mm_set1_epi32(narrow ? static_cast<int>((w.stride << 16) | 4) : 0);
+        mConsts.base = w.base;
+        mConsts.stride = w.stride;
+        mConsts.invalid = narrow ? 0 : 1; // wide rows: every pair goes through Checked
+    }
+
+    // Makes the window holding (ix, iy) current; true when it holds (ix, iy)
+    // to (ix1, iy1).
+    bool Covers(int ix, int iy, int ix1, int iy1)
+    {
+        auto inside = [&] {
+            warp::SourceWindow const& w = mWindow;
+            return mHaveWindow && ix >= w.x0 && iy >= w.y0 && ix1 < w.x0 + w.w && iy1 < w.y0 + w.h;
+        };
+        if (inside())
+            return true;
+        mHaveWindow = warp::FindWindow(mSource, ix, iy, mWindow) && mWindow.w >= 2 && mWindow.h >= 2;
+        if (!mHaveWindow) {
+            Invalidate();
+            return false;
+        }
+        SetConsts();
+        return inside();
+    }
+
+    // The fixed positions of the next two pixels: [fxA, fyA, fxB, fyB].
+    template <bool Affine>
+    [[gnu::always_inline]] static __m128i Fixed2(__m128d& xy, __m128d& dd, __m128d step, __m128d dstep)
+    {
+        __m128d const a = Affine ? xy : _mm_div_pd(xy, dd);
+        xy = _mm_add_pd(xy, step);
+        if constexpr (!Affine)
+            dd = _mm_add_pd(dd, dstep);
+        __m128d const b = Affine ? xy : _mm_div_pd(xy, dd);
+        xy = _mm_add_pd(xy, step);
+        if constexpr (!Affine)
+            dd = _mm_add_pd(dd, dstep);
+        return _mm_unpacklo_epi64(_mm_cvttpd_epi32(a), _mm_cvttpd_epi32(b));
+    }
+
+    template <bool Affine, int M>
+    void Walk(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    {
+        // Locals: the pixel stores may alias the members.
+        __m128d const step = mStep, dstep = mDStep;
+        __m128d xy = _mm_set_pd(Y * 256.0, X * 256.0);
+        __m128d dd = _mm_set1_pd(D);
+        int const pairs = n / 2;
+        __m128d atXY = xy, atD = dd; // where the pair after the current one starts
+        __m128i next = _mm_setzero_si128();
+        if (pairs > 0)
+            next = Fixed2<Affine>(xy, dd, step, dstep);
+        Consts c = mConsts;
+        for (int k = 0; k < pairs; ++k) {
+            __m128i const f = next;
+            __m128d const pairXY = atXY, pairD = atD;
+            atXY = xy;
+            atD = dd;
+            if (k + 1 < pairs)
+                next = Fixed2<Affine>(xy, dd, step, dstep);
+            ImagePixel* const d = pixels + 2 * k;
+            __m128i const r = _mm_sub_epi32(f, c.origin);
+            int const bad = _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_sub_epi32(r, c.low), c.limit)) | c.invalid;
+            if (bad) [[unlikely]] {
+                Checked<Affine, M>(d, 2, pairXY, pairD);
+                c = mConsts;
+                continue;
+            }
+            Store<M>(d, Pair(c, r, f), 2);
+        }
+        if (n & 1) {
+            Checked<Affine, M>(pixels + n - 1, 1, xy, dd);
+            xy = _mm_add_pd(xy, step);
+            if constexpr (!Affine)
+                dd = _mm_add_pd(dd, dstep);
+        }
+        // Exact: the scaled chain is 256 times the plain one.
+        X = _mm_cvtsd_f64(xy) * 0x1p-8;
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy)) * 0x1p-8;
+        if constexpr (!Affine)
+            D = _mm_cvtsd_f64(dd);
+    }
+
+    // Two samples whose neighbourhoods lie in the window; r = f - origin.
+    [[gnu::always_inline]] static __m128i Pair(Consts const& c, __m128i r, __m128i f)
+    {
+        unsigned char const* a;
+        unsigned char const* b;
+        __m128i const t = _mm_srli_epi32(r, 8);
+        if (c.invalid == 0) { // rows narrow enough for one multiply-add
+            __m128i const o = _mm_madd_epi16(_mm_packs_epi32(t, t), c.scale);
+            a = c.base + static_cast<std::uint32_t>(_mm_cvtsi128_si32(o));
+            b = c.base + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(o, 1)));
+        } else {
+            alignas(16) std::int32_t v[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(v), t);
+            a = c.base + v[1] * c.stride + v[0] * 4;
+            b = c.base + v[3] * c.stride + v[2] * 4;
+        }
+        __m128i const top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a)),
+                                               _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b)));
+        __m128i const bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a + c.stride)),
+                                                  _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b + c.stride)));
+        // The rows the next destination rows read come in meanwhile.
+        _mm_prefetch(reinterpret_cast<char const*>(a + 2 * c.stride), _MM_HINT_T0);
+        return warp::Bilinear8x2::Blend(top, bottom, f);
+    }
+
+    // count (1 or 2) pixels from the chain state (xy scaled, dd) at the first.
+    template <bool Affine, int M>
+    [[gnu::noinline]] void Checked(ImagePixel* d, int count, __m128d xy, __m128d dd)
+    {
+        alignas(16) std::int32_t f[4];
+        alignas(16) double at[2][4];
+        for (int i = 0; i < count; ++i) {
+            _mm_store_pd(at[i], xy);
+            _mm_store_pd(at[i] + 2, dd);
+            __m128d const q = Affine ? xy : _mm_div_pd(xy, dd);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(f + 2 * i), _mm_cvttpd_epi32(q));
+            xy = _mm_add_pd(xy, mStep);
+            if constexpr (!Affine)
+                dd = _mm_add_pd(dd, mDStep);
+        }
+        auto fast = [&](int i) {
+            return f[2 * i] >= 1 && f[2 * i] <= mLimitX && f[2 * i + 1] >= 1 && f[2 * i + 1] <= mLimitY;
+        };
+        if (count == 2 && fast(0) && fast(1)) {
+            int const ax = f[0] >> 8, ay = f[1] >> 8, bx = f[2] >> 8, by = f[3] >> 8;
+            if (Covers(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1)) {
+                __m128i const fixed = _mm_load_si128(reinterpret_cast<__m128i const*>(f));
+                Store<M>(d, Pair(mConsts, _mm_sub_epi32(fixed, mConsts.origin), fixed), 2);
+                return;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            int const ix = f[2 * i] >> 8, iy = f[2 * i + 1] >> 8;
+            if (fast(i)) {
+                __m128i const fixed = _mm_set_epi32(f[2 * i + 1], f[2 * i], f[2 * i + 1], f[2 * i]);
+                if (Covers(ix, iy, ix + 1, iy + 1)) {
+                    Store<M>(d + i, Pair(mConsts, _mm_sub_epi32(fixed, mConsts.origin), fixed), 1);
+                } else {
+                    // Across a seam: the four neighbours one by one.
+                    int const c00 = static_cast<int>(Read(ix, iy)), c10 = static_cast<int>(Read(ix + 1, iy));
+                    int const c01 = static_cast<int>(Read(ix, iy + 1)), c11 = static_cast<int>(Read(ix + 1, iy + 1));
+                    __m128i const top = _mm_set_epi32(c10, c10, c00, c00);
+                    __m128i const bottom = _mm_set_epi32(c11, c11, c01, c01);
+                    Store<M>(d + i, warp::Bilinear8x2::Blend(top, bottom, fixed), 1);
+                }
+                continue;
+            }
+            double const X = at[i][0] * 0x1p-8, Y = at[i][1] * 0x1p-8, D = at[i][2];
+            WarpPixel<kBilinearFilter>(mReader, d[i], Affine ? X : X / D, Affine ? Y : Y / D, mSetup);
+        }
+    }
+
+    // The pixel (x, y) of the source, inside it: from the current window or
+    // the one kept beside it for seams (found when neither holds it), or the
+    // default pixel in an absent tile.
+    [[gnu::always_inline]] std::uint32_t Read(int x, int y)
+    {
+        auto holds = [x, y](warp::SourceWindow const& w) {
+            return w.base && x >= w.x0 && y >= w.y0 && x < w.x0 + w.w && y < w.y0 + w.h;
+        };
+        warp::SourceWindow const* w = &mWindow;
+        if (!mHaveWindow || !holds(*w)) {
+            w = &mSide;
+            if (!holds(*w) && !warp::FindWindow(mSource, x, y, mSide)) {
+                mSide = {};
+                return std::bit_cast<std::uint32_t>(PixelTraits<ImagePixel>::Default());
+            }
+        }
+        std::uint32_t p;
+        std::memcpy(&p, w->base + (y - w->y0) * w->stride + (x - w->x0) * 4, 4);
+        return p;
+    }
+
+    // Writes count samples (the low pixels of sample) whose positions were
+    // inside the source, by the call's alpha rule.
+    template <int M>
+    [[gnu::always_inline]] void Store(ImagePixel* d, __m128i sample, int count) const
+    {
+        __m128i const alpha = _mm_set1_epi32(INT32_MIN >> 7); // 0xFF000000
+        if constexpr (M == kMultiply) {
+            alignas(16) ImagePixel s[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(s), sample);
+            for (int i = 0; i < count; ++i)
+                MultiplyStore(d[i], s[i]);
+            return;
+        }
+        __m128i const old = count == 2 ? _mm_loadl_epi64(reinterpret_cast<__m128i const*>(d))
+                                       : _mm_cvtsi32_si128(static_cast<int>(std::bit_cast<std::uint32_t>(*d)));
+        __m128i keep = alpha;
+        if constexpr (M == kSkipKeep)
+            keep = _mm_or_si128(keep, _mm_cmpeq_epi32(_mm_and_si128(old, alpha), _mm_setzero_si128()));
+        __m128i const out = _mm_or_si128(_mm_andnot_si128(keep, sample), _mm_and_si128(keep, old));
+        if (count == 2)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), out);
+        else
+            *d = std::bit_cast<ImagePixel>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(out)));
+    }
+
+    void MultiplyStore(ImagePixel& d, ImagePixel sample) const
+    {
+        std::uint8_t const old = d.a;
+        if (mSetup.skipTransparent && old == 0)
+            return;
+        d = sample;
+        d.a = static_cast<std::uint8_t>(static_cast<double>(old) / 255.0 * sample.a);
+    }
+
+    Source const& mSource;
+    warp::Reader<Source>& mReader;
+    WarpSetup const& mSetup;
+    bool mUsable = false;
+    bool mHaveWindow = false;
+    int mMode = kKeep;
+    int mLimitX = 0, mLimitY = 0;
+    warp::SourceWindow mWindow;
+    warp::SourceWindow mSide; // base null when it holds nothing
+    Consts mConsts{};
+    __m128d mStep{}, mDStep{};
+};
+
+#endif
+
+#if TAVOLIN_WARP_SSE2
+
 // The 8-bit members' bilinear and bicubic walk. Positions come a group at a
 // time with their fixed-point (bilinear) or whole (bicubic) forms, their
 // bounds and a test that all of them lie well inside the source; a group
@@ -162,10 +481,7 @@ public:
             stream.Begin(*next, std::min(n - done - m, kGroup));
             ImagePixel* const dst = pixels + done;
             if (current->Inside() && GroupWindow(*current)) {
-                if constexpr (kBilinear)
-                    BilinearGroup(*current, dst, stream, *next);
-                else
-                    BicubicGroup(*current, dst, stream, *next);
+                BicubicGroup(*current, dst, stream, *next);
             } else {
                 Checked(*current, dst);
             }
@@ -272,7 +588,7 @@ private:
     void Checked(Group const& g, ImagePixel* dst)
     {
         int const n = g.count;
-        if constexpr (!kBilinear) {
+        {
             Point<int> const size = mReader.Size();
             for (int k = 0; k < n; ++k) {
                 int const ix = g.fixed[2 * k], iy = g.fixed[2 * k + 1];
@@ -287,60 +603,6 @@ private:
             }
             return;
         }
-        __m128i const one = _mm_set1_epi32(1);
-        __m128i const limit = _mm_unpacklo_epi64(mLimit, mLimit);
-        int k = 0;
-        for (; k + 1 < n; k += 2) {
-            __m128i const fixed = _mm_load_si128(reinterpret_cast<__m128i const*>(g.fixed + 2 * k));
-            __m128i const ok = _mm_cmplt_epi32(Unsigned(_mm_sub_epi32(fixed, one)), limit);
-            int const ax = g.fixed[2 * k] >> 8, ay = g.fixed[2 * k + 1] >> 8;
-            int const bx = g.fixed[2 * k + 2] >> 8, by = g.fixed[2 * k + 3] >> 8;
-            if (_mm_movemask_ps(_mm_castsi128_ps(ok)) != 0xF
-                || !Window(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1)) {
-                Slow(g, dst[k], k);
-                Slow(g, dst[k + 1], k + 1);
-                continue;
-            }
-            BilinearPair(dst + k, fixed, g.fixed + 2 * k);
-        }
-        if (k < n)
-            Slow(g, dst[k], k);
-    }
-
-    template <class S>
-    void BilinearGroup(Group const& g, ImagePixel* dst, S& stream, Group& next)
-    {
-        int const n = g.count;
-        int k = 0;
-        for (; k + 1 < n; k += 2) {
-            BilinearPair(dst + k, _mm_load_si128(reinterpret_cast<__m128i const*>(g.fixed + 2 * k)), g.fixed + 2 * k);
-            if (next.filled + 1 < next.count) {
-                stream.Emit(next);
-                stream.Emit(next);
-            } else if (next.filled < next.count) {
-                stream.Emit(next);
-            }
-        }
-        if (k < n)
-            Slow(g, dst[k], k);
-    }
-
-    // Two pixels whose four neighbours lie in the current window.
-    // The addresses are worked out on the integer side, which the vector
-    // work leaves idle.
-    [[gnu::always_inline]] void BilinearPair(ImagePixel* d, __m128i fixed, std::int32_t const* f)
-    {
-        std::ptrdiff_t const st = mWindow.stride;
-        unsigned char const* base = mWindow.base - mWindow.y0 * st - mWindow.x0 * 4;
-        unsigned char const* a = base + (f[1] >> 8) * st + (f[0] >> 8) * 4;
-        unsigned char const* b = base + (f[3] >> 8) * st + (f[2] >> 8) * 4;
-        __m128i const top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a)),
-                                               _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b)));
-        __m128i const bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a + st)),
-                                                  _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b + st)));
-        __m128i ax, ay;
-        warp::Bilinear8x2::Fractions(fixed, ax, ay);
-        Store2(d, warp::Bilinear8x2::Blend(top, bottom, ax, ay));
     }
 
     template <class S>
@@ -560,23 +822,35 @@ template <class Source, class Destination>
 inline constexpr bool kFast8 = std::is_same_v<typename Source::PixelType, ImagePixel>
                             && std::is_same_v<typename Destination::PixelType, ImagePixel>;
 
-template <int Filter, class Source, class Destination>
-inline constexpr bool kFastFilter = kFast8<Source, Destination>
-                                 && (Filter == kBilinearFilter || Filter == kBicubicFilter);
+// The 8-bit SSE2 walker for a filter, or none.
+template <int Filter, class Source>
+struct FastWalker {
+    using Type = void;
+};
+#if TAVOLIN_WARP_SSE2
+template <class Source>
+struct FastWalker<kBilinearFilter, Source> {
+    using Type = FastBilinear8<Source>;
+};
+template <class Source>
+struct FastWalker<kBicubicFilter, Source> {
+    using Type = FastWarp8<kBicubicFilter, Source>;
+};
+#endif
 
 template <int Filter, bool Affine, class Source, class Destination>
 void WarpArea(Source const& source, Destination& destination, WarpSetup const& s)
 {
     using DP = typename Destination::PixelType;
+    using Fast = typename FastWalker<Filter, Source>::Type;
+    constexpr bool kFast = kFast8<Source, Destination> && !std::is_void_v<Fast>;
     warp::Reader<Source> reader(source);
-#if TAVOLIN_WARP_SSE2
-    std::optional<FastWarp8<Filter, Source>> fast;
-    if constexpr (kFastFilter<Filter, Source, Destination>) {
+    std::optional<std::conditional_t<kFast, Fast, int>> fast;
+    if constexpr (kFast) {
         fast.emplace(source, reader, s);
         if (!fast->Usable())
             fast.reset();
     }
-#endif
     Reporter reporter(s);
     Rect<int> const& c = s.area;
     std::int64_t index = 0;
@@ -591,15 +865,12 @@ void WarpArea(Source const& source, Destination& destination, WarpSetup const& s
             for (int k = 0; k < n;) {
                 int const chunk = static_cast<int>(std::min<std::int64_t>(n - k, reporter.Until(index)));
                 DP* const at = run ? run + k : nullptr;
-#if TAVOLIN_WARP_SSE2
-                if constexpr (kFastFilter<Filter, Source, Destination>) {
+                if constexpr (kFast) {
                     if (fast)
                         fast->template Run<Affine>(at, chunk, X, Y, D);
                     else
                         WarpRun<Filter, Affine>(reader, at, chunk, X, Y, D, s);
-                } else
-#endif
-                {
+                } else {
                     if (at)
                         WarpRun<Filter, Affine>(reader, at, chunk, X, Y, D, s);
                     else

@@ -58,47 +58,39 @@ inline bool FindWindow(Image<P> const& image, int x, int y, SourceWindow& win)
 
 #if TAVOLIN_WARP_SSE2
 
-// Bilinear sampling with 8 fraction bits of two positions at once. With
-// wx = 256 - ax and wy = 256 - ay, the samplers' sum c00 wx wy + c10 ax wy +
-// c01 wx ay + c11 ax ay (then >> 16) equals ht wy + hb ay with
-// ht = c00 wx + c10 ax and hb = c01 wx + c11 ax, each at most 255 * 256. Split
-// h = 256 q + s; then (256 (qt wy + qb ay) + (st wy + sb ay)) >> 16 equals
-// ((qt wy + qb ay) + ((st wy + sb ay) >> 8)) >> 8. Every such u wv + v av lies
-// in 0 .. 65280 and equals 256 u + (v - u) av, which 16-bit lanes compute
-// exactly modulo 65536: the whole sample is exact with one multiply a term.
+// Bilinear sampling with 8 fraction bits of two positions at once, A and B.
+// With wx = 256 - ax and wy = 256 - ay, the samplers' sum c00 wx wy + c10 ax
+// wy + c01 wx ay + c11 ax ay equals ht wy + hb ay with the row sums
+// ht = c00 wx + c10 ax and hb = c01 wx + c11 ax, each in 0 .. 65280, which
+// 16-bit lanes hold exactly. Taken 32768 down they fit signed words, and
+// (ht - 32768) wy + (hb - 32768) ay = ht wy + hb ay - 2^23 is one exact
+// multiply-add into 32 bits; shifted down 16 and 128 added back (2^23 is
+// 128 << 16), it is the sampler's sum >> 16, 0 .. 255 as it must be.
 class Bilinear8x2 {
 public:
-    // Lanes: pixel A's b, g, r, a, then pixel B's. ax and ay hold each
-    // pixel's fraction in its four lanes.
-    static __m128i Blend(__m128i top, __m128i bottom, __m128i ax, __m128i ay)
+    // top: the 8 bytes at A's (ix, iy) and B's, unpacked as [A00, B00, A10,
+    // B10]; bottom the same one row down. fixed: [fxA, fyA, fxB, fyB], only
+    // their low 8 bits are used. The two pixels come back in the low 8 bytes.
+    static __m128i Blend(__m128i top, __m128i bottom, __m128i fixed)
     {
         __m128i const zero = _mm_setzero_si128();
-        __m128i const c00 = _mm_unpacklo_epi8(top, zero), c10 = _mm_unpackhi_epi8(top, zero);
-        __m128i const c01 = _mm_unpacklo_epi8(bottom, zero), c11 = _mm_unpackhi_epi8(bottom, zero);
-        __m128i const ht = Lerp(c00, c10, ax);
-        __m128i const hb = Lerp(c01, c11, ax);
-        __m128i const low = _mm_set1_epi16(255);
-        __m128i const aq = Lerp(_mm_srli_epi16(ht, 8), _mm_srli_epi16(hb, 8), ay);
-        __m128i const as = Lerp(_mm_and_si128(ht, low), _mm_and_si128(hb, low), ay);
-        __m128i const r = _mm_srli_epi16(_mm_add_epi16(aq, _mm_srli_epi16(as, 8)), 8);
-        return _mm_packus_epi16(r, r);
-    }
-
-    // The fractions of two fixed positions (fxA, fyA, fxB, fyB) as the ax and
-    // ay lanes of Blend.
-    static void Fractions(__m128i fixed, __m128i& ax, __m128i& ay)
-    {
         __m128i const frac = _mm_and_si128(fixed, _mm_set1_epi32(255));
         __m128i const f16 = _mm_packs_epi32(frac, frac); // axA ayA axB ayB, twice
-        ax = _mm_shufflehi_epi16(_mm_shufflelo_epi16(f16, 0x00), 0xAA);
-        ay = _mm_shufflehi_epi16(_mm_shufflelo_epi16(f16, 0x55), 0xFF);
-    }
-
-private:
-    // u (256 - a) + v a for u, v in 0 .. 255 and a in 0 .. 255.
-    static __m128i Lerp(__m128i u, __m128i v, __m128i a)
-    {
-        return _mm_add_epi16(_mm_slli_epi16(u, 8), _mm_mullo_epi16(_mm_sub_epi16(v, u), a));
+        __m128i const ax = _mm_shufflehi_epi16(_mm_shufflelo_epi16(f16, 0x00), 0xAA);
+        __m128i const wx = _mm_sub_epi16(_mm_set1_epi16(256), ax);
+        __m128i const half = _mm_set1_epi16(-32768);
+        __m128i const ht = _mm_xor_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wx),
+                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(top, zero), ax)),
+                                         half);
+        __m128i const hb = _mm_xor_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), wx),
+                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(bottom, zero), ax)),
+                                         half);
+        // Each lane (ay << 16) | (256 - ay): the word pair (wy, ay).
+        __m128i const wy = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(frac, 16), frac), _mm_set1_epi32(256));
+        __m128i const a = _mm_madd_epi16(_mm_unpacklo_epi16(ht, hb), _mm_shuffle_epi32(wy, 0x55));
+        __m128i const b = _mm_madd_epi16(_mm_unpackhi_epi16(ht, hb), _mm_shuffle_epi32(wy, 0xFF));
+        __m128i const r = _mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16));
+        return _mm_xor_si128(_mm_packs_epi16(r, r), _mm_set1_epi8(-128));
     }
 };
 

@@ -124,17 +124,72 @@ void FillNoise(Image8& image, std::uint32_t seed)
         }
 }
 
+// The flags of one call.
+struct WarpFlags {
+    bool skip, multiply;
+};
+WarpFlags const kWarpFlags[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+// Counts the pixels of after (the destination warped over area, before
+// holding it as it was) that differ from the rule worked out pixel by pixel
+// through the source's own samplers, reporting the first few.
+template <class Source, class Destination>
+int WarpMismatches(Source const& source, Destination const& before, Destination const& after, Rect<int> area,
+                   TransformMatrix const& m, ImageFilterType filter, WarpFlags f, bool absentColumn = false)
+{
+    int mismatches = 0;
+    Point<int> const size = before.Size();
+    for (int y = 0; y < size.y && mismatches < 5; ++y) {
+        double X = m[0] * area.x + m[1] * y + m[2], Y = m[3] * area.x + m[4] * y + m[5];
+        double D = m[6] * area.x + m[7] * y + m[8];
+        for (int x = 0; x < size.x; ++x) {
+            ImagePixel want = before.Get(x, y);
+            bool const inArea = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+            if (inArea) {
+                double const sx = m.IsAffine() ? X : X / D, sy = m.IsAffine() ? Y : Y / D;
+                X += m[0];
+                Y += m[3];
+                D += m[6];
+                std::uint8_t const old = want.a;
+                if (!(f.skip && old == 0)) {
+                    want = filter == kBilinearFilter ? source.Get(sx, sy) : source.BicubicGet(sx, sy);
+                    auto rnd = [](double v) { return v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5); };
+                    if (f.multiply)
+                        want.a = std::uint8_t(old / 255.0 * want.a);
+                    else if (sx >= 0 && sy >= 0 && rnd(sx) < source.Size().x && rnd(sy) < source.Size().y)
+                        want.a = old;
+                }
+            }
+            if (absentColumn && x >= 256 && x < 512)
+                want = ImagePixel{};
+            if (after.Get(x, y) != want) {
+                ++mismatches;
+                ADD_FAILURE() << "at " << x << ", " << y;
+            }
+        }
+    }
+    return mismatches;
+}
+
 TEST(IUTransformArea, EveryMatrixAndFlagMatchesTheSamplers)
 {
     Tiled8 tiled(Point<int>(600, 530), true);
     FillNoise(tiled, 7);
     Image<ImagePixel> flat(Point<int>(600, 530), false);
     FillNoise(flat, 7);
+    // The same picture with two tiles missing, which read as the default pixel.
+    Tiled8 holey(Point<int>(600, 530), false);
+    holey.CreateArea(Rect<int>(0, 0, 600, 256));
+    holey.CreateArea(Rect<int>(0, 256, 256, 274));
+    holey.CreateArea(Rect<int>(512, 512, 88, 18));
+    FillNoise(holey, 7);
     Point<int> const size(520, 300);
     struct Case {
         char const* name;
         TransformMatrix m;
     };
+    // Positions a hair above or below multiples of 1 / 256 (the divisor is 3).
+    double const hair = std::ldexp(1.0, -30);
     std::vector<Case> const cases = {
         {"perspective onto a quad", OntoQuad(size, Box<double>({12.5, 8.25}, {590.0, 30.0}, {3.0, 500.0}, {560.0, 520.5}))},
         {"magnifying", OntoQuad(size, Box<double>({250.0, 240.0}, {330.0, 236.0}, {251.0, 281.0}, {333.0, 290.0}))},
@@ -142,13 +197,12 @@ TEST(IUTransformArea, EveryMatrixAndFlagMatchesTheSamplers)
         {"rotated affine", TransformMatrix(0.8, -0.6, 250.0, 0.6, 0.8, 10.0, 0, 0, 1)},
         {"towards the horizon", TransformMatrix(1.0, 0.2, 5.0, 0.05, 1.3, 2.0, 0.0009, 0.0031, 0.7)},
         {"beyond the horizon", TransformMatrix(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.004, -0.5)},
-    };
-    struct Flags {
-        bool skip, multiply;
+        {"a hair above the fixed-point steps", TransformMatrix(0.75, 0, 30.0 + hair, 0, 2.25, 6.0 + hair, 0, 0, 3)},
+        {"a hair below the fixed-point steps", TransformMatrix(2.25, 0, 30.0 - hair, 0, 0.75, 6.0 - hair, 0, 0, 3)},
     };
     for (auto const& c : cases)
         for (ImageFilterType filter : {kBilinearFilter, kBicubicFilter})
-            for (Flags f : {Flags{false, false}, Flags{true, false}, Flags{false, true}}) {
+            for (WarpFlags f : kWarpFlags) {
                 SCOPED_TRACE(::testing::Message() << c.name << ", filter " << filter << ", skip " << f.skip
                                                   << ", multiply " << f.multiply);
                 // Tile column 1 of the destination is absent; alphas vary, zeros included.
@@ -159,48 +213,43 @@ TEST(IUTransformArea, EveryMatrixAndFlagMatchesTheSamplers)
                     for (int x = 0; x < size.x; ++x)
                         destination.Set(ImagePixel{3, 4, 5, std::uint8_t((x * 7 + y) % 5 == 0 ? 0 : 60 + x % 190)}, x,
                                         y);
-                Tiled8 before(destination, true);
-                Image<ImagePixel> flatDestination(size, true);
+                Tiled8 const before(destination, true);
+                Image<ImagePixel> flatBefore(size, true);
                 for (int y = 0; y < size.y; ++y)
                     for (int x = 0; x < size.x; ++x)
-                        flatDestination.Set(before.Get(x, y), x, y);
+                        flatBefore.Set(before.Get(x, y), x, y);
+                Image<ImagePixel> flatDestination(flatBefore);
+                Image<ImagePixel> fromHoley(flatBefore);
                 Rect<int> const area(3, 1, 515, 298);
-                TransformMatrix const& m = c.m;
-                IUTransformArea(tiled, destination, area, m, filter, f.skip, f.multiply, nullptr);
-                IUTransformArea(flat, flatDestination, area, m, filter, f.skip, f.multiply, nullptr);
-                int mismatches = 0;
-                for (int y = 0; y < size.y && mismatches < 5; ++y) {
-                    double X = m[0] * area.x + m[1] * y + m[2], Y = m[3] * area.x + m[4] * y + m[5];
-                    double D = m[6] * area.x + m[7] * y + m[8];
-                    for (int x = 0; x < size.x; ++x) {
-                        ImagePixel want = before.Get(x, y);
-                        bool const inArea = x >= area.x && x < area.x + area.width && y >= area.y
-                                         && y < area.y + area.height;
-                        if (inArea) {
-                            double const sx = m.IsAffine() ? X : X / D, sy = m.IsAffine() ? Y : Y / D;
-                            X += m[0];
-                            Y += m[3];
-                            D += m[6];
-                            std::uint8_t const old = want.a;
-                            if (!(f.skip && old == 0)) {
-                                want = filter == kBilinearFilter ? tiled.Get(sx, sy) : tiled.BicubicGet(sx, sy);
-                                auto rnd = [](double v) { return v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5); };
-                                if (f.multiply)
-                                    want.a = std::uint8_t(old / 255.0 * want.a);
-                                else if (sx >= 0 && sy >= 0 && rnd(sx) < 600 && rnd(sy) < 530)
-                                    want.a = old;
-                            }
-                        }
-                        bool const absent = x >= 256 && x < 512;
-                        ImagePixel const got = destination.Get(x, y);
-                        ImagePixel const wantTiled = absent ? ImagePixel{} : want;
-                        if (got != wantTiled || flatDestination.Get(x, y) != want) {
-                            ++mismatches;
-                            ADD_FAILURE() << "at " << x << ", " << y;
-                        }
-                    }
-                }
+                IUTransformArea(tiled, destination, area, c.m, filter, f.skip, f.multiply, nullptr);
+                IUTransformArea(flat, flatDestination, area, c.m, filter, f.skip, f.multiply, nullptr);
+                IUTransformArea(holey, fromHoley, area, c.m, filter, f.skip, f.multiply, nullptr);
+                if (WarpMismatches(tiled, before, destination, area, c.m, filter, f, true) == 0
+                    && WarpMismatches(tiled, flatBefore, flatDestination, area, c.m, filter, f) == 0)
+                    WarpMismatches(holey, flatBefore, fromHoley, area, c.m, filter, f);
             }
+}
+
+TEST(IUTransformArea, FlatSourceWiderThanItsFastRowsMatchesTheSamplers)
+{
+    // Rows of more than 32767 bytes: the sampled pixels' addresses are worked
+    // out another way.
+    Image<ImagePixel> source(Point<int>(8300, 6), false);
+    FillNoise(source, 3);
+    Point<int> const size(310, 4);
+    TransformMatrix const m(27.0, 0.0, 5.5, 0.0, 0.9, 0.3, 0.0001, 0.0, 1.0);
+    for (ImageFilterType filter : {kBilinearFilter, kBicubicFilter})
+        for (WarpFlags f : kWarpFlags) {
+            SCOPED_TRACE(::testing::Message() << "filter " << filter << ", skip " << f.skip << ", multiply "
+                                              << f.multiply);
+            Image<ImagePixel> before(size, true);
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    before.Set(ImagePixel{7, 8, 9, std::uint8_t(x % 3 == 0 ? 0 : 90 + x % 160)}, x, y);
+            Image<ImagePixel> destination(before);
+            IUTransformArea(source, destination, destination.Bounds(), m, filter, f.skip, f.multiply, nullptr);
+            WarpMismatches(source, before, destination, destination.Bounds(), m, filter, f);
+        }
 }
 
 TEST(IUTransformArea, AlphaRuleAtTheSourceEdges)
