@@ -7,6 +7,7 @@
 #include "core/images/IUCopy.h"
 #include "core/images/IUDrawCircle.h"
 #include "core/images/IUTransformAlpha.h"
+#include "core/images/ImageRuns.h"
 #include "core/images/PlatformProgress.h"
 #include "core/images/SelectionMatte.h"
 #include "core/images/SourceImage.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -30,6 +32,7 @@
 namespace Tavolin {
 
 std::unique_ptr<TiledImage<MattePixel>> BrushDeed::sCachedBrushMatte;
+std::unique_ptr<ImageReference<TiledImage>> BrushDeed::sSpareDabImage;
 int BrushDeed::sCachedHardness = -99;
 int BrushDeed::sCachedOpacity = -99;
 
@@ -52,6 +55,32 @@ bool Fits(ImageReference<TiledImage> const& record, ImageReference<TiledImage> c
 {
     return record.GetReferenceType() != kReferenceEmpty && record.GetReferenceType() == target.GetReferenceType() &&
            record.Size() == target.Size();
+}
+
+// A kept dab image with more tiles than this is dropped rather than kept.
+constexpr int kSpareDabTiles = 16;
+
+// Zero bytes over r (inside the image), as new tiles hold.
+template <class P>
+void ClearToZero(TiledImage<P>& image, Rect<int> const& r)
+{
+    runs::ForEachRun(image, r, [](int, int, P* pixels, int n) {
+        if (pixels != nullptr) {
+            std::memset(static_cast<void*>(pixels), 0, static_cast<std::size_t>(n) * sizeof(P));
+        }
+    });
+}
+
+template <class P>
+int PresentTiles(TiledImage<P> const& image)
+{
+    int count = 0;
+    for (int row = 0; row < image.TileRows(); ++row) {
+        for (int col = 0; col < image.TileColumns(); ++col) {
+            count += image.GetTile(col * TiledImage<P>::kTileSize, row * TiledImage<P>::kTileSize) != nullptr;
+        }
+    }
+    return count;
 }
 
 // Rows resampled together: few enough calls, little uncovered area.
@@ -265,7 +294,7 @@ std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceCoverage(Rect<int> c
     }
     SourceImage const* const source = GetDocument()->GetDocumentData()->GetSourceImage();
     Point<int> const size = source != nullptr ? source->GetSize() : GetTarget()->Size();
-    auto scratch = std::make_unique<ImageReference<TiledImage>>(*GetTarget(), size, false);
+    std::unique_ptr<ImageReference<TiledImage>> scratch = NewDabImage(size);
     scratch->CreateArea(area);
     IUTransformAlpha(*sCachedBrushMatte, *scratch, area, CreateInverseMatrix(tipToDest), mFilter);
     if (!wholeTip) {
@@ -275,6 +304,37 @@ std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceCoverage(Rect<int> c
     }
     AddChangedArea(area);
     return scratch;
+}
+
+std::unique_ptr<ImageReference<TiledImage>> BrushDeed::NewDabImage(Point<int> size) const
+{
+    if (!mPreviewDab && sSpareDabImage && sSpareDabImage->Size() == size &&
+        sSpareDabImage->GetReferenceType() == GetTarget()->GetReferenceType()) {
+        return std::move(sSpareDabImage);
+    }
+    return std::make_unique<ImageReference<TiledImage>>(*GetTarget(), size, false);
+}
+
+void BrushDeed::KeepDabImage()
+{
+    std::unique_ptr<ImageChange> change = TakeAfterChange();
+    if (!change || !change->pixels) {
+        return;
+    }
+    ImageReference<TiledImage>& image = *change->pixels;
+    // Every pixel a dab writes lies in its changed area.
+    Rect<int> const dirty = brushpiece::Intersection(change->area, image.Bounds());
+    int tiles = kSpareDabTiles + 1;
+    if (TiledImage<ImagePixel>* const i8 = image.Get8()) {
+        ClearToZero(*i8, dirty);
+        tiles = PresentTiles(*i8);
+    } else if (TiledImage<ImagePixel16>* const i16 = image.Get16()) {
+        ClearToZero(*i16, dirty);
+        tiles = PresentTiles(*i16);
+    }
+    if (tiles <= kSpareDabTiles) {
+        sSpareDabImage = std::move(change->pixels);
+    }
 }
 
 void BrushDeed::LayPiece(std::unique_ptr<ImageReference<TiledImage>> scratch, Rect<int> const& area, bool wholeTip)
@@ -313,6 +373,7 @@ void BrushDeed::RedoSelf()
             mSourceCopy->RecordArea(target, area, false);
         }
         DoImageOperation();
+        KeepDabImage();
         return;
     }
     GetDocument()->GetDocumentData()->ReleaseAnyBrushPreview();

@@ -60,6 +60,9 @@ public:
 
     // The tip of the last setup, null before any.
     static TiledImage<MattePixel> const* GetCachedBrushMatte() { return sCachedBrushMatte.get(); }
+    // Drops the dab image kept for the stroke's next dab (the manager calls it
+    // when a stroke ends).
+    static void ReleaseSpareDabImage() { sSpareDabImage.reset(); }
     // The tip's geometry for a brush: radius, feather and side of the square matte.
     struct TipSize {
         int radius;
@@ -101,6 +104,11 @@ protected:
 
 private:
     void Announce(Rect<int> const& area) const;
+    // A stroke dab's scratch image: the last dab's image when it fits, else a new one.
+    std::unique_ptr<ImageReference<TiledImage>> NewDabImage(Point<int> size) const;
+    // After a stroke dab is applied its image is of no further use to the
+    // deed: cleared where the dab wrote, it serves the next dab.
+    void KeepDabImage();
 
     ImageReference<TiledImage>* mStrokeRecord;
     ImageReference<TiledImage>* mSourceCopy;
@@ -116,6 +124,8 @@ private:
     int mPiecesDrawn = 0;
 
     static std::unique_ptr<TiledImage<MattePixel>> sCachedBrushMatte;
+    // All zero bytes wherever it has tiles.
+    static std::unique_ptr<ImageReference<TiledImage>> sSpareDabImage;
     static int sCachedHardness;
     static int sCachedOpacity;
 };

@@ -332,6 +332,7 @@ void BrushModeManager::DrawStrokeBack()
 
 void BrushModeManager::ExitBrushing()
 {
+    BrushDeed::ReleaseSpareDabImage();
     if (!mBrushing) {
         return;
     }

@@ -50,6 +50,8 @@ public:
 protected:
     // For operations that keep their own result: it becomes the saved result.
     void SetAfterChange(std::unique_ptr<ImageChange> change) { mAfter = std::move(change); }
+    // Gives the saved result up, for an operation that never replays it.
+    std::unique_ptr<ImageChange> TakeAfterChange() { return std::move(mAfter); }
 
 private:
     std::unique_ptr<ImageChange> Capture(Rect<int> const& area) const;

@@ -373,3 +373,50 @@ TEST(CloneStroke, AStrokeWhoseRecordCannotUndoItIsTakenBackAndNotPosted)
 }
 
 } // namespace
+
+class CloneStrokeDabImages : public ::testing::TestWithParam<bool> {};
+
+// Each dab may start from the last dab's image, cleared, instead of a new
+// one: a stroke over tile seams and the fold, healed at the end, leaves the
+// very pixels it leaves when every dab starts from a new image. The moves are
+// closer than the dab spacing, so every dab is a move's own.
+TEST_P(CloneStrokeDabImages, ReusedDabImagesLeaveTheSamePixelsAsNewOnes)
+{
+    std::vector<std::vector<Pixel>> results;
+    for (bool fresh : {false, true}) {
+        BrushScene b;
+        bool const sixteen = GetParam();
+        b.InstallImage(sixteen, {0, 0, 0, 255});
+        int const unit = sixteen ? 128 : 1;
+        for (int y = kFoldArea.y; y < kFoldArea.Bottom(); ++y) {
+            for (int x = kFoldArea.x; x < kFoldArea.Right(); ++x) {
+                b.Set(x, y,
+                      Pixel{static_cast<std::uint16_t>((x * 7 % 256) * unit),
+                            static_cast<std::uint16_t>((y * 3 % 256) * unit),
+                            static_cast<std::uint16_t>(((x + y) % 256) * unit), static_cast<std::uint16_t>(255 * unit)});
+            }
+        }
+        b.Clone().SetBrushWidth(40);
+        b.Clone().SetHardness(30);
+        b.Clone().SetOpacity(80);
+        b.Clone().SetBlending(2);
+        b.SetSource({920, 470});
+        Point<double> const from(1005, 490), to(1130, 560);
+        int const moves = 48;
+        b.driver.Move(from);
+        b.driver.Press(from);
+        for (int i = 1; i <= moves; ++i) {
+            if (fresh) {
+                BrushDeed::ReleaseSpareDabImage();
+            }
+            b.driver.Move(from + (to - from) * (double(i) / moves));
+        }
+        b.Idle();
+        b.driver.Release(to);
+        results.push_back(b.Snapshot(kFoldArea));
+    }
+    EXPECT_TRUE(results[0] == results[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, CloneStrokeDabImages, ::testing::Values(false, true),
+                         [](auto const& info) { return info.param ? "Sixteen" : "Eight"; });
