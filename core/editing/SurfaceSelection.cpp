@@ -69,14 +69,6 @@ bool Intersect(Point<double> const& a, Point<double> const& b, Point<double> con
     return CrossLines(a, b - a, c, d - c, out);
 }
 
-Point<double> IntersectOrOrigin(Point<double> const& a, Point<double> const& b, Point<double> const& c,
-                                Point<double> const& d)
-{
-    Point<double> out(0, 0);
-    Intersect(a, b, c, d, out);
-    return out;
-}
-
 Box<double> RectToBox(Rect<double> const& r)
 {
     return Box<double>(Point<double>(r.x, r.y), Point<double>(r.x + r.width, r.y),
@@ -330,14 +322,14 @@ bool SurfaceSelection::IsValid() const
 
     // Convexity: the diagonals of the corners in angular order must cross
     // inside the quad.
-    Point<double> const m = IntersectOrOrigin(c0, c3, c1, c2);
+    Point<double> const m = CrossingOrOrigin(Line<double>(c0, c3), Line<double>(c1, c2));
     std::list<Point<double>> const corners{c0, c1, c2, c3};
     Point<double> p[4];
     double angle = 90;
     for (Point<double>& pi : p) {
         angle = EditSurfaceUtils::FindNextNode(m, corners, angle, pi);
     }
-    Point<double> const x = IntersectOrOrigin(p[0], p[2], p[1], p[3]);
+    Point<double> const x = CrossingOrOrigin(Line<double>(p[0], p[2]), Line<double>(p[1], p[3]));
     if (!Contains(x, std::list<Point<double>>{p[0], p[1], p[2], p[3]})) {
         return false;
     }

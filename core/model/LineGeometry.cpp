@@ -81,11 +81,17 @@ bool CrossLines(Point<double> const& p, Point<double> const& u, Point<double> co
     return true;
 }
 
+Point<double> CrossingOr(Point<double> const& p, Point<double> const& u, Point<double> const& q, Point<double> const& v,
+                         Point<double> const& fallback)
+{
+    Point<double> out = fallback;
+    CrossLines(p, u, q, v, out);
+    return out;
+}
+
 Point<double> CrossingOrOrigin(Line<double> const& a, Line<double> const& b)
 {
-    Point<double> out(0, 0);
-    CrossLines(a.start, a.end - a.start, b.start, b.end - b.start, out);
-    return out;
+    return CrossingOr(a.start, a.end - a.start, b.start, b.end - b.start, Point<double>(0, 0));
 }
 
 double PointDistance(Point<double> const& a, Point<double> const& b)

@@ -33,6 +33,10 @@ bool Clockwise<int>(Point<int> const& a, Point<int> const& b, Point<int> const& 
 bool CrossLines(Point<double> const& p, Point<double> const& u, Point<double> const& q, Point<double> const& v,
                 Point<double>& out);
 
+// The same crossing, or fallback when the lines count as parallel.
+Point<double> CrossingOr(Point<double> const& p, Point<double> const& u, Point<double> const& q, Point<double> const& v,
+                         Point<double> const& fallback);
+
 // Crossing of the infinite lines through a and b, or (0, 0) when parallel.
 Point<double> CrossingOrOrigin(Line<double> const& a, Line<double> const& b);
 

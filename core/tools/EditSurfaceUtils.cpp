@@ -19,16 +19,6 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 
 double Distance(Point<double> const& a, Point<double> const& b) { return PointDistance(a, b); }
 
-// The crossing of the line through p with direction u and the line through q
-// with direction v, or fallback when they are parallel.
-Point<double> CrossOr(Point<double> const& p, Point<double> const& u, Point<double> const& q, Point<double> const& v,
-                      Point<double> const& fallback)
-{
-    Point<double> out = fallback;
-    CrossLines(p, u, q, v, out);
-    return out;
-}
-
 // Both vanishing points of a quad a-b-c-d: V0 where the lines a-b and d-c
 // meet, V1 where b-c and a-d meet.
 bool FindV0(Point<double> const& a, Point<double> const& b, Point<double> const& c, Point<double> const& d,
@@ -125,8 +115,8 @@ bool MoveOrigin(VanishRay& a, VanishRay& b, VanishRay const& c, VanishRay const&
     if (MeetPartner(a, b, box, e, reversed))
         return reversed;
     Point<double> const cDir = c.location - c.origin;
-    a.location = CrossOr(a.origin, e - a.origin, c.origin, cDir, a.location);
-    b.location = CrossOr(b.origin, b.location - b.origin, c.origin, cDir, b.location);
+    a.location = CrossingOr(a.origin, e - a.origin, c.origin, cDir, a.location);
+    b.location = CrossingOr(b.origin, b.location - b.origin, c.origin, cDir, b.location);
     return false;
 }
 
@@ -138,7 +128,7 @@ bool MoveEndPoint(VanishRay& a, VanishRay& b, VanishRay const& c, VanishRay cons
     if (MeetPartner(a, b, box, e, reversed))
         return reversed;
     a.location = e;
-    b.location = CrossOr(b.origin, b.location - b.origin, e, c.location - e, b.location);
+    b.location = CrossingOr(b.origin, b.location - b.origin, e, c.location - e, b.location);
     return false;
 }
 
@@ -215,8 +205,8 @@ SurfaceBox GetPerpendicularBoxForMeasure(Surface const& plane, Point<double>& pi
 
     Point<double> const E = pbox.GetVanishRayEndPoint(S.id);
     Point<double> const H = Wp == E ? Point<double>() : E + (Wp - E) * 0.9;
-    Point<double> const J = CrossOr(O, Wp - O, H, Wq - H, Wp);
-    Point<double> const K = CrossOr(E, Wp - E, H, Wq - H, Wp);
+    Point<double> const J = CrossingOr(O, Wp - O, H, Wq - H, Wp);
+    Point<double> const K = CrossingOr(E, Wp - E, H, Wq - H, Wp);
 
     bool const far = Distance(Wp, E) > Distance(Wp, H);
     VanishRay R = S;
@@ -279,7 +269,7 @@ SurfaceBox CreateRotatedBox(Surface* plane, double angle, Point<double> centre)
     Point<double> const l =
         FindLocation(perpendicular, vanishPoints, measureBars, measurePoints, a, angle, std::sqrt(sum), 1.0);
 
-    Point<double> const n = CrossOr(vo, pv - vo, a, l - a, Point<double>(0, 0));
+    Point<double> const n = CrossingOr(vo, pv - vo, a, l - a, Point<double>(0, 0));
 
     VanishRay const s = box.GetVanishRay(box.GetVanishRaysStartPerpendicular(p.id));
     Point<double> const voUnrotated = box.GetVPLocationCache(o, false);
@@ -293,7 +283,7 @@ SurfaceBox CreateRotatedBox(Surface* plane, double angle, Point<double> centre)
     Point<double> const e = box.GetVanishRayEndPoint(p.id);
     bool const flip = f1 != f2;
     VanishRay c2 = primary != flip ? VanishRay(r.origin, n, false, o, r.GetOppositeOfSame())
-                                   : VanishRay(CrossOr(l, vc - l, e, n - e, Point<double>(0, 0)), n, false, o,
+                                   : VanishRay(CrossingOr(l, vc - l, e, n - e, Point<double>(0, 0)), n, false, o,
                                                r.GetOppositeOfSame());
     VanishRay d2 = primary != flip ? VanishRay(e, n, false, o, r.GetOppositeOfOther())
                                    : VanishRay(l, n, false, o, r.GetOppositeOfOther());

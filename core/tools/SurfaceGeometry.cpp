@@ -19,14 +19,6 @@ namespace {
 constexpr double kHalfNode = 3.0;
 constexpr double kNodeSize = 6.0;
 
-Point<double> CrossingOrOrigin(Point<double> const& p, Point<double> const& u, Point<double> const& q,
-                               Point<double> const& v)
-{
-    Point<double> out(0, 0);
-    CrossLines(p, u, q, v, out);
-    return out;
-}
-
 Rect<double> NodeRect(Point<double> const& p) { return Rect<double>(p.x - kHalfNode, p.y - kHalfNode, kNodeSize, kNodeSize); }
 
 } // namespace
@@ -48,13 +40,13 @@ Box<double> SurfaceGeometry::GetSelectionBox(NodeList& nodes) const
     nodes.clear();
     SurfaceBox const& box = surface.GetSurfaceBox();
     Box<double> const c = box.GetBox();
-    Point<double> const centre = CrossingOrOrigin(c.c0, c.c3 - c.c0, c.c1, c.c2 - c.c1);
+    Point<double> const centre = CrossingOr(c.c0, c.c3 - c.c0, c.c1, c.c2 - c.c1, Point<double>(0, 0));
     Point<double> const v1 = box.GetVanishRay(VanishRay::kRay1).location;
     Point<double> const v7 = box.GetVanishRay(VanishRay::kRay7).location;
-    Point<double> s3 = CrossingOrOrigin(centre, v1 - centre, c.c1, c.c3 - c.c1);
-    Point<double> s7 = CrossingOrOrigin(centre, v1 - centre, c.c0, c.c2 - c.c0);
-    Point<double> s1 = CrossingOrOrigin(centre, v7 - centre, c.c0, c.c1 - c.c0);
-    Point<double> s5 = CrossingOrOrigin(centre, v7 - centre, c.c2, c.c3 - c.c2);
+    Point<double> s3 = CrossingOr(centre, v1 - centre, c.c1, c.c3 - c.c1, Point<double>(0, 0));
+    Point<double> s7 = CrossingOr(centre, v1 - centre, c.c0, c.c2 - c.c0, Point<double>(0, 0));
+    Point<double> s1 = CrossingOr(centre, v7 - centre, c.c0, c.c1 - c.c0, Point<double>(0, 0));
+    Point<double> s5 = CrossingOr(centre, v7 - centre, c.c2, c.c3 - c.c2, Point<double>(0, 0));
 
     Box<double> corners;
     Transform(c, corners, toSpace);

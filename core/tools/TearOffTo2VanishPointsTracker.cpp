@@ -20,14 +20,6 @@ namespace {
 
 constexpr double kDirectionLength = 1000.0;
 
-Point<double> Cross(Point<double> const& p, Point<double> const& u, Point<double> const& q, Point<double> const& v,
-                    Point<double> const& fallback)
-{
-    Point<double> out = fallback;
-    CrossLines(p, u, q, v, out);
-    return out;
-}
-
 } // namespace
 
 TearOffTo2VanishPointsTracker::TearOffTo2VanishPointsTracker(Document* doc, Surface* parentSurface, LayeredView* view,
@@ -57,7 +49,7 @@ Point<double> TearOffTo2VanishPointsTracker::TornLocation() const
     auto const [first, second] = b.GetVanishPoints();
     Point<double> const v0 = b.GetVPLocationCache(first, false);
     Point<double> const v1 = b.GetVPLocationCache(second, false);
-    return Cross(c0, q - c0, v0, v1 - v0, Point<double>(0, 0));
+    return CrossingOr(c0, q - c0, v0, v1 - v0, Point<double>(0, 0));
 }
 
 SurfaceBox TearOffTo2VanishPointsTracker::BuildBox(Point<double> const& point) const
@@ -70,9 +62,9 @@ SurfaceBox TearOffTo2VanishPointsTracker::BuildBox(Point<double> const& point) c
     Point<double> const f = mStartPoint;
 
     Point<double> const toP2 = p2 - f;
-    Point<double> const x = Cross(f, toP2, point, Point<double>(-toP2.y, toP2.x), Point<double>(0, 0));
-    Point<double> const y1 = Cross(x, p1 - x, a, p2 - a, p2);
-    Point<double> const y2 = Cross(x, p1 - x, e, p2 - e, p2);
+    Point<double> const x = CrossingOr(f, toP2, point, Point<double>(-toP2.y, toP2.x), Point<double>(0, 0));
+    Point<double> const y1 = CrossingOr(x, p1 - x, a, p2 - a, p2);
+    Point<double> const y2 = CrossingOr(x, p1 - x, e, p2 - e, p2);
     bool const towards = PointDistance(p2, f) > PointDistance(p2, x);
 
     VanishRay copy = *side;

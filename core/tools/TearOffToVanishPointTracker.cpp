@@ -15,14 +15,6 @@ namespace {
 // The far edge stops this far short of the vanishing point.
 constexpr double kVanishPointMargin = 20.0;
 
-Point<double> Cross(Point<double> const& p, Point<double> const& u, Point<double> const& q, Point<double> const& v,
-                    Point<double> const& fallback)
-{
-    Point<double> out = fallback;
-    CrossLines(p, u, q, v, out);
-    return out;
-}
-
 // The direction turned by 90 degrees in the image.
 Point<double> Perpendicular(Point<double> const& direction)
 {
@@ -67,8 +59,8 @@ SurfaceBox TearOffToVanishPointTracker::HorizonBox(Point<double> const& point) c
     Point<double> const horizon = NextSide().location - v;
     Point<double> const d = Perpendicular(horizon);
 
-    Point<double> const x = Cross(point, horizon, mStartPoint, d, Point<double>(0, 0));
-    Point<double> const xa = Cross(x, v - x, a, d, x);
+    Point<double> const x = CrossingOr(point, horizon, mStartPoint, d, Point<double>(0, 0));
+    Point<double> const xa = CrossingOr(x, v - x, a, d, x);
     Line<double> top(xa, v);
     ClipLine(top, Line<double>(a, a + d), Line<double>(e, e + d));
 
@@ -89,7 +81,7 @@ SurfaceBox TearOffToVanishPointTracker::ParallelSidesBox(Point<double> const& po
     Point<double> const nextDirection = next.location - next.origin;
     Point<double> const d = Perpendicular(nextDirection);
 
-    Point<double> const x = Cross(point, nextDirection, a, d, Point<double>(0, 0));
+    Point<double> const x = CrossingOr(point, nextDirection, a, d, Point<double>(0, 0));
     Line<double> top(x, z);
     ClipLine(top, Line<double>(a, a + d), Line<double>(e, e + d));
 
@@ -107,7 +99,7 @@ SurfaceBox TearOffToVanishPointTracker::ConvergingBox(Point<double> const& point
     Point<double> const e = parent->GetSurfaceBox().GetVanishRayEndPoint(side->id);
     Point<double> const along = side->location - a;
 
-    Point<double> const y = Cross(point, along, a, z - a, Point<double>(0, 0));
+    Point<double> const y = CrossingOr(point, along, a, z - a, Point<double>(0, 0));
     double const toZ = PointDistance(z, a);
     double dist = PointDistance(y, a);
     if (toZ < PointDistance(z, y))
@@ -116,7 +108,7 @@ SurfaceBox TearOffToVanishPointTracker::ConvergingBox(Point<double> const& point
         dist = std::min(dist, toZ - kVanishPointMargin);
     Point<double> const farA = toZ > 0 ? a + (z - a) * (dist / toZ) : a;
     Line<double> far(farA, e + (farA - a));
-    Point<double> const farE = Cross(far.start, far.end - far.start, e, z - e, e);
+    Point<double> const farE = CrossingOr(far.start, far.end - far.start, e, z - e, e);
     ClipLine(far, Line<double>(farA, z), Line<double>(farE, z));
 
     VanishRay const copy = SideCopy(*side);
