@@ -1,6 +1,7 @@
 #include "core/editing/DuplicateSurfaceAreaDeed.h"
 
 #include "core/editing/MarqueeModeManager.h"
+#include "core/editing/MaskSuspension.h"
 #include "core/images/ClearOutsidePolygon.h"
 #include "core/images/IUBlendAlpha.h"
 #include "core/images/IUBlendColor.h"
@@ -45,28 +46,6 @@ int PixelLength(double length, float s)
     }
     return v >= 2147483520.0f ? 2147483520 : static_cast<int>(v);
 }
-
-// Suspends the marquee's selection mask for the length of a redo or undo.
-class MaskSuspension {
-public:
-    explicit MaskSuspension(MarqueeModeManager* marquee) : mMarquee(marquee)
-    {
-        if (mMarquee != nullptr) {
-            mMarquee->DisableMask();
-        }
-    }
-    ~MaskSuspension()
-    {
-        if (mMarquee != nullptr) {
-            mMarquee->EnableMask();
-        }
-    }
-    MaskSuspension(MaskSuspension const&) = delete;
-    MaskSuspension& operator=(MaskSuspension const&) = delete;
-
-private:
-    MarqueeModeManager* mMarquee;
-};
 
 } // namespace
 

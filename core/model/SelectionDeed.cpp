@@ -1,6 +1,7 @@
 #include "core/model/SelectionDeed.h"
 
 #include "core/editing/MarqueeModeManager.h"
+#include "core/editing/MaskSuspension.h"
 #include "core/editing/SurfaceSelection.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
@@ -13,18 +14,6 @@ std::unique_ptr<SurfaceSelection> CopyOf(SurfaceSelection const* selection)
 {
     return selection != nullptr ? std::make_unique<SurfaceSelection>(*selection) : nullptr;
 }
-
-// Suspends the selection mask for the length of a restore, also when it throws.
-class MaskSuspension {
-public:
-    explicit MaskSuspension(MarqueeModeManager& marquee) : mMarquee(marquee) { mMarquee.DisableMask(); }
-    ~MaskSuspension() { mMarquee.EnableMask(); }
-    MaskSuspension(MaskSuspension const&) = delete;
-    MaskSuspension& operator=(MaskSuspension const&) = delete;
-
-private:
-    MarqueeModeManager& mMarquee;
-};
 
 } // namespace
 
@@ -47,7 +36,7 @@ void SelectionDeed::RedoSelf()
     MarqueeModeManager* marquee = data->GetMarqueeModeManager();
     if (marquee == nullptr)
         return;
-    MaskSuspension const suspended(*marquee);
+    MaskSuspension const suspended(marquee);
     if (mSelectionAfter)
         marquee->SetSelection(*mSelectionAfter, true);
     else
@@ -61,7 +50,7 @@ void SelectionDeed::UndoSelf()
     MarqueeModeManager* marquee = data->GetMarqueeModeManager();
     if (marquee == nullptr)
         return;
-    MaskSuspension const suspended(*marquee);
+    MaskSuspension const suspended(marquee);
     if (mUndoRestoresLastSelection) {
         if (mSelectionBefore)
             marquee->SetLastSelection(*mSelectionBefore);
