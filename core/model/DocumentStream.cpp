@@ -526,13 +526,7 @@ void FinalizeConvert_Version202Data(SurfaceRelations& group)
 
         Point<double> origin;
         SurfaceBox const perpendicular = EditSurfaceUtils::GetPerpendicularBoxForMeasure(*plane, origin);
-        VanishPointMap vanishPoints;
-        MeasurePointMap measurePoints;
-        MeasureBarMap measureBars;
-        GetMapsForBox(centre, perpendicular, vanishPoints, measurePoints, measureBars);
-        PositionMBMapForSurfaceBox(perpendicular, measureBars, origin);
-        double const angle =
-            FindAngle(perpendicular, vanishPoints, measureBars, measurePoints, r.origin, other.origin);
+        double const angle = FindAngleWithBarAt(centre, perpendicular, origin, r.origin, other.origin);
 
         EVanishPoint const vp = opposite.vp;
         auto const [p, s] = box.GetPrimarySecondaryVanishRays(vp);

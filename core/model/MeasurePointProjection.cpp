@@ -265,6 +265,17 @@ double FindAngle(SurfaceBox const& box, VanishPointMap const& vanishPoints, Meas
     return 0.0;
 }
 
+double FindAngleWithBarAt(Point<double> const& centre, SurfaceBox const& box, Point<double> const& origin,
+                          Point<double> const& p1, Point<double> const& p2)
+{
+    VanishPointMap vanishPoints;
+    MeasurePointMap measurePoints;
+    MeasureBarMap measureBars;
+    GetMapsForBox(centre, box, vanishPoints, measurePoints, measureBars);
+    PositionMBMapForSurfaceBox(box, measureBars, origin);
+    return FindAngle(box, vanishPoints, measureBars, measurePoints, p1, p2);
+}
+
 XYZPoint FindXYZLocation(SurfaceBox const& box, XYZPlane const& corners, VanishPointMap const& vanishPoints,
                          MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints,
                          Point<double> const& p, double ticks, double scale)

@@ -65,6 +65,10 @@ Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPo
 // along the second.
 double FindAngle(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
                  MeasurePointMap const& measurePoints, Point<double> const& p1, Point<double> const& p2);
+// The same on the box's own maps for the centre, its bar moved to start at
+// origin.
+double FindAngleWithBarAt(Point<double> const& centre, SurfaceBox const& box, Point<double> const& origin,
+                          Point<double> const& p1, Point<double> const& p2);
 XYZPoint FindXYZLocation(SurfaceBox const& box, XYZPlane const& corners, VanishPointMap const& vanishPoints,
                          MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints,
                          Point<double> const& p, double ticks, double scale);

@@ -157,16 +157,11 @@ SurfaceProjectionData::SurfaceProjectionData(Surface const& s) : surface(&s)
         SurfaceBox const& cbox = calib->GetSurfaceBox();
         Point<double> origin;
         SurfaceBox const B = EditSurfaceUtils::GetPerpendicularBoxForMeasure(s, origin);
-        VanishPointMap bv;
-        MeasurePointMap bm;
-        MeasureBarMap bb;
-        GetMapsForBox(gd.centre, B, bv, bm, bb);
-        PositionMBMapForSurfaceBox(B, bb, origin);
         Box<double> const bc = B.GetBox();
         perpendicularWinding = Clockwise(bc.c0, bc.c1, bc.c3);
         VanishRay const R = cbox.GetVanishRay(pair.first);
         VanishRay const Ropp = cbox.GetVanishRay(R.GetOtherOfSame());
-        perpendicularAngle = Tavolin::FindAngle(B, bv, bb, bm, R.origin, Ropp.origin);
+        perpendicularAngle = FindAngleWithBarAt(gd.centre, B, origin, R.origin, Ropp.origin);
 
         double d = box.GetAngle() - perpendicularAngle;
         EVanishPoint unused = kVP0;

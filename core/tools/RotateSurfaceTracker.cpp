@@ -89,12 +89,7 @@ double RotateSurfaceTracker::MouseAngle(Point<double> const& point, Point<double
 
     Point<double> offset;
     SurfaceBox const perpendicular = EditSurfaceUtils::GetPerpendicularBoxForMeasure(*surface, offset);
-    VanishPointMap perpendicularPoints;
-    MeasurePointMap perpendicularMeasure;
-    MeasureBarMap perpendicularBars;
-    GetMapsForBox(centre, perpendicular, perpendicularPoints, perpendicularMeasure, perpendicularBars);
-    PositionMBMapForSurfaceBox(perpendicular, perpendicularBars, offset);
-    return FindAngle(perpendicular, perpendicularPoints, perpendicularBars, perpendicularMeasure, hinge, point);
+    return FindAngleWithBarAt(centre, perpendicular, offset, hinge, point);
 }
 
 void RotateSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
