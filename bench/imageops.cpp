@@ -181,7 +181,7 @@ namespace {
 void BM_BoxBlurPass(benchmark::State& state)
 {
     int const radius = int(state.range(0));
-    Point<int> const size(578, 198);
+    Point<int> const size(int(state.range(1)), int(state.range(2)));
     PixelMap<float> map(size);
     PixelMap<unsigned char> mask(size);
     for (int y = 0; y < size.y; ++y)
@@ -194,7 +194,7 @@ void BM_BoxBlurPass(benchmark::State& state)
         benchmark::DoNotOptimize(engine.BoxBlurNext(Rect<int>(1, 1, size.x - 2, size.y - 2), radius));
     Megapixels(state, double(size.x) * size.y);
 }
-BENCHMARK(BM_BoxBlurPass)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoxBlurPass)->ArgNames({"radius", "w", "h"})->Args({1, 578, 198})->Args({100, 578, 198})->Args({1, 200, 100})->Args({1, 1200, 400})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -99,11 +99,19 @@ void Spans(TiledImage<P> const& image, Rect<int> const& area, Test passes, std::
             int const tileEnd = std::min(area.x + area.width, (x / kTile + 1) * kTile);
             Image<P> const* const tile = image.GetTile(x, y);
             P const* const row = tile != nullptr ? tile->At(0, y % kTile) : nullptr;
-            for (int i = x; i < tileEnd; ++i) {
-                if (passes(row != nullptr ? std::uint32_t(row[i % kTile].a) : 0u)) {
-                    span.first = std::min(span.first, i);
-                    span.second = std::max(span.second, i);
+            auto at = [&](int i) { return passes(row != nullptr ? std::uint32_t(row[i % kTile].a) : 0u); };
+            // Only the first and the last passing pixel of the run count.
+            int first = x;
+            while (first < tileEnd && !at(first)) {
+                ++first;
+            }
+            if (first < tileEnd) {
+                int last = tileEnd - 1;
+                while (!at(last)) {
+                    --last;
                 }
+                span.first = std::min(span.first, first);
+                span.second = std::max(span.second, last);
             }
             x = tileEnd;
         }

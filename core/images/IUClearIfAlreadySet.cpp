@@ -1,6 +1,12 @@
 #include "core/images/IUClearIfAlreadySet.h"
 
+#include <type_traits>
+
 #include "core/images/ImageRuns.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tavolin {
 
@@ -12,7 +18,22 @@ void IUClearIfAlreadySet(TiledImage<P>& dab, TiledImage<P> const& stroke, Rect<i
         if (!d)
             return;
         s = s ? s : runs::DefaultRun<P>();
-        for (int i = 0; i < n; ++i)
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (std::is_same_v<P, ImagePixel>) {
+            // Four at a time: the dab's alpha goes where it does not exceed
+            // the stroke's (saturating difference 0); colours stay.
+            __m128i const alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            for (; i + 4 <= n; i += 4) {
+                __m128i* const dp = reinterpret_cast<__m128i*>(d + i);
+                __m128i const dv = _mm_loadu_si128(dp);
+                __m128i const sv = _mm_loadu_si128(reinterpret_cast<__m128i const*>(s + i));
+                __m128i const covered = _mm_cmpeq_epi32(_mm_and_si128(_mm_subs_epu8(dv, sv), alpha), _mm_setzero_si128());
+                _mm_storeu_si128(dp, _mm_andnot_si128(_mm_and_si128(covered, alpha), dv));
+            }
+        }
+#endif
+        for (; i < n; ++i)
             if (s[i].a >= d[i].a)
                 d[i].a = 0;
     });

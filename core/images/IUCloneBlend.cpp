@@ -5,6 +5,10 @@
 
 #include "core/images/ImageRuns.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Tavolin {
 
 namespace {
@@ -28,6 +32,20 @@ void CloneBlendRun(ImagePixel const* s, ImagePixel* d, int n)
 {
     std::uint8_t const* weights = Weights8();
     for (int i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+        // Four pixels whose source covers no more than the destination change
+        // nothing: they are passed over together.
+        while ((i & 3) == 0 && i + 4 <= n) {
+            __m128i const sv = _mm_loadu_si128(reinterpret_cast<__m128i const*>(s + i));
+            __m128i const dv = _mm_loadu_si128(reinterpret_cast<__m128i const*>(d + i));
+            __m128i const rise = _mm_and_si128(_mm_subs_epu8(sv, dv), _mm_set1_epi32(static_cast<int>(0xff000000u)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(rise, _mm_setzero_si128())) != 0xffff)
+                break;
+            i += 4;
+        }
+        if (i >= n)
+            break;
+#endif
         std::uint32_t const sa = s[i].a;
         std::uint32_t const da = d[i].a;
         if (da >= sa)

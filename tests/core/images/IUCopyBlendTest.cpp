@@ -256,6 +256,26 @@ TEST(IUCloneBlend, EveryPairOfCoveragesFollowsTheWeightRule)
         }
 }
 
+TEST(IUClearIfAlreadySet, EveryPairOfAlphasFollowsTheRule)
+{
+    // One pixel per pair of 8-bit alphas, in rows that run into a second
+    // tile where the stroke has none (alpha 0 there).
+    auto dab = Filled(Point<int>(300, 256), Px(0, 0, 0, 0));
+    TiledImage<ImagePixel> stroke(Point<int>(300, 256), false);
+    stroke.CreateArea(Rect<int>(0, 0, 256, 256));
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 300; ++x) {
+            dab->Set(Px(x % 251, y, 9, (x + y) % 256), x, y);
+            stroke.Set(Px(1, 2, 3, x % 256), x, y);
+        }
+    IUClearIfAlreadySet(*dab, stroke, dab->Bounds(), stroke.Bounds());
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 300; ++x) {
+            int const a = (x + y) % 256, covered = x < 256 ? x : 0;
+            ASSERT_EQ(dab->Get(x, y), Px(x % 251, y, 9, covered >= a ? 0 : a)) << x << ", " << y;
+        }
+}
+
 TEST(IUClearIfAlreadySet, ClearsDabPixelsTheStrokeAlreadyCovers)
 {
     struct Case {
