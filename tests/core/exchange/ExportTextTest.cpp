@@ -1,6 +1,5 @@
 #include <cmath>
 #include <limits>
-#include <locale>
 #include <string>
 #include <vector>
 
@@ -9,18 +8,14 @@
 #include "core/exchange/SceneFileNames.h"
 #include "core/exchange/StripFileExtension.h"
 #include "core/exchange/WriteDoubleAsText.h"
+#include "support/CommaLocale.h"
 #include "support/MemoryByteStreams.h"
 
 using namespace Tavolin;
 
 TEST(WriteDoubleAsText, SixSignificantDigitsInTheCLocaleWhateverTheLocale)
 {
-    struct Comma : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
-    std::locale saved = std::locale::global(std::locale(std::locale::classic(), new Comma));
+    support::CommaLocale const comma;
     struct Case {
         double value;
         const char* text;
@@ -39,7 +34,6 @@ TEST(WriteDoubleAsText, SixSignificantDigitsInTheCLocaleWhateverTheLocale)
         EXPECT_EQ(std::string(out.bytes.begin(), out.bytes.end()), c.text);
         EXPECT_EQ(out.puts, static_cast<int>(std::string(c.text).size()));
     }
-    std::locale::global(saved);
 }
 
 TEST(StripFileExtension, CutsAtTheLastDotUnlessItIsTheFirstCharacter)

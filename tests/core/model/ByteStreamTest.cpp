@@ -1,7 +1,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <locale>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "core/model/OBufferedByteStream.h"
 #include "core/model/OStdByteStream.h"
 #include "core/model/byte_stream_exception.h"
+#include "support/CommaLocale.h"
 #include "support/MemoryByteStreams.h"
 
 using support::MemoryInStream;
@@ -93,13 +93,7 @@ TEST(ByteStreams, WireFormsAndReadBack)
 
 TEST(ByteStreams, FloatingPointTextIgnoresTheGlobalLocale)
 {
-    // A locale that groups digits and uses a decimal comma, as many do.
-    struct Comma : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
-    std::locale saved = std::locale::global(std::locale(std::locale::classic(), new Comma));
+    support::CommaLocale const comma;
 
     struct Case {
         const char* name;
@@ -135,7 +129,6 @@ TEST(ByteStreams, FloatingPointTextIgnoresTheGlobalLocale)
     in >> doubleAsText(&d) >> floatAsText(&f);
     EXPECT_EQ(d, 0.1);
     EXPECT_EQ(f, 0.1f);
-    std::locale::global(saved);
 }
 
 TEST(ByteStreams, ReadingDecimalTextIsLenient)
