@@ -14,7 +14,8 @@ namespace Tavolin {
 namespace {
 
 // The 8-bit source weights trunc((sa - da) / (255 - da) * 255.0) for every
-// pair da < sa < 255, worked out once by the very same double arithmetic.
+// pair da < sa < 255, worked out once by the very same double arithmetic; 255
+// (a plain copy) for sa = 255 over less, and 0 (no change) where da >= sa.
 std::uint8_t const* Weights8()
 {
     static std::array<std::uint8_t, 256 * 256> const table = [] {
@@ -23,28 +24,57 @@ std::uint8_t const* Weights8()
             for (int da = 0; da < sa; ++da)
                 t[std::size_t(sa) * 256 + std::size_t(da)] =
                     static_cast<std::uint8_t>(double(sa - da) / double(255 - da) * 255.0);
+        for (int da = 0; da < 255; ++da)
+            t[255 * 256 + std::size_t(da)] = 255;
         return t;
     }();
     return table.data();
 }
+
+#if defined(__SSE2__)
+// Four pixels with the weight rule written without branches: the weight
+// from the table (0 where nothing rises, 255 for an opaque source), each
+// colour (d (255 - w) + s w) / 255 in 16-bit lanes (the sum stays below 2^16,
+// and x / 255 is (x * 0x8081) >> 23 for every such x), the alpha the larger
+// of the two.
+void CloneBlendFour(ImagePixel const* s, ImagePixel* d, std::uint8_t const* weights, __m128i sv, __m128i dv)
+{
+    auto weight = [&](int k) { return std::uint32_t(weights[std::size_t(s[k].a) * 256 + d[k].a]); };
+    std::uint32_t const packed = weight(0) | weight(1) << 8 | weight(2) << 16 | weight(3) << 24;
+    __m128i const zero = _mm_setzero_si128();
+    __m128i w = _mm_cvtsi32_si128(static_cast<int>(packed));
+    w = _mm_unpacklo_epi8(w, w);
+    w = _mm_unpacklo_epi16(w, w);
+    __m128i const full = _mm_set1_epi16(255);
+    __m128i const magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    auto mix = [&](__m128i dc, __m128i sc, __m128i wc) {
+        __m128i const x = _mm_add_epi16(_mm_mullo_epi16(dc, _mm_sub_epi16(full, wc)), _mm_mullo_epi16(sc, wc));
+        return _mm_srli_epi16(_mm_mulhi_epu16(x, magic), 7);
+    };
+    __m128i const lo = mix(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(w, zero));
+    __m128i const hi = mix(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(w, zero));
+    __m128i const alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    __m128i const colour = _mm_andnot_si128(alpha, _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(colour, _mm_and_si128(alpha, _mm_max_epu8(sv, dv))));
+}
+#endif
 
 void CloneBlendRun(ImagePixel const* s, ImagePixel* d, int n)
 {
     std::uint8_t const* weights = Weights8();
     for (int i = 0; i < n; ++i) {
 #if defined(__SSE2__)
-        // Four pixels whose source covers no more than the destination change
-        // nothing: they are passed over together.
-        while ((i & 3) == 0 && i + 4 <= n) {
+        // Four at a time; four whose source covers no more than the
+        // destination change nothing and are passed over.
+        if (i + 4 <= n) {
             __m128i const sv = _mm_loadu_si128(reinterpret_cast<__m128i const*>(s + i));
             __m128i const dv = _mm_loadu_si128(reinterpret_cast<__m128i const*>(d + i));
             __m128i const rise = _mm_and_si128(_mm_subs_epu8(sv, dv), _mm_set1_epi32(static_cast<int>(0xff000000u)));
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(rise, _mm_setzero_si128())) != 0xffff)
-                break;
-            i += 4;
+                CloneBlendFour(s + i, d + i, weights, sv, dv);
+            i += 3;
+            continue;
         }
-        if (i >= n)
-            break;
 #endif
         std::uint32_t const sa = s[i].a;
         std::uint32_t const da = d[i].a;

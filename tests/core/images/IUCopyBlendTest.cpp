@@ -256,6 +256,40 @@ TEST(IUCloneBlend, EveryPairOfCoveragesFollowsTheWeightRule)
         }
 }
 
+TEST(IUCloneBlend, ExtremeColoursOverEveryPairOfCoverages)
+{
+    // Every pair of 8-bit coverages (the source's alpha by row, the
+    // destination's by column, shifted by 3 so that runs end in every
+    // position of a group of four and cross a tile edge) with colours at and
+    // near both ends of the range.
+    struct Colours {
+        ImagePixel s, d;
+    };
+    for (Colours c : {Colours{Px(255, 0, 254, 0), Px(0, 255, 1, 0)}, Colours{Px(255, 255, 255, 0), Px(255, 255, 255, 0)},
+                      Colours{Px(1, 137, 0, 0), Px(254, 61, 0, 0)}}) {
+        TiledImage<ImagePixel> source(Point<int>(262, 256), true);
+        TiledImage<ImagePixel> destination(Point<int>(262, 256), true);
+        auto with = [](ImagePixel p, int a) { return Px(p.b, p.g, p.r, a); };
+        for (int sa = 0; sa < 256; ++sa)
+            for (int x = 0; x < 262; ++x) {
+                source.Set(with(c.s, sa), x, sa);
+                destination.Set(with(c.d, (x + 3) % 256), x, sa);
+            }
+        IUCloneBlend(source, destination, source.Bounds(), destination.Bounds(), nullptr);
+        for (int sa = 0; sa < 256; ++sa)
+            for (int x = 0; x < 262; ++x) {
+                int const da = (x + 3) % 256;
+                ImagePixel want = with(c.d, da);
+                if (da < sa) {
+                    int const w = sa == 255 ? 255 : int(double(sa - da) / double(255 - da) * 255.0);
+                    auto mix = [w](int d, int s) { return (d * (255 - w) + s * w) / 255; };
+                    want = Px(mix(c.d.b, c.s.b), mix(c.d.g, c.s.g), mix(c.d.r, c.s.r), sa);
+                }
+                ASSERT_EQ(destination.Get(x, sa), want) << "source " << sa << " over " << da;
+            }
+    }
+}
+
 TEST(IUClearIfAlreadySet, EveryPairOfAlphasFollowsTheRule)
 {
     // One pixel per pair of 8-bit alphas, in rows that run into a second
