@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -13,6 +14,10 @@
 #include "core/images/ImageReference.h"
 #include "core/images/ImageRuns.h"
 #include "core/images/PixelMapDumper.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tavolin {
 
@@ -205,6 +210,131 @@ namespace heal {
 
 namespace {
 
+#if defined(__SSE2__)
+// Integer conversions in float lanes: every product and sum here is a whole
+// number below 2^19, so exact. The quotient by 1000, truncated toward zero,
+// is the truncated product of n + 1/2 (n - 1/2 below 0) with 1/1000: that
+// lies at least 1/2000 from any whole number, and the product's error stays
+// below 1/10000.
+inline __m128 Div1000(__m128 n)
+{
+    __m128 const half = _mm_or_ps(_mm_and_ps(n, _mm_set1_ps(-0.0f)), _mm_set1_ps(0.5f));
+    return _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(n, half), _mm_set1_ps(0.001f))));
+}
+
+struct Channels4 {
+    __m128 b, g, r;
+};
+
+inline Channels4 Unpack4(ImagePixel const* p)
+{
+    __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
+    __m128i const byte = _mm_set1_epi32(255);
+    return {_mm_cvtepi32_ps(_mm_and_si128(v, byte)), _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 8), byte)),
+            _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 16), byte))};
+}
+
+inline __m128 Luma4(Channels4 const& c)
+{
+    return Div1000(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(299.0f), c.r), _mm_mul_ps(_mm_set1_ps(587.0f), c.g)),
+                              _mm_mul_ps(_mm_set1_ps(114.0f), c.b)));
+}
+
+// Four bytes from four whole-number lanes in 0..255.
+inline std::uint32_t Bytes4(__m128 v)
+{
+    __m128i const i = _mm_cvttps_epi32(v);
+    __m128i const words = _mm_packs_epi32(i, i);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+
+// Four map bytes as float lanes.
+inline __m128 Samples4(unsigned char const* p)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, p, 4);
+    __m128i const zero = _mm_setzero_si128();
+    return _mm_cvtepi32_ps(
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bits)), zero), zero));
+}
+#endif
+
+void LumaOne(ImagePixel const& p, unsigned char& luma)
+{
+    YUVColorSpace<std::uint8_t> yuv;
+    RGBtoYUV(p, yuv);
+    luma = yuv.y;
+}
+
+void ShiftLumaOne(ImagePixel& p, int shift)
+{
+    YUVColorSpace<std::uint8_t> yuv;
+    RGBtoYUV(p, yuv);
+    yuv.y = static_cast<std::uint8_t>(std::clamp(int(yuv.y) + shift, 0, 255));
+    YUVtoRGB(yuv, p);
+}
+
+} // namespace
+
+void LumaRun(ImagePixel const* pixels, unsigned char* luma, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t const y = Bytes4(Luma4(Unpack4(pixels + i)));
+        std::memcpy(luma + i, &y, 4);
+    }
+#endif
+    for (; i < n; ++i)
+        LumaOne(pixels[i], luma[i]);
+}
+
+void ShiftLumaRun(ImagePixel* pixels, unsigned char const* mask, unsigned char const* target,
+                  unsigned char const* source, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    __m128 const zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), offset = _mm_set1_ps(127.0f);
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t inMask;
+        std::memcpy(&inMask, mask + i, 4);
+        if (inMask == 0)
+            continue;
+        Channels4 const c = Unpack4(pixels + i);
+        __m128 const y = Luma4(c);
+        // U keeps its offset; V is clamped as RGBtoYUV clamps it. Both carry
+        // the offset off again for the way back.
+        __m128 const du = Div1000(_mm_mul_ps(_mm_sub_ps(c.b, y), _mm_set1_ps(495.0f)));
+        __m128 const dv = _mm_sub_ps(
+            _mm_min_ps(_mm_max_ps(_mm_add_ps(Div1000(_mm_mul_ps(_mm_sub_ps(c.r, y), _mm_set1_ps(877.0f))), offset),
+                                  zero),
+                       top),
+            offset);
+        __m128 const shifted =
+            _mm_min_ps(_mm_max_ps(_mm_add_ps(y, _mm_sub_ps(Samples4(target + i), Samples4(source + i))), zero), top);
+        __m128 const thousand = _mm_mul_ps(shifted, _mm_set1_ps(1000.0f));
+        auto clamp = [&](__m128 v) { return _mm_min_ps(_mm_max_ps(v, zero), top); };
+        __m128 const r = clamp(Div1000(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(1140.0f), dv), thousand)));
+        __m128 const g = clamp(Div1000(_mm_sub_ps(_mm_sub_ps(thousand, _mm_mul_ps(_mm_set1_ps(395.0f), du)),
+                                                  _mm_mul_ps(_mm_set1_ps(580.0f), dv))));
+        __m128 const b = clamp(Div1000(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(2032.0f), du), thousand)));
+        std::uint32_t const rs = Bytes4(r), gs = Bytes4(g), bs = Bytes4(b);
+        for (int k = 0; k < 4; ++k) {
+            if (mask[i + k] == 0)
+                continue;
+            pixels[i + k].b = static_cast<std::uint8_t>(bs >> (8 * k));
+            pixels[i + k].g = static_cast<std::uint8_t>(gs >> (8 * k));
+            pixels[i + k].r = static_cast<std::uint8_t>(rs >> (8 * k));
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (mask[i] != 0)
+            ShiftLumaOne(pixels[i], int(target[i]) - int(source[i]));
+}
+
+namespace {
+
 template <class P>
 struct Depth;
 
@@ -249,6 +379,31 @@ struct Maps {
             channel[i].Fill(0);
         }
     }
+    // Records the pairs of a run of n from (x, y) of the working rectangle
+    // where the mask is set.
+    void GatherRun(int x, int y, P const* s, P const* t, int n)
+    {
+        unsigned char const* const inMask = mask[y] + x;
+        if constexpr (std::is_same_v<P, ImagePixel>) {
+            if (count == 2) {
+                unsigned char ls[runs::kTile], lt[runs::kTile];
+                for (int done = 0; done < n; done += runs::kTile) {
+                    int const k = std::min(n - done, runs::kTile);
+                    LumaRun(s + done, ls, k);
+                    LumaRun(t + done, lt, k);
+                    for (int i = 0; i < k; ++i)
+                        if (inMask[done + i] != 0) {
+                            channel[0][y][x + done + i] = ls[i];
+                            channel[1][y][x + done + i] = lt[i];
+                        }
+                }
+                return;
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            if (inMask[i] != 0)
+                Gather(x + i, y, s[i], t[i]);
+    }
     // Records the pair at (x, y) of the working rectangle.
     void Gather(int x, int y, P const& s, P const& t)
     {
@@ -287,9 +442,7 @@ void GatherMaps(Maps<P>& maps, TiledImage<P> const& source, Point<int> so, Tiled
     runs::ForEachPairRun(source, rs, target, rt, [&](P const* s, P const* t, int n) {
         s = s ? s : runs::DefaultRun<P>();
         t = t ? t : runs::DefaultRun<P>();
-        for (int i = 0; i < n; ++i)
-            if (maps.mask[y][x + i] != 0)
-                maps.Gather(x + i, y, s[i], t[i]);
+        maps.GatherRun(x, y, s, t, n);
         x += n;
         if (x >= size.x) {
             x = 0;
@@ -337,6 +490,12 @@ void Correct(Maps<P>& maps, TiledImage<P> const& source, Point<int> origin, int 
             return;
         int const row = y - origin.y, col = x - origin.x;
         unsigned char const* inMask = maps.mask[row] + col;
+        if constexpr (std::is_same_v<P, ImagePixel>) {
+            if (!colour) {
+                ShiftLumaRun(p, inMask, m[1][row] + col, m[0][row] + col, n);
+                return;
+            }
+        }
         for (int i = 0; i < n; ++i) {
             if (inMask[i] == 0)
                 continue;
@@ -373,13 +532,9 @@ void AreaForm(TiledImage<P> const& source, TiledImage<P> const& target, Rect<int
     runs::ForEachPairRun(source, sourceArea, target, targetArea, [&](P const* s, P const* t, int n) {
         s = s ? s : runs::DefaultRun<P>();
         t = t ? t : runs::DefaultRun<P>();
-        for (int i = 0; i < n; ++i) {
-            unsigned char const m = D::MaskByte(s[i].a);
-            if (m == 0)
-                continue;
-            maps.mask[y][x + i] = m;
-            maps.Gather(x + i, y, s[i], t[i]);
-        }
+        for (int i = 0; i < n; ++i)
+            maps.mask[y][x + i] = D::MaskByte(s[i].a);
+        maps.GatherRun(x, y, s, t, n);
         x += n;
         if (x >= size.x) {
             x = 0;

@@ -48,6 +48,14 @@ inline constexpr int kHealPassesPerLevel = 256;
 
 namespace heal {
 
+// The luma of n 8-bit pixels into luma (as RGBtoYUV gives it).
+void LumaRun(ImagePixel const* pixels, unsigned char* luma, int n);
+// Each 8-bit pixel whose mask byte is not 0 takes the luma Y + target - source
+// (clamped to 0..255) with its own U and V (RGBtoYUV, YUVtoRGB); alpha and
+// the other pixels are untouched.
+void ShiftLumaRun(ImagePixel* pixels, unsigned char const* mask, unsigned char const* target,
+                  unsigned char const* source, int n);
+
 // The two forms of both heal strengths for T = TiledImage<ImagePixel>,
 // TiledImage<ImagePixel16> or ImageReference<TiledImage> (which picks the
 // depth, doing nothing for mixed depths or empty references).

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -395,4 +396,42 @@ TEST(IUBlendLighting, ThreeImagesBlendTheCorrectedSourceOverTheTarget)
     ExpectBlendOfCorrectedSource<ImagePixel16>(false);
     ExpectBlendOfCorrectedSource<ImagePixel>(true);
     ExpectBlendOfCorrectedSource<ImagePixel16>(true);
+}
+
+TEST(HealLuma, ColoursAcrossTheCubeMatchTheConversions)
+{
+    // Every red and green with a blue every fifth value and at both ends, in
+    // runs of 4096 (the last three short, so runs of every length below four
+    // occur), against RGBtoYUV and YUVtoRGB; the shifts sweep -255..255 and
+    // every fifth pixel or so is off the mask.
+    std::vector<ImagePixel> all;
+    for (int b = 0; b < 256; b = b == 250 ? 254 : b == 254 ? 255 : b == 255 ? 256 : b + 5)
+        for (int c = 0; c < 65536; ++c)
+            all.push_back(ImagePixel{std::uint8_t(b), std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c * 7)});
+    std::vector<ImagePixel> shifted(4096);
+    std::vector<unsigned char> luma(4096), mask(4096), target(4096), source(4096);
+    for (std::size_t first = 0; first < all.size(); first += 4096) {
+        int const n = int(std::min<std::size_t>(4096, all.size() - first)) - (first + 4096 >= all.size() ? 3 : 0);
+        ImagePixel const* const pixels = all.data() + first;
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t const c = std::uint32_t(first) + std::uint32_t(i);
+            mask[i] = (c * 2654435761u >> 7) % 5 == 0 ? 0 : 255;
+            target[i] = std::uint8_t(c * 40503u >> 9);
+            source[i] = std::uint8_t(c * 12289u >> 3);
+        }
+        heal::LumaRun(pixels, luma.data(), n);
+        std::copy(pixels, pixels + n, shifted.begin());
+        heal::ShiftLumaRun(shifted.data(), mask.data(), target.data(), source.data(), n);
+        for (int i = 0; i < n; ++i) {
+            YUVColorSpace<std::uint8_t> yuv;
+            RGBtoYUV(pixels[i], yuv);
+            ASSERT_EQ(luma[i], yuv.y) << first + i;
+            ImagePixel want = pixels[i];
+            if (mask[i] != 0) {
+                yuv.y = std::uint8_t(std::clamp(int(yuv.y) + int(target[i]) - int(source[i]), 0, 255));
+                YUVtoRGB(yuv, want);
+            }
+            ASSERT_EQ(shifted[i], want) << first + i;
+        }
+    }
 }
