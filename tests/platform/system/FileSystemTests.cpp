@@ -57,8 +57,11 @@ TEST(NativeFileRef, NodeReplacedAtThePathIsNoLongerFound) {
   ScratchFolder dir;
   WriteText(dir / "f", "old");
   const FileRef old = Ref(dir / "f");
+  // Held open, the old node keeps its number: file systems that hand a freed
+  // number straight to the next file cannot give the new one the same identity.
+  const int keep = open((dir / "f").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(keep, 0);
   ASSERT_EQ(unlink((dir / "f").c_str()), 0);
-  WriteText(dir / "other", "keep the inode busy");
   WriteText(dir / "f", "new");
 
   CatalogInfo info;
@@ -70,6 +73,7 @@ TEST(NativeFileRef, NodeReplacedAtThePathIsNoLongerFound) {
   std::string text;
   in >> text;
   EXPECT_EQ(text, "new");
+  close(keep);
 }
 
 TEST(NativeFileRef, MissingEntriesAndBadPaths) {
