@@ -16,7 +16,7 @@
 namespace Tavolin {
 
 BrushTool::BrushTool(Document* document, LayeredView* view, CloneBrushLayer* layer)
-    : Tracker(view), mDocument(document), mLayer(layer)
+    : DelegatingTracker(view), mDocument(document), mLayer(layer)
 {
 }
 
@@ -50,16 +50,16 @@ void BrushTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& poin
             if (!onSource && under != nullptr) {
                 select(under);
             }
-            mDelegate = std::make_unique<CloneBrushingTracker>(mDocument, mLayeredView, mLayer, manager);
+            SetDelegate(std::make_unique<CloneBrushingTracker>(mDocument, mLayeredView, mLayer, manager));
         }
     } else if (under != nullptr) {
         select(under);
-        mDelegate = std::make_unique<SetCloneBrushSourceTracker>(mDocument, under, mLayeredView);
+        SetDelegate(std::make_unique<SetCloneBrushSourceTracker>(mDocument, under, mLayeredView));
     } else {
         planes->DeselectAll();
     }
 
-    if (!mDelegate) {
+    if (GetDelegate() == nullptr) {
         if (!probe) {
             Transaction const transaction(mDocument);
             manager->ReleasePreview(true, true);
@@ -67,21 +67,7 @@ void BrushTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& poin
         PlatformCursors::SetCursor(kArrowCursor);
         return;
     }
-    mDelegate->BeginTracking(modifiers, point, probe);
-}
-
-void BrushTool::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
-{
-    if (mDelegate) {
-        mDelegate->ContinueTracking(modifiers, point);
-    }
-}
-
-void BrushTool::EndTracking(EKeyModifiers modifiers, Point<double> const& point)
-{
-    if (mDelegate) {
-        mDelegate->EndTracking(modifiers, point);
-    }
+    BeginDelegate(modifiers, point, probe);
 }
 
 } // namespace Tavolin

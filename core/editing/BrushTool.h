@@ -4,7 +4,7 @@
 // with a source set it paints a stroke; without a source, or with Option
 // outside every plane, it drops the brush selection and shows the arrow. The
 // plane under the pointer becomes the selected plane, for probes too.
-#include "core/tools/Tracker.h"
+#include "core/tools/DelegatingTracker.h"
 
 #include <memory>
 
@@ -13,22 +13,14 @@ namespace Tavolin {
 class CloneBrushLayer;
 class Document;
 
-class BrushTool : public Tracker {
+class BrushTool : public DelegatingTracker {
 public:
     BrushTool(Document* document, LayeredView* view, CloneBrushLayer* layer);
-    // Deletes the delegate.
     ~BrushTool() override;
 
     void BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe) override;
-    // Passed on to the delegate; nothing without one.
-    void ContinueTracking(EKeyModifiers modifiers, Point<double> const& point) override;
-    void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
-
-    Tracker* GetDelegate() const { return mDelegate.get(); }
-
 private:
     Document* mDocument;
-    std::unique_ptr<Tracker> mDelegate;
     CloneBrushLayer* mLayer;
 };
 

@@ -15,7 +15,7 @@
 
 namespace Tavolin {
 
-MarqueeTool::MarqueeTool(Document* document, LayeredView* view) : Tracker(view), mDocument(document)
+MarqueeTool::MarqueeTool(Document* document, LayeredView* view) : DelegatingTracker(view), mDocument(document)
 {
 }
 
@@ -76,25 +76,19 @@ void MarqueeTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& po
         }
         PlatformCursors::SetCursor(kArrowCursor);
     }
-    if (mDelegate) {
-        mDelegate->BeginTracking(modifiers, point, probe);
-    }
+    BeginDelegate(modifiers, point, probe);
 }
 
 void MarqueeTool::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
     mLastPoint = point;
-    if (mDelegate) {
-        mDelegate->ContinueTracking(modifiers, point);
-    }
+    DelegatingTracker::ContinueTracking(modifiers, point);
 }
 
 void MarqueeTool::EndTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
     mLastPoint = point;
-    if (mDelegate) {
-        mDelegate->EndTracking(modifiers, point);
-    }
+    DelegatingTracker::EndTracking(modifiers, point);
 }
 
 } // namespace Tavolin

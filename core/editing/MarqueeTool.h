@@ -6,7 +6,7 @@
 // floating duplicate) and hands it the whole drag. Probes show the cursor and
 // help text of what a press would do; hovering selects the plane under the
 // mouse.
-#include "core/tools/Tracker.h"
+#include "core/tools/DelegatingTracker.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace Tavolin {
 
 class Document;
 
-class MarqueeTool : public Tracker {
+class MarqueeTool : public DelegatingTracker {
 public:
     MarqueeTool(Document* document, LayeredView* view);
     ~MarqueeTool() override;
@@ -25,13 +25,9 @@ public:
 
 protected:
     Document* GetDocument() const { return mDocument; }
-    // Replaces (and deletes) the tracker the drag is handed to.
-    void SetDelegate(std::unique_ptr<Tracker> delegate) { mDelegate = std::move(delegate); }
-    Tracker* GetDelegate() const { return mDelegate.get(); }
 
 private:
     Document* mDocument;
-    std::unique_ptr<Tracker> mDelegate;
 };
 
 } // namespace Tavolin

@@ -16,7 +16,7 @@
 
 namespace Tavolin {
 
-TransformTool::TransformTool(Document* document, LayeredView* view) : Tracker(view), mDocument(document)
+TransformTool::TransformTool(Document* document, LayeredView* view) : DelegatingTracker(view), mDocument(document)
 {
 }
 
@@ -75,25 +75,19 @@ void TransformTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& 
     default:
         break;
     }
-    if (mDelegate) {
-        mDelegate->BeginTracking(modifiers, point, probe);
-    }
+    BeginDelegate(modifiers, point, probe);
 }
 
 void TransformTool::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
     mLastPoint = point;
-    if (mDelegate) {
-        mDelegate->ContinueTracking(modifiers, point);
-    }
+    DelegatingTracker::ContinueTracking(modifiers, point);
 }
 
 void TransformTool::EndTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
     mLastPoint = point;
-    if (mDelegate) {
-        mDelegate->EndTracking(modifiers, point);
-    }
+    DelegatingTracker::EndTracking(modifiers, point);
 }
 
 } // namespace Tavolin

@@ -4,7 +4,7 @@
 // moving the floating duplicate or its source, or moving the marquee), makes
 // the duplicate first when the press asks for a copy, and hands it the whole
 // drag. A probe only sets the cursor and help text.
-#include "core/tools/Tracker.h"
+#include "core/tools/DelegatingTracker.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace Tavolin {
 
 class Document;
 
-class TransformTool : public Tracker {
+class TransformTool : public DelegatingTracker {
 public:
     TransformTool(Document* document, LayeredView* view);
     ~TransformTool() override;
@@ -23,13 +23,9 @@ public:
 
 protected:
     Document* GetDocument() const { return mDocument; }
-    // Replaces (and deletes) the tracker the drag is handed to.
-    void SetDelegate(std::unique_ptr<Tracker> delegate) { mDelegate = std::move(delegate); }
-    Tracker* GetDelegate() const { return mDelegate.get(); }
 
 private:
     Document* mDocument;
-    std::unique_ptr<Tracker> mDelegate;
 };
 
 } // namespace Tavolin

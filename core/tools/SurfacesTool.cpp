@@ -31,15 +31,9 @@ bool ProjectionAllowsRotation(Surface const* plane)
 
 } // namespace
 
-SurfacesTool::SurfacesTool(Document* doc, LayeredView* view) : Tracker(view), document(doc) {}
+SurfacesTool::SurfacesTool(Document* doc, LayeredView* view) : DelegatingTracker(view), document(doc) {}
 
 SurfacesTool::~SurfacesTool() = default;
-
-void SurfacesTool::SetDelegate(std::unique_ptr<Tracker> tracker)
-{
-    if (tracker.get() != delegate.get())
-        delegate = std::move(tracker);
-}
 
 bool SurfacesTool::VisitSurface(Surface* plane, EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
@@ -140,7 +134,7 @@ void SurfacesTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& p
                 break;
             }
         }
-        if (!decided && !delegate) {
+        if (!decided && GetDelegate() == nullptr) {
             ToolID const tool = data->GetCurTool();
             if (tool == kToolCreatePlane) {
                 SetDelegate(std::make_unique<CreateSurfaceTracker>(document, mLayeredView));
@@ -151,20 +145,7 @@ void SurfacesTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& p
             }
         }
     }
-    if (delegate)
-        delegate->BeginTracking(modifiers, point, probe);
-}
-
-void SurfacesTool::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
-{
-    if (delegate)
-        delegate->ContinueTracking(modifiers, point);
-}
-
-void SurfacesTool::EndTracking(EKeyModifiers modifiers, Point<double> const& point)
-{
-    if (delegate)
-        delegate->EndTracking(modifiers, point);
+    BeginDelegate(modifiers, point, probe);
 }
 
 } // namespace Tavolin

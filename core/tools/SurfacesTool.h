@@ -6,7 +6,7 @@
 // forwards the gesture to it; a few hits are answered at once (selecting,
 // changing a group's root, refusing). A probe walks the same table, so the
 // cursor and help line always announce what a click would do.
-#include "core/tools/Tracker.h"
+#include "core/tools/DelegatingTracker.h"
 
 #include <memory>
 
@@ -15,25 +15,17 @@ namespace Tavolin {
 class Document;
 class Surface;
 
-class SurfacesTool : public Tracker {
+class SurfacesTool : public DelegatingTracker {
 public:
     SurfacesTool(Document* document, LayeredView* view);
     ~SurfacesTool() override;
 
     void BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe) override;
-    // Forwarded to the delegate; nothing without one.
-    void ContinueTracking(EKeyModifiers modifiers, Point<double> const& point) override;
-    void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
-
-    Tracker* GetDelegate() const { return delegate.get(); }
-
 private:
-    void SetDelegate(std::unique_ptr<Tracker> tracker);
     // True when a row decided for the plane.
     bool VisitSurface(Surface* plane, EKeyModifiers modifiers, Point<double> const& point, bool probe);
 
     Document* document;
-    std::unique_ptr<Tracker> delegate;
 };
 
 } // namespace Tavolin
