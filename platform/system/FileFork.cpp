@@ -31,7 +31,8 @@ int OpenFork(const FileRef& file, int fork, bool writable, std::int32_t& forkRef
   int result = kFileNoError;
   if (fstat(fd, &st) != 0) {
     result = ResultFromErrno(errno);
-  } else if (static_cast<std::uint64_t>(st.st_dev) != file.device || static_cast<std::uint64_t>(st.st_ino) != file.inode) {
+  } else if (!IsNodeOf(file, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                       NodeBirth(fd))) {
     result = kErrNotFound;
   } else if (!S_ISREG(st.st_mode)) {
     result = kErrNotAFile;

@@ -40,7 +40,8 @@ bool HasNul(const std::string& text) { return text.find('\0') != std::string::np
 int StatRef(const FileRef& ref, struct stat& st) {
   if (ref.path.empty() || HasNul(ref.path)) return kErrNotFound;
   if (lstat(ref.path.c_str(), &st) != 0) return ResultFromErrno(errno);
-  if (static_cast<std::uint64_t>(st.st_dev) != ref.device || static_cast<std::uint64_t>(st.st_ino) != ref.inode)
+  if (!IsNodeOf(ref, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                NodeBirth(ref.path)))
     return kErrNotFound;
   return kFileNoError;
 }
@@ -57,6 +58,7 @@ FileRef RefFromStat(const std::string& path, const struct stat& st) {
   ref.path = path;
   ref.device = static_cast<std::uint64_t>(st.st_dev);
   ref.inode = static_cast<std::uint64_t>(st.st_ino);
+  ref.birth = NodeBirth(path);
   return ref;
 }
 
@@ -85,7 +87,30 @@ bool NoAttributeSupport(int error) { return error == ENOTSUP || error == EOPNOTS
 
 bool SameEntry(const FileRef& a, const FileRef& b) {
   if (a.IsNull() || b.IsNull()) return a.IsNull() && b.IsNull();
-  return a.device == b.device && a.inode == b.inode;
+  return IsNodeOf(a, b.device, b.inode, b.birth);
+}
+
+namespace {
+
+std::uint64_t BirthOf(int dirfd, const char* path, int flags) {
+  struct statx sx{};
+  if (statx(dirfd, path, flags | AT_STATX_SYNC_AS_STAT, STATX_BTIME, &sx) != 0) return 0;
+  if ((sx.stx_mask & STATX_BTIME) == 0 || sx.stx_btime.tv_sec < 0) return 0;
+  return static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 1000000000u + sx.stx_btime.tv_nsec;
+}
+
+}  // namespace
+
+std::uint64_t NodeBirth(const std::string& path) {
+  if (path.empty() || HasNul(path)) return 0;
+  return BirthOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW);
+}
+
+std::uint64_t NodeBirth(int fd) { return fd < 0 ? 0 : BirthOf(fd, "", AT_EMPTY_PATH); }
+
+bool IsNodeOf(const FileRef& ref, std::uint64_t device, std::uint64_t inode, std::uint64_t birth) {
+  if (ref.device != device || ref.inode != inode) return false;
+  return ref.birth == 0 || birth == 0 || ref.birth == birth;
 }
 
 int ResultFromErrno(int error) {
@@ -283,7 +308,8 @@ int UnlinkFile(const FileRef& file) {
   if (file.path.empty() || HasNul(file.path)) return ENOENT;
   struct stat st{};
   if (lstat(file.path.c_str(), &st) != 0) return errno;
-  if (static_cast<std::uint64_t>(st.st_dev) != file.device || static_cast<std::uint64_t>(st.st_ino) != file.inode)
+  if (!IsNodeOf(file, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                NodeBirth(file.path)))
     return ENOENT;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (unlink(file.path.c_str()) != 0) return errno;
@@ -331,7 +357,9 @@ int FolderIterator::Open(const FileRef& folder) {
   const int fd = open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return ResultFromErrno(errno);
   struct stat opened{};
-  if (fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+  if (fstat(fd, &opened) != 0 ||
+      !IsNodeOf(folder, static_cast<std::uint64_t>(opened.st_dev), static_cast<std::uint64_t>(opened.st_ino),
+                NodeBirth(fd))) {
     close(fd);
     return kErrNotFound;
   }

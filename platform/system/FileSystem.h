@@ -53,12 +53,25 @@ struct FileRef {
   std::string path;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  // The node's creation time in nanoseconds, 0 where the file system keeps none:
+  // file systems that give a freed inode number to the next file would otherwise
+  // let a reference to a replaced file name the new one.
+  std::uint64_t birth = 0;
 
   bool IsNull() const { return path.empty() && device == 0 && inode == 0; }
 };
 
-// Same device and inode; two null references are the same (nothing).
+// Same device, inode and (where both are known) creation time; two null
+// references are the same (nothing).
 bool SameEntry(const FileRef& a, const FileRef& b);
+
+// The creation time of the node at a path (a last symbolic link is not followed) or
+// of an open descriptor, as FileRef::birth holds it.
+std::uint64_t NodeBirth(const std::string& path);
+std::uint64_t NodeBirth(int fd);
+// True when the node found (device, inode, creation time) is the one the reference
+// was made for; an unknown creation time on either side does not count.
+bool IsNodeOf(const FileRef& ref, std::uint64_t device, std::uint64_t inode, std::uint64_t birth);
 
 // The result code for a system library error number.
 int ResultFromErrno(int error);

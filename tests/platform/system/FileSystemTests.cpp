@@ -76,6 +76,29 @@ TEST(NativeFileRef, NodeReplacedAtThePathIsNoLongerFound) {
   close(keep);
 }
 
+// What a file system that reuses inode numbers at once leaves behind: the same
+// device and inode, another creation time.
+TEST(NativeFileRef, ANodeBornLaterUnderTheSameNumberIsNotTheReferencedOne) {
+  ScratchFolder dir;
+  WriteText(dir / "f", "text");
+  const FileRef ref = Ref(dir / "f");
+  if (ref.birth == 0) GTEST_SKIP() << "this file system keeps no creation times";
+  EXPECT_EQ(ref.birth, NodeBirth(ref.path));
+  FileRef reborn = ref;
+  reborn.birth += 1;
+
+  CatalogInfo info;
+  EXPECT_EQ(GetCatalogInfo(reborn, info), kErrNotFound);
+  std::int32_t fork = -1;
+  EXPECT_EQ(OpenFork(reborn, kDataFork, false, fork), kErrNotFound);
+  EXPECT_EQ(UnlinkFile(reborn), ENOENT);
+  EXPECT_FALSE(SameEntry(ref, reborn));
+  FileRef unknown = ref;
+  unknown.birth = 0;  // made where creation times are not kept
+  EXPECT_TRUE(SameEntry(ref, unknown));
+  EXPECT_EQ(GetCatalogInfo(ref, info), 0);
+}
+
 TEST(NativeFileRef, MissingEntriesAndBadPaths) {
   ScratchFolder dir;
   FileRef out;
