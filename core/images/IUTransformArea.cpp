@@ -9,6 +9,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/images/ImageRuns.h"
 #include "core/images/WarpKernels.h"
@@ -838,8 +839,12 @@ struct FastWalker<kBicubicFilter, Source> {
 };
 #endif
 
+// The columns of each row of the area to visit, [first, last], first > last
+// for none; null for every column.
+using ColumnSpans = std::vector<std::pair<int, int>>;
+
 template <int Filter, bool Affine, class Source, class Destination>
-void WarpArea(Source const& source, Destination& destination, WarpSetup const& s)
+void WarpArea(Source const& source, Destination& destination, WarpSetup const& s, ColumnSpans const* spans)
 {
     using DP = typename Destination::PixelType;
     using Fast = typename FastWalker<Filter, Source>::Type;
@@ -859,9 +864,21 @@ void WarpArea(Source const& source, Destination& destination, WarpSetup const& s
         double X = s.m[0] * c.x + s.m[1] * y + s.m[2];
         double Y = s.m[3] * c.x + s.m[4] * y + s.m[5];
         double D = Affine ? 1.0 : s.m[6] * c.x + s.m[7] * y + s.m[8];
-        for (int x = c.x; x < c.x + c.width;) {
+        int first = c.x;
+        int end = c.x + c.width;
+        if (spans) {
+            std::pair<int, int> const span = (*spans)[static_cast<std::size_t>(y - c.y)];
+            first = std::max(first, span.first);
+            end = std::min(end, span.second + 1);
+            if (first >= end)
+                continue;
+            // The positions step from the left edge all the same, so that they
+            // round as the walk over the whole row would.
+            SkipRun<Affine>(first - c.x, X, Y, D, s);
+        }
+        for (int x = first; x < end;) {
             int n = 0;
-            DP* run = runs::RowRun(destination, x, y, c.x + c.width - x, n);
+            DP* run = runs::RowRun(destination, x, y, end - x, n);
             for (int k = 0; k < n;) {
                 int const chunk = static_cast<int>(std::min<std::int64_t>(n - k, reporter.Until(index)));
                 DP* const at = run ? run + k : nullptr;
@@ -886,12 +903,50 @@ void WarpArea(Source const& source, Destination& destination, WarpSetup const& s
 }
 
 template <int Filter, class Source, class Destination>
-void WarpByPath(Source const& source, Destination& destination, WarpSetup const& s, bool affine)
+void WarpByPath(Source const& source, Destination& destination, WarpSetup const& s, bool affine,
+                ColumnSpans const* spans)
 {
     if (affine)
-        WarpArea<Filter, true>(source, destination, s);
+        WarpArea<Filter, true>(source, destination, s, spans);
     else
-        WarpArea<Filter, false>(source, destination, s);
+        WarpArea<Filter, false>(source, destination, s, spans);
+}
+
+template <class Source, class Destination>
+void Warp(Source const& source, Destination& destination, WarpSetup const& s, ImageFilterType filter,
+          ColumnSpans const* spans)
+{
+    warp::SourceUse<Source> use(source);
+    bool const affine = s.m[6] == 0 && s.m[7] == 0 && s.m[8] == 1;
+    switch (filter) {
+    case kNearestFilter:
+        WarpByPath<kNearestFilter>(source, destination, s, affine, spans);
+        break;
+    case kBilinearFilter:
+        WarpByPath<kBilinearFilter>(source, destination, s, affine, spans);
+        break;
+    case kBicubicFilter:
+        WarpByPath<kBicubicFilter>(source, destination, s, affine, spans);
+        break;
+    default:
+        WarpByPath<-1>(source, destination, s, affine, spans);
+        break;
+    }
+}
+
+WarpSetup Setup(Rect<int> const& area, Point<int> size, TransformMatrix const& matrix, bool skipTransparent,
+                bool multiplyAlpha, PlatformProgress* progress)
+{
+    WarpSetup s;
+    s.area = ClipToSize(area, size);
+    for (int i = 0; i < 9; ++i)
+        s.m[i] = matrix.m[i];
+    s.skipTransparent = skipTransparent;
+    s.multiplyAlpha = multiplyAlpha;
+    s.progress = progress;
+    s.total = std::int64_t(s.area.width) * s.area.height;
+    s.step = s.total / 100;
+    return s;
 }
 
 } // namespace
@@ -902,35 +957,11 @@ void IUTransformArea(Source const& source, Destination& destination, Rect<int> c
                      TransformMatrix const& matrix, ImageFilterType filter, bool skipTransparent, bool multiplyAlpha,
                      PlatformProgress* progress)
 {
-    WarpSetup s;
-    s.area = ClipToSize(area, destination.Size());
-    for (int i = 0; i < 9; ++i)
-        s.m[i] = matrix.m[i];
-    s.skipTransparent = skipTransparent;
-    s.multiplyAlpha = multiplyAlpha;
-    s.progress = filter == kBicubicFilter ? progress : nullptr;
-    s.total = std::int64_t(s.area.width) * s.area.height;
-    s.step = s.total / 100;
+    WarpSetup const s = Setup(area, destination.Size(), matrix, skipTransparent, multiplyAlpha,
+                              filter == kBicubicFilter ? progress : nullptr);
     if (s.progress)
         s.progress->SetProgress(0.0);
-    {
-        warp::SourceUse<Source> use(source);
-        bool const affine = s.m[6] == 0 && s.m[7] == 0 && s.m[8] == 1;
-        switch (filter) {
-        case kNearestFilter:
-            WarpByPath<kNearestFilter>(source, destination, s, affine);
-            break;
-        case kBilinearFilter:
-            WarpByPath<kBilinearFilter>(source, destination, s, affine);
-            break;
-        case kBicubicFilter:
-            WarpByPath<kBicubicFilter>(source, destination, s, affine);
-            break;
-        default:
-            WarpByPath<-1>(source, destination, s, affine);
-            break;
-        }
-    }
+    Warp(source, destination, s, filter, nullptr);
     if (s.progress)
         s.progress->SetProgress(1.0);
 }
@@ -950,6 +981,17 @@ void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<Im
 {
     runs::WithPictures(source, destination, [&](auto const& s, auto& d) {
         IUTransformArea(s, d, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
+    });
+}
+
+void IUTransformCovered(ImageReference<TiledImage> const& source, ImageReference<TiledImage>& destination,
+                        Rect<int> const& area, std::vector<std::pair<int, int>> const& spans,
+                        TransformMatrix const& matrix, ImageFilterType filter)
+{
+    runs::WithPictures(source, destination, [&](auto const& from, auto& to) {
+        WarpSetup const s = Setup(area, to.Size(), matrix, true, false, nullptr);
+        bool const fits = s.area == area && spans.size() == static_cast<std::size_t>(area.height);
+        Warp(from, to, s, filter, fits ? &spans : nullptr);
     });
 }
 

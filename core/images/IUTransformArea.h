@@ -4,6 +4,8 @@
 // settles each pixel's alpha by one of two rules.
 
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/images/Image.h"
 #include "core/images/ImagePixel.h"
@@ -58,6 +60,17 @@ void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<Ti
 void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<Image>& destination,
                      Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter,
                      bool skipTransparent, bool multiplyAlpha, PlatformProgress* progress);
+
+// The clone stamp's resampling of a dab: IUTransformArea with skipTransparent
+// and neither multiplyAlpha nor progress, visiting of row area.y + r only the
+// columns spans[r].first to spans[r].second (none when first > second). The
+// positions still step from the area's left edge, so every visited pixel comes
+// out exactly as in the walk over the whole area; where all pixels outside the
+// spans have alpha 0 the two give the same image. An area reaching outside the
+// destination, or spans not one per row, have the whole area walked.
+void IUTransformCovered(ImageReference<TiledImage> const& source, ImageReference<TiledImage>& destination,
+                        Rect<int> const& area, std::vector<std::pair<int, int>> const& spans,
+                        TransformMatrix const& matrix, ImageFilterType filter);
 
 // m0 = 1, m1 = 0, m3 = 0, m4 = 1, m6 = 0, m7 = 0, m8 = 1 exactly, and m2 and m5
 // whole numbers that fit an int. NaN anywhere gives false.

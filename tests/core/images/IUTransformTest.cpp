@@ -421,6 +421,89 @@ TEST(IUTransformArea, BicubicReportsEveryWholePercent)
     }
 }
 
+// Covered pixels in a ring and scattered patches, with rows of none: sampling
+// only the columns of each row from its first to its last covered pixel gives
+// exactly what one warp over the whole area gives (positions step from the
+// area's left edge either way), in both depths, on both paths and with every
+// filter. A covered pixel left outside the spans stays as it was; an area
+// reaching past the destination is warped whole.
+TEST(IUTransformCovered, SamplingTheCoveredSpansEqualsTheWarpOverTheArea)
+{
+    auto source = std::make_unique<Tiled8>(Point<int>(620, 560), true);
+    FillNoise(*source, 11);
+    // A flat patch, where a bicubic sum sits on a whole number and the least
+    // change of position shows.
+    for (int y = 100; y < 300; ++y)
+        for (int x = 150; x < 400; ++x)
+            source->Set(ImagePixel{90, 140, 200, 255}, x, y);
+    ImageReference<TiledImage> const from(std::move(source), nullptr);
+    Point<int> const size(540, 420);
+    Rect<int> const area(37, 21, 470, 380);
+    auto covered = [&](int x, int y) {
+        double const dx = x - 300.5, dy = y - 210.5, d = std::sqrt(dx * dx + dy * dy);
+        return (d > 70 && d < 180 && x > 230) || ((x / 9 + y / 13) % 7 == 0 && y < 120);
+    };
+    std::vector<std::pair<int, int>> spans;
+    for (int y = area.y; y < area.Bottom(); ++y) {
+        std::pair<int, int> span(area.Right(), area.x - 1);
+        for (int x = area.x; x < area.Right(); ++x)
+            if (covered(x, y))
+                span = {std::min(span.first, x), std::max(span.second, x)};
+        spans.push_back(span);
+    }
+    // One covered pixel the spans leave out.
+    Point<int> const outside(area.x + 2, area.y + 200);
+    ASSERT_GT(spans[200].first, outside.x);
+    auto destination = [&](bool sixteen) {
+        auto image = sixteen ? std::make_unique<ImageReference<TiledImage>>(nullptr, std::make_unique<Tiled16>(size, false))
+                             : std::make_unique<ImageReference<TiledImage>>(std::make_unique<Tiled8>(size, false), nullptr);
+        image->CreateArea(area);
+        for (int y = area.y; y < area.Bottom(); ++y)
+            for (int x = area.x; x < area.Right(); ++x) {
+                int const a = covered(x, y) || Point<int>(x, y) == outside ? 40 + (x + y) % 200 : 0;
+                if (sixteen)
+                    image->Get16()->Set(ImagePixel16{1, 2, 3, std::uint16_t(a * 128)}, x, y);
+                else
+                    image->Get8()->Set(ImagePixel{1, 2, 3, std::uint8_t(a)}, x, y);
+            }
+        return image;
+    };
+    auto pixel = [](ImageReference<TiledImage> const& image, int x, int y) {
+        return image.Get8() ? std::vector<int>{image.Get8()->Get(x, y).b, image.Get8()->Get(x, y).a}
+                            : std::vector<int>{image.Get16()->Get(x, y).b, image.Get16()->Get(x, y).a};
+    };
+    TransformMatrix const matrices[] = {
+        TransformMatrix(0.8, -0.6, 250.0, 0.6, 0.8, 10.0, 0, 0, 1),
+        TransformMatrix(1.27, 0.013, -40.25, -0.009, 1.31, -60.5, 0.00011, -0.00007, 1.02),
+    };
+    for (bool sixteen : {false, true})
+        for (TransformMatrix const& m : matrices)
+            for (ImageFilterType filter : kFilters) {
+                SCOPED_TRACE(::testing::Message() << "16-bit " << sixteen << ", affine " << m.IsAffine()
+                                                  << ", filter " << filter);
+                auto spanned = destination(sixteen), whole = destination(sixteen), before = destination(sixteen);
+                IUTransformCovered(from, *spanned, area, spans, m, filter);
+                IUTransformArea(from, *whole, area, m, filter, true, false, nullptr);
+                int changed = 0;
+                for (int y = 0; y < size.y; ++y)
+                    for (int x = 0; x < size.x; ++x) {
+                        if (Point<int>(x, y) == outside) {
+                            EXPECT_EQ(pixel(*spanned, x, y), pixel(*before, x, y));
+                            EXPECT_NE(pixel(*whole, x, y), pixel(*before, x, y));
+                            continue;
+                        }
+                        ASSERT_EQ(pixel(*spanned, x, y), pixel(*whole, x, y)) << x << ", " << y;
+                        changed += pixel(*spanned, x, y) != pixel(*before, x, y);
+                    }
+                EXPECT_GT(changed, 20000);
+                // Past the destination's edge the spans no longer fit the rows.
+                Rect<int> const beyond(area.x, area.y, area.width + size.x, area.height);
+                auto wide = destination(sixteen);
+                IUTransformCovered(from, *wide, beyond, spans, m, filter);
+                EXPECT_EQ(pixel(*wide, outside.x, outside.y), pixel(*whole, outside.x, outside.y));
+            }
+}
+
 TEST(IsIdentityOrWholePixelTranslate, ExactWholeNumbersOnly)
 {
     struct Case {
