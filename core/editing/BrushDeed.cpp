@@ -14,7 +14,7 @@
 #include "core/model/CreateTransMatrix.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
-#include "core/model/Rounding.h"
+#include "core/model/RectOps.h"
 #include "core/model/ShellAccess.h"
 #include "core/model/TransformMatrix.h"
 #include "core/tools/RepaintArea.h"
@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -37,19 +36,6 @@ int BrushDeed::sCachedHardness = -99;
 int BrushDeed::sCachedOpacity = -99;
 
 namespace {
-
-// Single precision, truncated toward zero; beyond the int range the nearest end.
-int Scaled(int v, float factor)
-{
-    float const p = static_cast<float>(v) * factor;
-    if (!(p > static_cast<float>(std::numeric_limits<int>::min()))) {
-        return p != p ? 0 : std::numeric_limits<int>::min();
-    }
-    if (!(p < static_cast<float>(std::numeric_limits<int>::max()))) {
-        return std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(p);
-}
 
 bool Fits(ImageReference<TiledImage> const& record, ImageReference<TiledImage> const& target)
 {
@@ -82,9 +68,6 @@ int PresentTiles(TiledImage<P> const& image)
     }
     return count;
 }
-
-// Rows resampled together: few enough calls, little uncovered area.
-constexpr int kBandRows = 8;
 
 // The columns [first, last] of each row of area holding a pixel whose alpha
 // passes the test, first > last for none; absent tiles read alpha 0.
@@ -132,53 +115,13 @@ bool Spans(ImageReference<TiledImage> const& image, Rect<int> const& area, Test 
     return true;
 }
 
-// Calls run with each band of kBandRows rows, over the columns its spans reach.
-template <class Run>
-void ForEachBand(Rect<int> const& area, std::vector<std::pair<int, int>> const& spans, Run run)
-{
-    for (int top = 0; top < area.height; top += kBandRows) {
-        int first = area.x + area.width;
-        int last = area.x - 1;
-        int const bottom = std::min(area.height, top + kBandRows);
-        for (int r = top; r < bottom; ++r) {
-            first = std::min(first, spans[static_cast<std::size_t>(r)].first);
-            last = std::max(last, spans[static_cast<std::size_t>(r)].second);
-        }
-        if (first <= last) {
-            run(Rect<int>(first, area.y + top, last - first + 1, bottom - top));
-        }
-    }
-}
-
 } // namespace
 
 namespace brushpiece {
 
-Rect<int> Rounded(Rect<double> const& r)
-{
-    return Rect<int>(RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height));
-}
-
 Rect<double> Bounds(std::list<Point<double>> const& points)
 {
     return BoundsOf(points).value_or(Rect<double>(0, 0, 0, 0));
-}
-
-Rect<double> Bounds(Box<double> const& box)
-{
-    return BoundsOf(box);
-}
-
-Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b)
-{
-    std::int64_t const x0 = std::max<std::int64_t>(a.x, b.x);
-    std::int64_t const y0 = std::max<std::int64_t>(a.y, b.y);
-    std::int64_t const x1 = std::min<std::int64_t>(std::int64_t(a.x) + a.width, std::int64_t(b.x) + b.width);
-    std::int64_t const y1 = std::min<std::int64_t>(std::int64_t(a.y) + a.height, std::int64_t(b.y) + b.height);
-    if (x1 - x0 < 1 || y1 - y0 < 1) {
-        return Rect<int>(0, 0, 0, 0);
-    }
-    return Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
 }
 
 void Scale(std::list<Point<double>>& points, double factor)
@@ -260,18 +203,15 @@ void BrushDeed::ResampleCovered(ImageReference<TiledImage> const& from, ImageRef
                                 Rect<int> const& area, TransformMatrix const& destToSource, ImageFilterType filter,
                                 PlatformProgress* progress)
 {
-    Rect<int> const clipped = brushpiece::Intersection(area, scratch.Bounds());
+    Rect<int> const clipped = Intersection(area, scratch.Bounds());
     if (progress != nullptr || clipped.width < 1) {
         IUTransformArea(from, scratch, clipped, destToSource, filter, true, false, progress);
         return;
     }
     std::vector<std::pair<int, int>> spans;
-    if (!Spans(scratch, clipped, [](std::uint32_t a) { return a != 0; }, spans)) {
-        return;
+    if (Spans(scratch, clipped, [](std::uint32_t a) { return a != 0; }, spans)) {
+        IUTransformCovered(from, scratch, clipped, spans, destToSource, filter);
     }
-    ForEachBand(clipped, spans, [&](Rect<int> const& band) {
-        IUTransformArea(from, scratch, band, destToSource, filter, true, false, nullptr);
-    });
 }
 
 void BrushDeed::CollectHealColours()
@@ -331,7 +271,7 @@ void BrushDeed::KeepDabImage()
     }
     ImageReference<TiledImage>& image = *change->pixels;
     // Every pixel a dab writes lies in its changed area.
-    Rect<int> const dirty = brushpiece::Intersection(change->area, image.Bounds());
+    Rect<int> const dirty = Intersection(change->area, image.Bounds());
     int tiles = kSpareDabTiles + 1;
     if (TiledImage<ImagePixel>* const i8 = image.Get8()) {
         ClearToZero(*i8, dirty);
@@ -368,10 +308,7 @@ void BrushDeed::RedoSelf()
     }
     ImageReference<TiledImage>& target = *GetTarget();
     if (IsPreview()) {
-        Rect<int> area = GetChangedSourceArea();
-        float const factor = DialogBackingScaleFactor();
-        area = Rect<int>(Scaled(area.x, factor), Scaled(area.y, factor), Scaled(area.width, factor),
-                         Scaled(area.height, factor));
+        Rect<int> const area = Scaled(GetChangedSourceArea(), DialogBackingScaleFactor());
         // Before a dab first changes a tile the record keeps it and the tile's
         // alpha starts to hold the stroke's coverage.
         if (mStrokeRecord != nullptr) {

@@ -91,8 +91,9 @@ protected:
     // while one exists).
     Rect<int> ImageBounds() const;
     // Resamples from into the scratch image's covered pixels (alpha not 0)
-    // within area, keeping their alpha; only the bands of rows that hold such
-    // pixels are walked, over the columns that hold them.
+    // within area, keeping their alpha, exactly as one warp over the whole
+    // area would; of each row only the columns from its first to its last
+    // such pixel are sampled.
     static void ResampleCovered(ImageReference<TiledImage> const& from, ImageReference<TiledImage>& scratch,
                                 Rect<int> const& area, TransformMatrix const& destToSource, ImageFilterType filter,
                                 PlatformProgress* progress);
@@ -132,13 +133,8 @@ private:
 
 namespace brushpiece {
 
-// Half away from zero, each of x, y, width and height.
-Rect<int> Rounded(Rect<double> const& r);
-// The bounding rectangle of the points; empty for none.
+// The bounding rectangle of the points; (0, 0, 0, 0) for none.
 Rect<double> Bounds(std::list<Point<double>> const& points);
-Rect<double> Bounds(Box<double> const& box);
-// The common part of two rectangles; (0, 0, 0, 0) when there is none.
-Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b);
 void Scale(std::list<Point<double>>& points, double factor);
 void Scale(Box<double>& box, double factor);
 // The map of the tip's pixels onto a quad: the unit square scaled by the tip

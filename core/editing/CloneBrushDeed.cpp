@@ -7,6 +7,7 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/PolygonGeometry.h"
+#include "core/model/RectOps.h"
 #include "core/model/ShellAccess.h"
 #include "core/model/TransformMatrix.h"
 
@@ -52,7 +53,7 @@ void CloneBrushDeed::DoImageOperationOnSurface(Box<double> sourceBounds, std::li
     Scale(sourceBounds, s);
     Box<double> sourceInTip;
     Transform(sourceBounds, sourceInTip, CreateInverseMatrix(TipToQuad(sourceQuad, tipSize)));
-    piece = ClipPolyToRect(Bounds(sourceInTip), piece);
+    piece = ClipPolyToRect(BoundsOf(sourceInTip), piece);
     bool const wholeTip = PolyEqualsRect(Rect<int>(0, 0, tipSize.x, tipSize.y), piece);
 
     std::unique_ptr<ImageReference<TiledImage>> scratch = PieceCoverage(area, tipToDest, piece, wholeTip);
@@ -68,7 +69,7 @@ void CloneBrushDeed::DoImageOperationOnSurface(Box<double> sourceBounds, std::li
         CreateMatrix(sourceQuad) * CreateInverseMatrix(CreateMatrix(destQuad));
     ImageReference<TiledImage> const* from = &target;
     if (ImageReference<TiledImage>* const copy = GetSourceCopy()) {
-        Rect<int> const read = Rounded(Bounds(sourceQuad));
+        Rect<int> const read = Rounded(BoundsOf(sourceQuad));
         copy->RecordArea(target, Rect<int>(read.x - 1, read.y - 1, read.width + 2, read.height + 2), false);
         from = copy;
     }

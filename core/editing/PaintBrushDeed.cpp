@@ -5,6 +5,7 @@
 #include "core/images/IUColorArea.h"
 #include "core/images/IUCopy.h"
 #include "core/images/PlatformProgress.h"
+#include "core/model/RectOps.h"
 #include "core/model/ShellAccess.h"
 #include "core/model/TransformMatrix.h"
 

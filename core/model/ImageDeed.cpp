@@ -24,19 +24,6 @@ ImageReference<TiledImage>* Required(ImageReference<TiledImage>* target)
     return target;
 }
 
-// Single precision, truncated toward zero; beyond the int range the nearest end.
-int Scaled(int v, float factor)
-{
-    float const p = static_cast<float>(v) * factor;
-    if (!(p > static_cast<float>(std::numeric_limits<int>::min()))) {
-        return p != p ? 0 : std::numeric_limits<int>::min();
-    }
-    if (!(p < static_cast<float>(std::numeric_limits<int>::max()))) {
-        return std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(p);
-}
-
 int ClampToInt(double v)
 {
     if (!(v > std::numeric_limits<int>::min())) {
@@ -88,10 +75,7 @@ void ImageDeed::RedoSelf()
 {
     DocumentData* const data = GetDocument()->GetDocumentData();
     if (!mBefore) {
-        Rect<int> changed = GetChangedSourceArea();
-        float const factor = DialogBackingScaleFactor();
-        changed = Rect<int>(Scaled(changed.x, factor), Scaled(changed.y, factor), Scaled(changed.width, factor),
-                            Scaled(changed.height, factor));
+        Rect<int> const changed = Scaled(GetChangedSourceArea(), DialogBackingScaleFactor());
         Rect<int> bounds(0, 0, 0, 0);
         if (SourceImage const* const source = data->GetSourceImage()) {
             bounds = Rect<int>(0, 0, source->GetSize().x, source->GetSize().y);

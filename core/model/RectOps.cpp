@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace Tavolin {
 
@@ -88,6 +89,27 @@ Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b)
         return Rect<int>(0, 0, 0, 0);
     }
     return Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+}
+
+namespace {
+
+int Scaled(int v, float factor)
+{
+    float const p = static_cast<float>(v) * factor;
+    if (!(p > static_cast<float>(std::numeric_limits<int>::min()))) {
+        return p != p ? 0 : std::numeric_limits<int>::min();
+    }
+    if (!(p < static_cast<float>(std::numeric_limits<int>::max()))) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(p);
+}
+
+} // namespace
+
+Rect<int> Scaled(Rect<int> const& r, float factor)
+{
+    return Rect<int>(Scaled(r.x, factor), Scaled(r.y, factor), Scaled(r.width, factor), Scaled(r.height, factor));
 }
 
 } // namespace Tavolin

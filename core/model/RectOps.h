@@ -39,5 +39,8 @@ Box<int> Rounded(Box<double> const& b);
 // The common part of two rectangles, worked out in 64 bits so that no edge
 // overflows; {0, 0, 0, 0} when there is none.
 Rect<int> Intersection(Rect<int> const& a, Rect<int> const& b);
+// Each of x, y, width and height times factor in single precision, truncated
+// toward zero; beyond the int range the nearest end, NaN 0.
+Rect<int> Scaled(Rect<int> const& r, float factor);
 
 } // namespace Tavolin

@@ -420,3 +420,62 @@ TEST_P(CloneStrokeDabImages, ReusedDabImagesLeaveTheSamePixelsAsNewOnes)
 
 INSTANTIATE_TEST_SUITE_P(Depths, CloneStrokeDabImages, ::testing::Values(false, true),
                          [](auto const& info) { return info.param ? "Sixteen" : "Eight"; });
+
+namespace {
+
+// The resampling step on its own.
+struct ResampleProbe : BrushDeed {
+    using BrushDeed::ResampleCovered;
+};
+
+} // namespace
+
+// Covered pixels in patches and a ring, over flat runs of colour (where a
+// bicubic sum sits on a whole number and the least change of position shows)
+// and fine texture: resampled row by row, they come out exactly as one warp
+// over the whole rectangle gives them, the uncovered pixels untouched.
+TEST(BrushDeed, ResamplingTheCoveredRowsEqualsOneWarpOverTheArea)
+{
+    Point<int> const size(700, 600);
+    auto source = std::make_unique<TiledImage<ImagePixel>>(size, true);
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            bool const flat = (x / 64 + y / 64) % 2 == 0;
+            source->Set(flat ? ImagePixel{90, 140, 200, 255}
+                             : ImagePixel{std::uint8_t(x * 3), std::uint8_t((x ^ y) & 255), std::uint8_t(y), 255},
+                        x, y);
+        }
+    }
+    ImageReference<TiledImage> const from(std::move(source), nullptr);
+    Rect<int> const area(180, 150, 330, 290);
+    auto covered = [&](int x, int y) {
+        double const dx = x - 345.5, dy = y - 295.5, d = std::sqrt(dx * dx + dy * dy);
+        return (d > 60 && d < 140 && x > 300) || ((x / 9 + y / 13) % 7 == 0 && y < 200);
+    };
+    auto scratch = [&] {
+        auto image = std::make_unique<TiledImage<ImagePixel>>(size, false);
+        image->CreateArea(area);
+        for (int y = area.y; y < area.Bottom(); ++y) {
+            for (int x = area.x; x < area.Right(); ++x) {
+                image->Set(ImagePixel{1, 2, 3, std::uint8_t(covered(x, y) ? 40 + (x + y) % 200 : 0)}, x, y);
+            }
+        }
+        return std::make_unique<ImageReference<TiledImage>>(std::move(image), nullptr);
+    };
+    TransformMatrix const toSource(1.27, 0.013, -40.25, -0.009, 1.31, -60.5, 0.00011, -0.00007, 1.02);
+    for (ImageFilterType filter : {kBilinearFilter, kBicubicFilter}) {
+        SCOPED_TRACE(filter);
+        auto banded = scratch();
+        auto whole = scratch();
+        ResampleProbe::ResampleCovered(from, *banded, area, toSource, filter, nullptr);
+        IUTransformArea(from, *whole, area, toSource, filter, true, false, nullptr);
+        int changed = 0;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                ASSERT_EQ(banded->Get8()->Get(x, y), whole->Get8()->Get(x, y)) << x << ", " << y;
+                changed += covered(x, y) && x >= area.x && x < area.Right() && y >= area.y && y < area.Bottom();
+            }
+        }
+        EXPECT_GT(changed, 10000);
+    }
+}

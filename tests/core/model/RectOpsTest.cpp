@@ -76,4 +76,17 @@ TEST(RectOps, RoundingGoesHalfAwayFromZero)
     EXPECT_EQ(Rounded(Point<double>(-1.5, 1.5)), Point<int>(-2, 2));
 }
 
+// The device-pixel scaling of changed areas: single precision, each side on
+// its own, truncated toward zero, clamped at the int range.
+TEST(RectOps, ScaledTruncatesEachSideInSinglePrecision)
+{
+    EXPECT_EQ(Scaled(Rect<int>(3, -3, 5, 7), 1.5f), Rect<int>(4, -4, 7, 10));
+    EXPECT_EQ(Scaled(Rect<int>(3, 5, 0, 1), 2.0f), Rect<int>(6, 10, 0, 2));
+    // 16777217 has no float: it becomes 16777216 before the multiplication.
+    EXPECT_EQ(Scaled(Rect<int>(16777217, 0, 1, 1), 1.0f), Rect<int>(16777216, 0, 1, 1));
+    EXPECT_EQ(Scaled(Rect<int>(INT_MAX, INT_MIN, 2000000000, -2000000000), 2.0f),
+              Rect<int>(INT_MAX, INT_MIN, INT_MAX, INT_MIN));
+    EXPECT_EQ(Scaled(Rect<int>(1, 2, 3, 4), std::nanf("")), Rect<int>(0, 0, 0, 0));
+}
+
 } // namespace
