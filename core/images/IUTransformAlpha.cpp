@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/images/ImageRuns.h"
+#include "core/images/RowPool.h"
 #include "core/images/WarpSampling.h"
 
 #if defined(__SSE2__)
@@ -192,7 +193,7 @@ int SampleFours(TiledImage<MattePixel> const& source, std::int32_t const* fixed,
 // fixed-point arithmetic as BilinearAlpha, so the same values.
 template <AlphaRule Rule, class SP, class DP>
 void WarpBilinearTiled(TiledImage<SP> const& source, TiledImage<DP>& destination, Rect<int> const& c,
-                       TransformMatrix const& matrix)
+                       TransformMatrix const& matrix, int rowBegin, int rowEnd)
 {
     static_assert(Rule != AlphaRule::kNearest);
     constexpr bool kAffine = Rule == AlphaRule::kAffine;
@@ -206,7 +207,7 @@ void WarpBilinearTiled(TiledImage<SP> const& source, TiledImage<DP>& destination
     int tileCol = -1, tileRow = -1;
     unsigned char const* base = nullptr;
     std::ptrdiff_t stride = 0;
-    for (int y = c.y; y < c.y + c.height; ++y) {
+    for (int y = c.y + rowBegin; y < c.y + rowEnd; ++y) {
         __m128d xy = _mm_set_pd(m[3] * c.x + m[4] * y + m[5], m[0] * c.x + m[1] * y + m[2]);
         __m128d divisor = _mm_set1_pd(kAffine ? 1.0 : m[6] * c.x + m[7] * y + m[8]);
         for (int x = c.x; x < c.x + c.width;) {
@@ -282,6 +283,10 @@ void WarpAlpha(Source const& source, Destination& destination, Rect<int> const& 
     }
 }
 
+// Rows given to one thread at a time, and the fewest worth sharing.
+constexpr int kRowsPerTask = 4;
+constexpr int kRowsToShare = 24;
+
 } // namespace
 
 template <class Source, class Destination>
@@ -296,10 +301,19 @@ void IUTransformAlpha(Source const& source, Destination& destination, Rect<int> 
 #if defined(__SSE2__)
     // The fast walk truncates positions to 32 bits.
     if ((affine || filter != kNearestFilter) && source.Size().x < (1 << 23) && source.Size().y < (1 << 23)) {
-        if (affine)
-            WarpBilinearTiled<AlphaRule::kAffine>(source, destination, c, matrix);
+        auto rows = [&](int begin, int end) {
+            if (affine)
+                WarpBilinearTiled<AlphaRule::kAffine>(source, destination, c, matrix, begin, end);
+            else
+                WarpBilinearTiled<AlphaRule::kMaximum>(source, destination, c, matrix, begin, end);
+        };
+        // Each row starts from the matrix and writes only itself, and this
+        // walk reads the source without its cache, so the rows may be shared
+        // out unless the source is the destination.
+        if (c.height >= kRowsToShare && static_cast<void const*>(&source) != static_cast<void const*>(&destination))
+            RowPool::ForEachRange(c.height, kRowsPerTask, rows);
         else
-            WarpBilinearTiled<AlphaRule::kMaximum>(source, destination, c, matrix);
+            rows(0, c.height);
         return;
     }
 #endif

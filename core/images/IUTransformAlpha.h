@@ -25,7 +25,8 @@ inline constexpr bool kIUTransformAlphaMember =
 // with the nearest filter replaces it with the rounded-position read; with any
 // other filter it keeps the larger of the old value and the bilinear sample.
 // 16-bit destinations receive the value widened. Absent destination tiles are
-// never written.
+// never written. The rows of a large area may be shared among the row pool's
+// threads, which changes no value.
 template <class Source, class Destination>
     requires kIUTransformAlphaMember<Source, Destination>
 void IUTransformAlpha(Source const& source, Destination& destination, Rect<int> const& area,

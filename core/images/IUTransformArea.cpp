@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/images/ImageRuns.h"
+#include "core/images/RowPool.h"
 #include "core/images/WarpKernels.h"
 #include "core/images/WarpSampling.h"
 
@@ -843,8 +844,11 @@ struct FastWalker<kBicubicFilter, Source> {
 // for none; null for every column.
 using ColumnSpans = std::vector<std::pair<int, int>>;
 
+// Rows [rowBegin, rowEnd) of the area (counted from its top); rows share
+// nothing but the source, which only the nearest filter's reads change.
 template <int Filter, bool Affine, class Source, class Destination>
-void WarpArea(Source const& source, Destination& destination, WarpSetup const& s, ColumnSpans const* spans)
+void WarpArea(Source const& source, Destination& destination, WarpSetup const& s, ColumnSpans const* spans,
+              int rowBegin, int rowEnd)
 {
     using DP = typename Destination::PixelType;
     using Fast = typename FastWalker<Filter, Source>::Type;
@@ -859,7 +863,7 @@ void WarpArea(Source const& source, Destination& destination, WarpSetup const& s
     Reporter reporter(s);
     Rect<int> const& c = s.area;
     std::int64_t index = 0;
-    for (int y = c.y; y < c.y + c.height; ++y) {
+    for (int y = c.y + rowBegin; y < c.y + rowEnd; ++y) {
         // Each row starts from the matrix, so rounding builds up along a row only.
         double X = s.m[0] * c.x + s.m[1] * y + s.m[2];
         double Y = s.m[3] * c.x + s.m[4] * y + s.m[5];
@@ -902,14 +906,29 @@ void WarpArea(Source const& source, Destination& destination, WarpSetup const& s
     }
 }
 
+// Rows of a covered warp given to one thread at a time.
+constexpr int kRowsPerTask = 4;
+// Below this many rows a covered warp stays on the caller's thread.
+constexpr int kRowsToShare = 24;
+
 template <int Filter, class Source, class Destination>
 void WarpByPath(Source const& source, Destination& destination, WarpSetup const& s, bool affine,
                 ColumnSpans const* spans)
 {
-    if (affine)
-        WarpArea<Filter, true>(source, destination, s, spans);
+    auto rows = [&](int begin, int end) {
+        if (affine)
+            WarpArea<Filter, true>(source, destination, s, spans, begin, end);
+        else
+            WarpArea<Filter, false>(source, destination, s, spans, begin, end);
+    };
+    // The rows are independent: each starts from the matrix and writes only
+    // itself, so sharing them out leaves every pixel as one walk makes it.
+    // Not for the nearest filter, whose reads go through the source's cache,
+    // nor with progress, which counts pixels in order.
+    if (spans && !s.progress && Filter != kNearestFilter && s.area.height >= kRowsToShare)
+        RowPool::ForEachRange(s.area.height, kRowsPerTask, rows);
     else
-        WarpArea<Filter, false>(source, destination, s, spans);
+        rows(0, s.area.height);
 }
 
 template <class Source, class Destination>
