@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -16,7 +17,19 @@ namespace {
 // More threads than this gain little on a dab and cost wake-ups.
 constexpr unsigned kMostThreads = 8;
 
+// How long a thread that has finished its ranges keeps watching for the next
+// operation before it sleeps: the operations of one dab follow each other
+// within this, and waking a sleeping thread costs tens of microseconds.
+constexpr auto kWatch = std::chrono::microseconds(300);
+
 thread_local bool tInPool = false;
+
+// Gives the processor to any thread that is ready to run (the caller's, on a
+// busy machine) while waiting.
+inline void Relax()
+{
+    std::this_thread::yield();
+}
 
 class Pool {
 public:
@@ -32,7 +45,8 @@ public:
     {
         {
             std::lock_guard<std::mutex> lock(mMutex);
-            mStop = true;
+            mStop.store(true);
+            mGeneration.fetch_add(1);
         }
         mWake.notify_all();
         for (std::thread& t : mThreads) {
@@ -53,29 +67,30 @@ public:
         if (!busy.owns_lock()) {
             return false;
         }
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mWork = &work;
-            mRows = rows;
-            mGrain = grain;
-            mNext.store(0, std::memory_order_relaxed);
-            mFailed.store(false, std::memory_order_relaxed);
-            mFailure = nullptr;
-            mOpen = true;
-            ++mGeneration;
+        mWork = &work;
+        mRows = rows;
+        mGrain = grain;
+        mNext.store(0, std::memory_order_relaxed);
+        mFailed.store(false, std::memory_order_relaxed);
+        mFailure = nullptr;
+        mOpen.store(true);
+        mGeneration.fetch_add(1);
+        if (mSleepers.load() > 0) {
+            { std::lock_guard<std::mutex> lock(mMutex); }
+            mWake.notify_all();
         }
-        mWake.notify_all();
         tInPool = true;
         Work();
         tInPool = false;
-        std::exception_ptr failure;
-        {
-            std::unique_lock<std::mutex> lock(mMutex);
-            mOpen = false;
-            mDone.wait(lock, [this] { return mActive == 0; });
-            mWork = nullptr;
-            failure = mFailure;
+        // A thread that joins after this sees the operation closed; one that
+        // joined before is waited for.
+        mOpen.store(false);
+        while (mActive.load() != 0) {
+            Relax();
         }
+        mWork = nullptr;
+        std::exception_ptr failure = std::move(mFailure);
+        mFailure = nullptr;
         if (failure) {
             std::rethrow_exception(failure);
         }
@@ -97,7 +112,7 @@ private:
             try {
                 (*mWork)(first, std::min(mRows, first + mGrain));
             } catch (...) {
-                std::lock_guard<std::mutex> lock(mMutex);
+                std::lock_guard<std::mutex> lock(mFailureLock);
                 if (!mFailure) {
                     mFailure = std::current_exception();
                 }
@@ -106,47 +121,63 @@ private:
         }
     }
 
+    // Waits for a generation other than seen: watching for a while, then asleep.
+    std::uint64_t Await(std::uint64_t seen)
+    {
+        auto const until = std::chrono::steady_clock::now() + kWatch;
+        for (int i = 0;; ++i) {
+            std::uint64_t const now = mGeneration.load();
+            if (now != seen) {
+                return now;
+            }
+            if ((i & 7) == 7 && std::chrono::steady_clock::now() >= until) {
+                break;
+            }
+            Relax();
+        }
+        std::unique_lock<std::mutex> lock(mMutex);
+        mSleepers.fetch_add(1);
+        mWake.wait(lock, [&] { return mGeneration.load() != seen; });
+        mSleepers.fetch_sub(1);
+        return mGeneration.load();
+    }
+
     void Serve()
     {
         tInPool = true;
         std::uint64_t seen = 0;
-        std::unique_lock<std::mutex> lock(mMutex);
         for (;;) {
-            mWake.wait(lock, [&] { return mStop || mGeneration != seen; });
-            if (mStop) {
+            seen = Await(seen);
+            if (mStop.load()) {
                 return;
             }
-            seen = mGeneration;
-            // A thread that wakes after the caller has finished stays out.
-            if (!mOpen) {
-                continue;
+            mActive.fetch_add(1);
+            if (mOpen.load()) {
+                Work();
             }
-            ++mActive;
-            lock.unlock();
-            Work();
-            lock.lock();
-            if (--mActive == 0) {
-                mDone.notify_all();
-            }
+            mActive.fetch_sub(1);
         }
     }
 
     std::vector<std::thread> mThreads;
     std::mutex mBusy; // held by the operation that has the pool
-    std::mutex mMutex;
+    std::mutex mMutex; // for sleeping and for stopping
     std::condition_variable mWake;
-    std::condition_variable mDone;
+    std::atomic<std::uint64_t> mGeneration{0};
+    std::atomic<int> mSleepers{0};
+    std::atomic<bool> mOpen{false};
+    std::atomic<int> mActive{0};
+    // The operation, set while no thread works on one.
     std::function<void(int, int)> const* mWork = nullptr;
     int mRows = 0;
     int mGrain = 1;
     std::atomic<int> mNext{0};
     std::atomic<bool> mFailed{false};
+    std::mutex mFailureLock;
     std::exception_ptr mFailure;
-    bool mOpen = false;
-    bool mStop = false;
-    int mActive = 0;
-    std::uint64_t mGeneration = 0;
+    std::atomic<bool> mStop{false};
 };
+
 
 Pool& ThePool()
 {
