@@ -438,29 +438,246 @@ private:
 
 #if TAVOLIN_WARP_SSE2
 
-// The 8-bit members' bilinear and bicubic walk. Positions come a group at a
-// time with their fixed-point (bilinear) or whole (bicubic) forms, their
-// bounds and a test that all of them lie well inside the source; a group
-// whose samples all fall inside one source tile is sampled straight from that
-// tile (bilinear two pixels at a time). The next group's positions are
-// computed between the current group's samples, so that the divider works
-// while the samples are mixed. Anything else (edges, tile seams, absent
-// tiles) goes through WarpPixel, the pixel-by-pixel rule.
-template <int Filter, class Source>
-class FastWarp8 {
-public:
-    FastWarp8(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
-        : mSource(source), mReader(reader), mSetup(s)
+namespace cubic {
+
+// One bicubic sample whose 4 x 4 window is at p (row step stride) and whose
+// position is (x, y), both lanes of q.
+struct Job {
+    unsigned char const* p;
+    std::ptrdiff_t stride;
+    __m128d q;
+};
+
+// The sampler's weights for both coordinates at once: w[k] holds wx[k] in
+// lane 0 and wy[k] in lane 1, term for term as CubicWeights computes them.
+[[gnu::always_inline]] inline void Weights(__m128d q, __m128d w[4])
+{
+    __m128d const t = _mm_sub_pd(q, _mm_cvtepi32_pd(_mm_cvttpd_epi32(q)));
+    __m128d const t2 = _mm_mul_pd(t, t);
+    __m128d const t3 = _mm_mul_pd(t2, t);
+    __m128d const ht = _mm_mul_pd(_mm_set1_pd(0.5), t);
+    w[0] = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-0.5), t3), t2), ht);
+    w[1] = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(1.5), t3), _mm_mul_pd(_mm_set1_pd(2.5), t2)),
+                      _mm_set1_pd(1.0));
+    w[2] = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-1.5), t3), _mm_mul_pd(_mm_set1_pd(2.0), t2)), ht);
+    w[3] = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(0.5), t3), _mm_mul_pd(_mm_set1_pd(0.5), t2));
+}
+
+// The sample of a job in full: the sums channel * wx[i] * wy[j] from 0, row
+// by row, clamped to 0 .. 255 and truncated, as the sampler does; blue and
+// green share one register, red and alpha another.
+inline std::uint32_t FullSum(Job const& job)
+{
+    __m128d w[4], wx[4], wy[4];
+    Weights(job.q, w);
+    for (int k = 0; k < 4; ++k) {
+        wx[k] = _mm_unpacklo_pd(w[k], w[k]);
+        wy[k] = _mm_unpackhi_pd(w[k], w[k]);
+    }
+    __m128i const zero = _mm_setzero_si128();
+    __m128d bg = _mm_setzero_pd(), ra = _mm_setzero_pd();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            std::int32_t bits;
+            std::memcpy(&bits, job.p + j * job.stride + 4 * i, 4);
+            __m128i const c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero), zero);
+            bg = _mm_add_pd(bg, _mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(c), wx[i]), wy[j]));
+            ra = _mm_add_pd(ra, _mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE)), wx[i]), wy[j]));
+        }
+    __m128d const top = _mm_set1_pd(255.0);
+    bg = _mm_min_pd(_mm_max_pd(bg, _mm_setzero_pd()), top);
+    ra = _mm_min_pd(_mm_max_pd(ra, _mm_setzero_pd()), top);
+    __m128i const v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(ra));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), zero)));
+}
+
+// The four channels of the sample estimated in single precision, from the
+// sampler's weights w. Every term p wx wy (p <= 255) passes through at most
+// 8 roundings of 2^-24 (the two weight conversions, a product and two
+// pairwise additions in each direction), so the estimate is off by at most
+// 8 * 2^-24 * (1 + tiny) of the sum of |p wx wy|, which is at most
+// 255 * (1 + t (1 - t))^2 <= 255 * 1.25^2 (the weights' absolute sum is
+// 1 + t (1 - t)): under 1.9e-4, while the sampler's own double sum is within
+// 1e-12 of the same real sum. Subtracting and adding kSlack = 2^-11 rounds by
+// at most 2^-16 below 512, so [estimate - kSlack, estimate + kSlack] holds
+// the sampler's sum, and as clamp-then-truncate is monotonic, the lanes in
+// which its two ends give the same value give the sampler's value.
+constexpr float kSlack = 0x1p-11f;
+
+[[gnu::always_inline]] inline void Estimate(unsigned char const* p, std::ptrdiff_t stride, __m128d const w[4],
+                                            __m128i& low, __m128i& high, int& level)
+{
+    std::int32_t bits;
+    std::memcpy(&bits, p, 4);
+    __m128i const first = _mm_shuffle_epi32(_mm_cvtsi32_si128(bits), 0);
+    __m128i same = _mm_set1_epi8(-1);
+    // [wx, wy, 0, 0] of each of the four weights.
+    __m128 const c0 = _mm_cvtpd_ps(w[0]), c1 = _mm_cvtpd_ps(w[1]), c2 = _mm_cvtpd_ps(w[2]), c3 = _mm_cvtpd_ps(w[3]);
+    __m128 const x0 = _mm_shuffle_ps(c0, c0, 0x00), x1 = _mm_shuffle_ps(c1, c1, 0x00);
+    __m128 const x2 = _mm_shuffle_ps(c2, c2, 0x00), x3 = _mm_shuffle_ps(c3, c3, 0x00);
+    __m128i const zero = _mm_setzero_si128();
+    __m128 h[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+        __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + j * stride));
+        same = _mm_and_si128(same, _mm_cmpeq_epi8(v, first));
+        __m128i const lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+        __m128 const p0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero));
+        __m128 const p1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero));
+        __m128 const p2 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero));
+        __m128 const p3 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero));
+        h[j] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(p0, x0), _mm_mul_ps(p1, x1)),
+                          _mm_add_ps(_mm_mul_ps(p2, x2), _mm_mul_ps(p3, x3)));
+    }
+    __m128 const sum = _mm_add_ps(
+        _mm_add_ps(_mm_mul_ps(h[0], _mm_shuffle_ps(c0, c0, 0x55)), _mm_mul_ps(h[1], _mm_shuffle_ps(c1, c1, 0x55))),
+        _mm_add_ps(_mm_mul_ps(h[2], _mm_shuffle_ps(c2, c2, 0x55)), _mm_mul_ps(h[3], _mm_shuffle_ps(c3, c3, 0x55))));
+    __m128 const top = _mm_set1_ps(255.0f), none = _mm_setzero_ps(), slack = _mm_set1_ps(kSlack);
+    low = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_sub_ps(sum, slack), none), top));
+    high = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(sum, slack), none), top));
+    int const m = _mm_movemask_epi8(same);
+    level = m & (m >> 4) & (m >> 8) & (m >> 12) & 0xF;
+}
+
+// Four 32-bit channel values as the pixel's four bytes.
+[[gnu::always_inline]] inline std::uint32_t Pack(__m128i v)
+{
+    return static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128())));
+}
+
+// The most samples taken together.
+constexpr int kBatch = 8;
+
+// The level channels of a batch still open after the estimate, one sum
+// each, two to a register. Channels are added without branching on which
+// are open, as that varies from sample to sample.
+struct LevelItems {
+    static constexpr int kMost = 4 * kBatch + 8;
+    __m128d w[kBatch][4];                     // each job's weights
+    alignas(16) double value[kBatch][4];      // each job's first pixel
+    std::uint8_t item[kMost];                 // 4 job + channel
+    int count = 0;
+
+    [[gnu::always_inline]] void Add(int n, int open, std::uint32_t first)
     {
-        Point<int> const size = source.Size();
-        // Bilinear: 1 <= x * 256 < (width - 1) * 256, so the position is inside
-        // for the alpha rule and both neighbours exist. Bicubic: 1 <= trunc(x)
-        // <= width - 3, where the whole 4 x 4 window exists.
-        std::int64_t const scale = kBilinear ? 256 : 1;
-        std::int64_t const limX = (std::int64_t(size.x) - (kBilinear ? 1 : 2)) * scale - 1;
-        std::int64_t const limY = (std::int64_t(size.y) - (kBilinear ? 1 : 2)) * scale - 1;
-        mUsable = limX >= 1 && limY >= 1 && limX <= INT32_MAX && limY <= INT32_MAX;
-        mLimit = Unsigned(_mm_set_epi32(0, 0, int(limY), int(limX)));
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(first)), zero), zero);
+        _mm_store_pd(value[n], _mm_cvtepi32_pd(c));
+        _mm_store_pd(value[n] + 2, _mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE)));
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            item[count] = static_cast<std::uint8_t>(4 * n + k);
+            count += (open >> k) & 1;
+        }
+    }
+
+    // The sampler's sum of each item, as though every pixel of its window
+    // had the channel's value v, term for term: v * wx[i] is the same in
+    // every row, so it is formed once. Eight items at a time, in four
+    // registers, so that four chains of sixteen additions run side by side.
+    // The items past the last repeat it.
+    void Sums(std::int32_t* out)
+    {
+        for (int k = count; k % 8 != 0; ++k)
+            item[k] = item[count - 1];
+        double const* values = &value[0][0];
+        __m128d const top = _mm_set1_pd(255.0);
+        for (int g = 0; g < count; g += 8) {
+            __m128d u[4][4], wy[4][4], sum[4];
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                int const ia = item[g + 2 * k], ib = item[g + 2 * k + 1];
+                __m128d const v = _mm_loadh_pd(_mm_load_sd(values + ia), values + ib);
+                __m128d const* a = w[ia >> 2];
+                __m128d const* b = w[ib >> 2];
+#pragma GCC unroll 4
+                for (int i = 0; i < 4; ++i) {
+                    u[k][i] = _mm_mul_pd(v, _mm_unpacklo_pd(a[i], b[i]));
+                    wy[k][i] = _mm_unpackhi_pd(a[i], b[i]);
+                }
+                sum[k] = _mm_setzero_pd();
+            }
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j)
+#pragma GCC unroll 4
+                for (int i = 0; i < 4; ++i)
+#pragma GCC unroll 4
+                    for (int k = 0; k < 4; ++k)
+                        sum[k] = _mm_add_pd(sum[k], _mm_mul_pd(u[k][i], wy[k][j]));
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                __m128d const c = _mm_min_pd(_mm_max_pd(sum[k], _mm_setzero_pd()), top);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + g + 2 * k), _mm_cvttpd_epi32(c));
+            }
+        }
+    }
+};
+
+// The samples of count jobs, exact in the channels of needed (bit c for
+// channel c): from the estimate where it settles them; else, where every
+// channel left open is level over the window, from the level sums; else in
+// full.
+inline void Sample(Job const* jobs, int count, int needed, std::uint32_t* out)
+{
+    LevelItems items;
+    int full[kBatch];
+    int fulls = 0;
+    for (int n = 0; n < count; ++n) {
+        __m128d* const w = items.w[n];
+        Weights(jobs[n].q, w);
+        __m128i low, high;
+        int level;
+        Estimate(jobs[n].p, jobs[n].stride, w, low, high, level);
+        out[n] = Pack(low);
+        int const open = needed & ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(low, high)));
+        if (open == 0)
+            continue;
+        std::uint32_t first;
+        std::memcpy(&first, jobs[n].p, 4);
+        if ((open & ~level) != 0) [[unlikely]] {
+            __m128d const q = jobs[n].q;
+            if (_mm_movemask_pd(_mm_cmpeq_pd(q, _mm_cvtepi32_pd(_mm_cvttpd_epi32(q)))) == 3) {
+                // On a pixel: the weights are 0, 1, 0, 0 both ways, every
+                // other term is 0 and the sums are that pixel's channels.
+                std::memcpy(&out[n], jobs[n].p + jobs[n].stride + 4, 4);
+                continue;
+            }
+            full[fulls++] = n;
+            continue;
+        }
+        items.Add(n, open, first);
+    }
+    if (items.count) {
+        alignas(16) std::int32_t sums[LevelItems::kMost];
+        items.Sums(sums);
+        auto* const bytes = reinterpret_cast<std::uint8_t*>(out);
+        for (int k = 0; k < items.count; ++k)
+            bytes[items.item[k]] = static_cast<std::uint8_t>(sums[k]);
+    }
+    for (int f = 0; f < fulls; ++f)
+        out[full[f]] = FullSum(jobs[full[f]]);
+}
+
+} // namespace cubic
+
+// The 8-bit members' bicubic walk, sampling a batch at a time (cubic::Sample).
+// Windows across a tile seam are gathered first; positions whose 4 x 4 window
+// is not inside the source (where the sampler falls back to bilinear) go
+// through WarpPixel.
+template <class Source>
+class FastBicubic8 {
+public:
+    FastBicubic8(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mSource(source), mReader(reader), mSetup(s), mSize(source.Size())
+    {
+        mUsable = mSize.x >= 4 && mSize.y >= 4;
+        mMode = s.multiplyAlpha ? kMultiply : s.skipTransparent ? kSkipKeep : kKeep;
+        if constexpr (kFlat) {
+            if (mUsable)
+                SetWindow(0, 0, mSize.x, mSize.y, reinterpret_cast<unsigned char const*>(source.At(0, 0)),
+                          source.RowBytes());
+        }
     }
 
     bool Usable() const { return mUsable; }
@@ -472,350 +689,153 @@ public:
             SkipRun<Affine>(n, X, Y, D, mSetup);
             return;
         }
-        Stream<Affine> stream(*this, X, Y, D);
-        Group* current = &mGroups[0];
-        Group* next = &mGroups[1];
-        stream.Begin(*current, std::min(n, kGroup));
-        while (current->filled < current->count)
-            stream.Emit(*current);
-        for (int done = 0; done < n;) {
-            int const m = current->count;
-            stream.Begin(*next, std::min(n - done - m, kGroup));
-            ImagePixel* const dst = pixels + done;
-            if (current->Inside() && GroupWindow(*current)) {
-                BicubicGroup(*current, dst, stream, *next);
-            } else {
-                Checked(*current, dst);
-            }
-            while (next->filled < next->count)
-                stream.Emit(*next);
-            done += m;
-            std::swap(current, next);
+        switch (mMode) {
+        case kKeep:
+            Walk<Affine, kKeep>(pixels, n, X, Y, D);
+            break;
+        case kSkipKeep:
+            Walk<Affine, kSkipKeep>(pixels, n, X, Y, D);
+            break;
+        default:
+            Walk<Affine, kMultiply>(pixels, n, X, Y, D);
+            break;
         }
-        stream.End(X, Y, D);
     }
 
 private:
-    static constexpr bool kBilinear = Filter == kBilinearFilter;
-    static constexpr int kGroup = 32;
+    enum Mode { kKeep, kSkipKeep, kMultiply };
+    static constexpr bool kFlat = std::is_same_v<Source, Image<ImagePixel>>;
+    static constexpr int kTile = TiledImage<ImagePixel>::kTileSize;
 
-    static __m128i Unsigned(__m128i v) { return _mm_xor_si128(v, _mm_set1_epi32(INT32_MIN)); }
-
-    struct Group {
-        alignas(16) double pos[2 * kGroup];
-        alignas(16) std::int32_t fixed[2 * kGroup + 2];
-        int count = 0;
-        int filled = 0;
-        __m128i ok{};
-        __m128d low{}, high{};
-        bool Inside() const { return (_mm_movemask_ps(_mm_castsi128_ps(ok)) & 3) == 3; }
-    };
-
-    // The positions along the row, one at a time and strictly in order: both
-    // lanes take the additions and divisions of the pixel-by-pixel walk.
-    template <bool Affine>
-    class Stream {
-    public:
-        Stream(FastWarp8 const& warp, double X, double Y, double D)
-            : mXY(_mm_set_pd(Y, X)), mStep(_mm_set_pd(warp.mSetup.m[3], warp.mSetup.m[0])), mD(_mm_set1_pd(D)),
-              mDStep(_mm_set1_pd(warp.mSetup.m[6])), mLimit(warp.mLimit)
-        {
-        }
-        void Begin(Group& g, int count)
-        {
-            g.count = count;
-            g.filled = 0;
-            g.ok = _mm_set1_epi32(-1);
-            g.low = _mm_set1_pd(INFINITY);
-            g.high = _mm_set1_pd(-INFINITY);
-        }
-        [[gnu::always_inline]] void Emit(Group& g)
-        {
-            int const k = g.filled++;
-            __m128d const q = Affine ? mXY : _mm_div_pd(mXY, mD);
-            mXY = _mm_add_pd(mXY, mStep);
+    template <bool Affine, int M>
+    void Walk(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    {
+        __m128d const step = _mm_set_pd(mSetup.m[3], mSetup.m[0]);
+        __m128d const dstep = _mm_set1_pd(mSetup.m[6]);
+        __m128d xy = _mm_set_pd(Y, X);
+        __m128d dd = _mm_set1_pd(D);
+        cubic::Job jobs[cubic::kBatch];
+        ImagePixel* targets[cubic::kBatch];
+        int pending = 0;
+        for (int k = 0; k < n; ++k) {
+            __m128d const q = Affine ? xy : _mm_div_pd(xy, dd);
+            xy = _mm_add_pd(xy, step);
             if constexpr (!Affine)
-                mD = _mm_add_pd(mD, mDStep);
-            _mm_store_pd(g.pos + 2 * k, q);
-            __m128i const f = _mm_cvttpd_epi32(kBilinear ? _mm_mul_pd(q, _mm_set1_pd(256.0)) : q);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(g.fixed + 2 * k), f);
-            g.ok = _mm_and_si128(g.ok, _mm_cmplt_epi32(Unsigned(_mm_sub_epi32(f, _mm_set_epi32(0, 0, 1, 1))), mLimit));
-            // NaN positions fail the test above, so the bounds need not see them.
-            g.low = _mm_min_pd(g.low, q);
-            g.high = _mm_max_pd(g.high, q);
-        }
-        void End(double& X, double& Y, double& D) const
-        {
-            X = _mm_cvtsd_f64(mXY);
-            Y = _mm_cvtsd_f64(_mm_unpackhi_pd(mXY, mXY));
-            if constexpr (!Affine)
-                D = _mm_cvtsd_f64(mD);
-        }
-
-    private:
-        __m128d mXY, mStep, mD, mDStep;
-        __m128i mLimit;
-    };
-
-    // Makes the window holding (x0, y0) current; true when it also holds (x1, y1).
-    bool Window(int x0, int y0, int x1, int y1)
-    {
-        auto covers = [&] {
-            return mHaveWindow && x0 >= mWindow.x0 && y0 >= mWindow.y0 && x1 < mWindow.x0 + mWindow.w
-                && y1 < mWindow.y0 + mWindow.h;
-        };
-        if (covers())
-            return true;
-        mHaveWindow = warp::FindWindow(mSource, x0, y0, mWindow);
-        return covers();
-    }
-
-    // Whether all samples of a group that passed the inside test read from one window.
-    bool GroupWindow(Group const& g)
-    {
-        double low[2], high[2];
-        _mm_storeu_pd(low, g.low);
-        _mm_storeu_pd(high, g.high);
-        if constexpr (kBilinear)
-            return Window(static_cast<int>(low[0] * 256) >> 8, static_cast<int>(low[1] * 256) >> 8,
-                          (static_cast<int>(high[0] * 256) >> 8) + 1, (static_cast<int>(high[1] * 256) >> 8) + 1);
-        else
-            return Window(static_cast<int>(low[0]) - 1, static_cast<int>(low[1]) - 1, static_cast<int>(high[0]) + 2,
-                          static_cast<int>(high[1]) + 2);
-    }
-
-    void Slow(Group const& g, ImagePixel& d, int k) { WarpPixel<Filter>(mReader, d, g.pos[2 * k], g.pos[2 * k + 1], mSetup); }
-
-    // Pixel by pixel, or for bilinear pairs inside one tile.
-    void Checked(Group const& g, ImagePixel* dst)
-    {
-        int const n = g.count;
-        {
-            Point<int> const size = mReader.Size();
-            for (int k = 0; k < n; ++k) {
-                int const ix = g.fixed[2 * k], iy = g.fixed[2 * k + 1];
-                // The same test as the stream's, for this position alone.
-                // (A position without an int reads INT_MIN, which fails.)
-                bool const ok = static_cast<unsigned>(ix) - 1u <= static_cast<unsigned>(size.x - 4)
-                             && static_cast<unsigned>(iy) - 1u <= static_cast<unsigned>(size.y - 4);
-                if (ok && Window(ix - 1, iy - 1, ix + 2, iy + 2))
-                    BicubicOne(g, dst[k], k);
-                else
-                    Slow(g, dst[k], k);
+                dd = _mm_add_pd(dd, dstep);
+            ImagePixel& d = pixels[k];
+            if (M != kKeep && mSetup.skipTransparent && d.a == 0)
+                continue;
+            __m128i const i = _mm_cvttpd_epi32(q);
+            // 1 <= trunc(v) <= size - 3: the sampler's whole window exists (a
+            // position without an int reads INT_MIN and fails).
+            unsigned const ix = static_cast<unsigned>(_mm_cvtsi128_si32(i)) - 1u;
+            unsigned const iy = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1))) - 1u;
+            if (ix > static_cast<unsigned>(mSize.x - 4) || iy > static_cast<unsigned>(mSize.y - 4)) [[unlikely]] {
+                WarpPixel<kBicubicFilter>(mReader, d, _mm_cvtsd_f64(q), _mm_cvtsd_f64(_mm_unpackhi_pd(q, q)), mSetup);
+                continue;
             }
-            return;
+            cubic::Job& job = jobs[pending];
+            job.p = Window(static_cast<int>(ix), static_cast<int>(iy), pending, job.stride);
+            job.q = q;
+            targets[pending] = &d;
+            if (++pending == cubic::kBatch) {
+                Finish<M>(jobs, targets, cubic::kBatch);
+                pending = 0;
+            }
+        }
+        if (pending)
+            Finish<M>(jobs, targets, pending);
+        X = _mm_cvtsd_f64(xy);
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
+        if constexpr (!Affine)
+            D = _mm_cvtsd_f64(dd);
+    }
+
+    // Samples and stores count pixels whose positions were inside the source.
+    template <int M>
+    [[gnu::always_inline]] void Finish(cubic::Job const* jobs, ImagePixel* const* targets, int count)
+    {
+        std::uint32_t samples[cubic::kBatch];
+        // The sample's alpha matters only when it is multiplied in.
+        cubic::Sample(jobs, count, M == kMultiply ? 0xF : 0x7, samples);
+        for (int n = 0; n < count; ++n) {
+            ImagePixel& d = *targets[n];
+            if constexpr (M == kMultiply) {
+                ImagePixel out = std::bit_cast<ImagePixel>(samples[n]);
+                out.a = static_cast<std::uint8_t>(static_cast<double>(d.a) / 255.0 * out.a);
+                d = out;
+            } else {
+                d = std::bit_cast<ImagePixel>((samples[n] & 0x00FFFFFFu)
+                                              | (std::bit_cast<std::uint32_t>(d) & 0xFF000000u));
+            }
         }
     }
 
-    template <class S>
-    void BicubicGroup(Group const& g, ImagePixel* dst, S& stream, Group& next)
+    void SetWindow(int x0, int y0, int w, int h, unsigned char const* base, std::ptrdiff_t stride)
     {
-        int k = 0;
-        // Two samples at a time: their sums are independent chains of additions.
-        for (; k + 1 < g.count; k += 2) {
-            BicubicTwo(g, dst, k);
-            if (next.filled < next.count)
-                stream.Emit(next);
-            if (next.filled < next.count)
-                stream.Emit(next);
+        mX0 = x0;
+        mY0 = y0;
+        mLimX = static_cast<unsigned>(w - 4);
+        mLimY = static_cast<unsigned>(h - 4);
+        mBase = base;
+        mStride = stride;
+    }
+
+    // The first byte of the 4 x 4 window from (x, y), inside the source, and
+    // its row step: in the current tile, or gathered into block slot when it
+    // crosses a seam.
+    [[gnu::always_inline]] unsigned char const* Window(int x, int y, int slot, std::ptrdiff_t& stride)
+    {
+        unsigned const dx = static_cast<unsigned>(x - mX0), dy = static_cast<unsigned>(y - mY0);
+        if (mBase && dx <= mLimX && dy <= mLimY) [[likely]] {
+            stride = mStride;
+            return mBase + static_cast<std::ptrdiff_t>(dy) * mStride + static_cast<std::ptrdiff_t>(dx) * 4;
         }
-        if (k < g.count) {
-            BicubicOne(g, dst[k], k);
-            if (next.filled < next.count)
-                stream.Emit(next);
+        return Find(x, y, slot, stride);
+    }
+
+    [[gnu::noinline]] unsigned char const* Find(int x, int y, int slot, std::ptrdiff_t& stride)
+    {
+        ImagePixel* block = mBlocks[slot];
+        if constexpr (!kFlat) {
+            Image<ImagePixel> const* tile = mSource.GetTile(x, y);
+            int const x0 = x & ~(kTile - 1), y0 = y & ~(kTile - 1);
+            if (tile && x + 3 < x0 + tile->Size().x && y + 3 < y0 + tile->Size().y) {
+                SetWindow(x0, y0, tile->Size().x, tile->Size().y,
+                          reinterpret_cast<unsigned char const*>(tile->At(0, 0)), tile->RowBytes());
+                return Window(x, y, slot, stride);
+            }
+            // Across a seam (or in an absent tile): at most four tiles, split
+            // at the first column and row of the right and lower ones.
+            int const seamX = (x + 3) & ~(kTile - 1), seamY = (y + 3) & ~(kTile - 1);
+            Image<ImagePixel> const* tiles[2][2];
+            for (int b = 0; b < 2; ++b)
+                for (int a = 0; a < 2; ++a)
+                    tiles[b][a] = mSource.GetTile(a ? x + 3 : x, b ? y + 3 : y);
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    int const px = x + i, py = y + j;
+                    Image<ImagePixel> const* t = tiles[py >= seamY][px >= seamX];
+                    block[4 * j + i] = t ? *t->At(px & (kTile - 1), py & (kTile - 1))
+                                         : PixelTraits<ImagePixel>::Default();
+                }
         }
-    }
-
-    // The sampler's weights of one position, broadcast: wx[i] for the columns
-    // and wy[j] for the rows, computed term for term as the sampler does (lane
-    // 0 of the position is x, lane 1 is y).
-    struct Cubic {
-        alignas(16) __m128d wx[4];
-        alignas(16) __m128d wy[4];
-    };
-
-    [[gnu::always_inline]] void Weights(Group const& g, int k, Cubic& c) const
-    {
-        __m128d const q = _mm_load_pd(g.pos + 2 * k);
-        __m128d const t =
-            _mm_sub_pd(q, _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(g.fixed + 2 * k))));
-        __m128d const t2 = _mm_mul_pd(t, t);
-        __m128d const t3 = _mm_mul_pd(t2, t);
-        __m128d const half = _mm_set1_pd(0.5);
-        __m128d const w0 = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-0.5), t3), t2), _mm_mul_pd(half, t));
-        __m128d const w1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(1.5), t3), _mm_mul_pd(_mm_set1_pd(2.5), t2)),
-                                      _mm_set1_pd(1.0));
-        __m128d const w2 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-1.5), t3), _mm_mul_pd(_mm_set1_pd(2.0), t2)),
-                                      _mm_mul_pd(half, t));
-        __m128d const w3 = _mm_sub_pd(_mm_mul_pd(half, t3), _mm_mul_pd(half, t2));
-        c.wx[0] = _mm_unpacklo_pd(w0, w0);
-        c.wx[1] = _mm_unpacklo_pd(w1, w1);
-        c.wx[2] = _mm_unpacklo_pd(w2, w2);
-        c.wx[3] = _mm_unpacklo_pd(w3, w3);
-        c.wy[0] = _mm_unpackhi_pd(w0, w0);
-        c.wy[1] = _mm_unpackhi_pd(w1, w1);
-        c.wy[2] = _mm_unpackhi_pd(w2, w2);
-        c.wy[3] = _mm_unpackhi_pd(w3, w3);
-    }
-
-    // The window's pixels converted to doubles (blue and green, red and
-    // alpha) are kept for a run of up to eight columns of the four rows in use:
-    // neighbouring samples share most of their columns, and the conversions
-    // are the dearest part of the sum. Columns sit in slots x mod 8.
-    struct Columns {
-        alignas(16) __m128d bg[8][4];
-        alignas(16) __m128d ra[8][4];
-        unsigned char const* base = nullptr; // the window the columns came from
-        int top = 0;                         // first of the four rows
-        int first = 0, end = 0;              // columns held: first <= x < end
-    };
-
-    void Convert(int x)
-    {
-        __m128i const zero = _mm_setzero_si128();
-        unsigned char const* p =
-            mWindow.base + (mColumns.top - mWindow.y0) * mWindow.stride + (x - mWindow.x0) * 4;
-        int const slot = x & 7;
-        for (int j = 0; j < 4; ++j, p += mWindow.stride) {
-            std::uint32_t bits;
-            std::memcpy(&bits, p, 4);
-            __m128i const c =
-                _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bits)), zero), zero);
-            mColumns.bg[slot][j] = _mm_cvtepi32_pd(c);
-            mColumns.ra[slot][j] = _mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE));
-        }
-    }
-
-    // Makes columns x0 .. x1 (at most eight) of the rows from top available.
-    void Hold(int x0, int x1, int top)
-    {
-        Columns& c = mColumns;
-        if (c.base != mWindow.base || c.top != top || x1 < c.first - 1 || x0 > c.end) {
-            c.base = mWindow.base;
-            c.top = top;
-            c.first = c.end = x0;
-        }
-        while (c.first > x0) {
-            Convert(--c.first);
-            c.end = std::min(c.end, c.first + 8);
-        }
-        while (c.end <= x1) {
-            Convert(c.end++);
-            c.first = std::max(c.first, c.end - 8);
-        }
-    }
-
-    // The sum of one sample over the held columns from x0 on, row by row in
-    // the sampler's order: channel * wx[i] * wy[j], started from 0 as the
-    // sampler's sums are.
-    struct Sum {
-        __m128d bg = _mm_setzero_pd();
-        __m128d ra = _mm_setzero_pd();
-    };
-
-    [[gnu::always_inline]] void Tap(Cubic const& w, int x0, int i, int j, Sum& s) const
-    {
-        int const slot = (x0 + i) & 7;
-        s.bg = _mm_add_pd(s.bg, _mm_mul_pd(_mm_mul_pd(mColumns.bg[slot][j], w.wx[i]), w.wy[j]));
-        s.ra = _mm_add_pd(s.ra, _mm_mul_pd(_mm_mul_pd(mColumns.ra[slot][j], w.wx[i]), w.wy[j]));
-    }
-
-    // The sixteen taps in the sampler's order (n = 4 j + i), written out at
-    // compile time; for two samples tap by tap in turn.
-    template <int... N>
-    [[gnu::always_inline]] void OneSum(Cubic const& w, int x0, Sum& s, std::integer_sequence<int, N...>) const
-    {
-        (Tap(w, x0, N % 4, N / 4, s), ...);
-    }
-    template <int... N>
-    [[gnu::always_inline]] void TwoSums(Cubic const& a, int xa, Sum& sa, Cubic const& b, int xb, Sum& sb,
-                                        std::integer_sequence<int, N...>) const
-    {
-        ((Tap(a, xa, N % 4, N / 4, sa), Tap(b, xb, N % 4, N / 4, sb)), ...);
-    }
-
-    // The sums clamped to 0 .. 255 and truncated, as the sampler does.
-    [[gnu::always_inline]] static ImagePixel Finish(Sum const& s)
-    {
-        __m128d const top = _mm_set1_pd(255.0);
-        __m128d const bg = _mm_min_pd(_mm_max_pd(s.bg, _mm_setzero_pd()), top);
-        __m128d const ra = _mm_min_pd(_mm_max_pd(s.ra, _mm_setzero_pd()), top);
-        __m128i const v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(ra));
-        __m128i const packed = _mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128());
-        return std::bit_cast<ImagePixel>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed)));
-    }
-
-    // The bicubic sample of a position whose 4 x 4 window lies in the current window.
-    void BicubicOne(Group const& g, ImagePixel& d, int k)
-    {
-        Cubic w;
-        Weights(g, k, w);
-        int const x0 = g.fixed[2 * k] - 1, top = g.fixed[2 * k + 1] - 1;
-        Hold(x0, x0 + 3, top);
-        Sum s;
-        OneSum(w, x0, s, std::make_integer_sequence<int, 16>{});
-        Store1(d, Finish(s));
-    }
-
-    // Two samples whose windows share their rows and lie within eight
-    // columns, summed side by side: two independent chains of additions.
-    void BicubicTwo(Group const& g, ImagePixel* dst, int k)
-    {
-        int const xa = g.fixed[2 * k] - 1, xb = g.fixed[2 * k + 2] - 1;
-        int const top = g.fixed[2 * k + 1] - 1;
-        int const low = std::min(xa, xb), high = std::max(xa, xb) + 3;
-        if (g.fixed[2 * k + 3] - 1 != top || high - low > 7) {
-            BicubicOne(g, dst[k], k);
-            BicubicOne(g, dst[k + 1], k + 1);
-            return;
-        }
-        Cubic a, b;
-        Weights(g, k, a);
-        Weights(g, k + 1, b);
-        Hold(low, high, top);
-        Sum sa, sb;
-        TwoSums(a, xa, sa, b, xb, sb, std::make_integer_sequence<int, 16>{});
-        Store1(dst[k], Finish(sa));
-        Store1(dst[k + 1], Finish(sb));
-    }
-
-    // The sample's position was inside the source.
-    [[gnu::always_inline]] void Store1(ImagePixel& d, ImagePixel sample)
-    {
-        std::uint8_t const old = d.a;
-        if (mSetup.skipTransparent && old == 0)
-            return;
-        d = sample;
-        d.a = mSetup.multiplyAlpha ? static_cast<std::uint8_t>(static_cast<double>(old) / 255.0 * sample.a) : old;
-    }
-
-    [[gnu::always_inline]] void Store2(ImagePixel* d, __m128i sample)
-    {
-        if (mSetup.multiplyAlpha) {
-            alignas(16) ImagePixel s[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(s), sample);
-            Store1(d[0], s[0]);
-            Store1(d[1], s[1]);
-            return;
-        }
-        __m128i const old = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(d));
-        __m128i const alpha = _mm_set1_epi32(INT32_MIN >> 7); // 0xFF000000
-        __m128i keep = alpha;
-        if (mSetup.skipTransparent)
-            keep = _mm_or_si128(keep, _mm_cmpeq_epi32(_mm_and_si128(old, alpha), _mm_setzero_si128()));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d),
-                         _mm_or_si128(_mm_andnot_si128(keep, sample), _mm_and_si128(keep, old)));
+        stride = 16;
+        return reinterpret_cast<unsigned char const*>(block);
     }
 
     Source const& mSource;
     warp::Reader<Source>& mReader;
     WarpSetup const& mSetup;
+    Point<int> mSize;
     bool mUsable = false;
-    bool mHaveWindow = false;
-    warp::SourceWindow mWindow;
-    __m128i mLimit{};
-    Group mGroups[2];
-    Columns mColumns;
+    int mMode = kKeep;
+    // The current window (a tile, or the whole of a flat source).
+    unsigned char const* mBase = nullptr;
+    std::ptrdiff_t mStride = 0;
+    int mX0 = 0, mY0 = 0;
+    unsigned mLimX = 0, mLimY = 0;
+    alignas(16) ImagePixel mBlocks[cubic::kBatch][16];
 };
 
 #endif
@@ -836,7 +856,7 @@ struct FastWalker<kBilinearFilter, Source> {
 };
 template <class Source>
 struct FastWalker<kBicubicFilter, Source> {
-    using Type = FastWarp8<kBicubicFilter, Source>;
+    using Type = FastBicubic8<Source>;
 };
 #endif
 

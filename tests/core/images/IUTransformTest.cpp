@@ -199,6 +199,10 @@ TEST(IUTransformArea, EveryMatrixAndFlagMatchesTheSamplers)
         {"beyond the horizon", TransformMatrix(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.004, -0.5)},
         {"a hair above the fixed-point steps", TransformMatrix(0.75, 0, 30.0 + hair, 0, 2.25, 6.0 + hair, 0, 0, 3)},
         {"a hair below the fixed-point steps", TransformMatrix(2.25, 0, 30.0 - hair, 0, 0.75, 6.0 - hair, 0, 0, 3)},
+        {"mirrored and turned", TransformMatrix(-0.7, 0.6, 560.0, 0.6, 0.7, 5.0, -0.0002, 0.0001, 1.0)},
+        {"sixteen rows a pixel", TransformMatrix(0.5, 0.0, 10.0, 16.0, 0.01, 5.0, 0, 0, 1)},
+        // Bicubic sums in multiples of 1 / 256, whole numbers among them.
+        {"half a pixel over", TransformMatrix(1.0, 0.0, 20.5, 0.0, 1.0, 3.5, 0, 0, 1)},
     };
     for (auto const& c : cases)
         for (ImageFilterType filter : {kBilinearFilter, kBicubicFilter})
@@ -228,6 +232,31 @@ TEST(IUTransformArea, EveryMatrixAndFlagMatchesTheSamplers)
                     && WarpMismatches(tiled, flatBefore, flatDestination, area, c.m, filter, f) == 0)
                     WarpMismatches(holey, flatBefore, fromHoley, area, c.m, filter, f);
             }
+}
+
+TEST(IUTransformArea, SmoothGradientsMatchTheSamplers)
+{
+    // Gradients so gentle that most 4 x 4 windows hold a single value in some
+    // channels (their sums land a hair from whole numbers) beside a texture
+    // in another, as in a photograph's sky.
+    Tiled8 source(Point<int>(700, 600), true);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 700; ++x)
+            source.Set(ImagePixel{std::uint8_t(x * 255 / 2000), std::uint8_t((x ^ y) & 255), std::uint8_t(40 + y / 9),
+                                  std::uint8_t(x < 350 ? 255 : 255 - y / 20)},
+                       x, y);
+    Point<int> const size(400, 300);
+    TransformMatrix const m = OntoQuad(size, Box<double>({20.5, 10.25}, {680.0, 40.0}, {5.0, 590.0}, {650.0, 560.5}));
+    for (WarpFlags f : kWarpFlags) {
+        SCOPED_TRACE(::testing::Message() << "skip " << f.skip << ", multiply " << f.multiply);
+        Image<ImagePixel> before(size, true);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                before.Set(ImagePixel{7, 8, 9, std::uint8_t((x + y) % 7 == 0 ? 0 : 30 + x % 200)}, x, y);
+        Image<ImagePixel> destination(before);
+        IUTransformArea(source, destination, destination.Bounds(), m, kBicubicFilter, f.skip, f.multiply, nullptr);
+        WarpMismatches(source, before, destination, destination.Bounds(), m, kBicubicFilter, f);
+    }
 }
 
 TEST(IUTransformArea, FlatSourceWiderThanItsFastRowsMatchesTheSamplers)
