@@ -9,6 +9,7 @@
 
 #include "core/images/ColorConversion.h"
 #include "core/images/Convolver.h"
+#include "core/images/RowPool.h"
 #include "core/images/Erode.h"
 #include "core/images/IUClipRects.h"
 #include "core/images/ImageReference.h"
@@ -464,23 +465,31 @@ void Correct(Maps<P>& maps, TiledImage<P> const& source, Point<int> origin, int 
     std::unique_ptr<PixelMap<unsigned char>> coarse;
     if (std::min(maps.mask.Width(), maps.mask.Height()) > 200)
         coarse = maps.mask.CreateScaledPixelMap(1.0 / CalcScaleFactor(maps.mask.Size()), nullptr);
+    // Each map relaxes on its own (its own engine and float copy, under the
+    // shared mask and its reduction, which are only read), so the maps are
+    // shared among threads, one map to a thread: no value changes. The
+    // reports follow in their order once all are done.
+    auto smooth = [&](int count) {
+        RowPool::ForEachRange(count, 1, [&](int first, int end) {
+            for (int i = first; i < end; ++i)
+                SmoothMapInMask(m[i], maps.mask, radius, D::kThreshold, coarse.get());
+        });
+    };
     if (colour) {
         Report(progress, 0.1);
         ExtendMapsOutward(m[0].Rows(), m[1].Rows(), m[2].Rows(), maps.mask);
         Report(progress, 0.2);
         ExtendMapsOutward(m[3].Rows(), m[4].Rows(), m[5].Rows(), maps.mask);
         Report(progress, 0.3);
-        for (int i = 0; i < 6; ++i) {
-            SmoothMapInMask(m[i], maps.mask, radius, D::kThreshold, coarse.get());
+        smooth(6);
+        for (int i = 0; i < 6; ++i)
             Report(progress, 0.4 + 0.1 * i);
-        }
     } else {
         Report(progress, 0.2);
         ExtendMapsOutward(m[0].Rows(), m[1].Rows(), static_cast<typename D::Map**>(nullptr), maps.mask);
         Report(progress, 0.4);
-        SmoothMapInMask(m[0], maps.mask, radius, D::kThreshold, coarse.get());
+        smooth(2);
         Report(progress, 0.6);
-        SmoothMapInMask(m[1], maps.mask, radius, D::kThreshold, coarse.get());
         Report(progress, 0.8);
     }
     pixelMapDumper(m[0], "heal smoothed source");
