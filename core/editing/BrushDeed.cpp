@@ -231,10 +231,7 @@ TiledImage<MattePixel> const* BrushDeed::HostMatte() const
     return matte != nullptr ? matte->GetMatte() : nullptr;
 }
 
-std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceCoverage(Rect<int> const& area,
-                                                                     TransformMatrix const& tipToDest,
-                                                                     std::list<Point<double>> const& piece,
-                                                                     bool wholeTip)
+std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceScratch(Rect<int> const& area, bool wholeTip)
 {
     // A piece that will become the work image needs no work tiles of its own.
     if (!(wholeTip && mPiecesDrawn == 0)) {
@@ -244,13 +241,22 @@ std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceCoverage(Rect<int> c
     Point<int> const size = source != nullptr ? source->GetSize() : GetTarget()->Size();
     std::unique_ptr<ImageReference<TiledImage>> scratch = NewDabImage(size);
     scratch->CreateArea(area);
+    AddChangedArea(area);
+    return scratch;
+}
+
+std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceCoverage(Rect<int> const& area,
+                                                                     TransformMatrix const& tipToDest,
+                                                                     std::list<Point<double>> const& piece,
+                                                                     bool wholeTip)
+{
+    std::unique_ptr<ImageReference<TiledImage>> scratch = PieceScratch(area, wholeTip);
     IUTransformAlpha(*sCachedBrushMatte, *scratch, area, CreateInverseMatrix(tipToDest), mFilter);
     if (!wholeTip) {
         std::list<Point<double>> outline;
         Transform(piece, outline, tipToDest);
         ClearOutsidePolygon(*scratch, area, outline);
     }
-    AddChangedArea(area);
     return scratch;
 }
 

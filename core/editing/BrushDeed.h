@@ -82,6 +82,10 @@ protected:
     // joins the changed area.
     std::unique_ptr<ImageReference<TiledImage>> PieceCoverage(Rect<int> const& area, TransformMatrix const& tipToDest,
                                                               std::list<Point<double>> const& piece, bool wholeTip);
+    // The first half of PieceCoverage: the scratch image with its tiles over
+    // area (and the work image's, where the piece will be merged), its alpha
+    // all 0 there; area joins the changed area.
+    std::unique_ptr<ImageReference<TiledImage>> PieceScratch(Rect<int> const& area, bool wholeTip);
     // Lays a finished piece into the work image. A whole-tip piece becomes the
     // work image only while no piece has been laid yet; any other is merged
     // (pixels of alpha 0 left out), so the result never depends on the order

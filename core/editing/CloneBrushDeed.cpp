@@ -3,7 +3,9 @@
 #include "core/editing/SurfaceSelection.h"
 #include "core/images/IUBlendAlpha.h"
 #include "core/images/IUClearIfAlreadySet.h"
+#include "core/images/IUTransformAlpha.h"
 #include "core/images/PlatformProgress.h"
+#include "core/images/RowPool.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/PolygonGeometry.h"
@@ -16,6 +18,13 @@
 namespace Tavolin {
 
 using namespace brushpiece;
+
+namespace {
+
+// Rows of a dab that one thread takes from the coverage to the colours.
+constexpr int kBandRows = 8;
+
+} // namespace
 
 CloneBrushDeed::~CloneBrushDeed() = default;
 
@@ -56,15 +65,6 @@ void CloneBrushDeed::DoImageOperationOnSurface(Box<double> sourceBounds, std::li
     piece = ClipPolyToRect(BoundsOf(sourceInTip), piece);
     bool const wholeTip = PolyEqualsRect(Rect<int>(0, 0, tipSize.x, tipSize.y), piece);
 
-    std::unique_ptr<ImageReference<TiledImage>> scratch = PieceCoverage(area, tipToDest, piece, wholeTip);
-    if (TiledImage<MattePixel> const* const matte = HostMatte()) {
-        IUBlendAlpha(*scratch, *matte, area, area);
-    }
-    if (!IsPreviewDab()) {
-        // Pixels the stroke already covers as strongly are not resampled.
-        IUClearIfAlreadySet(*scratch, target, area, area);
-    }
-
     TransformMatrix const destToSource =
         CreateMatrix(sourceQuad) * CreateInverseMatrix(CreateMatrix(destQuad));
     ImageReference<TiledImage> const* from = &target;
@@ -73,7 +73,36 @@ void CloneBrushDeed::DoImageOperationOnSurface(Box<double> sourceBounds, std::li
         copy->RecordArea(target, Rect<int>(read.x - 1, read.y - 1, read.width + 2, read.height + 2), false);
         from = copy;
     }
-    ResampleCovered(*from, *scratch, area, destToSource, GetFilter(), progress ? &*progress : nullptr);
+    TiledImage<MattePixel> const* const matte = HostMatte();
+    ImageFilterType const filter = GetFilter();
+    // Coverage, the host's matte, the clearing of what the stroke already
+    // covers and the resampling, one band of rows after another.
+    auto bands = [&](ImageReference<TiledImage>& scratch, Rect<int> const& band, PlatformProgress* bandProgress) {
+        if (matte != nullptr) {
+            IUBlendAlpha(scratch, *matte, band, band);
+        }
+        if (!IsPreviewDab()) {
+            // Pixels the stroke already covers as strongly are not resampled.
+            IUClearIfAlreadySet(scratch, target, band, band);
+        }
+        ResampleCovered(*from, scratch, band, destToSource, filter, bandProgress);
+    };
+    std::unique_ptr<ImageReference<TiledImage>> scratch;
+    if (wholeTip && !progress && (filter == kBilinearFilter || filter == kBicubicFilter)) {
+        // Every step works pixel by pixel and every row of the warps starts
+        // from its matrix, so bands give the pixels the whole area gives;
+        // worked on the row pool's threads, each band stays with one thread
+        // from the coverage to the colours.
+        scratch = PieceScratch(area, wholeTip);
+        RowPool::ForEachRange(area.height, kBandRows, [&](int first, int end) {
+            Rect<int> const band(area.x, area.y + first, area.width, end - first);
+            IUTransformAlpha(*tip, *scratch, band, destToTip, filter);
+            bands(*scratch, band, nullptr);
+        });
+    } else {
+        scratch = PieceCoverage(area, tipToDest, piece, wholeTip);
+        bands(*scratch, area, progress ? &*progress : nullptr);
+    }
     LayPiece(std::move(scratch), area, wholeTip);
 }
 

@@ -4,6 +4,7 @@
 #include "core/editing/CloneBrushDeed.h"
 #include "core/editing/CloneBrushModeManager.h"
 #include "core/model/LineGeometry.h"
+#include "core/images/SelectionMatte.h"
 #include "support/BrushScene.h"
 
 #include "../images/FailingAllocation.h"
@@ -110,6 +111,55 @@ TEST(CloneStroke, OnOnePlaneTheSourceIsCopiedWithTheStrokesOffset)
         }
         EXPECT_GT(inside, 2500);
     }
+}
+
+// Under the host's selection the stroke changes nothing where the matte is 0
+// and, where it is 255, exactly what it changes without a selection.
+TEST(CloneStroke, TheHostSelectionLimitsTheStroke)
+{
+    auto original = [](int x, int y) {
+        return Pixel{static_cast<std::uint16_t>((x * 7 + y * 3) % 256), static_cast<std::uint16_t>((x ^ y) & 255),
+                     static_cast<std::uint16_t>(y % 256), 255};
+    };
+    auto stroke = [&](bool selected) {
+        BrushScene b;
+        b.InstallImage(false, {255, 255, 255, 255});
+        for (int y = 150; y < 450; ++y) {
+            for (int x = 100; x < 600; ++x) {
+                b.Set(x, y, original(x, y));
+            }
+        }
+        if (selected) {
+            auto matte = std::make_unique<TiledImage<MattePixel>>(Point<int>(2000, 600), true);
+            for (int y = 0; y < 600; ++y) {
+                for (int x = 0; x < 2000; ++x) {
+                    matte->Set(x < 400 ? 255 : x < 404 ? 128 : 0, x, y);
+                }
+            }
+            b.Data().SetSelectionMatte(std::make_unique<SelectionMatte>(std::move(matte)));
+        }
+        b.Clone().SetBrushWidth(120);
+        b.Clone().SetHardness(40);
+        b.SetSource({250, 290});
+        Stroke(b, {{340, 300}, {370, 310}, {400, 300}, {440, 296}});
+        return b.Snapshot(Rect<int>(200, 150, 400, 300));
+    };
+    std::vector<Pixel> const free = stroke(false), limited = stroke(true);
+    ASSERT_EQ(free.size(), limited.size());
+    int changed = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            std::size_t const i = static_cast<std::size_t>(y) * 400 + static_cast<std::size_t>(x);
+            int const ix = 200 + x, iy = 150 + y;
+            if (ix < 400) {
+                ASSERT_EQ(limited[i], free[i]) << ix << "," << iy;
+                changed += free[i] != original(ix, iy);
+            } else if (ix >= 404) {
+                ASSERT_EQ(limited[i], original(ix, iy)) << ix << "," << iy;
+            }
+        }
+    }
+    EXPECT_GT(changed, 5000);
 }
 
 // From a black source on the floor onto white across the floor's edge with
