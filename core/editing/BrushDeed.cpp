@@ -9,6 +9,7 @@
 #include "core/images/IUTransformAlpha.h"
 #include "core/images/ImageRuns.h"
 #include "core/images/PlatformProgress.h"
+#include "core/images/RowPool.h"
 #include "core/images/SelectionMatte.h"
 #include "core/images/SourceImage.h"
 #include "core/model/CreateTransMatrix.h"
@@ -46,14 +47,20 @@ bool Fits(ImageReference<TiledImage> const& record, ImageReference<TiledImage> c
 // A kept dab image with more tiles than this is dropped rather than kept.
 constexpr int kSpareDabTiles = 16;
 
-// Zero bytes over r (inside the image), as new tiles hold.
+// Rows of a dab image cleared by one thread at a time.
+constexpr int kClearRows = 16;
+
+// Zero bytes over r (inside the image), as new tiles hold; the rows are
+// shared among the row pool's threads, which hold most of them after a dab.
 template <class P>
 void ClearToZero(TiledImage<P>& image, Rect<int> const& r)
 {
-    runs::ForEachRun(image, r, [](int, int, P* pixels, int n) {
-        if (pixels != nullptr) {
-            std::memset(static_cast<void*>(pixels), 0, static_cast<std::size_t>(n) * sizeof(P));
-        }
+    RowPool::ForEachRange(r.height, kClearRows, [&](int first, int end) {
+        runs::ForEachRun(image, Rect<int>(r.x, r.y + first, r.width, end - first), [](int, int, P* pixels, int n) {
+            if (pixels != nullptr) {
+                std::memset(static_cast<void*>(pixels), 0, static_cast<std::size_t>(n) * sizeof(P));
+            }
+        });
     });
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/images/ImageRuns.h"
+#include "core/images/RowPool.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -119,6 +120,10 @@ void CloneBlendRun(P const* s, P* d, int n)
     }
 }
 
+// Rows given to one thread at a time, and the fewest worth sharing.
+constexpr int kRowsPerTask = 8;
+constexpr int kRowsToShare = 32;
+
 } // namespace
 
 template <class Source, class Destination>
@@ -129,11 +134,22 @@ void IUCloneBlend(Source const& source, Destination& destination, Rect<int> cons
     using P = typename Source::PixelType;
     if (matte)
         return;
-    runs::ForEachClippedPair(source, sourceArea, destination, destinationArea, [](P const* s, P* d, int n) {
-        // An absent source tile reads as alpha 0 and so changes nothing.
-        if (d && s)
-            CloneBlendRun(s, d, n);
-    });
+    Rect<int> rs = sourceArea, rd = destinationArea;
+    IUClipRects(source.Bounds(), destination.Bounds(), rs, rd);
+    auto rows = [&](int first, int end) {
+        Rect<int> const s(rs.x, rs.y + first, rs.width, end - first), d(rd.x, rd.y + first, rd.width, end - first);
+        runs::ForEachPairRun(source, s, destination, d, [](P const* s, P* d, int n) {
+            // An absent source tile reads as alpha 0 and so changes nothing.
+            if (d && s)
+                CloneBlendRun(s, d, n);
+        });
+    };
+    // Each pixel is blended on its own, so the rows may be shared out among
+    // the row pool's threads, unless the two are one image.
+    if (rs.height >= kRowsToShare && static_cast<void const*>(&source) != static_cast<void const*>(&destination))
+        RowPool::ForEachRange(rs.height, kRowsPerTask, rows);
+    else
+        rows(0, rs.height);
 }
 
 void IUCloneBlend(ImageReference<TiledImage> const& source, ImageReference<TiledImage>& destination,

@@ -22,7 +22,8 @@ inline constexpr bool kIUCloneBlendMember =
 // A destination already covered at least as much as the source, or a source
 // alpha of 0, is left; a fully opaque source is copied; otherwise the source
 // weighs (sa - da) / (max - da) of the colour and the alpha becomes sa. Areas
-// are clipped as a pair. Given a matte, nothing changes.
+// are clipped as a pair. Given a matte, nothing changes. The rows of a large
+// area may be shared among the row pool's threads, which changes no pixel.
 template <class Source, class Destination>
     requires kIUCloneBlendMember<Source, Destination>
 void IUCloneBlend(Source const& source, Destination& destination, Rect<int> const& sourceArea,
