@@ -432,23 +432,37 @@ void Report(PlatformProgress* progress, double value)
         progress->SetProgress(value);
 }
 
+// Rows of a heal's maps and images worked by one thread at a time.
+constexpr int kBandRows = 16;
+
+// Calls work(first, end) over bands of the rows [0, rows), shared among the
+// row pool's threads: for the steps that work each pixel on its own and write
+// only its own row, so that no value changes.
+template <class Work>
+void ForEachBand(int rows, Work const& work)
+{
+    RowPool::ForEachRange(rows, kBandRows, work);
+}
+
 // Fills the channel maps from source and target over the working rectangle
 // (origins so and to in the two images) where the mask is set.
 template <class P>
 void GatherMaps(Maps<P>& maps, TiledImage<P> const& source, Point<int> so, TiledImage<P> const& target, Point<int> to)
 {
     Point<int> const size = maps.mask.Size();
-    Rect<int> const rs(so.x, so.y, size.x, size.y), rt(to.x, to.y, size.x, size.y);
-    int x = 0, y = 0;
-    runs::ForEachPairRun(source, rs, target, rt, [&](P const* s, P const* t, int n) {
-        s = s ? s : runs::DefaultRun<P>();
-        t = t ? t : runs::DefaultRun<P>();
-        maps.GatherRun(x, y, s, t, n);
-        x += n;
-        if (x >= size.x) {
-            x = 0;
-            ++y;
-        }
+    ForEachBand(size.y, [&](int first, int end) {
+        Rect<int> const rs(so.x, so.y + first, size.x, end - first), rt(to.x, to.y + first, size.x, end - first);
+        int x = 0, y = first;
+        runs::ForEachPairRun(source, rs, target, rt, [&](P const* s, P const* t, int n) {
+            s = s ? s : runs::DefaultRun<P>();
+            t = t ? t : runs::DefaultRun<P>();
+            maps.GatherRun(x, y, s, t, n);
+            x += n;
+            if (x >= size.x) {
+                x = 0;
+                ++y;
+            }
+        });
     });
 }
 
@@ -494,7 +508,8 @@ void Correct(Maps<P>& maps, TiledImage<P> const& source, Point<int> origin, int 
     }
     pixelMapDumper(m[0], "heal smoothed source");
     Point<int> const size = maps.mask.Size();
-    runs::ForEachRun(source, Rect<int>(origin.x, origin.y, size.x, size.y), [&](int y, int x, P* p, int n) {
+    ForEachBand(size.y, [&](int first, int end) {
+    runs::ForEachRun(source, Rect<int>(origin.x, origin.y + first, size.x, end - first), [&](int y, int x, P* p, int n) {
         if (!p)
             return;
         int const row = y - origin.y, col = x - origin.x;
@@ -523,6 +538,7 @@ void Correct(Maps<P>& maps, TiledImage<P> const& source, Point<int> origin, int 
                 YUVtoRGB(yuv, p[i]);
             }
         }
+    });
     });
 }
 
@@ -569,16 +585,19 @@ void ThreeImageForm(TiledImage<P> const& source, TiledImage<P> const& target, Ti
     Point<int> const size(area.width, area.height);
     Point<int> const origin(area.x, area.y);
     Maps<P> maps(size, colour);
-    int x = 0, y = 0;
-    runs::ForEachPairRun(destination, area, target, area, [&](P const* d, P const* t, int n) {
-        if (d && t)
-            for (int i = 0; i < n; ++i)
-                maps.mask[y][x + i] = D::MaskByte(d[i].a);
-        x += n;
-        if (x >= size.x) {
-            x = 0;
-            ++y;
-        }
+    ForEachBand(size.y, [&](int first, int end) {
+        Rect<int> const band(area.x, area.y + first, area.width, end - first);
+        int x = 0, y = first;
+        runs::ForEachPairRun(destination, band, target, band, [&](P const* d, P const* t, int n) {
+            if (d && t)
+                for (int i = 0; i < n; ++i)
+                    maps.mask[y][x + i] = D::MaskByte(d[i].a);
+            x += n;
+            if (x >= size.x) {
+                x = 0;
+                ++y;
+            }
+        });
     });
     int const radius = CalcHealRadius(maps.mask);
     GatherMaps(maps, source, origin, target, origin);
@@ -586,7 +605,8 @@ void ThreeImageForm(TiledImage<P> const& source, TiledImage<P> const& target, Ti
 
     // The three images share coordinates and so their tiles: runs of one
     // are runs of the others.
-    for (int yy = area.y; yy < area.y + area.height; ++yy) {
+    ForEachBand(area.height, [&](int first, int end) {
+    for (int yy = area.y + first; yy < area.y + end; ++yy) {
         for (int xx = area.x; xx < area.x + area.width;) {
             int n = 0, ns = 0, nt = 0;
             P* d = runs::RowRun(destination, xx, yy, area.x + area.width - xx, n);
@@ -608,6 +628,7 @@ void ThreeImageForm(TiledImage<P> const& source, TiledImage<P> const& target, Ti
             }
         }
     }
+    });
     Report(progress, 1.0);
 }
 
