@@ -1,11 +1,13 @@
 #include "FailingAllocation.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 // Array allocations still to pass before one fails; negative: none fails.
-int gPassesLeft = -1;
+// Atomic: the image operations allocate on the row pool's threads too.
+std::atomic<int> gPassesLeft{-1};
 }
 
 void testing_support::FailNextArrayAllocation() { gPassesLeft = 0; }
@@ -15,12 +17,11 @@ void testing_support::FailArrayAllocationAfter(int count) { gPassesLeft = count;
 // arrays); the scalar forms stay the library's.
 void* operator new[](std::size_t n)
 {
-    if (gPassesLeft == 0) {
-        gPassesLeft = -1;
-        throw std::bad_alloc();
+    int left = gPassesLeft.load();
+    while (left >= 0 && !gPassesLeft.compare_exchange_weak(left, left - 1)) {
     }
-    if (gPassesLeft > 0)
-        --gPassesLeft;
+    if (left == 0)
+        throw std::bad_alloc();
     if (void* p = std::malloc(n != 0 ? n : 1))
         return p;
     throw std::bad_alloc();
