@@ -85,7 +85,8 @@ void ExtendMapsOutward(M** a, M** b, M** c, PixelMap<unsigned char>& mask)
     distance.Fill(kFar);
     auto copy = [&](int fromX, int fromY, int toX, int toY) {
         a[toY][toX] = a[fromY][fromX];
-        b[toY][toX] = b[fromY][fromX];
+        if (b)
+            b[toY][toX] = b[fromY][fromX];
         if (c)
             c[toY][toX] = c[fromY][fromX];
     };
@@ -479,30 +480,31 @@ void Correct(Maps<P>& maps, TiledImage<P> const& source, Point<int> origin, int 
     std::unique_ptr<PixelMap<unsigned char>> coarse;
     if (std::min(maps.mask.Width(), maps.mask.Height()) > 200)
         coarse = maps.mask.CreateScaledPixelMap(1.0 / CalcScaleFactor(maps.mask.Size()), nullptr);
-    // Each map relaxes on its own (its own engine and float copy, under the
-    // shared mask and its reduction, which are only read), so the maps are
-    // shared among threads, one map to a thread: no value changes. The
-    // reports follow in their order once all are done.
-    auto smooth = [&](int count) {
+    // Each map is extended and relaxed on its own: where a value is copied
+    // outward depends on the mask alone, and the relaxation has its own engine
+    // and float copy under the shared mask and its reduction, which are only
+    // read. So the maps are shared among threads, one map to a thread, and no
+    // value changes. The reports follow in their order.
+    auto relax = [&](int count) {
         RowPool::ForEachRange(count, 1, [&](int first, int end) {
-            for (int i = first; i < end; ++i)
+            for (int i = first; i < end; ++i) {
+                ExtendMapsOutward(m[i].Rows(), static_cast<typename D::Map**>(nullptr),
+                                  static_cast<typename D::Map**>(nullptr), maps.mask);
                 SmoothMapInMask(m[i], maps.mask, radius, D::kThreshold, coarse.get());
+            }
         });
     };
     if (colour) {
         Report(progress, 0.1);
-        ExtendMapsOutward(m[0].Rows(), m[1].Rows(), m[2].Rows(), maps.mask);
         Report(progress, 0.2);
-        ExtendMapsOutward(m[3].Rows(), m[4].Rows(), m[5].Rows(), maps.mask);
         Report(progress, 0.3);
-        smooth(6);
+        relax(6);
         for (int i = 0; i < 6; ++i)
             Report(progress, 0.4 + 0.1 * i);
     } else {
         Report(progress, 0.2);
-        ExtendMapsOutward(m[0].Rows(), m[1].Rows(), static_cast<typename D::Map**>(nullptr), maps.mask);
         Report(progress, 0.4);
-        smooth(2);
+        relax(2);
         Report(progress, 0.6);
         Report(progress, 0.8);
     }

@@ -22,7 +22,7 @@ void FindHealArea(TiledImage<P> const& destination, TiledImage<P> const& target,
 // pixels, and scaled back by that factor.
 int CalcHealRadius(PixelMap<unsigned char>& mask);
 
-// Fills the maps outside the mask (all the mask's size; c may be null) from
+// Fills the maps outside the mask (all the mask's size; b and c may be null) from
 // the nearest border pixel along rows and columns, then fills the ends of rows
 // that no walk reached from the first pixel inward that has a value.
 template <class M>

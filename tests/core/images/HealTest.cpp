@@ -174,6 +174,40 @@ TEST(ExtendMapsOutward, CopiesBorderValuesOutwardAlongRowsAndColumns)
     EXPECT_EQ(a[4][6], 0);
 }
 
+// Where a value goes depends on the mask alone: maps extended one at a time
+// come out as when they are extended together, over a ragged mask with holes,
+// runs reaching the edges and rows no walk reaches.
+TEST(ExtendMapsOutward, EachMapAloneComesOutAsWithTheOthers)
+{
+    Point<int> const size(61, 43);
+    auto value = [](int k, int x, int y) { return static_cast<unsigned char>((x * (k + 3) + y * (2 * k + 1)) % 251); };
+    PixelMap<unsigned char> mask(size);
+    PixelMap<unsigned char> together[3] = {PixelMap<unsigned char>(size), PixelMap<unsigned char>(size),
+                                           PixelMap<unsigned char>(size)};
+    PixelMap<unsigned char> alone[3] = {PixelMap<unsigned char>(size), PixelMap<unsigned char>(size),
+                                        PixelMap<unsigned char>(size)};
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            double const dx = x - 30, dy = y - 20;
+            bool const in = dx * dx / 400 + dy * dy / 150 < 1 && (x * 7 + y * 3) % 11 != 0;
+            mask[y][x] = in || (y == 5 && x > 40) ? 255 : 0;
+            for (int k = 0; k < 3; ++k)
+                together[k][y][x] = alone[k][y][x] = value(k, x, y);
+        }
+    ExtendMapsOutward(together[0].Rows(), together[1].Rows(), together[2].Rows(), mask);
+    for (auto& map : alone)
+        ExtendMapsOutward(map.Rows(), static_cast<unsigned char**>(nullptr), static_cast<unsigned char**>(nullptr),
+                          mask);
+    int moved = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                ASSERT_EQ(alone[k][y][x], together[k][y][x]) << k << ": " << x << ", " << y;
+                moved += mask[y][x] == 0 && together[k][y][x] != value(k, x, y);
+            }
+    EXPECT_GT(moved, 1000);
+}
+
 TEST(IUBlendLighting, KeepsLumaAndRebuildsColourFromIt)
 {
     struct Case {
