@@ -4,6 +4,7 @@
 // default); writes outside are ignored. The use count tracks the iterators and
 // readers pointing into the pixels; it does not govern the lifetime.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -52,10 +53,11 @@ public:
     PlatformImage* GetPlatformImage() const { return mBuffer.get(); }
     std::uint32_t RowBytes() const { return mRowBytes; }
 
-    void AddReference() const { ++mUseCount; }
-    void RemoveReference() const { --mUseCount; }
+    // Atomic: threads sharing the rows of one operation read the same images.
+    void AddReference() const { mUseCount.fetch_add(1, std::memory_order_relaxed); }
+    void RemoveReference() const { mUseCount.fetch_sub(1, std::memory_order_relaxed); }
     // Whether the use count is zero.
-    bool RefCount() const { return mUseCount == 0; }
+    bool RefCount() const { return mUseCount.load(std::memory_order_relaxed) == 0; }
 
     static unsigned int PixelsToBytes(unsigned int n) { return n * sizeof(T); }
     static unsigned int BytesToPixels(unsigned int n) { return n / sizeof(T); }
@@ -93,7 +95,7 @@ private:
     Point<int> mSize;
     unsigned char* mBase = nullptr;
     std::uint32_t mRowBytes = 0;
-    mutable std::uint32_t mUseCount = 0;
+    mutable std::atomic<std::uint32_t> mUseCount{0};
     T mOutside = PixelTraits<T>::Default();
 
 public:

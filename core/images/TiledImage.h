@@ -7,6 +7,7 @@
 // touched: the first recording of a tile wins.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -126,16 +127,19 @@ private:
         return static_cast<unsigned>(x) < static_cast<unsigned>(mSize.x)
             && static_cast<unsigned>(y) < static_cast<unsigned>(mSize.y);
     }
+    // The cached tile changes hands atomically, the cache's reference moving
+    // with it, so that threads sharing one operation's rows can read the image.
     void Cache(Tile* tile) const
     {
-        if (tile == mCache)
+        if (mCache.load(std::memory_order_relaxed) == tile)
             return;
-        if (mCache)
-            mCache->RemoveReference();
-        mCache = tile;
-        if (mCache)
-            mCache->AddReference();
+        if (tile)
+            tile->AddReference();
+        if (Tile* const old = mCache.exchange(tile, std::memory_order_relaxed))
+            old->RemoveReference();
     }
+    // The pixel at (x, y) inside the image; the default pixel in an absent tile.
+    T Read(int x, int y) const;
     std::shared_ptr<Tile> MakeTile(int row, int col, bool clear) const;
     // Fills tile (row, col) from a source at the same image coordinates.
     void FillFrom(Tile& tile, int row, int col, Image<T> const& source) const;
@@ -148,7 +152,7 @@ private:
     Point<int> mTileSize{kTileSize, kTileSize};
     int mTileRows = 0;
     int mTileColumns = 0;
-    mutable Tile* mCache = nullptr;
+    mutable std::atomic<Tile*> mCache{nullptr};
     T mDefault = PixelTraits<T>::Default();
     mutable T mScratch = PixelTraits<T>::Default();
 
@@ -375,11 +379,21 @@ inline T TiledImage<T>::Get(int x, int y) const
     if (x < 0 || y < 0 || mSize.x <= 0 || mSize.y <= 0)
         return mDefault;
     if (x >= mSize.x || y >= mSize.y) {
-        T edge = *At(std::min(x, mSize.x - 1), std::min(y, mSize.y - 1));
+        T edge = Read(std::min(x, mSize.x - 1), std::min(y, mSize.y - 1));
         PixelTraits<T>::SetAlpha(edge, PixelTraits<T>::Alpha(mDefault));
         return edge;
     }
-    return *At(x, y);
+    return Read(x, y);
+}
+
+template <class T>
+inline T TiledImage<T>::Read(int x, int y) const
+{
+    Tile* tile = TileAt(y / kTileSize, x / kTileSize);
+    if (!tile)
+        return mDefault;
+    Cache(tile);
+    return *tile->At(x % kTileSize, y % kTileSize);
 }
 
 template <class T>

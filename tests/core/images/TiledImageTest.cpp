@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -280,6 +281,29 @@ TEST(TiledImage, IteratorsAndAccessPinTilesUntilReleased)
     EXPECT_FALSE(tile->RefCount()); // the access cache
     image.RemoveReference();
     EXPECT_TRUE(tile->RefCount());
+}
+
+// Threads sharing the rows of one operation read the same image, each moving
+// the access cache from tile to tile; whatever the interleaving, every tile's
+// use count must come back to zero once the cache is released.
+TEST(TiledImage, ReadersOnSeveralThreadsLeaveEveryTileUnpinned)
+{
+    TiledImage<ImagePixel> image(Point<int>(4 * 256, 2 * 256), true);
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 6; ++t) {
+        readers.emplace_back([&image, t] {
+            for (int i = 0; i < 20000; ++i) {
+                int const tile = (i + t) % 8;
+                image.Get((tile % 4) * 256 + t, (tile / 4) * 256 + i % 256);
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    image.RemoveReference();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_TRUE(image.GetTile(x * 256, y * 256)->RefCount()) << "tile " << x << ", " << y;
 }
 
 TEST(TiledImage, GetTileInRangeWalksTheBlock)
