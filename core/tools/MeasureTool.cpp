@@ -27,7 +27,7 @@ void ShowTrackingHelp(EHelperText text)
 
 } // namespace
 
-MeasureTool::MeasureTool(Document* doc, LayeredView* view) : Tracker(view), document(doc) {}
+MeasureTool::MeasureTool(Document* doc, LayeredView* view) : DelegatingTracker(view), document(doc) {}
 
 MeasureTool::~MeasureTool() = default;
 
@@ -62,20 +62,20 @@ void MeasureTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& p,
             } else {
                 measurements->Select({m});
             }
-            tracker = std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr);
+            SetDelegate(std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr));
             involved = m->GetSurface();
             break;
         }
         if (geometry.FindNode(p, zoom) != MeasurementGeometry::kNoNode) {
             hit = true;
-            tracker = std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr);
+            SetDelegate(std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr));
             involved = m->GetSurface();
             break;
         }
         if (geometry.PtInLine(p)) {
             hit = true;
             if (!shift) {
-                tracker = std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr);
+                SetDelegate(std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr));
                 involved = m->GetSurface();
             } else if (probe) {
                 PlatformCursors::SetCursor(kSelectSurfaceCursor);
@@ -101,30 +101,16 @@ void MeasureTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& p,
             measurements->DeselectAll();
         }
         if (found != nullptr) {
-            tracker = std::make_unique<MeasurementEditTracker>(document, mLayeredView, nullptr, found);
+            SetDelegate(std::make_unique<MeasurementEditTracker>(document, mLayeredView, nullptr, found));
             involved = found;
         } else if (probe) {
             PlatformCursors::SetCursor(kArrowCursor);
         }
     }
 
-    if (tracker) {
+    if (GetDelegate() != nullptr) {
         planes->Select({involved});
-        tracker->BeginTracking(modifiers, p, probe);
-    }
-}
-
-void MeasureTool::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
-{
-    if (tracker) {
-        tracker->ContinueTracking(modifiers, point);
-    }
-}
-
-void MeasureTool::EndTracking(EKeyModifiers modifiers, Point<double> const& point)
-{
-    if (tracker) {
-        tracker->EndTracking(modifiers, point);
+        BeginDelegate(modifiers, p, probe);
     }
 }
 

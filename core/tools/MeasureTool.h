@@ -3,27 +3,21 @@
 // probe with the measure tool: it decides what the press hit (an unselected
 // measurement's line, a selected measurement's end or line, or a plane) and
 // leaves the drag to a measurement edit tracker.
-#include "core/tools/Tracker.h"
-
-#include <memory>
+#include "core/tools/DelegatingTracker.h"
 
 namespace Tavolin {
 
 class Document;
 
-class MeasureTool : public Tracker {
+class MeasureTool : public DelegatingTracker {
 public:
     MeasureTool(Document* document, LayeredView* view);
     ~MeasureTool() override;
 
     void BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe) override;
-    // Both forward to the edit tracker when there is one.
-    void ContinueTracking(EKeyModifiers modifiers, Point<double> const& point) override;
-    void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
 
 private:
     Document* document;
-    std::unique_ptr<Tracker> tracker;
 };
 
 } // namespace Tavolin
