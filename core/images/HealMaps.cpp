@@ -9,12 +9,12 @@
 
 #include "core/images/ColorConversion.h"
 #include "core/images/Convolver.h"
-#include "core/images/RowPool.h"
 #include "core/images/Erode.h"
 #include "core/images/IUClipRects.h"
 #include "core/images/ImageReference.h"
 #include "core/images/ImageRuns.h"
 #include "core/images/PixelMapDumper.h"
+#include "core/images/RowPool.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -511,36 +511,37 @@ void Correct(Maps<P>& maps, TiledImage<P> const& source, Point<int> origin, int 
     pixelMapDumper(m[0], "heal smoothed source");
     Point<int> const size = maps.mask.Size();
     ForEachBand(size.y, [&](int first, int end) {
-    runs::ForEachRun(source, Rect<int>(origin.x, origin.y + first, size.x, end - first), [&](int y, int x, P* p, int n) {
-        if (!p)
-            return;
-        int const row = y - origin.y, col = x - origin.x;
-        unsigned char const* inMask = maps.mask[row] + col;
-        if constexpr (std::is_same_v<P, ImagePixel>) {
-            if (!colour) {
-                ShiftLumaRun(p, inMask, m[1][row] + col, m[0][row] + col, n);
+        Rect<int> const band(origin.x, origin.y + first, size.x, end - first);
+        runs::ForEachRun(source, band, [&](int y, int x, P* p, int n) {
+            if (!p)
                 return;
+            int const row = y - origin.y, col = x - origin.x;
+            unsigned char const* inMask = maps.mask[row] + col;
+            if constexpr (std::is_same_v<P, ImagePixel>) {
+                if (!colour) {
+                    ShiftLumaRun(p, inMask, m[1][row] + col, m[0][row] + col, n);
+                    return;
+                }
             }
-        }
-        for (int i = 0; i < n; ++i) {
-            if (inMask[i] == 0)
-                continue;
-            auto shift = [&](int k, int value) {
-                return static_cast<C>(std::clamp(value + int(m[k + (colour ? 3 : 1)][row][col + i]) - int(m[k][row][col + i]),
-                                                 0, D::kMax));
-            };
-            if (colour) {
-                p[i].r = shift(0, p[i].r);
-                p[i].g = shift(1, p[i].g);
-                p[i].b = shift(2, p[i].b);
-            } else {
-                YUVColorSpace<C> yuv;
-                RGBtoYUV(p[i], yuv);
-                yuv.y = shift(0, yuv.y);
-                YUVtoRGB(yuv, p[i]);
+            for (int i = 0; i < n; ++i) {
+                if (inMask[i] == 0)
+                    continue;
+                auto shift = [&](int k, int value) {
+                    int const moved = value + int(m[k + (colour ? 3 : 1)][row][col + i]) - int(m[k][row][col + i]);
+                    return static_cast<C>(std::clamp(moved, 0, D::kMax));
+                };
+                if (colour) {
+                    p[i].r = shift(0, p[i].r);
+                    p[i].g = shift(1, p[i].g);
+                    p[i].b = shift(2, p[i].b);
+                } else {
+                    YUVColorSpace<C> yuv;
+                    RGBtoYUV(p[i], yuv);
+                    yuv.y = shift(0, yuv.y);
+                    YUVtoRGB(yuv, p[i]);
+                }
             }
-        }
-    });
+        });
     });
 }
 
@@ -608,28 +609,28 @@ void ThreeImageForm(TiledImage<P> const& source, TiledImage<P> const& target, Ti
     // The three images share coordinates and so their tiles: runs of one
     // are runs of the others.
     ForEachBand(area.height, [&](int first, int end) {
-    for (int yy = area.y + first; yy < area.y + end; ++yy) {
-        for (int xx = area.x; xx < area.x + area.width;) {
-            int n = 0, ns = 0, nt = 0;
-            P* d = runs::RowRun(destination, xx, yy, area.x + area.width - xx, n);
-            P const* s = runs::RowRun(source, xx, yy, n, ns);
-            P const* t = runs::RowRun(target, xx, yy, n, nt);
-            n = std::min({n, ns, nt});
-            xx += n;
-            if (!d || !t)
-                continue;
-            s = s ? s : runs::DefaultRun<P>();
-            using C = typename PixelTraits<P>::Channel;
-            for (int i = 0; i < n; ++i) {
-                std::uint32_t const a = d[i].a;
-                if (a == 0)
+        for (int yy = area.y + first; yy < area.y + end; ++yy) {
+            for (int xx = area.x; xx < area.x + area.width;) {
+                int n = 0, ns = 0, nt = 0;
+                P* d = runs::RowRun(destination, xx, yy, area.x + area.width - xx, n);
+                P const* s = runs::RowRun(source, xx, yy, n, ns);
+                P const* t = runs::RowRun(target, xx, yy, n, nt);
+                n = std::min({n, ns, nt});
+                xx += n;
+                if (!d || !t)
                     continue;
-                d[i].b = static_cast<C>(D::Blend(a, s[i].b, t[i].b));
-                d[i].g = static_cast<C>(D::Blend(a, s[i].g, t[i].g));
-                d[i].r = static_cast<C>(D::Blend(a, s[i].r, t[i].r));
+                s = s ? s : runs::DefaultRun<P>();
+                using C = typename PixelTraits<P>::Channel;
+                for (int i = 0; i < n; ++i) {
+                    std::uint32_t const a = d[i].a;
+                    if (a == 0)
+                        continue;
+                    d[i].b = static_cast<C>(D::Blend(a, s[i].b, t[i].b));
+                    d[i].g = static_cast<C>(D::Blend(a, s[i].g, t[i].g));
+                    d[i].r = static_cast<C>(D::Blend(a, s[i].r, t[i].r));
+                }
             }
         }
-    }
     });
     Report(progress, 1.0);
 }
