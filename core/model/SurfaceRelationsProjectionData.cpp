@@ -177,10 +177,17 @@ CameraData const* SurfaceRelationsProjectionData::GetCamera(SurfaceRelations& gr
         camera->roll += 180.0;
     }
 
-    XYZPoint const& l = camera->location;
-    double const L = std::sqrt(l.x * l.x + l.y * l.y + l.z * l.z);
+    // The angles come from the focal length, which is the depth of corner 0
+    // along the view axis; its distance from the camera is longer wherever
+    // corner 0 lies off that axis.
+    XYZPoint const toCorner = XYZPoint() - camera->location;
+    XYZPoint const view = camera->pointOfInterest - camera->location;
+    double const viewLength = std::sqrt(view.x * view.x + view.y * view.y + view.z * view.z);
+    double const depth =
+        viewLength > 0 ? (toCorner.x * view.x + toCorner.y * view.y + toCorner.z * view.z) / viewLength
+                       : std::sqrt(toCorner.x * toCorner.x + toCorner.y * toCorner.y + toCorner.z * toCorner.z);
     Point<double> const toZ = Z - c0;
-    Point<double> const Pz = c0 + toZ * (L / Length(toZ));
+    Point<double> const Pz = c0 + toZ * (depth / Length(toZ));
     camera->widthAngle = ViewAngle(c0, Pz, width);
     camera->heightAngle = ViewAngle(c0, Pz, height);
 

@@ -100,13 +100,18 @@ TEST(CameraData, RollFollowsTheThirdVanishingPointAroundTheCentre)
     }
 }
 
-TEST(CameraData, AngleOfViewOverTwiceTheDistanceIsNinetyDegrees)
+TEST(CameraData, AngleOfViewOverTwiceTheFocalLengthIsNinetyDegrees)
 {
     Scene const s({0, 300}, {0, 600}, {1000, 0}, {-1000, 0});
     CameraData const first = s.Camera(100, 100);
+    // The focal length: the depth of corner 0 (the origin) along the view axis.
+    XYZPoint const view = first.pointOfInterest - first.location;
     XYZPoint const& l = first.location;
-    double const L = std::sqrt(l.x * l.x + l.y * l.y + l.z * l.z);
+    double const L = -(l.x * view.x + l.y * view.y + l.z * view.z) /
+                     std::sqrt(view.x * view.x + view.y * view.y + view.z * view.z);
     ASSERT_GT(L, 0);
+    // The vanishing points 0 and 1 give it too: f^2 = -(v0 - c).(v1 - c).
+    EXPECT_NEAR(L, std::sqrt(1000.0 * 1000.0 - 300.0 * 300.0), 1e-6);
     // The camera looks at the centre from the root plane's side.
     EXPECT_EQ(first.pointOfInterest.z, 0);
 
