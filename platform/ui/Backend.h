@@ -1,0 +1,42 @@
+#pragma once
+// The display back end behind the application: headless (in-memory windows,
+// screens set by the caller, the loop's virtual clock) or desktop (GDK 3).
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Screen.h"
+
+namespace Native {
+
+class Window;
+
+// What a back end keeps for one window.
+class WindowPeer {
+ public:
+  virtual ~WindowPeer() = default;
+  virtual void FrameChanged() {}
+  virtual void Show() {}
+  virtual void Hide() {}
+  virtual void LevelChanged() {}
+  // Some of the backing surface changed: the rectangle in base coordinates.
+  virtual void Flushed(const Rect&) {}
+  virtual void CursorChanged() {}
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool IsHeadless() const = 0;
+  virtual std::vector<ScreenInfo> Screens() = 0;
+  virtual std::unique_ptr<WindowPeer> MakePeer(Window& window) = 0;
+  // The scale of backing pixels to points on the screen showing the rectangle.
+  virtual double BackingScaleFor(const Rect& frame);
+  // Returns the back end to its starting state (headless only).
+  virtual void Reset() {}
+};
+
+std::unique_ptr<Backend> MakeHeadlessBackend();
+// Null when no display can be opened.
+std::unique_ptr<Backend> MakeDesktopBackend();
+
+}  // namespace Native

@@ -1,0 +1,14 @@
+#pragma once
+// GDK key values to the virtual key numbers (key positions of the US layout) the
+// framework uses; Ctrl is Command, Alt is Option and Super is Control.
+
+namespace Native {
+
+inline constexpr unsigned kNoVirtualKey = 255;
+
+// The virtual key of a GDK key value; kNoVirtualKey when the key has none.
+unsigned VirtualKeyForKeyval(unsigned keyval);
+// The modifier flag a modifier key stands for (0 for other keys).
+unsigned ModifierFlagForVirtualKey(unsigned virtualKey);
+
+}  // namespace Native

@@ -1,0 +1,43 @@
+#pragma once
+// The screens the back end shows: frames in screen coordinates (origin at the bottom
+// left of the first screen, y up), the part free of panels, scale and depth.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/system/Geometry.h"
+
+namespace Native {
+
+struct ScreenInfo {
+  Rect frame;
+  Rect visibleFrame;
+  double backingScale = 1;
+  int depth = 24;              // bits per pixel
+  int colorComponents = 3;
+  int bitsPerComponent = 8;
+  Size millimetres;
+  unsigned id = 0;
+  std::string name;
+};
+
+namespace Screens {
+
+// The screens, the first being the one whose frame flips coordinates.
+std::vector<ScreenInfo> All();
+// The first screen; a 0 x 0 screen when there is none.
+ScreenInfo Main();
+// Called after the screens changed (headless: SetScreens; desktop: monitors).
+int AddChangeHandler(std::function<void()> handler);
+void RemoveChangeHandler(int id);
+// The back end reports a change.
+void NotifyChanged();
+
+}  // namespace Screens
+
+namespace Headless {
+// The headless back end's screens; the default is one 1440 x 900 screen at scale 1.
+void SetScreens(std::vector<ScreenInfo> screens);
+}  // namespace Headless
+
+}  // namespace Native
