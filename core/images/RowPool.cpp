@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace Tavolin {
 
@@ -17,54 +21,56 @@ namespace {
 // More threads than this gain little on a dab and cost wake-ups.
 constexpr unsigned kMostThreads = 8;
 
-// How long a thread that has finished its ranges keeps watching for the next
+// How long a thread that has finished its ranges watches for the next
 // operation before it sleeps: the operations of one dab follow each other
-// within this, and waking a sleeping thread costs tens of microseconds.
-constexpr auto kWatch = std::chrono::microseconds(300);
+// within this, while the dabs of a stroke come further apart, so that between
+// them the threads sleep rather than burn the processor the user paints with.
+constexpr auto kWatch = std::chrono::microseconds(50);
 
 thread_local bool tInPool = false;
 
-// Gives the processor to any thread that is ready to run (the caller's, on a
-// busy machine) while waiting.
-inline void Relax()
+// One turn of a wait loop that leaves the core's other hyperthread the pipeline.
+inline void Pause()
 {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
     std::this_thread::yield();
+#endif
 }
 
 class Pool {
 public:
-    Pool()
+    Pool() : mHelpers(static_cast<int>(std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads))) - 1)
     {
-        unsigned const cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads));
-        for (unsigned i = 1; i < cores; ++i) {
-            mThreads.emplace_back([this] { Serve(); });
-        }
     }
 
-    ~Pool()
+    ~Pool() { Stop(); }
+
+    Pool(Pool const&) = delete;
+    Pool& operator=(Pool const&) = delete;
+
+    int Helpers() const { return mHelpers; }
+
+    int Running()
     {
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mStop.store(true);
-            mGeneration.fetch_add(1);
-        }
-        mWake.notify_all();
-        for (std::thread& t : mThreads) {
-            t.join();
-        }
+        std::lock_guard<std::mutex> busy(mBusy);
+        return static_cast<int>(mThreads.size());
     }
 
-    int Helpers() const { return static_cast<int>(mThreads.size()); }
-
-    // False when the pool is busy (or this is one of its threads): the caller
-    // works alone.
+    // False when the pool is busy, has no threads, or this is one of its
+    // threads: the caller works alone.
     bool Run(int rows, int grain, std::function<void(int, int)> const& work)
     {
-        if (tInPool || mThreads.empty()) {
+        if (tInPool || mHelpers == 0) {
             return false;
         }
         std::unique_lock<std::mutex> busy(mBusy, std::try_to_lock);
         if (!busy.owns_lock()) {
+            return false;
+        }
+        Start();
+        if (mThreads.empty()) {
             return false;
         }
         mWork = &work;
@@ -76,8 +82,7 @@ public:
         mOpen.store(true);
         mGeneration.fetch_add(1);
         if (mSleepers.load() > 0) {
-            { std::lock_guard<std::mutex> lock(mMutex); }
-            mWake.notify_all();
+            mGeneration.notify_all();
         }
         tInPool = true;
         Work();
@@ -86,7 +91,7 @@ public:
         // joined before is waited for.
         mOpen.store(false);
         while (mActive.load() != 0) {
-            Relax();
+            Pause();
         }
         mWork = nullptr;
         std::exception_ptr failure = std::move(mFailure);
@@ -97,7 +102,41 @@ public:
         return true;
     }
 
+    void Stop()
+    {
+        std::lock_guard<std::mutex> busy(mBusy);
+        if (mThreads.empty()) {
+            return;
+        }
+        mStop.store(true);
+        mGeneration.fetch_add(1);
+        mGeneration.notify_all();
+        for (std::thread& t : mThreads) {
+            t.join();
+        }
+        mThreads.clear();
+        mStop.store(false);
+    }
+
 private:
+    // With mBusy held: the threads not yet running are started; as many as the
+    // system grants.
+    void Start()
+    {
+        if (static_cast<int>(mThreads.size()) == mHelpers) {
+            return;
+        }
+        std::uint32_t const seen = mGeneration.load();
+        try {
+            mThreads.reserve(static_cast<std::size_t>(mHelpers));
+            while (static_cast<int>(mThreads.size()) < mHelpers) {
+                mThreads.emplace_back([this, seen] { Serve(seen); });
+            }
+        } catch (std::system_error const&) {
+        } catch (std::bad_alloc const&) {
+        }
+    }
+
     // Takes ranges until none is left (or one has failed).
     void Work()
     {
@@ -122,30 +161,36 @@ private:
     }
 
     // Waits for a generation other than seen: watching for a while, then asleep.
-    std::uint64_t Await(std::uint64_t seen)
+    std::uint32_t Await(std::uint32_t seen)
     {
         auto const until = std::chrono::steady_clock::now() + kWatch;
         for (int i = 0;; ++i) {
-            std::uint64_t const now = mGeneration.load();
+            std::uint32_t const now = mGeneration.load();
             if (now != seen) {
                 return now;
             }
-            if ((i & 7) == 7 && std::chrono::steady_clock::now() >= until) {
+            if ((i & 15) == 15 && std::chrono::steady_clock::now() >= until) {
                 break;
             }
-            Relax();
+            Pause();
         }
-        std::unique_lock<std::mutex> lock(mMutex);
+        // The count is raised before the generation is read again, and the
+        // caller reads it after raising the generation: one of the two sees
+        // the other, so no wake-up is lost.
         mSleepers.fetch_add(1);
-        mWake.wait(lock, [&] { return mGeneration.load() != seen; });
-        mSleepers.fetch_sub(1);
-        return mGeneration.load();
+        for (;;) {
+            std::uint32_t const now = mGeneration.load();
+            if (now != seen) {
+                mSleepers.fetch_sub(1);
+                return now;
+            }
+            mGeneration.wait(seen);
+        }
     }
 
-    void Serve()
+    void Serve(std::uint32_t seen)
     {
         tInPool = true;
-        std::uint64_t seen = 0;
         for (;;) {
             seen = Await(seen);
             if (mStop.load()) {
@@ -159,11 +204,10 @@ private:
         }
     }
 
-    std::vector<std::thread> mThreads;
-    std::mutex mBusy; // held by the operation that has the pool
-    std::mutex mMutex; // for sleeping and for stopping
-    std::condition_variable mWake;
-    std::atomic<std::uint64_t> mGeneration{0};
+    int const mHelpers;
+    std::vector<std::thread> mThreads; // changed only with mBusy held
+    std::mutex mBusy;                  // held by the operation that has the pool
+    std::atomic<std::uint32_t> mGeneration{0};
     std::atomic<int> mSleepers{0};
     std::atomic<bool> mOpen{false};
     std::atomic<int> mActive{0};
@@ -178,7 +222,7 @@ private:
     std::atomic<bool> mStop{false};
 };
 
-
+// Destroyed, its threads joined, when the library is unloaded or the process ends.
 Pool& ThePool()
 {
     static Pool pool;
@@ -204,6 +248,16 @@ void RowPool::ForEachRange(int rows, int grain, std::function<void(int, int)> co
 int RowPool::Helpers()
 {
     return ThePool().Helpers();
+}
+
+void RowPool::Shutdown()
+{
+    ThePool().Stop();
+}
+
+int RowPool::RunningThreads()
+{
+    return ThePool().Running();
 }
 
 } // namespace Tavolin

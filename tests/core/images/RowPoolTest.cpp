@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -33,6 +35,15 @@ struct Tally {
     std::vector<std::atomic<int>> counts;
     std::atomic<bool> bad{false};
 };
+
+// The threads of this process, as the system lists them.
+int ProcessThreads()
+{
+    int n = 0;
+    for ([[maybe_unused]] auto const& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
 
 } // namespace
 
@@ -92,4 +103,70 @@ TEST(RowPool, NestedAndSimultaneousCallersEachWorkTheirOwnRows)
     EXPECT_TRUE(other.EachOnce());
     for (auto const& t : inner)
         EXPECT_TRUE(t->EachOnce());
+}
+
+TEST(RowPool, ShutdownEndsEveryThreadAndTheNextOperationStartsThemAgain)
+{
+    RowPool::Shutdown();
+    int const alone = ProcessThreads();
+    EXPECT_EQ(RowPool::RunningThreads(), 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Tally tally(400);
+        RowPool::ForEachRange(400, 2, [&](int first, int end) { tally.Work(first, end, 2); });
+        EXPECT_TRUE(tally.EachOnce());
+        EXPECT_EQ(RowPool::RunningThreads(), RowPool::Helpers());
+        EXPECT_EQ(ProcessThreads(), alone + RowPool::Helpers());
+        RowPool::Shutdown();
+        EXPECT_EQ(RowPool::RunningThreads(), 0);
+        EXPECT_EQ(ProcessThreads(), alone);
+    }
+    // Shutting down a pool that is not running does nothing.
+    RowPool::Shutdown();
+    EXPECT_EQ(ProcessThreads(), alone);
+}
+
+// A shutdown asked for while an operation has the pool waits for it: every
+// row is still worked once, and afterwards no thread is left.
+TEST(RowPool, ShutdownDuringAnOperationWaitsForIt)
+{
+    Tally tally(200);
+    std::atomic<bool> started{false};
+    std::thread stopper;
+    RowPool::ForEachRange(200, 1, [&](int first, int end) {
+        if (first == 0) {
+            started = true;
+            stopper = std::thread([] { RowPool::Shutdown(); });
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        tally.Work(first, end, 1);
+    });
+    stopper.join();
+    EXPECT_TRUE(started.load());
+    EXPECT_TRUE(tally.EachOnce());
+    EXPECT_EQ(RowPool::RunningThreads(), 0);
+}
+
+// Threads that find no operation for a moment sleep instead of watching for
+// one: over operations as far apart as the dabs of a slow stroke, the pool
+// uses a small part of the processor time that watching throughout the
+// pauses would take (its helpers times the pauses); watching for a third of
+// a millisecond after each operation took a sixth of it.
+TEST(RowPool, IdleThreadsSleepBetweenOperationsThatComeApart)
+{
+    if (RowPool::Helpers() == 0)
+        GTEST_SKIP() << "one core: no threads";
+    constexpr int kOperations = 20;
+    constexpr auto kPause = std::chrono::milliseconds(2);
+    std::clock_t const before = std::clock();
+    for (int i = 0; i < kOperations; ++i) {
+        Tally tally(64);
+        RowPool::ForEachRange(64, 1, [&](int first, int end) { tally.Work(first, end, 1); });
+        ASSERT_TRUE(tally.EachOnce());
+        std::this_thread::sleep_for(kPause);
+    }
+    double const used = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+    double const watchingThroughout = RowPool::Helpers() * kOperations * 0.002;
+    EXPECT_LT(used, watchingThroughout / 10) << "seconds of processor time";
+    RowPool::Shutdown();
 }
