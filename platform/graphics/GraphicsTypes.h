@@ -47,6 +47,20 @@ enum class AlphaInfo {
   PremultipliedFirst,  // alpha first, colour premultiplied by it
 };
 
+// The platform's 16-bit colour.
+struct RGBColor {
+  unsigned short red = 0, green = 0, blue = 0;
+  friend bool operator==(const RGBColor& p, const RGBColor& q) {
+    return p.red == q.red && p.green == q.green && p.blue == q.blue;
+  }
+};
+
+// The platform's 8 x 8 pattern: a byte a row from the top, the most significant
+// bit leftmost, a set bit for the foreground.
+struct Pattern {
+  unsigned char pat[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+};
+
 // Blend modes by their platform numbers.
 constexpr int kBlendNormal = 0;
 constexpr int kBlendCopy = 17;
