@@ -1,7 +1,7 @@
 #include "framework/foundation/CSystemTime.h"
 
 #include "framework/foundation/KalvexMath.h"
-#include "platform/system/Clock.h"
+#include "platform/ui/RunLoop.h"
 
 namespace Kalvex {
 
@@ -9,7 +9,8 @@ namespace {
 float g_doubleClickSetting = 0;
 }
 
-CSystemTime CSystemTime::Now() { return CSystemTime(Native::UptimeSeconds()); }
+// Event times and the run loop share one clock (virtual on the headless back end).
+CSystemTime CSystemTime::Now() { return CSystemTime(Native::RunLoop::Main().Now()); }
 
 CSystemTime CSystemTime::DoubleClick()
 {

@@ -1,0 +1,256 @@
+#include "framework/ui/CProcess.h"
+
+#include <cstdio>
+
+#include "framework/foundation/CIdler.h"
+#include "framework/ui/CKeyboard.h"
+#include "framework/ui/CTimer.h"
+#include "framework/ui/CallbackGuard.h"
+#include "framework/ui/NativeEvents.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/RunLoop.h"
+
+namespace Kalvex {
+
+namespace {
+
+constexpr double kIdlePeriod = 0.2;
+
+bool KeyIsDown(unsigned int keyCode)
+{
+  Native::Application* app = Native::Application::Existing();
+  return app && app->IsKeyDown(keyCode);
+}
+
+bool PointInRect(const Native::Point& p, const Native::Rect& r)
+{
+  return p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y &&
+         p.y < r.origin.y + r.size.height;
+}
+
+}  // namespace
+
+CProcess::Hooks& CProcess::GetHooks()
+{
+  static Hooks hooks;
+  return hooks;
+}
+
+CProcess::CProcess(bool makeApplication)
+    : CExecutable(nullptr, CObjID(), true, true, false, false), queue_(64)
+{
+  current_ = this;
+  if (makeApplication) Native::Application::Shared();
+  CKeyboard::SetKeyStateSource(&KeyIsDown);
+  observer_ = Native::RunLoop::Main().AddObserver(Native::kCommonRunLoopModes, true, 0, &CProcess::ObserverPass);
+  idleTimer_ = new CTimer(CSystemTime(kIdlePeriod), &CProcess::IdlerTimerProc, nullptr, nullptr);
+  Native::Application* app = Native::Application::Existing();
+  processFlags_.Set(kFrontProcess, !app || app->IsActive());
+  mouseMovedHook_ = true;
+  idleTimer_->StartTicking();
+  SetBullseye(true);
+}
+
+CProcess::~CProcess()
+{
+  [this]() noexcept {
+    for (std::uint64_t i = queue_.Count(); i > 0; --i) delete queue_[i - 1];
+    queue_.Clear();
+    lastOSEvent_.reset();
+    delete idleTimer_;
+    idleTimer_ = nullptr;
+    Native::RunLoop::Main().RemoveObserver(observer_);
+  }();
+  if (current_ == this) current_ = nullptr;
+}
+
+void CProcess::MakeFrontProcess(bool)
+{
+  if (Native::Application* app = Native::Application::Existing()) app->SetActive(true);
+}
+
+bool CProcess::Pending()
+{
+  if (NextProcessEvent()) return true;
+  Native::Application& app = Native::Application::Shared();
+  const double now = Native::RunLoop::Main().Now();
+  return app.NextEvent(Native::kAnyEvent, now, Native::kEventTrackingRunLoopMode, false) != nullptr;
+}
+
+bool CProcess::Execute(CFlags<unsigned int> flags)
+{
+  const CFlags<unsigned int> saved = executeFlags_;
+  executeFlags_ = flags;
+  try {
+    Native::Application::Shared().Run();
+  } catch (...) {
+    ReportCaughtException();
+  }
+  executeFlags_ = saved;
+  return true;
+}
+
+void CProcess::PostProcessEvent(CProcessEvent* event)
+{
+  if (!event) return;
+  const signed char priority = event->GetPriority();
+  CMutexScope lock(queueLock_);
+  std::uint64_t at = 0;
+  const std::uint64_t count = queue_.Count();
+  while (at < count && queue_[at]->GetPriority() < priority) ++at;
+  try {
+    queue_.Insert(at, event);
+  } catch (...) {
+    delete event;
+    throw;
+  }
+}
+
+CProcessEvent* CProcess::NextProcessEvent()
+{
+  CMutexScope lock(queueLock_);
+  return queue_.Last();
+}
+
+void CProcess::DispatchProcessEvent()
+{
+  CProcessEvent* event = nullptr;
+  {
+    CMutexScope lock(queueLock_);
+    if (queue_.IsEmpty()) return;
+    event = queue_.Last();
+    queue_.RemoveLast();
+  }
+  std::unique_ptr<CProcessEvent> owned(event);
+  owned->Execute();
+}
+
+void CProcess::VoidMessenger(CMessenger* messenger)
+{
+  CMutexScope lock(queueLock_);
+  for (std::uint64_t i = queue_.Count(); i > 0; --i) {
+    CProcessEvent* event = queue_[i - 1];
+    event->VoidMessenger(messenger);
+    if (!event->IsValid()) {
+      queue_.RemoveAt(i - 1);
+      delete event;
+    }
+  }
+}
+
+void CProcess::MouseEvent(const CMouseState&)
+{
+  Hooks& hooks = GetHooks();
+  if (IsFrontProcess() && hooks.arrowCursor) hooks.arrowCursor();
+  if (hooks.clearMouseView) hooks.clearMouseView();
+}
+
+double CProcess::MaxEventLoopSleep(bool busy) const
+{
+  if (IsFrontProcess()) return busy ? 0 : 1;
+  return busy ? 0.5 : 2;
+}
+
+void CProcess::Suspend()
+{
+  if (IsFrontProcess()) {
+    CExecutable::Suspend();
+    processFlags_.Clear(kFrontProcess);
+  }
+  if (GetHooks().clearMouseView) GetHooks().clearMouseView();
+}
+
+void CProcess::Resume(bool activate)
+{
+  if (IsFrontProcess()) return;
+  processFlags_.Set(kFrontProcess);
+  CExecutable::Resume(activate);
+  ResumeActivate();
+  UpdateMainMenuBar(false, true);
+}
+
+CSystemTime CProcess::LastOSEventTime() const { return lastOSEvent_ ? EventTime(*lastOSEvent_) : CSystemTime(); }
+
+CKeyboardMod CProcess::LastOSEventMods() const
+{
+  return lastOSEvent_ ? EventModifiers(*lastOSEvent_) : CKeyboardMod();
+}
+
+float CProcess::GetCurrentEventPressure() const
+{
+  if (!lastOSEvent_) return 0;
+  using Native::EventType;
+  switch (lastOSEvent_->type) {
+    case EventType::LeftMouseDown: case EventType::RightMouseDown: case EventType::OtherMouseDown:
+    case EventType::LeftMouseDragged: case EventType::RightMouseDragged: case EventType::OtherMouseDragged:
+      return lastOSEvent_->pressure;
+    default:
+      return 0;
+  }
+}
+
+void CProcess::PerformProcessEvent()
+{
+  if (NextProcessEvent()) {
+    DispatchProcessEvent();
+    return;
+  }
+  if (executeFlags_.IsSet(kExecuteQuiet)) return;
+  Hooks& hooks = GetHooks();
+  const bool tracking = hooks.trackerActive && hooks.trackerActive();
+  if (tracking && IsFrontProcess() && hooks.trackerIdle) hooks.trackerIdle(CSystemTime::Now());
+  CProcessMouseWindow* window = nullptr;
+  if (!tracking && IsFrontProcess() && !(hooks.menuOpen && hooks.menuOpen()) && hooks.mouseWindow)
+    window = hooks.mouseWindow();
+  if (!window) {
+    lastMouseLocation_ = {};
+    return;
+  }
+  Native::Application& app = Native::Application::Shared();
+  Native::EventRef current = app.CurrentEvent();
+  CMouseState state(current.get());
+  const Native::Point location = app.MouseLocation();
+  if (location.x == lastMouseLocation_.x && location.y == lastMouseLocation_.y &&
+      state.GetModifiers().GetFlags() == lastMouseModifiers_.GetFlags())
+    return;
+  if (PointInRect(location, window->OSWindowFrame())) {
+    window->SynthesizedMouseMove(state);
+    lastMouseLocation_ = location;
+    lastMouseModifiers_ = state.GetModifiers();
+  } else {
+    lastMouseLocation_ = {};
+  }
+}
+
+void CProcess::ObserverPass()
+{
+  CProcess* process = Get();
+  if (!process) return;
+  const CFlags<unsigned int> flags = process->executeFlags_;
+  // A throwing process event, tracker or mouse call is reported here: it must not
+  // unwind through the run loop, and a modal run has no Execute to catch it.
+  GuardedCall([process] { process->PerformProcessEvent(); });
+  GuardedCall([process, flags] {
+    Native::Application& app = Native::Application::Shared();
+    CExecutable* running = CExecutable::GetRunning();
+    if (!app.ModalWindow() && running) {
+      bool force = running->IsClosing();
+      if (!running->StillOpen(force)) {
+        app.Stop();
+        app.PostEvent(Native::MakeApplicationDefinedEvent(), true);
+        return;
+      }
+    }
+    if (process->NextProcessEvent()) Native::RunLoop::Main().WakeUp();
+    else if (flags.IsSet(kExecuteQuiet)) return;
+    else if (CIdler::NeedsTime()) Native::RunLoop::Main().WakeUp();
+  });
+}
+
+void CProcess::IdlerTimerProc(CTimer&, const CSystemTime&, const CSystemTime&, void*)
+{
+  Hooks& hooks = GetHooks();
+  if (!(hooks.trackerActive && hooks.trackerActive())) CIdler::ProcessNext();
+}
+
+}  // namespace Kalvex

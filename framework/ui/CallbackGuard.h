@@ -1,0 +1,26 @@
+#pragma once
+// The framework's catch boundary for calls from the platform: a framework exception
+// is reported as it is, a standard one as a CError, anything else as a plain
+// CException; when reporting fails, the reporter's ReportUnknown. Nothing leaves.
+
+#include <utility>
+
+namespace Kalvex {
+
+// Reports the exception being handled; call only inside a catch block.
+void ReportCaughtException();
+
+// Runs f and answers true, or reports what it threw and answers false.
+template <typename F>
+bool GuardedCall(F&& f)
+{
+  try {
+    std::forward<F>(f)();
+    return true;
+  } catch (...) {
+    ReportCaughtException();
+    return false;
+  }
+}
+
+}  // namespace Kalvex
