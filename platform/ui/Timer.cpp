@@ -32,7 +32,9 @@ void Timer::FireAt(double now) {
   } else {
     Invalidate();
   }
-  if (callback_) callback_(*this);
+  // A copy: the callback may destroy this timer.
+  Callback callback = callback_;
+  if (callback) callback(*this);
 }
 
 }  // namespace Native
