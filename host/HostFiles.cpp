@@ -77,7 +77,8 @@ SidecarContents ParseSidecar(const std::string& bytes) {
   if (types > std::uint32_t(ResourceStore::kMaxTypes)) r.Fail("too many resource types");
   for (std::uint32_t t = 0; t < types; ++t) {
     std::uint32_t type = r.U32();
-    if (c.resources.count(type)) r.Fail("a resource type listed twice");
+    // Types come in ascending order, each once, as they are written.
+    if (!c.resources.empty() && type <= c.resources.rbegin()->first) r.Fail("resource types out of order");
     std::uint32_t count = r.U32();
     if (count == 0 || count > std::uint32_t(ResourceStore::kMaxPerType)) r.Fail("a bad resource count");
     std::vector<std::string>& list = c.resources[type];
