@@ -19,4 +19,12 @@ struct Rect {
   Size size;
 };
 
+// The platform's older 16-bit integer rectangle, fields in this order.
+struct ShortRect {
+  short top = 0;
+  short left = 0;
+  short bottom = 0;
+  short right = 0;
+};
+
 }  // namespace Native
