@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,9 +45,17 @@ Application::Application(std::unique_ptr<Backend> backend) : backend_(std::move(
     auto screens = app->backend_->Screens();
     return screens.empty() ? 0.0 : screens.front().frame.size.height;
   });
+  displayObserver_ = RunLoop::Main().AddObserver(kCommonRunLoopModes, true, kDisplayObserverOrder, [this] {
+    const std::vector<Window*> windows = windows_;
+    for (Window* w : windows)
+      if (w->IsVisible() && std::find(windows_.begin(), windows_.end(), w) != windows_.end()) w->DisplayIfNeeded();
+  });
 }
 
-Application::~Application() { SetMainScreenHeightSource(nullptr); }
+Application::~Application() {
+  RunLoop::Main().RemoveObserver(displayObserver_);
+  SetMainScreenHeightSource(nullptr);
+}
 
 bool Application::IsHeadless() const { return backend_->IsHeadless(); }
 

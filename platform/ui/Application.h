@@ -77,7 +77,9 @@ class Application {
   bool IsActive() const { return active_; }
   void SetActive(bool active) { active_ = active; }
 
-  // Windows by number; the back end's windows register themselves.
+  // Windows by number; the back end's windows register themselves. Visible windows
+  // display what is marked before every wait of the loop, after the other observers.
+  static constexpr int kDisplayObserverOrder = 2000000;
   Window* WindowWithNumber(int number) const;
   const std::vector<Window*>& Windows() const { return windows_; }
 
@@ -112,6 +114,7 @@ class Application {
   unsigned modifiers_ = 0;
   std::array<std::uint8_t, 16> keys_{};
   bool active_ = true;
+  int displayObserver_ = 0;
 };
 
 }  // namespace Native

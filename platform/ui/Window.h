@@ -2,15 +2,18 @@
 // A native window: a number, a frame in screen coordinates (origin bottom left,
 // y up) equal to its content rectangle, ordering and levels, an event handler, and
 // the back end's peer that shows it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/system/Geometry.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/Cursor.h"
 
 namespace Native {
 
+class GraphicsContext;
 class WindowPeer;
 
 enum WindowLevel : int { kNormalWindowLevel = 0, kFloatingWindowLevel = 3, kStatusWindowLevel = 25 };
@@ -42,9 +45,43 @@ class Window {
   void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
   const EventHandler& GetEventHandler() const { return handler_; }
 
-  WindowPeer* Peer() const { return peer_.get(); }
+  // The backing surface: the content at the backing scale, drawn through a bitmap
+  // context whose base space is the window's (points, y up). Pixels are premultiplied
+  // bytes A, R, G, B, the top row first.
+  using DrawHandler = std::function<void(GraphicsContext& context, const Rect& dirty)>;
+  void SetDrawHandler(DrawHandler handler) { drawHandler_ = std::move(handler); }
+  double BackingScale() const { return scale_; }
+  int PixelWidth() const { return pixelWidth_; }
+  int PixelHeight() const { return pixelHeight_; }
+  std::size_t BytesPerRow() const { return std::size_t(pixelWidth_) * 4; }
+  const std::uint8_t* Pixels() const { return pixels_.data(); }
+  // The device pixel (x, y) from the top left as premultiplied 0xAARRGGBB; 0 outside.
+  std::uint32_t PixelAt(int x, int y) const;
+  GraphicsContext* BackingContext() const { return context_.get(); }
+
+  // Marks part of the content (base coordinates) for the next display.
+  void SetNeedsDisplayInRect(const Rect& r);
+  void SetNeedsDisplay() { SetNeedsDisplayInRect({{0, 0}, frame_.size}); }
+  bool NeedsDisplay() const { return !dirty_.empty(); }
+  const std::vector<Rect>& DirtyRects() const { return dirty_; }
+  // Draws the marked parts (clipped to them) through the draw handler and shows them;
+  // the application does this for every window before the loop waits.
+  void DisplayIfNeeded();
+  void Display();
+  // Moves the pixels inside r (base coordinates) by (dx, dy); what leaves r is lost,
+  // what is uncovered keeps its old pixels until drawn.
+  void ScrollRect(const Rect& r, double dx, double dy);
+  // Resizes the surface to the frame at the back end's scale; marks everything.
+  void UpdateBackingScale();
+
+  void SetCursor(const Cursor& cursor);
+  const Cursor& GetCursor() const { return cursor_; }
 
  private:
+  void MakeSurface();
+  // The pixel rectangle (left, top, right, bottom) covering a base rectangle, cut to the surface.
+  bool PixelBounds(const Rect& r, int& left, int& top, int& right, int& bottom) const;
+
   friend std::vector<Window*> OrderedWindows();
   int number_;
   Rect frame_;
@@ -52,6 +89,13 @@ class Window {
   int level_ = kNormalWindowLevel;
   unsigned long orderStamp_ = 0;
   EventHandler handler_;
+  DrawHandler drawHandler_;
+  double scale_ = 1;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::shared_ptr<GraphicsContext> context_;
+  std::vector<Rect> dirty_;
+  Cursor cursor_;
   std::unique_ptr<WindowPeer> peer_;
 };
 
