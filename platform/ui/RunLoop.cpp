@@ -31,8 +31,9 @@ struct ContextScope {
 }  // namespace
 
 RunLoop& RunLoop::Main() {
-  static RunLoop loop;
-  return loop;
+  // Never destroyed: objects with static lifetimes (the application) leave it last.
+  static RunLoop* loop = new RunLoop;
+  return *loop;
 }
 
 RunLoop::RunLoop() = default;
