@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
+
+#include "platform/system/ReplacementFile.h"
 
 namespace Native {
 
@@ -13,8 +16,6 @@ namespace {
 constexpr std::size_t kMapHeaderSize = 28;  // header copy, next map, file ref, attributes, two offsets
 constexpr std::size_t kTypeEntrySize = 8;
 constexpr std::size_t kReferenceSize = 12;
-// Larger files are refused before anything is read into memory.
-constexpr std::uint64_t kMaxFileSize = 64ull << 20;
 
 [[noreturn]] void Malformed(const std::string& what)
 {
@@ -77,6 +78,12 @@ void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v)
   Put16(out, at, v >> 16);
   Put16(out, at + 2, v);
 }
+[[noreturn]] void TooLarge()
+{
+  throw ResourceFormatError("resource file would exceed the " + std::to_string(ResourceFile::kMaxFileSize >> 20) +
+                            " MiB a resource file may hold");
+}
+
 void Append32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
   out.resize(out.size() + 4);
@@ -208,6 +215,7 @@ std::vector<std::uint8_t> ResourceFile::Serialize() const
     for (const Resource& res : types_[t].resources) {
       dataOffsets[t].push_back(std::uint32_t(data.size()));
       if (data.size() > kMaxDataSection) throw ResourceFormatError("data section exceeds 16 MiB");
+      if (res.length > kMaxFileSize - kDataStart - data.size() - 4) TooLarge();
       Append32(data, std::uint32_t(res.length));
       const auto bytes = Data(res);
       data.insert(data.end(), bytes.begin(), bytes.end());
@@ -259,7 +267,7 @@ std::vector<std::uint8_t> ResourceFile::Serialize() const
 
   const std::uint32_t dataOffset = kDataStart;
   const std::uint64_t mapOffset = std::uint64_t(dataOffset) + data.size();
-  if (mapOffset + map.size() > 0xFFFFFFFFu) throw ResourceFormatError("resource file too large");
+  if (mapOffset + map.size() > kMaxFileSize) TooLarge();
   std::vector<std::uint8_t> out(kDataStart, 0);
   Put32(out, 0, dataOffset);
   Put32(out, 4, std::uint32_t(mapOffset));
@@ -274,15 +282,12 @@ std::vector<std::uint8_t> ResourceFile::Serialize() const
 void ResourceFile::Save(const std::string& path) const
 {
   const std::vector<std::uint8_t> bytes = Serialize();
-  // Written beside the target and renamed, so a failed write never leaves half a file.
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) throw ResourceFormatError("cannot create " + temp + ": " + std::strerror(errno));
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw ResourceFormatError("cannot write resource file " + path);
+  try {
+    ReplacementFile out(path);
+    out.Write(bytes.data(), bytes.size());
+    out.Commit();
+  } catch (const std::system_error& error) {
+    throw ResourceFormatError(std::string("cannot save resource file: ") + error.what());
   }
 }
 

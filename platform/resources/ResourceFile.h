@@ -34,6 +34,8 @@ public:
   static constexpr std::size_t kMaxNameLength = 255;
   static constexpr std::size_t kHeaderSize = 16;
   static constexpr std::size_t kDataStart = 256;
+  // Larger files are refused by the loader before anything is read, and so by the writer.
+  static constexpr std::size_t kMaxFileSize = std::size_t(64) << 20;
 
   struct Resource {
     std::uint32_t type = 0;
@@ -50,7 +52,10 @@ public:
   static ResourceFile Parse(std::vector<std::uint8_t> bytes);
   static ResourceFile Load(const std::string& path);
 
+  // Both refuse a file the loader would not open.
   std::vector<std::uint8_t> Serialize() const;
+  // Replaces the file at path only once the whole file is written (the old one stays
+  // on any failure); the new file has the mode the umask gives new files.
   void Save(const std::string& path) const;
 
   // Adds a resource; a second resource of the same type and id is refused.

@@ -1,9 +1,17 @@
 #include "platform/resources/ResourceFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "support/ScratchFolder.h"
 
 using Native::FourCharCode;
 using Native::ResourceFile;
@@ -19,6 +27,19 @@ std::uint32_t Be32(const std::vector<std::uint8_t>& b, std::size_t at)
   return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) | b[at + 3];
 }
 std::uint32_t Be16(const std::vector<std::uint8_t>& b, std::size_t at) { return (std::uint32_t(b[at]) << 8) | b[at + 1]; }
+
+std::string ReadFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::set<std::string> Entries(const std::string& folder)
+{
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
 
 // One named resource 'TEST' 128 "Nm" holding "abc".
 std::vector<std::uint8_t> OneResourceFile()
@@ -158,4 +179,75 @@ TEST(ResourceFile, TypeListedTwiceIsRefused)
   std::copy(b.begin() + std::ptrdiff_t(types + 2), b.begin() + std::ptrdiff_t(types + 6),
             b.begin() + std::ptrdiff_t(types + 10));
   EXPECT_THROW(ResourceFile::Parse(b), ResourceFormatError);
+}
+
+TEST(ResourceFile, SaveFollowsNoLinkAndClobbersNoFileBesideTheOutput)
+{
+  ScratchFolder folder;
+  const std::string out = folder / "out.rsrc";
+  std::ofstream(folder / "victim") << "keep";
+  std::ofstream(folder / "out.rsrc.new") << "mine";
+  ASSERT_EQ(::symlink((folder / "victim").c_str(), (out + ".tmp").c_str()), 0);
+  ResourceFile file;
+  file.Add(FourCharCode("TEST"), 128, "Nm", Bytes("abc"));
+  file.Save(out);
+
+  EXPECT_EQ(ReadFile(folder / "victim"), "keep");
+  EXPECT_EQ(ReadFile(folder / "out.rsrc.new"), "mine");
+  struct stat info {};
+  ASSERT_EQ(::lstat(out.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  ASSERT_EQ(::lstat((out + ".tmp").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(Text(ResourceFile::Load(out).Data(*ResourceFile::Load(out).Find(FourCharCode("TEST"), 128))), "abc");
+  EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"victim", "out.rsrc", "out.rsrc.new", "out.rsrc.tmp"}));
+}
+
+TEST(ResourceFile, SavedFileHasTheModeTheUmaskGives)
+{
+  ScratchFolder folder;
+  for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077)}) {
+    const std::string out = folder / "out.rsrc";
+    const mode_t old = ::umask(mask);
+    ResourceFile().Save(out);
+    ::umask(old);
+    struct stat info {};
+    ASSERT_EQ(::stat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+  }
+}
+
+TEST(ResourceFile, FailedSaveLeavesTheFolderAsItWas)
+{
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder / "out.rsrc");
+  std::ofstream(folder / "out.rsrc/inside") << "x";
+  EXPECT_THROW(ResourceFile().Save(folder / "out.rsrc"), ResourceFormatError);
+  EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"out.rsrc"}));
+  EXPECT_THROW(ResourceFile().Save(folder / "missing/out.rsrc"), ResourceFormatError);
+  EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"out.rsrc"}));
+}
+
+TEST(ResourceFile, WriterRefusesWhatTheLoaderWouldRefuse)
+{
+  // One unnamed resource: the 256-byte header area, its 4-byte length, and a map of
+  // header (28), type count (2), one type entry (8) and one reference (12).
+  const std::size_t overhead = 256 + 4 + 28 + 2 + 8 + 12;
+  ScratchFolder folder;
+  const std::string out = folder / "big.rsrc";
+  {
+    ResourceFile largest;
+    largest.Add(FourCharCode("BIG "), 1, std::nullopt,
+                std::vector<std::uint8_t>(ResourceFile::kMaxFileSize - overhead, 7));
+    largest.Save(out);
+    EXPECT_EQ(std::filesystem::file_size(out), ResourceFile::kMaxFileSize);
+    const ResourceFile back = ResourceFile::Load(out);
+    EXPECT_EQ(back.Find(FourCharCode("BIG "), 1)->length, ResourceFile::kMaxFileSize - overhead);
+  }
+  ResourceFile tooLarge;
+  tooLarge.Add(FourCharCode("BIG "), 1, std::nullopt,
+               std::vector<std::uint8_t>(ResourceFile::kMaxFileSize - overhead + 1, 7));
+  EXPECT_THROW(tooLarge.Serialize(), ResourceFormatError);
+  EXPECT_THROW(tooLarge.Save(folder / "other.rsrc"), ResourceFormatError);
+  EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"big.rsrc"}));
 }
