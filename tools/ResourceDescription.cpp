@@ -1,21 +1,69 @@
 #include "tools/ResourceDescription.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
+
+#include "platform/system/ReplacementFile.h"
 
 namespace Orthelion::Tools {
 
 namespace {
 
-std::string ReadWhole(const std::string& path, const std::string& what)
+constexpr std::size_t kMaxInput = Native::ResourceFile::kMaxFileSize;
+
+// Reads a regular file of at most kMaxInput bytes whole; where names it in errors.
+// Opening never blocks (a FIFO answers at once and is refused as not regular).
+std::string ReadRegularFile(const std::string& path, const std::string& where)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DescriptionError("cannot open " + what + " " + path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw DescriptionError("cannot read " + what + " " + path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw DescriptionError(where + ": cannot open " + path + ": " + std::strerror(errno));
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw DescriptionError(where + ": cannot read " + path + ": " + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw DescriptionError(where + ": " + path + " is not a regular file");
+  const auto tooLarge = [&] {
+    throw DescriptionError(where + ": " + path + " is larger than the " + std::to_string(kMaxInput >> 20) +
+                           " MiB a resource file may hold");
+  };
+  if (std::uint64_t(info.st_size) > kMaxInput) tooLarge();
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw DescriptionError(where + ": cannot read " + path + ": " + std::strerror(errno));
+    if (n == 0) break;
+    if (bytes.size() + std::size_t(n) > kMaxInput) tooLarge();  // it grew while being read
+    bytes.append(chunk, std::size_t(n));
+  }
   return bytes;
+}
+
+// The entry's file with every link resolved, refused when it leaves the folder.
+std::string ResolveInside(const std::string& folder, const std::string& file, const std::string& where)
+{
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path base = fs::canonical(folder, error);
+  if (error) throw DescriptionError(where + ": cannot resolve the folder " + folder + ": " + error.message());
+  const fs::path resolved = fs::canonical(base / file, error);
+  if (error) throw DescriptionError(where + ": cannot open " + folder + "/" + file + ": " + error.message());
+  const auto rel = resolved.lexically_relative(base);
+  if (rel.empty() || *rel.begin() == "..") {
+    throw DescriptionError(where + ": " + file + " leads out of the description's folder (to " + resolved.string() + ")");
+  }
+  return resolved.string();
 }
 
 std::string FolderOf(const std::string& path)
@@ -62,6 +110,12 @@ public:
   std::string Rest()
   {
     SkipBlanks();
+    if (pos_ < line_.size() && line_[pos_] == '#') Fail("comment after the entry; comments stand on lines of their own");
+    for (std::size_t i = pos_ + 1; i < line_.size(); ++i) {
+      if (line_[i] == '#' && (line_[i - 1] == ' ' || line_[i - 1] == '\t')) {
+        Fail("comment after the entry; comments stand on lines of their own");
+      }
+    }
     std::string rest = line_.substr(pos_);
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
     pos_ = line_.size();
@@ -108,6 +162,7 @@ std::vector<ResourceEntry> ParseDescription(const std::string& text, const std::
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     LineScanner scan(line, source + ":" + std::to_string(number));
+    if (line.find('\0') != std::string::npos) scan.Fail("NUL byte in the line");
     if (scan.AtEnd() || scan.Peek() == '#') continue;
 
     ResourceEntry entry;
@@ -129,24 +184,32 @@ std::vector<ResourceEntry> ParseDescription(const std::string& text, const std::
         scan.Fail("resource '" + type + "' " + std::to_string(entry.id) + " already given on line " +
                   std::to_string(e.line));
       }
+      if (e.type == entry.type && e.name && entry.name && *e.name == *entry.name) {
+        scan.Fail("resource '" + type + "' named \"" + *entry.name + "\" already given on line " +
+                  std::to_string(e.line));
+      }
     }
     entries.push_back(std::move(entry));
   }
   return entries;
 }
 
-Native::ResourceFile CompileDescription(const std::string& descriptionPath)
+namespace {
+
+Native::ResourceFile Compile(const std::string& descriptionPath, std::vector<std::string>* inputs)
 {
   const std::string folder = FolderOf(descriptionPath);
   Native::ResourceFile file;
-  for (const ResourceEntry& e : ParseDescription(ReadWhole(descriptionPath, "description"), descriptionPath)) {
-    const std::string bytes = ReadWhole(folder + "/" + e.file, "resource file");
+  for (const ResourceEntry& e : ParseDescription(ReadRegularFile(descriptionPath, descriptionPath), descriptionPath)) {
+    const std::string where = descriptionPath + ":" + std::to_string(e.line);
+    const std::string bytes = ReadRegularFile(ResolveInside(folder, e.file, where), where);
     try {
       file.Add(e.type, e.id, e.name,
                std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     } catch (const Native::ResourceFormatError& error) {
-      throw DescriptionError(descriptionPath + ":" + std::to_string(e.line) + ": " + error.what());
+      throw DescriptionError(where + ": " + error.what());
     }
+    if (inputs) inputs->push_back(folder + "/" + e.file);
   }
   // Packing checks the layout's limits; report them as the description's fault.
   try {
@@ -157,13 +220,70 @@ Native::ResourceFile CompileDescription(const std::string& descriptionPath)
   return file;
 }
 
+// Make reads "$$" as '$', "\#" as '#' and "\ " as a blank; backslashes right before
+// a blank or '#' are doubled so that they stay backslashes.
+std::string EscapeForMake(const std::string& path)
+{
+  std::string out;
+  std::size_t backslashes = 0;
+  for (char c : path) {
+    if (c == '\n' || c == '\r') {
+      throw DescriptionError("cannot list " + path + " in a dependency file: it holds a line break");
+    }
+    if (c == ' ' || c == '\t' || c == '#') {
+      out.append(backslashes + 1, '\\');
+    } else if (c == '$') {
+      out += '$';
+    }
+    out += c;
+    backslashes = c == '\\' ? backslashes + 1 : 0;
+  }
+  return out;
+}
+
+}  // namespace
+
+Native::ResourceFile CompileDescription(const std::string& descriptionPath) { return Compile(descriptionPath, nullptr); }
+
 std::vector<std::string> DescriptionInputs(const std::string& descriptionPath)
 {
   const std::string folder = FolderOf(descriptionPath);
   std::vector<std::string> inputs;
-  for (const ResourceEntry& e : ParseDescription(ReadWhole(descriptionPath, "description"), descriptionPath))
+  for (const ResourceEntry& e : ParseDescription(ReadRegularFile(descriptionPath, descriptionPath), descriptionPath))
     inputs.push_back(folder + "/" + e.file);
   return inputs;
+}
+
+std::string MakeDependencyList(const std::string& target, const std::vector<std::string>& prerequisites)
+{
+  std::string text = EscapeForMake(target) + ":";
+  for (const std::string& p : prerequisites) text += " \\\n  " + EscapeForMake(p);
+  return text + "\n";
+}
+
+void CompileToFiles(const std::string& descriptionPath, const std::string& output, const std::string& depfile)
+{
+  std::vector<std::string> inputs{descriptionPath};
+  const std::vector<std::uint8_t> bytes = Compile(descriptionPath, &inputs).Serialize();
+  const std::string dependencies = depfile.empty() ? std::string() : MakeDependencyList(output, inputs);
+  try {
+    Native::ReplacementFile out(output);
+    out.Write(bytes.data(), bytes.size());
+    if (depfile.empty()) {
+      out.Commit();
+      return;
+    }
+    Native::ReplacementFile dep(depfile);
+    dep.Write(dependencies.data(), dependencies.size());
+    out.Finish();
+    dep.Finish();
+    // The list first: should the output then fail to take its place, the step has
+    // failed and runs again, and a newer list of the same inputs does no harm.
+    dep.Commit();
+    out.Commit();
+  } catch (const std::system_error& error) {
+    throw DescriptionError(error.what());
+  }
 }
 
 }  // namespace Orthelion::Tools

@@ -2,16 +2,61 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
+
+#include "support/ScratchFolder.h"
 
 using Native::FourCharCode;
 using Orthelion::Tools::CompileDescription;
 using Orthelion::Tools::DescriptionError;
+using Orthelion::Tools::MakeDependencyList;
 using Orthelion::Tools::ParseDescription;
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The message of the DescriptionError the call throws, or "" when it throws none.
+template <typename F>
+std::string ErrorOf(F&& call)
+{
+  try {
+    call();
+  } catch (const DescriptionError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string ReadFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::set<std::string> Entries(const std::string& folder)
+{
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// Runs the build's rescomp; its exit status.
+int Rescomp(const std::string& arguments)
+{
+  const int status = std::system((std::string(ORTH_BUILD_DIR) + "/tools/rescomp " + arguments + " 2>/dev/null").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
 
 TEST(ResourceDescription, ReadsTypeIdNameAndFile)
 {
@@ -99,4 +144,112 @@ TEST(ResourceDescription, TheBuildPacksTheFrameworkResourceFile)
 {
   const Native::ResourceFile file = Native::ResourceFile::Load(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
   EXPECT_NE(file.Find(FourCharCode("Klvx"), 0), nullptr);
+}
+
+TEST(ResourceDescription, CommentsAfterEntriesNulBytesAndRepeatedNamesAreErrors)
+{
+  const struct {
+    std::string line;
+    const char* message;
+  } cases[] = {
+      {"Tkst 1 f.txt # the strings", "comment"},
+      {"Tkst 1 f.txt\t#the strings", "comment"},
+      {"Tkst 1 \"name\" # no file", "comment"},
+      {std::string("Tkst 1 f\0.txt", 14), "NUL"},
+      {std::string("Tk\0t 1 f.txt", 13), "NUL"},
+      {std::string("Tkst 1 \"n\0\" f.txt", 17), "NUL"},
+      {"Tkst 2 \"first\" g.txt", "already given on line 1"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = ErrorOf([&] { ParseDescription("Tkst 1 \"first\" f.txt\n" + c.line + "\n", "d.txt"); });
+    EXPECT_NE(what.find("d.txt:2:"), std::string::npos) << what;
+    EXPECT_NE(what.find(c.message), std::string::npos) << c.line << " -> " << what;
+  }
+  // '#' inside a file name, a name repeated under another type and unnamed resources stay fine.
+  const auto entries = ParseDescription("Tkst 1 \"n\" a#b.txt\nLUMf 1 \"n\" c.txt\nTkst 2 d\nTkst 3 e\n", "d.txt");
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].file, "a#b.txt");
+}
+
+TEST(ResourceDescription, EntryFilesAreRegularFilesInsideTheDescriptionsFolder)
+{
+  ScratchFolder top;
+  const std::string dir = top / "res";
+  fs::create_directories(dir + "/sub");
+  std::ofstream(top / "outside.txt") << "secret";
+  std::ofstream(dir + "/inside.txt") << "inside";
+  fs::create_symlink("inside.txt", dir + "/link.txt");
+  fs::create_symlink("../outside.txt", dir + "/escape.txt");
+  fs::create_symlink(top / "outside.txt", dir + "/absolute.txt");
+  fs::create_symlink("/dev/zero", dir + "/zero");
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  fs::create_directories(dir + "/up");
+  fs::create_symlink("..", dir + "/up/parent");
+
+  const struct {
+    const char* file;
+    const char* message;
+  } refused[] = {
+      {"escape.txt", "out of the description's folder"}, {"absolute.txt", "out of the description's folder"},
+      {"zero", "out of the description's folder"},       {"up/parent/../outside.txt", "inside"},
+      {"fifo", "not a regular file"},                    {"sub", "not a regular file"},
+      {"missing.txt", "cannot open"},
+  };
+  for (const auto& c : refused) {
+    std::ofstream(dir + "/desc.txt") << "# one\nTkst 1 inside.txt\nTkst 2 " << c.file << "\n";
+    const std::string what = ErrorOf([&] { CompileDescription(dir + "/desc.txt"); });
+    EXPECT_NE(what.find(dir + "/desc.txt:3:"), std::string::npos) << c.file << " -> " << what;
+    EXPECT_NE(what.find(c.message), std::string::npos) << c.file << " -> " << what;
+  }
+  std::ofstream(dir + "/desc.txt") << "Tkst 1 link.txt\n";
+  const auto file = CompileDescription(dir + "/desc.txt");
+  const auto* r = file.Find(FourCharCode("Tkst"), 1);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::string(file.Data(*r).begin(), file.Data(*r).end()), "inside");
+}
+
+TEST(ResourceDescription, EntryFilesOverTheResourceFileLimitAreRefused)
+{
+  ScratchFolder dir;
+  std::ofstream(dir / "big.bin").put('x');
+  fs::resize_file(dir / "big.bin", Native::ResourceFile::kMaxFileSize + 1);  // sparse: no 64 MiB written
+  std::ofstream(dir / "desc.txt") << "Tkst 1 big.bin\n";
+  const std::string what = ErrorOf([&] { CompileDescription(dir / "desc.txt"); });
+  EXPECT_NE(what.find(dir / "desc.txt:1:"), std::string::npos) << what;
+  EXPECT_NE(what.find("larger than"), std::string::npos) << what;
+}
+
+TEST(ResourceDescription, DependencyListEscapesWhatMakeReads)
+{
+  EXPECT_EQ(MakeDependencyList("out dir/a.rsrc", {"d/$x#1.txt", "tab\there", "back\\ slash", "back\\\\#"}),
+            "out\\ dir/a.rsrc: \\\n"
+            "  d/$$x\\#1.txt \\\n"
+            "  tab\\\there \\\n"
+            "  back\\\\\\ slash \\\n"
+            "  back\\\\\\\\\\#\n");
+  EXPECT_THROW(MakeDependencyList("out", {"two\nlines"}), DescriptionError);
+}
+
+TEST(ResourceDescription, RescompReplacesBothFilesOrNeither)
+{
+  ScratchFolder dir;
+  std::ofstream(dir / "desc.txt") << "Tkst 1 a b.txt\n";
+  std::ofstream(dir / "a b.txt") << "alpha";
+  const std::string desc = "'" + (dir / "desc.txt") + "' ";
+
+  // The dependency list cannot be written: the resource file is not written either.
+  EXPECT_NE(Rescomp(desc + "'" + (dir / "out.rsrc") + "' '" + (dir / "missing/out.d") + "'"), 0);
+  EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{"desc.txt", "a b.txt"}));
+
+  ASSERT_EQ(Rescomp(desc + "'" + (dir / "out.rsrc") + "' '" + (dir / "out.d") + "'"), 0);
+  EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{"desc.txt", "a b.txt", "out.rsrc", "out.d"}));
+  EXPECT_NE(Native::ResourceFile::Load(dir / "out.rsrc").Find(FourCharCode("Tkst"), 1), nullptr);
+  EXPECT_EQ(ReadFile(dir / "out.d"), MakeDependencyList(dir / "out.rsrc", {dir / "desc.txt", dir / "a b.txt"}));
+
+  // A failed compile leaves the earlier pair as it was.
+  std::ofstream(dir / "desc.txt") << "Tkst 1 missing.txt\n";
+  const std::string before = ReadFile(dir / "out.rsrc");
+  EXPECT_NE(Rescomp(desc + "'" + (dir / "out.rsrc") + "' '" + (dir / "out.d") + "'"), 0);
+  EXPECT_EQ(ReadFile(dir / "out.rsrc"), before);
+  EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{"desc.txt", "a b.txt", "out.rsrc", "out.d"}));
 }

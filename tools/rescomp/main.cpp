@@ -1,7 +1,7 @@
 // rescomp DESCRIPTION OUTPUT [DEPFILE]: packs the resources a description lists into
 // one resource file. With DEPFILE it also writes the make-style dependency list.
 #include <cstdio>
-#include <fstream>
+#include <exception>
 #include <string>
 
 #include "tools/ResourceDescription.h"
@@ -13,23 +13,7 @@ int main(int argc, char** argv)
     return 2;
   }
   try {
-    Orthelion::Tools::CompileDescription(argv[1]).Save(argv[2]);
-    if (argc == 4) {
-      std::ofstream dep(argv[3]);
-      // Make-style: blanks in a path are escaped.
-      const auto escaped = [](const std::string& path) {
-        std::string out;
-        for (char c : path) {
-          if (c == ' ') out += '\\';
-          out += c;
-        }
-        return out;
-      };
-      dep << escaped(argv[2]) << ": " << escaped(argv[1]);
-      for (const std::string& input : Orthelion::Tools::DescriptionInputs(argv[1])) dep << " \\\n  " << escaped(input);
-      dep << "\n";
-      if (!dep) throw Orthelion::Tools::DescriptionError(std::string("cannot write ") + argv[3]);
-    }
+    Orthelion::Tools::CompileToFiles(argv[1], argv[2], argc == 4 ? argv[3] : "");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "rescomp: %s\n", error.what());
     return 1;
