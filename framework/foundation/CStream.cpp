@@ -4,12 +4,22 @@
 
 #include "framework/foundation/CBlock.h"
 #include "framework/foundation/CContainer.h"
+#include "framework/foundation/CSystemError.h"
 
 namespace Kalvex {
 
 namespace {
 constexpr std::uint64_t kFillPiece = 16384;
+constexpr std::uint64_t kBufferPiece = 1048576;
+constexpr int kParamErr = -50;
+
+void CheckRange(const CBlock& block, std::uint64_t offset, std::uint64_t length)
+{
+  if (offset > block.GetSize() || length > block.GetSize() - offset) throw CSystemError(kParamErr);
 }
+}  // namespace
+
+void CStream::ThrowEndOfData() { CContainer::ThrowEndOfData(); }
 
 CStream::~CStream() = default;
 
@@ -25,6 +35,7 @@ void CStream::PutBlock(const CBlock& block) { Put(block.GetData(), block.GetSize
 
 void CStream::PutBlock(const CBlock& block, std::uint64_t offset, std::uint64_t length)
 {
+  CheckRange(block, offset, length);
   Put(block.GetData() + offset, length);
 }
 
@@ -32,13 +43,25 @@ void CStream::GetBlock(CBlock& block) { Get(block.GetData(), block.GetSize()); }
 
 void CStream::GetBlock(CBlock& block, std::uint64_t offset, std::uint64_t length)
 {
+  CheckRange(block, offset, length);
   Get(block.GetData() + offset, length);
 }
 
 void CStream::GetBuffer(CMemoryContainer& buffer, std::uint64_t size)
 {
-  buffer.SetLength(size);
-  if (size) Get(buffer.GetData(), size);
+  if (const auto* container = dynamic_cast<const CContainer*>(this)) {
+    if (size > container->GetLength() - container->GetPosition()) ThrowEndOfData();
+    buffer.SetLength(size);
+    if (size) Get(buffer.GetData(), size);
+  } else {
+    buffer.SetLength(0);
+    for (std::uint64_t read = 0; read < size;) {
+      const std::uint64_t piece = std::min(size - read, kBufferPiece);
+      buffer.SetLength(read + piece);
+      Get(buffer.GetData() + read, piece);
+      read += piece;
+    }
+  }
   buffer.SetReadPosition(0);
   buffer.swap = swap;
 }

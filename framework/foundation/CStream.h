@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "framework/foundation/CFlags.h"
@@ -33,13 +34,17 @@ public:
 
   // count copies of the byte, in pieces of at most 16384.
   void Fill(std::uint64_t count, unsigned char byte);
+  // The ranges must lie inside the block (CSystemError -50 otherwise, before any
+  // byte moves).
   void PutBlock(const CBlock& block);
   void PutBlock(const CBlock& block, std::uint64_t offset, std::uint64_t length);
   // Reads as many bytes as the block already has; the block is not resized.
   void GetBlock(CBlock& block);
   void GetBlock(CBlock& block, std::uint64_t offset, std::uint64_t length);
   // Makes the buffer size bytes long, reads them into it, rewinds it and gives it this
-  // stream's swap flag.
+  // stream's swap flag. A size larger than what a container holds after its position
+  // is the end-of-data error before the buffer is touched; a stream of no known end is
+  // read in pieces, so a false size fails at its end, not by one huge allocation.
   void GetBuffer(CMemoryContainer& buffer, std::uint64_t size);
   void PutBuffer(const CMemoryContainer& buffer);
 
@@ -63,10 +68,12 @@ public:
     }
     return *this;
   }
+  // A count whose bytes do not fit 64 bits is the end-of-data error.
   template <int N>
   CStream& GetArrayN(void* first, std::uint64_t count)
   {
     if (count == 0) return *this;
+    if (count > std::numeric_limits<std::uint64_t>::max() / N) ThrowEndOfData();
     Get(first, count * N);
     if (swap && first) {
       auto* bytes = static_cast<unsigned char*>(first);
@@ -78,6 +85,7 @@ public:
   CStream& PutArrayN(const void* first, std::uint64_t count)
   {
     if (count == 0) return *this;
+    if (count > std::numeric_limits<std::uint64_t>::max() / N) ThrowEndOfData();
     if (!swap) {
       Put(first, count * N);
     } else {
@@ -166,6 +174,8 @@ public:
 
 private:
   static void Reverse(unsigned char* bytes, int n) { std::reverse(bytes, bytes + n); }
+  // The containers' end-of-data error.
+  [[noreturn]] static void ThrowEndOfData();
   template <typename T>
   T Read()
   {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "framework/foundation/CError.h"
 #include "framework/foundation/CString.h"
+#include "framework/foundation/CSystemError.h"
 
 using namespace Kalvex;
 
@@ -35,6 +37,25 @@ bool IsEndOfData(const CError& e)
   e.GetError(text);
   return text.StartsWith(CString("$$$/Kalvex/Container/Error/EndOfData="));
 }
+
+// A stream that does not know its end: it gives its bytes, then the end-of-data error.
+class ShortStream : public CStream {
+public:
+  explicit ShortStream(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+  void Get(void* buffer, std::uint64_t size) override
+  {
+    if (size > bytes_.size() - at_) CContainer::ThrowEndOfData();
+    std::memcpy(buffer, bytes_.data() + at_, size);
+    at_ += size;
+  }
+  void Put(const void*, std::uint64_t) override {}
+  void Skip(std::uint64_t size) override { at_ += size; }
+  void Pad(std::uint64_t) override {}
+
+private:
+  std::vector<unsigned char> bytes_;
+  std::size_t at_ = 0;
+};
 
 }  // namespace
 
@@ -221,6 +242,98 @@ TEST(CContainer, BuffersAndBlocks)
   CBlockContainer none;
   EXPECT_EQ(none.SyncWithBlock(), 0u);
   EXPECT_THROW(none.Get_unum8(), CError);
+}
+
+TEST(CContainer, BufferSizesBeyondWhatRemainsFailBeforeAnyAllocation)
+{
+  CMemoryContainer c;
+  const unsigned char eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  c.Put(eight, 8);
+  c.SetReadPosition(2);
+  CMemoryContainer buffer;
+  buffer.Put("abc", 3);
+  for (const std::uint64_t size : {std::uint64_t(7), std::uint64_t(1) << 40, std::numeric_limits<std::uint64_t>::max()}) {
+    try {
+      c.GetBuffer(buffer, size);
+      ADD_FAILURE() << "a buffer of " << size << " from 6 bytes";
+    } catch (const CError& e) {
+      EXPECT_TRUE(IsEndOfData(e)) << size;
+    }
+    EXPECT_EQ(c.GetPosition(), 2u);
+    EXPECT_EQ(Contents(buffer), (std::vector<unsigned char>{'a', 'b', 'c'}));
+  }
+  c.GetBuffer(buffer, 6);
+  EXPECT_EQ(Contents(buffer), (std::vector<unsigned char>{3, 4, 5, 6, 7, 8}));
+
+  // A stream of no known end: a false size fails at the end of its bytes.
+  ShortStream shortStream(std::vector<unsigned char>(10, 9));
+  try {
+    shortStream.GetBuffer(buffer, std::uint64_t(1) << 40);
+    ADD_FAILURE() << "a buffer of 2^40 bytes from 10";
+  } catch (const CError& e) {
+    EXPECT_TRUE(IsEndOfData(e));
+  }
+  ShortStream exact(std::vector<unsigned char>{4, 5});
+  exact.GetBuffer(buffer, 2);
+  EXPECT_EQ(Contents(buffer), (std::vector<unsigned char>{4, 5}));
+  EXPECT_EQ(buffer.GetPosition(), 0u);
+}
+
+TEST(CContainer, BlockRangesOutsideTheBlockAreRefusedBeforeCopying)
+{
+  const std::uint64_t huge = std::numeric_limits<std::uint64_t>::max();
+  const struct {
+    std::uint64_t offset, length;
+  } ranges[] = {{5, 0}, {4, 1}, {2, 3}, {huge, 2}, {1, huge}};
+  for (const auto& r : ranges) {
+    CMemoryContainer c;
+    c.Put("0123456789", 10);
+    c.SetReadPosition(0);
+    CObjectBlock block;
+    block.Assign("wxyz", 0, 4);
+    try {
+      c.GetBlock(block, r.offset, r.length);
+      ADD_FAILURE() << "read into " << r.offset << "+" << r.length << " of 4 bytes";
+    } catch (const CSystemError& e) {
+      EXPECT_EQ(e.Code(), -50);
+    }
+    EXPECT_THROW(c.PutBlock(block, r.offset, r.length), CSystemError);
+    EXPECT_EQ(c.GetPosition(), 0u);
+    EXPECT_EQ(c.GetLength(), 10u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.GetData()), 4), "wxyz");
+  }
+  CMemoryContainer c;
+  c.Put("0123456789", 10);
+  c.SetReadPosition(0);
+  CObjectBlock block;
+  block.Assign("wxyz", 0, 4);
+  c.GetBlock(block, 1, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.GetData()), 4), "w012");
+  c.GetBlock(block, 4, 0);
+}
+
+TEST(CContainer, ArrayCountsWhoseBytesOverflowAreEndOfData)
+{
+  CMemoryContainer c;
+  c.Put("0123456789abcdef", 16);
+  c.SetReadPosition(0);
+  std::uint32_t values[4] = {};
+  const std::uint64_t wraps = std::uint64_t(1) << 62;  // 2^62 values of 4 bytes: 2^64, that is 0
+  for (const bool swapped : {false, true}) {
+    c.swap = swapped;
+    try {
+      c.GetArrayN<4>(values, wraps);
+      ADD_FAILURE() << "read 2^62 values from 16 bytes";
+    } catch (const CError& e) {
+      EXPECT_TRUE(IsEndOfData(e));
+    }
+    EXPECT_THROW(c.GetArrayN<8>(values, std::uint64_t(1) << 61), CError);
+    EXPECT_EQ(c.GetPosition(), 0u);
+    EXPECT_EQ(values[0], 0u);
+  }
+  c.swap = false;
+  EXPECT_THROW(c.PutArrayN<4>(values, wraps), CError);
+  EXPECT_EQ(c.GetLength(), 16u);
 }
 
 #include <filesystem>
