@@ -1,8 +1,11 @@
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "core/exchange/iLittleEndByteStream.h"
 #include "core/exchange/oLittleEndByteStream.h"
+#include "core/model/byte_stream_exception.h"
 
 namespace {
 
@@ -120,9 +123,19 @@ iLittleEndByteStream& operator>>(iLittleEndByteStream& in, int& v)
 
 iLittleEndByteStream& operator>>(iLittleEndByteStream& in, std::string& v)
 {
-    v.clear();
-    for (unsigned char c = in.Get(); c != 0; c = in.Get())
-        v.push_back(static_cast<char>(c));
+    // A source that knows its length stops the text there, whether or not its own
+    // reads would fail past the end.
+    unsigned long long const length = in.Length();
+    std::string text;
+    for (;;) {
+        if (length != 0 && in.CurPos() >= length)
+            throw eof_error();
+        unsigned char const c = in.Get();
+        if (c == 0)
+            break;
+        text.push_back(static_cast<char>(c));
+    }
+    v = std::move(text);
     return in;
 }
 

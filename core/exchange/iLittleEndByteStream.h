@@ -22,7 +22,8 @@ private:
 
 // Each reads what the matching write wrote. At the end of the data the
 // source's failure passes through; the target may then hold part of the value.
-// A string is read up to and including its NUL, which is not stored.
+// A string is read up to and including its NUL, which is not stored; at the end
+// of a source that knows its length it is eof_error, and the string is unchanged.
 iLittleEndByteStream& operator>>(iLittleEndByteStream& in, unsigned char& v);
 iLittleEndByteStream& operator>>(iLittleEndByteStream& in, signed char& v);
 iLittleEndByteStream& operator>>(iLittleEndByteStream& in, unsigned short& v);

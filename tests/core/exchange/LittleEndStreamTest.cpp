@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,4 +110,48 @@ TEST(LittleEndStreams, TextWithoutTerminatorFailsAtTheEnd)
     iLittleEndByteStream in(source);
     std::string s;
     EXPECT_THROW(in >> s, eof_error);
+}
+
+namespace {
+
+// Knows its length but answers reads past it with filler, as a careless source
+// might; gives up with a logic_error long after the end so that a reader that
+// reads on cannot hang.
+class ReadsOnSource : public IByteStream {
+public:
+    explicit ReadsOnSource(Bytes data) : mData(std::move(data)) {}
+    unsigned char Get() override
+    {
+        if (mPos >= mData.size() + 4096)
+            throw std::logic_error("read far past the end");
+        unsigned char c = mPos < mData.size() ? mData[mPos] : 'x';
+        ++mPos;
+        return c;
+    }
+    unsigned long long CurPos() const override { return mPos; }
+    void CurPos(unsigned long long position) override { mPos = position; }
+    unsigned long long Length() const override { return mData.size(); }
+
+private:
+    Bytes mData;
+    unsigned long long mPos = 0;
+};
+
+} // namespace
+
+TEST(LittleEndStreams, TextStopsAtTheEndOfASourceThatReadsOn)
+{
+    for (Bytes const& bytes : {Bytes{'a'}, Bytes{'a', 'b'}, Bytes{'C', 'a', 'm'}}) {
+        ReadsOnSource source(bytes);
+        iLittleEndByteStream in(source);
+        std::string s = "old";
+        EXPECT_THROW(in >> s, eof_error);
+        EXPECT_EQ(s, "old");
+        EXPECT_EQ(in.CurPos(), bytes.size());
+    }
+    ReadsOnSource source(Bytes{'o', 'k', 0, 'x'});
+    iLittleEndByteStream in(source);
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "ok");
 }
