@@ -22,12 +22,13 @@ using namespace Tavolin;
 
 namespace {
 
-void Usage()
+void Usage(std::FILE* to)
 {
     std::fputs("usage: orthelion-demo x0 y0 x1 y1 x2 y2 x3 y3   (four corners around the outline)\n"
                "       orthelion-demo group                     (a ground plane and a wall)\n"
-               "       orthelion-demo tools                     (a box of three planes drawn with the plane tools)\n",
-               stderr);
+               "       orthelion-demo tools                     (a box of three planes drawn with the plane tools)\n"
+               "       orthelion-demo --help                    (this text)\n",
+               to);
 }
 
 std::optional<double> ParseNumber(char const* text)
@@ -115,6 +116,10 @@ void Print(SurfaceBox const& box)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        Usage(stdout);
+        return 0;
+    }
     if (argc == 2 && std::string_view(argv[1]) == "tools") {
         return RunToolsDemo();
     }
@@ -122,26 +127,32 @@ int main(int argc, char** argv)
         return RunGroupDemo();
     }
     if (argc != 9) {
-        Usage();
+        std::fprintf(stderr, "orthelion-demo: expected 8 numbers, got %d arguments\n", argc - 1);
+        Usage(stderr);
         return 2;
     }
     std::array<Point<double>, 4> outline;
     for (int i = 0; i < 4; ++i) {
-        auto const x = ParseNumber(argv[1 + 2 * i]);
-        auto const y = ParseNumber(argv[2 + 2 * i]);
-        if (!x || !y) {
-            Usage();
-            return 2;
+        std::optional<double> xy[2];
+        for (int k = 0; k < 2; ++k) {
+            int const arg = 1 + 2 * i + k;
+            xy[k] = ParseNumber(argv[arg]);
+            if (!xy[k]) {
+                std::fprintf(stderr, "orthelion-demo: argument %d (%c%d) \"%s\" is not a finite number\n", arg,
+                             k == 0 ? 'x' : 'y', i, argv[arg]);
+                Usage(stderr);
+                return 2;
+            }
         }
-        outline[i] = {*x, *y};
+        outline[i] = {*xy[0], *xy[1]};
     }
     try {
         SurfaceBox const box = OrientedBox(outline);
-        Print(box);
         if (!box.IsValid()) {
             std::fputs("orthelion-demo: these corners make no valid perspective plane\n", stderr);
             return 1;
         }
+        Print(box);
     } catch (std::exception const& e) {
         std::fprintf(stderr, "orthelion-demo: %s\n", e.what());
         return 1;
