@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "framework/foundation/CResourceDataProvider.h"
@@ -158,6 +162,17 @@ TEST(KalvexStartup, VersionAndConstants)
   EXPECT_TRUE(UIMacAqua());
   EXPECT_FALSE(UIWinClassic());
   EXPECT_FALSE(HostIsCarbon());
-  EXPECT_EQ(GSystemVersion(), GSystemVersion());
+  // major << 16 | minor << 8 | patch of the running kernel, each capped at 255.
+  struct utsname name {};
+  ASSERT_EQ(::uname(&name), 0);
+  std::istringstream release(name.release);
+  unsigned int part[3] = {0, 0, 0};
+  char dot = 0;
+  release >> part[0] >> dot >> part[1] >> dot >> part[2];
+  const unsigned int version = GSystemVersion();
+  EXPECT_EQ(version >> 24, 0u);
+  EXPECT_GE(version >> 16, 2u) << name.release;  // no kernel this runs on is older
+  for (int i = 0; i < 3; ++i) EXPECT_EQ((version >> (16 - 8 * i)) & 0xFF, std::min(part[i], 255u)) << name.release;
+  EXPECT_EQ(GSystemVersion(), version);
   EXPECT_THROW(GetCoreFoundationBundle(), CSystemError);
 }
