@@ -1,7 +1,12 @@
 #include "framework/ui/CKeyboard.h"
 
+#include <string>
+
 #include "framework/foundation/CKeyboardMessage.h"
+#include "framework/foundation/CString.h"
 #include "framework/ui/CKeyCommand.h"
+#include "framework/ui/CKeyStrTable.h"
+#include "platform/ui/Application.h"
 
 namespace Kalvex {
 
@@ -37,7 +42,82 @@ CKeyboard::KeyTranslator g_translator = nullptr;
 
 unsigned int CKeyboard::KeyCode(unsigned int key) { return key < 168 ? kVirtualKeys[key] : kNone; }
 
-bool CKeyboard::KeyState(unsigned int keyCode, bool) { return g_keyState && g_keyState(keyCode); }
+bool CKeyboard::KeyState(unsigned int keyCode, bool)
+{
+  // The map holds 16 bytes, so it has no bit for codes from 128 up.
+  if (keyCode >= 128) return false;
+  if (const Native::Application* app = Native::Application::Existing())
+    return (app->KeyMap()[keyCode >> 3] >> (keyCode & 7)) & 1;
+  return g_keyState && g_keyState(keyCode);
+}
+
+CKeyboardMod CKeyboard::Modifiers(bool live)
+{
+  CKeyboardMod m;
+  Modifiers(m, live);
+  return m;
+}
+
+void CKeyboard::Modifiers(CKeyboardMod& out, bool)
+{
+  out.SetFlags(0);
+  out.SetCommand(KeyState(55));
+  out.SetOption(KeyState(58));
+  out.SetControl(KeyState(59));
+  out.SetShift(KeyState(56));
+  out.SetCapsLock(KeyState(57));
+  out.SetSpacebar(KeyState(49));
+}
+
+namespace {
+
+// The lower-case UTF-8 bytes of a name once its localisable form is resolved; empty
+// when nothing is left.
+std::string NameBytes(const CString& text)
+{
+  CString name(text);
+  name.ConvertTokstring();
+  if (name.IsEmpty()) return std::string();
+  name.SetLowercase();
+  return name.GetUTF8String();
+}
+
+}  // namespace
+
+unsigned int CKeyboard::StringToKey(const CString& text)
+{
+  const std::string name = NameBytes(text);
+  return name.empty() ? 0 : CKeyStrTable::Get(true)->Lookup(name.c_str());
+}
+
+unsigned int CKeyboard::StringToCode(const CString& text) { return KeyCode(StringToKey(text)); }
+
+unsigned int CKeyboard::StringToMod(const CString& text)
+{
+  const std::string name = NameBytes(text);
+  return name.empty() ? 0 : CModStrTable::Get(true)->Lookup(name.c_str());
+}
+
+CKeyboardMod CKeyboard::StringToModifiers(const CString& text)
+{
+  CString resolved(text);
+  resolved.ConvertTokstring();
+  CKeyboardMod mods;
+  if (resolved.IsEmpty()) return mods;
+  const std::string all = resolved.GetUTF8String();
+  unsigned int bits = 0;
+  std::string::size_type from = 0;
+  for (;;) {
+    const std::string::size_type plus = all.find('+', from);
+    const std::string piece = all.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+    bits |= StringToMod(CString().AssignUTF8(reinterpret_cast<const unsigned char*>(piece.data()),
+                                             static_cast<unsigned int>(piece.size())));
+    if (plus == std::string::npos) break;
+    from = plus + 1;
+  }
+  mods.SetFlags(bits);
+  return mods;
+}
 
 void CKeyboard::SetKeyStateSource(KeyStateSource source) { g_keyState = source; }
 void CKeyboard::SetKeyTranslator(KeyTranslator translator) { g_translator = translator; }
@@ -45,11 +125,6 @@ void CKeyboard::SetKeyTranslator(KeyTranslator translator) { g_translator = tran
 int CKeyboard::TranslateKey(unsigned int keyCode, unsigned short units[2])
 {
   return g_translator ? g_translator(keyCode, units) : 0;
-}
-
-bool CKeyCommand::Matches(const CKeyboardMessage& message, bool allowRepeat) const
-{
-  return message.MatchesKeyCommand(key_, modifiers_, allowRepeat);
 }
 
 }  // namespace Kalvex
