@@ -71,3 +71,6 @@ function(orth_test name folder)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${folder}
     PROPERTIES ENVIRONMENT "ORTH_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
+
+# Plug-in bundles: NAME.plugin/ with its library and Resources/.
+include(${CMAKE_CURRENT_LIST_DIR}/PluginBundle.cmake)

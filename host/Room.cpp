@@ -73,7 +73,7 @@ PngImage MakeRoom() {
   image.depth = 8;
   image.channels = 3;
   image.pixels.resize(image.RowBytes() * std::size_t(kRoomHeight));
-  constexpr int kSamples = 4;  // per axis, for smooth edges
+  constexpr int kSamples = 3;  // per axis, for smooth edges
   for (int py = 0; py < kRoomHeight; ++py) {
     for (int px = 0; px < kRoomWidth; ++px) {
       Rgb sum{0, 0, 0};
