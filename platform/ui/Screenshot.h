@@ -1,0 +1,33 @@
+#pragma once
+// Pictures of what is shown, for tests that compare the desktop with the headless
+// render: premultiplied 0xAARRGGBB words, the top row first.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system/Geometry.h"
+
+namespace Native {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+class Window;
+
+// The window's backing surface.
+Picture WindowPicture(const Window& window);
+// What the display shows in the screen rectangle (screen coordinates, y up); an
+// empty picture on the headless back end or when the display refuses.
+Picture CaptureScreen(const Rect& frame);
+// Writes the picture as a PNG file; false when it cannot.
+bool WritePNG(const std::string& path, const Picture& picture);
+
+// Has the display deliver a button press or release at a point of the window (base
+// coordinates), or a key (an X key symbol) with GDK's modifier state bits; the events
+// then arrive through the loop like the user's. False on the headless back end.
+bool SimulateButton(const Window& window, Point at, unsigned button, bool press, unsigned gdkState = 0);
+bool SimulateKey(const Window& window, unsigned keysym, bool press, unsigned gdkState = 0);
+
+}  // namespace Native
