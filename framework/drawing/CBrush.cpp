@@ -1,5 +1,12 @@
 #include "framework/drawing/CBrush.h"
 
+#include <algorithm>
+
+#include "framework/drawing/CPen.h"
+#include "framework/drawing/CSystemPort.h"
+#include "framework/drawing/NativeColors.h"
+#include "platform/graphics/GraphicsContext.h"
+
 namespace Kalvex {
 
 CBrushData::CBrushData(const CBrushData& other)
@@ -26,6 +33,40 @@ void CBrushData::Update() {
   cachedBlendMode = OSDrawMode(mode);
   cachedPatternSize[0] = 8;
   cachedPatternSize[1] = 8;
+}
+
+Native::GraphicsContext* CBrushData::DoApply(CSystemPort& port, bool withMode, const CPen* pen) const {
+  Native::GraphicsContext* os = port.GetOSPort();
+  if (!os) return nullptr;
+  if (theme == kDrawThemed) {
+    if (themeBackground != 0) {
+      CRectL b;
+      port.GetDrawBounds(b);
+      os->ApplyThemeBackground({{double(b.left), double(b.top)}, {double(b.right - b.left), double(b.bottom - b.top)}},
+                               themeState, themeBackground);
+    }
+    // An erase over a theme background keeps the background as its fill.
+    if ((withMode || themeBackground == 0) && themeBrush != 0) {
+      if (auto c = ThemeBrushToNSColor(themeBrush)) os->SetFillColor(*c);
+    }
+    if (themeTextColor != 0) {
+      if (auto c = ThemeTextColorToNSColor(themeTextColor)) os->SetFillColor(*c);
+    }
+  } else if (theme == kDrawPlain) {
+    ARGBColor c;
+    RGBColorToARGBColor(cachedForeground, c);
+    os->SetFillColor(ARGBColorToNSColor(c));
+    if (texture.HasDash()) {
+      const std::vector<double> lengths = texture.DashLengths();
+      os->SetLineDash(texture.DashPhase(), lengths.data(), lengths.size());
+    }
+  }
+  if (pen) {
+    const float larger = float(std::max(pen->GetWidth(), pen->GetHeight()));
+    os->SetLineWidth(double(larger / 2.0f));
+  }
+  if (withMode) os->SetBlendMode(cachedBlendMode);
+  return os;
 }
 
 void CBrushData::Reset() {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/drawing/CSystemPort.h"
+#include "framework/drawing/NativeColors.h"
 #include "framework/foundation/LocaleText.h"
 #include "framework/foundation/NumberText.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/system/TextEncoding.h"
 
 namespace Kalvex {
@@ -106,6 +109,20 @@ void CFontData::Update() {
   foreground.GetOSColor(cachedForeground);
   background.GetOSColor(cachedBackground);
   cachedTextMode = static_cast<std::int16_t>(OSTextMode(textMode));
+}
+
+Native::GraphicsContext* CFontData::Apply(CSystemPort& port, double) const {
+  Native::GraphicsContext* os = port.GetOSPort();
+  if (!os) return nullptr;
+  os->SetFont(nativeFont);
+  ARGBColor c;
+  RGBColorToARGBColor(cachedForeground, c);
+  os->SetStrokeColor(ARGBColorToNSColor(c));
+  if (textMode == kTextOpaque) {
+    RGBColorToARGBColor(cachedBackground, c);
+    os->SetFillColor(ARGBColorToNSColor(c));
+  }
+  return os;
 }
 
 template <typename F>

@@ -1,5 +1,11 @@
 #include "framework/drawing/CPen.h"
 
+#include <algorithm>
+
+#include "framework/drawing/CSystemPort.h"
+#include "framework/drawing/NativeColors.h"
+#include "platform/graphics/GraphicsContext.h"
+
 namespace Kalvex {
 
 namespace {
@@ -55,6 +61,31 @@ void CPenData::Update() {
   cachedBlendMode = OSDrawMode(mode);
   cachedPatternSize[0] = 8;
   cachedPatternSize[1] = 8;
+}
+
+Native::GraphicsContext* CPenData::Apply(CSystemPort& port, float) const {
+  Native::GraphicsContext* os = port.GetOSPort();
+  if (!os) return nullptr;
+  if (theme == kDrawThemed) {
+    // On the port's context, which the current one is while a port draws.
+    if (themeBrush != 0) {
+      if (auto c = ThemeBrushToNSColor(themeBrush)) os->SetStrokeColor(*c);
+    }
+    if (themeTextColor != 0) {
+      if (auto c = ThemeTextColorToNSColor(themeTextColor)) os->SetFillColor(*c);
+    }
+  } else if (theme == kDrawPlain) {
+    ARGBColor c;
+    RGBColorToARGBColor(cachedForeground, c);
+    os->SetStrokeColor(ARGBColorToNSColor(c));
+    if (texture.HasDash()) {
+      const std::vector<double> lengths = texture.DashLengths();
+      os->SetLineDash(texture.DashPhase(), lengths.data(), lengths.size());
+    }
+  }
+  os->SetLineWidth(0.5 * double(std::max(width, height)));
+  os->SetBlendMode(cachedBlendMode);
+  return os;
 }
 
 void CPenData::Reset() {

@@ -123,6 +123,7 @@ struct GraphicsContext::Impl {
   int probeBlend = -1;
   std::uint32_t probeWord = 0;
   std::vector<std::uint32_t> row;
+  std::function<void()> flush;
 
   bool Bitmap() const { return data != nullptr; }
   PixelRect Bounds() const { return {0, 0, pixelWidth, pixelHeight}; }
@@ -489,6 +490,13 @@ void GraphicsContext::FillRect(const Rect& r) {
   cairo_fill(m.cr);
   m.SyncOut(area);
 }
+
+void GraphicsContext::Flush() {
+  cairo_surface_flush(impl_->surface);
+  if (impl_->flush) impl_->flush();
+}
+
+void GraphicsContext::SetFlushHandler(std::function<void()> handler) { impl_->flush = std::move(handler); }
 
 std::shared_ptr<Image> GraphicsContext::CreateImage() const {
   Impl& m = *impl_;

@@ -10,6 +10,7 @@
 // the drawing library's layout and back, so direct writes and drawing interleave.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,10 @@ class GraphicsContext {
   void ApplyThemeBackground(const Rect& bounds, unsigned int state, unsigned int kind);
 
   void FillRect(const Rect& r);
+
+  // Passes what was drawn on to the screen through the owner's handler, if any.
+  void Flush();
+  void SetFlushHandler(std::function<void()> handler);
 
   // A copy of the pixels as an image in the context's layout; null when the
   // context has no pixels to give.

@@ -1,0 +1,153 @@
+#pragma once
+// Drawing ports. CSystemPort is the abstract port over a platform graphics
+// context: it keeps a pen location, a brush, a pen, an eraser, a font, an integer
+// origin and a clip region. Port coordinates have the port's top-left corner at
+// (0, 0); draw coordinates are port coordinates plus the origin. The clip lives in
+// draw coordinates and moves with the origin. A port without a context can be
+// configured but draws nothing.
+#include <memory>
+
+#include "framework/drawing/CBrush.h"
+#include "framework/drawing/CFont.h"
+#include "framework/drawing/CPen.h"
+#include "framework/drawing/CRegion.h"
+#include "framework/foundation/CPoint.h"
+#include "framework/foundation/CRect.h"
+#include "platform/graphics/GraphicsTypes.h"
+
+namespace Native {
+class GraphicsContext;
+class Image;
+}  // namespace Native
+
+namespace Kalvex {
+
+class CDrawState;
+class CSaveGraphicsPort;
+
+class CGraphicsPort {
+ public:
+  virtual ~CGraphicsPort();
+};
+
+class CSystemPort : public CGraphicsPort {
+ public:
+  CSystemPort();
+  ~CSystemPort() override;
+  CSystemPort(const CSystemPort&) = delete;
+  CSystemPort& operator=(const CSystemPort&) = delete;
+
+  // The platform context, or null when the port has none at the moment.
+  virtual Native::GraphicsContext* GetOSPort() const = 0;
+  virtual void* GetOSDevice() const { return nullptr; }
+  // A window keeps the given context (null drops it) and resets origin and clip.
+  virtual void SetOSPort(std::shared_ptr<Native::GraphicsContext>) {}
+  virtual void LockFocus() {}
+  virtual void UnlockFocus() {}
+  virtual void GetPortBounds(CRectL& r) const = 0;
+  virtual void GetDrawBounds(CRectL& r) const = 0;
+  virtual CPointL GetGlobalOrigin() const { return CPointL(); }
+  virtual CPointL PortToDrawOffset() const { return GetOrigin(); }
+  virtual void SetCurrent() { GetOSPort(); }
+  virtual void SetDefaults();
+  virtual void* PrepareDevice() { return nullptr; }
+  virtual void RestoreDevice(void*) {}
+  virtual bool IsBusy() const { return false; }
+  virtual bool IsColor() const { return PixelDepth() > 1; }
+  virtual bool IsIndexed() const { return PixelDepth() < 9; }
+  virtual int PixelDepth() const { return 32; }
+  virtual CPointL GetOrigin() const { return origin_; }
+  // Moves the clip by the change, so that it stays over the same port pixels.
+  virtual void SetOrigin(const CPointL& p);
+  virtual void AddOrigin(const CPointL& d);
+  virtual void SubOrigin(const CPointL& d);
+  virtual void DefaultOrigin();
+  // An image of the port's pixels, or null; colour space None means device RGB.
+  virtual std::shared_ptr<Native::Image> GetOffscreenImage(bool share, Native::ColorSpace space) const;
+  virtual void GetClipRegion(CRegion& r) const { r = clip_; }
+  virtual void SetClipRegion(const CRegion& r) { clip_ = r; }
+  virtual void ClipAll();
+  virtual void GetOriginAndClip(CPointL& origin, CRegion& clip) const;
+  virtual void SetOriginAndClip(const CPointL& origin, const CRegion& clip);
+  virtual void DefaultOriginAndClipAll();
+  virtual void GetDrawState(CDrawState& state) const;
+  virtual void SetDrawState(const CDrawState& state);
+  virtual void DefaultDrawState() { GetOSPort(); }
+  // With apply, the tool first applies itself to the context, then it is kept.
+  virtual void SetBrush(const CBrush& brush, bool apply = true);
+  virtual void SetPen(const CPen& pen, bool apply = true, float scale = 1.0f);
+  virtual void SetBrushWithPen(const CBrush& brush, const CPen& pen, bool apply = true);
+  virtual void SetEraser(const CBrush& eraser, bool apply = true);
+  virtual void SetFont(const CFont& font, bool apply = true, float scale = 1.0f);
+  // Asks the context to pass what was drawn on to the screen.
+  virtual void FlushPortBuffer();
+
+  void PortToDraw(CPointL& p) const;
+  void PortToDraw(CRectL& r) const;
+  void PortToDraw(CRegion& r) const;
+  void DrawToPort(CPointL& p) const;
+  void DrawToPort(CRectL& r) const;
+  void DrawToPort(CRegion& r) const;
+  // Origin (0, 0) and an empty clip, set directly.
+  void InitOriginAndClip();
+  // The width of the unit square in device space: 2 on a double-density
+  // display; 1 without a context.
+  float GetBackingScaleFactor() const;
+  // unit x floor(v x factor + 0.5), the product v x factor in single precision.
+  static float ToREALPixelAligned(int v, float factor, float unit);
+
+  const CBrush& GetBrush() const { return brush_; }
+  const CPen& GetPen() const { return pen_; }
+  const CBrush& GetEraser() const { return eraser_; }
+  const CFont& GetFont() const { return font_; }
+  CPointL GetPenLocation() const { return penLocation_; }
+
+ protected:
+  CPointL penLocation_;
+  CPointL secondPoint_;
+  CBrush brush_;
+  CPen pen_;
+  CBrush eraser_;
+  CFont font_;
+  CPointL origin_;
+  CRegion clip_;
+
+ private:
+  friend class CSaveGraphicsPort;
+};
+
+// Prepares a port's context for one drawing operation: saves the state, puts the
+// origin on the port's top-left corner and clips to the clip region; the
+// destructor restores the state. No context when the port has none.
+class CTemporaryClipContext {
+ public:
+  explicit CTemporaryClipContext(CSystemPort* port);
+  ~CTemporaryClipContext();
+  CTemporaryClipContext(const CTemporaryClipContext&) = delete;
+  CTemporaryClipContext& operator=(const CTemporaryClipContext&) = delete;
+
+  void InitializeWithClip(CSystemPort* port);
+  Native::GraphicsContext* Context() const { return context_; }
+
+ private:
+  void Restore() noexcept;
+  Native::GraphicsContext* context_ = nullptr;
+};
+
+// Makes a port drawable outside the view layer's update: attaches the current
+// context when the port has none, and restores origin and clip on leaving.
+class CSaveGraphicsPort {
+ public:
+  explicit CSaveGraphicsPort(CSystemPort* port);
+  ~CSaveGraphicsPort();
+  CSaveGraphicsPort(const CSaveGraphicsPort&) = delete;
+  CSaveGraphicsPort& operator=(const CSaveGraphicsPort&) = delete;
+
+ private:
+  CSystemPort* port_;
+  CPointL origin_;
+  CRegion clip_;
+  bool attached_ = false;
+};
+
+}  // namespace Kalvex
