@@ -1,5 +1,6 @@
 #include "framework/ui/CMouseState.h"
 
+#include "framework/ui/CMouse.h"
 #include "framework/ui/NativeEvents.h"
 
 namespace Kalvex {
@@ -42,7 +43,7 @@ CMouseState::CMouseState(const Native::Event* event)
     time_ = EventTime(*event);
   }
   if (!HasValidMousePosition(event)) {
-    position_ = FlipScreenPoint(CurrentMouseLocation());
+    position_ = CMouse::Location();
     return;
   }
   position_ = FlipScreenPoint(EventScreenLocation(*event));

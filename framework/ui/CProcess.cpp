@@ -37,7 +37,7 @@ CProcess::Hooks& CProcess::GetHooks()
 }
 
 CProcess::CProcess(bool makeApplication)
-    : CExecutable(nullptr, CObjID(), true, true, false, false), queue_(64)
+    : CExecutable(nullptr, CObjID(), true, true, false, false)
 {
   current_ = this;
   if (makeApplication) Native::Application::Shared();
@@ -54,8 +54,12 @@ CProcess::CProcess(bool makeApplication)
 CProcess::~CProcess()
 {
   [this]() noexcept {
-    for (std::uint64_t i = queue_.Count(); i > 0; --i) delete queue_[i - 1];
-    queue_.Clear();
+    for (int b = HighestBucket(); b >= 0; b = HighestBucket()) {
+      auto& bucket = queue_[std::size_t(b)];
+      for (CProcessEvent* event : bucket) delete event;
+      bucket.clear();
+      occupied_[b >> 6] &= ~(std::uint64_t{1} << (b & 63));
+    }
     lastOSEvent_.reset();
     delete idleTimer_;
     idleTimer_ = nullptr;
@@ -90,26 +94,33 @@ bool CProcess::Execute(CFlags<unsigned int> flags)
   return true;
 }
 
+int CProcess::HighestBucket() const
+{
+  for (int w = 3; w >= 0; --w)
+    if (occupied_[w]) return w * 64 + 63 - __builtin_clzll(occupied_[w]);
+  return -1;
+}
+
 void CProcess::PostProcessEvent(CProcessEvent* event)
 {
   if (!event) return;
   const signed char priority = event->GetPriority();
   CMutexScope lock(queueLock_);
-  std::uint64_t at = 0;
-  const std::uint64_t count = queue_.Count();
-  while (at < count && queue_[at]->GetPriority() < priority) ++at;
   try {
-    queue_.Insert(at, event);
+    Bucket(priority).push_back(event);
   } catch (...) {
     delete event;
     throw;
   }
+  const int b = priority + 128;
+  occupied_[b >> 6] |= std::uint64_t{1} << (b & 63);
 }
 
 CProcessEvent* CProcess::NextProcessEvent()
 {
   CMutexScope lock(queueLock_);
-  return queue_.Last();
+  const int b = HighestBucket();
+  return b < 0 ? nullptr : queue_[std::size_t(b)].front();
 }
 
 void CProcess::DispatchProcessEvent()
@@ -117,10 +128,14 @@ void CProcess::DispatchProcessEvent()
   CProcessEvent* event = nullptr;
   {
     CMutexScope lock(queueLock_);
-    if (queue_.IsEmpty()) return;
-    event = queue_.Last();
-    queue_.RemoveLast();
+    const int b = HighestBucket();
+    if (b < 0) return;
+    auto& bucket = queue_[std::size_t(b)];
+    event = bucket.front();
+    bucket.pop_front();
+    if (bucket.empty()) occupied_[b >> 6] &= ~(std::uint64_t{1} << (b & 63));
   }
+  // Deleted also when it throws, before the exception goes on.
   std::unique_ptr<CProcessEvent> owned(event);
   owned->Execute();
 }
@@ -128,13 +143,21 @@ void CProcess::DispatchProcessEvent()
 void CProcess::VoidMessenger(CMessenger* messenger)
 {
   CMutexScope lock(queueLock_);
-  for (std::uint64_t i = queue_.Count(); i > 0; --i) {
-    CProcessEvent* event = queue_[i - 1];
-    event->VoidMessenger(messenger);
-    if (!event->IsValid()) {
-      queue_.RemoveAt(i - 1);
+  // From the next to run onwards.
+  for (int b = HighestBucket(); b >= 0; --b) {
+    auto& bucket = queue_[std::size_t(b)];
+    if (bucket.empty()) continue;
+    for (auto it = bucket.begin(); it != bucket.end();) {
+      CProcessEvent* event = *it;
+      event->VoidMessenger(messenger);
+      if (event->IsValid()) {
+        ++it;
+        continue;
+      }
+      it = bucket.erase(it);
       delete event;
     }
+    if (bucket.empty()) occupied_[b >> 6] &= ~(std::uint64_t{1} << (b & 63));
   }
 }
 

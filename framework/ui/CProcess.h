@@ -5,11 +5,13 @@
 // tracker, synthesises mouse-moved calls over framework windows, and stops a nested
 // run once its running executable has closed (never while a modal window is up).
 
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
 #include "framework/foundation/CKeyboardMod.h"
-#include "framework/foundation/CList.h"
 #include "framework/foundation/CMutex.h"
 #include "framework/foundation/CProcessEvent.h"
 #include "framework/foundation/CProcessInterface.h"
@@ -107,7 +109,13 @@ private:
   static inline CProcess* current_ = nullptr;
 
   CFlags<unsigned int> processFlags_;
-  CList<CProcessEvent, CMemoryBlock> queue_;
+  // The queue by priority, each bucket in posting order: the oldest event of the
+  // highest non-empty bucket runs next. Buckets keep posting and dispatching constant
+  // in time where one sorted list would move every later entry on each post.
+  std::deque<CProcessEvent*>& Bucket(signed char priority) { return queue_[std::size_t(priority + 128)]; }
+  int HighestBucket() const;
+  std::array<std::deque<CProcessEvent*>, 256> queue_;
+  std::uint64_t occupied_[4] = {0, 0, 0, 0};
   CMutex queueLock_;
   Native::EventRef lastOSEvent_;
   bool mouseMovedHook_ = false;

@@ -38,10 +38,4 @@ Native::Point EventScreenLocation(const Native::Event& event)
 
 CPointD FlipScreenPoint(const Native::Point& point) { return CPointD(point.x, Native::MainScreenHeight() - point.y); }
 
-Native::Point CurrentMouseLocation()
-{
-  Native::Application* app = Native::Application::Existing();
-  return app ? app->MouseLocation() : Native::Point{};
-}
-
 }  // namespace Kalvex

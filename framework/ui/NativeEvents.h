@@ -17,7 +17,5 @@ CSystemTime EventTime(const Native::Event& event);
 Native::Point EventScreenLocation(const Native::Event& event);
 // A platform screen point in framework global coordinates (y flipped on the first screen).
 CPointD FlipScreenPoint(const Native::Point& point);
-// The pointer's position now, in platform screen coordinates.
-Native::Point CurrentMouseLocation();
 
 }  // namespace Kalvex

@@ -182,7 +182,8 @@ EventRef Application::NextEvent(EventMask mask, double deadline, RunLoopMode mod
 
 void Application::DiscardEvents(EventMask mask) {
   std::lock_guard<std::mutex> lock(queueLock_);
-  while (!queue_.empty() && (MaskOf(queue_.front()->type) & mask)) queue_.pop_front();
+  queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [mask](const EventRef& e) { return (MaskOf(e->type) & mask) != 0; }),
+               queue_.end());
 }
 
 bool Application::DroppedByModal(const Event& event) const {

@@ -52,7 +52,7 @@ class Application {
   // or the deadline (the loop's clock) passes, or the innermost run is stopped; a
   // deadline already past makes one non-blocking pass. Null when none came.
   EventRef NextEvent(EventMask mask, double deadline, RunLoopMode mode, bool dequeue);
-  // Removes queued events in the mask (from the head, up to the first that is not).
+  // Removes every queued event in the mask.
   void DiscardEvents(EventMask mask);
   // Hands the event to its window's handler, or to the application's handler.
   void SendEvent(const EventRef& event);

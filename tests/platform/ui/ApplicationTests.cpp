@@ -108,6 +108,17 @@ TEST_F(NativeApplication, ModalRunDropsClicksAndKeysForOtherWindows) {
   EXPECT_EQ(toPanel, (std::vector<EventType>{EventType::LeftMouseDown, EventType::KeyUp}));
 }
 
+TEST_F(NativeApplication, DiscardRemovesEveryQueuedEventOfTheMask) {
+  app.ReceiveEvent(Mouse(EventType::LeftMouseDragged, 1, 1));
+  app.PostEvent(Defined(1), false);
+  app.ReceiveEvent(Mouse(EventType::LeftMouseDragged, 2, 2));
+  app.ReceiveEvent(Mouse(EventType::MouseMoved, 3, 3));
+  app.DiscardEvents(MaskOf(EventType::LeftMouseDragged));
+  EXPECT_EQ(app.NextEvent(kAnyEvent, 0, kDefaultRunLoopMode, true)->type, EventType::ApplicationDefined);
+  EXPECT_EQ(app.NextEvent(kAnyEvent, 0, kDefaultRunLoopMode, true)->type, EventType::MouseMoved);
+  EXPECT_EQ(app.NextEvent(kAnyEvent, 0, kDefaultRunLoopMode, true), nullptr);
+}
+
 TEST_F(NativeApplication, PostAtHeadGoesBeforeTheQueue) {
   app.PostEvent(Defined(1), false);
   app.PostEvent(Defined(2), false);
