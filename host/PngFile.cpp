@@ -81,10 +81,21 @@ bool DecodeInto(png_structp png, png_infop info, PngForm form, PngImage& image, 
     std::snprintf(error.message, sizeof error.message, "unexpected sample layout");
     return false;
   }
-  image.pixels.resize(image.RowBytes() * std::size_t(height));
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.pixels.data() + image.RowBytes() * y;
-  png_read_image(png, rows.data());
+  const std::size_t rowBytes = image.RowBytes();
+  if (interlace == PNG_INTERLACE_NONE) {
+    // Row by row, the memory filled only as rows arrive: a small file that claims a
+    // huge image fails at its end of data before it has cost that much.
+    image.pixels.reserve(rowBytes * std::size_t(height));
+    for (png_uint_32 y = 0; y < height; ++y) {
+      image.pixels.resize(rowBytes * (std::size_t(y) + 1));
+      png_read_row(png, image.pixels.data() + rowBytes * y, nullptr);
+    }
+  } else {
+    image.pixels.resize(rowBytes * std::size_t(height));
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.pixels.data() + rowBytes * y;
+    png_read_image(png, rows.data());
+  }
   png_read_end(png, nullptr);
   return true;
 }

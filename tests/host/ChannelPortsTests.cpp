@@ -234,6 +234,37 @@ TEST(ChannelPorts, PortsTheHostDidNotMakeAndWrongDirectionsAreRefused) {
   EXPECT_EQ(ports->readPixelsFromLevel(red.port, 0, &rect, nullptr), kHostParamError);
 }
 
+TEST(ChannelPorts, QueriesAnswerDepthBoundsAndTilesOfLevelZeroOnly) {
+  SessionOver s{HostTest::Pattern(7, 5, 3, 16)};
+  auto* ports = HostTest::Acquire<ChannelPortsSuite3>(s.Record(), kChannelPortsSuiteName, 3);
+  const ChannelReadDesc& blue = *s.Record().documentInfo->targetCompositeChannels->next->next;
+  int stranger = 0;
+  ChannelPort bogus = reinterpret_cast<ChannelPort>(&stranger);
+  struct Port {
+    const char* what;
+    ChannelPort port;
+    bool known;
+  };
+  for (const Port& p : {Port{"read", blue.port, true}, Port{"write", blue.writePort, true},
+                        Port{"unknown", bogus, false}, Port{"null", nullptr, false}}) {
+    std::int32_t depth = 0;
+    HostRect32 bounds{};
+    HostPoint32 tile{};
+    std::int16_t expected = p.known ? 0 : kHostParamError;
+    EXPECT_EQ(ports->getDepth(p.port, &depth), expected) << p.what;
+    EXPECT_EQ(ports->getDataBounds(p.port, &bounds), expected) << p.what;
+    EXPECT_EQ(ports->getTileSize(p.port, &tile), expected) << p.what;
+    if (!p.known) continue;
+    EXPECT_EQ(depth, 16);
+    EXPECT_EQ(bounds.bottom, 5);
+    EXPECT_EQ(bounds.right, 7);
+    EXPECT_GT(tile.h, 0);
+    EXPECT_EQ(ports->getLevelBounds(p.port, 0, &bounds), 0);
+    EXPECT_EQ(ports->getLevelBounds(p.port, 1, &bounds), kHostParamError);
+    EXPECT_EQ(ports->getDepth(p.port, nullptr), kHostParamError);
+  }
+}
+
 TEST(ChannelPorts, SuitesAreCountedPerAcquisition) {
   SessionOver s{HostTest::Pattern(2, 2, 3, 8)};
   HostBasic& basic = *s.Record().basicSuite;

@@ -222,6 +222,14 @@ TEST_F(HostCommands, TheHostsOwnFailuresExitThreeWithTheirReason) {
   std::string bytes = ReadAll(good);
   std::string truncated = dir / "truncated.png";
   std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() - 20);
+  std::string badCrc = dir / "crc.png";
+  std::string corrupted = bytes;
+  corrupted[29] ^= 1;  // the IHDR's CRC
+  std::ofstream(badCrc, std::ios::binary) << corrupted;
+  std::string huge = dir / "huge.png";
+  std::string wide = bytes;
+  wide[16] = 0, wide[17] = 0, wide[18] = 0x75, wide[19] = 0x31;  // 30001 pixels wide
+  std::ofstream(huge, std::ios::binary) << wide;
   std::string noBundle = dir / "Nothing.plugin";
   mkdir(noBundle.c_str(), 0700);
   std::string settings = dir / "settings.txt";
@@ -233,6 +241,8 @@ TEST_F(HostCommands, TheHostsOwnFailuresExitThreeWithTheirReason) {
   };
   const Case cases[] = {
       {{"edit", truncated}, true, "truncated.png: cannot read the PNG"},
+      {{"edit", badCrc}, true, "crc.png: cannot read the PNG: IHDR: CRC error"},
+      {{"apply", huge}, true, "huge.png: cannot read the PNG: 30001x4 is larger than the 30000 pixels a side allowed"},
       {{"edit", dir / "missing.png"}, true, "missing.png"},
       {{"edit", good, "--plugin", noBundle}, false, "Nothing.so"},
       {{"edit", good, "--plugin", dir.Path()}, false, "name ends in .plugin"},

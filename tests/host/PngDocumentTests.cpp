@@ -97,6 +97,33 @@ TEST(PngDocument, GrayAndPaletteImagesBecomeRgb) {
   EXPECT_EQ(mask.channels, 1);
 }
 
+std::string WriteInterlaced(const Host::PngImage& image) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::string out;
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep d, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(d), n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < image.height; ++y)
+    rows.push_back(const_cast<png_bytep>(image.pixels.data() + image.RowBytes() * std::size_t(y)));
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(PngDocument, InterlacedImagesAreReadWhole) {
+  Host::PngImage image = HostTest::Pattern(13, 11, 3, 8);
+  EXPECT_EQ(Host::DecodePng(WriteInterlaced(image), "interlaced", PngForm::kColor).pixels, image.pixels);
+}
+
 void PutU32(std::string& s, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + std::size_t(i)] = char((v >> (24 - 8 * i)) & 0xFF);
 }
@@ -131,6 +158,8 @@ TEST(PngDocument, DamagedAndOversizedFilesFailWithAClearMessage) {
       {"too_wide", WithSize(30001, 4), "larger than"},
       {"too_tall", WithSize(4, 40000), "larger than"},
       {"not_png", "GIF89a....", "not a PNG"},
+      // The largest size allowed, with a few bytes of data: refused at their end, quickly.
+      {"claims_the_largest_size", WithSize(30000, 30000), "file.png: cannot read the PNG"},
   };
   for (const BadPng& c : cases) {
     try {
