@@ -44,7 +44,12 @@ bool CMouse::ButtonDown()
 
 bool CMouse::TrackMouseLocation(double timeout, CPointD& out)
 {
-  Native::Application& app = Native::Application::Shared();
+  Native::Application* existing = Native::Application::Existing();
+  if (!existing) {
+    out = Flipped(Native::Point());
+    return false;
+  }
+  Native::Application& app = *existing;
   const double now = Native::RunLoop::Main().Now();
   const Native::EventRef event = app.NextEvent(kTrackMask, now + timeout, Native::kEventTrackingRunLoopMode, false);
   if (event) {
