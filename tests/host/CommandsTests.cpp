@@ -52,6 +52,9 @@ class HostCommands : public ::testing::Test {
     Set("XDG_DATA_HOME", (dir / "data").c_str());
     Set("PROBE_LOG", log.c_str());
     for (int s = 0; s <= 5; ++s) Set(("PROBE_ANSWER_" + std::to_string(s)).c_str(), nullptr);
+    // The commands set these for the plug-in; they are put back after each test.
+    Set("ORTHELION_DISPLAY", nullptr);
+    Set("ORTHELION_EVENT_SCRIPT", nullptr);
   }
   void TearDown() override {
     for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
@@ -281,17 +284,15 @@ TEST_F(HostCommands, ALinkAtTheSidecarOrStatePathStopsTheRun) {
 }
 
 TEST_F(HostCommands, TheUserInterfaceOptionsReachThePlatformThroughItsVariables) {
-  Set("ORTH_UI_BACKEND", nullptr);
-  Set("ORTH_UI_SCRIPT", nullptr);
   std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
   std::string script = dir / "events.txt";
   std::ofstream(script) << "\n";
   ASSERT_EQ(Run({"edit", in, "--headless", "--script", script}), 0) << messages.str();
-  EXPECT_STREQ(getenv("ORTH_UI_BACKEND"), "headless");
-  EXPECT_EQ(std::string(getenv("ORTH_UI_SCRIPT")), script);
+  EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "headless");
+  EXPECT_EQ(std::string(getenv("ORTHELION_EVENT_SCRIPT")), script);
   ASSERT_EQ(Run({"edit", in}), 0) << messages.str();
-  EXPECT_STREQ(getenv("ORTH_UI_BACKEND"), "desktop");
-  EXPECT_EQ(getenv("ORTH_UI_SCRIPT"), nullptr);
+  EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "desktop");
+  EXPECT_EQ(getenv("ORTHELION_EVENT_SCRIPT"), nullptr);
 }
 
 TEST_F(HostCommands, EditWithoutAnImageMakesTheRoomOnceAndEditsIt) {
