@@ -294,3 +294,30 @@ TEST(ViewDefinition, ChildAlignmentsAreInherited)
   EXPECT_EQ(e.Box("A")[0], 90);
   EXPECT_EQ(e.Box("B")[0], 0);
 }
+
+namespace {
+
+class ViewUnits : public CParseObserver {
+public:
+  void ObserveUnit(LumoExpressionUnitType unit, const char* begin, const char* end) override
+  {
+    if (unit >= 48) units.push_back({unit, std::string(begin, end)});
+  }
+  bool ShouldEvaluate() override { return true; }
+  std::vector<std::pair<int, std::string>> units;
+};
+
+}  // namespace
+
+TEST(ViewDefinition, ObserverSeesViewUnitsAfterTheirParts)
+{
+  RecordingGenerator generator;
+  ViewUnits observer;
+  std::unique_ptr<CExpressViewScope> scope(
+      CExpressViewScope::Make(nullptr, &generator, nullptr, &observer, kUndefinedLong));
+  scope->EvaluateViewDefinition("A() { B(); }");
+  const std::vector<std::pair<int, std::string>> expected = {
+      {52, "A()"}, {52, " B()"}, {51, " B();"}, {50, " B();"}, {49, " B();"}, {53, " { B(); }"},
+      {51, "A() { B(); }"}, {50, "A() { B(); }"}, {49, "A() { B(); }"}, {48, "A() { B(); }"}};
+  EXPECT_EQ(observer.units, expected);
+}
