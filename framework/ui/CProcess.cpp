@@ -123,6 +123,14 @@ CProcessEvent* CProcess::NextProcessEvent()
   return b < 0 ? nullptr : queue_[std::size_t(b)].front();
 }
 
+std::size_t CProcess::CountProcessEvents() const
+{
+  CMutexScope lock(queueLock_);
+  std::size_t count = 0;
+  for (const auto& bucket : queue_) count += bucket.size();
+  return count;
+}
+
 void CProcess::DispatchProcessEvent()
 {
   CProcessEvent* event = nullptr;

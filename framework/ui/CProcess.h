@@ -68,6 +68,7 @@ public:
   virtual bool Execute(CFlags<unsigned int> flags);
   virtual void PostProcessEvent(CProcessEvent* event) override;
   virtual CProcessEvent* NextProcessEvent();
+  std::size_t CountProcessEvents() const;
   virtual void DispatchProcessEvent();
   virtual void VoidMessenger(CMessenger* messenger) override;
   virtual void MouseEvent(const CMouseState& state);
@@ -116,7 +117,7 @@ private:
   int HighestBucket() const;
   std::array<std::deque<CProcessEvent*>, 256> queue_;
   std::uint64_t occupied_[4] = {0, 0, 0, 0};
-  CMutex queueLock_;
+  mutable CMutex queueLock_;
   Native::EventRef lastOSEvent_;
   bool mouseMovedHook_ = false;
   Native::Point lastMouseLocation_;

@@ -190,7 +190,7 @@ TEST_F(MessengerTree, QueuedEventsFollowTheFocusAndForgetDyingMessengers)
   ASSERT_TRUE(field.BecomeBullseye(false));
   CCommandMessage command(kOpen);
   EXPECT_EQ(CMessageEvent::Post(command, nullptr, CMessageEvent::kToDestination, 0), nullptr);
-  EXPECT_TRUE(process.queue.empty());
+  EXPECT_EQ(process.QueuedEvents(), 0u);
 
   CMessageEvent* toFocus = CMessageEvent::Post(command, nullptr, CMessageEvent::kToBullseye, 0);
   ASSERT_NE(toFocus, nullptr);
@@ -200,9 +200,9 @@ TEST_F(MessengerTree, QueuedEventsFollowTheFocusAndForgetDyingMessengers)
   EXPECT_FALSE(copy->Posted());
 
   CMessageEvent::Post(CCommandMessage(edit.get(), kClose), edit.get(), CMessageEvent::kToDestination, 5);
-  ASSERT_EQ(process.queue.size(), 2u);
+  ASSERT_EQ(process.QueuedEvents(), 2u);
   edit.reset();  // the event addressed to it is dropped
-  ASSERT_EQ(process.queue.size(), 1u);
+  ASSERT_EQ(process.QueuedEvents(), 1u);
 
   Log();
   ASSERT_TRUE(process.DispatchOne());

@@ -106,13 +106,13 @@ TEST_F(DebugLog, OffTheMainThreadTheMessageWaitsForTheProcessQueue) {
   });
   worker.join();
   EXPECT_TRUE(returned);
-  ASSERT_EQ(process.queue.size(), 1u);
-  auto* event = dynamic_cast<CDebugEvent*>(process.queue.back().get());
+  ASSERT_EQ(process.QueuedEvents(), 1u);
+  auto* event = dynamic_cast<CDebugEvent*>(process.NextProcessEvent());
   ASSERT_NE(event, nullptr);
   EXPECT_EQ(event->GetPriority(), 50);
   EXPECT_EQ(Read(log), "");
   EXPECT_THROW(process.DispatchOne(), CDebugError);
-  EXPECT_TRUE(process.queue.empty());
+  EXPECT_EQ(process.QueuedEvents(), 0u);
   EXPECT_EQ(Read(log), "from a worker,Worker.cpp,9\n");
 }
 
