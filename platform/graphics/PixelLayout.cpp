@@ -1,6 +1,11 @@
 #include "platform/graphics/PixelLayout.h"
 
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Native::PixelLayout {
 
@@ -8,6 +13,27 @@ namespace {
 
 inline std::uint32_t Load32BE(const unsigned char* p) {
   return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the drawing library's words are native-endian");
+
+// Reverses the bytes of n 32-bit words: A, R, G, B bytes to and from native words.
+inline void SwapWords(const unsigned char* from, unsigned char* to, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i));
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i), v);
+  }
+#endif
+  for (; i < n; ++i) {
+    std::uint32_t w;
+    std::memcpy(&w, from + 4 * i, 4);
+    w = __builtin_bswap32(w);
+    std::memcpy(to + 4 * i, &w, 4);
+  }
 }
 
 inline unsigned Expand5(unsigned v) { return (v << 3) | (v >> 2); }
@@ -98,7 +124,7 @@ bool Fits(Kind kind, std::size_t byteCount, int width, int height, std::size_t b
 void ToWords(Kind kind, const unsigned char* s, std::uint32_t* w, int n) {
   switch (kind) {
     case Kind::ARGBPremultiplied:
-      for (int i = 0; i < n; ++i) w[i] = Load32BE(s + 4 * i);
+      SwapWords(s, reinterpret_cast<unsigned char*>(w), n);
       break;
     case Kind::ARGB:
       for (int i = 0; i < n; ++i) w[i] = PremultiplyWord(Load32BE(s + 4 * i));
@@ -130,13 +156,7 @@ void ToWords(Kind kind, const unsigned char* s, std::uint32_t* w, int n) {
 void FromWords(Kind kind, const std::uint32_t* w, unsigned char* d, int n) {
   switch (kind) {
     case Kind::ARGBPremultiplied:
-      for (int i = 0; i < n; ++i) {
-        std::uint32_t v = w[i];
-        d[4 * i] = v >> 24;
-        d[4 * i + 1] = v >> 16;
-        d[4 * i + 2] = v >> 8;
-        d[4 * i + 3] = v;
-      }
+      SwapWords(reinterpret_cast<const unsigned char*>(w), d, n);
       break;
     case Kind::ARGB:
       for (int i = 0; i < n; ++i) {
