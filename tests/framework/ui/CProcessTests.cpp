@@ -248,6 +248,21 @@ TEST_F(CProcessRuns, ObserverServesTheQueueInTheModalRunToo)
   EXPECT_EQ(log, "a~b~");
 }
 
+TEST_F(CProcessRuns, ThrowingEventInAModalRunIsReportedAndTheRunGoesOn)
+{
+  Native::Window panel({{0, 0}, {50, 50}});
+  std::string log;
+  auto* bad = new Note(log, "!", 1);
+  bad->then = [] { throw std::runtime_error("in the modal run"); };
+  auto* last = new Note(log, "b");
+  last->then = [&] { app->StopModal(2); };
+  process->PostProcessEvent(bad);
+  process->PostProcessEvent(last);
+  EXPECT_EQ(app->RunModal(panel), 2);
+  EXPECT_EQ(log, "!~b~");
+  EXPECT_EQ(alerts.alerts.size(), 1u);
+}
+
 class Hovered : public CProcessMouseWindow {
 public:
   Native::Rect OSWindowFrame() const override { return frame; }
@@ -277,7 +292,19 @@ TEST_F(CProcessRuns, SynthesisedMovesFollowTheMouseOnce)
   tracking = true;
   move(170, 150);
   tracking = false;
+  // A quiet Execute still serves the queue, but synthesises nothing.
+  std::string log;
+  auto* quiet = new Note(log, "q");
+  quiet->then = [&] {
+    app->SetMouseLocation({180, 150});
+    Native::Timer stop(0.1, false, [&](Native::Timer&) { app->Stop(); });
+    stop.Schedule(Native::kDefaultRunLoopMode);
+    process->Execute(CFlags<unsigned int>(CProcess::kExecuteQuiet));
+  };
+  process->PostProcessEvent(quiet);
+  CProcess::ObserverPass();
   hooks = CProcess::Hooks();
+  EXPECT_EQ(log, "q~");
   ASSERT_EQ(window.moves.size(), 3u);
   EXPECT_EQ(idles, 1);
   // Global framework coordinates: y flipped on the 900-point screen.
