@@ -193,7 +193,12 @@ TEST_P(BadTransferTest, IsRefusedAndTouchesNothing) {
   m.data = c.nullData ? nullptr : buffer.data();
   EXPECT_EQ(ports->readPixelsFromLevel(red.port, c.level, &c.rect, &m), kHostParamError);
   if (c.level == 0) {
+    ChannelPortProcs& record = *s.Record().channelPortProcs;
+    HostRect32 wrote{-7, -7, -7, -7};
     EXPECT_EQ(ports->writePixelsToBaseLevel(red.writePort, &c.rect, &m), kHostParamError);
+    EXPECT_EQ(record.readPixels(red.port, nullptr, &c.rect, &m, &wrote), kHostParamError);
+    EXPECT_EQ(record.writeBasePixels(red.writePort, &c.rect, &m), kHostParamError);
+    EXPECT_EQ(wrote.top, -7) << "nothing reported written";
   }
   for (auto v : buffer) ASSERT_EQ(v, 0xAB);
   EXPECT_EQ(s.document->ToPng().pixels, image.pixels);
