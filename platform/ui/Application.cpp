@@ -228,7 +228,7 @@ void Application::ReceiveEvent(Event event) {
 
 void Application::UpdateLiveState(const Event& event) {
   const EventType t = event.type;
-  if (IsMouseType(t) && t != EventType::MouseExited) {
+  if (IsMouseType(t)) {
     const Window* window = event.windowNumber ? WindowWithNumber(event.windowNumber) : nullptr;
     mouse_ = window ? window->ConvertBaseToScreen(event.location) : event.location;
   }
@@ -247,6 +247,11 @@ void Application::UpdateLiveState(const Event& event) {
       else if (flag) keys_[k >> 3] &= std::uint8_t(~mask);
     }
   }
+}
+
+Point Application::MouseLocation() const {
+  Point p;
+  return backend_->PointerLocation(p) ? p : mouse_;
 }
 
 bool Application::IsKeyDown(unsigned virtualKey) const {

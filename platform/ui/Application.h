@@ -65,7 +65,7 @@ class Application {
 
   // Live state: the pointer in screen coordinates (origin bottom left, y up), the
   // buttons held (bit n for button n), the modifier flags and the 128 virtual keys.
-  Point MouseLocation() const { return mouse_; }
+  Point MouseLocation() const;
   void SetMouseLocation(Point p) { mouse_ = p; }
   unsigned PressedMouseButtons() const { return buttons_; }
   unsigned ModifierFlags() const { return modifiers_; }

@@ -31,6 +31,9 @@ class Backend {
   virtual std::unique_ptr<WindowPeer> MakePeer(Window& window) = 0;
   // The scale of backing pixels to points on the screen showing the rectangle.
   virtual double BackingScaleFor(const Rect& frame);
+  // Where the pointer is now (screen coordinates), when the back end can ask the
+  // display; otherwise the application keeps the place its events last reported.
+  virtual bool PointerLocation(Point&) { return false; }
   // Returns the back end to its starting state (headless only).
   virtual void Reset() {}
 };

@@ -27,6 +27,9 @@ struct Desktop {
   double lastPressTime = -1;
   Point lastPressPoint;
   int clickCount = 0;
+  // The last motion's place on the root window, for the deltas.
+  bool hasMotion = false;
+  double lastRootX = 0, lastRootY = 0;
 };
 Desktop* g_desktop = nullptr;
 
@@ -296,9 +299,14 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer) {
       else if (m.state & GDK_BUTTON3_MASK) e.type = EventType::RightMouseDragged;
       else if (m.state & GDK_BUTTON2_MASK) e.type = EventType::OtherMouseDragged, e.buttonNumber = 2;
       else e.type = EventType::MouseMoved;
-      const Point last = window.ConvertScreenToBase(app.MouseLocation());
-      e.deltaX = e.location.x - last.x;
-      e.deltaY = -(e.location.y - last.y);
+      Desktop& d = *g_desktop;
+      if (d.hasMotion) {
+        e.deltaX = m.x_root - d.lastRootX;
+        e.deltaY = m.y_root - d.lastRootY;  // y down, as the platform's deltas are
+      }
+      d.hasMotion = true;
+      d.lastRootX = m.x_root;
+      d.lastRootY = m.y_root;
       if (e.type != EventType::MouseMoved) e.pressure = 1.0f;
       break;
     }
@@ -420,6 +428,16 @@ class DesktopBackend : public Backend {
   }
 
   std::unique_ptr<WindowPeer> MakePeer(Window& window) override { return std::make_unique<DesktopPeer>(window); }
+
+  bool PointerLocation(Point& out) override {
+    GdkSeat* seat = gdk_display_get_default_seat(desktop_.display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return false;
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    out = {double(x), FlipBase() - double(y)};
+    return true;
+  }
 
  private:
   Desktop desktop_;

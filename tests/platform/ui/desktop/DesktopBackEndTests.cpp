@@ -72,6 +72,8 @@ TEST_F(DesktopBackEnd, DisplayEventsBecomeEventRecords) {
   EXPECT_DOUBLE_EQ(down->location.y, 20);  // y up from the window's bottom
   EXPECT_EQ(down->clickCount, 1);
   EXPECT_EQ(app.PressedMouseButtons() & 1u, 1u);
+  EXPECT_DOUBLE_EQ(app.MouseLocation().x, 230);  // the pointer, asked of the display
+  EXPECT_DOUBLE_EQ(app.MouseLocation().y, 220);
   ASSERT_TRUE(SimulateButton(w, {30, 20}, 1, false));
   ASSERT_TRUE(Await(MaskOf(EventType::LeftMouseUp)));
   EXPECT_EQ(app.PressedMouseButtons() & 1u, 0u);
