@@ -82,14 +82,28 @@ void CVirtualHeap::Dispose() {
 }
 
 void CVirtualHeap::DisposeContents() {
+  // A data object still alive keeps empty slots and no link into the heap, rather
+  // than tiles whose blocks and swap files are about to go.
+  while (dataHead_) {
+    CVirtualData* data = dataHead_;
+    for (unsigned int slot = 0; slot < data->GetTileCount(); ++slot) {
+      CVirtualTile* tile = data->GetTile(slot);
+      if (!tile) continue;
+      if (tile->block_) tile->block_->tile_ = nullptr;
+      delete tile;
+      data->SetTile(slot, nullptr);
+    }
+    dataHead_ = data->next_;
+    data->next_ = nullptr;
+    data->previous_ = nullptr;
+  }
+  dataTail_ = nullptr;
   for (CVirtualBlock*& head : freeBlocks_) {
     while (head) delete PopFree(head);
   }
   while (lruHead_) {
     CVirtualBlock* block = lruHead_;
     lruHead_ = block->next_;
-    // A data object still alive would otherwise hold a deleted block.
-    if (block->tile_) block->tile_->block_ = nullptr;
     delete block;
   }
   lruTail_ = nullptr;

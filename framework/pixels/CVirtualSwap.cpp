@@ -63,14 +63,19 @@ CVirtualSwap::CVirtualSwap(const CDirectory& folder, const CString& name, std::u
   }
 }
 
+// Each step is tried even when one before it failed: a file that could not be
+// emptied still holds the user's pixels and must not stay behind.
 CVirtualSwap::~CVirtualSwap() {
   try {
     if (port_) port_->SetLength(0);
-    port_.reset();
-    if (file_) file_->Delete();
-    file_.reset();
   } catch (...) {
   }
+  port_.reset();
+  try {
+    if (file_) file_->Delete();
+  } catch (...) {
+  }
+  file_.reset();
 }
 
 void CVirtualSwap::Dispose() {

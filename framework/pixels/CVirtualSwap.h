@@ -46,7 +46,7 @@ class CVirtualSwap {
   // step after the making fails, the file is deleted and the failure passes.
   CVirtualSwap(const CDirectory& folder, const CString& name, std::uint64_t reserve, std::uint64_t maximum,
                unsigned int swapIndex, CSwapVolumes* volumes = nullptr);
-  // The steps of Dispose, stopping silently at the first that fails.
+  // The steps of Dispose, each tried whatever failed before it; never throws.
   ~CVirtualSwap();
   CVirtualSwap(const CVirtualSwap&) = delete;
   CVirtualSwap& operator=(const CVirtualSwap&) = delete;

@@ -484,7 +484,12 @@ TEST_F(VirtualHeap, DisposeLeavesItEmptyDeletesTheFilesAndRefusesLaterTiles) {
     Write(data, 0, 1);
   }
   ASSERT_TRUE(std::filesystem::exists(path));
+  auto late = std::make_unique<CVirtualData>(2, 5, false, true);  // outlives the disposal
+  Load(*late, 0);
   heap.Dispose();
+  EXPECT_EQ(heap.GetFirstData(), nullptr);
+  EXPECT_EQ(late->GetTile(0), nullptr);
+  late.reset();
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(heap.CountSwaps(), 0u);
   EXPECT_EQ(heap.GetTotalBytes(), 0u);

@@ -302,14 +302,18 @@ TEST_F(SwapFile, DisposeAndTheDestructorDeleteOnlyTheirOwnFile) {
 }
 
 TEST_F(SwapFile, AFailedGrowthDeletesTheNewTilesAndChangesNothing) {
-  CVirtualSwap swap(Folder(temp_.Path()), Text("s"), CVirtualSwap::kReserve, CVirtualSwap::kMaximum, 0, &fake_);
-  // The growth fails when the fork is gone underneath.
-  swap.GetPort()->Close();
-  CVirtualTile* first = nullptr;
-  CVirtualTile* last = nullptr;
-  EXPECT_NE(ThrownCode([&] { swap.AllocateTiles(0, 4, first, last); }), 0);
-  EXPECT_EQ(first, nullptr);
-  EXPECT_EQ(swap.GetLength(), 0u);
+  {
+    CVirtualSwap swap(Folder(temp_.Path()), Text("s"), CVirtualSwap::kReserve, CVirtualSwap::kMaximum, 0, &fake_);
+    // The growth fails when the fork is gone underneath.
+    swap.GetPort()->Close();
+    CVirtualTile* first = nullptr;
+    CVirtualTile* last = nullptr;
+    EXPECT_NE(ThrownCode([&] { swap.AllocateTiles(0, 4, first, last); }), 0);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(swap.GetLength(), 0u);
+  }
+  // The file could not be emptied, and is deleted all the same.
+  EXPECT_FALSE(std::filesystem::exists(Path("s")));
 }
 
 TEST(SwapPlatform, TheFirstDataObjectMakesSwapFilesInThePrivateFolderOfTheDrives) {
