@@ -25,10 +25,8 @@ void Timer::Invalidate() {
 
 void Timer::FireAt(double now) {
   if (repeats_) {
-    // On time keeps the phase; a timer that missed whole intervals fires once and
-    // counts again from now.
-    fireDate_ += interval_;
-    if (fireDate_ <= now) fireDate_ = now + interval_;
+    // Counted from the fire: a late timer fires once, however many intervals it missed.
+    fireDate_ = now + interval_;
   } else {
     Invalidate();
   }

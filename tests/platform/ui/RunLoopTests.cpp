@@ -117,6 +117,10 @@ TEST_F(NativeRunLoop, LateTimerFiresOnceAndCountsAgainFromNow) {
   loop.RunOnce(kDefaultRunLoopMode, loop.Now());
   EXPECT_EQ(fires, 1);
   EXPECT_DOUBLE_EQ(t.FireDate(), start + 4.5);
+  loop.AdvanceClock(1.25);  // late by less than an interval: still from now
+  loop.RunOnce(kDefaultRunLoopMode, loop.Now());
+  EXPECT_EQ(fires, 2);
+  EXPECT_DOUBLE_EQ(t.FireDate(), start + 5.75);
 }
 
 TEST_F(NativeRunLoop, OnTimeTimerKeepsItsPhase) {
