@@ -74,6 +74,17 @@ void BM_MakeARGBDisplayPix_ARGB(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeARGBDisplayPix_ARGB)->Unit(benchmark::kMillisecond);
 
+void BM_MakeARGBDisplayPixels(benchmark::State& state) {
+  CMemoryPixmap& s = Source();
+  CDisplayPixmap& d = Destination();
+  for (auto _ : state) {
+    MakeARGBDisplayPixels(d, s);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, d.ByteCount());
+}
+BENCHMARK(BM_MakeARGBDisplayPixels)->Unit(benchmark::kMillisecond);
+
 constexpr int kFillSide = 1024;
 
 void BM_FillThroughBitmapContext(benchmark::State& state) {

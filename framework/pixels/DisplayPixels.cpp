@@ -10,6 +10,8 @@
 #include "framework/pixels/CBlendTable.h"
 #include "framework/pixels/CDisplayPixmap.h"
 #include "framework/pixels/CMemoryPixmap.h"
+#include "framework/pixels/CPixScanner.h"
+#include "framework/pixels/CPixmap.h"
 
 namespace Kalvex {
 
@@ -161,6 +163,79 @@ void SwapRGBDisplayPix(CPixels& p) {
       std::swap(q[1], q[2]);
     }
   }
+}
+
+namespace {
+
+template <void (*Kernel)(CPixels&, const CPixels&)>
+bool PairScan(const CPixScanner& scanner) {
+  if (scanner.GetOperandCount() < 2) return false;
+  CPixIterator& destination = scanner.GetOperand(0);
+  CPixIterator& source = scanner.GetOperand(1);
+  Kernel(destination.GetPixels(), source.GetPixels());
+  destination.Changed();
+  return true;
+}
+
+// The kernels read 8-bit planes and write one plane of 32-bit pixels.
+bool Displayable(const CPixmap& destination, const CPixmap& source) {
+  return destination.GetPixBits() == 32 && source.GetPixBits() == 8 && source.GetPlanes() >= 1;
+}
+
+void ScanPair(CPixmap& destination, const CPixmap& source, const CRectL& dr, const CRectL& sr, int planes,
+              CPixScanner::Callback callback) {
+  // The source is only read: its iterator checks its tiles in unchanged.
+  CPixScanner scanner(destination, const_cast<CPixmap&>(source), dr, sr, 0, 1, 0, planes);
+  scanner.Scan(callback, nullptr);
+}
+
+}  // namespace
+
+bool MakeRGBDisplayScan_RGB(const CPixScanner& s, void*) { return PairScan<MakeRGBDisplayPix_RGB>(s); }
+bool MakeRGBDisplayScan_Gray(const CPixScanner& s, void*) { return PairScan<MakeRGBDisplayPix_Gray>(s); }
+bool MakeARGBDisplayScan_ARGB(const CPixScanner& s, void*) { return PairScan<MakeARGBDisplayPix_ARGB>(s); }
+bool MakeARGBDisplayScan_RGB(const CPixScanner& s, void*) { return PairScan<MakeARGBDisplayPix_RGB>(s); }
+bool MakeARGBDisplayScan_AGray(const CPixScanner& s, void*) { return PairScan<MakeARGBDisplayPix_AGray>(s); }
+bool MakeARGBDisplayScan_Gray(const CPixScanner& s, void*) { return PairScan<MakeARGBDisplayPix_Gray>(s); }
+
+bool SwapRGBDisplayScan(const CPixScanner& scanner, void*) {
+  if (scanner.GetOperandCount() < 1) return false;
+  CPixIterator& it = scanner.GetOperand(0);
+  SwapRGBDisplayPix(it.GetPixels());
+  it.Changed();
+  return true;
+}
+
+void MakeRGBDisplayPixels(CPixmap& destination, const CPixmap& source) {
+  MakeRGBDisplayPixels(destination, source, destination.Bounds(), source.Bounds());
+}
+
+void MakeRGBDisplayPixels(CPixmap& destination, const CPixmap& source, const CRectL& dr, const CRectL& sr) {
+  if (!Displayable(destination, source)) return;
+  if (source.GetPlanes() >= 3)
+    ScanPair(destination, source, dr, sr, 3, MakeRGBDisplayScan_RGB);
+  else
+    ScanPair(destination, source, dr, sr, 1, MakeRGBDisplayScan_Gray);
+}
+
+void MakeARGBDisplayPixels(CPixmap& destination, const CPixmap& source) {
+  MakeARGBDisplayPixels(destination, source, destination.Bounds(), source.Bounds());
+}
+
+void MakeARGBDisplayPixels(CPixmap& destination, const CPixmap& source, const CRectL& dr, const CRectL& sr) {
+  if (!Displayable(destination, source)) return;
+  const int planes = std::clamp(source.GetPlanes(), 1, 4);
+  static constexpr CPixScanner::Callback kScans[] = {MakeARGBDisplayScan_Gray, MakeARGBDisplayScan_AGray,
+                                                     MakeARGBDisplayScan_RGB, MakeARGBDisplayScan_ARGB};
+  ScanPair(destination, source, dr, sr, planes, kScans[planes - 1]);
+}
+
+void SwapRGBDisplayPixels(CPixmap& pixmap) { SwapRGBDisplayPixels(pixmap, pixmap.Bounds()); }
+
+void SwapRGBDisplayPixels(CPixmap& pixmap, const CRectL& rect) {
+  if (pixmap.GetPixBits() != 32) return;
+  CPixScanner scanner(pixmap, rect, 0, -1);
+  scanner.Scan(SwapRGBDisplayScan, nullptr);
 }
 
 void PrepareDisplayGray(const CMemoryPixmap& source, CDisplayPixmap& destination, const CRectL& sr,

@@ -16,6 +16,8 @@ namespace Kalvex {
 
 class CDisplayPixmap;
 class CMemoryPixmap;
+class CPixmap;
+class CPixScanner;
 
 void MakeRGBDisplayPix_RGB(CPixels& destination, const CPixels& source);     // 0, R, G, B
 void MakeRGBDisplayPix_Gray(CPixels& destination, const CPixels& source);    // 0, g, g, g
@@ -25,6 +27,29 @@ void MakeARGBDisplayPix_AGray(CPixels& destination, const CPixels& source);  // 
 void MakeARGBDisplayPix_Gray(CPixels& destination, const CPixels& source);   // 255, g, g, g
 // Reverses the bytes of each pixel in place.
 void SwapRGBDisplayPix(CPixels& pixels);
+
+// Scanner fronts over pixel maps of any kind, destination (32-bit display pixels)
+// first: 3 or more source planes give 0, R, G, B, fewer 0, g, g, g.
+void MakeRGBDisplayPixels(CPixmap& destination, const CPixmap& source);
+void MakeRGBDisplayPixels(CPixmap& destination, const CPixmap& source, const CRectL& destinationRect,
+                          const CRectL& sourceRect);
+// The source's planes, 1 to 4: gray, gray and alpha, RGB, RGB and alpha; no
+// premultiplication.
+void MakeARGBDisplayPixels(CPixmap& destination, const CPixmap& source);
+void MakeARGBDisplayPixels(CPixmap& destination, const CPixmap& source, const CRectL& destinationRect,
+                           const CRectL& sourceRect);
+void SwapRGBDisplayPixels(CPixmap& pixmap);
+void SwapRGBDisplayPixels(CPixmap& pixmap, const CRectL& rect);
+
+// Their scan callbacks: destination operand 0, source operand 1. A scan with
+// fewer operands does nothing.
+bool MakeRGBDisplayScan_RGB(const CPixScanner& scanner, void* data);
+bool MakeRGBDisplayScan_Gray(const CPixScanner& scanner, void* data);
+bool MakeARGBDisplayScan_ARGB(const CPixScanner& scanner, void* data);
+bool MakeARGBDisplayScan_RGB(const CPixScanner& scanner, void* data);
+bool MakeARGBDisplayScan_AGray(const CPixScanner& scanner, void* data);
+bool MakeARGBDisplayScan_Gray(const CPixScanner& scanner, void* data);
+bool SwapRGBDisplayScan(const CPixScanner& scanner, void* data);
 
 // One byte per pixel: 255 - gray.
 void PrepareDisplayGray(const CMemoryPixmap& source, CDisplayPixmap& destination, const CRectL& sourceRect,
