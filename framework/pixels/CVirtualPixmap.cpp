@@ -130,7 +130,9 @@ CVirtualPixmap& CVirtualPixmap::operator=(const CVirtualPixmap& other) {
 
 CVirtualPixmap::~CVirtualPixmap() = default;
 
+// A negative size or plane count has no tiles, rather than a count that wraps.
 unsigned int CVirtualPixmap::SlotCount() const {
+  if (planes_ <= 0 || tilesDown_ <= 0 || tilesAcross_ <= 0) return 0;
   return static_cast<unsigned int>(planes_ * tilesDown_ * tilesAcross_);
 }
 

@@ -78,6 +78,16 @@ TEST_F(VirtualPixmap, ClassesAndExponentsOutsideTheTablesAreRefusedBeforeAnythin
   ExpectSound();
 }
 
+TEST_F(VirtualPixmap, NegativeSizesHaveNoTiles) {
+  Heap();
+  CVirtualPixmap map(3, -100, 50, 2, 4, true, true);
+  EXPECT_EQ(map.Tiles().GetTileCount(), 0u);
+  map.SetDimensions(10, -10);
+  EXPECT_EQ(map.Tiles().GetTileCount(), 0u);
+  CVirtualPixmap none(3, 100, 50, -1, 4, true, true);
+  EXPECT_EQ(none.Tiles().GetTileCount(), 0u);
+}
+
 TEST_F(VirtualPixmap, SmallClassesHaveTheirRowBytes) {
   Heap();
   CVirtualPixmap gray(3, 100, 100, 1, 4, true, false);
