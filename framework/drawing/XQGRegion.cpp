@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "framework/drawing/XQGRegionPrivate.h"
 
@@ -54,25 +55,36 @@ void SetExtents(XQGRegion* r) {
   r->extents = e;
 }
 
-bool Append(XQGRegion* r, std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2) {
-  if (r->count >= r->capacity - 1) {
-    if (r->capacity > std::numeric_limits<std::int32_t>::max() / 2) return false;
-    std::int32_t capacity = r->capacity * 2;
-    void* grown = XQGReallocate(r->boxes, sizeof(Box) * static_cast<std::size_t>(capacity));
-    if (!grown) return false;
-    r->boxes = static_cast<Box*>(grown);
-    r->capacity = capacity;
+// The result's boxes while an operation builds them, kept out of the record
+// so that the compiler holds them in registers.
+struct Sink {
+  Box* boxes;
+  std::int32_t count;
+  std::int32_t capacity;
+
+  // Doubles the array before an append that would fill it.
+  bool Append(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2) {
+    if (count >= capacity - 1 && !Grow()) return false;
+    boxes[count++] = Box{x1, x2, y1, y2};
+    return true;
   }
-  r->boxes[r->count++] = Box{x1, x2, y1, y2};
-  return true;
-}
+  bool Grow() {
+    if (capacity > std::numeric_limits<std::int32_t>::max() / 2) return false;
+    std::int32_t doubled = capacity * 2;
+    void* grown = XQGReallocate(boxes, sizeof(Box) * static_cast<std::size_t>(doubled));
+    if (!grown) return false;
+    boxes = static_cast<Box*>(grown);
+    capacity = doubled;
+    return true;
+  }
+};
 
 // Merges the band starting at curStart into the one before it when they touch
 // and have the same x ranges; answers where the next coalescing starts.
-std::int32_t Coalesce(XQGRegion* r, std::int32_t prevStart, std::int32_t curStart) {
-  if (r->count == curStart) return curStart;
-  Box* boxes = r->boxes;
-  std::int32_t end = r->count;
+std::int32_t Coalesce(Sink& r, std::int32_t prevStart, std::int32_t curStart) {
+  if (r.count == curStart) return curStart;
+  Box* boxes = r.boxes;
+  std::int32_t end = r.count;
   std::int32_t prevCount = curStart - prevStart;
   std::int32_t bandY1 = boxes[curStart].y1;
   std::int32_t curCount = 0;
@@ -91,15 +103,11 @@ std::int32_t Coalesce(XQGRegion* r, std::int32_t prevStart, std::int32_t curStar
       return curStart;
   }
   for (std::int32_t i = 0; i < curCount; ++i) boxes[prevStart + i].y2 = boxes[counted + i].y2;
-  r->count -= curCount;
+  r.count -= curCount;
   if (countedEnd == end) return prevStart;
   std::memmove(boxes + counted, boxes + countedEnd, sizeof(Box) * static_cast<std::size_t>(end - countedEnd));
   return curStart - curCount;
 }
-
-using OverlapFn = bool (*)(XQGRegion* r, const Box* b1, const Box* b1End, const Box* b2, const Box* b2End,
-                           std::int32_t y1, std::int32_t y2);
-using NonOverlapFn = bool (*)(XQGRegion* r, const Box* b, const Box* bEnd, std::int32_t y1, std::int32_t y2);
 
 const Box* BandEnd(const Box* b, const Box* end) {
   const Box* e = b;
@@ -115,22 +123,24 @@ std::int32_t Clamp32(std::int64_t v) {
   return static_cast<std::int32_t>(v);
 }
 
+// Band callbacks: an overlap callback takes both bands, a non-overlap callback
+// one; each appends boxes with the band's top and bottom and answers false
+// when the array cannot grow. Null stands for an absent non-overlap callback.
+using None = std::nullptr_t;
+
 // The band driver. Both operands are non-empty. On a failed allocation the
 // result is put back as it was and false is answered.
-bool RegionOp(XQGRegion* result, const Operand& o1, const Operand& o2, OverlapFn overlap, NonOverlapFn nonOverlap1,
-              NonOverlapFn nonOverlap2) {
+template <typename Overlap, typename NonOverlap1, typename NonOverlap2>
+bool RegionOp(XQGRegion* result, const Operand& o1, const Operand& o2, Overlap overlap, NonOverlap1 nonOverlap1,
+              NonOverlap2 nonOverlap2) {
   std::int64_t wanted = 2 * static_cast<std::int64_t>(Max(o1.count, o2.count));
   if (wanted > std::numeric_limits<std::int32_t>::max()) return false;
   void* fresh = XQGAllocate(sizeof(Box) * static_cast<std::size_t>(wanted));
   if (!fresh) return false;
 
-  XQGRegion old = *result;
-  result->boxes = static_cast<Box*>(fresh);
-  result->capacity = static_cast<std::int32_t>(wanted);
-  result->count = 0;
+  Sink out{static_cast<Box*>(fresh), 0, static_cast<std::int32_t>(wanted)};
   auto fail = [&] {
-    XQGRelease(result->boxes);
-    *result = old;
+    XQGRelease(out.boxes);
     return false;
   };
 
@@ -144,72 +154,81 @@ bool RegionOp(XQGRegion* result, const Operand& o1, const Operand& o2, OverlapFn
   std::int32_t ytop;
 
   while (r1 != r1End && r2 != r2End) {
-    curBand = result->count;
+    curBand = out.count;
     const Box* r1BandEnd = BandEnd(r1, r1End);
     const Box* r2BandEnd = BandEnd(r2, r2End);
     if (r1->y1 < r2->y1) {
       std::int32_t top = Max(r1->y1, ybot);
       std::int32_t bot = Min(r1->y2, r2->y1);
-      if (top != bot && nonOverlap1 && !nonOverlap1(result, r1, r1BandEnd, top, bot)) return fail();
+      if constexpr (!std::is_same_v<NonOverlap1, None>)
+        if (top != bot && !nonOverlap1(out, r1, r1BandEnd, top, bot)) return fail();
       ytop = r2->y1;
     } else if (r2->y1 < r1->y1) {
       std::int32_t top = Max(r2->y1, ybot);
       std::int32_t bot = Min(r2->y2, r1->y1);
-      if (top != bot && nonOverlap2 && !nonOverlap2(result, r2, r2BandEnd, top, bot)) return fail();
+      if constexpr (!std::is_same_v<NonOverlap2, None>)
+        if (top != bot && !nonOverlap2(out, r2, r2BandEnd, top, bot)) return fail();
       ytop = r1->y1;
     } else {
       ytop = r1->y1;
     }
-    if (result->count != curBand) prevBand = Coalesce(result, prevBand, curBand);
+    if (out.count != curBand) prevBand = Coalesce(out, prevBand, curBand);
 
     ybot = Min(r1->y2, r2->y2);
-    curBand = result->count;
-    if (ybot > ytop && !overlap(result, r1, r1BandEnd, r2, r2BandEnd, ytop, ybot)) return fail();
-    if (result->count != curBand) prevBand = Coalesce(result, prevBand, curBand);
+    curBand = out.count;
+    if (ybot > ytop && !overlap(out, r1, r1BandEnd, r2, r2BandEnd, ytop, ybot)) return fail();
+    if (out.count != curBand) prevBand = Coalesce(out, prevBand, curBand);
 
     if (r1->y2 == ybot) r1 = r1BandEnd;
     if (r2->y2 == ybot) r2 = r2BandEnd;
   }
 
-  curBand = result->count;
+  curBand = out.count;
   if (r1 != r1End) {
-    if (nonOverlap1) {
+    if constexpr (!std::is_same_v<NonOverlap1, None>) {
       while (r1 != r1End) {
         const Box* bandEnd = BandEnd(r1, r1End);
-        if (!nonOverlap1(result, r1, bandEnd, Max(r1->y1, ybot), r1->y2)) return fail();
+        if (!nonOverlap1(out, r1, bandEnd, Max(r1->y1, ybot), r1->y2)) return fail();
         r1 = bandEnd;
       }
     }
-  } else if (r2 != r2End && nonOverlap2) {
-    while (r2 != r2End) {
-      const Box* bandEnd = BandEnd(r2, r2End);
-      if (!nonOverlap2(result, r2, bandEnd, Max(r2->y1, ybot), r2->y2)) return fail();
-      r2 = bandEnd;
+  } else if (r2 != r2End) {
+    if constexpr (!std::is_same_v<NonOverlap2, None>) {
+      while (r2 != r2End) {
+        const Box* bandEnd = BandEnd(r2, r2End);
+        if (!nonOverlap2(out, r2, bandEnd, Max(r2->y1, ybot), r2->y2)) return fail();
+        r2 = bandEnd;
+      }
     }
   }
-  if (result->count != curBand) Coalesce(result, prevBand, curBand);
+  if (out.count != curBand) Coalesce(out, prevBand, curBand);
 
-  if (result->count < result->capacity / 2) {
-    if (result->count != 0) {
-      void* trimmed = XQGReallocate(result->boxes, sizeof(Box) * static_cast<std::size_t>(result->count));
-      if (trimmed) result->boxes = static_cast<Box*>(trimmed);
-      result->capacity = result->count;
+  if (out.count < out.capacity / 2) {
+    if (out.count != 0) {
+      void* trimmed = XQGReallocate(out.boxes, sizeof(Box) * static_cast<std::size_t>(out.count));
+      if (trimmed) out.boxes = static_cast<Box*>(trimmed);
+      out.capacity = out.count;
     } else if (void* one = XQGAllocate(sizeof(Box))) {
-      XQGRelease(result->boxes);
-      result->boxes = static_cast<Box*>(one);
-      result->capacity = 1;
+      XQGRelease(out.boxes);
+      out.boxes = static_cast<Box*>(one);
+      out.capacity = 1;
     }
   }
-  XQGRelease(old.boxes);
+  // Only now is the result touched: an operand that is the result was read
+  // from its own boxes until here.
+  XQGRelease(result->boxes);
+  result->boxes = out.boxes;
+  result->count = out.count;
+  result->capacity = out.capacity;
   return true;
 }
 
-bool IntersectOverlap(XQGRegion* r, const Box* b1, const Box* b1End, const Box* b2, const Box* b2End,
-                      std::int32_t y1, std::int32_t y2) {
+bool IntersectOverlap(Sink& r, const Box* b1, const Box* b1End, const Box* b2, const Box* b2End, std::int32_t y1,
+                      std::int32_t y2) {
   while (b1 != b1End && b2 != b2End) {
     std::int32_t x1 = Max(b1->x1, b2->x1);
     std::int32_t x2 = Min(b1->x2, b2->x2);
-    if (x1 < x2 && !Append(r, x1, x2, y1, y2)) return false;
+    if (x1 < x2 && !r.Append(x1, x2, y1, y2)) return false;
     if (b1->x2 < b2->x2) {
       ++b1;
     } else if (b2->x2 < b1->x2) {
@@ -222,40 +241,50 @@ bool IntersectOverlap(XQGRegion* r, const Box* b1, const Box* b1End, const Box* 
   return true;
 }
 
-bool MergeBox(XQGRegion* r, const Box* b, std::int32_t y1, std::int32_t y2) {
-  if (r->count != 0) {
-    Box& last = r->boxes[r->count - 1];
-    if (last.y1 == y1 && last.y2 == y2 && last.x2 >= b->x1) {
-      if (last.x2 < b->x2) last.x2 = b->x2;
-      return true;
-    }
-  }
-  return Append(r, b->x1, b->x2, y1, y2);
-}
-
-bool UnionOverlap(XQGRegion* r, const Box* b1, const Box* b1End, const Box* b2, const Box* b2End,
-                  std::int32_t y1, std::int32_t y2) {
+// Merges both bands in order of x1, taking the second's box first on equal x1;
+// a box that reaches the last one of this band widens it. The last box of an
+// earlier band never has this band's y1, so the band's first box is always new.
+// The open box is written at every step and kept only once the next box leaves
+// it, so that the unpredictable choices need no branches.
+bool UnionOverlap(Sink& r, const Box* b1, const Box* b1End, const Box* b2, const Box* b2End, std::int32_t y1,
+                  std::int32_t y2) {
+  const Box* first;
+  if (b1->x1 < b2->x1)
+    first = b1++;
+  else
+    first = b2++;
+  std::int32_t x1 = first->x1;
+  std::int32_t x2 = first->x2;
+  auto step = [&](const Box* b) {
+    if (r.count >= r.capacity - 1 && !r.Grow()) return false;
+    r.boxes[r.count] = Box{x1, x2, y1, y2};
+    const bool widen = x2 >= b->x1;
+    r.count += widen ? 0 : 1;
+    x1 = widen ? x1 : b->x1;
+    x2 = widen ? (x2 > b->x2 ? x2 : b->x2) : b->x2;
+    return true;
+  };
   while (b1 != b1End && b2 != b2End) {
-    if (b1->x1 < b2->x1) {
-      if (!MergeBox(r, b1++, y1, y2)) return false;
-    } else {
-      if (!MergeBox(r, b2++, y1, y2)) return false;
-    }
+    const bool takeFirst = b1->x1 < b2->x1;
+    const Box* b = takeFirst ? b1 : b2;
+    b1 += takeFirst ? 1 : 0;
+    b2 += takeFirst ? 0 : 1;
+    if (!step(b)) return false;
   }
   for (; b1 != b1End; ++b1)
-    if (!MergeBox(r, b1, y1, y2)) return false;
+    if (!step(b1)) return false;
   for (; b2 != b2End; ++b2)
-    if (!MergeBox(r, b2, y1, y2)) return false;
-  return true;
+    if (!step(b2)) return false;
+  return r.Append(x1, x2, y1, y2);
 }
 
-bool AppendBand(XQGRegion* r, const Box* b, const Box* bEnd, std::int32_t y1, std::int32_t y2) {
+bool AppendBand(Sink& r, const Box* b, const Box* bEnd, std::int32_t y1, std::int32_t y2) {
   for (; b != bEnd; ++b)
-    if (!Append(r, b->x1, b->x2, y1, y2)) return false;
+    if (!r.Append(b->x1, b->x2, y1, y2)) return false;
   return true;
 }
 
-bool SubtractOverlap(XQGRegion* r, const Box* m, const Box* mEnd, const Box* s, const Box* sEnd, std::int32_t y1,
+bool SubtractOverlap(Sink& r, const Box* m, const Box* mEnd, const Box* s, const Box* sEnd, std::int32_t y1,
                      std::int32_t y2) {
   std::int32_t x1 = m->x1;
   auto nextMinuend = [&] {
@@ -272,19 +301,19 @@ bool SubtractOverlap(XQGRegion* r, const Box* m, const Box* mEnd, const Box* s, 
       else
         ++s;
     } else if (s->x1 < m->x2) {
-      if (!Append(r, x1, s->x1, y1, y2)) return false;
+      if (!r.Append(x1, s->x1, y1, y2)) return false;
       x1 = s->x2;
       if (x1 >= m->x2)
         nextMinuend();
       else
         ++s;
     } else {
-      if (m->x2 > x1 && !Append(r, x1, m->x2, y1, y2)) return false;
+      if (m->x2 > x1 && !r.Append(x1, m->x2, y1, y2)) return false;
       nextMinuend();
     }
   }
   while (m != mEnd) {
-    if (!Append(r, x1, m->x2, y1, y2)) return false;
+    if (!r.Append(x1, m->x2, y1, y2)) return false;
     nextMinuend();
   }
   return true;
