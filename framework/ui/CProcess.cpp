@@ -87,6 +87,9 @@ bool CProcess::Execute(CFlags<unsigned int> flags)
   executeFlags_ = flags;
   try {
     Native::Application::Shared().Run();
+  } catch (const Native::EndlessWait&) {
+    executeFlags_ = saved;
+    throw;
   } catch (...) {
     ReportCaughtException();
   }

@@ -40,15 +40,22 @@ RunLoop::RunLoop() = default;
 
 double RunLoop::Now() const { return virtual_ ? virtualNow_ : UptimeSeconds(); }
 
+namespace {
+constexpr double kVirtualDay = 86400;
+}
+
 void RunLoop::UseVirtualClock(double start) {
   virtual_ = true;
   virtualNow_ = start;
+  virtualLimit_ = start + kVirtualDay;
 }
 
 void RunLoop::UseRealClock() { virtual_ = false; }
 
 void RunLoop::AdvanceClock(double seconds) {
-  if (virtual_ && seconds > 0) virtualNow_ += seconds;
+  if (!virtual_ || !(seconds > 0)) return;
+  virtualNow_ += seconds;
+  virtualLimit_ += seconds;
 }
 
 int RunLoop::AddObserver(unsigned modes, bool repeats, int order, Callback callback) {
@@ -137,7 +144,7 @@ void RunLoop::RunOnce(RunLoopMode mode, double deadline) {
   gint waitMs = 0;
   if (blocks) {
     if (virtual_) {
-      if (std::isinf(target)) throw EndlessWait();
+      if (std::isinf(target) || target > virtualLimit_) throw EndlessWait();
       virtualNow_ = target;
     } else if (std::isinf(target)) {
       waitMs = glibTimeout;

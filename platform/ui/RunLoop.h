@@ -23,7 +23,8 @@ enum RunLoopMode : unsigned {
 inline constexpr double kDistantFuture = std::numeric_limits<double>::infinity();
 
 // Thrown by a headless pass that would have to wait while nothing (no timer, no
-// deadline, no wake-up) can end the wait.
+// deadline, no wake-up) can end the wait, or would move the virtual clock past a day
+// from its start (only repeating timers keep such a loop going).
 struct EndlessWait : std::exception {
   const char* what() const noexcept override { return "run loop: a wait that nothing can end"; }
 };
@@ -78,6 +79,7 @@ class RunLoop {
 
   bool virtual_ = false;
   double virtualNow_ = 0;
+  double virtualLimit_ = 0;
   std::atomic<bool> woken_{false};
   int nextObserverId_ = 1;
   std::vector<std::shared_ptr<Observer>> observers_;

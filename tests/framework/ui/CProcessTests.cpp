@@ -227,6 +227,16 @@ TEST_F(CProcessRuns, WithoutARunningExecutableTheObserverNeverStops)
   EXPECT_EQ(log, "a~b~");
 }
 
+TEST_F(CProcessRuns, ARunThatNothingStopsFailsInsteadOfTickingForever)
+{
+  Exec e(process.get());
+  e.Open();
+  EXPECT_THROW(e.RunExecute(), Native::EndlessWait);
+  EXPECT_TRUE(alerts.alerts.empty());
+  EXPECT_EQ(CExecutable::GetRunning(), nullptr);
+  EXPECT_FALSE(app->IsRunning());
+}
+
 TEST_F(CProcessRuns, ExecuteReportsWhatLeavesTheRunAndAnswersTrue)
 {
   Native::Timer bad(0.1, false, [](Native::Timer&) { throw std::logic_error("timer"); });
