@@ -83,9 +83,9 @@ void Application::Run() {
     ~Pop() { runs.pop_back(); }
   } pop{runs_};
   RunLoop& loop = RunLoop::Main();
-  // As the platform's run: an event is taken and sent, then the stop is looked at;
-  // a stop made while waiting ends the run after the pass, taking with it the event
-  // posted to end it.
+  // As the platform's run: an event is taken and sent, then the stop is looked at. A
+  // stop made during a wait ends the run once the woken pass's event (the one posted
+  // to end it, if any) has been sent, or at once when none came.
   for (;;) {
     EventRef event = TakeMatching(kAnyEvent, true);
     if (!event) {
@@ -115,9 +115,9 @@ int Application::RunModal(Window& window) {
   } pop{runs_};
   window.OrderFront();
   RunLoop& loop = RunLoop::Main();
-  // As the platform's run: an event is taken and sent, then the stop is looked at;
-  // a stop made while waiting ends the run after the pass, taking with it the event
-  // posted to end it.
+  // As the platform's run: an event is taken and sent, then the stop is looked at. A
+  // stop made during a wait ends the run once the woken pass's event (the one posted
+  // to end it, if any) has been sent, or at once when none came.
   for (;;) {
     EventRef event = TakeMatching(kAnyEvent, true);
     if (!event) {

@@ -66,6 +66,7 @@ class Application {
   // Live state: the pointer in screen coordinates (origin bottom left, y up), the
   // buttons held (bit n for button n), the modifier flags and the 128 virtual keys.
   Point MouseLocation() const;
+  // Where the events last put the pointer (the headless back end's pointer).
   void SetMouseLocation(Point p) { mouse_ = p; }
   unsigned PressedMouseButtons() const { return buttons_; }
   unsigned ModifierFlags() const { return modifiers_; }
@@ -77,9 +78,10 @@ class Application {
   bool IsActive() const { return active_; }
   void SetActive(bool active) { active_ = active; }
 
-  // Windows by number; the back end's windows register themselves. Visible windows
-  // display what is marked before every wait of the loop, after the other observers.
+  // Visible windows display what is marked before every wait of the loop, after the
+  // other observers.
   static constexpr int kDisplayObserverOrder = 2000000;
+  // Windows by number; windows register themselves.
   Window* WindowWithNumber(int number) const;
   const std::vector<Window*>& Windows() const { return windows_; }
 
@@ -97,7 +99,6 @@ class Application {
   explicit Application(std::unique_ptr<Backend> backend);
   static std::unique_ptr<Application>& Instance();
   void Reset();
-  bool InnermostStopped() const { return !runs_.empty() && runs_.back()->stopped; }
   EventRef TakeMatching(EventMask mask, bool dequeue);
   bool DroppedByModal(const Event& event) const;
   void UpdateLiveState(const Event& event);
