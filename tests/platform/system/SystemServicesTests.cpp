@@ -80,6 +80,26 @@ TEST(NativeTextEncoding, ConvertsTheNamedEncodings) {
   }
 }
 
+TEST(NativeTextEncoding, UTF8ThatUTF8DoesNotDefineIsUndefinedInput) {
+  // Five- and six-byte forms, a surrogate, an overlong NUL and a code point past U+10FFFF.
+  const std::string bad[] = {"\xF8\x88\x80\x80\x80", "\xFC\x84\x80\x80\x80\x80", "\xED\xA0\x80", "\xC0\x80",
+                             "\xF4\x90\x80\x80"};
+  for (const std::string& b : bad) {
+    SCOPED_TRACE(b.size());
+    std::string out;
+    const std::string in = std::string("a\0b", 3) + b + "cd";
+    EXPECT_TRUE(ConvertToUTF8(kEncodingUTF8, in.data(), in.size(), out));
+    EXPECT_EQ(out, std::string("a\0b", 3));
+    EXPECT_TRUE(ConvertFromUTF8(kEncodingUTF8, in.data(), in.size(), out));
+    EXPECT_EQ(out, std::string("a\0b?cd", 6));
+    EXPECT_TRUE(ConvertFromUTF8(kEncodingLatin1, in.data(), in.size(), out));
+    EXPECT_EQ(out, std::string("a\0b?cd", 6));
+  }
+  std::string out;
+  EXPECT_TRUE(ConvertFromUTF8(kEncodingUTF8, "\xF0\x9F\x98\x80x\xE2\x82", 7, out));  // the end cuts the last short
+  EXPECT_EQ(out, "\xF0\x9F\x98\x80x");
+}
+
 TEST(NativeTextEncoding, StopsAtUndefinedInputAndFallsBackOnOutput) {
   std::string out;
   EXPECT_TRUE(ConvertToUTF8(kEncodingASCII, "ab\xFF" "cd", 5, out));
