@@ -32,15 +32,16 @@ unsigned int Decode(const unsigned char* p, unsigned int available, unsigned int
   return value - kOffsets[n];
 }
 
-// A null end means a source without a known end: decoding then stops at NUL
-// bytes inside a sequence.
+// Without bounded the source has no known end: decoding then stops at NUL bytes
+// inside a sequence. (A null end cannot say so: an empty source may be null.)
 template <typename Unit>
-unsigned int ToUTF16(const unsigned char* src, const unsigned char* end, Unit* out, unsigned int count) {
+unsigned int ToUTF16(const unsigned char* src, bool bounded, const unsigned char* end, Unit* out,
+                     unsigned int count) {
   const unsigned char* p = src;
   unsigned int written = 0;
-  for (unsigned int i = 0; i < count && (!end || p < end); ++i) {
+  for (unsigned int i = 0; i < count && (!bounded || p < end); ++i) {
     unsigned int size;
-    unsigned int c = end ? Decode(p, static_cast<unsigned int>(end - p), size) : DecodeUTF8(p, size);
+    unsigned int c = bounded ? Decode(p, static_cast<unsigned int>(end - p), size) : DecodeUTF8(p, size);
     p += size ? size : 1;
     if (c < 0x10000) {
       out[written++] = static_cast<Unit>(c);
@@ -202,16 +203,16 @@ unsigned int UTF8_Unicode(const unsigned char* src, unsigned int bytes, unsigned
 }
 
 unsigned int UTF8_UTF16(const unsigned char* src, unsigned short* out, unsigned int count) {
-  return ToUTF16(src, static_cast<const unsigned char*>(nullptr), out, count);
+  return ToUTF16(src, false, nullptr, out, count);
 }
 unsigned int UTF8_UTF16(const unsigned char* src, unsigned int bytes, unsigned short* out, unsigned int count) {
-  return ToUTF16(src, src + bytes, out, count);
+  return ToUTF16(src, true, src + bytes, out, count);
 }
 unsigned int UTF8_WChar(const unsigned char* src, wchar_t* out, unsigned int count) {
-  return ToUTF16(src, static_cast<const unsigned char*>(nullptr), out, count);
+  return ToUTF16(src, false, nullptr, out, count);
 }
 unsigned int UTF8_WChar(const unsigned char* src, unsigned int bytes, wchar_t* out, unsigned int count) {
-  return ToUTF16(src, src + bytes, out, count);
+  return ToUTF16(src, true, src + bytes, out, count);
 }
 
 unsigned int Unicode_UTF8(const unsigned int* src, unsigned char* out, unsigned int count) {

@@ -75,6 +75,19 @@ TEST(UTF8, DecodingNeverPassesTheEnd) {
   EXPECT_EQ(SizeUTF8Range(cut, 2, 5), 2u);
 }
 
+TEST(UTF8, AnEmptyBoundedSourceMayBeNull) {
+  // An empty array's data is null; a bounded decoder must not touch it.
+  unsigned int points[2] = {7, 7};
+  unsigned short units[2] = {7, 7};
+  wchar_t wide[2] = {7, 7};
+  EXPECT_EQ(UTF8_Unicode(nullptr, 0, points, 2), 0u);
+  EXPECT_EQ(UTF8_UTF16(nullptr, 0, units, 2), 0u);
+  EXPECT_EQ(UTF8_WChar(nullptr, 0, wide, 2), 0u);
+  EXPECT_EQ(SizeUTF8Range(nullptr, 0, 2), 0u);
+  EXPECT_EQ(units[0], 7u);
+  EXPECT_EQ(wide[0], 7);
+}
+
 TEST(UTF8, CountingRepairsStrayBytes) {
   struct Case {
     Bytes input;
