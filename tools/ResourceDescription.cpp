@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <sstream>
+#include <utility>
 #include <system_error>
 
 #include "platform/system/ReplacementFile.h"
@@ -156,6 +158,9 @@ void CheckRelative(LineScanner& scan, const std::string& file)
 std::vector<ResourceEntry> ParseDescription(const std::string& text, const std::string& source)
 {
   std::vector<ResourceEntry> entries;
+  // The line each type and id, and each type and name, was first given on.
+  std::map<std::pair<std::uint32_t, std::int16_t>, int> ids;
+  std::map<std::pair<std::uint32_t, std::string>, int> names;
   std::istringstream lines(text);
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -179,14 +184,16 @@ std::vector<ResourceEntry> ParseDescription(const std::string& text, const std::
     }
     entry.file = scan.Rest();
     CheckRelative(scan, entry.file);
-    for (const ResourceEntry& e : entries) {
-      if (e.type == entry.type && e.id == entry.id) {
-        scan.Fail("resource '" + type + "' " + std::to_string(entry.id) + " already given on line " +
-                  std::to_string(e.line));
-      }
-      if (e.type == entry.type && e.name && entry.name && *e.name == *entry.name) {
+    const auto id = ids.try_emplace({entry.type, entry.id}, number);
+    if (!id.second) {
+      scan.Fail("resource '" + type + "' " + std::to_string(entry.id) + " already given on line " +
+                std::to_string(id.first->second));
+    }
+    if (entry.name) {
+      const auto name = names.try_emplace({entry.type, *entry.name}, number);
+      if (!name.second) {
         scan.Fail("resource '" + type + "' named \"" + *entry.name + "\" already given on line " +
-                  std::to_string(e.line));
+                  std::to_string(name.first->second));
       }
     }
     entries.push_back(std::move(entry));

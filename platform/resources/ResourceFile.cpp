@@ -190,6 +190,11 @@ void ResourceFile::Add(std::uint32_t type, std::int16_t id, std::optional<std::s
   if (name && name->size() > kMaxNameLength) {
     throw ResourceFormatError("resource name longer than 255 bytes: " + name->substr(0, 40) + "...");
   }
+  std::size_t count = 0;
+  for (const TypeEntry& t : types_) count += t.resources.size();
+  if (count >= kMaxResources) {
+    throw ResourceFormatError("more than the " + std::to_string(kMaxResources) + " resources a resource map holds");
+  }
   TypeEntry* entry = FindType(type);
   if (!entry) {
     types_.push_back(TypeEntry{type, {}});

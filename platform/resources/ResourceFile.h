@@ -32,6 +32,9 @@ public:
   // The layout's own limits: data offsets have 24 bits, map offsets 16, names 255 bytes.
   static constexpr std::size_t kMaxDataSection = 0xFFFFFF;
   static constexpr std::size_t kMaxNameLength = 255;
+  // No map holds more references: the name list's 16-bit offset follows the 28-byte
+  // map header, the type count and at least one 8-byte type entry.
+  static constexpr std::size_t kMaxResources = (0xFFFF - 28 - 2 - 8) / 12;
   static constexpr std::size_t kHeaderSize = 16;
   static constexpr std::size_t kDataStart = 256;
   // Larger files are refused by the loader before anything is read, and so by the writer.
@@ -58,7 +61,8 @@ public:
   // on any failure); the new file has the mode the umask gives new files.
   void Save(const std::string& path) const;
 
-  // Adds a resource; a second resource of the same type and id is refused.
+  // Adds a resource; a second resource of the same type and id is refused, and so is
+  // one more than kMaxResources.
   void Add(std::uint32_t type, std::int16_t id, std::optional<std::string> name,
            std::span<const std::uint8_t> data, std::uint8_t attributes = 0);
 

@@ -130,6 +130,18 @@ TEST(ResourceFile, RefusesWhatTheLayoutCannotHold)
   EXPECT_THROW(file.Serialize(), ResourceFormatError);
 }
 
+TEST(ResourceFile, RefusesMoreResourcesThanAMapHolds)
+{
+  // A map of one type: 28 + 2 + 8 bytes, then 12 a reference, all before the name
+  // list, whose offset has 16 bits.
+  const std::size_t most = (65535 - 38) / 12;
+  ResourceFile file;
+  for (std::size_t i = 0; i < most; ++i) file.Add(FourCharCode("MANY"), std::int16_t(i), std::nullopt, Bytes("x"));
+  EXPECT_THROW(file.Add(FourCharCode("MANY"), -1, std::nullopt, Bytes("x")), ResourceFormatError);
+  EXPECT_THROW(file.Add(FourCharCode("MORE"), 1, std::nullopt, Bytes("x")), ResourceFormatError);
+  EXPECT_EQ(ResourceFile::Parse(file.Serialize()).Count(FourCharCode("MANY")), most);
+}
+
 TEST(ResourceFile, EveryTruncationIsRefused)
 {
   const std::vector<std::uint8_t> whole = OneResourceFile();
