@@ -10,7 +10,7 @@ namespace Kalvex {
 
 namespace {
 constexpr std::uint64_t kFillPiece = 16384;
-constexpr std::uint64_t kBufferPiece = 1048576;
+constexpr std::uint64_t kBufferPiece = 65536;
 constexpr int kParamErr = -50;
 
 void CheckRange(const CBlock& block, std::uint64_t offset, std::uint64_t length)
