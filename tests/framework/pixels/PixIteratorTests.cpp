@@ -134,7 +134,7 @@ TEST_F(PixIterator, TheEightOrdersVisitEverySegmentOnce) {
     EXPECT_TRUE(it.IsNULL());
     EXPECT_EQ(it.GetHeldBlock(0), nullptr);
   }
-  // The Part's own walks over 2 x 2.
+  // Walks over 2 x 2, forwards and from the right.
   CVirtualPixmap square(3, 128, 128, 1, 128, true, false);
   CPixIterator it(square, square.Bounds(), 0, -1);
   std::vector<Position> seen;

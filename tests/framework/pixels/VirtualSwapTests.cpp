@@ -22,16 +22,16 @@ std::vector<std::string> FoldersOfSwaps(const CVirtualHeap& heap) {
   return folders;
 }
 
-VolumeSpec Vol(short ref, std::uint64_t free) {
-  VolumeSpec spec;
-  spec.ref = ref;
-  spec.free = free;
-  return spec;
+VolumeSetup Vol(short ref, std::uint64_t free) {
+  VolumeSetup setup;
+  setup.ref = ref;
+  setup.free = free;
+  return setup;
 }
 
 struct InitCase {
   const char* name;
-  std::vector<VolumeSpec> volumes;
+  std::vector<VolumeSetup> volumes;
   bool withList;  // list every volume's reference in table order
   std::vector<std::string> folders;
 };
@@ -63,19 +63,19 @@ std::vector<InitCase> InitCases() {
     cases.push_back(many);
   }
   {
-    VolumeSpec broken = Vol(1, 500 * kGiB);
+    VolumeSetup broken = Vol(1, 500 * kGiB);
     broken.folderFails = true;
     cases.push_back({"a volume without a folder is skipped", {broken, Vol(2, 100 * kGiB)}, true, {"v2", "v2"}});
   }
   {
-    VolumeSpec probing = Vol(1, 500 * kGiB);
+    VolumeSetup probing = Vol(1, 500 * kGiB);
     probing.probeThrows = true;
     cases.push_back({"a volume whose probing throws is dropped", {probing, Vol(2, 1 * kGiB)}, true, {"v2"}});
     cases.push_back({"also without a list", {probing, Vol(2, 1 * kGiB)}, false, {"v2"}});
   }
   {
-    VolumeSpec remote = Vol(1, 900 * kGiB), offline = Vol(2, 800 * kGiB), readOnly = Vol(3, 700 * kGiB);
-    VolumeSpec removable = Vol(4, 600 * kGiB);
+    VolumeSetup remote = Vol(1, 900 * kGiB), offline = Vol(2, 800 * kGiB), readOnly = Vol(3, 700 * kGiB);
+    VolumeSetup removable = Vol(4, 600 * kGiB);
     remote.remote = true;
     offline.online = false;
     readOnly.readOnly = true;
@@ -91,12 +91,12 @@ std::vector<InitCase> InitCases() {
   return cases;
 }
 
-TEST_F(SwapFiles, InitSwapChoosesVolumesAndFilesInThePartsOrder) {
+TEST_F(SwapFiles, InitSwapPutsFilesOnTheVolumesWithMostFreeSpaceFirst) {
   for (const InitCase& c : InitCases()) {
     CService::DisposeAll();
     fake_.volumes = c.volumes;
     std::vector<int> list;
-    for (const VolumeSpec& v : c.volumes) list.push_back(v.ref | 0x7FFF0000);  // only the low 16 bits count
+    for (const VolumeSetup& v : c.volumes) list.push_back(v.ref | 0x7FFF0000);  // only the low 16 bits count
     CVirtualHeap* heap = CVirtualHeap::Get(true);
     heap->SetSwapVolumes(&fake_);
     heap->InitSwap(c.withList ? &list : nullptr);
@@ -178,7 +178,7 @@ TEST_F(SwapFiles, CountingTheDrivesFailingPassesAndLeavesSwapNotReady) {
 }
 
 TEST_F(SwapFiles, VolumesWithoutAFileLeaveNoSwapAndTilesFail) {
-  VolumeSpec broken = Vol(1, 500 * kGiB);
+  VolumeSetup broken = Vol(1, 500 * kGiB);
   broken.folderFails = true;
   fake_.volumes = {broken};
   CVirtualHeap& heap = Heap();

@@ -35,7 +35,7 @@ constexpr std::uint64_t kGiB = 1ull << 30;
 constexpr std::uint64_t kMiB = 1ull << 20;
 constexpr std::uint64_t kKiB = 1ull << 10;
 
-struct VolumeSpec {
+struct VolumeSetup {
   short ref = 1;
   std::uint64_t free = 10 * kGiB;
   bool fixed = true;
@@ -48,23 +48,23 @@ struct VolumeSpec {
 
 class FakeVolume : public Kalvex::CVolume {
  public:
-  explicit FakeVolume(const VolumeSpec& spec) : CVolume(spec.ref), spec_(spec) {}
-  bool IsOnline() const override { return Probe(spec_.online); }
-  bool IsFixed() const override { return Probe(spec_.fixed); }
-  bool IsRemote() const override { return Probe(spec_.remote); }
-  bool IsReadOnly() const override { return Probe(spec_.readOnly); }
+  explicit FakeVolume(const VolumeSetup& setup) : CVolume(setup.ref), setup_(setup) {}
+  bool IsOnline() const override { return Probe(setup_.online); }
+  bool IsFixed() const override { return Probe(setup_.fixed); }
+  bool IsRemote() const override { return Probe(setup_.remote); }
+  bool IsReadOnly() const override { return Probe(setup_.readOnly); }
   std::uint64_t FreeSpace() const override {
-    if (spec_.probeThrows) throw Kalvex::CSystemError(-36);
-    return spec_.free;
+    if (setup_.probeThrows) throw Kalvex::CSystemError(-36);
+    return setup_.free;
   }
-  const VolumeSpec& Spec() const { return spec_; }
+  const VolumeSetup& Setup() const { return setup_; }
 
  private:
   bool Probe(bool answer) const {
-    if (spec_.probeThrows) throw Kalvex::CSystemError(-36);
+    if (setup_.probeThrows) throw Kalvex::CSystemError(-36);
     return answer;
   }
-  VolumeSpec spec_;
+  VolumeSetup setup_;
 };
 
 // What the swap ports do; shared by every port the fake opens.
@@ -135,7 +135,7 @@ class FakeVolumes : public Kalvex::CSwapVolumes {
  public:
   explicit FakeVolumes(const std::string& root) : root_(root) {}
 
-  std::vector<VolumeSpec> volumes;
+  std::vector<VolumeSetup> volumes;
   std::uint64_t fileFree = 1024 * kGiB;
   bool countThrows = false;
   bool systemFolderFails = false;
@@ -149,13 +149,13 @@ class FakeVolumes : public Kalvex::CSwapVolumes {
     return std::make_unique<FakeVolume>(volumes.at(index));
   }
   std::unique_ptr<Kalvex::CVolume> ReferencedVolume(short refNum) override {
-    for (const VolumeSpec& spec : volumes)
-      if (spec.ref == refNum) return std::make_unique<FakeVolume>(spec);
+    for (const VolumeSetup& setup : volumes)
+      if (setup.ref == refNum) return std::make_unique<FakeVolume>(setup);
     throw Kalvex::CSystemError(-35);
   }
   Kalvex::CDirectory ScratchFolder(const Kalvex::CVolume& volume) override {
     const auto& fake = dynamic_cast<const FakeVolume&>(volume);
-    if (fake.Spec().folderFails) throw Kalvex::CSystemError(-120);
+    if (fake.Setup().folderFails) throw Kalvex::CSystemError(-120);
     return Folder(Sub("v" + std::to_string(volume.RefNum())));
   }
   Kalvex::CDirectory SystemScratchFolder() override {
@@ -233,7 +233,7 @@ class HeapTest : public ::testing::Test {
   void SetUp() override {
     Kalvex::CService::DisposeAll();
     Kalvex::CVirtualBlock::SetAllocator(nullptr);
-    fake_.volumes = {VolumeSpec{}};
+    fake_.volumes = {VolumeSetup{}};
   }
   void TearDown() override {
     Kalvex::CService::DisposeAll();
