@@ -15,6 +15,12 @@
 #include <emmintrin.h>
 #define TAVOLIN_WARP_SSE2 1
 #endif
+// Where the compiler can build functions for AVX2 beside the baseline, the
+// warp has both and picks one at run time (WarpPath.h).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TAVOLIN_WARP_DISPATCH 1
+#endif
 
 namespace Tavolin {
 

@@ -1,0 +1,1433 @@
+// The walks of the perspective warp, included by IUTransformArea.cpp once
+// for each instruction set it dispatches to, inside that set's namespace
+// (TAVOLIN_WARP_AVX2 set for AVX2 with FMA). Everything here works out
+// exactly what the per-pixel rule of WarpPixel gives.
+
+#if TAVOLIN_WARP_SSE2
+
+// Whether the position stream may carry X and Y scaled by 256: scaling by a
+// power of two commutes with every rounding as long as nothing overflows,
+// which these bounds rule out (|X| stays below 2^934 over any row of ints).
+inline bool ScalesExactly(WarpSetup const& s)
+{
+    for (double v : s.m)
+        if (!(std::fabs(v) <= 0x1p900))
+            return false;
+    return true;
+}
+
+// The 8-bit members' bilinear walk, two pixels at a time. The quotients come
+// scaled by 256, so that truncating them gives the samplers' fixed-point
+// positions directly (256 X / D rounds to exactly 256 times X / D rounded).
+// They are worked out one pair ahead of the blend, so that the divider runs
+// while the previous pair is mixed. A pair whose two 2 x 2 neighbourhoods lie
+// in the current source window (a tile) and well inside the source is blended
+// straight from it; anything else (edges, seams, absent tiles, positions
+// without an int) goes through Checked, which finds the window a pixel needs
+// or falls back to WarpPixel, the pixel-by-pixel rule.
+template <class Source>
+class FastBilinear8 {
+public:
+    FastBilinear8(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mSource(source), mReader(reader), mSetup(s)
+    {
+        Point<int> const size = source.Size();
+        // Inside for the fast path: 1 <= fx <= (width - 1) * 256 - 1, so that
+        // x > 0 for the alpha rule and both neighbours exist; likewise y.
+        std::int64_t const limX = (std::int64_t(size.x) - 1) * 256 - 1;
+        std::int64_t const limY = (std::int64_t(size.y) - 1) * 256 - 1;
+        mUsable = limX >= 1 && limY >= 1 && limX <= INT32_MAX && limY <= INT32_MAX && ScalesExactly(s);
+        mLimitX = static_cast<int>(std::min<std::int64_t>(limX, INT32_MAX));
+        mLimitY = static_cast<int>(std::min<std::int64_t>(limY, INT32_MAX));
+        mMode = s.multiplyAlpha ? kMultiply : s.skipTransparent ? kSkipKeep : kKeep;
+        mStep = _mm_set_pd(s.m[3] * 256.0, s.m[0] * 256.0);
+        mDStep = _mm_set1_pd(s.m[6]);
+        Invalidate();
+    }
+
+    bool Usable() const { return mUsable; }
+
+    template <bool Affine>
+    void Run(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    {
+        if (!pixels) {
+            SkipRun<Affine>(n, X, Y, D, mSetup);
+            return;
+        }
+        switch (mMode) {
+        case kKeep:
+            Walk<Affine, kKeep>(pixels, n, X, Y, D);
+            break;
+        case kSkipKeep:
+            Walk<Affine, kSkipKeep>(pixels, n, X, Y, D);
+            break;
+        default:
+            Walk<Affine, kMultiply>(pixels, n, X, Y, D);
+            break;
+        }
+    }
+
+private:
+    enum Mode { kKeep, kSkipKeep, kMultiply };
+
+    // The current window as the pair test and the blend use it: r = f - origin
+    // (fixed point), passing when r - low <= limit - low unsigned in every
+    // lane (low is 1 at the source's left or top edge, so that x > 0).
+    struct Consts {
+        __m128i origin, low, limit, scale;
+        unsigned char const* base;
+        std::ptrdiff_t stride;
+        int invalid;
+    };
+
+    void Invalidate()
+    {
+        mHaveWindow = false;
+        mConsts.invalid = 1;
+    }
+
+    void SetConsts()
+    {
+        warp::SourceWindow const& w = mWindow;
+        int const lowX = w.x0 == 0, lowY = w.y0 == 0;
+        // The window holds at least 2 x 2 pixels (Covers checks it first).
+        int const limX = (w.w - 1) * 256 - 1, limY = (w.h - 1) * 256 - 1;
+        mConsts.origin = _mm_set_epi32(w.y0 * 256, w.x0 * 256, w.y0 * 256, w.x0 * 256);
+        mConsts.low = _mm_set_epi32(lowY + INT32_MIN, lowX + INT32_MIN, lowY + INT32_MIN, lowX + INT32_MIN);
+        mConsts.limit = _mm_set_epi32((limY - lowY) ^ INT32_MIN, (limX - lowX) ^ INT32_MIN, (limY - lowY) ^ INT32_MIN,
+                                      (limX - lowX) ^ INT32_MIN);
+        bool const narrow = w.stride <= 32767;
+        mConsts.scale = _mm_set1_epi32(narrow ? static_cast<int>((w.stride << 16) | 4) : 0);
+        mConsts.base = w.base;
+        mConsts.stride = w.stride;
+        mConsts.invalid = narrow ? 0 : 1; // wide rows: every pair goes through Checked
+    }
+
+    // Makes the window holding (ix, iy) current; true when it holds (ix, iy)
+    // to (ix1, iy1).
+    bool Covers(int ix, int iy, int ix1, int iy1)
+    {
+        auto inside = [&] {
+            warp::SourceWindow const& w = mWindow;
+            return mHaveWindow && ix >= w.x0 && iy >= w.y0 && ix1 < w.x0 + w.w && iy1 < w.y0 + w.h;
+        };
+        if (inside())
+            return true;
+        mHaveWindow = warp::FindWindow(mSource, ix, iy, mWindow) && mWindow.w >= 2 && mWindow.h >= 2;
+        if (!mHaveWindow) {
+            Invalidate();
+            return false;
+        }
+        SetConsts();
+        return inside();
+    }
+
+    // The fixed positions of the next two pixels: [fxA, fyA, fxB, fyB].
+    template <bool Affine>
+    [[gnu::always_inline]] static __m128i Fixed2(__m128d& xy, __m128d& dd, __m128d step, __m128d dstep)
+    {
+        __m128d const a = Affine ? xy : _mm_div_pd(xy, dd);
+        xy = _mm_add_pd(xy, step);
+        if constexpr (!Affine)
+            dd = _mm_add_pd(dd, dstep);
+        __m128d const b = Affine ? xy : _mm_div_pd(xy, dd);
+        xy = _mm_add_pd(xy, step);
+        if constexpr (!Affine)
+            dd = _mm_add_pd(dd, dstep);
+        return _mm_unpacklo_epi64(_mm_cvttpd_epi32(a), _mm_cvttpd_epi32(b));
+    }
+
+    template <bool Affine, int M>
+    void Walk(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    {
+        // Locals: the pixel stores may alias the members.
+        __m128d const step = mStep, dstep = mDStep;
+        __m128d xy = _mm_set_pd(Y * 256.0, X * 256.0);
+        __m128d dd = _mm_set1_pd(D);
+        int const pairs = n / 2;
+        __m128d atXY = xy, atD = dd; // where the pair after the current one starts
+        __m128i next = _mm_setzero_si128();
+        if (pairs > 0)
+            next = Fixed2<Affine>(xy, dd, step, dstep);
+        Consts c = mConsts;
+        for (int k = 0; k < pairs; ++k) {
+            __m128i const f = next;
+            __m128d const pairXY = atXY, pairD = atD;
+            atXY = xy;
+            atD = dd;
+            if (k + 1 < pairs)
+                next = Fixed2<Affine>(xy, dd, step, dstep);
+            ImagePixel* const d = pixels + 2 * k;
+            __m128i const r = _mm_sub_epi32(f, c.origin);
+            int const bad = _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_sub_epi32(r, c.low), c.limit)) | c.invalid;
+            if (bad) [[unlikely]] {
+                Checked<Affine, M>(d, 2, pairXY, pairD);
+                c = mConsts;
+                continue;
+            }
+            Store<M>(d, Pair(c, r, f), 2);
+        }
+        if (n & 1) {
+            Checked<Affine, M>(pixels + n - 1, 1, xy, dd);
+            xy = _mm_add_pd(xy, step);
+            if constexpr (!Affine)
+                dd = _mm_add_pd(dd, dstep);
+        }
+        // Exact: the scaled chain is 256 times the plain one.
+        X = _mm_cvtsd_f64(xy) * 0x1p-8;
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy)) * 0x1p-8;
+        if constexpr (!Affine)
+            D = _mm_cvtsd_f64(dd);
+    }
+
+    // Two samples whose neighbourhoods lie in the window; r = f - origin.
+    [[gnu::always_inline]] static __m128i Pair(Consts const& c, __m128i r, __m128i f)
+    {
+        unsigned char const* a;
+        unsigned char const* b;
+        __m128i const t = _mm_srli_epi32(r, 8);
+        if (c.invalid == 0) { // rows narrow enough for one multiply-add
+            __m128i const o = _mm_madd_epi16(_mm_packs_epi32(t, t), c.scale);
+            a = c.base + static_cast<std::uint32_t>(_mm_cvtsi128_si32(o));
+            b = c.base + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(o, 1)));
+        } else {
+            alignas(16) std::int32_t v[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(v), t);
+            a = c.base + v[1] * c.stride + v[0] * 4;
+            b = c.base + v[3] * c.stride + v[2] * 4;
+        }
+        __m128i const top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a)),
+                                               _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b)));
+        __m128i const bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(a + c.stride)),
+                                                  _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b + c.stride)));
+        // The rows the next destination rows read come in meanwhile.
+        _mm_prefetch(reinterpret_cast<char const*>(a + 2 * c.stride), _MM_HINT_T0);
+        return warp::Bilinear8x2::Blend(top, bottom, f);
+    }
+
+    // count (1 or 2) pixels from the chain state (xy scaled, dd) at the first.
+    template <bool Affine, int M>
+    [[gnu::noinline]] void Checked(ImagePixel* d, int count, __m128d xy, __m128d dd)
+    {
+        alignas(16) std::int32_t f[4];
+        alignas(16) double at[2][4];
+        for (int i = 0; i < count; ++i) {
+            _mm_store_pd(at[i], xy);
+            _mm_store_pd(at[i] + 2, dd);
+            __m128d const q = Affine ? xy : _mm_div_pd(xy, dd);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(f + 2 * i), _mm_cvttpd_epi32(q));
+            xy = _mm_add_pd(xy, mStep);
+            if constexpr (!Affine)
+                dd = _mm_add_pd(dd, mDStep);
+        }
+        auto fast = [&](int i) {
+            return f[2 * i] >= 1 && f[2 * i] <= mLimitX && f[2 * i + 1] >= 1 && f[2 * i + 1] <= mLimitY;
+        };
+        if (count == 2 && fast(0) && fast(1)) {
+            int const ax = f[0] >> 8, ay = f[1] >> 8, bx = f[2] >> 8, by = f[3] >> 8;
+            if (Covers(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1)) {
+                __m128i const fixed = _mm_load_si128(reinterpret_cast<__m128i const*>(f));
+                Store<M>(d, Pair(mConsts, _mm_sub_epi32(fixed, mConsts.origin), fixed), 2);
+                return;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            int const ix = f[2 * i] >> 8, iy = f[2 * i + 1] >> 8;
+            if (fast(i)) {
+                __m128i const fixed = _mm_set_epi32(f[2 * i + 1], f[2 * i], f[2 * i + 1], f[2 * i]);
+                if (Covers(ix, iy, ix + 1, iy + 1)) {
+                    Store<M>(d + i, Pair(mConsts, _mm_sub_epi32(fixed, mConsts.origin), fixed), 1);
+                } else {
+                    // Across a seam: the four neighbours one by one.
+                    int const c00 = static_cast<int>(Read(ix, iy)), c10 = static_cast<int>(Read(ix + 1, iy));
+                    int const c01 = static_cast<int>(Read(ix, iy + 1)), c11 = static_cast<int>(Read(ix + 1, iy + 1));
+                    __m128i const top = _mm_set_epi32(c10, c10, c00, c00);
+                    __m128i const bottom = _mm_set_epi32(c11, c11, c01, c01);
+                    Store<M>(d + i, warp::Bilinear8x2::Blend(top, bottom, fixed), 1);
+                }
+                continue;
+            }
+            double const X = at[i][0] * 0x1p-8, Y = at[i][1] * 0x1p-8, D = at[i][2];
+            WarpPixel<kBilinearFilter>(mReader, d[i], Affine ? X : X / D, Affine ? Y : Y / D, mSetup);
+        }
+    }
+
+    // The pixel (x, y) of the source, inside it: from the current window or
+    // the one kept beside it for seams (found when neither holds it), or the
+    // default pixel in an absent tile.
+    [[gnu::always_inline]] std::uint32_t Read(int x, int y)
+    {
+        auto holds = [x, y](warp::SourceWindow const& w) {
+            return w.base && x >= w.x0 && y >= w.y0 && x < w.x0 + w.w && y < w.y0 + w.h;
+        };
+        warp::SourceWindow const* w = &mWindow;
+        if (!mHaveWindow || !holds(*w)) {
+            w = &mSide;
+            if (!holds(*w) && !warp::FindWindow(mSource, x, y, mSide)) {
+                mSide = {};
+                return std::bit_cast<std::uint32_t>(PixelTraits<ImagePixel>::Default());
+            }
+        }
+        std::uint32_t p;
+        std::memcpy(&p, w->base + (y - w->y0) * w->stride + (x - w->x0) * 4, 4);
+        return p;
+    }
+
+    // Writes count samples (the low pixels of sample) whose positions were
+    // inside the source, by the call's alpha rule.
+    template <int M>
+    [[gnu::always_inline]] void Store(ImagePixel* d, __m128i sample, int count) const
+    {
+        __m128i const alpha = _mm_set1_epi32(INT32_MIN >> 7); // 0xFF000000
+        if constexpr (M == kMultiply) {
+            alignas(16) ImagePixel s[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(s), sample);
+            for (int i = 0; i < count; ++i)
+                MultiplyStore(d[i], s[i]);
+            return;
+        }
+        __m128i const old = count == 2 ? _mm_loadl_epi64(reinterpret_cast<__m128i const*>(d))
+                                       : _mm_cvtsi32_si128(static_cast<int>(std::bit_cast<std::uint32_t>(*d)));
+        __m128i keep = alpha;
+        if constexpr (M == kSkipKeep)
+            keep = _mm_or_si128(keep, _mm_cmpeq_epi32(_mm_and_si128(old, alpha), _mm_setzero_si128()));
+        __m128i const out = _mm_or_si128(_mm_andnot_si128(keep, sample), _mm_and_si128(keep, old));
+        if (count == 2)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), out);
+        else
+            *d = std::bit_cast<ImagePixel>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(out)));
+    }
+
+    void MultiplyStore(ImagePixel& d, ImagePixel sample) const
+    {
+        std::uint8_t const old = d.a;
+        if (mSetup.skipTransparent && old == 0)
+            return;
+        d = sample;
+        d.a = static_cast<std::uint8_t>(static_cast<double>(old) / 255.0 * sample.a);
+    }
+
+    Source const& mSource;
+    warp::Reader<Source>& mReader;
+    WarpSetup const& mSetup;
+    bool mUsable = false;
+    bool mHaveWindow = false;
+    int mMode = kKeep;
+    int mLimitX = 0, mLimitY = 0;
+    warp::SourceWindow mWindow;
+    warp::SourceWindow mSide; // base null when it holds nothing
+    Consts mConsts{};
+    __m128d mStep{}, mDStep{};
+};
+
+#endif
+
+#if TAVOLIN_WARP_SSE2
+
+namespace cubic {
+
+// One bicubic sample whose 4 x 4 window is at p (row step stride) and whose
+// position is (x, y), both lanes of q.
+struct Job {
+    unsigned char const* p;
+    std::ptrdiff_t stride;
+    __m128d q;
+};
+
+// The sampler's weights for both coordinates at once: w[k] holds wx[k] in
+// lane 0 and wy[k] in lane 1, term for term as CubicWeights computes them.
+[[gnu::always_inline]] inline void Weights(__m128d q, __m128d w[4])
+{
+    __m128d const t = _mm_sub_pd(q, _mm_cvtepi32_pd(_mm_cvttpd_epi32(q)));
+    __m128d const t2 = _mm_mul_pd(t, t);
+    __m128d const t3 = _mm_mul_pd(t2, t);
+    __m128d const ht = _mm_mul_pd(_mm_set1_pd(0.5), t);
+    w[0] = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-0.5), t3), t2), ht);
+    w[1] = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(1.5), t3), _mm_mul_pd(_mm_set1_pd(2.5), t2)),
+                      _mm_set1_pd(1.0));
+    w[2] = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-1.5), t3), _mm_mul_pd(_mm_set1_pd(2.0), t2)), ht);
+    w[3] = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(0.5), t3), _mm_mul_pd(_mm_set1_pd(0.5), t2));
+}
+
+// The sample of a job in full: the sums channel * wx[i] * wy[j] from 0, row
+// by row, clamped to 0 .. 255 and truncated, as the sampler does; blue and
+// green share one register, red and alpha another.
+inline std::uint32_t FullSum(Job const& job)
+{
+    __m128d w[4], wx[4], wy[4];
+    Weights(job.q, w);
+    for (int k = 0; k < 4; ++k) {
+        wx[k] = _mm_unpacklo_pd(w[k], w[k]);
+        wy[k] = _mm_unpackhi_pd(w[k], w[k]);
+    }
+    __m128i const zero = _mm_setzero_si128();
+    __m128d bg = _mm_setzero_pd(), ra = _mm_setzero_pd();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            std::int32_t bits;
+            std::memcpy(&bits, job.p + j * job.stride + 4 * i, 4);
+            __m128i const c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero), zero);
+            bg = _mm_add_pd(bg, _mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(c), wx[i]), wy[j]));
+            ra = _mm_add_pd(ra, _mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE)), wx[i]), wy[j]));
+        }
+    __m128d const top = _mm_set1_pd(255.0);
+    bg = _mm_min_pd(_mm_max_pd(bg, _mm_setzero_pd()), top);
+    ra = _mm_min_pd(_mm_max_pd(ra, _mm_setzero_pd()), top);
+    __m128i const v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(ra));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), zero)));
+}
+
+// The four channels of the sample estimated in single precision, from the
+// sampler's weights w. Every term p wx wy (p <= 255) passes through at most
+// 8 roundings of 2^-24 (the two weight conversions, a product and two
+// pairwise additions in each direction), so the estimate is off by at most
+// 8 * 2^-24 * (1 + tiny) of the sum of |p wx wy|, which is at most
+// 255 * (1 + t (1 - t))^2 <= 255 * 1.25^2 (the weights' absolute sum is
+// 1 + t (1 - t)): under 1.9e-4, while the sampler's own double sum is within
+// 1e-12 of the same real sum. Subtracting and adding kSlack = 2^-11 rounds by
+// at most 2^-16 below 512, so [estimate - kSlack, estimate + kSlack] holds
+// the sampler's sum, and as clamp-then-truncate is monotonic, the lanes in
+// which its two ends give the same value give the sampler's value.
+constexpr float kSlack = 0x1p-11f;
+
+[[gnu::always_inline]] inline void Estimate(unsigned char const* p, std::ptrdiff_t stride, __m128d const w[4],
+                                            __m128i& low, __m128i& high, int& level)
+{
+    std::int32_t bits;
+    std::memcpy(&bits, p, 4);
+    __m128i const first = _mm_shuffle_epi32(_mm_cvtsi32_si128(bits), 0);
+    __m128i same = _mm_set1_epi8(-1);
+    // [wx, wy, 0, 0] of each of the four weights.
+    __m128 const c0 = _mm_cvtpd_ps(w[0]), c1 = _mm_cvtpd_ps(w[1]), c2 = _mm_cvtpd_ps(w[2]), c3 = _mm_cvtpd_ps(w[3]);
+    __m128 const x0 = _mm_shuffle_ps(c0, c0, 0x00), x1 = _mm_shuffle_ps(c1, c1, 0x00);
+    __m128 const x2 = _mm_shuffle_ps(c2, c2, 0x00), x3 = _mm_shuffle_ps(c3, c3, 0x00);
+    __m128i const zero = _mm_setzero_si128();
+    __m128 h[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+        __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + j * stride));
+        same = _mm_and_si128(same, _mm_cmpeq_epi8(v, first));
+        __m128i const lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+        __m128 const p0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero));
+        __m128 const p1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero));
+        __m128 const p2 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero));
+        __m128 const p3 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero));
+        h[j] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(p0, x0), _mm_mul_ps(p1, x1)),
+                          _mm_add_ps(_mm_mul_ps(p2, x2), _mm_mul_ps(p3, x3)));
+    }
+    __m128 const sum = _mm_add_ps(
+        _mm_add_ps(_mm_mul_ps(h[0], _mm_shuffle_ps(c0, c0, 0x55)), _mm_mul_ps(h[1], _mm_shuffle_ps(c1, c1, 0x55))),
+        _mm_add_ps(_mm_mul_ps(h[2], _mm_shuffle_ps(c2, c2, 0x55)), _mm_mul_ps(h[3], _mm_shuffle_ps(c3, c3, 0x55))));
+    __m128 const top = _mm_set1_ps(255.0f), none = _mm_setzero_ps(), slack = _mm_set1_ps(kSlack);
+    low = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_sub_ps(sum, slack), none), top));
+    high = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(sum, slack), none), top));
+    int const m = _mm_movemask_epi8(same);
+    level = m & (m >> 4) & (m >> 8) & (m >> 12) & 0xF;
+}
+
+// Four 32-bit channel values as the pixel's four bytes.
+[[gnu::always_inline]] inline std::uint32_t Pack(__m128i v)
+{
+    return static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128())));
+}
+
+// The most samples taken together.
+constexpr int kBatch = 8;
+
+// The level channels of a batch still open after the estimate, one sum
+// each, two to a register. Channels are added without branching on which
+// are open, as that varies from sample to sample.
+struct LevelItems {
+    static constexpr int kMost = 4 * kBatch + 8;
+    __m128d w[kBatch][4];                     // each job's weights
+    alignas(16) double value[kBatch][4];      // each job's first pixel
+    std::uint8_t item[kMost];                 // 4 job + channel
+    int count = 0;
+
+    [[gnu::always_inline]] void Add(int n, int open, std::uint32_t first)
+    {
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(first)), zero), zero);
+        _mm_store_pd(value[n], _mm_cvtepi32_pd(c));
+        _mm_store_pd(value[n] + 2, _mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE)));
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            item[count] = static_cast<std::uint8_t>(4 * n + k);
+            count += (open >> k) & 1;
+        }
+    }
+
+    // The sampler's sum of each item, as though every pixel of its window
+    // had the channel's value v, term for term: v * wx[i] is the same in
+    // every row, so it is formed once. Eight items at a time, in four
+    // registers, so that four chains of sixteen additions run side by side.
+    // The items past the last repeat it.
+    void Sums(std::int32_t* out)
+    {
+        for (int k = count; k % 8 != 0; ++k)
+            item[k] = item[count - 1];
+        double const* values = &value[0][0];
+        __m128d const top = _mm_set1_pd(255.0);
+        for (int g = 0; g < count; g += 8) {
+            __m128d u[4][4], wy[4][4], sum[4];
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                int const ia = item[g + 2 * k], ib = item[g + 2 * k + 1];
+                __m128d const v = _mm_loadh_pd(_mm_load_sd(values + ia), values + ib);
+                __m128d const* a = w[ia >> 2];
+                __m128d const* b = w[ib >> 2];
+#pragma GCC unroll 4
+                for (int i = 0; i < 4; ++i) {
+                    u[k][i] = _mm_mul_pd(v, _mm_unpacklo_pd(a[i], b[i]));
+                    wy[k][i] = _mm_unpackhi_pd(a[i], b[i]);
+                }
+                sum[k] = _mm_setzero_pd();
+            }
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j)
+#pragma GCC unroll 4
+                for (int i = 0; i < 4; ++i)
+#pragma GCC unroll 4
+                    for (int k = 0; k < 4; ++k)
+                        sum[k] = _mm_add_pd(sum[k], _mm_mul_pd(u[k][i], wy[k][j]));
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                __m128d const c = _mm_min_pd(_mm_max_pd(sum[k], _mm_setzero_pd()), top);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + g + 2 * k), _mm_cvttpd_epi32(c));
+            }
+        }
+    }
+};
+
+// The samples of count jobs, exact in the channels of needed (bit c for
+// channel c): from the estimate where it settles them; else, where every
+// channel left open is level over the window, from the level sums; else in
+// full.
+inline void Sample(Job const* jobs, int count, int needed, std::uint32_t* out)
+{
+    LevelItems items;
+    int full[kBatch];
+    int fulls = 0;
+    for (int n = 0; n < count; ++n) {
+        __m128d* const w = items.w[n];
+        Weights(jobs[n].q, w);
+        __m128i low, high;
+        int level;
+        Estimate(jobs[n].p, jobs[n].stride, w, low, high, level);
+        out[n] = Pack(low);
+        int const open = needed & ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(low, high)));
+        if (open == 0)
+            continue;
+        std::uint32_t first;
+        std::memcpy(&first, jobs[n].p, 4);
+        if ((open & ~level) != 0) [[unlikely]] {
+            __m128d const q = jobs[n].q;
+            if (_mm_movemask_pd(_mm_cmpeq_pd(q, _mm_cvtepi32_pd(_mm_cvttpd_epi32(q)))) == 3) {
+                // On a pixel: the weights are 0, 1, 0, 0 both ways, every
+                // other term is 0 and the sums are that pixel's channels.
+                std::memcpy(&out[n], jobs[n].p + jobs[n].stride + 4, 4);
+                continue;
+            }
+            full[fulls++] = n;
+            continue;
+        }
+        items.Add(n, open, first);
+    }
+    if (items.count) {
+        alignas(16) std::int32_t sums[LevelItems::kMost];
+        items.Sums(sums);
+        auto* const bytes = reinterpret_cast<std::uint8_t*>(out);
+        for (int k = 0; k < items.count; ++k)
+            bytes[items.item[k]] = static_cast<std::uint8_t>(sums[k]);
+    }
+    for (int f = 0; f < fulls; ++f)
+        out[full[f]] = FullSum(jobs[full[f]]);
+}
+
+} // namespace cubic
+
+// The 8-bit members' bicubic walk, sampling a batch at a time (cubic::Sample).
+// Windows across a tile seam are gathered first; positions whose 4 x 4 window
+// is not inside the source (where the sampler falls back to bilinear) go
+// through WarpPixel.
+template <class Source>
+class FastBicubic8 {
+public:
+    FastBicubic8(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mSource(source), mReader(reader), mSetup(s), mSize(source.Size())
+    {
+        mUsable = mSize.x >= 4 && mSize.y >= 4;
+        mMode = s.multiplyAlpha ? kMultiply : s.skipTransparent ? kSkipKeep : kKeep;
+        if constexpr (kFlat) {
+            if (mUsable)
+                SetWindow(0, 0, mSize.x, mSize.y, reinterpret_cast<unsigned char const*>(source.At(0, 0)),
+                          source.RowBytes());
+        }
+    }
+
+    bool Usable() const { return mUsable; }
+
+    template <bool Affine>
+    void Run(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    {
+        if (!pixels) {
+            SkipRun<Affine>(n, X, Y, D, mSetup);
+            return;
+        }
+        switch (mMode) {
+        case kKeep:
+            Walk<Affine, kKeep>(pixels, n, X, Y, D);
+            break;
+        case kSkipKeep:
+            Walk<Affine, kSkipKeep>(pixels, n, X, Y, D);
+            break;
+        default:
+            Walk<Affine, kMultiply>(pixels, n, X, Y, D);
+            break;
+        }
+    }
+
+private:
+    enum Mode { kKeep, kSkipKeep, kMultiply };
+    static constexpr bool kFlat = std::is_same_v<Source, Image<ImagePixel>>;
+    static constexpr int kTile = TiledImage<ImagePixel>::kTileSize;
+
+    template <bool Affine, int M>
+    void Walk(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    {
+        __m128d const step = _mm_set_pd(mSetup.m[3], mSetup.m[0]);
+        __m128d const dstep = _mm_set1_pd(mSetup.m[6]);
+        __m128d xy = _mm_set_pd(Y, X);
+        __m128d dd = _mm_set1_pd(D);
+        cubic::Job jobs[cubic::kBatch];
+        ImagePixel* targets[cubic::kBatch];
+        int pending = 0;
+        for (int k = 0; k < n; ++k) {
+            __m128d const q = Affine ? xy : _mm_div_pd(xy, dd);
+            xy = _mm_add_pd(xy, step);
+            if constexpr (!Affine)
+                dd = _mm_add_pd(dd, dstep);
+            ImagePixel& d = pixels[k];
+            if (M != kKeep && mSetup.skipTransparent && d.a == 0)
+                continue;
+            __m128i const i = _mm_cvttpd_epi32(q);
+            // 1 <= trunc(v) <= size - 3: the sampler's whole window exists (a
+            // position without an int reads INT_MIN and fails).
+            unsigned const ix = static_cast<unsigned>(_mm_cvtsi128_si32(i)) - 1u;
+            unsigned const iy = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1))) - 1u;
+            if (ix > static_cast<unsigned>(mSize.x - 4) || iy > static_cast<unsigned>(mSize.y - 4)) [[unlikely]] {
+                WarpPixel<kBicubicFilter>(mReader, d, _mm_cvtsd_f64(q), _mm_cvtsd_f64(_mm_unpackhi_pd(q, q)), mSetup);
+                continue;
+            }
+            cubic::Job& job = jobs[pending];
+            job.p = Window(static_cast<int>(ix), static_cast<int>(iy), pending, job.stride);
+            job.q = q;
+            targets[pending] = &d;
+            if (++pending == cubic::kBatch) {
+                Finish<M>(jobs, targets, cubic::kBatch);
+                pending = 0;
+            }
+        }
+        if (pending)
+            Finish<M>(jobs, targets, pending);
+        X = _mm_cvtsd_f64(xy);
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
+        if constexpr (!Affine)
+            D = _mm_cvtsd_f64(dd);
+    }
+
+    // Samples and stores count pixels whose positions were inside the source.
+    template <int M>
+    [[gnu::always_inline]] void Finish(cubic::Job const* jobs, ImagePixel* const* targets, int count)
+    {
+        std::uint32_t samples[cubic::kBatch];
+        // The sample's alpha matters only when it is multiplied in.
+        cubic::Sample(jobs, count, M == kMultiply ? 0xF : 0x7, samples);
+        for (int n = 0; n < count; ++n) {
+            ImagePixel& d = *targets[n];
+            if constexpr (M == kMultiply) {
+                ImagePixel out = std::bit_cast<ImagePixel>(samples[n]);
+                out.a = static_cast<std::uint8_t>(static_cast<double>(d.a) / 255.0 * out.a);
+                d = out;
+            } else {
+                d = std::bit_cast<ImagePixel>((samples[n] & 0x00FFFFFFu)
+                                              | (std::bit_cast<std::uint32_t>(d) & 0xFF000000u));
+            }
+        }
+    }
+
+    void SetWindow(int x0, int y0, int w, int h, unsigned char const* base, std::ptrdiff_t stride)
+    {
+        mX0 = x0;
+        mY0 = y0;
+        mLimX = static_cast<unsigned>(w - 4);
+        mLimY = static_cast<unsigned>(h - 4);
+        mBase = base;
+        mStride = stride;
+    }
+
+    // The first byte of the 4 x 4 window from (x, y), inside the source, and
+    // its row step: in the current tile, or gathered into block slot when it
+    // crosses a seam.
+    [[gnu::always_inline]] unsigned char const* Window(int x, int y, int slot, std::ptrdiff_t& stride)
+    {
+        unsigned const dx = static_cast<unsigned>(x - mX0), dy = static_cast<unsigned>(y - mY0);
+        if (mBase && dx <= mLimX && dy <= mLimY) [[likely]] {
+            stride = mStride;
+            return mBase + static_cast<std::ptrdiff_t>(dy) * mStride + static_cast<std::ptrdiff_t>(dx) * 4;
+        }
+        return Find(x, y, slot, stride);
+    }
+
+    [[gnu::noinline]] unsigned char const* Find(int x, int y, int slot, std::ptrdiff_t& stride)
+    {
+        ImagePixel* block = mBlocks[slot];
+        if constexpr (!kFlat) {
+            Image<ImagePixel> const* tile = mSource.GetTile(x, y);
+            int const x0 = x & ~(kTile - 1), y0 = y & ~(kTile - 1);
+            if (tile && x + 3 < x0 + tile->Size().x && y + 3 < y0 + tile->Size().y) {
+                SetWindow(x0, y0, tile->Size().x, tile->Size().y,
+                          reinterpret_cast<unsigned char const*>(tile->At(0, 0)), tile->RowBytes());
+                return Window(x, y, slot, stride);
+            }
+            // Across a seam (or in an absent tile): at most four tiles, split
+            // at the first column and row of the right and lower ones.
+            int const seamX = (x + 3) & ~(kTile - 1), seamY = (y + 3) & ~(kTile - 1);
+            Image<ImagePixel> const* tiles[2][2];
+            for (int b = 0; b < 2; ++b)
+                for (int a = 0; a < 2; ++a)
+                    tiles[b][a] = mSource.GetTile(a ? x + 3 : x, b ? y + 3 : y);
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    int const px = x + i, py = y + j;
+                    Image<ImagePixel> const* t = tiles[py >= seamY][px >= seamX];
+                    block[4 * j + i] = t ? *t->At(px & (kTile - 1), py & (kTile - 1))
+                                         : PixelTraits<ImagePixel>::Default();
+                }
+        }
+        stride = 16;
+        return reinterpret_cast<unsigned char const*>(block);
+    }
+
+    Source const& mSource;
+    warp::Reader<Source>& mReader;
+    WarpSetup const& mSetup;
+    Point<int> mSize;
+    bool mUsable = false;
+    int mMode = kKeep;
+    // The current window (a tile, or the whole of a flat source).
+    unsigned char const* mBase = nullptr;
+    std::ptrdiff_t mStride = 0;
+    int mX0 = 0, mY0 = 0;
+    unsigned mLimX = 0, mLimY = 0;
+    alignas(16) ImagePixel mBlocks[cubic::kBatch][16];
+};
+
+#endif
+
+#if TAVOLIN_WARP_SSE2
+
+// The bits of a pixel of either depth, and of its alpha among them.
+template <class P>
+struct PixelBits {
+    using Type = std::conditional_t<sizeof(P) == 4, std::uint32_t, std::uint64_t>;
+    static constexpr Type kAlpha = sizeof(P) == 4 ? Type(0xFF000000u) : Type(0xFFFF000000000000ull);
+    static Type Of(P const& p) { return std::bit_cast<Type>(p); }
+    static P From(Type v) { return std::bit_cast<P>(v); }
+};
+
+enum StoreMode { kStoreKeep, kStoreSkipKeep, kStoreMultiply };
+
+// Writes sample into d for a position inside the source, by the call's alpha
+// rule (mode M; with kStoreMultiply, s.skipTransparent still applies).
+template <int M, class P>
+[[gnu::always_inline]] inline void StoreInside(P& d, P const& sample, WarpSetup const& s)
+{
+    using B = PixelBits<P>;
+    typename B::Type const old = B::Of(d);
+    if constexpr (M == kStoreMultiply) {
+        using C = typename PixelTraits<P>::Channel;
+        if (s.skipTransparent && (old & B::kAlpha) == 0)
+            return;
+        P out = sample;
+        out.a = static_cast<C>(static_cast<double>(d.a) / static_cast<double>(PixelTraits<P>::kMax)
+                               * static_cast<double>(sample.a));
+        d = out;
+    } else {
+        if (M == kStoreSkipKeep && (old & B::kAlpha) == 0)
+            return;
+        d = B::From((B::Of(sample) & ~B::kAlpha) | (old & B::kAlpha));
+    }
+}
+
+// The source positions of a row two pixels at a time, stepped exactly as the
+// per-pixel rule steps them: q receives sx, sy of the first and of the second.
+template <bool Affine>
+[[gnu::always_inline]] inline void PositionPair(__m128d& xy, __m128d& dd, __m128d step, __m128d dstep, double* q)
+{
+    __m128d const a = xy, da = dd;
+    xy = _mm_add_pd(xy, step);
+    if constexpr (!Affine)
+        dd = _mm_add_pd(dd, dstep);
+    __m128d const b = xy, db = dd;
+    xy = _mm_add_pd(xy, step);
+    if constexpr (!Affine)
+        dd = _mm_add_pd(dd, dstep);
+#if TAVOLIN_WARP_AVX2
+    __m256d v = _mm256_set_m128d(b, a);
+    if constexpr (!Affine)
+        v = _mm256_div_pd(v, _mm256_set_m128d(db, da));
+    _mm256_storeu_pd(q, v);
+#else
+    _mm_storeu_pd(q, Affine ? a : _mm_div_pd(a, da));
+    _mm_storeu_pd(q + 2, Affine ? b : _mm_div_pd(b, db));
+#endif
+}
+
+// The frame of the walkers below: the row is walked two positions at a time
+// and each pixel handed to the kernel K with its position; K::Pixel<M> does
+// the pixel, through WarpPixel wherever its fast case does not hold.
+template <class K, class Source>
+class PairWalker {
+public:
+    using P = typename Source::PixelType;
+
+    PairWalker(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mKernel(source, reader, s), mSetup(s)
+    {
+        mMode = s.multiplyAlpha ? kStoreMultiply : s.skipTransparent ? kStoreSkipKeep : kStoreKeep;
+        mStep = _mm_set_pd(s.m[3], s.m[0]);
+        mDStep = _mm_set1_pd(s.m[6]);
+    }
+
+    bool Usable() const { return mKernel.Usable(); }
+
+    template <bool Affine>
+    void Run(P* pixels, int n, double& X, double& Y, double& D)
+    {
+        if (!pixels) {
+            SkipRun<Affine>(n, X, Y, D, mSetup);
+            return;
+        }
+        switch (mMode) {
+        case kStoreKeep:
+            Walk<Affine, kStoreKeep>(pixels, n, X, Y, D);
+            break;
+        case kStoreSkipKeep:
+            Walk<Affine, kStoreSkipKeep>(pixels, n, X, Y, D);
+            break;
+        default:
+            Walk<Affine, kStoreMultiply>(pixels, n, X, Y, D);
+            break;
+        }
+    }
+
+private:
+    template <bool Affine, int M>
+    void Walk(P* pixels, int n, double& X, double& Y, double& D)
+    {
+        __m128d const step = mStep, dstep = mDStep;
+        __m128d xy = _mm_set_pd(Y, X);
+        __m128d dd = _mm_set1_pd(D);
+        int k = 0;
+        for (; k + 2 <= n; k += 2) {
+            alignas(32) double q[4];
+            PositionPair<Affine>(xy, dd, step, dstep, q);
+            mKernel.template Pixel<M>(pixels[k], q[0], q[1]);
+            mKernel.template Pixel<M>(pixels[k + 1], q[2], q[3]);
+        }
+        if (k < n) {
+            alignas(16) double q[2];
+            _mm_storeu_pd(q, Affine ? xy : _mm_div_pd(xy, dd));
+            xy = _mm_add_pd(xy, step);
+            if constexpr (!Affine)
+                dd = _mm_add_pd(dd, dstep);
+            mKernel.template Pixel<M>(pixels[k], q[0], q[1]);
+        }
+        X = _mm_cvtsd_f64(xy);
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
+        if constexpr (!Affine)
+            D = _mm_cvtsd_f64(dd);
+    }
+
+    K mKernel;
+    WarpSetup const& mSetup;
+    int mMode = kStoreKeep;
+    __m128d mStep{}, mDStep{};
+};
+
+// Nearest: the rounded position read straight from the source's tile. Inside
+// the source (and at sx, sy >= 0, so that the alpha rule keeps the old alpha)
+// Get(int, int) is that pixel, or the default one in an absent tile; anything
+// else goes through WarpPixel and the source's own edge rules.
+template <class Source>
+class NearestKernel {
+public:
+    using P = typename Source::PixelType;
+
+    NearestKernel(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mReader(reader), mSetup(s), mWidth(source.Size().x), mHeight(source.Size().y)
+    {
+    }
+
+    bool Usable() const { return mWidth > 0 && mHeight > 0; }
+
+    template <int M>
+    [[gnu::always_inline]] void Pixel(P& d, double sx, double sy)
+    {
+        // rnd(v): v + 0.5 above 0, v - 0.5 otherwise (at 0 both truncate to 0).
+        double const rx = sx + std::copysign(0.5, sx), ry = sy + std::copysign(0.5, sy);
+        if (sx >= 0 && sy >= 0 && rx < mWidth && ry < mHeight) [[likely]] {
+            int const ix = static_cast<int>(rx), iy = static_cast<int>(ry);
+            std::ptrdiff_t stride;
+            int right, bottom;
+            P const* p = mReader.Locate(ix, iy, stride, right, bottom);
+            StoreInside<M>(d, p ? *p : PixelTraits<P>::Default(), mSetup);
+            return;
+        }
+        WarpPixel<kNearestFilter>(mReader, d, sx, sy, mSetup);
+    }
+
+private:
+    warp::Reader<Source>& mReader;
+    WarpSetup const& mSetup;
+    double mWidth, mHeight;
+};
+
+template <class Source>
+using NearestWalker = PairWalker<NearestKernel<Source>, Source>;
+
+#endif
+
+#if TAVOLIN_WARP_AVX2
+
+// Eight positions of a row, stepped exactly as the per-pixel rule steps them:
+// q[k] holds sx, sy of pixel 2k, then of pixel 2k + 1.
+template <bool Affine>
+[[gnu::always_inline]] inline void Positions8(__m128d& xy, __m128d& dd, __m128d step, __m128d dstep, __m256d q[4])
+{
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        __m128d const a = xy, da = dd;
+        xy = _mm_add_pd(xy, step);
+        if constexpr (!Affine)
+            dd = _mm_add_pd(dd, dstep);
+        __m128d const b = xy, db = dd;
+        xy = _mm_add_pd(xy, step);
+        if constexpr (!Affine)
+            dd = _mm_add_pd(dd, dstep);
+        q[k] = Affine ? _mm256_set_m128d(b, a) : _mm256_div_pd(_mm256_set_m128d(b, a), _mm256_set_m128d(db, da));
+    }
+}
+
+// Four [x, y, x, y] pairs of ints as the x of all eight and the y of all eight.
+[[gnu::always_inline]] inline void Deinterleave(__m128i const i[4], __m256i& x, __m256i& y)
+{
+    __m256i const order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    __m256i const a = _mm256_permutevar8x32_epi32(_mm256_set_m128i(i[1], i[0]), order);
+    __m256i const b = _mm256_permutevar8x32_epi32(_mm256_set_m128i(i[3], i[2]), order);
+    x = _mm256_permute2x128_si256(a, b, 0x20);
+    y = _mm256_permute2x128_si256(a, b, 0x31);
+}
+
+// Nearest, eight pixels at a time: where all eight positions round into the
+// current source window (a tile) and lie at or beyond 0, the pixels are
+// gathered from it at once; anything else goes pixel by pixel through
+// NearestKernel.
+template <class Source>
+class Nearest8Walker {
+public:
+    using P = typename Source::PixelType;
+
+    Nearest8Walker(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mSource(source), mKernel(source, reader, s), mSetup(s)
+    {
+        mMode = s.multiplyAlpha ? kStoreMultiply : s.skipTransparent ? kStoreSkipKeep : kStoreKeep;
+        mStep = _mm_set_pd(s.m[3], s.m[0]);
+        mDStep = _mm_set1_pd(s.m[6]);
+        Point<int> const size = source.Size();
+        mLimit = _mm256_set_pd(size.y, size.x, size.y, size.x);
+    }
+
+    bool Usable() const { return mKernel.Usable(); }
+
+    template <bool Affine>
+    void Run(P* pixels, int n, double& X, double& Y, double& D)
+    {
+        if (!pixels) {
+            SkipRun<Affine>(n, X, Y, D, mSetup);
+            return;
+        }
+        switch (mMode) {
+        case kStoreKeep:
+            Walk<Affine, kStoreKeep>(pixels, n, X, Y, D);
+            break;
+        case kStoreSkipKeep:
+            Walk<Affine, kStoreSkipKeep>(pixels, n, X, Y, D);
+            break;
+        default:
+            Walk<Affine, kStoreMultiply>(pixels, n, X, Y, D);
+            break;
+        }
+    }
+
+private:
+    template <bool Affine, int M>
+    void Walk(P* pixels, int n, double& X, double& Y, double& D)
+    {
+        __m128d const step = mStep, dstep = mDStep;
+        __m128d xy = _mm_set_pd(Y, X);
+        __m128d dd = _mm_set1_pd(D);
+        __m256d const half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0), limit = mLimit;
+        int k = 0;
+        for (; k + 8 <= n; k += 8) {
+            __m256d q[4];
+            Positions8<Affine>(xy, dd, step, dstep, q);
+            __m128i i[4];
+            int good = 0xF;
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j) {
+                __m256d const r = _mm256_add_pd(q[j], _mm256_or_pd(_mm256_and_pd(q[j], sign), half));
+                __m256d const ok = _mm256_and_pd(_mm256_cmp_pd(q[j], _mm256_setzero_pd(), _CMP_GE_OQ),
+                                                 _mm256_cmp_pd(r, limit, _CMP_LT_OQ));
+                good &= _mm256_movemask_pd(ok);
+                i[j] = _mm256_cvttpd_epi32(r);
+            }
+            P* const d = pixels + k;
+            if (good == 0xF) {
+                __m256i ix, iy;
+                Deinterleave(i, ix, iy);
+                if (Gather<M>(d, ix, iy))
+                    continue;
+            }
+            alignas(32) double at[16];
+            for (int j = 0; j < 4; ++j)
+                _mm256_store_pd(at + 4 * j, q[j]);
+            for (int j = 0; j < 8; ++j)
+                mKernel.template Pixel<M>(d[j], at[2 * j], at[2 * j + 1]);
+        }
+        for (; k < n; ++k) {
+            alignas(16) double at[2];
+            _mm_store_pd(at, Affine ? xy : _mm_div_pd(xy, dd));
+            xy = _mm_add_pd(xy, step);
+            if constexpr (!Affine)
+                dd = _mm_add_pd(dd, dstep);
+            mKernel.template Pixel<M>(pixels[k], at[0], at[1]);
+        }
+        X = _mm_cvtsd_f64(xy);
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
+        if constexpr (!Affine)
+            D = _mm_cvtsd_f64(dd);
+    }
+
+    // The eight pixels at (ix, iy), inside the source, gathered from the
+    // window that holds them all; false when no window does.
+    template <int M>
+    [[gnu::always_inline]] bool Gather(P* d, __m256i ix, __m256i iy)
+    {
+        __m256i rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(mWindow.x0));
+        __m256i ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(mWindow.y0));
+        if (!Holds(rx, ry)) {
+            if (!warp::FindWindow(mSource, _mm256_cvtsi256_si32(ix), _mm256_cvtsi256_si32(iy), mWindow)
+                || mWindow.stride * static_cast<std::ptrdiff_t>(mWindow.h) > INT32_MAX) {
+                mWindow = {};
+                return false;
+            }
+            rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(mWindow.x0));
+            ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(mWindow.y0));
+            if (!Holds(rx, ry))
+                return false;
+        }
+        constexpr int kShift = sizeof(P) == 4 ? 2 : 3;
+        __m256i const offset = _mm256_add_epi32(_mm256_mullo_epi32(ry, _mm256_set1_epi32(static_cast<int>(mWindow.stride))),
+                                                _mm256_slli_epi32(rx, kShift));
+        // Loads one by one: the processor's gather is slower than its loads.
+        alignas(32) std::int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), offset);
+        unsigned char const* const base = mWindow.base;
+        if constexpr (M == kStoreMultiply) {
+            for (int j = 0; j < 8; ++j) {
+                P sample;
+                std::memcpy(&sample, base + at[j], sizeof(P));
+                StoreInside<M>(d[j], sample, mSetup);
+            }
+        } else if constexpr (sizeof(P) == 4) {
+            auto load = [base](std::int32_t o) {
+                std::int32_t v;
+                std::memcpy(&v, base + o, 4);
+                return v;
+            };
+            __m128i lo = _mm_cvtsi32_si128(load(at[0]));
+            __m128i hi = _mm_cvtsi32_si128(load(at[4]));
+            lo = _mm_insert_epi32(lo, load(at[1]), 1);
+            hi = _mm_insert_epi32(hi, load(at[5]), 1);
+            lo = _mm_insert_epi32(lo, load(at[2]), 2);
+            hi = _mm_insert_epi32(hi, load(at[6]), 2);
+            lo = _mm_insert_epi32(lo, load(at[3]), 3);
+            hi = _mm_insert_epi32(hi, load(at[7]), 3);
+            Store<M>(d, _mm256_set_m128i(hi, lo), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+        } else {
+            auto load = [base](std::int32_t o) {
+                long long v;
+                std::memcpy(&v, base + o, 8);
+                return v;
+            };
+            __m128i a = _mm_cvtsi64_si128(load(at[0]));
+            __m128i b = _mm_cvtsi64_si128(load(at[2]));
+            __m128i c = _mm_cvtsi64_si128(load(at[4]));
+            __m128i e = _mm_cvtsi64_si128(load(at[6]));
+            a = _mm_insert_epi64(a, load(at[1]), 1);
+            b = _mm_insert_epi64(b, load(at[3]), 1);
+            c = _mm_insert_epi64(c, load(at[5]), 1);
+            e = _mm_insert_epi64(e, load(at[7]), 1);
+            __m256i const alpha = _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull));
+            Store<M>(d, _mm256_set_m128i(b, a), alpha);
+            Store<M>(d + 4, _mm256_set_m128i(e, c), alpha);
+        }
+        return true;
+    }
+
+    // 32 bytes of samples stored by the keeping alpha rules; alpha masks the
+    // alpha bits of each pixel.
+    template <int M>
+    [[gnu::always_inline]] static void Store(P* d, __m256i sample, __m256i alpha)
+    {
+        __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(d));
+        __m256i keep = alpha;
+        if constexpr (M == kStoreSkipKeep) {
+            __m256i const none = sizeof(P) == 4 ? _mm256_cmpeq_epi32(_mm256_and_si256(old, alpha), _mm256_setzero_si256())
+                                                : _mm256_cmpeq_epi64(_mm256_and_si256(old, alpha), _mm256_setzero_si256());
+            keep = _mm256_or_si256(keep, none);
+        }
+        __m256i const out = _mm256_or_si256(_mm256_andnot_si256(keep, sample), _mm256_and_si256(keep, old));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+    }
+
+    [[gnu::always_inline]] bool Holds(__m256i rx, __m256i ry) const
+    {
+        if (!mWindow.base)
+            return false;
+        __m256i const below = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), rx),
+                                              _mm256_cmpgt_epi32(_mm256_setzero_si256(), ry));
+        __m256i const beyond = _mm256_or_si256(_mm256_cmpgt_epi32(rx, _mm256_set1_epi32(mWindow.w - 1)),
+                                               _mm256_cmpgt_epi32(ry, _mm256_set1_epi32(mWindow.h - 1)));
+        return _mm256_testz_si256(_mm256_or_si256(below, beyond), _mm256_set1_epi32(-1));
+    }
+
+    Source const& mSource;
+    NearestKernel<Source> mKernel;
+    WarpSetup const& mSetup;
+    int mMode = kStoreKeep;
+    __m128d mStep{}, mDStep{};
+    __m256d mLimit{};
+    warp::SourceWindow mWindow;
+};
+
+#endif
+
+#if TAVOLIN_WARP_AVX2
+
+// Bilinear in 16 bits: the sampler's four products summed in 32-bit lanes,
+// where they fit (at most 32768 * 65536 in all). Positions whose fixed point
+// lies from 1 to (size - 1) * 256 - 1 have both neighbours inside and x, y > 0
+// for the alpha rule; the rest go through WarpPixel.
+template <class Source>
+class Bilinear16Kernel {
+public:
+    using P = typename Source::PixelType;
+
+    Bilinear16Kernel(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mReader(reader), mSetup(s), mLimitX((source.Size().x - 1.0) * 256.0), mLimitY((source.Size().y - 1.0) * 256.0)
+    {
+    }
+
+    bool Usable() const { return mLimitX >= 2 && mLimitY >= 2 && mLimitX <= 0x1p31 && mLimitY <= 0x1p31; }
+
+    template <int M>
+    [[gnu::always_inline]] void Pixel(P& d, double sx, double sy)
+    {
+        if (M != kStoreKeep && mSetup.skipTransparent && d.a == 0)
+            return;
+        double const fx = sx * 256.0, fy = sy * 256.0;
+        if (!(fx >= 1.0 && fx < mLimitX && fy >= 1.0 && fy < mLimitY)) [[unlikely]] {
+            WarpPixel<kBilinearFilter>(mReader, d, sx, sy, mSetup);
+            return;
+        }
+        int const ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        std::uint32_t const ax = static_cast<std::uint32_t>(ix) & 255, ay = static_cast<std::uint32_t>(iy) & 255;
+        int const x = ix >> 8, y = iy >> 8;
+        __m128i top, bottom;
+        std::ptrdiff_t stride;
+        int right, lowest;
+        P const* p = mReader.Locate(x, y, stride, right, lowest);
+        if (x + 1 <= right && y + 1 <= lowest) [[likely]] {
+            if (!p) {
+                StoreInside<M>(d, PixelTraits<P>::Default(), mSetup);
+                return;
+            }
+            top = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
+            bottom = _mm_loadu_si128(reinterpret_cast<__m128i const*>(reinterpret_cast<unsigned char const*>(p) + stride));
+        } else {
+            P const q00 = p ? *p : PixelTraits<P>::Default();
+            P const q10 = warp::PixelAt(mReader, x + 1, y);
+            P const q01 = warp::PixelAt(mReader, x, y + 1);
+            P const q11 = warp::PixelAt(mReader, x + 1, y + 1);
+            top = _mm_set_epi64x(static_cast<long long>(std::bit_cast<std::uint64_t>(q10)),
+                                 static_cast<long long>(std::bit_cast<std::uint64_t>(q00)));
+            bottom = _mm_set_epi64x(static_cast<long long>(std::bit_cast<std::uint64_t>(q11)),
+                                    static_cast<long long>(std::bit_cast<std::uint64_t>(q01)));
+        }
+        int const w00 = static_cast<int>((256 - ax) * (256 - ay)), w10 = static_cast<int>(ax * (256 - ay));
+        int const w01 = static_cast<int>((256 - ax) * ay), w11 = static_cast<int>(ax * ay);
+        __m256i const t = _mm256_mullo_epi32(_mm256_cvtepu16_epi32(top),
+                                             _mm256_set_epi32(w10, w10, w10, w10, w00, w00, w00, w00));
+        __m256i const b = _mm256_mullo_epi32(_mm256_cvtepu16_epi32(bottom),
+                                             _mm256_set_epi32(w11, w11, w11, w11, w01, w01, w01, w01));
+        __m256i const sum = _mm256_add_epi32(t, b);
+        __m128i const all = _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+        __m128i const v = _mm_srli_epi32(all, 16);
+        P const sample = std::bit_cast<P>(_mm_cvtsi128_si64(_mm_packus_epi32(v, v)));
+        StoreInside<M>(d, sample, mSetup);
+    }
+
+private:
+    warp::Reader<Source>& mReader;
+    WarpSetup const& mSetup;
+    double mLimitX, mLimitY;
+};
+
+template <class Source>
+using Bilinear16Walker = PairWalker<Bilinear16Kernel<Source>, Source>;
+
+// Bicubic in either depth, the sampler's sums formed term for term: each
+// channel's ((p * wx[i]) * wy[j]) added in the sampler's order, the four
+// channels side by side in one register. Windows across tile seams are read
+// pixel by pixel; positions whose window is not inside the source (where the
+// sampler falls back to bilinear) go through WarpPixel.
+template <class Source>
+class BicubicKernel {
+public:
+    using P = typename Source::PixelType;
+
+    BicubicKernel(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mReader(reader), mSetup(s), mWidth(source.Size().x), mHeight(source.Size().y)
+    {
+    }
+
+    bool Usable() const { return mWidth >= 4 && mHeight >= 4; }
+
+    template <int M>
+    [[gnu::always_inline]] void Pixel(P& d, double sx, double sy)
+    {
+        if (M != kStoreKeep && mSetup.skipTransparent && d.a == 0)
+            return;
+        if (!(sx >= 1.0 && sx < mWidth - 2.0 && sy >= 1.0 && sy < mHeight - 2.0)) [[unlikely]] {
+            WarpPixel<kBicubicFilter>(mReader, d, sx, sy, mSetup);
+            return;
+        }
+        int const ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+        double wx[4], wy[4];
+        sampling::CubicWeights(sx - ix, wx);
+        sampling::CubicWeights(sy - iy, wy);
+        std::ptrdiff_t stride;
+        int right, bottom;
+        P const* p = mReader.Locate(ix - 1, iy - 1, stride, right, bottom);
+        alignas(32) P block[16];
+        if (ix + 2 > right || iy + 2 > bottom || !p) [[unlikely]] {
+            // Across a seam, or in an absent tile (whose default pixels still
+            // sum to a hair below their value, as the sampler's do).
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    block[4 * j + i] = warp::PixelAt(mReader, ix - 1 + i, iy - 1 + j);
+            p = block;
+            stride = 4 * sizeof(P);
+        }
+        auto const* bytes = reinterpret_cast<unsigned char const*>(p);
+        __m256d sum = _mm256_setzero_pd();
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            __m256d const y = _mm256_set1_pd(wy[j]);
+            auto const* row = bytes + j * stride;
+#pragma GCC unroll 4
+            for (int i = 0; i < 4; ++i) {
+                __m256d const c = Channels(row + i * sizeof(P));
+                sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(c, _mm256_set1_pd(wx[i])), y));
+            }
+        }
+        __m256d const clamped = _mm256_min_pd(_mm256_max_pd(sum, _mm256_setzero_pd()),
+                                              _mm256_set1_pd(static_cast<double>(PixelTraits<P>::kMax)));
+        __m128i const v = _mm256_cvttpd_epi32(clamped);
+        P sample;
+        if constexpr (sizeof(P) == 4)
+            sample = std::bit_cast<P>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(v, v), v)));
+        else
+            sample = std::bit_cast<P>(_mm_cvtsi128_si64(_mm_packus_epi32(v, v)));
+        StoreInside<M>(d, sample, mSetup);
+    }
+
+private:
+    [[gnu::always_inline]] static __m256d Channels(unsigned char const* at)
+    {
+        if constexpr (sizeof(P) == 4) {
+            std::int32_t bits;
+            std::memcpy(&bits, at, 4);
+            return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
+        } else {
+            return _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(at))));
+        }
+    }
+
+    warp::Reader<Source>& mReader;
+    WarpSetup const& mSetup;
+    double mWidth, mHeight;
+};
+
+template <class Source>
+using BicubicWalker = PairWalker<BicubicKernel<Source>, Source>;
+
+#endif
+
+// The walker of a filter for a source and destination of one depth, or none.
+template <int Filter, class Source>
+struct FastWalker {
+    using Type = void;
+};
+#if TAVOLIN_WARP_SSE2
+template <class Source>
+struct FastWalker<kNearestFilter, Source> {
+#if TAVOLIN_WARP_AVX2
+    using Type = Nearest8Walker<Source>;
+#else
+    using Type = NearestWalker<Source>;
+#endif
+};
+template <class Source>
+struct FastWalker<kBilinearFilter, Source> {
+    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBilinear8<Source>,
+#if TAVOLIN_WARP_AVX2
+                                    Bilinear16Walker<Source>
+#else
+                                    void
+#endif
+                                    >;
+};
+template <class Source>
+struct FastWalker<kBicubicFilter, Source> {
+#if TAVOLIN_WARP_AVX2
+    using Type = BicubicWalker<Source>;
+#else
+    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBicubic8<Source>, void>;
+#endif
+};
+#endif
+
+// Rows [rowBegin, rowEnd) of the area (counted from its top); rows share
+// nothing but the source, which only the nearest filter's reads change.
+template <int Filter, bool Affine, class Source, class Destination>
+void WarpArea(Source const& source, Destination& destination, WarpSetup const& s, ColumnSpans const* spans,
+              int rowBegin, int rowEnd)
+{
+    using DP = typename Destination::PixelType;
+    using Fast = typename FastWalker<Filter, Source>::Type;
+    constexpr bool kFast = std::is_same_v<typename Source::PixelType, DP> && !std::is_void_v<Fast>;
+    warp::Reader<Source> reader(source);
+    std::optional<std::conditional_t<kFast, Fast, int>> fast;
+    if constexpr (kFast) {
+        fast.emplace(source, reader, s);
+        if (!fast->Usable())
+            fast.reset();
+    }
+    Reporter reporter(s);
+    Rect<int> const& c = s.area;
+    std::int64_t index = 0;
+    for (int y = c.y + rowBegin; y < c.y + rowEnd; ++y) {
+        // Each row starts from the matrix, so rounding builds up along a row only.
+        double X = s.m[0] * c.x + s.m[1] * y + s.m[2];
+        double Y = s.m[3] * c.x + s.m[4] * y + s.m[5];
+        double D = Affine ? 1.0 : s.m[6] * c.x + s.m[7] * y + s.m[8];
+        int first = c.x;
+        int end = c.x + c.width;
+        if (spans) {
+            std::pair<int, int> const span = (*spans)[static_cast<std::size_t>(y - c.y)];
+            first = std::max(first, span.first);
+            end = std::min(end, span.second + 1);
+            if (first >= end)
+                continue;
+            // The positions step from the left edge all the same, so that they
+            // round as the walk over the whole row would.
+            SkipRun<Affine>(first - c.x, X, Y, D, s);
+        }
+        for (int x = first; x < end;) {
+            int n = 0;
+            DP* run = runs::RowRun(destination, x, y, end - x, n);
+            for (int k = 0; k < n;) {
+                int const chunk = static_cast<int>(std::min<std::int64_t>(n - k, reporter.Until(index)));
+                DP* const at = run ? run + k : nullptr;
+                if constexpr (kFast) {
+                    if (fast)
+                        fast->template Run<Affine>(at, chunk, X, Y, D);
+                    else
+                        WarpRun<Filter, Affine>(reader, at, chunk, X, Y, D, s);
+                } else {
+                    if (at)
+                        WarpRun<Filter, Affine>(reader, at, chunk, X, Y, D, s);
+                    else
+                        SkipRun<Affine>(chunk, X, Y, D, s);
+                }
+                index += chunk;
+                k += chunk;
+                reporter.After(index - 1);
+            }
+            x += n;
+        }
+    }
+}
+
+// Rows of a covered warp given to one thread at a time.
+constexpr int kRowsPerTask = 4;
+// Below this many rows a covered warp stays on the caller's thread.
+constexpr int kRowsToShare = 24;
+
+template <int Filter, class Source, class Destination>
+void WarpByPath(Source const& source, Destination& destination, WarpSetup const& s, bool affine,
+                ColumnSpans const* spans)
+{
+    auto rows = [&](int begin, int end) {
+        if (affine)
+            WarpArea<Filter, true>(source, destination, s, spans, begin, end);
+        else
+            WarpArea<Filter, false>(source, destination, s, spans, begin, end);
+    };
+    // The rows are independent: each starts from the matrix and writes only
+    // itself, so sharing them out leaves every pixel as one walk makes it.
+    // Not for the nearest filter, whose reads go through the source's cache,
+    // nor with progress, which counts pixels in order.
+    if (spans && !s.progress && Filter != kNearestFilter && s.area.height >= kRowsToShare)
+        RowPool::ForEachRange(s.area.height, kRowsPerTask, rows);
+    else
+        rows(0, s.area.height);
+}
+
+template <class Source, class Destination>
+void WarpOn(Source const& source, Destination& destination, WarpSetup const& s, ImageFilterType filter,
+          ColumnSpans const* spans)
+{
+    warp::SourceUse<Source> use(source);
+    bool const affine = s.m[6] == 0 && s.m[7] == 0 && s.m[8] == 1;
+    switch (filter) {
+    case kNearestFilter:
+        WarpByPath<kNearestFilter>(source, destination, s, affine, spans);
+        break;
+    case kBilinearFilter:
+        WarpByPath<kBilinearFilter>(source, destination, s, affine, spans);
+        break;
+    case kBicubicFilter:
+        WarpByPath<kBicubicFilter>(source, destination, s, affine, spans);
+        break;
+    default:
+        WarpByPath<-1>(source, destination, s, affine, spans);
+        break;
+    }
+}
+

@@ -1,0 +1,238 @@
+// The perspective warp on each of its vector paths (AVX2 where this processor
+// has it, and SSE2) against the rule worked out pixel by pixel through the
+// source's own samplers: every filter, both depths, tiled, flat and holey
+// sources, every flag.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/images/IUTransformArea.h"
+#include "core/images/WarpPath.h"
+#include "core/model/Box.h"
+#include "core/model/TransformMatrix.h"
+
+using namespace Tavolin;
+
+namespace {
+
+// Restores the automatic choice when a test ends.
+struct ForcedPath {
+    explicit ForcedPath(warp::VectorPath path) { warp::ForceVectorPath(path); }
+    ~ForcedPath() { warp::ForceVectorPath(warp::VectorPath::kAuto); }
+    ForcedPath(ForcedPath const&) = delete;
+    ForcedPath& operator=(ForcedPath const&) = delete;
+};
+
+struct PathCase {
+    char const* name;
+    warp::VectorPath path;
+};
+
+std::vector<PathCase> Paths()
+{
+    std::vector<PathCase> paths{{"SSE2", warp::VectorPath::kSSE2}};
+    if (warp::HasAVX2())
+        paths.push_back({"AVX2", warp::VectorPath::kAVX2});
+    return paths;
+}
+
+TransformMatrix OntoQuad(Point<int> size, Box<double> const& quad)
+{
+    Box<double> const rect({0, 0}, {double(size.x), 0}, {0, double(size.y)}, {double(size.x), double(size.y)});
+    return CreateMatrix(quad) * CreateInverseMatrix(CreateMatrix(rect));
+}
+
+// Noise in the depth's range, with runs of one value in the blue channel (so
+// that bicubic sums land near whole numbers) and alphas of every kind.
+template <class Picture>
+void FillNoise(Picture& image, std::uint32_t seed)
+{
+    using P = typename Picture::PixelType;
+    using C = typename PixelTraits<P>::Channel;
+    constexpr std::uint32_t kMax = PixelTraits<P>::kMax;
+    for (int y = 0; y < image.Size().y; ++y)
+        for (int x = 0; x < image.Size().x; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            auto level = [](std::uint32_t v) { return static_cast<C>(v % (kMax + 1)); };
+            C const flat = (x / 5 + y / 7) % 3 == 0 ? C(kMax) : level(seed >> 3);
+            image.Set(P{flat, level(seed >> 16), level(seed >> 8), level((seed >> 24) * 131)}, x, y);
+        }
+}
+
+// The alpha-keeping and alpha-multiplying rules over the samplers, for one
+// destination pixel whose old value is old.
+template <class Source, class P>
+P Expected(Source const& source, P old, double sx, double sy, ImageFilterType filter, bool skip, bool multiply)
+{
+    using C = typename PixelTraits<P>::Channel;
+    if (skip && old.a == 0)
+        return old;
+    auto rnd = [](double v) { return v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5); };
+    P want;
+    if (filter == kNearestFilter) {
+        double const rx = rnd(sx), ry = rnd(sy);
+        bool const ints = rx >= -2147483648.0 && rx <= 2147483647.0 && ry >= -2147483648.0 && ry <= 2147483647.0;
+        want = ints ? source.Get(static_cast<int>(rx), static_cast<int>(ry)) : PixelTraits<P>::Default();
+    } else {
+        want = filter == kBilinearFilter ? source.Get(sx, sy) : source.BicubicGet(sx, sy);
+    }
+    if (multiply)
+        want.a = static_cast<C>(old.a / double(PixelTraits<P>::kMax) * want.a);
+    else if (sx >= 0 && sy >= 0 && rnd(sx) < source.Size().x && rnd(sy) < source.Size().y)
+        want.a = old.a;
+    return want;
+}
+
+// Counts (and reports the first few of) the pixels of after that differ from
+// the rule applied to before over area.
+template <class Source, class Destination>
+int Mismatches(Source const& source, Destination const& before, Destination const& after, Rect<int> area,
+               TransformMatrix const& m, ImageFilterType filter, bool skip, bool multiply)
+{
+    using P = typename Destination::PixelType;
+    int mismatches = 0;
+    for (int y = area.y; y < area.y + area.height && mismatches < 5; ++y) {
+        double X = m[0] * area.x + m[1] * y + m[2], Y = m[3] * area.x + m[4] * y + m[5];
+        double D = m[6] * area.x + m[7] * y + m[8];
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            double const sx = m.IsAffine() ? X : X / D, sy = m.IsAffine() ? Y : Y / D;
+            X += m[0];
+            Y += m[3];
+            D += m[6];
+            P const want = Expected(source, before.Get(x, y), sx, sy, filter, skip, multiply);
+            P const got = after.Get(x, y);
+            if (!(got == want)) {
+                ++mismatches;
+                ADD_FAILURE() << "at " << x << ", " << y << ": " << got.b << " " << got.g << " " << got.r << " "
+                              << got.a << " for " << want.b << " " << want.g << " " << want.r << " " << want.a;
+            }
+        }
+    }
+    return mismatches;
+}
+
+struct MatrixCase {
+    char const* name;
+    TransformMatrix m;
+};
+
+std::vector<MatrixCase> Matrices(Point<int> size)
+{
+    double const hair = std::ldexp(1.0, -30);
+    return {
+        {"perspective onto a quad", OntoQuad(size, Box<double>({12.5, 8.25}, {590.0, 30.0}, {3.0, 500.0}, {560.0, 520.5}))},
+        {"magnifying", OntoQuad(size, Box<double>({250.0, 240.0}, {330.0, 236.0}, {251.0, 281.0}, {333.0, 290.0}))},
+        {"shrinking past the edges", OntoQuad(size, Box<double>({-90.0, -50.0}, {700.0, 10.0}, {-40.0, 640.0}, {650.0, 600.0}))},
+        {"rotated affine", TransformMatrix(0.8, -0.6, 250.0, 0.6, 0.8, 10.0, 0, 0, 1)},
+        {"beyond the horizon", TransformMatrix(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.004, -0.5)},
+        {"a hair above the fixed-point steps", TransformMatrix(0.75, 0, 30.0 + hair, 0, 2.25, 6.0 + hair, 0, 0, 3)},
+        {"halves, for the rounding", TransformMatrix(1.0, 0.0, -0.5, 0.0, 1.0, 0.5, 0, 0, 1)},
+        {"mirrored and turned", TransformMatrix(-0.7, 0.6, 560.0, 0.6, 0.7, 5.0, -0.0002, 0.0001, 1.0)},
+        {"sixteen rows a pixel", TransformMatrix(0.5, 0.0, 10.0, 16.0, 0.01, 5.0, 0, 0, 1)},
+        {"half a pixel over", TransformMatrix(1.0, 0.0, 20.5, 0.0, 1.0, 3.5, 0, 0, 1)},
+        {"past the int range", TransformMatrix(1e7, 0.0, 0.0, 0.0, 1e7, 0.0, 0, 0, 1)},
+    };
+}
+
+template <class P>
+void EveryFilterAndFlag(char const* depth)
+{
+    using Tiled = TiledImage<P>;
+    using Flat = Image<P>;
+    Point<int> const sourceSize(600, 530);
+    Tiled tiled(sourceSize, true);
+    FillNoise(tiled, 7);
+    Flat flat(sourceSize, false);
+    FillNoise(flat, 7);
+    // The same picture with two tiles missing, which read as the default pixel.
+    Tiled holey(sourceSize, false);
+    holey.CreateArea(Rect<int>(0, 0, 600, 256));
+    holey.CreateArea(Rect<int>(0, 256, 256, 274));
+    holey.CreateArea(Rect<int>(512, 512, 88, 18));
+    FillNoise(holey, 7);
+
+    Point<int> const size(300, 150);
+    using C = typename PixelTraits<P>::Channel;
+    Tiled before(size, true);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            before.Set(P{3, 4, 5, C((x * 7 + y) % 5 == 0 ? 0 : 60 + x % 190)}, x, y);
+    Rect<int> const area(3, 1, 295, 148);
+    for (PathCase const& path : Paths()) {
+        ForcedPath const forced(path.path);
+        for (MatrixCase const& c : Matrices(size))
+            for (ImageFilterType filter : {kNearestFilter, kBilinearFilter, kBicubicFilter})
+                for (int flags = 0; flags < 4; ++flags) {
+                    bool const skip = flags & 1, multiply = flags & 2;
+                    SCOPED_TRACE(::testing::Message() << depth << ", " << path.name << ", " << c.name << ", filter "
+                                                      << filter << ", skip " << skip << ", multiply " << multiply);
+                    Tiled fromTiled(before, true);
+                    Tiled fromHoley(before, true);
+                    Flat intoFlat(size, false);
+                    for (int y = 0; y < size.y; ++y)
+                        for (int x = 0; x < size.x; ++x)
+                            intoFlat.Set(before.Get(x, y), x, y);
+                    Flat const flatBefore(intoFlat);
+                    IUTransformArea(tiled, fromTiled, area, c.m, filter, skip, multiply, nullptr);
+                    IUTransformArea(holey, fromHoley, area, c.m, filter, skip, multiply, nullptr);
+                    if constexpr (std::is_same_v<P, ImagePixel>) {
+                        IUTransformArea(flat, intoFlat, area, c.m, filter, skip, multiply, nullptr);
+                        if (Mismatches(flat, flatBefore, intoFlat, area, c.m, filter, skip, multiply) != 0)
+                            return;
+                    } else {
+                        IUTransformArea(tiled, intoFlat, area, c.m, filter, skip, multiply, nullptr);
+                        if (Mismatches(tiled, flatBefore, intoFlat, area, c.m, filter, skip, multiply) != 0)
+                            return;
+                    }
+                    if (Mismatches(tiled, before, fromTiled, area, c.m, filter, skip, multiply) != 0
+                        || Mismatches(holey, before, fromHoley, area, c.m, filter, skip, multiply) != 0)
+                        return;
+                }
+    }
+}
+
+TEST(WarpPaths, EveryFilterAndFlagMatchesTheSamplersIn8Bits) { EveryFilterAndFlag<ImagePixel>("8 bits"); }
+
+TEST(WarpPaths, EveryFilterAndFlagMatchesTheSamplersIn16Bits) { EveryFilterAndFlag<ImagePixel16>("16 bits"); }
+
+TEST(WarpPaths, ForcingAPathIsHeededAndUndone)
+{
+    {
+        ForcedPath const forced(warp::VectorPath::kSSE2);
+        EXPECT_FALSE(warp::UsesAVX2());
+    }
+    EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
+    ForcedPath const forced(warp::VectorPath::kAVX2);
+    EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
+}
+
+// A source of one pixel's row or column: the fast walks need windows that the
+// source may not have, and fall back pixel by pixel.
+TEST(WarpPaths, TinySourcesMatchTheSamplers)
+{
+    for (PathCase const& path : Paths()) {
+        ForcedPath const forced(path.path);
+        for (Point<int> s : {Point<int>(1, 1), Point<int>(1, 9), Point<int>(9, 1), Point<int>(3, 3), Point<int>(4, 4)}) {
+            TiledImage<ImagePixel> source(s, true);
+            FillNoise(source, 11);
+            Point<int> const size(40, 30);
+            TransformMatrix const m = OntoQuad(size, Box<double>({-1.0, -1.0}, {s.x + 1.0, -0.5}, {-0.5, s.y + 1.0},
+                                                                 {s.x + 0.5, s.y + 0.5}));
+            for (ImageFilterType filter : {kNearestFilter, kBilinearFilter, kBicubicFilter}) {
+                SCOPED_TRACE(::testing::Message() << path.name << ", " << s.x << " x " << s.y << ", filter " << filter);
+                TiledImage<ImagePixel> before(size, true);
+                for (int y = 0; y < size.y; ++y)
+                    for (int x = 0; x < size.x; ++x)
+                        before.Set(ImagePixel{1, 2, 3, std::uint8_t(100 + x)}, x, y);
+                TiledImage<ImagePixel> after(before, true);
+                IUTransformArea(source, after, after.Bounds(), m, filter, false, false, nullptr);
+                Mismatches(source, before, after, after.Bounds(), m, filter, false, false);
+            }
+        }
+    }
+}
+
+} // namespace
