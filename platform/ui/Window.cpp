@@ -27,6 +27,9 @@ Window::~Window() {
   if (Application* app = Application::Existing()) {
     auto& list = app->windows_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // A modal run outliving its window has no modal window any more.
+    for (Application::RunRecord* run : app->runs_)
+      if (run->window == this) run->window = nullptr;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +89,21 @@ TEST_F(NativeApplication, ModalRunAnswersItsCodeAndNamesItsWindow) {
   EXPECT_EQ(seen, &panel);
   EXPECT_EQ(app.ModalWindow(), nullptr);
   EXPECT_TRUE(panel.IsVisible());
+}
+
+TEST_F(NativeApplication, ModalWindowClosedDuringItsRunIsForgotten) {
+  auto panel = std::make_unique<Window>(Rect{{10, 10}, {100, 80}});
+  app.SetEventHandler([&](const Event& e) {
+    if (e.data1 == 1) {
+      panel.reset();
+      app.PostEvent(Defined(2), false);
+    } else {
+      EXPECT_EQ(app.ModalWindow(), nullptr);
+      app.StopModal(5);
+    }
+  });
+  app.PostEvent(Defined(1), false);
+  EXPECT_EQ(app.RunModal(*panel), 5);
 }
 
 TEST_F(NativeApplication, ModalRunDropsClicksAndKeysForOtherWindows) {
