@@ -26,15 +26,13 @@ using NativeFont = std::shared_ptr<const Native::Font>;
 
 // The interface fonts by number: 0 System, 1 Application, then UI, UILarge,
 // UIMedium, UISmall and UIMicro, each plain, bold, italic and bold italic.
-enum EFont : std::int32_t {
-  kFontSystem = 0,
-  kFontApplication = 1,
-  kFontUI = 2, kFontUIBold, kFontUIItalic, kFontUIBoldItalic,
-  kFontUILarge = 6, kFontUILargeBold, kFontUILargeItalic, kFontUILargeBoldItalic,
-  kFontUIMedium = 10, kFontUIMediumBold, kFontUIMediumItalic, kFontUIMediumBoldItalic,
-  kFontUISmall = 14, kFontUISmallBold, kFontUISmallItalic, kFontUISmallBoldItalic,
-  kFontUIMicro = 18, kFontUIMicroBold, kFontUIMicroItalic, kFontUIMicroBoldItalic,
-};
+using EFont = std::int32_t;
+constexpr EFont kFontSystem = 0, kFontApplication = 1;
+constexpr EFont kFontUI = 2, kFontUIBold = 3, kFontUIItalic = 4, kFontUIBoldItalic = 5;
+constexpr EFont kFontUILarge = 6, kFontUILargeBold = 7, kFontUILargeItalic = 8, kFontUILargeBoldItalic = 9;
+constexpr EFont kFontUIMedium = 10, kFontUIMediumBold = 11, kFontUIMediumItalic = 12, kFontUIMediumBoldItalic = 13;
+constexpr EFont kFontUISmall = 14, kFontUISmallBold = 15, kFontUISmallItalic = 16, kFontUISmallBoldItalic = 17;
+constexpr EFont kFontUIMicro = 18, kFontUIMicroBold = 19, kFontUIMicroItalic = 20, kFontUIMicroBoldItalic = 21;
 
 // Trait bits of the record.
 constexpr std::uint16_t kTraitBold = 1, kTraitItalic = 2, kTraitUnderline = 4, kTraitOutline = 8,

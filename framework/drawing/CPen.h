@@ -40,7 +40,7 @@ class CPenData {
 
 class CPen : public CDrawHandle<CPenData> {
  public:
-  CPen(int w = 1, int h = -1, EDrawMode m = kDrawCopy);
+  explicit CPen(int w = 1, int h = -1, EDrawMode m = kDrawCopy);
   CPen(const CColor& c, int w, int h, EDrawMode m);
   CPen(const CTexture& t, int w, int h, EDrawMode m);
   CPen(const CTexture& t, const CColor& fore, const CColor& back, int w, int h, EDrawMode m);

@@ -5,13 +5,17 @@
 
 namespace Kalvex {
 
-enum EDrawMode : std::int32_t { kDrawCopy = 0, kDrawNormal = 1, kDrawXor = 2 };
+// 32-bit numbers rather than closed enumerations: every value has a meaning.
+using EDrawMode = std::int32_t;
+constexpr EDrawMode kDrawCopy = 0, kDrawNormal = 1, kDrawXor = 2;
 
-enum ETextMode : std::int32_t { kTextTransparent = 0, kTextOpaque = 1 };
+using ETextMode = std::int32_t;
+constexpr ETextMode kTextTransparent = 0, kTextOpaque = 1;
 
 // 0 paints with the record's own colours, 2 with the system's theme colours; any
 // other kind leaves the context's colours alone.
-enum EDrawTheme : std::int32_t { kDrawPlain = 0, kDrawThemed = 2 };
+using EDrawTheme = std::int32_t;
+constexpr EDrawTheme kDrawPlain = 0, kDrawThemed = 2;
 
 // 0 and above 7 copy (17), 2 exclusive or (25), the rest normal (0).
 int OSDrawMode(EDrawMode mode);

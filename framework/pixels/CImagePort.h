@@ -3,6 +3,7 @@
 // bitmap context over the memory of a display pixmap supplied from outside; it
 // rebuilds the context whenever its pixmap or the pixmap's bounds change, so the
 // context never outlives the memory under it. A CImage owns its pixmap.
+#include <cstdint>
 #include <memory>
 
 #include "framework/drawing/CSystemPort.h"
@@ -12,7 +13,8 @@ namespace Kalvex {
 
 // 0 RGB colour (16, 24 or 32 pixel bits), 2 gray (8 or 16); other formats and
 // other pixel bits give no context.
-enum EImageFormat : std::int32_t { kImageFormatRGB = 0, kImageFormatGray = 2 };
+using EImageFormat = std::int32_t;
+constexpr EImageFormat kImageFormatRGB = 0, kImageFormatGray = 2;
 
 class CImagePort : public CSystemPort {
  public:

@@ -69,6 +69,18 @@ TEST_F(ToolApply, PenWidthIsHalfTheLargerSide) {
   EXPECT_EQ(ctx().GetFillColor(), kStart);
 }
 
+TEST_F(ToolApply, ModesAreThirtyTwoBitNumbers) {
+  port.SetPen(CPen(3, 0, 0), true);
+  EXPECT_EQ(ctx().GetLineWidth(), 1.5);
+  EXPECT_EQ(ctx().GetBlendMode(), 17);
+  port.SetBrush(CBrush(CColor(0u), 9), true);
+  EXPECT_EQ(ctx().GetBlendMode(), 17);
+  port.SetBrush(CBrush(CColor(0u), 5), true);
+  EXPECT_EQ(ctx().GetBlendMode(), 0);
+  CFont themed(50, 0);
+  EXPECT_EQ(themed.Data().themeFont, 50);
+}
+
 TEST_F(ToolApply, BrushWithPenSetsTheLineWidthAndKeepsBoth) {
   port.SetBrushWithPen(CBrush(CColor(0u), kDrawNormal), CPen(CColor(0u), 3, 7, kDrawCopy), true);
   EXPECT_EQ(ctx().GetLineWidth(), 3.5);
