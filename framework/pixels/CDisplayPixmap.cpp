@@ -27,7 +27,10 @@ CDisplayPixmap& CDisplayPixmap::operator=(const CDisplayPixmap& other) {
   return *this;
 }
 
-CDisplayPixmap::~CDisplayPixmap() = default;
+CDisplayPixmap::~CDisplayPixmap() {
+  // A port must not keep a context over memory that is about to go.
+  if (port_ && port_->GetPixmap() == this) port_->SetPixmap(nullptr);
+}
 
 std::uint64_t CDisplayPixmap::NeededBytes() const {
   const std::int64_t bytes = std::int64_t(GetPlanes()) * GetHeight() * GetRowBytes();

@@ -26,7 +26,7 @@ class CDisplayPixmap : public CBasicPixmap {
   // Geometry, the port pointer and a copy of the pixels; the port is not told.
   CDisplayPixmap(const CDisplayPixmap& other);
   CDisplayPixmap& operator=(const CDisplayPixmap& other);
-  // Frees the pixels; owners detach it from its port first.
+  // Frees the pixels; a port still drawing into them is left vacant first.
   ~CDisplayPixmap() override;
 
   void SetDimensions(int width, int height) override;
@@ -45,6 +45,7 @@ class CDisplayPixmap : public CBasicPixmap {
   std::shared_ptr<Native::Image> MakePlatformImage(bool alpha, Native::ColorSpace space) const;
 
  private:
+  friend class CImagePort;
   std::uint64_t NeededBytes() const;
 
   CImagePort* port_ = nullptr;

@@ -34,7 +34,11 @@ bool ChooseLayout(EImageFormat format, int pixBits, BitmapLayout& out) {
 
 CImagePort::CImagePort(EImageFormat format, int pixBits, int, int) : format_(format), pixBits_(pixBits) {}
 
-CImagePort::~CImagePort() { Dispose(); }
+CImagePort::~CImagePort() {
+  // A pixmap that outlives its port must not call back into it.
+  if (pixmap_ && pixmap_->port_ == this) pixmap_->port_ = nullptr;
+  Dispose();
+}
 
 void CImagePort::Dispose() { context_.reset(); }
 

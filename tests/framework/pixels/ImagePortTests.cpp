@@ -179,6 +179,25 @@ TEST(CDisplayPixmap, BindingToPorts) {
   pixmap.SetPort(nullptr);
 }
 
+TEST(CDisplayPixmap, EitherSideMayGoFirst) {
+  CImagePort port(kImageFormatRGB, 32, 0, 0);
+  {
+    CDisplayPixmap pixmap(port, 4, 4);
+    ASSERT_NE(port.GetOSPort(), nullptr);
+  }
+  EXPECT_EQ(port.GetPixmap(), nullptr);
+  EXPECT_EQ(port.GetOSPort(), nullptr);
+  CDisplayPixmap pixmap(32, 4, 4);
+  {
+    CImagePort shortLived(kImageFormatRGB, 32, 0, 0);
+    pixmap.SetPort(&shortLived);
+  }
+  EXPECT_EQ(pixmap.GetPort(), nullptr);
+  pixmap.SetPort(&port);  // nothing left to call back into
+  EXPECT_EQ(port.GetPixmap(), &pixmap);
+  port.SetPixmap(nullptr);
+}
+
 TEST(CImagePort, NewBoundsRebuildTheContextOverTheNewMemory) {
   CImage image(kImageFormatRGB, 32, 4, 4);
   image.SetBounds(CRectL(5, 5, 25, 15));
