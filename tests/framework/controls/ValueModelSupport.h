@@ -1,0 +1,46 @@
+#pragma once
+// Test helpers for the value models: a supervisor that records the value messages
+// reaching it, with the typed numbers when they come as CValMsg<CNumber>.
+
+#include <vector>
+
+#include "framework/controls/drawn/CNumber.h"
+#include "framework/controls/native/CValMsg.h"
+#include "framework/foundation/CMessenger.h"
+
+namespace ValueModelSupport {
+
+struct Sent {
+  Kalvex::CObjID id;
+  int reason;
+  bool typed;
+  double value, oldValue, startValue;
+  Kalvex::CMessenger* sender;
+};
+
+class Recorder : public Kalvex::CMessenger {
+public:
+  bool HandleValue(const Kalvex::CValueMessage& m) override
+  {
+    auto* typed = dynamic_cast<const Kalvex::CValMsg<Kalvex::CNumber>*>(&m);
+    sent.push_back({m.ID(), m.GetReason(), typed != nullptr, typed ? typed->GetValue().Value() : 0,
+                    typed ? typed->GetOldValue().Value() : 0, typed ? typed->GetStartValue().Value() : 0,
+                    m.GetSender()});
+    return true;
+  }
+  std::vector<int> Reasons() const
+  {
+    std::vector<int> r;
+    for (const Sent& s : sent) r.push_back(s.reason);
+    return r;
+  }
+  std::vector<Sent> sent;
+};
+
+// A messenger placed under a supervisor, for controls built over CMessenger.
+class Subordinate : public virtual Kalvex::CMessenger {
+public:
+  void PlaceUnder(Kalvex::CMessenger* supervisor) { SetSupervisor(supervisor); }
+};
+
+}  // namespace ValueModelSupport
