@@ -12,6 +12,7 @@
 namespace Kalvex {
 
 class CBasicPixmap;
+class CPixGrid;
 class CPixmap;
 class CVirtualBlock;
 class CVirtualPixmap;
@@ -75,6 +76,8 @@ class CPixIterator {
   bool SinglePass() const { return columns_ == 1 && rows_ == 1; }
   bool MultiplePass() const { return columns_ > 1 || rows_ > 1; }
   bool AlignsWith(const CPixIterator& other) const;
+  // Whether its tile grid and the cell grid cut the same sizes (positions aside).
+  bool AlignsWith(const CPixGrid& grid) const;
 
   CRectL ReqBounds() const { return CRectL(reqLeft_, reqTop_, reqLeft_ + reqWidth_, reqTop_ + reqHeight_); }
   void GetReqBounds(CRectL& r) const { r = ReqBounds(); }
