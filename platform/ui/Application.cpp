@@ -7,6 +7,7 @@
 #include "platform/system/MainScreen.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/KeyTable.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
 namespace Native {
@@ -203,6 +204,9 @@ void Application::SendEvent(const EventRef& event) {
         window->GetEventHandler()(*event);
         return;
       }
+  // A key-down no window takes goes to the main menu's key equivalents; windows pass
+  // on those they leave through PerformMainMenuKeyEquivalent.
+  if (event->type == EventType::KeyDown && PerformMainMenuKeyEquivalent(*event)) return;
   if (handler_) handler_(*event);
 }
 
