@@ -195,4 +195,35 @@ void FillColor(ESliderFill fill, CColor color1, CColor color2, double t, unsigne
   }
 }
 
+CPointL PopupSize(EControlSize size, EControlOrient orientation, int positions)
+{
+  const Metrics m = GetMetrics(kSlider_Standard, size);
+  int length = ClampToInt(static_cast<double>(m.length) + positions + 5);
+  int thickness = m.thickness + 9;
+  return IsVertical(orientation) ? CPointL(thickness, length) : CPointL(length, thickness);
+}
+
+CRectL PopupSliderRect(const CRectL& w, EControlSize size, EControlOrient orientation)
+{
+  int t = GetMetrics(kSlider_Standard, size).thickness;
+  switch (orientation) {
+    case kControlOrient_Vertical:
+    case kControlOrient_Left: return CRectL(w.left + 6, w.top + 3, w.left + 6 + t, w.bottom - 3);
+    case kControlOrient_Right: return CRectL(w.left + 3, w.top + 3, w.left + 3 + t, w.bottom - 3);
+    case kControlOrient_Down: return CRectL(w.left + 3, w.top + 3, w.right - 3, w.top + 3 + t);
+    default: return CRectL(w.left + 3, w.top + 6, w.right - 3, w.top + 6 + t);
+  }
+}
+
+int PopupArrowStep(EControlOrient orientation, int keyCode)
+{
+  switch (keyCode) {
+    case 123: return -1;
+    case 124: return 1;
+    case 125: return IsVertical(orientation) ? 1 : -1;
+    case 126: return IsVertical(orientation) ? -1 : 1;
+    default: return 0;
+  }
+}
+
 }  // namespace Kalvex::SliderGeometry

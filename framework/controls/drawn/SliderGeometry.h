@@ -114,6 +114,15 @@ double StripT(int i, int n);
 void FillColor(ESliderFill fill, CColor color1, CColor color2, double t, unsigned char& r, unsigned char& g,
                unsigned char& b);
 
+// The slider popup window: a Standard slider of the given number of positions with
+// room around it, and where the slider stands in the window's bounds.
+CPointL PopupSize(EControlSize size, EControlOrient orientation, int positions);
+CRectL PopupSliderRect(const CRectL& window, EControlSize size, EControlOrient orientation);
+// Which way an arrow key (virtual codes 123 left, 124 right, 125 down, 126 up) steps
+// the popup's slider: +1 increment, -1 decrement, 0 not an arrow. A vertical slider's
+// values grow downward, so its keys follow the indicator.
+int PopupArrowStep(EControlOrient orientation, int keyCode);
+
 }  // namespace SliderGeometry
 
 }  // namespace Kalvex

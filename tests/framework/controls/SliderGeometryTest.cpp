@@ -198,3 +198,47 @@ TEST(SliderGeometry, SolidFillsAndGreyForTheRest)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SliderGeometry, APopupOfAHundredAndOnePositionsIs119By21)
+{
+  const CPointL size = PopupSize(kControlSize_Normal, kControlOrient_Horizontal, 101);
+  EXPECT_EQ(CPointL(119, 21), size);
+  const CRectL slider = PopupSliderRect(CRectL(0, 0, size.h, size.v), kControlSize_Normal, kControlOrient_Horizontal);
+  EXPECT_EQ(CRectL(3, 6, 116, 18), slider);
+  int first, last;
+  PositionRange(Frame{slider, false, false}, kStandard, first, last);
+  EXPECT_EQ(101, last - first + 1);
+  EXPECT_EQ(CPointL(21, 119), PopupSize(kControlSize_Normal, kControlOrient_Right, 101));
+  EXPECT_EQ(CPointL(17 + 40 + 5, 16 + 9), PopupSize(kControlSize_Large, kControlOrient_Up, 40));
+}
+
+TEST(SliderGeometry, PopupSlidersStandWhereTheirOrientationPutsThem)
+{
+  const CRectL w(10, 20, 31, 139);
+  EXPECT_EQ(CRectL(16, 23, 28, 136), PopupSliderRect(w, kControlSize_Normal, kControlOrient_Vertical));
+  EXPECT_EQ(CRectL(16, 23, 28, 136), PopupSliderRect(w, kControlSize_Normal, kControlOrient_Left));
+  EXPECT_EQ(CRectL(13, 23, 25, 136), PopupSliderRect(w, kControlSize_Normal, kControlOrient_Right));
+  EXPECT_EQ(CRectL(13, 23, 28, 35), PopupSliderRect(w, kControlSize_Normal, kControlOrient_Down));
+  EXPECT_EQ(CRectL(13, 26, 28, 38), PopupSliderRect(w, kControlSize_Normal, kControlOrient_Up));
+}
+
+TEST(SliderGeometry, TheDownArrowOnAVerticalPopupIncreases)
+{
+  struct Case {
+    EControlOrient orientation;
+    int left, right, down, up;
+  } cases[] = {{kControlOrient_Horizontal, -1, 1, -1, 1}, {kControlOrient_Default, -1, 1, -1, 1},
+               {kControlOrient_Vertical, -1, 1, 1, -1},   {kControlOrient_Right, -1, 1, 1, -1},
+               {kControlOrient_Down, -1, 1, -1, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.left, PopupArrowStep(c.orientation, 123)) << c.orientation;
+    EXPECT_EQ(c.right, PopupArrowStep(c.orientation, 124)) << c.orientation;
+    EXPECT_EQ(c.down, PopupArrowStep(c.orientation, 125)) << c.orientation;
+    EXPECT_EQ(c.up, PopupArrowStep(c.orientation, 126)) << c.orientation;
+    EXPECT_EQ(0, PopupArrowStep(c.orientation, 36)) << c.orientation;
+  }
+}
+
+}  // namespace
