@@ -144,6 +144,37 @@ EScrollbarPart PointToPart(const Boxes& boxes, bool vertical, CPointL point)
   return kScrollbarPart_None;
 }
 
+Chevron ArrowChevron(const CRectL& box, bool vertical, bool increment)
+{
+  const int L = box.left, T = box.top, R = box.right, B = box.bottom;
+  const int h = (R - L) / 2;
+  if (vertical) {
+    if (increment) return {{L + h, B - h}, {L + h - 3, B - h - 3}, {L + h + 3, B - h - 3}};
+    return {{L + h, T + h - 3}, {L + h - 3, T + h}, {L + h + 3, T + h}};
+  }
+  if (increment) return {{R - h, T + h}, {R - h - 3, T + h + 3}, {R - h - 3, T + h - 3}};
+  return {{L + h - 3, T + h}, {L + h, T + h + 3}, {L + h, T + h - 3}};
+}
+
+bool PartColor(EScrollbarPart part, bool rollover, bool pressed, CColor& color)
+{
+  if (pressed) {
+    color = 0xFF00FF;
+    return part != kScrollbarPart_None;
+  }
+  if (rollover) {
+    color = 0x00FF00;
+    return part != kScrollbarPart_None;
+  }
+  switch (part) {
+    case kScrollbarPart_Track: color = 0xFFFF00; return true;
+    case kScrollbarPart_DecArrow:
+    case kScrollbarPart_IncArrow: color = 0x0000FF; return true;
+    case kScrollbarPart_Thumb: color = 0xFF0000; return true;
+    default: return false;
+  }
+}
+
 double PartStep(EScrollbarPart part, double buttonInc, double pageInc, double minimum, double maximum)
 {
   double step;

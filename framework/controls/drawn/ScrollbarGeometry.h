@@ -4,6 +4,7 @@
 // parts a point hits, the value a thumb position stands for, and the auto-repeat
 // timing of arrow and page presses.
 
+#include "framework/drawing/CColor.h"
 #include "framework/foundation/CPoint.h"
 #include "framework/foundation/CRect.h"
 
@@ -58,6 +59,16 @@ CRectL PartBounds(const Boxes& boxes, bool vertical, EScrollbarPart part, bool t
 // Thumb, arrows, page areas, then the track; rectangles hold their left and top
 // edges only.
 EScrollbarPart PointToPart(const Boxes& boxes, bool vertical, CPointL point);
+
+// The Spanwell arrows' chevron: two 1-pixel lines from the tip to both ends, sized
+// from the arrow box's width.
+struct Chevron {
+  CPointL tip, end1, end2;
+};
+Chevron ArrowChevron(const CRectL& arrowBox, bool vertical, bool increment);
+// The flat colours of the Default and Outline looks (pressed wins over rollover);
+// false for a page area drawn in neither state.
+bool PartColor(EScrollbarPart part, bool rollover, bool pressed, CColor& color);
 
 // The step of a press on the part: the button increment on an arrow, the page
 // increment on a page area, negative toward the decrement end, and turned round for

@@ -71,6 +71,18 @@ double KnobValue(double fraction, double minimum, double maximum)
   return ScrollToValue(TruncF(RoundF(clamped * ScrollMax(minimum, maximum))), minimum, maximum);
 }
 
+KnobCapsule KnobShape(const CRectD& knob, bool vertical)
+{
+  const int l = static_cast<int>(TruncF(knob.left)), t = static_cast<int>(TruncF(knob.top));
+  const int r = static_cast<int>(TruncF(knob.right)), b = static_cast<int>(TruncF(knob.bottom));
+  if (vertical) {
+    const int h = static_cast<int>(0.75 * ((r - 2) - (l + 2)));
+    return {{r - 2, t + h}, {r - 2, b - h}, {r - 2, b}, {l + 2, b}, {l + 2, b - h}, {l + 2, t + h}, {l + 2, t}, {r - 2, t}};
+  }
+  const int h = static_cast<int>(0.75 * ((b - 2) - (t + 2)));
+  return {{l + h, t + 2}, {r - h, t + 2}, {r, t + 2}, {r, b - 2}, {r - h, b - 2}, {l + h, b - 2}, {l, b - 2}, {l, t + 2}};
+}
+
 KnobDrag::KnobDrag(double trackLength, double knobLength, double startFraction)
     : free_(trackLength - knobLength), running_(startFraction)
 {

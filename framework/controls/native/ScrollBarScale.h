@@ -5,6 +5,9 @@
 // pinned into the limits, so wide or fractional ranges neither move the knob off its
 // slot nor yield values past the maximum.
 
+#include "framework/foundation/CPoint.h"
+#include "framework/foundation/CRect.h"
+
 namespace Kalvex::ScrollBarScale {
 
 // The smaller of 32767 and the ceiling of |maximum - minimum|; 0 for an empty range.
@@ -27,6 +30,15 @@ double KnobProportion(double page, double minimum, double maximum);
 // The value a knob at this fraction of the slot stands for: the fraction, clamped to
 // [0, 1], made a whole scroll position and turned back into a value.
 double KnobValue(double fraction, double minimum, double maximum);
+
+// The knob's capsule inside its rectangle (edges truncated to integers), 2 pixels in
+// from the long sides: from `start` a line to `lineEnd1`, a cubic curve through
+// `control1a` and `control1b` to `curveEnd1`, a line to `lineEnd2`, a cubic curve
+// through `control2a` and `control2b` back to the start.
+struct KnobCapsule {
+  CPointL start, lineEnd1, control1a, control1b, curveEnd1, lineEnd2, control2a, control2b;
+};
+KnobCapsule KnobShape(const CRectD& knob, bool vertical);
 
 // The knob drag: the pointer's travel along the bar over the free track (slot minus
 // knob) moves an unclamped fraction, so a pointer that overshot an end must come back

@@ -147,3 +147,31 @@ TEST(ScrollBarScale, ArrowWithAStepOfZeroOrAtTheEndNeverChanges)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScrollBarScale, TheKnobIsACapsuleTwoPixelsInFromItsLongSides)
+{
+  // Vertical knob (0.6, 10.9, 15.2, 60): edges 0, 10, 15, 60; x from 2 to 13, ends 8 high.
+  KnobCapsule v = KnobShape(Kalvex::CRectD(0.6, 10.9, 15.2, 60), true);
+  EXPECT_EQ(Kalvex::CPointL(13, 18), v.start);
+  EXPECT_EQ(Kalvex::CPointL(13, 52), v.lineEnd1);
+  EXPECT_EQ(Kalvex::CPointL(13, 60), v.control1a);
+  EXPECT_EQ(Kalvex::CPointL(2, 60), v.control1b);
+  EXPECT_EQ(Kalvex::CPointL(2, 52), v.curveEnd1);
+  EXPECT_EQ(Kalvex::CPointL(2, 18), v.lineEnd2);
+  EXPECT_EQ(Kalvex::CPointL(2, 10), v.control2a);
+  EXPECT_EQ(Kalvex::CPointL(13, 10), v.control2b);
+  // Horizontal knob (20, 0, 70, 15): y from 2 to 13, h = 0.75 x 11 = 8.25, so 8.
+  KnobCapsule h = KnobShape(Kalvex::CRectD(20, 0, 70, 15), false);
+  EXPECT_EQ(Kalvex::CPointL(28, 2), h.start);
+  EXPECT_EQ(Kalvex::CPointL(62, 2), h.lineEnd1);
+  EXPECT_EQ(Kalvex::CPointL(70, 2), h.control1a);
+  EXPECT_EQ(Kalvex::CPointL(70, 13), h.control1b);
+  EXPECT_EQ(Kalvex::CPointL(62, 13), h.curveEnd1);
+  EXPECT_EQ(Kalvex::CPointL(28, 13), h.lineEnd2);
+  EXPECT_EQ(Kalvex::CPointL(20, 13), h.control2a);
+  EXPECT_EQ(Kalvex::CPointL(20, 2), h.control2b);
+}
+
+}  // namespace

@@ -144,3 +144,44 @@ TEST(ScrollbarGeometry, StyleTable)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScrollbarGeometry, ChevronsPointOutOfTheirArrowBoxes)
+{
+  // Boxes 14 wide: h = 7.
+  Chevron up = ArrowChevron(CRectL(0, 0, 14, 14), true, false);
+  EXPECT_EQ(CPointL(7, 4), up.tip);
+  EXPECT_EQ(CPointL(4, 7), up.end1);
+  EXPECT_EQ(CPointL(10, 7), up.end2);
+  Chevron down = ArrowChevron(CRectL(0, 86, 14, 100), true, true);
+  EXPECT_EQ(CPointL(7, 93), down.tip);
+  EXPECT_EQ(CPointL(4, 90), down.end1);
+  EXPECT_EQ(CPointL(10, 90), down.end2);
+  Chevron left = ArrowChevron(CRectL(0, 0, 14, 15), false, false);
+  EXPECT_EQ(CPointL(4, 7), left.tip);
+  EXPECT_EQ(CPointL(7, 10), left.end1);
+  EXPECT_EQ(CPointL(7, 4), left.end2);
+  Chevron right = ArrowChevron(CRectL(186, 0, 200, 15), false, true);
+  EXPECT_EQ(CPointL(193, 7), right.tip);
+  EXPECT_EQ(CPointL(190, 10), right.end1);
+  EXPECT_EQ(CPointL(190, 4), right.end2);
+}
+
+TEST(ScrollbarGeometry, FlatLookColoursPressedOverRollover)
+{
+  CColor c;
+  ASSERT_TRUE(PartColor(kScrollbarPart_Track, false, false, c));
+  EXPECT_EQ(CColor(0xFFFF00), c);
+  ASSERT_TRUE(PartColor(kScrollbarPart_Thumb, false, false, c));
+  EXPECT_EQ(CColor(0xFF0000), c);
+  ASSERT_TRUE(PartColor(kScrollbarPart_IncArrow, false, false, c));
+  EXPECT_EQ(CColor(0x0000FF), c);
+  EXPECT_FALSE(PartColor(kScrollbarPart_PageDec, false, false, c));
+  ASSERT_TRUE(PartColor(kScrollbarPart_PageDec, true, false, c));
+  EXPECT_EQ(CColor(0x00FF00), c);
+  ASSERT_TRUE(PartColor(kScrollbarPart_Thumb, true, true, c));
+  EXPECT_EQ(CColor(0xFF00FF), c);
+}
+
+}  // namespace
