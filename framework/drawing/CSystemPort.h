@@ -5,6 +5,7 @@
 // (0, 0); draw coordinates are port coordinates plus the origin. The clip lives in
 // draw coordinates and moves with the origin. A port without a context can be
 // configured but draws nothing.
+#include <cstdint>
 #include <memory>
 
 #include "framework/drawing/CBrush.h"
@@ -23,6 +24,10 @@ class Image;
 namespace Kalvex {
 
 class CDrawState;
+class CGraphic;
+
+// Kinds of theme frame, 1 to 9; other values draw nothing.
+using EThemeFrame = std::int32_t;
 class CSaveGraphicsPort;
 
 class CGraphicsPort {
@@ -79,6 +84,64 @@ class CSystemPort : public CGraphicsPort {
   virtual void SetBrushWithPen(const CBrush& brush, const CPen& pen, bool apply = true);
   virtual void SetEraser(const CBrush& eraser, bool apply = true);
   virtual void SetFont(const CFont& font, bool apply = true, float scale = 1.0f);
+  // Lines of one pixel; only the low 16 bits of each coordinate count.
+  virtual void RenderLine(int x1, int y1, int x2, int y2, const CPen& pen);
+  virtual void MoveTo(int h, int v);
+  virtual void MoveTo(const CPointL& p) { MoveTo(p.h, p.v); }
+  virtual void LineTo(int h, int v);
+  virtual void LineTo(const CPointL& p) { LineTo(p.h, p.v); }
+  virtual void Line(int dh, int dv);
+  virtual void Line(const CPointL& d) { Line(d.h, d.v); }
+  virtual void DrawLine(int x1, int y1, int x2, int y2);
+  virtual void DrawLine(const CPointL& a, const CPointL& b) { DrawLine(a.h, a.v, b.h, b.v); }
+  virtual void DrawLine(int x1, int y1, int x2, int y2, const CPen& pen);
+  virtual void DrawLine(const CPointL& a, const CPointL& b, const CPen& pen) { DrawLine(a.h, a.v, b.h, b.v, pen); }
+
+  // Four shape families of ten operations each: a render operation taking any of
+  // brush, pen and eraser (null skips that part), and nine that pick the tools.
+#define KALVEX_PORT_SHAPE(Name, Shape)                                                                     \
+  virtual void Render##Name(Shape s, const CBrush* brush, const CPen* pen, const CBrush* eraser); \
+  virtual void Fill##Name(Shape s);                                                                        \
+  virtual void Fill##Name(Shape s, const CBrush& brush);                                                   \
+  virtual void Stroke##Name(Shape s);                                                                      \
+  virtual void Stroke##Name(Shape s, const CPen& pen);                                                     \
+  virtual void Draw##Name(Shape s);                                                                        \
+  virtual void Draw##Name(Shape s, const CBrush& brush, const CPen& pen);                                  \
+  virtual void Erase##Name(Shape s);                                                                       \
+  virtual void Erase##Name(Shape s, const CBrush& eraser);                                                 \
+  virtual void Invert##Name(Shape s);
+  KALVEX_PORT_SHAPE(Rect, const CRectL&)
+  KALVEX_PORT_SHAPE(Oval, const CRectL&)
+  KALVEX_PORT_SHAPE(Region, const CRegion&)
+#undef KALVEX_PORT_SHAPE
+  // The corner radius is half the height whatever the oval sizes say.
+  virtual void RenderRoundRect(const CRectL& r, const CBrush* brush, const CPen* pen, const CBrush* eraser, int ovalWidth,
+                               int ovalHeight);
+  virtual void FillRoundRect(const CRectL& r, int ow, int oh);
+  virtual void FillRoundRect(const CRectL& r, int ow, int oh, const CBrush& brush);
+  virtual void StrokeRoundRect(const CRectL& r, int ow, int oh);
+  virtual void StrokeRoundRect(const CRectL& r, int ow, int oh, const CPen& pen);
+  virtual void DrawRoundRect(const CRectL& r, int ow, int oh);
+  virtual void DrawRoundRect(const CRectL& r, int ow, int oh, const CBrush& brush, const CPen& pen);
+  virtual void EraseRoundRect(const CRectL& r, int ow, int oh);
+  virtual void EraseRoundRect(const CRectL& r, int ow, int oh, const CBrush& eraser);
+  virtual void InvertRoundRect(const CRectL& r, int ow, int oh);
+
+  // Frames of edge strips; insets are the widths (left, top, right, bottom).
+  virtual void Frame(const CRectL& r, const CRectL& insets, const CBrush& brush, bool unused);
+  virtual void Frame(const CRectL& r, const CRectL& insets, const CBrush* left, const CBrush* top, const CBrush* right,
+                     const CBrush* bottom, bool topLeftLast);
+  virtual void Frame(const CRectL& r, const CRectL& insets, const CBrush* left, const CBrush* topLeft,
+                     const CBrush* top, const CBrush* topRight, const CBrush* right, const CBrush* bottomRight,
+                     const CBrush* bottom, const CBrush* bottomLeft);
+
+  virtual void SetThemeBackground(short brush);
+  virtual void SetThemeForeground(short brush);
+  virtual void SetThemeTextColor(short textColor);
+  virtual void DrawThemeFrame(const CRectL& r, EThemeFrame kind, unsigned int value, bool contentRect);
+  virtual void DrawThemeButton(const CRectL& r, unsigned short kind, unsigned short value, unsigned int state,
+                               unsigned short adornment);
+
   // Asks the context to pass what was drawn on to the screen.
   virtual void FlushPortBuffer();
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/GraphicsTypes.h"
@@ -100,6 +101,57 @@ class GraphicsContext {
   void ApplyThemeBackground(const Rect& bounds, unsigned int state, unsigned int kind);
 
   void FillRect(const Rect& r);
+
+  // Paths in user space, each point kept as the transform maps it when it is
+  // added. Filling (non-zero winding) and stroking use the path and clear it.
+  // Aliased drawing lights the pixels whose centres the shape covers; a centre on
+  // a vertical edge goes to the shape on its left, one on a horizontal edge to the
+  // shape below it in device space, and a stroke thinner than a device pixel is
+  // drawn one device pixel wide.
+  void BeginPath();
+  void MoveToPoint(double x, double y);
+  void AddLineToPoint(double x, double y);
+  void AddQuadCurveToPoint(double cx, double cy, double x, double y);
+  void ClosePath();
+  void AddRect(const Rect& r);
+  void AddEllipseInRect(const Rect& r);
+  bool IsPathEmpty() const;
+  void FillPath();
+  void StrokePath();
+  void StrokeRect(const Rect& r);
+  void FillEllipseInRect(const Rect& r);
+  void StrokeEllipseInRect(const Rect& r);
+
+  // Draws the image scaled into r with its first row at r's top in y-up user
+  // space (a y-down caller flips first), sampling the nearest pixel.
+  void DrawImage(const Rect& r, const Image& image);
+  // Intersects the clip with the image laid over r as DrawImage lays it: where
+  // its gray is light, drawing shows.
+  void ClipToMask(const Rect& r, const Image& mask);
+
+  // Text through the platform's text system. Sizes are in points; the text's top
+  // is at r's top, upright whichever way the context is flipped.
+  struct TextStyle {
+    std::shared_ptr<const Font> font;
+    Color color = Color::Black();
+    bool underline = false;
+  };
+  // The platform's paragraph alignments.
+  static constexpr int kTextAlignLeft = 0, kTextAlignRight = 1, kTextAlignCenter = 2, kTextAlignJustified = 3,
+                       kTextAlignNatural = 4;
+  // One line's size; the bounding size of the text wrapped at width.
+  static Size TextSize(const std::string& utf8, const Font& font);
+  static Size TextBoundingSize(const std::string& utf8, const Font& font, double width);
+  // One line in r (clipped to it); wrapped text in r with a paragraph alignment.
+  void DrawText(const std::string& utf8, const TextStyle& style, const Rect& r);
+  void DrawTextBox(const std::string& utf8, const TextStyle& style, int alignment, const Rect& r);
+
+  // Theme parts in a plain look: frames of the theme kinds 1 to 9 (others draw
+  // nothing) and buttons inside the given rectangle. Icon references are not
+  // supported here and draw nothing.
+  void DrawThemeFrame(const Rect& r, int kind, unsigned int state);
+  void DrawThemeButton(const Rect& r, unsigned int kind, unsigned int value, unsigned int state);
+  void PlotIconRef(const void* iconRef, const Rect& r, int alignment, int transform);
 
   // Passes what was drawn on to the screen through the owner's handler, if any.
   void Flush();
