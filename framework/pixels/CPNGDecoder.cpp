@@ -1,7 +1,9 @@
 #include "framework/pixels/CPNGDecoder.h"
 
+#include <emmintrin.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +41,7 @@ inline std::ptrdiff_t Left(unsigned int i, unsigned int bytesPerPixel) {
 // Passes over the pixels of one pass: source pixel i of row j lands at column
 // firstColumn + i x columnStep, row firstRow + j x rowStep of every plane.
 template <typename Put>
-void ForEachPixel(CPixels& pixels, const unsigned char* source, const CPNGFormat::LayoutInfo& pass, int samples,
+inline void ForEachPixel(CPixels& pixels, const unsigned char* source, const CPNGFormat::LayoutInfo& pass, int samples,
                   Put put) {
   const std::ptrdiff_t rowBytes = pixels.rowBytes;
   for (std::int32_t j = 0; j < pass.height; ++j) {
@@ -49,6 +51,112 @@ void ForEachPixel(CPixels& pixels, const unsigned char* source, const CPNGFormat
         pass.firstColumn;
     for (std::int32_t i = 0; i < pass.width; ++i, s += samples)
       put(at + static_cast<std::ptrdiff_t>(i) * pass.columnStep, s);
+  }
+}
+
+// Paeth over whole 4-byte pixels, four bytes at once in 16-bit lanes; the bytes of
+// a last partial pixel go one by one.
+inline __m128i Load4(const unsigned char* p) {
+  int v;
+  std::memcpy(&v, p, 4);
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+}
+
+inline __m128i Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+
+inline __m128i Choose(__m128i mask, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+void PaethRow4(unsigned char* cur, const unsigned char* up, std::size_t n) {
+  __m128i a = _mm_setzero_si128();
+  __m128i c = _mm_setzero_si128();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i b = Load4(up + i);
+    const __m128i x = Load4(cur + i);
+    const __m128i pa = Abs16(_mm_sub_epi16(b, c));
+    const __m128i pb = Abs16(_mm_sub_epi16(a, c));
+    const __m128i pc = Abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    const __m128i useA = _mm_and_si128(_mm_cmpeq_epi16(_mm_min_epi16(pa, pb), pa),
+                                       _mm_cmpeq_epi16(_mm_min_epi16(pa, pc), pa));
+    const __m128i useB = _mm_cmpeq_epi16(_mm_min_epi16(pb, pc), pb);
+    const __m128i predictor = Choose(useA, a, Choose(useB, b, c));
+    const __m128i d = _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xFF));
+    const int out = _mm_cvtsi128_si32(_mm_packus_epi16(d, d));
+    std::memcpy(cur + i, &out, 4);
+    a = d;
+    c = b;
+  }
+  for (; i < n; ++i) {
+    const int l = i >= 4 ? cur[i - 4] : 0, u = up[i], ul = i >= 4 ? up[i - 4] : 0;
+    const int pa = std::abs(u - ul), pb = std::abs(l - ul), pc = std::abs(l + u - 2 * ul);
+    const int predictor = (pa <= pb && pa <= pc) ? l : (pb <= pc ? u : ul);
+    cur[i] = static_cast<unsigned char>(cur[i] + predictor);
+  }
+}
+
+// The previous row never overlaps the row being rebuilt.
+void UpRow(unsigned char* cur, const unsigned char* up, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + i));
+    const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cur + i), _mm_add_epi8(x, u));
+  }
+  for (; i < n; ++i) cur[i] = static_cast<unsigned char>(cur[i] + up[i]);
+}
+
+void SubRow4(unsigned char* cur, std::size_t n) {
+  __m128i a = _mm_setzero_si128();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    int v;
+    std::memcpy(&v, cur + i, 4);
+    a = _mm_add_epi8(a, _mm_cvtsi32_si128(v));
+    v = _mm_cvtsi128_si32(a);
+    std::memcpy(cur + i, &v, 4);
+  }
+  for (; i < n; ++i) cur[i] = static_cast<unsigned char>(cur[i] + (i >= 4 ? cur[i - 4] : 0));
+}
+
+void AverageRow4(unsigned char* cur, const unsigned char* up, std::size_t n) {
+  __m128i a = _mm_setzero_si128();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i avg = _mm_srli_epi16(_mm_add_epi16(a, Load4(up + i)), 1);
+    a = _mm_and_si128(_mm_add_epi16(Load4(cur + i), avg), _mm_set1_epi16(0xFF));
+    const int out = _mm_cvtsi128_si32(_mm_packus_epi16(a, a));
+    std::memcpy(cur + i, &out, 4);
+  }
+  for (; i < n; ++i) cur[i] = static_cast<unsigned char>(cur[i] + (((i >= 4 ? cur[i - 4] : 0) + up[i]) >> 1));
+}
+
+// Four planes from whole rows of RGBA pixels, sixteen pixels at a time.
+void Deinterleave4(const unsigned char* s, unsigned char* r, unsigned char* g, unsigned char* b, unsigned char* a,
+                   std::int32_t width) {
+  std::int32_t i = 0;
+  for (; i + 16 <= width; i += 16, s += 64) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+    const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 48));
+    const __m128i t0 = _mm_unpacklo_epi8(v0, v1), t1 = _mm_unpackhi_epi8(v0, v1);
+    const __m128i t2 = _mm_unpacklo_epi8(v2, v3), t3 = _mm_unpackhi_epi8(v2, v3);
+    const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
+    const __m128i u2 = _mm_unpacklo_epi8(t2, t3), u3 = _mm_unpackhi_epi8(t2, t3);
+    const __m128i w0 = _mm_unpacklo_epi8(u0, u1), w1 = _mm_unpackhi_epi8(u0, u1);
+    const __m128i w2 = _mm_unpacklo_epi8(u2, u3), w3 = _mm_unpackhi_epi8(u2, u3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r + i), _mm_unpacklo_epi64(w0, w2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + i), _mm_unpackhi_epi64(w0, w2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i), _mm_unpacklo_epi64(w1, w3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + i), _mm_unpackhi_epi64(w1, w3));
+  }
+  for (; i < width; ++i, s += 4) {
+    r[i] = s[0];
+    g[i] = s[1];
+    b[i] = s[2];
+    a[i] = s[3];
   }
 }
 
@@ -243,6 +351,8 @@ int CPNGDecoder::InflateData(CMemoryBlock& source, CMemoryBlock& destination) {
   uLongf produced = static_cast<uLongf>(destination.GetSize());
   const int result = uncompress(destination.GetData(), &produced, source.GetData(), static_cast<uLong>(source.GetSize()));
   if (static_cast<std::int16_t>(result) != 0) Raise(kMemoryError);
+  // Data that inflates short leaves zero rows, never old memory.
+  if (produced < destination.GetSize()) destination.Fill(produced, destination.GetSize() - produced, 0);
   return result;
 }
 
@@ -279,24 +389,51 @@ void CPNGDecoder::ReverseFilterImage(unsigned char* data, int bytesPerPixel, int
   if (rowBytes < 1 || rows < 1 || bytesPerPixel < 0) return;
   const std::size_t b = static_cast<std::size_t>(bytesPerPixel);
   const std::size_t n = static_cast<std::size_t>(rowBytes) - 1;
-  // The leading b zero bytes of both work rows stand left of the first pixel.
-  CMemoryBlock work(2 * (n + b), 0, 1);
-  unsigned char* previous = work.GetData() + b;
-  unsigned char* current = previous + n + b;
+  // Rows are rebuilt in place: a row's bytes, rebuilt or left as stored, are the
+  // previous row of the next; the first row's previous row is zeros. The first
+  // pixel has zeros for its left and upper-left neighbours, so its bytes take the
+  // plain up (Paeth) or half up (Average) predictor and Sub leaves them.
+  CMemoryBlock zeros(n, 0, 1);
+  const unsigned char* previous = zeros.GetData();
+  const std::size_t first = std::min(b, n);
   for (int r = 0; r < rows; ++r) {
-    unsigned char* row = data + static_cast<std::size_t>(r) * rowBytes;
-    const unsigned char filter = row[0];
-    if (n) std::memcpy(current, row + 1, n);
-    const unsigned int count = static_cast<unsigned int>(n);
-    switch (filter) {
-      case 1: ReverseSubFilter(current, bytesPerPixel, count); break;
-      case 2: ReverseUpFilter(previous, current, count); break;
-      case 3: ReverseAverageFilter(previous, current, bytesPerPixel, count); break;
-      case 4: ReversePaethFilter(previous, current, bytesPerPixel, count); break;
+    unsigned char* cur = data + static_cast<std::size_t>(r) * rowBytes + 1;
+    const unsigned char* up = previous;
+    switch (cur[-1]) {
+      case 1:
+        if (b == 4) {
+          SubRow4(cur, n);
+          break;
+        }
+        for (std::size_t i = b; i < n; ++i) cur[i] = static_cast<unsigned char>(cur[i] + cur[i - b]);
+        break;
+      case 2:
+        UpRow(cur, up, n);
+        break;
+      case 3:
+        if (b == 4) {
+          AverageRow4(cur, up, n);
+          break;
+        }
+        for (std::size_t i = 0; i < first; ++i) cur[i] = static_cast<unsigned char>(cur[i] + (up[i] >> 1));
+        for (std::size_t i = b; i < n; ++i) cur[i] = static_cast<unsigned char>(cur[i] + ((cur[i - b] + up[i]) >> 1));
+        break;
+      case 4:
+        if (b == 4) {
+          PaethRow4(cur, up, n);
+          break;
+        }
+        for (std::size_t i = 0; i < first; ++i) cur[i] = static_cast<unsigned char>(cur[i] + up[i]);
+        for (std::size_t i = b; i < n; ++i) {
+          const int a = cur[i - b], u = up[i], c = up[i - b];
+          const int pa = std::abs(u - c), pb = std::abs(a - c), pc = std::abs(a + u - 2 * c);
+          const int predictor = (pa <= pb && pa <= pc) ? a : (pb <= pc ? u : c);
+          cur[i] = static_cast<unsigned char>(cur[i] + predictor);
+        }
+        break;
       default: break;
     }
-    if (filter >= 1 && filter <= 4 && n) std::memcpy(row + 1, current, n);
-    std::swap(previous, current);
+    previous = cur;
   }
 }
 
@@ -317,14 +454,14 @@ void CPNGDecoder::ReverseFilter(CMemoryBlock& data) {
 void CPNGDecoder::RenderGray(CPixels& pixels, const unsigned char* source, const LayoutInfo& pass) {
   if (bitDepth != 8) return;
   unsigned char* g = pixels.GetPtr(0);
-  ForEachPixel(pixels, source, pass, 1, [&](std::ptrdiff_t at, const unsigned char* s) { g[at] = s[0]; });
+  ForEachPixel(pixels, source, pass, 1, [=](std::ptrdiff_t at, const unsigned char* s) { g[at] = s[0]; });
 }
 
 void CPNGDecoder::RenderGrayAlpha(CPixels& pixels, const unsigned char* source, const LayoutInfo& pass) {
   if (bitDepth != 8) return;
   unsigned char* g = pixels.GetPtr(0);
   unsigned char* a = pixels.GetPtr(1);
-  ForEachPixel(pixels, source, pass, 2, [&](std::ptrdiff_t at, const unsigned char* s) {
+  ForEachPixel(pixels, source, pass, 2, [=](std::ptrdiff_t at, const unsigned char* s) {
     g[at] = s[0];
     a[at] = s[1];
   });
@@ -334,7 +471,7 @@ void CPNGDecoder::RenderGrayKeyAlpha(CPixels& pixels, const unsigned char* sourc
   if (bitDepth != 8) return;
   unsigned char* g = pixels.GetPtr(0);
   unsigned char* a = pixels.GetPtr(1);
-  ForEachPixel(pixels, source, pass, 1, [&](std::ptrdiff_t at, const unsigned char* s) {
+  ForEachPixel(pixels, source, pass, 1, [=, this](std::ptrdiff_t at, const unsigned char* s) {
     g[at] = s[0];
     a[at] = s[0] == keyRed ? 0 : 255;
   });
@@ -345,7 +482,7 @@ void CPNGDecoder::RenderRGB(CPixels& pixels, const unsigned char* source, const 
   unsigned char* r = pixels.GetPtr(0);
   unsigned char* g = pixels.GetPtr(1);
   unsigned char* b = pixels.GetPtr(2);
-  ForEachPixel(pixels, source, pass, 3, [&](std::ptrdiff_t at, const unsigned char* s) {
+  ForEachPixel(pixels, source, pass, 3, [=](std::ptrdiff_t at, const unsigned char* s) {
     r[at] = s[0];
     g[at] = s[1];
     b[at] = s[2];
@@ -358,7 +495,16 @@ void CPNGDecoder::RenderRGBAlpha(CPixels& pixels, const unsigned char* source, c
   unsigned char* g = pixels.GetPtr(1);
   unsigned char* b = pixels.GetPtr(2);
   unsigned char* a = pixels.GetPtr(3);
-  ForEachPixel(pixels, source, pass, 4, [&](std::ptrdiff_t at, const unsigned char* s) {
+  if (pass.columnStep == 1 && pass.firstColumn == 0) {
+    for (std::int32_t j = 0; j < pass.height; ++j) {
+      const std::ptrdiff_t at =
+          (static_cast<std::ptrdiff_t>(pass.firstRow) + static_cast<std::ptrdiff_t>(j) * pass.rowStep) * pixels.rowBytes;
+      Deinterleave4(source + static_cast<std::ptrdiff_t>(j) * pass.rowBytes, r + at, g + at, b + at, a + at,
+                    pass.width);
+    }
+    return;
+  }
+  ForEachPixel(pixels, source, pass, 4, [=](std::ptrdiff_t at, const unsigned char* s) {
     r[at] = s[0];
     g[at] = s[1];
     b[at] = s[2];
@@ -372,7 +518,7 @@ void CPNGDecoder::RenderRGBKeyAlpha(CPixels& pixels, const unsigned char* source
   unsigned char* g = pixels.GetPtr(1);
   unsigned char* b = pixels.GetPtr(2);
   unsigned char* a = pixels.GetPtr(3);
-  ForEachPixel(pixels, source, pass, 3, [&](std::ptrdiff_t at, const unsigned char* s) {
+  ForEachPixel(pixels, source, pass, 3, [=, this](std::ptrdiff_t at, const unsigned char* s) {
     r[at] = s[0];
     g[at] = s[1];
     b[at] = s[2];
@@ -385,7 +531,7 @@ void CPNGDecoder::RenderIndex(CPixels& pixels, const unsigned char* source, cons
   unsigned char* r = pixels.GetPtr(0);
   unsigned char* g = pixels.GetPtr(1);
   unsigned char* b = pixels.GetPtr(2);
-  ForEachPixel(pixels, source, pass, 1, [&](std::ptrdiff_t at, const unsigned char* s) {
+  ForEachPixel(pixels, source, pass, 1, [=, this](std::ptrdiff_t at, const unsigned char* s) {
     r[at] = paletteRed[s[0]];
     g[at] = paletteGreen[s[0]];
     b[at] = paletteBlue[s[0]];
@@ -398,7 +544,7 @@ void CPNGDecoder::RenderIndexAlpha(CPixels& pixels, const unsigned char* source,
   unsigned char* g = pixels.GetPtr(1);
   unsigned char* b = pixels.GetPtr(2);
   unsigned char* a = pixels.GetPtr(3);
-  ForEachPixel(pixels, source, pass, 1, [&](std::ptrdiff_t at, const unsigned char* s) {
+  ForEachPixel(pixels, source, pass, 1, [=, this](std::ptrdiff_t at, const unsigned char* s) {
     r[at] = paletteRed[s[0]];
     g[at] = paletteGreen[s[0]];
     b[at] = paletteBlue[s[0]];
@@ -450,8 +596,7 @@ CMemoryPixmap* CPNGDecoder::StreamToPixmap(CStream& s) {
     TestSignature(s);
     ReadHeader(s);
     ProcessChunks(s);
-    // Zeroed, so data that inflates short leaves zero rows rather than old memory.
-    CMemoryBlock image(totalBytes, 0, 1);
+    CMemoryBlock image(totalBytes);
     InflateData(compressed, image);
     compressed.BaseFree();
     ReverseFilter(image);

@@ -155,36 +155,44 @@ TEST(PNGDecoder, InterlacedImageEqualsTheSameImageStoredPlain) {
 }
 
 TEST(PNGDecoder, EveryRowFilterIsReversed) {
-  // One 3-pixel RGB row per filter type over a known previous row; the expected
-  // bytes are worked out here from the filter definitions.
-  const Bytes first = {10, 20, 30, 200, 100, 50, 255, 0, 128};
-  const Bytes target = {12, 25, 33, 190, 90, 60, 1, 2, 250};
-  Bytes raw;
-  raw.push_back(0);
-  raw.insert(raw.end(), first.begin(), first.end());
-  auto left = [&](const Bytes& row, int i) { return i >= 3 ? row[i - 3] : 0; };
-  auto paeth = [](int a, int b, int c) {
-    int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-  };
-  for (int type = 1; type <= 4; ++type) {
-    raw.push_back(static_cast<unsigned char>(type));
-    const Bytes& up = type == 1 ? first : target;
-    for (int i = 0; i < 9; ++i) {
-      int pred = 0;
-      if (type == 1) pred = left(target, i);
-      if (type == 2) pred = up[i];
-      if (type == 3) pred = (left(target, i) + up[i]) / 2;
-      if (type == 4) pred = paeth(left(target, i), up[i], left(up, i));
-      raw.push_back(static_cast<unsigned char>(target[i] - pred));
+  // One row per filter type over a known previous row, for 3 and 4 bytes a pixel;
+  // the filtered bytes are worked out here from the filter definitions.
+  for (const int channels : {3, 4}) {
+    const int width = 5;
+    const int n = width * channels;
+    Bytes first(n), target(n);
+    for (int i = 0; i < n; ++i) {
+      first[i] = static_cast<unsigned char>(i * 53 + 7);
+      target[i] = static_cast<unsigned char>(250 - i * 29);
     }
+    Bytes raw;
+    raw.push_back(0);
+    raw.insert(raw.end(), first.begin(), first.end());
+    auto left = [&](const Bytes& row, int i) { return i >= channels ? row[i - channels] : 0; };
+    auto paeth = [](int a, int b, int c) {
+      int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      return (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+    };
+    for (int type = 1; type <= 4; ++type) {
+      raw.push_back(static_cast<unsigned char>(type));
+      const Bytes& up = type == 1 ? first : target;
+      for (int i = 0; i < n; ++i) {
+        int pred = 0;
+        if (type == 1) pred = left(target, i);
+        if (type == 2) pred = up[i];
+        if (type == 3) pred = (left(target, i) + up[i]) / 2;
+        if (type == 4) pred = paeth(left(target, i), up[i], left(up, i));
+        raw.push_back(static_cast<unsigned char>(target[i] - pred));
+      }
+    }
+    auto map = Decode(MakeFile(Header(width, 5, 8, channels == 3 ? 2 : 6), raw));
+    ASSERT_TRUE(map);
+    const auto planes = Planes(*map);
+    for (int row = 1; row < 5; ++row)
+      for (int x = 0; x < width; ++x)
+        for (int p = 0; p < channels; ++p)
+          EXPECT_EQ(planes[p][row * width + x], target[x * channels + p]) << channels << ": " << row << "," << x;
   }
-  auto map = Decode(MakeFile(Header(3, 5, 8, 2), raw));
-  ASSERT_TRUE(map);
-  const auto planes = Planes(*map);
-  for (int row = 1; row < 5; ++row)
-    for (int x = 0; x < 3; ++x)
-      for (int p = 0; p < 3; ++p) EXPECT_EQ(planes[p][row * 3 + x], target[x * 3 + p]) << row << "," << x;
 }
 
 TEST(PNGDecoder, UnknownFilterTypeKeepsItsBytesAndServesAsThePreviousRow) {
