@@ -28,6 +28,19 @@ class CGraphic;
 
 // Kinds of theme frame, 1 to 9; other values draw nothing.
 using EThemeFrame = std::int32_t;
+// Text alignment: 0 default, 1 left or top, 2 centre, 3 right or bottom, 4 full.
+using ETextAlign = std::int32_t;
+constexpr ETextAlign kAlign_Default = 0, kAlign_Left = 1, kAlign_Top = 1, kAlign_Center = 2, kAlign_Right = 3,
+                     kAlign_Bottom = 3, kAlign_Full = 4;
+// Where an ellipsis replaces text: 0 nowhere, 1 start, 2 middle, 3 end; others middle.
+using ETextTrim = std::int32_t;
+constexpr ETextTrim kTrim_None = 0, kTrim_Start = 1, kTrim_Middle = 2, kTrim_End = 3;
+// What the point given to DrawString is: 0 one leading above the top, 1 the top,
+// 2 the middle, 3 the baseline, 4 the ascender plus the (negative) descender
+// below the top, 5 the bottom; others the top.
+using ETextPos = std::int32_t;
+// Text flags.
+constexpr unsigned int kTextDisabled = 2, kTextWrap = 4, kTextBrushColor = 8, kTextPenColor = 16;
 class CSaveGraphicsPort;
 
 class CGraphicsPort {
@@ -141,6 +154,38 @@ class CSystemPort : public CGraphicsPort {
   virtual void DrawThemeFrame(const CRectL& r, EThemeFrame kind, unsigned int value, bool contentRect);
   virtual void DrawThemeButton(const CRectL& r, unsigned short kind, unsigned short value, unsigned int state,
                                unsigned short adornment);
+
+  // Text. Each form without a font uses the port's (and the text box its eraser).
+  virtual void FontMetrics(CFontMetrics& m) { FontMetrics(font_, m); }
+  virtual void FontMetrics(const CFont& font, CFontMetrics& m);
+  virtual int StringWidth(const CString& s, CFlags<unsigned int> flags) { return StringWidth(s, font_, flags); }
+  virtual int StringWidth(const CString& s, const CFont& font, CFlags<unsigned int> flags);
+  // Flag 4 wraps at the width.
+  virtual CPointL TextDimensions(const CString& s, const CFont& font, int width, CFlags<unsigned int> flags);
+  virtual void TrimStringToFit(CString& s, int width, ETextTrim trim, CFlags<unsigned int> flags) {
+    TrimStringToFit(s, font_, width, trim, flags);
+  }
+  virtual void TrimStringToFit(CString& s, const CFont& font, int width, ETextTrim trim, CFlags<unsigned int> flags);
+  virtual void DrawString(const CString& s, const CPointL& p, ETextAlign align, ETextPos pos,
+                          CFlags<unsigned int> flags) {
+    DrawString(s, p, font_, align, pos, flags);
+  }
+  virtual void DrawString(const CString& s, const CPointL& p, const CFont& font, ETextAlign align, ETextPos pos,
+                          CFlags<unsigned int> flags);
+  virtual void DrawString(const CString& s, const CRectL& r, ETextAlign h, ETextAlign v, CFlags<unsigned int> flags) {
+    DrawString(s, r, font_, h, v, flags);
+  }
+  virtual void DrawString(const CString& s, const CRectL& r, const CFont& font, ETextAlign h, ETextAlign v,
+                          CFlags<unsigned int> flags);
+  virtual void DrawTextBox(const CString& s, const CRectL& r, ETextAlign align, CFlags<unsigned int> flags) {
+    DrawTextBox(s, r, font_, eraser_, align, flags);
+  }
+  virtual void DrawTextBox(const CString& s, const CRectL& r, const CFont& font, ETextAlign align,
+                           CFlags<unsigned int> flags) {
+    DrawTextBox(s, r, font, eraser_, align, flags);
+  }
+  virtual void DrawTextBox(const CString& s, const CRectL& r, const CFont& font, const CBrush& eraser,
+                           ETextAlign align, CFlags<unsigned int> flags);
 
   // Asks the context to pass what was drawn on to the screen.
   virtual void FlushPortBuffer();

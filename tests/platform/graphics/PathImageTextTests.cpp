@@ -225,3 +225,33 @@ TEST(Theme, FramesAndButtonsStayInsideTheirRectangle) {
 
 }  // namespace
 }  // namespace Native
+
+namespace Native {
+namespace {
+
+// The ink a drawing leaves, summed over its alpha.
+long Ink(const GraphicsContext& c) {
+  long sum = 0;
+  for (int y = 0; y < c.PixelHeight(); ++y)
+    for (int x = 0; x < c.PixelWidth(); ++x) sum += c.PixelAt(x, y) >> 24;
+  return sum;
+}
+
+TEST(Text, UnderlineAddsALine) {
+  auto font = Font::WithFamily("DejaVu Sans Mono", 0, 20);
+  ASSERT_TRUE(font);
+  const Size size = GraphicsContext::TextSize("o", *font);
+  int bottoms[2];  // the ink of each
+  for (int u = 0; u < 2; ++u) {
+    auto c = GraphicsContext::MakeSurface(60, 60, 1, true);
+    GraphicsContext::TextStyle style;
+    style.font = font;
+    style.underline = u == 1;
+    c->DrawText("o", style, {{10, 10}, {size.width, size.height}});
+    bottoms[u] = int(Ink(*c));
+  }
+  EXPECT_GT(bottoms[1], bottoms[0] + 255 * 8);
+}
+
+}  // namespace
+}  // namespace Native
