@@ -25,6 +25,8 @@ namespace Kalvex {
 
 class CDrawState;
 class CGraphic;
+class CMemoryPixmap;
+struct CPicture;
 
 // Kinds of theme frame, 1 to 9; other values draw nothing.
 using EThemeFrame = std::int32_t;
@@ -186,6 +188,22 @@ class CSystemPort : public CGraphicsPort {
   }
   virtual void DrawTextBox(const CString& s, const CRectL& r, const CFont& font, const CBrush& eraser,
                            ETextAlign align, CFlags<unsigned int> flags);
+
+  // Pictures, pixmaps, graphics and copies. The point forms place an item of
+  // width w and height h with its left at p.h - roundFn(fx w) and its top at
+  // p.v - roundFn(fy h).
+  virtual void DrawPicture(const CPicture& picture, const CPointL& p, double fx, double fy, double (*roundFn)(double));
+  virtual void DrawPicture(const CPicture& picture, const CRectL& r);
+  // A rectangle of a one- to four-plane pixmap scaled into dst; the part of src
+  // outside the pixmap stays transparent. The colour space is not used.
+  virtual void DrawPixmap(const CMemoryPixmap& pixmap, const CRectL& src, const CRectL& dst, void* colorSpace);
+  virtual void DrawGraphic(const CGraphic& graphic);
+  // Copies the pixels of a port that can give an offscreen image; srcRect is in
+  // the source's draw coordinates.
+  virtual void Copy(const CSystemPort& source, const CRectL& srcRect, const CRectL& dstRect);
+  virtual void CopyBuffered(const CSystemPort& source, const CRectL& srcRect, const CRectL& dstRect);
+  virtual void Plot(const void* iconRef, const CRectL& r) { Plot(iconRef, r, 5, 0, 0); }
+  virtual void Plot(const void* iconRef, const CRectL& r, short align, short transform, unsigned int);
 
   // Asks the context to pass what was drawn on to the screen.
   virtual void FlushPortBuffer();
