@@ -1200,6 +1200,175 @@ private:
 template <class Source>
 using Bilinear16Walker = PairWalker<Bilinear16Kernel<Source>, Source>;
 
+// Bilinear in 16 bits, eight pixels at a time: the positions, their fixed
+// points, weights and window offsets are worked out for all eight at once;
+// where all eight have their neighbours in the current window (a tile) the
+// samples are blended from it, anything else goes pixel by pixel through
+// Bilinear16Kernel.
+template <class Source>
+class Bilinear16x8Walker {
+public:
+    using P = typename Source::PixelType;
+
+    Bilinear16x8Walker(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+        : mSource(source), mKernel(source, reader, s), mSetup(s)
+    {
+        mMode = s.multiplyAlpha ? kStoreMultiply : s.skipTransparent ? kStoreSkipKeep : kStoreKeep;
+        mStep = _mm_set_pd(s.m[3], s.m[0]);
+        mDStep = _mm_set1_pd(s.m[6]);
+        Point<int> const size = source.Size();
+        double const lx = (size.x - 1.0) * 256.0, ly = (size.y - 1.0) * 256.0;
+        mLimit = _mm256_set_pd(ly, lx, ly, lx);
+    }
+
+    // Fixed points from 1 to (size - 1) * 256 - 1 fit an int.
+    bool Usable() const
+    {
+        Point<int> const size = mSource.Size();
+        return size.x >= 2 && size.y >= 2 && (size.x - 1.0) * 256.0 <= 0x1p31 && (size.y - 1.0) * 256.0 <= 0x1p31;
+    }
+
+    template <bool Affine>
+    void Run(P* pixels, int n, double& X, double& Y, double& D)
+    {
+        if (!pixels) {
+            SkipRun<Affine>(n, X, Y, D, mSetup);
+            return;
+        }
+        switch (mMode) {
+        case kStoreKeep:
+            Walk<Affine, kStoreKeep>(pixels, n, X, Y, D);
+            break;
+        case kStoreSkipKeep:
+            Walk<Affine, kStoreSkipKeep>(pixels, n, X, Y, D);
+            break;
+        default:
+            Walk<Affine, kStoreMultiply>(pixels, n, X, Y, D);
+            break;
+        }
+    }
+
+private:
+    template <bool Affine, int M>
+    void Walk(P* pixels, int n, double& X, double& Y, double& D)
+    {
+        __m128d const step = mStep, dstep = mDStep;
+        __m128d xy = _mm_set_pd(Y, X);
+        __m128d dd = _mm_set1_pd(D);
+        __m256d const scale = _mm256_set1_pd(256.0), one = _mm256_set1_pd(1.0), limit = mLimit;
+        int k = 0;
+        for (; k + 8 <= n; k += 8) {
+            __m256d q[4];
+            Positions8<Affine>(xy, dd, step, dstep, q);
+            __m128i f[4];
+            int good = 0xF;
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j) {
+                __m256d const fixed = _mm256_mul_pd(q[j], scale);
+                good &= _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(fixed, one, _CMP_GE_OQ),
+                                                         _mm256_cmp_pd(fixed, limit, _CMP_LT_OQ)));
+                f[j] = _mm256_cvttpd_epi32(fixed);
+            }
+            P* const d = pixels + k;
+            if (good == 0xF) {
+                __m256i fx, fy;
+                Deinterleave(f, fx, fy);
+                if (Blend<M>(d, fx, fy))
+                    continue;
+            }
+            alignas(32) double at[16];
+            for (int j = 0; j < 4; ++j)
+                _mm256_store_pd(at + 4 * j, q[j]);
+            for (int j = 0; j < 8; ++j)
+                mKernel.template Pixel<M>(d[j], at[2 * j], at[2 * j + 1]);
+        }
+        for (; k < n; ++k) {
+            alignas(16) double at[2];
+            _mm_store_pd(at, Affine ? xy : _mm_div_pd(xy, dd));
+            xy = _mm_add_pd(xy, step);
+            if constexpr (!Affine)
+                dd = _mm_add_pd(dd, dstep);
+            mKernel.template Pixel<M>(pixels[k], at[0], at[1]);
+        }
+        X = _mm_cvtsd_f64(xy);
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
+        if constexpr (!Affine)
+            D = _mm_cvtsd_f64(dd);
+    }
+
+    // The eight samples at the fixed points (fx, fy), whose neighbourhoods lie
+    // inside the source, blended from the window that holds them all; false
+    // when no window does.
+    template <int M>
+    [[gnu::always_inline]] bool Blend(P* d, __m256i fx, __m256i fy)
+    {
+        __m256i const ix = _mm256_srai_epi32(fx, 8), iy = _mm256_srai_epi32(fy, 8);
+        __m256i rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(mWindow.x0));
+        __m256i ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(mWindow.y0));
+        if (!Holds(rx, ry)) {
+            if (!warp::FindWindow(mSource, _mm256_cvtsi256_si32(ix), _mm256_cvtsi256_si32(iy), mWindow)
+                || mWindow.w < 2 || mWindow.h < 2 || mWindow.stride * static_cast<std::ptrdiff_t>(mWindow.h) > INT32_MAX) {
+                mWindow = {};
+                return false;
+            }
+            rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(mWindow.x0));
+            ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(mWindow.y0));
+            if (!Holds(rx, ry))
+                return false;
+        }
+        alignas(32) std::int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                           _mm256_add_epi32(_mm256_mullo_epi32(ry, _mm256_set1_epi32(static_cast<int>(mWindow.stride))),
+                                            _mm256_slli_epi32(rx, 3)));
+        unsigned char const* const base = mWindow.base;
+        std::ptrdiff_t const stride = mWindow.stride;
+        // The weights (256 - ax)(256 - ay), ax (256 - ay), (256 - ax) ay, ax ay.
+        __m256i const frac = _mm256_set1_epi32(255), whole = _mm256_set1_epi32(256);
+        __m256i const ax = _mm256_and_si256(fx, frac), ay = _mm256_and_si256(fy, frac);
+        __m256i const bx = _mm256_sub_epi32(whole, ax), by = _mm256_sub_epi32(whole, ay);
+        alignas(32) std::int32_t w[4][8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w[0]), _mm256_mullo_epi32(bx, by));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w[1]), _mm256_mullo_epi32(ax, by));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w[2]), _mm256_mullo_epi32(bx, ay));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w[3]), _mm256_mullo_epi32(ax, ay));
+        for (int j = 0; j < 8; ++j) {
+            if (M != kStoreKeep && mSetup.skipTransparent && d[j].a == 0)
+                continue;
+            unsigned char const* p = base + at[j];
+            __m256i const top = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)));
+            __m256i const bottom = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p + stride)));
+            __m256i const wt = _mm256_set_m128i(_mm_set1_epi32(w[1][j]), _mm_set1_epi32(w[0][j]));
+            __m256i const wb = _mm256_set_m128i(_mm_set1_epi32(w[3][j]), _mm_set1_epi32(w[2][j]));
+            __m256i const sum = _mm256_add_epi32(_mm256_mullo_epi32(top, wt), _mm256_mullo_epi32(bottom, wb));
+            __m128i const v = _mm_srli_epi32(
+                _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)), 16);
+            StoreInside<M>(d[j], std::bit_cast<P>(_mm_cvtsi128_si64(_mm_packus_epi32(v, v))), mSetup);
+        }
+        return true;
+    }
+
+    // Whether the window holds (rx, ry) and the pixel right of and below each.
+    [[gnu::always_inline]] bool Holds(__m256i rx, __m256i ry) const
+    {
+        if (!mWindow.base)
+            return false;
+        __m256i const below = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), rx),
+                                              _mm256_cmpgt_epi32(_mm256_setzero_si256(), ry));
+        __m256i const beyond = _mm256_or_si256(_mm256_cmpgt_epi32(rx, _mm256_set1_epi32(mWindow.w - 2)),
+                                               _mm256_cmpgt_epi32(ry, _mm256_set1_epi32(mWindow.h - 2)));
+        return _mm256_testz_si256(_mm256_or_si256(below, beyond), _mm256_set1_epi32(-1));
+    }
+
+    Source const& mSource;
+    Bilinear16Kernel<Source> mKernel;
+    WarpSetup const& mSetup;
+    int mMode = kStoreKeep;
+    __m128d mStep{}, mDStep{};
+    __m256d mLimit{};
+    warp::SourceWindow mWindow;
+};
+
+
 // Bicubic in either depth, the sampler's sums formed term for term: each
 // channel's ((p * wx[i]) * wy[j]) added in the sampler's order, the four
 // channels side by side in one register. Windows across tile seams are read
@@ -1304,18 +1473,16 @@ struct FastWalker<kNearestFilter, Source> {
 };
 template <class Source>
 struct FastWalker<kBilinearFilter, Source> {
-    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBilinear8<Source>,
 #if TAVOLIN_WARP_AVX2
-                                    Bilinear16Walker<Source>
+    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBilinear8<Source>, Bilinear16x8Walker<Source>>;
 #else
-                                    void
+    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBilinear8<Source>, void>;
 #endif
-                                    >;
 };
 template <class Source>
 struct FastWalker<kBicubicFilter, Source> {
 #if TAVOLIN_WARP_AVX2
-    using Type = BicubicWalker<Source>;
+    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBicubic8<Source>, BicubicWalker<Source>>;
 #else
     using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBicubic8<Source>, void>;
 #endif
