@@ -75,13 +75,7 @@ void DuplicateSurfaceAreaDeed::RunQuietly(Deed& deed, bool redo)
     if (image == nullptr) {
         return;
     }
-    struct LiveFor {
-        ImageDeed& deed;
-        explicit LiveFor(DuplicateSurfaceAreaDeed& d) : deed(d) { deed.SetPreview(true); }
-        ~LiveFor() { deed.SetPreview(false); }
-        LiveFor(LiveFor const&) = delete;
-        LiveFor& operator=(LiveFor const&) = delete;
-    } const live(*image);
+    ImageDeed::LiveScope const live(*image);
     if (redo) {
         image->RedoSelf();
     } else {

@@ -46,18 +46,6 @@ DuplicateSurfaceAreaDeed* AsDuplicateStep(Deed* deed)
                : nullptr;
 }
 
-// Sets a deed's live flag for a scope.
-class LiveScope {
-public:
-    explicit LiveScope(ImageDeed& deed) : mDeed(deed) { mDeed.SetPreview(true); }
-    ~LiveScope() { mDeed.SetPreview(false); }
-    LiveScope(LiveScope const&) = delete;
-    LiveScope& operator=(LiveScope const&) = delete;
-
-private:
-    ImageDeed& mDeed;
-};
-
 // Takes a deed's pixels back whether or not its redo finished; a failure of
 // that is dropped in favour of the one being handled.
 void TakeBack(DuplicateSurfaceAreaDeed& deed) noexcept
@@ -196,7 +184,7 @@ Types MarqueeModeManager::ForgetDuplicate(Types kind, bool clear)
                 DuplicateSurfaceAreaDeed::RunQuietly(*top, false);
             } else {
                 {
-                    LiveScope const live(*top);
+                    ImageDeed::LiveScope const live(*top);
                     history->Undo();
                 }
                 if (SurfaceSelection const* const before = top->GetSelectionBefore()) {

@@ -42,6 +42,19 @@ public:
     bool IsPreview() const { return mPreview; }
     void SetPreview(bool preview) { mPreview = preview; }
 
+    // Sets a deed's live flag for the life of the scope, as replaying it
+    // outside the history needs, and clears it at the end.
+    class LiveScope {
+    public:
+        explicit LiveScope(ImageDeed& deed) : mDeed(deed) { mDeed.SetPreview(true); }
+        ~LiveScope() { mDeed.SetPreview(false); }
+        LiveScope(LiveScope const&) = delete;
+        LiveScope& operator=(LiveScope const&) = delete;
+
+    private:
+        ImageDeed& mDeed;
+    };
+
     ImageReference<TiledImage>* GetTarget() const { return mTarget; }
     // The saved blocks, null until captured.
     ImageChange const* GetBeforeChange() const { return mBefore.get(); }

@@ -57,142 +57,218 @@ XYZPoint Rotated(XYZPoint const& p, double theta, XYZPoint const& a1, XYZPoint c
     return a1 + Scaled(q, c) + Scaled(CrossProduct(u, q), s) + Scaled(u, Dot(u, q) * (1.0 - c));
 }
 
-} // namespace
-
-SurfaceProjectionData::SurfaceProjectionData(Surface const& s) : surface(&s)
-{
-    std::shared_ptr<SurfaceRelations> const group = s.GetRelations();
-    SurfaceRelationsProjectionData const& gd = group->GetProjectionData();
-    if (group->GetProjectionType() == 1) {
-        return;
+// The construction of one plane's data, step by step: the measure maps, the
+// calibration along the edge shared with the calibration plane, the edges and
+// grid lines, then the 3-D corners (a root plane's in the plane of its axes, a
+// torn-off plane's folded off its parent about the shared edge).
+class PlaneMeasurement {
+public:
+    PlaneMeasurement(SurfaceProjectionData& data, Surface const& plane, SurfaceRelationsProjectionData const& group)
+        : mData(data), mPlane(plane), mGroup(group), mBox(plane.GetSurfaceBox()),
+          mCalibrationPlane(plane.GetCalibrationSurface()),
+          mSharedRays(FindCommonRayForMeasureBar(mCalibrationPlane, &plane)),
+          mSharedRay(mBox.GetVanishRay(mSharedRays.second))
+    {
     }
-    gridTicks = gd.tick;
-    measureTicks = gd.measureTick;
 
-    SurfaceBox const& box = s.GetSurfaceBox();
-    GetMapsForBox(gd.centre, box, vanishPoints, measurePoints, measureBars);
-    PositionMBMapForSurface(s, measureBars);
-
-    Surface const* const calib = s.GetCalibrationSurface();
-    auto const pair = FindCommonRayForMeasureBar(calib, &s);
-    E_VanishOrMeasureLine const line = box.GetVanishLine();
-    valid = measurePoints.at(line).second;
-    Line<double> const bar = measureBars.at(line);
-    Line<double> const measurePointLine = measurePoints.at(line).first;
-    auto onBar = [&bar](Point<double> const& from, Point<double> const& p) {
-        return CrossingOrOrigin(Line<double>(from, p), bar);
-    };
-    VanishRay const sRay = box.GetVanishRay(pair.second);
-
-    // Calibration along the shared edge, so that it measures the same on both planes.
-    SurfaceProjectionData const* const cd = calib != nullptr ? gd.GetProjectionData(calib) : nullptr;
-    bool const calibrated = cd != nullptr && cd->valid;
-    XYZPoint sharedOrigin;
-    if (calibrated) {
-        SurfaceBox const& cbox = calib->GetSurfaceBox();
-        VanishRay const R = cbox.GetVanishRay(pair.first);
-        Point<double> const M = GetMeasurePointForVP(line, measurePointLine, R.vp);
-        Point<double> const X1 = onBar(M, R.origin);
-        Point<double> const X2 = onBar(M, cbox.GetVanishRayEndPoint(R.id));
-        Point<double> const X3 = onBar(M, sRay.origin);
-        double const shared = Length(X2 - X1);
-        double const Lc = cd->edgeLengths.at(R.vp);
-        gridTicks = cd->gridTicks * shared / Lc;
-        measureTicks = cd->measureTicks * shared / Lc;
-        XYZPoint const Po = cd->corners.GetByOriginRayConst(R.id);
-        XYZPoint const Pe = cd->corners.GetByEndRayConst(R.id);
-        double k = Length(X1 - X3) * gd.measureTick / measureTicks;
-        if (Length(R.origin - R.location) < Length(sRay.origin - sRay.location)) {
-            k = -k;
+    void Run()
+    {
+        if (mPlane.GetRelations()->GetProjectionType() == 1) {
+            return;
         }
-        sharedOrigin = Po + Scaled(UnitFrom(Po, Pe), k);
+        SetUpMaps();
+        CalibrateAlongSharedEdge();
+        if (!mData.valid) {
+            return;
+        }
+        MeasureEdgesAndGridLines();
+        if (mCalibrationPlane == nullptr) {
+            PlaceRootCorners();
+        } else if (mCalibration != nullptr) {
+            FoldOffCalibrationPlane();
+        }
     }
 
-    if (!valid) {
-        return;
+private:
+    // The group's ticks and the plane's maps with the bar at its measure-bar origin.
+    void SetUpMaps()
+    {
+        mData.gridTicks = mGroup.tick;
+        mData.measureTicks = mGroup.measureTick;
+        GetMapsForBox(mGroup.centre, mBox, mData.vanishPoints, mData.measurePoints, mData.measureBars);
+        PositionMBMapForSurface(mPlane, mData.measureBars);
+        mLine = mBox.GetVanishLine();
+        mData.valid = mData.measurePoints.at(mLine).second;
+        mBar = mData.measureBars.at(mLine);
+        mMeasurePointLine = mData.measurePoints.at(mLine).first;
     }
 
-    std::set<EVanishPoint> const vps = box.GetVanishPointsSet();
-    VanishRay::EBoxVanishCorner const corner = sRay.GetCornerOfOrigin();
-    for (EVanishPoint v : vps) {
-        VanishRay const edge = box.GetVanishRay(corner, v);
-        Line<double> const edgeLine(edge.origin, box.GetVanishRayEndPoint(edge.id));
-        VanishRay const opposite = box.GetVanishRay(edge.GetOtherOfSame());
-        Line<double> const oppositeLine(opposite.origin, box.GetVanishRayEndPoint(opposite.id));
-        Point<double> const M = GetMeasurePointForVP(line, measurePointLine, v);
-        Point<double> const X1 = onBar(M, edgeLine.start);
-        Point<double> const X2 = onBar(M, edgeLine.end);
-        double const L = Length(X2 - X1);
-        edgeLengths[v] = L;
-        Point<double> const W = box.GetVPLocationCache(GetOtherVP(vps, v), false);
-        std::list<Line<double>>& lines = gridLines[v];
-        // A tick of 0 or less would never step down the edge.
-        if (L > 0 && gridTicks > 0 && L / gridTicks < kMaxGridLines) {
-            for (int i = 0;; ++i) {
-                double const t = L - i * gridTicks;
-                if (t <= gridTicks * kGridTickTolerance) {
-                    break;
+    // Where the line from a measure point through p meets the measure bar.
+    Point<double> OntoBar(Point<double> const& measurePoint, Point<double> const& p) const
+    {
+        return CrossingOrOrigin(Line<double>(measurePoint, p), mBar);
+    }
+
+    // The ticks scaled so that the shared edge measures on this plane what it
+    // measures on the calibration plane, and this plane's corner on that edge
+    // in the calibration plane's 3-D frame.
+    void CalibrateAlongSharedEdge()
+    {
+        SurfaceProjectionData const* const parent =
+            mCalibrationPlane != nullptr ? mGroup.GetProjectionData(mCalibrationPlane) : nullptr;
+        if (parent == nullptr || !parent->valid) {
+            return;
+        }
+        mCalibration = parent;
+        SurfaceBox const& parentBox = mCalibrationPlane->GetSurfaceBox();
+        VanishRay const parentRay = parentBox.GetVanishRay(mSharedRays.first);
+        Point<double> const measurePoint = GetMeasurePointForVP(mLine, mMeasurePointLine, parentRay.vp);
+        Point<double> const parentStart = OntoBar(measurePoint, parentRay.origin);
+        Point<double> const parentEnd = OntoBar(measurePoint, parentBox.GetVanishRayEndPoint(parentRay.id));
+        Point<double> const ownStart = OntoBar(measurePoint, mSharedRay.origin);
+        double const sharedOnBar = Length(parentEnd - parentStart);
+        double const parentEdgeLength = parent->edgeLengths.at(parentRay.vp);
+        mData.gridTicks = parent->gridTicks * sharedOnBar / parentEdgeLength;
+        mData.measureTicks = parent->measureTicks * sharedOnBar / parentEdgeLength;
+        XYZPoint const parentOrigin = parent->corners.GetByOriginRayConst(parentRay.id);
+        XYZPoint const parentEndCorner = parent->corners.GetByEndRayConst(parentRay.id);
+        double offset = Length(parentStart - ownStart) * mGroup.measureTick / mData.measureTicks;
+        if (Length(parentRay.origin - parentRay.location) < Length(mSharedRay.origin - mSharedRay.location)) {
+            offset = -offset;
+        }
+        mSharedOrigin = parentOrigin + Scaled(UnitFrom(parentOrigin, parentEndCorner), offset);
+    }
+
+    // The length of each edge on the bar and the grid lines across the plane,
+    // one per grid tick stepped back from the edge's far end.
+    void MeasureEdgesAndGridLines()
+    {
+        std::set<EVanishPoint> const vps = mBox.GetVanishPointsSet();
+        VanishRay::EBoxVanishCorner const corner = mSharedRay.GetCornerOfOrigin();
+        for (EVanishPoint v : vps) {
+            VanishRay const edge = mBox.GetVanishRay(corner, v);
+            Line<double> const edgeLine(edge.origin, mBox.GetVanishRayEndPoint(edge.id));
+            VanishRay const opposite = mBox.GetVanishRay(edge.GetOtherOfSame());
+            Line<double> const oppositeLine(opposite.origin, mBox.GetVanishRayEndPoint(opposite.id));
+            Point<double> const measurePoint = GetMeasurePointForVP(mLine, mMeasurePointLine, v);
+            Point<double> const barStart = OntoBar(measurePoint, edgeLine.start);
+            Point<double> const barEnd = OntoBar(measurePoint, edgeLine.end);
+            double const length = Length(barEnd - barStart);
+            mData.edgeLengths[v] = length;
+            Point<double> const across = mBox.GetVPLocationCache(GetOtherVP(vps, v), false);
+            std::list<Line<double>>& lines = mData.gridLines[v];
+            double const tick = mData.gridTicks;
+            // A tick of 0 or less would never step down the edge.
+            if (length > 0 && tick > 0 && length / tick < kMaxGridLines) {
+                for (int i = 0;; ++i) {
+                    double const remaining = length - i * tick;
+                    if (remaining <= tick * kGridTickTolerance) {
+                        break;
+                    }
+                    Point<double> const onBar = barStart + (barEnd - barStart) * (remaining / length);
+                    Point<double> const onEdge = CrossingOrOrigin(Line<double>(measurePoint, onBar), edgeLine);
+                    Line<double> gridLine(onEdge, across);
+                    ClipLine(gridLine, edgeLine, oppositeLine);
+                    lines.push_back(gridLine);
                 }
-                Point<double> const P = X1 + (X2 - X1) * (t / L);
-                Point<double> const T = CrossingOrOrigin(Line<double>(M, P), edgeLine);
-                Line<double> gridLine(T, W);
-                ClipLine(gridLine, edgeLine, oppositeLine);
-                lines.push_back(gridLine);
             }
         }
     }
 
-    auto f = [&](EVanishPoint v) { return edgeLengths.at(v) * gd.measureTick / measureTicks; };
-    if (calib == nullptr) {
-        auto const [a, b] = box.GetVanishPoints();
+    // The length of the edge toward v in measure units times the group's
+    // measure tick distance: the unit of the 3-D corners.
+    double EdgeInCornerUnits(EVanishPoint v) const
+    {
+        return mData.edgeLengths.at(v) * mGroup.measureTick / mData.measureTicks;
+    }
+
+    // A root plane: corner 0 at the origin, its edges toward negative
+    // coordinates on the axes of its two vanishing points.
+    void PlaceRootCorners()
+    {
+        auto const [a, b] = mBox.GetVanishPoints();
+        XYZPlane& corners = mData.corners;
         corners.c0 = XYZPoint();
         corners.c1 = corners.c0;
-        corners.c1.GetByVP(a) -= f(a);
+        corners.c1.GetByVP(a) -= EdgeInCornerUnits(a);
         corners.c2 = corners.c0;
-        corners.c2.GetByVP(b) -= f(b);
+        corners.c2.GetByVP(b) -= EdgeInCornerUnits(b);
         corners.c3 = corners.c0;
-        corners.c3.GetByVP(a) -= f(a);
-        corners.c3.GetByVP(b) -= f(b);
-    } else if (calibrated) {
-        SurfaceBox const& cbox = calib->GetSurfaceBox();
-        Point<double> origin;
-        SurfaceBox const B = EditSurfaceUtils::GetPerpendicularBoxForMeasure(s, origin);
-        Box<double> const bc = B.GetBox();
-        perpendicularWinding = Clockwise(bc.c0, bc.c1, bc.c3);
-        VanishRay const R = cbox.GetVanishRay(pair.first);
-        VanishRay const Ropp = cbox.GetVanishRay(R.GetOtherOfSame());
-        perpendicularAngle = FindAngleWithBarAt(gd.centre, B, origin, R.origin, Ropp.origin);
+        corners.c3.GetByVP(a) -= EdgeInCornerUnits(a);
+        corners.c3.GetByVP(b) -= EdgeInCornerUnits(b);
+    }
 
-        double d = box.GetAngle() - perpendicularAngle;
+    // A torn-off plane: laid in its parent's plane along the shared edge,
+    // then turned about that edge by its angle to the perpendicular box.
+    void FoldOffCalibrationPlane()
+    {
+        SurfaceBox const& parentBox = mCalibrationPlane->GetSurfaceBox();
+        Point<double> perpendicularOrigin;
+        SurfaceBox const perpendicular = EditSurfaceUtils::GetPerpendicularBoxForMeasure(mPlane, perpendicularOrigin);
+        Box<double> const perpendicularCorners = perpendicular.GetBox();
+        mData.perpendicularWinding =
+            Clockwise(perpendicularCorners.c0, perpendicularCorners.c1, perpendicularCorners.c3);
+        VanishRay const parentRay = parentBox.GetVanishRay(mSharedRays.first);
+        VanishRay const parentOpposite = parentBox.GetVanishRay(parentRay.GetOtherOfSame());
+        mData.perpendicularAngle = FindAngleWithBarAt(mGroup.centre, perpendicular, perpendicularOrigin,
+                                                      parentRay.origin, parentOpposite.origin);
+
+        double turnDegrees = mBox.GetAngle() - mData.perpendicularAngle;
         EVanishPoint unused = kVP0;
         bool turn = false;
-        GetOtherVPAndDir(B.GetVanishRay(VanishRay::kRay1), B.GetVanishRay(VanishRay::kRay7), unused, turn);
-        if (!perpendicularWinding != turn) {
-            d = -d;
+        GetOtherVPAndDir(perpendicular.GetVanishRay(VanishRay::kRay1), perpendicular.GetVanishRay(VanishRay::kRay7),
+                         unused, turn);
+        if (!mData.perpendicularWinding != turn) {
+            turnDegrees = -turnDegrees;
         }
-        if (CoordinateSystemIsLH(B, cbox)) {
-            d = -d;
+        if (CoordinateSystemIsLH(perpendicular, parentBox)) {
+            turnDegrees = -turnDegrees;
         }
-        double degrees = std::fmod(d, 360.0);
-        if (degrees < 0) {
-            degrees += 360.0;
+        double reduced = std::fmod(turnDegrees, 360.0);
+        if (reduced < 0) {
+            reduced += 360.0;
         }
-        double const theta = degrees * std::numbers::pi / 180.0;
+        double const theta = reduced * std::numbers::pi / 180.0;
 
-        EVanishPoint const c = R.vp;
-        EVanishPoint const o = GetOtherVP(vps, c);
-        XYZPoint const Pe = cd->corners.GetByEndRayConst(R.id);
-        XYZPoint const Po = cd->corners.GetByOriginRayConst(R.id);
-        XYZPoint const P2o = cd->corners.GetByOriginRayConst(Ropp.id);
-        XYZPoint const Oo = sharedOrigin;
-        XYZPoint const end = Oo + Scaled(UnitFrom(Oo, Pe), f(c));
-        XYZPoint const across = Scaled(UnitFrom(Po, P2o), f(o));
-        VanishRay::EBoxVanishRay const sOpp = sRay.GetOtherOfSame();
-        corners.GetByOriginRay(sRay.id) = Oo;
-        corners.GetByEndRay(sRay.id) = end;
-        corners.GetByOriginRay(sOpp) = Rotated(Oo + across, theta, end, Oo);
-        corners.GetByEndRay(sOpp) = Rotated(end + across, theta, end, Oo);
+        EVanishPoint const along = parentRay.vp;
+        EVanishPoint const other = GetOtherVP(mBox.GetVanishPointsSet(), along);
+        XYZPlane const& parentCorners = mCalibration->corners;
+        XYZPoint const parentEnd = parentCorners.GetByEndRayConst(parentRay.id);
+        XYZPoint const parentOrigin = parentCorners.GetByOriginRayConst(parentRay.id);
+        XYZPoint const parentOppositeOrigin = parentCorners.GetByOriginRayConst(parentOpposite.id);
+        XYZPoint const sharedEnd = mSharedOrigin + Scaled(UnitFrom(mSharedOrigin, parentEnd), EdgeInCornerUnits(along));
+        XYZPoint const across = Scaled(UnitFrom(parentOrigin, parentOppositeOrigin), EdgeInCornerUnits(other));
+        VanishRay::EBoxVanishRay const farSide = mSharedRay.GetOtherOfSame();
+        XYZPlane& corners = mData.corners;
+        corners.GetByOriginRay(mSharedRay.id) = mSharedOrigin;
+        corners.GetByEndRay(mSharedRay.id) = sharedEnd;
+        corners.GetByOriginRay(farSide) = Rotated(mSharedOrigin + across, theta, sharedEnd, mSharedOrigin);
+        corners.GetByEndRay(farSide) = Rotated(sharedEnd + across, theta, sharedEnd, mSharedOrigin);
     }
+
+    SurfaceProjectionData& mData;
+    Surface const& mPlane;
+    SurfaceRelationsProjectionData const& mGroup;
+    SurfaceBox const& mBox;
+    Surface const* mCalibrationPlane;
+    // The calibration plane's data, when the plane has one and it is valid.
+    SurfaceProjectionData const* mCalibration = nullptr;
+    // (calibration plane's ray, this plane's ray) along the shared edge.
+    std::pair<VanishRay::EBoxVanishRay, VanishRay::EBoxVanishRay> mSharedRays;
+    // This plane's ray along the shared edge.
+    VanishRay mSharedRay;
+    E_VanishOrMeasureLine mLine{};
+    Line<double> mBar;
+    Line<double> mMeasurePointLine;
+    // This plane's corner on the shared edge, in 3-D.
+    XYZPoint mSharedOrigin;
+};
+
+} // namespace
+
+SurfaceProjectionData::SurfaceProjectionData(Surface const& s) : surface(&s)
+{
+    PlaneMeasurement(*this, s, s.GetRelations()->GetProjectionData()).Run();
 }
 
 SurfaceProjectionData::~SurfaceProjectionData() = default;
