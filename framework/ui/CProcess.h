@@ -33,6 +33,7 @@ class CMemoryContainer;
 class CMenuBar;
 class CPixBufPool;
 class CTaskStack;
+class CView;
 
 // What the process services need of a framework window.
 class CProcessWindow {
@@ -115,6 +116,8 @@ public:
   void Resume(bool activate) override;
   virtual void ResumeActivate();
   virtual void UpdateMainMenuBar(bool keysOnly, bool menusOnly);
+  // The help line shows the text for the view; the process services give it a place.
+  virtual void ChangeHelpText(const CString&, CView*) {}
 
   // The last native event a tracking loop received.
   virtual void GetLastOSEvent(Native::EventRef& event) const { event = lastOSEvent_; }

@@ -1,0 +1,7 @@
+#include "framework/ui/CBorder.h"
+
+namespace Kalvex {
+
+CBorder::~CBorder() = default;
+
+}  // namespace Kalvex

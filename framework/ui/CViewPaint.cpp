@@ -1,0 +1,436 @@
+#include <vector>
+
+#include "framework/drawing/CSystemPort.h"
+#include "framework/ui/CContext.h"
+#include "framework/ui/CPane.h"
+#include "framework/ui/CView.h"
+#include "framework/ui/CViewClassState.h"
+#include "platform/graphics/GraphicsContext.h"
+
+namespace Kalvex {
+
+namespace {
+
+// Fills a region of draw coordinates with the brush as eraser.
+void EraseArea(CSystemPort* port, const CRegion& area, const CBrush& brush)
+{
+  if (!port || area.IsEmpty()) return;
+  const CViewDrawingHooks& hooks = CView::DrawingHooks();
+  if (hooks.eraseRegion) {
+    hooks.eraseRegion(*port, area, brush);
+    return;
+  }
+  port->SetEraser(brush, false);
+  CTemporaryClipContext clip(port);
+  Native::GraphicsContext* context = clip.Context();
+  if (!context) return;
+  brush.Data().ApplyErase(*port);
+  const int count = area.GetCGRects(nullptr, 0);
+  if (count <= 0) return;
+  std::vector<Native::Rect> boxes(static_cast<std::size_t>(count));
+  area.GetCGRects(boxes.data(), count);
+  for (const Native::Rect& box : boxes) context->FillRect(box);
+}
+
+CSystemPort* WindowPortOf(CContext* context, CSystemPort* fallback)
+{
+  return context ? static_cast<CSystemPort*>(context) : fallback;
+}
+
+// Puts a view's port pointer back when a buffered draw ends, also by an exception.
+class PortPointerRestore {
+ public:
+  PortPointerRestore(CSystemPort*& pointer, CSystemPort* restore) : pointer_(pointer), restore_(restore) {}
+  ~PortPointerRestore() { pointer_ = restore_; }
+  PortPointerRestore(const PortPointerRestore&) = delete;
+  PortPointerRestore& operator=(const PortPointerRestore&) = delete;
+
+ private:
+  CSystemPort*& pointer_;
+  CSystemPort* restore_;
+};
+
+// Restores the depth of nested backing-scale changes, also when an exception passes.
+class ScaleDepth {
+ public:
+  ScaleDepth() : saved_(ViewClass().scaleDepth) { ++ViewClass().scaleDepth; }
+  ~ScaleDepth() { ViewClass().scaleDepth = saved_; }
+  ScaleDepth(const ScaleDepth&) = delete;
+  ScaleDepth& operator=(const ScaleDepth&) = delete;
+  int Outer() const { return saved_; }
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
+// Invalidation and update
+
+void CView::ValidateRegion(const CRegion& r)
+{
+  if (!context_) return;
+  CRegion area(r);
+  LocalToPort(area);
+  context_->ValidateContext(area);
+}
+
+void CView::InvalidateRegion(const CRegion& r)
+{
+  if (!context_) return;
+  CRegion area(r);
+  LocalToPort(area);
+  context_->InvalidateContext(area);
+}
+
+void CView::InvalidateView()
+{
+  if (!context_) return;
+  CRegion area;
+  GetVisibleView(area);
+  LocalToPort(area);
+  context_->InvalidateContext(area);
+}
+
+void CView::InvalidateView(const CRegion& r)
+{
+  if (!context_) return;
+  CRegion area;
+  GetVisibleView(area);
+  if (!CRegion::IntersectF(area, r, area)) return;
+  LocalToPort(area);
+  context_->InvalidateContext(area);
+}
+
+void CView::InvalidateContent()
+{
+  if (!context_) return;
+  CRegion area;
+  GetVisibleContent(area);
+  LocalToPort(area);
+  context_->InvalidateContext(area);
+}
+
+void CView::InvalidateContent(const CRegion& r)
+{
+  if (!context_) return;
+  CRegion area;
+  GetVisibleContent(area);
+  if (!CRegion::IntersectF(area, r, area)) return;
+  LocalToPort(area);
+  context_->InvalidateContext(area);
+}
+
+void CView::UpdateRegion(const CRegion& r)
+{
+  if (!context_) return;
+  CRegion area(r);
+  LocalToPort(area);
+  context_->UpdateContext(area);
+}
+
+void CView::UpdateView()
+{
+  if (!context_) return;
+  CRegion area;
+  GetVisibleView(area);
+  LocalToPort(area);
+  context_->UpdateContext(area);
+}
+
+void CView::UpdateContent()
+{
+  if (!context_) return;
+  CRegion area;
+  GetVisibleContent(area);
+  LocalToPort(area);
+  context_->UpdateContext(area);
+}
+
+// Immediate redraw
+
+void CView::Redraw(CRegion& area, bool content)
+{
+  if (!port_ || area.IsEmpty()) return;
+  CSaveGraphicsPort save(port_);
+  Orient();
+  port_->SetClipRegion(area);
+  CViewState s(*port_, area);
+  if (content) PaintContent(s);
+  else PaintView(s);
+  port_->FlushPortBuffer();
+}
+
+void CView::RedrawView(bool now)
+{
+  if (!IsVisible()) return;
+  if (!now) {
+    InvalidateView();
+    return;
+  }
+  CRegion area;
+  GetVisibleView(area);
+  Redraw(area, false);
+}
+
+void CView::RedrawView(const CRegion& r, bool now)
+{
+  if (!IsVisible()) return;
+  if (!now) {
+    InvalidateView(r);
+    return;
+  }
+  CRegion area;
+  GetVisibleView(area);
+  if (!CRegion::IntersectF(area, r, area)) return;
+  Redraw(area, false);
+}
+
+void CView::RedrawContent(bool now)
+{
+  if (!IsVisible()) return;
+  if (!now) {
+    InvalidateContent();
+    return;
+  }
+  CRegion area;
+  GetVisibleContent(area);
+  Redraw(area, true);
+}
+
+void CView::RedrawContent(const CRegion& r, bool now)
+{
+  if (!IsVisible()) return;
+  if (!now) {
+    InvalidateContent(r);
+    return;
+  }
+  CRegion area;
+  GetVisibleContent(area);
+  if (!CRegion::IntersectF(area, r, area)) return;
+  Redraw(area, true);
+}
+
+void CView::RedrawBounds(bool now)
+{
+  CRegion inside;
+  CRegion::IntersectF(CRegion(bounds_), CRegion(view_), inside);
+  RedrawContent(inside, now);
+}
+
+void CView::RedrawBounds(const CRegion& r, bool now)
+{
+  CRegion inside;
+  CRegion::IntersectF(CRegion(bounds_), CRegion(view_), inside);
+  if (!CRegion::IntersectF(inside, r, inside)) return;
+  RedrawContent(inside, now);
+}
+
+// Orientation and clipping
+
+void CView::CalcOrigin(CPointL& o) const
+{
+  const CPointL offset = LocalToPortOffset();
+  o = CPointL(-offset.h, -offset.v);
+}
+
+void CView::Orient()
+{
+  if (!port_) return;
+  CPointL o;
+  CalcOrigin(o);
+  port_->SetOrigin(o);
+}
+
+void CView::OrientChild(CPane* child)
+{
+  if (!port_ || !child) return;
+  const CPointL o = port_->GetOrigin();
+  const CPointL off = child->LocalToEnclosureOffset();
+  port_->SetOrigin(CPointL(o.h - off.h, o.v - off.v));
+}
+
+void CView::ClipView()
+{
+  if (!port_) return;
+  CRegion r;
+  GetVisibleView(r);
+  port_->SetClipRegion(r);
+}
+
+void CView::ClipContent()
+{
+  if (!port_) return;
+  CRegion r;
+  GetVisibleContent(r);
+  port_->SetClipRegion(r);
+}
+
+void CView::ClipBounds()
+{
+  if (!port_) return;
+  CRegion r;
+  GetVisibleContent(r);
+  CRegion inside;
+  CRegion::IntersectF(CRegion(bounds_), CRegion(view_), inside);
+  CRegion::IntersectF(r, inside, r);
+  port_->SetClipRegion(r);
+}
+
+// The paint chain
+
+void CView::PaintView(const CViewState& s)
+{
+  if (CViewPaintTracker* t = TrackerFor()) t->DrawView(s);
+  else DrawView(s);
+}
+
+void CView::DrawView(const CViewState& s)
+{
+  if (!port_) return;
+  CSaveGraphicsPort save(port_);
+  const CRegion& R = s.GetDrawArea();
+  if (children_.empty()) {
+    port_->SetClipRegion(R);
+    PaintContent(s);
+    return;
+  }
+  const CPointL O = port_->GetOrigin();
+  CRegion P;
+  if (!DrawBackToFront()) {
+    CRegion covered;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+      CPane* child = children_[i];
+      if (!child->IsVisible()) continue;
+      const CPointL off = child->LocalToEnclosureOffset();
+      child->GetPaneRegion(P);
+      P.Offset(off.h, off.v);
+      if (!CRegion::IntersectF(P, R, P)) continue;
+      if (!CRegion::DifferenceF(P, covered, P)) continue;
+      CRegion::UnionF(covered, P, covered);
+      P.Offset(-off.h, -off.v);
+      CPointL origin;
+      child->CalcOrigin(origin);
+      port_->SetOrigin(origin);
+      child->PaintPane(CViewState(child->GetPort() ? *child->GetPort() : *port_, P));
+    }
+    port_->SetOrigin(O);
+    CRegion rest;
+    if (CRegion::DifferenceF(R, covered, rest)) {
+      port_->SetClipRegion(rest);
+      PaintContent(CViewState(*port_, rest));
+    }
+    return;
+  }
+  PaintContent(s);
+  for (std::size_t i = children_.size(); i-- > 0;) {
+    if (i >= children_.size()) continue;
+    CPane* child = children_[i];
+    if (!child->IsVisible()) continue;
+    const CPointL off = child->LocalToEnclosureOffset();
+    child->GetPaneRegion(P);
+    P.Offset(off.h, off.v);
+    if (!CRegion::IntersectF(P, R, P)) continue;
+    P.Offset(-off.h, -off.v);
+    port_->SetOrigin(CPointL(O.h - off.h, O.v - off.v));
+    child->PaintPane(CViewState(child->GetPort() ? *child->GetPort() : *port_, P));
+  }
+}
+
+void CView::PaintContent(const CViewState& s)
+{
+  CSystemPort* window = WindowPortOf(context_, port_);
+  const CViewDrawingHooks& hooks = DrawingHooks();
+  CSystemPort* image = nullptr;
+  if (BufferedDrawing() && window && hooks.displayImage && hooks.copyImage) image = hooks.displayImage(view_);
+  if (image) {
+    CViewState s2(s);
+    s2.SetPort(image);
+    {
+      PortPointerRestore restore(port_, window);
+      port_ = image;
+      if (CViewPaintTracker* t = TrackerFor()) t->DrawContent(s2);
+      else DrawContent(s2);
+    }
+    hooks.copyImage(*window, *image, s.GetDrawBounds());
+    return;
+  }
+  port_ = window;
+  if (CViewPaintTracker* t = TrackerFor()) {
+    t->DrawContent(s);
+    return;
+  }
+  if (CViewPaintTracker* t = ViewClass().tracker)
+    if (DrawBackToFront() && IsAncestorOf(t->GetTrackedView())) return;
+  DrawContent(s);
+}
+
+void CView::DrawContent(const CViewState& s)
+{
+  if (state_.IsSet(kDrawContentParts)) PaintContentParts(s);
+  else Paint(s);
+}
+
+void CView::PaintContentParts(const CViewState& s)
+{
+  const CRegion& R = s.GetDrawArea();
+  CRegion inside;
+  if (!CRegion::IntersectF(CRegion(bounds_), CRegion(view_), inside) || !CRegion::IntersectF(inside, R, inside)) {
+    PaintBackground(s);
+    return;
+  }
+  CRegion outside;
+  if (CRegion::DifferenceF(R, inside, outside)) {
+    CSaveGraphicsPort save(port_);
+    if (port_) port_->SetClipRegion(outside);
+    PaintBackground(CViewState(s, outside));
+  }
+  CSaveGraphicsPort save(port_);
+  if (port_) port_->SetClipRegion(inside);
+  PaintBounds(CViewState(s, inside));
+}
+
+void CView::Paint(const CViewState& s)
+{
+  if (CViewPaintTracker* t = TrackerFor()) t->Draw(s);
+  else Draw(s);
+}
+
+void CView::PaintBounds(const CViewState& s)
+{
+  if (CViewPaintTracker* t = TrackerFor()) t->DrawBounds(s);
+  else DrawBounds(s);
+}
+
+void CView::PaintBackground(const CViewState& s)
+{
+  if (CViewPaintTracker* t = TrackerFor()) t->DrawBackground(s);
+  else DrawBackground(s);
+}
+
+void CView::Draw(const CViewState& s) { EraseArea(port_, s.GetDrawArea(), GetEraser(nullptr)); }
+void CView::DrawBounds(const CViewState& s) { EraseArea(port_, s.GetDrawArea(), GetEraser(nullptr)); }
+void CView::DrawBackground(const CViewState& s) { EraseArea(port_, s.GetDrawArea(), GetEraser(nullptr)); }
+
+// Backing scale
+
+void CView::BackingScaleFactorChanged(double oldFactor, double newFactor)
+{
+  int outer;
+  {
+    ScaleDepth depth;
+    outer = depth.Outer();
+    ScaleFactorChanged(oldFactor, newFactor);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->BackingScaleFactorChanged();
+  }
+  if (outer == 0) RedrawContent(true);
+}
+
+void CView::BackingScaleFactorChanged()
+{
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->BackingScaleFactorChanged();
+}
+
+void CView::ScaleFactorChanged(double, double) { InvalidateAll(); }
+
+}  // namespace Kalvex
