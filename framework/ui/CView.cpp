@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/controls/native/CTip.h"
+#include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CExecutable.h"
@@ -542,8 +543,7 @@ CBrush CView::GetEraser(CPointL* offset) const
   if (!enabled && (coloursSet_ & kBackgroundDisabled)) return *background_[1];
   if (CView* parent = GetParent()) return parent->GetEraser(offset);
   if (offset) *offset = CPointL(0, 0);
-  const CViewDrawingHooks& hooks = DrawingHooks();
-  return hooks.faceBrush ? hooks.faceBrush() : CBrush(CColor(0xF0F0F0), kDrawCopy);
+  return CDrawTools::Get(true)->Brush_3DFace();
 }
 
 CPen CView::GetPen() const
@@ -560,17 +560,9 @@ void CView::ApplyEraser()
   if (port_) port_->SetEraser(GetEraser(nullptr), false);
 }
 
-CFont CView::LabelFont() const
-{
-  const CViewDrawingHooks& hooks = DrawingHooks();
-  return hooks.uiFont ? hooks.uiFont() : CFont();
-}
+CFont CView::LabelFont() const { return CDrawTools::Get(true)->Font_UI(); }
 
-CFont CView::BoldLabelFont() const
-{
-  const CViewDrawingHooks& hooks = DrawingHooks();
-  return hooks.uiBoldFont ? hooks.uiBoldFont() : CFont();
-}
+CFont CView::BoldLabelFont() const { return CDrawTools::Get(true)->Font_UIBold(); }
 
 CFont CView::ControlFont() const { return CView::LabelFont(); }
 

@@ -152,22 +152,16 @@ class CViewPaintTracker {
   virtual void DrawFrame(const CViewState& s) = 0;
 };
 
-// What views take from the drawing layer's theme: the root eraser, the interface
-// fonts, the cursors and the shared offscreen image of buffered views. Unset
-// entries fall back to plain values: a light grey eraser, the default font, no
-// cursor change, unbuffered drawing.
+// What views take from the drawing layer that it does not offer yet: the cursors,
+// and the shared offscreen image of buffered views with its copy onto the window.
+// Unset entries change no cursor and draw buffered views straight into the window.
 struct CViewDrawingHooks {
-  std::function<CBrush()> faceBrush;
-  std::function<CFont()> uiFont;
-  std::function<CFont()> uiBoldFont;
   std::function<void()> arrowCursor;
   std::function<void()> contextualCursor;
   // A port over an image at least the rectangle's size, origin and clip set for it.
   std::function<CSystemPort*(const CRectL&)> displayImage;
   // Copies the rectangle (draw coordinates of both) from the image onto the window port.
   std::function<void(CSystemPort& window, CSystemPort& image, const CRectL&)> copyImage;
-  // Fills the area (draw coordinates) with the brush as eraser.
-  std::function<void(CSystemPort& port, const CRegion& area, const CBrush& brush)> eraseRegion;
 };
 
 class CView : public virtual CMessenger {

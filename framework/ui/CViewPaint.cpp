@@ -1,35 +1,16 @@
-#include <vector>
-
 #include "framework/drawing/CSystemPort.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CPane.h"
 #include "framework/ui/CView.h"
 #include "framework/ui/CViewClassState.h"
-#include "platform/graphics/GraphicsContext.h"
 
 namespace Kalvex {
 
 namespace {
 
-// Fills a region of draw coordinates with the brush as eraser.
 void EraseArea(CSystemPort* port, const CRegion& area, const CBrush& brush)
 {
-  if (!port || area.IsEmpty()) return;
-  const CViewDrawingHooks& hooks = CView::DrawingHooks();
-  if (hooks.eraseRegion) {
-    hooks.eraseRegion(*port, area, brush);
-    return;
-  }
-  port->SetEraser(brush, false);
-  CTemporaryClipContext clip(port);
-  Native::GraphicsContext* context = clip.Context();
-  if (!context) return;
-  brush.Data().ApplyErase(*port);
-  const int count = area.GetCGRects(nullptr, 0);
-  if (count <= 0) return;
-  std::vector<Native::Rect> boxes(static_cast<std::size_t>(count));
-  area.GetCGRects(boxes.data(), count);
-  for (const Native::Rect& box : boxes) context->FillRect(box);
+  if (port && !area.IsEmpty()) port->EraseRegion(area, brush);
 }
 
 CSystemPort* WindowPortOf(CContext* context, CSystemPort* fallback)

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ViewFixture.h"
+#include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/PortTestSupport.h"
 
 namespace {
@@ -253,13 +254,10 @@ TEST_F(ViewPaintTest, ThrowingPaintLeavesTheUpdateLockAndKeepsThePaintedPartVali
 
 TEST_F(ViewPaintTest, ErasersComeFromOwnColoursThenTheParentThenTheTheme)
 {
-  const CBrush face(CColor(0x123456), kDrawCopy);
-  CView::DrawingHooks().faceBrush = [face] { return face; };
-  EXPECT_EQ(a->GetEraser(nullptr).GetForeground().Value(), 0x123456u);
+  EXPECT_TRUE(a->GetEraser(nullptr).Equals(CDrawTools::Get(true)->Brush_3DFace()));
   CPointL offset(99, 99);
   a->GetEraser(&offset);
   EXPECT_EQ(offset, CPointL(-10, -10));  // the root's (0, 0) less the pane's place
-  CView::DrawingHooks().faceBrush = nullptr;
   root->SetBackgroundColor(CBrush(CColor(0xAA0000), kDrawCopy), true);
   a->SetBackgroundColor(CBrush(CColor(0x00BB00), kDrawCopy), true);
   EXPECT_EQ(a->GetEraser(nullptr).GetForeground().Value(), 0x00BB00u);
