@@ -33,6 +33,12 @@ CContext::~CContext()
   DeleteAllChildren();
 }
 
+void CContext::SetOSPort(std::shared_ptr<Native::GraphicsContext> context)
+{
+  os_ = std::move(context);
+  InitOriginAndClip();
+}
+
 void CContext::SetVacant()
 {
   invalid_.SetEmpty();

@@ -3,8 +3,10 @@
 // the tree draws through it; it keeps the window's invalid region in port
 // coordinates and paints invalid areas on request, one update at a time across all
 // contexts. While it is not visible it keeps no invalid area.
+#include <memory>
+
 #include "framework/drawing/CRegion.h"
-#include "framework/ui/CContextPort.h"
+#include "framework/drawing/CScreenPort.h"
 #include "framework/ui/CView.h"
 
 namespace Kalvex {
@@ -12,7 +14,7 @@ namespace Kalvex {
 class CPane;
 class CWindow;
 
-class CContext : public CView, public CContextPort {
+class CContext : public CView, public CWindowPort {
  public:
   CContext(CMessenger* owner, const CRectL& frame, CFlags<unsigned int> options, CObjID id);
   CContext(CMessenger* owner, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
@@ -23,6 +25,13 @@ class CContext : public CView, public CContextPort {
   using CView::GetEraser;
   using CView::GetPen;
   using CView::GetPort;
+
+  // The native window; null while the context has none.
+  Native::Window* GetOSWindow() const override { return nullptr; }
+  // The drawing context is handed in by whoever paints: the window's update, or a
+  // test's surface.
+  Native::GraphicsContext* GetOSPort() const override { return os_.get(); }
+  void SetOSPort(std::shared_ptr<Native::GraphicsContext> context) override;
 
   CPointL LocalToPortOffset() const override;
   void GetVisibleView(CRegion& r) const override;
@@ -52,6 +61,7 @@ class CContext : public CView, public CContextPort {
   static void LeaveUpdate();
 
  private:
+  std::shared_ptr<Native::GraphicsContext> os_;
   CRegion invalid_;
 };
 

@@ -152,9 +152,10 @@ class CViewPaintTracker {
   virtual void DrawFrame(const CViewState& s) = 0;
 };
 
-// What views take from the drawing layer that it does not offer yet: the cursors,
-// and the shared offscreen image of buffered views with its copy onto the window.
-// Unset entries change no cursor and draw buffered views straight into the window.
+// Stand-ins for what views take from the drawing layer: the cursors, and the
+// shared offscreen image of buffered views with its copy onto the window. Unset
+// cursors change nothing; an unset image or copy is the theme cache's view image
+// and the window port's copy.
 struct CViewDrawingHooks {
   std::function<void()> arrowCursor;
   std::function<void()> contextualCursor;

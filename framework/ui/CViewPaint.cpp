@@ -1,4 +1,6 @@
+#include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CSystemPort.h"
+#include "framework/pixels/CImagePort.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CPane.h"
 #include "framework/ui/CView.h"
@@ -323,7 +325,8 @@ void CView::PaintContent(const CViewState& s)
   CSystemPort* window = WindowPortOf(context_, port_);
   const CViewDrawingHooks& hooks = DrawingHooks();
   CSystemPort* image = nullptr;
-  if (BufferedDrawing() && window && hooks.displayImage && hooks.copyImage) image = hooks.displayImage(view_);
+  if (BufferedDrawing() && window)
+    image = hooks.displayImage ? hooks.displayImage(view_) : CDrawTools::Get(true)->ViewDisplayImage(view_);
   if (image) {
     CViewState s2(s);
     s2.SetPort(image);
@@ -333,7 +336,9 @@ void CView::PaintContent(const CViewState& s)
       if (CViewPaintTracker* t = TrackerFor()) t->DrawContent(s2);
       else DrawContent(s2);
     }
-    hooks.copyImage(*window, *image, s.GetDrawBounds());
+    const CRectL r = s.GetDrawBounds();
+    if (hooks.copyImage) hooks.copyImage(*window, *image, r);
+    else window->Copy(*image, r, r);
     return;
   }
   port_ = window;

@@ -23,46 +23,17 @@ Shared& State()
   return shared;
 }
 
-// An estimate where no text layout is at hand: glyphs at half the widest advance,
-// words kept whole where they fit.
-Size EstimateText(const std::string& text, double maxWidth)
+std::shared_ptr<const Font> TipFont() { return Font::ToolTipsFontOfSize(ToolTipWindow::kTextFontSize); }
+
+Size LaidOutText(const std::string& text, double maxWidth)
 {
-  const auto font = Font::ToolTipsFontOfSize(ToolTipWindow::kTextFontSize);
-  const double advance = font ? font->MaxAdvance() * 0.5 : ToolTipWindow::kTextFontSize * 0.6;
-  const double lineHeight =
-      font ? std::ceil(font->Ascender() - font->Descender() + font->Leading()) : ToolTipWindow::kTextFontSize + 3;
-  double widest = 0, line = 0;
-  int lines = 1;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '\n') {
-      widest = std::max(widest, line);
-      line = 0;
-      ++lines;
-      ++i;
-      continue;
-    }
-    std::size_t end = text.find_first_of(" \n", i);
-    if (end == std::string::npos) end = text.size();
-    const bool space = end < text.size() && text[end] == ' ';
-    const double word = double(end - i) * advance;
-    if (line > 0 && line + word > maxWidth) {
-      widest = std::max(widest, line);
-      line = 0;
-      ++lines;
-    }
-    line += std::min(word, maxWidth);
-    if (space) {
-      line = std::min(line + advance, maxWidth);
-      ++end;
-    }
-    i = end;
-  }
-  widest = std::max(widest, line);
-  return {std::min(std::ceil(widest), maxWidth), lines * lineHeight};
+  const auto font = TipFont();
+  if (!font) return {};
+  const Size s = GraphicsContext::TextBoundingSize(text, *font, maxWidth);
+  return {std::ceil(s.width), std::ceil(s.height)};
 }
 
-void DrawTip(GraphicsContext& context)
+void DrawTip(GraphicsContext& context, const std::string& text)
 {
   const double w = context.Width(), h = context.Height();
   context.SetFillColor(ToolTipWindow::BackgroundColor());
@@ -72,6 +43,11 @@ void DrawTip(GraphicsContext& context)
   context.FillRect({{0, h - 1}, {w, 1}});
   context.FillRect({{0, 0}, {1, h}});
   context.FillRect({{w - 1, 0}, {1, h}});
+  if (const auto font = TipFont()) {
+    GraphicsContext::TextStyle style;
+    style.font = font;
+    context.DrawTextBox(text, style, GraphicsContext::kTextAlignNatural, {{6, 1}, {w - 12, h - 2}});
+  }
 }
 
 }  // namespace
@@ -79,7 +55,7 @@ void DrawTip(GraphicsContext& context)
 Size ToolTipWindow::MeasureText(const std::string& text, double maxWidth)
 {
   const Measurer& m = State().measurer;
-  return m ? m(text, maxWidth) : EstimateText(text, maxWidth);
+  return m ? m(text, maxWidth) : LaidOutText(text, maxWidth);
 }
 
 void ToolTipWindow::SetMeasurer(Measurer measurer) { State().measurer = std::move(measurer); }
@@ -114,7 +90,7 @@ void ToolTipWindow::SetString(const std::string& text, const Rect& rect, int pla
   if (!s.window) {
     s.window = std::make_unique<Window>(frame);
     s.window->SetLevel(kStatusWindowLevel);
-    s.window->SetDrawHandler([](GraphicsContext& context, const Rect&) { DrawTip(context); });
+    s.window->SetDrawHandler([](GraphicsContext& context, const Rect&) { DrawTip(context, State().text); });
   } else {
     s.window->SetFrame(frame);
   }

@@ -35,8 +35,7 @@ class ToolTipWindow {
 
   // The window's frame for a text of the given size: 12 wider and 2 taller.
   static Rect Place(Size text, const Rect& rect, int placement, const Rect& screen);
-  // The size of the text wrapped at a width; the default estimates it from the
-  // font's advance and line height.
+  // The size of the text wrapped at a width; the default lays it out in the tip's font.
   using Measurer = std::function<Size(const std::string& text, double maxWidth)>;
   static void SetMeasurer(Measurer measurer);
   static Size MeasureText(const std::string& text, double maxWidth);

@@ -128,6 +128,17 @@ TEST_F(TipTest, WindowIsTwelveWiderAndTwoTallerThanItsTextBelowTheView)
   // spans x 110..160 and, y up, 240..290: the tip is centred below it.
   EXPECT_EQ(frame.origin.x, 135 - 56);
   EXPECT_EQ(frame.origin.y, 240 - 16);
+  // Light yellow inside a frame of white 0.925, the text drawn dark over it.
+  const Native::Window* w = Native::ToolTipWindow::Shown();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->PixelAt(0, 0), 0xFFECECECu);
+  EXPECT_EQ(w->PixelAt(111, 15), 0xFFECECECu);
+  EXPECT_EQ(w->PixelAt(3, 8), 0xFFFFF5C2u);
+  int dark = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 112; ++x)
+      if ((w->PixelAt(x, y) & 0xFF) < 0x60) ++dark;
+  EXPECT_GT(dark, 5);
   CTip::ClearCurrentTip();
   EXPECT_EQ(CTip::GetFrame().size.width, 0);
 }
