@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "framework/controls/native/CValMsg.h"
-#include "framework/foundation/CMessenger.h"
+#include "framework/ui/CPane.h"
 
 namespace Kalvex {
 
@@ -40,9 +40,9 @@ void CSliderControl::ChangeValue(CNumber value, bool always)
   SetValueAndLimits(value, GetMinimum(), GetMaximum());
   CNumber now = GetValue();
   if (!always && now == old) return;
-  auto* messenger = dynamic_cast<CMessenger*>(this);
-  if (!messenger) return;
-  messenger->SendValue(CValMsg<CNumber>(messenger, ID(), 2, now, old, old));
+  auto* pane = dynamic_cast<CPane*>(this);
+  if (!pane) return;
+  pane->SendValue(CValMsg<CNumber>(pane, ID(), 2, now, old, old));
 }
 
 void CSliderControl::CheckValues()

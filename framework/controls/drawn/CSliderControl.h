@@ -29,8 +29,8 @@ public:
   // Stores the three, runs CheckValues and brings the presentation up to date.
   virtual void SetValueAndLimits(CNumber value, CNumber minimum, CNumber maximum) = 0;
   // A change made by the user: pinned into the limits, then reported with reason 2
-  // when the value moved or always is set. Only a control that is a messenger can
-  // send; for another it is a plain set.
+  // when the value moved or always is set. Only a control that is a pane sends; for
+  // another (a window's) it is a plain set.
   virtual void ChangeValue(CNumber value, bool always);
   // A maximum below the minimum is raised to it; then the value, not-a-number
   // included, is pinned into the limits.

@@ -7,7 +7,7 @@
 #include "ValueModelSupport.h"
 
 using namespace Kalvex;
-using ValueModelSupport::Recorder;
+using ValueModelSupport::PaneTest;
 using ValueModelSupport::Subordinate;
 
 namespace {
@@ -83,26 +83,41 @@ TEST(CScrollbarControl, IncrementsAreOnlyStored)
   EXPECT_EQ(0, bar.calls);
 }
 
-TEST(CScrollbarControl, SettersAndSetPageSendNothingButChangeValueReports)
+// The bar as a pane, which reports user changes.
+class PaneBar : public CPane, public CScrollbarControl {
+public:
+  explicit PaneBar(CView& parent)
+      : CPane(parent, CRectL(0, 0, 200, 15), CFlags<unsigned int>(), CFlags<unsigned int>(), CObjID("Test/Bar")),
+        CScrollbarControl(10, 0, 100, 20, 1, 10)
+  {
+  }
+  CObjID ID() const override { return CMessenger::ID(); }
+  void ID(CObjID id) override { CMessenger::ID(id); }
+  void SetParameters(CNumber value, CNumber minimum, CNumber maximum, CNumber page) override
+  {
+    StoreParameters(value, minimum, maximum, page);
+  }
+};
+
+using CScrollbarControlPane = PaneTest;
+
+TEST_F(CScrollbarControlPane, SettersAndSetPageSendNothingButChangeValueReports)
 {
-  Recorder owner;
-  TestBar bar(10, 0, 100, 20);
-  bar.ID(CObjID("Test/Bar"));
-  bar.PlaceUnder(&owner);
-  bar.SetValue(40);
-  bar.SetPage(20);
-  bar.SetPage(30);
-  EXPECT_TRUE(owner.sent.empty());
-  bar.ChangeValue(140, false);
-  ASSERT_EQ(1u, owner.sent.size());
-  EXPECT_EQ(2, owner.sent[0].reason);
-  EXPECT_EQ(CObjID("Test/Bar"), owner.sent[0].id);
-  EXPECT_EQ(100.0, owner.sent[0].value);
-  EXPECT_EQ(40.0, owner.sent[0].oldValue);
-  EXPECT_EQ(40.0, owner.sent[0].startValue);
-  EXPECT_EQ(30.0, bar.GetPage());
-  bar.ChangeValue(100, false);
-  EXPECT_EQ(1u, owner.sent.size());
+  auto* bar = new PaneBar(*owner);
+  bar->SetValue(40);
+  bar->SetPage(20);
+  bar->SetPage(30);
+  EXPECT_TRUE(Messages().empty());
+  bar->ChangeValue(140, false);
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ(2, Messages()[0].reason);
+  EXPECT_EQ(CObjID("Test/Bar"), Messages()[0].id);
+  EXPECT_EQ(100.0, Messages()[0].value);
+  EXPECT_EQ(40.0, Messages()[0].oldValue);
+  EXPECT_EQ(40.0, Messages()[0].startValue);
+  EXPECT_EQ(30.0, bar->GetPage());
+  bar->ChangeValue(100, false);
+  EXPECT_EQ(1u, Messages().size());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ValueModelSupport.h"
 
 using namespace Kalvex;
+using ValueModelSupport::PaneTest;
 using ValueModelSupport::Recorder;
 using ValueModelSupport::Subordinate;
 
@@ -46,15 +47,35 @@ public:
   }
 };
 
-struct SliderFixture : ::testing::Test {
+// The same control as a pane, the one kind that reports its changes.
+class PaneSlider : public CPane, public CSliderControl {
+public:
+  explicit PaneSlider(CView& parent)
+      : CPane(parent, CRectL(0, 0, 100, 12), CFlags<unsigned int>(), CFlags<unsigned int>(), CObjID("Test/Slider")),
+        CSliderControl(5, 0, 10)
+  {
+  }
+  CObjID ID() const override { return CMessenger::ID(); }
+  void ID(CObjID id) override { CMessenger::ID(id); }
+  void SetValueAndLimits(CNumber value, CNumber minimum, CNumber maximum) override
+  {
+    value_ = value;
+    minimum_ = minimum;
+    maximum_ = maximum;
+    CheckValues();
+    ++updates;
+  }
+  int updates = 0;
+};
+
+struct SliderFixture : PaneTest {
   void SetUp() override
   {
-    slider = std::make_unique<TestSlider>(5, 0, 10);
-    slider->ID(CObjID("Test/Slider"));
-    slider->PlaceUnder(&owner);
+    PaneTest::SetUp();
+    slider = new PaneSlider(*owner);
   }
-  Recorder owner;
-  std::unique_ptr<TestSlider> slider;
+  PaneSlider* slider = nullptr;
+  std::vector<ValueModelSupport::Sent>& sent() { return Messages(); }
 };
 
 TEST(CSliderControl, ConstructorStoresUncheckedAndCheckValuesOrdersThem)
@@ -91,43 +112,43 @@ TEST_F(SliderFixture, SettersGoThroughSetValueAndLimitsAndSendNothing)
   EXPECT_EQ(6.0, slider->GetValue());
   EXPECT_EQ(1.0, slider->GetMinimum());
   EXPECT_EQ(6.0, slider->GetMaximum());
-  EXPECT_TRUE(owner.sent.empty());
+  EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(SliderFixture, ChangeValueSendsReasonTwoWithNewOldAndOldAgain)
 {
   slider->ChangeValue(8, false);
-  ASSERT_EQ(1u, owner.sent.size());
-  const auto& m = owner.sent[0];
+  ASSERT_EQ(1u, sent().size());
+  const auto& m = sent()[0];
   EXPECT_EQ(CObjID("Test/Slider"), m.id);
   EXPECT_EQ(2, m.reason);
   EXPECT_TRUE(m.typed);
   EXPECT_EQ(8.0, m.value);
   EXPECT_EQ(5.0, m.oldValue);
   EXPECT_EQ(5.0, m.startValue);
-  EXPECT_EQ(static_cast<CMessenger*>(slider.get()), m.sender);
+  EXPECT_EQ(static_cast<CMessenger*>(slider), m.sender);
 }
 
 TEST_F(SliderFixture, ChangeValueToTheHeldValueSendsOnlyWhenAsked)
 {
   slider->ChangeValue(5, false);
-  EXPECT_TRUE(owner.sent.empty());
+  EXPECT_TRUE(sent().empty());
   slider->ChangeValue(5, true);
-  ASSERT_EQ(1u, owner.sent.size());
-  EXPECT_EQ(2, owner.sent[0].reason);
-  EXPECT_EQ(5.0, owner.sent[0].value);
-  EXPECT_EQ(5.0, owner.sent[0].oldValue);
+  ASSERT_EQ(1u, sent().size());
+  EXPECT_EQ(2, sent()[0].reason);
+  EXPECT_EQ(5.0, sent()[0].value);
+  EXPECT_EQ(5.0, sent()[0].oldValue);
 }
 
 TEST_F(SliderFixture, ChangeValueBeyondTheLimitsStoresAndReportsTheLimit)
 {
   slider->ChangeValue(25, false);
   EXPECT_EQ(10.0, slider->GetValue());
-  ASSERT_EQ(1u, owner.sent.size());
-  EXPECT_EQ(10.0, owner.sent[0].value);
+  ASSERT_EQ(1u, sent().size());
+  EXPECT_EQ(10.0, sent()[0].value);
   // Already at the maximum: pinned again to the same value, so nothing more.
   slider->ChangeValue(11, false);
-  EXPECT_EQ(1u, owner.sent.size());
+  EXPECT_EQ(1u, sent().size());
 }
 
 TEST(CSliderControl, ChangeValueOfAControlThatIsNoMessengerOnlySets)
@@ -135,6 +156,16 @@ TEST(CSliderControl, ChangeValueOfAControlThatIsNoMessengerOnlySets)
   PlainSlider s;
   s.ChangeValue(4, true);
   EXPECT_EQ(4.0, s.GetValue());
+}
+
+TEST(CSliderControl, ChangeValueOfAMessengerThatIsNoPaneSendsNothing)
+{
+  Recorder owner;
+  TestSlider s(5, 0, 10);
+  s.PlaceUnder(&owner);
+  s.ChangeValue(8, true);
+  EXPECT_EQ(8.0, s.GetValue());
+  EXPECT_TRUE(owner.sent.empty());
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
-// Test helpers for the value models: a supervisor that records the value messages
-// reaching it, with the typed numbers when they come as CValMsg<CNumber>.
+// Test helpers for the value models: supervisors that record the value messages
+// reaching them, with the typed numbers when they come as CValMsg<CNumber>: a plain
+// messenger, and a window root for panes on the headless back end.
 
 #include <vector>
+
+#include "framework/ui/ViewFixture.h"
 
 #include "framework/controls/drawn/CNumber.h"
 #include "framework/controls/native/CValMsg.h"
@@ -41,6 +44,32 @@ public:
 class Subordinate : public virtual Kalvex::CMessenger {
 public:
   void PlaceUnder(Kalvex::CMessenger* supervisor) { SetSupervisor(supervisor); }
+};
+
+// A window root that takes every value message its panes send.
+class Owner : public viewtest::TestContext {
+public:
+  Owner() : TestContext(Kalvex::CRectL(0, 0, 300, 200)) {}
+  bool HandleValue(const Kalvex::CValueMessage& m) override { return recorder.HandleValue(m); }
+  Recorder recorder;
+};
+
+// Panes over a window root that is open.
+class PaneTest : public viewtest::ViewTest {
+protected:
+  void SetUp() override
+  {
+    ViewTest::SetUp();
+    owner = std::make_unique<Owner>();
+    owner->Open();
+  }
+  void TearDown() override
+  {
+    owner.reset();
+    ViewTest::TearDown();
+  }
+  std::vector<Sent>& Messages() { return owner->recorder.sent; }
+  std::unique_ptr<Owner> owner;
 };
 
 }  // namespace ValueModelSupport
