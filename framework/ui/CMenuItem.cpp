@@ -219,7 +219,7 @@ void CTextItem::InitItemFlags(unsigned int flags)
 {
   constexpr unsigned int kPlain = kItem_NoUpdate | kItem_NoDefaults | kItem_Enabled | kItem_Checked |
                                   kItem_EnabledByDefault | kItem_CheckedByDefault;
-  flags_ = (flags_ & ~(kPlain | kKeepAccel)) | (flags & kPlain) | (flags & kItem_KeepAccelerator ? kKeepAccel : 0);
+  flags_ = (flags_ & ~(kPlain | kKeepAccel)) | (flags & kPlain) | (flags & kItem_KeepAccelerator ? static_cast<unsigned int>(kKeepAccel) : 0u);
 }
 
 void CTextItem::InitText(const CString& text)

@@ -48,7 +48,7 @@ using IconRef = const void*;
 // A chosen item.
 class CMenuSelection {
 public:
-  enum : unsigned int { kByKeyCommand = 1, kAutoRepeat = 2 };
+  static constexpr unsigned int kByKeyCommand = 1, kAutoRepeat = 2;
 
   CMenuSelection() = default;
   CMenuSelection(CMenuItem* item, const CKeyboardMod& modifiers, const CSystemTime& time, bool byKeyCommand,

@@ -72,7 +72,9 @@ TEST_F(MarrowickBar, ListsTheTwelveMenusWithTheirItemsAndKeys)
   ASSERT_EQ(bar.MenuCount(), 12u);
   for (unsigned int i = 0; i < 12; ++i) {
     EXPECT_EQ(bar.GetMenu(i)->GetMenuID(), *menus[i].id) << i;
-    if (menus[i].title) EXPECT_EQ(bar.GetMenu(i)->GetText(), CString(menus[i].title)) << i;
+    if (menus[i].title) {
+      EXPECT_EQ(bar.GetMenu(i)->GetText(), CString(menus[i].title)) << i;
+    }
   }
   for (unsigned int i : {3u, 4u, 5u, 6u, 7u, 8u, 10u, 11u}) EXPECT_EQ(bar.GetMenu(i)->ItemCount(), 0u) << i;
 
