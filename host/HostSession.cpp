@@ -1,6 +1,7 @@
 #include "host/HostSession.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 
@@ -24,6 +25,34 @@ std::int16_t SetHandleSizeProc(HostHandle h, std::int32_t size) {
 char* LockHandleProc(HostHandle h, std::uint8_t) { return gCurrent ? gCurrent->Handles().Lock(h) : nullptr; }
 std::int16_t UnlockHandleProc(HostHandle h) { return gCurrent ? gCurrent->Handles().Unlock(h) : Missing(); }
 void RecoverSpaceProc(std::int32_t) {}
+
+// Buffers, through the record and through buffer suite 1.
+std::int16_t AllocateBufferProc(std::int32_t size, QXBuffer** buffer) {
+  if (buffer) *buffer = nullptr;
+  return gCurrent ? gCurrent->Buffers().Allocate(size, buffer) : Missing();
+}
+char* LockBufferProc(QXBuffer* buffer, std::uint8_t) { return gCurrent ? gCurrent->Buffers().Lock(buffer) : nullptr; }
+void UnlockBufferProc(QXBuffer* buffer) {
+  if (gCurrent) gCurrent->Buffers().Unlock(buffer);
+}
+void FreeBufferProc(QXBuffer* buffer) {
+  if (gCurrent) gCurrent->Buffers().Free(buffer);
+}
+std::int32_t BufferSpaceProc() {
+  if (!gCurrent) return 0;
+  return std::int32_t(std::clamp<std::int64_t>(gCurrent->Buffers().Space(), 0, INT32_MAX));
+}
+char* NewBufferProc(std::uint32_t* requested, std::uint32_t minimum) {
+  return gCurrent ? gCurrent->Buffers().NewBlock(requested, minimum) : nullptr;
+}
+void DisposeBufferProc(char** buffer) {
+  if (gCurrent) gCurrent->Buffers().DisposeBlock(buffer);
+}
+std::uint32_t BufferSizeProc(char* buffer) { return gCurrent ? gCurrent->Buffers().BlockSize(buffer) : 0; }
+std::uint32_t SuiteSpaceProc() {
+  if (!gCurrent) return 0;
+  return std::uint32_t(std::clamp<std::int64_t>(gCurrent->Buffers().Space(), 0, UINT32_MAX));
+}
 
 // Resources.
 std::int16_t CountResourcesProc(std::uint32_t type) { return gCurrent ? gCurrent->Resources().Count(type) : 0; }
@@ -132,7 +161,10 @@ struct Session::DescriptionSet {
 Session* Session::Current() { return gCurrent; }
 
 Session::Session(const SessionSetup& setup)
-    : setup_(setup), resources_(handles_), descriptions_(std::make_unique<DescriptionSet>()) {
+    : setup_(setup),
+      buffers_(setup.settings.maxSpace),
+      resources_(handles_),
+      descriptions_(std::make_unique<DescriptionSet>()) {
   gCurrent = this;
   HostDocument& doc = *setup_.document;
 
@@ -144,6 +176,10 @@ Session::Session(const SessionSetup& setup)
                                  GetResourceProc, DeleteResourceProc, AddResourceProc};
   resourceSuite_ = ResourceSuite3{kResourceSuiteVersion, RESOURCE_SUITE_COUNT, CountResourcesProc, GetResourceProc,
                                   DeleteResourceProc, AddResourceProc};
+  bufferProcs_ = BufferProcs{BUFFER_PROCS_VERSION, BUFFER_PROCS_COUNT, AllocateBufferProc, LockBufferProc,
+                             UnlockBufferProc, FreeBufferProc, BufferSpaceProc};
+  bufferSuite_ = BufferSuite1{kBufferSuiteVersion, BUFFER_SUITE_COUNT, NewBufferProc, DisposeBufferProc, BufferSizeProc,
+                              SuiteSpaceProc};
   propertyProcs_ = PropertyProcs{PROPERTY_PROCS_VERSION, PROPERTY_PROCS_COUNT, GetPropertyProc, SetPropertyProc};
   channelPortProcs_ = ChannelPortProcs{CHANNEL_PORT_PROCS_VERSION, CHANNEL_PORT_PROCS_COUNT, RecordReadPixels,
                                        WritePixelsProc, ReadPortForWritePortProc};
@@ -186,6 +222,7 @@ Session::Session(const SessionSetup& setup)
   r.imageHRes = 72 << 16;
   r.imageVRes = 72 << 16;
   r.wholeSize = r.imageSize;
+  r.bufferProcs = &bufferProcs_;
   r.resourceProcs = &resourceProcs_;
   r.handleProcs = &handleProcs_;
   r.propertyProcs = &propertyProcs_;
@@ -313,6 +350,23 @@ std::int16_t Session::GetProperty(std::uint32_t sig, std::uint32_t key, std::int
     *complex = h;
     return kHostNoError;
   }
+  if (key == kPropScratchVolumes) {
+    if (!setup_.settings.hasScratchVolumes) return kHostParamError;
+    if (!complex) return kHostParamError;
+    // Big-endian 32-bit volume numbers, one after another.
+    std::string bytes;
+    for (std::int32_t volume : setup_.settings.scratchVolumes) {
+      const auto v = std::uint32_t(volume);
+      bytes += char(v >> 24);
+      bytes += char(v >> 16);
+      bytes += char(v >> 8);
+      bytes += char(v);
+    }
+    HostHandle h = handles_.NewWithBytes(bytes);
+    if (!h) return kHostMemoryFull;
+    *complex = h;
+    return kHostNoError;
+  }
   std::intptr_t value = 0;
   if (key == kPropPlaying) {
     value = setup_.playing ? 1 : 0;
@@ -352,6 +406,10 @@ std::int32_t Session::AcquireSuite(const char* name, std::int32_t version, const
     found = &channelPortsSuite_;
   else if (std::strcmp(name, kResourceSuiteName) == 0 && version == kResourceSuiteVersion)
     found = &resourceSuite_;
+  else if (std::strcmp(name, kBufferSuiteName) == 0 && version == kBufferSuiteVersion)
+    found = &bufferSuite_;
+  else if (auto it = offered_.find({name, version}); it != offered_.end())
+    found = it->second;
   if (!found) return kHostParamError;
   ++acquired_[{name, version}];
   *suite = found;
@@ -364,6 +422,13 @@ std::int32_t Session::ReleaseSuite(const char* name, std::int32_t version) {
   if (Acquisitions(name, version) <= Releases(name, version)) return kHostParamError;
   ++released_[id];
   return kHostNoError;
+}
+
+void Session::OfferSuite(const std::string& name, int version, const void* suite) {
+  if (suite)
+    offered_[{name, version}] = suite;
+  else
+    offered_.erase({name, version});
 }
 
 int Session::Acquisitions(const std::string& name, int version) const {

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/BufferPool.h"
 #include "host/HandleTable.h"
 #include "host/HostDocument.h"
 #include "host/HostSettings.h"
@@ -45,6 +46,11 @@ class Session {
   HandleTable& Handles() { return handles_; }
   ResourceStore& Resources() { return resources_; }
   HostBasic& Basic() { return basic_; }
+  BufferPool& Buffers() { return buffers_; }
+
+  // Offers a suite of the test's own through the basic suite (none are by default);
+  // null withdraws it.
+  void OfferSuite(const std::string& name, int version, const void* suite);
 
   // Calls the plug-in's entry with the record the selector takes.
   short Call(PluginEntryProc entry, short selector);
@@ -82,6 +88,7 @@ class Session {
 
   SessionSetup setup_;
   HandleTable handles_;
+  BufferPool buffers_;
   ResourceStore resources_;
   FilterRecord record_{};
   AboutRecord about_{};
@@ -100,6 +107,9 @@ class Session {
   ChannelPortProcs channelPortProcs_{};
   ChannelPortsSuite3 channelPortsSuite_{};
   ResourceSuite3 resourceSuite_{};
+  BufferProcs bufferProcs_{};
+  BufferSuite1 bufferSuite_{};
+  std::map<std::pair<std::string, int>, const void*> offered_;
 
   std::map<std::uint32_t, std::intptr_t> setProperties_;
   std::map<std::uint32_t, int> propertySets_;

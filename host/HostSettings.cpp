@@ -66,6 +66,18 @@ HostSettings ParseSettings(const std::string& text) {
     } else if (name == "maxSpace" || name == "bufferSpace") {
       if (!ParseInteger(value, 0, 0x7FFFFFFF, v)) fail("expected a byte count");
       (name == "maxSpace" ? s.maxSpace : s.bufferSpace) = std::int32_t(v);
+    } else if (name == "slvs") {
+      s.hasScratchVolumes = true;
+      s.scratchVolumes.clear();
+      std::istringstream list(value);
+      std::string item;
+      while (std::getline(list, item, ',')) {
+        item = Trim(item);
+        if (item.empty() && value.empty()) break;
+        if (!ParseInteger(item, INT32_MIN, INT32_MAX, v)) fail("expected volume numbers separated by commas");
+        if (s.scratchVolumes.size() >= kMaxScratchVolumes) fail("too many scratch volumes");
+        s.scratchVolumes.push_back(std::int32_t(v));
+      }
     } else if (name.size() == 4) {
       if (!ParseInteger(value, INT32_MIN, INT32_MAX, v)) fail("expected an integer");
       std::uint32_t key = std::uint32_t(std::uint8_t(name[0])) << 24 | std::uint32_t(std::uint8_t(name[1])) << 16 |

@@ -1,10 +1,12 @@
 #pragma once
 // The host's settings file: lines "NAME = VALUE", a line beginning with "#" a comment. A four-
 // character NAME is a simple host property with an integer VALUE; "foreground" and
-// "background" take "#RRGGBB"; "maxSpace" and "bufferSpace" byte counts.
+// "background" take "#RRGGBB"; "maxSpace" and "bufferSpace" byte counts; "slvs" the
+// scratch volumes, integers separated by commas (none without the line).
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Host {
 
@@ -14,7 +16,11 @@ struct HostSettings {
   std::uint8_t background[3] = {255, 255, 255};
   std::int32_t maxSpace = 1 << 30;
   std::int32_t bufferSpace = 0;
+  bool hasScratchVolumes = false;
+  std::vector<std::int32_t> scratchVolumes;
 };
+
+constexpr std::size_t kMaxScratchVolumes = 64;
 
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
