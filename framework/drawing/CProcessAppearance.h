@@ -24,6 +24,8 @@ class CProcessAppearance {
   CProcessAppearance() { current_ = this; }
   CProcessAppearance(const CProcessAppearance&) = delete;
   CProcessAppearance& operator=(const CProcessAppearance&) = delete;
+  // Makes the process the running one again after another has come and gone.
+  static void Reinstate(CProcessAppearance* process) { current_ = process; }
   virtual ~CProcessAppearance() {
     if (current_ == this) current_ = nullptr;
   }

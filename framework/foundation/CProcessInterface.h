@@ -33,6 +33,8 @@ protected:
   CProcessInterface() { current_ = this; }
   CProcessInterface(const CProcessInterface&) = delete;
   CProcessInterface& operator=(const CProcessInterface&) = delete;
+  // Makes the process the running one again after another has come and gone.
+  static void Reinstate(CProcessInterface* process) { current_ = process; }
   virtual ~CProcessInterface()
   {
     if (current_ == this) current_ = nullptr;

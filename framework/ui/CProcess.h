@@ -231,6 +231,10 @@ public:
   // The observer's pass, also callable by tests standing in for the run loop.
   static void ObserverPass();
 
+protected:
+  // Makes the process the current one again after another has come and gone.
+  static void Reinstate(CProcess* process) { current_ = process; }
+
 private:
   struct Services;
   static void DeleteServices(Services* services);
