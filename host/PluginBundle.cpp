@@ -23,8 +23,10 @@ std::string PluginBundle::LibraryIn(const std::string& bundlePath) {
 }
 
 PluginBundle::PluginBundle(const std::string& bundlePath) : library_(LibraryIn(bundlePath)) {
-  // An absolute path: the loader opens exactly this file.
-  handle_ = dlopen(library_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // An absolute path: the loader opens exactly this file. A plug-in leaves its run
+  // loop's sources and timers in the process's main context, which outlives the
+  // bundle object: its code stays mapped until the process ends.
+  handle_ = dlopen(library_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle_) {
     const char* why = dlerror();
     throw HostFailure(library_ + ": cannot load the plug-in: " + (why ? why : "unknown reason"));

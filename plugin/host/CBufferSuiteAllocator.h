@@ -8,23 +8,23 @@
 namespace Kalvex {
 
 class CBufferSuiteAllocator : public CVirtualAllocator {
- public:
-  explicit CBufferSuiteAllocator(HostBasic* basic) : basic_(basic) {}
-  ~CBufferSuiteAllocator() override;
-  CBufferSuiteAllocator(const CBufferSuiteAllocator&) = delete;
-  CBufferSuiteAllocator& operator=(const CBufferSuiteAllocator&) = delete;
+public:
+    explicit CBufferSuiteAllocator(HostBasic* basic) : basic_(basic) {}
+    ~CBufferSuiteAllocator() override;
+    CBufferSuiteAllocator(const CBufferSuiteAllocator&) = delete;
+    CBufferSuiteAllocator& operator=(const CBufferSuiteAllocator&) = delete;
 
-  // Acquires the host's buffer suite 1; false when the host has none.
-  bool AcquireSuite();
-  const BufferSuite1* GetSuite() const { return suite_; }
+    // Acquires the host's buffer suite 1; false when the host has none.
+    bool AcquireSuite();
+    const BufferSuite1* GetSuite() const { return suite_; }
 
-  // Null when the host has no buffer of that size, or gives less than was asked.
-  void* AllocateBlock(unsigned int bytes) override;
-  void FreeBlock(void* block) override;
+    // Null when the host has no buffer of that size, or gives less than was asked.
+    void* AllocateBlock(unsigned int bytes) override;
+    void FreeBlock(void* block) override;
 
- private:
-  HostBasic* basic_ = nullptr;
-  const BufferSuite1* suite_ = nullptr;
+private:
+    HostBasic* basic_ = nullptr;
+    const BufferSuite1* suite_ = nullptr;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

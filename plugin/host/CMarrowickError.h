@@ -9,23 +9,24 @@
 namespace Kalvex {
 
 class CMarrowickError : public CException {
- public:
-  CMarrowickError() = default;
-  CMarrowickError(std::int16_t code) : code_(code) {}
-  CMarrowickError(const CMarrowickError&) = default;
-  CMarrowickError& operator=(const CMarrowickError&) = default;
-  CMarrowickError& operator=(std::int16_t code) {
-    code_ = code;
-    return *this;
-  }
-  ~CMarrowickError() override;
+public:
+    CMarrowickError() = default;
+    CMarrowickError(std::int16_t code) : code_(code) {}
+    CMarrowickError(const CMarrowickError&) = default;
+    CMarrowickError& operator=(const CMarrowickError&) = default;
+    CMarrowickError& operator=(std::int16_t code)
+    {
+        code_ = code;
+        return *this;
+    }
+    ~CMarrowickError() override;
 
-  std::int16_t Code() const { return code_; }
+    std::int16_t Code() const { return code_; }
 
-  void GetError(CString& error) const override;
+    void GetError(CString& error) const override;
 
- private:
-  std::int16_t code_ = 0;
+private:
+    std::int16_t code_ = 0;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

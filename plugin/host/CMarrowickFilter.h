@@ -14,104 +14,106 @@
 namespace Kalvex {
 
 class CMarrowickFilter : public CMarrowickPlugin {
- public:
-  // Filter flag bit: the parameters selector was served in this invocation.
-  enum : unsigned int { kParametersServed = 1u << 0 };
+public:
+    // Filter flag bit: the parameters selector was served in this invocation.
+    enum : unsigned int { kParametersServed = 1u << 0 };
 
-  // The factory the shell defines: a new filter object. The argument is ignored.
-  static CMarrowickFilter* Create(int creationArgument);
-  // Serves one host call and always writes the result; nothing escapes.
-  static void Entry(short selector, FilterRecord* record, void** data, short* result, int creationArgument);
-  // The live filter, or null.
-  static CMarrowickFilter* Get() { return current_; }
+    // The factory the shell defines: a new filter object. The argument is ignored.
+    static CMarrowickFilter* Create(int creationArgument);
+    // Serves one host call and always writes the result; nothing escapes.
+    static void Entry(short selector, FilterRecord* record, void** data, short* result, int creationArgument);
+    // The live filter, or null.
+    static CMarrowickFilter* Get() { return current_; }
 
-  // A global of the shell that an about object made while a filter lives would take
-  // over: save answers it, restore puts the saved value back once the about object
-  // has died. Kept for the process.
-  struct GlobalKeeper {
-    std::function<void*()> save;
-    std::function<void(void*)> restore;
-  };
-  static void AddGlobalKeeper(GlobalKeeper keeper);
+    // A global of the shell that an about object made while a filter lives would take
+    // over: save answers it, restore puts the saved value back once the about object
+    // has died. Kept for the process.
+    struct GlobalKeeper {
+        std::function<void*()> save;
+        std::function<void(void*)> restore;
+    };
+    static void AddGlobalKeeper(GlobalKeeper keeper);
 
-  CMarrowickFilter(CFlags<unsigned int> pluginFlags, CFlags<unsigned int> filterFlags);
-  ~CMarrowickFilter() override;
+    CMarrowickFilter(CFlags<unsigned int> pluginFlags, CFlags<unsigned int> filterFlags);
+    ~CMarrowickFilter() override;
 
-  CFlags<unsigned int> GetFilterFlags() const { return filterFlags_; }
-  void* const* GetDataSlot() const { return data_; }
-  void** GetDataSlot() { return data_; }
+    CFlags<unsigned int> GetFilterFlags() const { return filterFlags_; }
+    void* const* GetDataSlot() const { return data_; }
+    void** GetDataSlot() { return data_; }
 
-  virtual FilterRecord* GetFilterRecord() const { return record_; }
-  virtual short GetSelector() const { return selector_; }
-  virtual bool DoParameters() { return true; }
-  virtual bool DoPrepareMemory();
-  virtual bool DoPrepare() { return true; }
-  virtual bool DoStart() { return false; }
-  virtual bool DoContinue() { return true; }
-  virtual void DoFinish() {}
-  virtual short DispatchAbout(AboutRecord* record, void** data);
-  virtual short DispatchParameters(FilterRecord* record, void** data);
-  virtual short DispatchPrepare(FilterRecord* record, void** data);
-  virtual short DispatchStart(FilterRecord* record, void** data);
-  virtual short DispatchContinue(FilterRecord* record, void** data);
-  virtual short DispatchFinish(FilterRecord* record, void** data);
+    virtual FilterRecord* GetFilterRecord() const { return record_; }
+    virtual short GetSelector() const { return selector_; }
+    virtual bool DoParameters() { return true; }
+    virtual bool DoPrepareMemory();
+    virtual bool DoPrepare() { return true; }
+    virtual bool DoStart() { return false; }
+    virtual bool DoContinue() { return true; }
+    virtual void DoFinish() {}
+    virtual short DispatchAbout(AboutRecord* record, void** data);
+    virtual short DispatchParameters(FilterRecord* record, void** data);
+    virtual short DispatchPrepare(FilterRecord* record, void** data);
+    virtual short DispatchStart(FilterRecord* record, void** data);
+    virtual short DispatchContinue(FilterRecord* record, void** data);
+    virtual short DispatchFinish(FilterRecord* record, void** data);
 
-  void ConfigureVirtualHeap() override;
-  bool UsesHostBufferSuite() const { return useHostBufferSuite_; }
-  void SetUsesHostBufferSuite(bool on) { useHostBufferSuite_ = on; }
-  bool IsVirtualHeapConfigured() const { return heapConfigured_; }
+    void ConfigureVirtualHeap() override;
+    bool UsesHostBufferSuite() const { return useHostBufferSuite_; }
+    void SetUsesHostBufferSuite(bool on) { useHostBufferSuite_ = on; }
+    bool IsVirtualHeapConfigured() const { return heapConfigured_; }
 
-  // The record's procs and pointers; null without a record.
-  BufferProcs* GetBufferProcs() const override { return record_ ? record_->bufferProcs : nullptr; }
-  ResourceProcs* GetResourceProcs() const override { return record_ ? record_->resourceProcs : nullptr; }
-  HandleProcs* GetHandleProcs() const override { return record_ ? record_->handleProcs : nullptr; }
-  ImageServicesProcs* GetImageServicesProcs() const override {
-    return record_ ? record_->imageServicesProcs : nullptr;
-  }
-  PropertyProcs* GetPropertyProcs() const override { return record_ ? record_->propertyProcs : nullptr; }
-  ChannelPortProcs* GetChannelPortProcs() const override { return record_ ? record_->channelPortProcs : nullptr; }
-  TestAbortProc GetTestAbortProc() const override { return record_ ? record_->testAbort : nullptr; }
-  ProgressProc GetProgressProc() const override { return record_ ? record_->updateProgress : nullptr; }
-  std::uint32_t GetHostSignature() const override { return record_ ? record_->hostSignature : 0; }
-  HostProc GetHostProc() const override { return record_ ? record_->hostProc : nullptr; }
-  ProcessEventProc GetProcessEventProc() const override { return record_ ? record_->processEvent : nullptr; }
-  DisplayPixelsProc GetDisplayPixelsProc() const override { return record_ ? record_->displayPixels : nullptr; }
-  AdvanceStateProc GetAdvanceStateProc() const override { return record_ ? record_->advanceState : nullptr; }
-  ColorServicesProc GetColorServicesProc() const override { return record_ ? record_->colorServices : nullptr; }
-  PlugInMonitor* GetPlugInMonitor() const override { return record_ ? &record_->monitor : nullptr; }
-  DescriptorParameters* GetDescriptorParameters() const override {
-    return record_ ? record_->descriptorParameters : nullptr;
-  }
-  DocumentDesc* GetDocumentInfo() const override { return record_ ? record_->documentInfo : nullptr; }
-  void* GetPlatformData() const override;
-  HostBasic* GetHostBasic() const override;
-  void* GetPluginRef() const override;
+    // The record's procs and pointers; null without a record.
+    BufferProcs* GetBufferProcs() const override { return record_ ? record_->bufferProcs : nullptr; }
+    ResourceProcs* GetResourceProcs() const override { return record_ ? record_->resourceProcs : nullptr; }
+    HandleProcs* GetHandleProcs() const override { return record_ ? record_->handleProcs : nullptr; }
+    ImageServicesProcs* GetImageServicesProcs() const override
+    {
+        return record_ ? record_->imageServicesProcs : nullptr;
+    }
+    PropertyProcs* GetPropertyProcs() const override { return record_ ? record_->propertyProcs : nullptr; }
+    ChannelPortProcs* GetChannelPortProcs() const override { return record_ ? record_->channelPortProcs : nullptr; }
+    TestAbortProc GetTestAbortProc() const override { return record_ ? record_->testAbort : nullptr; }
+    ProgressProc GetProgressProc() const override { return record_ ? record_->updateProgress : nullptr; }
+    std::uint32_t GetHostSignature() const override { return record_ ? record_->hostSignature : 0; }
+    HostProc GetHostProc() const override { return record_ ? record_->hostProc : nullptr; }
+    ProcessEventProc GetProcessEventProc() const override { return record_ ? record_->processEvent : nullptr; }
+    DisplayPixelsProc GetDisplayPixelsProc() const override { return record_ ? record_->displayPixels : nullptr; }
+    AdvanceStateProc GetAdvanceStateProc() const override { return record_ ? record_->advanceState : nullptr; }
+    ColorServicesProc GetColorServicesProc() const override { return record_ ? record_->colorServices : nullptr; }
+    PlugInMonitor* GetPlugInMonitor() const override { return record_ ? &record_->monitor : nullptr; }
+    DescriptorParameters* GetDescriptorParameters() const override
+    {
+        return record_ ? record_->descriptorParameters : nullptr;
+    }
+    DocumentDesc* GetDocumentInfo() const override { return record_ ? record_->documentInfo : nullptr; }
+    void* GetPlatformData() const override;
+    HostBasic* GetHostBasic() const override;
+    void* GetPluginRef() const override;
 
-  bool HasBigDocumentSupport() const override { return record_ && record_->bigDocumentData; }
-  bool UsingBigDocuments() const override;
-  void SetBigDocuments(bool on) override;
-  bool ShowDialog() const override;
+    bool HasBigDocumentSupport() const override { return record_ && record_->bigDocumentData; }
+    bool UsingBigDocuments() const override;
+    void SetBigDocuments(bool on) override;
+    bool ShowDialog() const override;
 
-  // The record's buffer space, and its maximum space less the buffer space.
-  unsigned int GetBufferBytes() const override;
-  unsigned int GetPluginBytes() const override;
+    // The record's buffer space, and its maximum space less the buffer space.
+    unsigned int GetBufferBytes() const override;
+    unsigned int GetPluginBytes() const override;
 
-  const char* GetWindowClassName(int windowClass) const override;
-  std::uint32_t GetWindowSignature(int signature) const override;
+    CString GetWindowClassName(int windowClass) override;
+    unsigned int GetWindowSignature(int signature) override;
 
- private:
-  template <typename Step>
-  short Guarded(Step step);
-  void Record(FilterRecord* record, void** data, short selector);
+private:
+    template <typename Step>
+    short Guarded(Step step);
+    void Record(FilterRecord* record, void** data, short selector);
 
-  static inline CMarrowickFilter* current_ = nullptr;
+    static inline CMarrowickFilter* current_ = nullptr;
 
-  CFlags<unsigned int> filterFlags_;
-  FilterRecord* record_ = nullptr;
-  void** data_ = nullptr;
-  short selector_ = -1;
-  bool useHostBufferSuite_ = true;
-  bool heapConfigured_ = false;
+    CFlags<unsigned int> filterFlags_;
+    FilterRecord* record_ = nullptr;
+    void** data_ = nullptr;
+    short selector_ = -1;
+    bool useHostBufferSuite_ = true;
+    bool heapConfigured_ = false;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

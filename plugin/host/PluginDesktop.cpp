@@ -1,24 +1,71 @@
 #include "plugin/host/PluginDesktop.h"
 
+#include "framework/ui/CMenuBar.h"
+
 namespace Kalvex {
 
 namespace {
-CPluginMenuBar* gInstalledBar = nullptr;
-bool gTipsEnabled = true;
-}  // namespace
 
-CPluginMenuBar::~CPluginMenuBar() {
-  if (gInstalledBar == this) gInstalledBar = nullptr;
+// The desktop side of the bar: installing links bar and desktop and gives every menu
+// its title entry; removing unlinks them.
+class Desktop : public CMenuBarDesktop {
+public:
+    void RedrawMenuBar(bool) override {}
+    void RemoveMenuBar() override
+    {
+        if (bar_)
+            bar_->SetDesktop(nullptr);
+        bar_ = nullptr;
+    }
+    void Install(CMenuBar* bar)
+    {
+        if (bar == bar_)
+            return;
+        RemoveMenuBar();
+        if (!bar)
+            return;
+        bar->InstallOn(this);
+        bar_ = bar;
+    }
+    CMenuBar* Installed() const { return bar_; }
+
+private:
+    CMenuBar* bar_ = nullptr;
+};
+
+Desktop& TheDesktop()
+{
+    static Desktop desktop;
+    return desktop;
 }
+
+bool gTipsEnabled = true;
+
+} // namespace
 
 namespace PluginDesktop {
 
-void InstallMenuBar(CPluginMenuBar* bar) { gInstalledBar = bar; }
-void RemoveMenuBar() { gInstalledBar = nullptr; }
-CPluginMenuBar* InstalledMenuBar() { return gInstalledBar; }
-void SetTipsEnabled(bool on) { gTipsEnabled = on; }
-bool TipsEnabled() { return gTipsEnabled; }
+void InstallMenuBar(CMenuBar* bar)
+{
+    TheDesktop().Install(bar);
+}
+void RemoveMenuBar()
+{
+    TheDesktop().RemoveMenuBar();
+}
+CMenuBar* InstalledMenuBar()
+{
+    return TheDesktop().Installed();
+}
+void SetTipsEnabled(bool on)
+{
+    gTipsEnabled = on;
+}
+bool TipsEnabled()
+{
+    return gTipsEnabled;
+}
 
-}  // namespace PluginDesktop
+} // namespace PluginDesktop
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -1,32 +1,24 @@
 #pragma once
-// What the plug-in's open and close steps switch on the desktop: the main menu bar
-// shown in place of the host's and the global tool-tip switch. The framework has no
-// menu bar or tool tips of its own yet; these keep the state that the open and close
-// steps set, and the menu bar is an owned object the plug-in makes and deletes.
+// Where the plug-in's open and close steps show its main menu bar in place of the
+// host's, and switch the tool tips of its views. The desktop shows one bar at a time;
+// the bar stays its process's.
 
 namespace Kalvex {
 
-// The plug-in's main menu bar. The host-style bar is this base; a shell derives its own.
-class CPluginMenuBar {
- public:
-  CPluginMenuBar() = default;
-  CPluginMenuBar(const CPluginMenuBar&) = delete;
-  CPluginMenuBar& operator=(const CPluginMenuBar&) = delete;
-  virtual ~CPluginMenuBar();
-};
+class CMenuBar;
 
 namespace PluginDesktop {
 
-// Shows the bar in place of the current one (null shows none); the bar stays its owner's.
-void InstallMenuBar(CPluginMenuBar* bar);
+// Shows the bar in place of the current one (null shows none).
+void InstallMenuBar(CMenuBar* bar);
 // Takes the plug-in's bar down; the one shown before comes back.
 void RemoveMenuBar();
-CPluginMenuBar* InstalledMenuBar();
+CMenuBar* InstalledMenuBar();
 
 // Tool tips of the framework's views, on or off for the whole process.
 void SetTipsEnabled(bool on);
 bool TipsEnabled();
 
-}  // namespace PluginDesktop
+} // namespace PluginDesktop
 
-}  // namespace Kalvex
+} // namespace Kalvex
