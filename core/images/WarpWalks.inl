@@ -946,8 +946,6 @@ public:
         mMode = s.multiplyAlpha ? kStoreMultiply : s.skipTransparent ? kStoreSkipKeep : kStoreKeep;
         mStep = _mm_set_pd(s.m[3], s.m[0]);
         mDStep = _mm_set1_pd(s.m[6]);
-        Point<int> const size = source.Size();
-        mLimit = _mm256_set_pd(size.y, size.x, size.y, size.x);
     }
 
     bool Usable() const { return mKernel.Usable(); }
@@ -979,23 +977,24 @@ private:
         __m128d const step = mStep, dstep = mDStep;
         __m128d xy = _mm_set_pd(Y, X);
         __m128d dd = _mm_set1_pd(D);
-        __m256d const half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0), limit = mLimit;
+        __m256d const half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0);
         int k = 0;
         for (; k + 8 <= n; k += 8) {
             __m256d q[4];
             Positions8<Affine>(xy, dd, step, dstep, q);
             __m128i i[4];
-            int good = 0xF;
+            // Signs clear: positions at or beyond 0 (or NaN, whose int fails
+            // the window). The window lies inside the source, so a rounded
+            // position inside it is one inside the source.
+            int negative = 0;
 #pragma GCC unroll 4
             for (int j = 0; j < 4; ++j) {
                 __m256d const r = _mm256_add_pd(q[j], _mm256_or_pd(_mm256_and_pd(q[j], sign), half));
-                __m256d const ok = _mm256_and_pd(_mm256_cmp_pd(q[j], _mm256_setzero_pd(), _CMP_GE_OQ),
-                                                 _mm256_cmp_pd(r, limit, _CMP_LT_OQ));
-                good &= _mm256_movemask_pd(ok);
+                negative |= _mm256_movemask_pd(q[j]);
                 i[j] = _mm256_cvttpd_epi32(r);
             }
             P* const d = pixels + k;
-            if (good == 0xF) {
+            if (negative == 0) {
                 __m256i ix, iy;
                 Deinterleave(i, ix, iy);
                 if (Gather<M>(d, ix, iy))
@@ -1120,7 +1119,6 @@ private:
     WarpSetup const& mSetup;
     int mMode = kStoreKeep;
     __m128d mStep{}, mDStep{};
-    __m256d mLimit{};
     warp::SourceWindow mWindow;
 };
 
