@@ -25,6 +25,7 @@ namespace Kalvex {
 
 class CDrawState;
 class CGraphic;
+class CIcon;
 class CMemoryPixmap;
 struct CPicture;
 
@@ -197,6 +198,17 @@ class CSystemPort : public CGraphicsPort {
   // A rectangle of a one- to four-plane pixmap scaled into dst; the part of src
   // outside the pixmap stays transparent. The colour space is not used.
   virtual void DrawPixmap(const CMemoryPixmap& pixmap, const CRectL& src, const CRectL& dst, void* colorSpace);
+  // Icons: the map for the port's density scaled into the rectangle; stamps fill
+  // through the low-resolution map as a mask.
+  virtual void Plot(const CIcon& icon, const CPointL& p, double fx, double fy, double (*roundFn)(double));
+  virtual void Plot(const CIcon& icon, const CRectL& r);
+  virtual void Stamp(const CIcon& icon, const CPointL& p, const CBrush& brush, bool invert, double fx, double fy,
+                     double (*roundFn)(double));
+  virtual void Stamp(const CIcon& icon, const CRectL& r, const CBrush& brush, bool invert);
+  // Fills dst with the brush where the pixmap's last plane, scaled, is light
+  // (dark with invert); the port's brush is kept.
+  virtual void FillPixmap(const CMemoryPixmap& pixmap, const CRectL& src, const CRectL& dst, const CBrush& brush,
+                          bool invert);
   virtual void DrawGraphic(const CGraphic& graphic);
   // Copies the pixels of a port that can give an offscreen image; srcRect is in
   // the source's draw coordinates.

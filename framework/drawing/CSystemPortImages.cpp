@@ -5,8 +5,11 @@
 #include "framework/drawing/CGraphic.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/pixels/CDisplayPixmap.h"
+#include "framework/pixels/CIcon.h"
 #include "framework/pixels/CImagePort.h"
 #include "framework/pixels/CMemoryPixmap.h"
+#include "framework/pixels/CPixScaler.h"
+#include "framework/pixels/CopyPixels.h"
 #include "framework/pixels/DisplayPixels.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
@@ -117,6 +120,61 @@ void CSystemPort::Plot(const void* iconRef, const CRectL& r, short align, short 
   if (!c) return;
   MapDestination(*c, r);
   c->PlotIconRef(iconRef, Whole(r), align, transform);
+}
+
+}  // namespace Kalvex
+
+// Icons and masks ----------------------------------------------------------------------
+
+namespace Kalvex {
+
+void CSystemPort::Plot(const CIcon& icon, const CPointL& p, double fx, double fy, double (*roundFn)(double)) {
+  Plot(icon, Anchored(p, icon.Width(), icon.Height(), fx, fy, roundFn));
+}
+
+void CSystemPort::Plot(const CIcon& icon, const CRectL& r) {
+  Native::GraphicsContext* c = GetOSPort();
+  const float scale =
+      c ? float(c->GetUserSpaceToDeviceSpaceTransform().ApplyToRect({{0, 0}, {1, 1}}).size.width) : 1.0f;
+  const bool dense = scale > 1.0f;
+  CMemoryPixmap* pixmap = icon.Pixmap(dense ? kIconResolutionHigh : kIconResolutionLow);
+  if (!pixmap) {
+    if (dense) return;
+    pixmap = icon.Pixmap(kIconResolutionHigh);
+    if (!pixmap) return;
+  }
+  DrawPixmap(*pixmap, pixmap->Bounds(), r, nullptr);
+}
+
+void CSystemPort::Stamp(const CIcon& icon, const CPointL& p, const CBrush& brush, bool invert, double fx, double fy,
+                        double (*roundFn)(double)) {
+  Stamp(icon, Anchored(p, icon.Width(), icon.Height(), fx, fy, roundFn), brush, invert);
+}
+
+void CSystemPort::Stamp(const CIcon& icon, const CRectL& r, const CBrush& brush, bool invert) {
+  if (CMemoryPixmap* low = icon.Pixmap(kIconResolutionLow)) FillPixmap(*low, low->Bounds(), r, brush, invert);
+}
+
+void CSystemPort::FillPixmap(const CMemoryPixmap& pix, const CRectL& src, const CRectL& dst, const CBrush& brush,
+                             bool invert) {
+  if (Empty(src) || Empty(dst) || pix.GetPlanes() < 1) return;
+  CDisplayPixmap mask(8, dst.right - dst.left, dst.bottom - dst.top);
+  if (!mask.Base()) return;
+  // Cleared first: a source the scaler refuses fills nothing.
+  std::fill_n(mask.Base(), std::size_t(mask.ByteCount()), 0);
+  ScalePixels(mask, pix, mask.Bounds(), src, kPixSample_U8, 0, 1, pix.GetPlanes() - 1, 1);
+  if (invert) InvertPixels(mask, mask.Bounds(), 0, 1);
+  const std::shared_ptr<Native::Image> image = mask.MakePlatformImage(false, Native::ColorSpace::None);
+  if (!image) return;
+  CTemporaryClipContext clip(this);
+  Native::GraphicsContext* c = clip.Context();
+  if (!c) return;
+  MapDestination(*c, dst);
+  c->ClipToMask(Whole(dst), *image);
+  const CBrush kept = brush_;
+  SetBrush(brush, true);
+  c->FillRect(Whole(dst));
+  SetBrush(kept, false);
 }
 
 }  // namespace Kalvex

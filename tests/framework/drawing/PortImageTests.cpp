@@ -239,3 +239,116 @@ TEST(PortPictures, AnchoredPlacementAndNothingDrawn) {
 
 }  // namespace
 }  // namespace Kalvex
+
+#include "PortTestSupport.h"
+#include "framework/pixels/CIcon.h"
+
+namespace Kalvex {
+namespace {
+
+// A one-plane map: 0 left of half the width, 255 from there.
+CMemoryPixmap* LeftDark(int w, int h) {
+  auto* pix = new CMemoryPixmap(8, w, h, 1, 4, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) Set(*pix, 0, x, y, x < w / 2 ? 0 : 255);
+  return pix;
+}
+
+TEST(PortMasks, FillWhereTheLastPlaneIsLightAndKeepTheBrush) {
+  const CBrush red(CColor(0xFF0000), kDrawCopy);
+  std::unique_ptr<CMemoryPixmap> mask(LeftDark(2, 1));
+  for (bool invert : {false, true}) {
+    Canvas canvas;
+    const CBrush before(CColor(0x00FF00), kDrawCopy);
+    canvas.image.SetBrush(before, false);
+    canvas.image.FillPixmap(*mask, CRectL(0, 0, 2, 1), CRectL(10, 10, 18, 14), red, invert);
+    const std::uint32_t left = invert ? 0xFFFF0000u : kWhite, right = invert ? kWhite : 0xFFFF0000u;
+    EXPECT_EQ(canvas.At(10, 10), left) << invert;
+    // The scaler grows the two samples linearly in between.
+    EXPECT_EQ(canvas.At(17, 13), right) << invert;
+    EXPECT_EQ(canvas.At(18, 10), kWhite);
+    EXPECT_EQ(canvas.At(9, 10), kWhite);
+    EXPECT_TRUE(canvas.image.GetBrush().Equals(before));
+  }
+}
+
+TEST(PortMasks, TheLastPlaneIsTheMaskAndEmptyRectanglesFillNothing) {
+  CMemoryPixmap pix(8, 2, 2, 2, 4, 0);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      Set(pix, 0, x, y, 255);              // gray: light everywhere
+      Set(pix, 1, x, y, y == 0 ? 255 : 0);  // alpha: top row only
+    }
+  Canvas canvas;
+  canvas.image.FillPixmap(pix, CRectL(0, 0, 2, 2), CRectL(0, 0, 2, 2), CBrush(CColor(0), kDrawCopy), false);
+  EXPECT_EQ(canvas.At(0, 0), 0xFF000000u);
+  EXPECT_EQ(canvas.At(1, 1), kWhite);
+  canvas.image.FillPixmap(pix, CRectL(0, 0, 2, 2), CRectL(5, 5, 5, 9), CBrush(CColor(0), kDrawCopy), true);
+  EXPECT_EQ(canvas.At(5, 5), kWhite);
+}
+
+TEST(PortMasks, ASourceTheScalerRefusesFillsNothing) {
+  std::unique_ptr<CMemoryPixmap> mask(LeftDark(2, 2));
+  CMemoryPixmap wide(16, 2, 2, 1, 4, 0);
+  std::fill_n(wide.Base(), std::size_t(wide.BlockSize()), 0xFF);
+  for (const CMemoryPixmap* pix : {mask.get(), &wide}) {
+    Canvas canvas;
+    const CRectL src = pix == mask.get() ? CRectL(100, 100, 102, 102) : CRectL(0, 0, 2, 2);
+    canvas.image.FillPixmap(*pix, src, CRectL(0, 0, 20, 20), CBrush(CColor(0), kDrawCopy), false);
+    for (int y = 0; y < 20; y += 3)
+      for (int x = 0; x < 20; x += 3) EXPECT_EQ(canvas.At(x, y), kWhite) << x << "," << y;
+  }
+}
+
+TEST(PortIcons, StampFillsThroughTheLowResolutionMap) {
+  CIcon icon(LeftDark(4, 4), nullptr);
+  Canvas canvas;
+  canvas.image.Stamp(icon, CPointL(20, 20), CBrush(CColor(0x0000FF), kDrawCopy), false, 0.5, 0.5, std::floor);
+  // A 4 x 4 icon centred on (20, 20): (18, 18, 22, 22), light on its right half.
+  EXPECT_EQ(canvas.At(18, 18), kWhite);
+  EXPECT_EQ(canvas.At(20, 18), 0xFF0000FFu);
+  EXPECT_EQ(canvas.At(21, 21), 0xFF0000FFu);
+  EXPECT_EQ(canvas.At(22, 21), kWhite);
+  Canvas none;
+  none.image.Stamp(CIcon(), CRectL(0, 0, 4, 4), CBrush(CColor(0), kDrawCopy), false);
+  EXPECT_EQ(none.At(1, 1), kWhite);
+}
+
+TEST(PortIcons, PlotPicksTheMapForTheDensity) {
+  // Single density with only a high-resolution map: that map, scaled into r.
+  Canvas single;
+  CIcon highOnly(nullptr, LeftDark(8, 8));
+  single.image.Plot(highOnly, CRectL(0, 0, 4, 4));
+  EXPECT_EQ(single.At(0, 0), 0xFF000000u);
+  EXPECT_EQ(single.At(3, 3), 0xFFFFFFFFu);
+  // Double density with only a low map: the icon falls back to it.
+  test::SurfacePort dense(10, 10, 2.0);
+  dense.ClipAll();
+  CIcon lowOnly(LeftDark(4, 4), nullptr);
+  dense.Plot(lowOnly, CRectL(0, 0, 4, 4));
+  EXPECT_EQ(dense.Surface().PixelAt(0, 0), 0xFF000000u);
+  EXPECT_EQ(dense.Surface().PixelAt(7, 7), 0xFFFFFFFFu);
+  EXPECT_EQ(dense.Surface().PixelAt(8, 8), 0u);
+  // Nothing without maps.
+  Canvas empty;
+  empty.image.Plot(CIcon(), CRectL(0, 0, 4, 4));
+  EXPECT_EQ(empty.At(0, 0), kWhite);
+}
+
+class PlotPort : public CImage {
+ public:
+  PlotPort() : CImage(kImageFormatRGB, 32, 10, 10) {}
+  using CImage::Plot;
+  void Plot(const CIcon&, const CRectL& r) override { placed = r; }
+  CRectL placed;
+};
+
+TEST(PortIcons, AnchoredPlotCentresTheIcon) {
+  PlotPort port;
+  CIcon icon(LeftDark(16, 16), nullptr);
+  port.Plot(icon, CPointL(10, 10), 0.5, 0.5, std::floor);
+  EXPECT_EQ(port.placed, CRectL(2, 2, 18, 18));
+}
+
+}  // namespace
+}  // namespace Kalvex
