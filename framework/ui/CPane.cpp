@@ -184,6 +184,31 @@ void CPane::GetVisibleFrame(CRegion& r) const
   if (parent_) CRegion::IntersectF(r, plane, r);
 }
 
+namespace {
+
+bool RectContains(const CRectL& r, const CPointL& p)
+{
+  return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
+}
+
+}  // namespace
+
+bool CPane::PaneRegionContains(const CPointL& p) const
+{
+  if (!border_) return RectContains(GetView(), p);
+  CRegion r;
+  GetPaneRegion(r);
+  return r.Contains(p);
+}
+
+bool CPane::ViewRegionContains(const CPointL& p) const
+{
+  if (!border_) return RectContains(GetView(), p);
+  CRegion r;
+  GetViewRegion(r);
+  return r.Contains(p);
+}
+
 // Hot keys
 
 void CPane::SetHotKey(unsigned int key)
@@ -551,17 +576,13 @@ void CPane::PaintWindow(const CViewState& s)
 
 CView* CPane::FindViewByLocation(const CPointD& p)
 {
-  CRegion V;
-  GetViewRegion(V);
-  if (V.Contains(p.ToLPointForRectContainment())) return CView::FindViewByLocation(p);
+  if (ViewRegionContains(p.ToLPointForRectContainment())) return CView::FindViewByLocation(p);
   return this;
 }
 
 void CPane::MouseInPane(const CMouseState& m)
 {
-  CRegion V;
-  GetViewRegion(V);
-  if (V.Contains(m.GetPosition().ToLPointForRectContainment())) {
+  if (ViewRegionContains(m.GetPosition().ToLPointForRectContainment())) {
     MouseInView(m);
     return;
   }

@@ -83,6 +83,12 @@ class CPane : public CView {
   virtual void MouseUpPane(const CMouseClick& c);
   virtual void MouseUpFrame(const CMouseClick&) {}
 
+  // Whether the pane region or the view region holds the point: without a border,
+  // the view rectangle. A pane that makes regions of another shape answers these
+  // from its regions too.
+  virtual bool PaneRegionContains(const CPointL& p) const;
+  virtual bool ViewRegionContains(const CPointL& p) const;
+
   virtual void DestructPane();
   virtual void MakeBorderRegion(CRegion& r) const { r.SetRectangle(GetView()); }
   virtual void MakeViewRegion(CRegion& r) const { r.SetRectangle(GetView()); }

@@ -17,12 +17,7 @@ constexpr double kMultiOnMouseUpSlack = 0.2;
 
 CPointD MovedInto(const CPointD& p, const CPointL& off) { return CPointD(p.h - off.h, p.v - off.v); }
 
-bool PaneContains(const CPane& child, const CPointD& p)
-{
-  CRegion r;
-  child.GetPaneRegion(r);
-  return r.Contains(p.ToLPointForRectContainment());
-}
+bool PaneContains(const CPane& child, const CPointD& p) { return child.PaneRegionContains(p.ToLPointForRectContainment()); }
 
 }  // namespace
 

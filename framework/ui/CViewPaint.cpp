@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/pixels/CImagePort.h"
@@ -44,6 +47,83 @@ class ScaleDepth {
 
  private:
   int saved_;
+};
+
+// The part of an area that no child has taken yet. With many children over a
+// complex area it is kept in horizontal strips, so that each child meets only the
+// boxes of the strips it spans instead of the whole area.
+class UntakenArea {
+ public:
+  UntakenArea(const CRegion& area, std::size_t children)
+  {
+    const CRectL b = area.GetBounds();
+    const int height = b.bottom - b.top;
+    if (children < kMinChildren || height < kStrips || area.GetCGRects(nullptr, 0) < kMinBoxes) {
+      strips_.push_back(area);
+      top_ = b.top;
+      stripHeight_ = height > 0 ? height : 1;
+      return;
+    }
+    top_ = b.top;
+    stripHeight_ = (height + kStrips - 1) / kStrips;
+    strips_.resize(kStrips);
+    for (int k = 0; k < kStrips; ++k) {
+      const int t = top_ + k * stripHeight_;
+      CRegion::IntersectF(area, CRegion(b.left, t, b.right, t + stripHeight_), strips_[std::size_t(k)]);
+    }
+  }
+
+  bool IsEmpty() const
+  {
+    for (const CRegion& s : strips_)
+      if (!s.IsEmpty()) return false;
+    return true;
+  }
+
+  // Replaces region by its part of the untaken area and takes that part; answers
+  // whether anything was taken.
+  bool Take(CRegion& region)
+  {
+    const CRectL b = region.GetBounds();
+    if (b.right <= b.left || b.bottom <= b.top) return false;
+    const int last = int(strips_.size()) - 1;
+    const int k0 = std::clamp((b.top - top_) / stripHeight_, 0, last);
+    const int k1 = std::clamp((b.bottom - 1 - top_) / stripHeight_, 0, last);
+    if (b.bottom <= top_ || b.top >= top_ + stripHeight_ * (last + 1)) {
+      region.SetEmpty();
+      return false;
+    }
+    if (k0 == k1) {
+      CRegion& strip = strips_[std::size_t(k0)];
+      if (!CRegion::IntersectF(region, strip, region)) return false;
+      CRegion::DifferenceF(strip, region, strip);
+      return true;
+    }
+    CRegion taken, part;
+    for (int k = k0; k <= k1; ++k) {
+      CRegion& strip = strips_[std::size_t(k)];
+      if (!CRegion::IntersectF(region, strip, part)) continue;
+      CRegion::DifferenceF(strip, part, strip);
+      CRegion::UnionF(taken, part, taken);
+    }
+    region = taken;
+    return !region.IsEmpty();
+  }
+
+  bool Remaining(CRegion& out) const
+  {
+    out.SetEmpty();
+    for (const CRegion& s : strips_) CRegion::UnionF(out, s, out);
+    return !out.IsEmpty();
+  }
+
+ private:
+  static constexpr int kStrips = 16;
+  static constexpr std::size_t kMinChildren = 16;
+  static constexpr int kMinBoxes = 256;
+  std::vector<CRegion> strips_;
+  int top_ = 0;
+  int stripHeight_ = 1;
 };
 
 }  // namespace
@@ -281,16 +361,16 @@ void CView::DrawView(const CViewState& s)
   const CPointL O = port_->GetOrigin();
   CRegion P;
   if (!DrawBackToFront()) {
-    CRegion covered;
-    for (std::size_t i = 0; i < children_.size(); ++i) {
+    // What no child in front has taken yet; each child paints its pane region's
+    // share of it, so every point is painted once.
+    UntakenArea rest(R, children_.size());
+    for (std::size_t i = 0; i < children_.size() && !rest.IsEmpty(); ++i) {
       CPane* child = children_[i];
       if (!child->IsVisible()) continue;
       const CPointL off = child->LocalToEnclosureOffset();
       child->GetPaneRegion(P);
       P.Offset(off.h, off.v);
-      if (!CRegion::IntersectF(P, R, P)) continue;
-      if (!CRegion::DifferenceF(P, covered, P)) continue;
-      CRegion::UnionF(covered, P, covered);
+      if (!rest.Take(P)) continue;
       P.Offset(-off.h, -off.v);
       CPointL origin;
       child->CalcOrigin(origin);
@@ -298,10 +378,10 @@ void CView::DrawView(const CViewState& s)
       child->PaintPane(CViewState(child->GetPort() ? *child->GetPort() : *port_, P));
     }
     port_->SetOrigin(O);
-    CRegion rest;
-    if (CRegion::DifferenceF(R, covered, rest)) {
-      port_->SetClipRegion(rest);
-      PaintContent(CViewState(*port_, rest));
+    CRegion left;
+    if (rest.Remaining(left)) {
+      port_->SetClipRegion(left);
+      PaintContent(CViewState(*port_, left));
     }
     return;
   }

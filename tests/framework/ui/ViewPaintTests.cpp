@@ -56,6 +56,42 @@ TEST_F(ViewPaintTest, OverlapIsPaintedOnceByTheFirstChildAndTheRootPaintsTheRest
   EXPECT_TRUE(Invalid().IsEmpty());
 }
 
+TEST_F(ViewPaintTest, ManyChildrenOverAScatteredAreaStillPaintEachPointOnce)
+{
+  // Enough children and boxes that the walk keeps the untaken area in strips.
+  RecordingContext wide(log, "wide", CRectL(0, 0, 400, 200));
+  std::vector<RecordingPane*> panes;
+  std::vector<CRegion> places;
+  panes.push_back(new RecordingPane(log, "front", wide, CRectL(30, 30, 370, 70), 0, 0, kID_NULL));
+  places.push_back(Rect(30, 30, 370, 70));
+  for (int i = 0; i < 40; ++i) {
+    const int x = (i % 10) * 40, y = (i / 10) * 50;
+    const std::string name = "p" + std::to_string(i);
+    panes.push_back(new RecordingPane(log, name, wide, CRectL(x + 1, y + 1, x + 45, y + 52), 0, 0, kID_NULL));
+    places.push_back(Rect(x + 1, y + 1, x + 45, y + 52));
+  }
+  wide.Open();
+  CRegion invalid;
+  unsigned int seed = 3;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int x = int((seed >> 8) % 396), y = int((seed >> 20) % 196);
+    CRegion::UnionF(invalid, Rect(x, y, x + 3, y + 2), invalid);
+  }
+  ASSERT_GE(invalid.GetCGRects(nullptr, 0), 256);
+  wide.ValidateContext(Rect(0, 0, 400, 200));
+  log.Clear();
+  wide.InvalidateContext(invalid);
+  wide.UpdateContext(Rect(0, 0, 400, 200));
+  CRegion taken;
+  for (std::size_t i = 0; i < panes.size(); ++i) {
+    const CRegion expected = Minus(Intersect(places[i], invalid), taken);
+    EXPECT_TRUE(SameRegion(log.AreaOf("Draw", panes[i]->Name()), expected)) << panes[i]->Name();
+    CRegion::UnionF(taken, expected, taken);
+  }
+  EXPECT_TRUE(SameRegion(log.AreaOf("Draw", "wide"), Minus(invalid, taken)));
+}
+
 TEST_F(ViewPaintTest, HiddenChildIsPaintedByItsParent)
 {
   b->Hide();
