@@ -4,6 +4,8 @@
 
 #include "framework/drawing/CProcessAppearance.h"
 #include "framework/foundation/CService.h"
+#include "framework/pixels/CIcon.h"
+#include "framework/pixels/CIconSet.h"
 #include "framework/pixels/CImagePort.h"
 
 namespace Kalvex {
@@ -33,6 +35,18 @@ CDrawTools::~CDrawTools() {
   Destroy(copyImage_);
   // The entries from the last back to the first.
   {
+    CIconSet** sets[] = {
+#define KALVEX_DT_ADDR(name) &IconSet_##name##_.value,
+        KALVEX_DRAWTOOLS_ICONSETS(KALVEX_DT_ADDR)
+#undef KALVEX_DT_ADDR
+    };
+    for (auto it = std::rbegin(sets); it != std::rend(sets); ++it) Destroy(**it);
+    CIcon** icons[] = {
+#define KALVEX_DT_ADDR(name) &Icon_##name##_.value,
+        KALVEX_DRAWTOOLS_ICONS(KALVEX_DT_ADDR)
+#undef KALVEX_DT_ADDR
+    };
+    for (auto it = std::rbegin(icons); it != std::rend(icons); ++it) Destroy(**it);
     CFont** fonts[] = {
 #define KALVEX_DT_ADDR(name) &Font_##name##_,
         KALVEX_DRAWTOOLS_FONTS(KALVEX_DT_ADDR)
@@ -88,9 +102,15 @@ T& CDrawTools::RequestOnce(T*& entry, T* (CDrawTools::*make)()) {
 #define KALVEX_DT_COLOR(name) KALVEX_DT_THEMED(Color, CColor, name)
 #define KALVEX_DT_BRUSH(name) KALVEX_DT_THEMED(Brush, CBrush, name)
 #define KALVEX_DT_PEN(name) KALVEX_DT_THEMED(Pen, CPen, name)
+#define KALVEX_DT_ICON(name) KALVEX_DT_THEMED(Icon, CIcon, name)
+#define KALVEX_DT_ICONSET(name) KALVEX_DT_THEMED(IconSet, CIconSet, name)
 KALVEX_DRAWTOOLS_COLORS(KALVEX_DT_COLOR)
 KALVEX_DRAWTOOLS_BRUSHES(KALVEX_DT_BRUSH)
 KALVEX_DRAWTOOLS_PENS(KALVEX_DT_PEN)
+KALVEX_DRAWTOOLS_ICONS(KALVEX_DT_ICON)
+KALVEX_DRAWTOOLS_ICONSETS(KALVEX_DT_ICONSET)
+#undef KALVEX_DT_ICON
+#undef KALVEX_DT_ICONSET
 #undef KALVEX_DT_COLOR
 #undef KALVEX_DT_BRUSH
 #undef KALVEX_DT_PEN

@@ -1,9 +1,9 @@
 #pragma once
 // The theme resource cache: one service that hands out, by name, the colours,
-// brushes, pens and fonts the drawn interface paints with, and four offscreen
+// brushes, pens, fonts, icons and icon sets the drawn interface paints with, and four offscreen
 // images reused by every request. Each entry is made by its virtual factory
-// (Make_ and the accessor's name) at its first request and held; colours, brushes
-// and pens made under another colour theme are made again at their next request.
+// (Make_ and the accessor's name) at its first request and held; every entry but
+// the fonts is made again at its next request after a change of colour theme.
 // Fonts are made once. A factory runs before the old value goes, so one that
 // throws leaves the old value and its stamp in place.
 #include <cstdint>
@@ -17,6 +17,8 @@
 
 namespace Kalvex {
 
+class CIcon;
+class CIconSet;
 class CImage;
 
 class CDrawTools {
@@ -38,10 +40,16 @@ class CDrawTools {
 #define KALVEX_DT_BRUSH(name) KALVEX_DT_DECLARE(Brush, CBrush, name)
 #define KALVEX_DT_PEN(name) KALVEX_DT_DECLARE(Pen, CPen, name)
 #define KALVEX_DT_FONT(name) KALVEX_DT_DECLARE(Font, CFont, name)
+#define KALVEX_DT_ICON(name) KALVEX_DT_DECLARE(Icon, CIcon, name)
+#define KALVEX_DT_ICONSET(name) KALVEX_DT_DECLARE(IconSet, CIconSet, name)
   KALVEX_DRAWTOOLS_COLORS(KALVEX_DT_COLOR)
   KALVEX_DRAWTOOLS_BRUSHES(KALVEX_DT_BRUSH)
   KALVEX_DRAWTOOLS_PENS(KALVEX_DT_PEN)
   KALVEX_DRAWTOOLS_FONTS(KALVEX_DT_FONT)
+  KALVEX_DRAWTOOLS_ICONS(KALVEX_DT_ICON)
+  KALVEX_DRAWTOOLS_ICONSETS(KALVEX_DT_ICONSET)
+#undef KALVEX_DT_ICON
+#undef KALVEX_DT_ICONSET
 #undef KALVEX_DT_COLOR
 #undef KALVEX_DT_BRUSH
 #undef KALVEX_DT_PEN
@@ -62,6 +70,11 @@ class CDrawTools {
     T* value = nullptr;
     std::int32_t stamp = 2;
   };
+
+ protected:
+  // Every icon and icon-set factory loads its PNG resource through these.
+  virtual CIcon* LoadIcon(const char* resource);
+  virtual CIconSet* LoadIconSet(const char* resource);
 
  private:
   template <typename T>
@@ -84,6 +97,12 @@ class CDrawTools {
 #define KALVEX_DT_FONT(name) CFont* Font_##name##_ = nullptr;
   KALVEX_DRAWTOOLS_FONTS(KALVEX_DT_FONT)
 #undef KALVEX_DT_FONT
+#define KALVEX_DT_ICON(name) Themed<CIcon> Icon_##name##_;
+#define KALVEX_DT_ICONSET(name) Themed<CIconSet> IconSet_##name##_;
+  KALVEX_DRAWTOOLS_ICONS(KALVEX_DT_ICON)
+  KALVEX_DRAWTOOLS_ICONSETS(KALVEX_DT_ICONSET)
+#undef KALVEX_DT_ICON
+#undef KALVEX_DT_ICONSET
 
   CImage* rgbImage_ = nullptr;
   CImage* grayImage_ = nullptr;

@@ -40,3 +40,32 @@
   X(UILargeItalic) X(UILargeBoldItalic) X(UIMedium) X(UIMediumBold) X(UIMediumItalic)                 \
   X(UIMediumBoldItalic) X(UISmall) X(UISmallBold) X(UISmallItalic) X(UISmallBoldItalic) X(UIMicro)    \
   X(UIMicroBold) X(UIMicroItalic) X(UIMicroBoldItalic)
+
+#define KALVEX_DRAWTOOLS_ICONS(X)                                                                     \
+  X(SliderGrooveLeft) X(SliderGrooveHMid) X(SliderGrooveRight) X(SliderGrooveTop) X(SliderGrooveVMid)  \
+  X(SliderGrooveBottom) X(Slider2GrooveLeft) X(Slider2GrooveHMid) X(Slider2GrooveRight)                \
+  X(Slider2GrooveTop) X(Slider2GrooveVMid) X(Slider2GrooveBottom) X(Slider3GrooveLeft)                 \
+  X(Slider3GrooveHMid) X(Slider3GrooveRight) X(Slider3GrooveTop) X(Slider3GrooveVMid)                  \
+  X(Slider3GrooveBottom) X(IconTabFillTop) X(IconTabFillTopFront) X(IconTabFillBottom)
+
+// The second drawn scroll-bar look: the horizontal bar's track, thumb pieces,
+// grip and buttons, then the vertical bar's.
+#define KALVEX_DRAWTOOLS_ICONSETS(X)                                                                   \
+  X(Plus) X(Minus) X(ZoomInMtn) X(ZoomOutMtn) X(Flyout) X(FlyoutX) X(UpDnPopupArrows) X(FolderClose)   \
+  X(FolderOpen) X(DiscloseChevronDown) X(DiscloseChevronUp) X(DiscloseRight) X(DiscloseLeft)           \
+  X(DiscloseDown) X(Eye) X(New) X(Trash) X(PopoutRightAqua) X(PopoutRightGraphite)                     \
+  X(TabFrontLeftNoGrip) X(TabFrontLeftFill) X(TabFrontCenter) X(TabFrontCenterFill) X(TabFrontRight)   \
+  X(TabFrontRightFill) X(TabBackLeft) X(TabBackLeftFill) X(TabBackCenter) X(TabBackCenterFill)         \
+  X(TabBackRight) X(TabBackRightFill) X(TabCycle) X(TabFlyoutShape) X(TabFlyoutShapeFill)              \
+  X(TabOptionFlyout) X(PopupDnArrowLg) X(PopupDnArrowMd) X(PopupDnArrowSm) X(PopupLfArrowLg)           \
+  X(PopupLfArrowMd) X(PopupLfArrowSm) X(PopupRtArrowLg) X(PopupRtArrowMd) X(PopupRtArrowSm)            \
+  X(PopupUpArrowLg) X(PopupUpArrowMd) X(PopupUpArrowSm) X(SliderDnButtonLg) X(SliderDnButtonSm)        \
+  X(SliderLfButtonLg) X(SliderLfButtonSm) X(SliderRtButtonLg) X(SliderRtButtonSm) X(SliderUpButtonLg)  \
+  X(SliderUpButtonSm) X(Slider2DnButton) X(Slider2LfButton) X(Slider2RtButton) X(Slider2UpButton)      \
+  X(Slider3DnButton) X(Slider3LfButton) X(Slider3RtButton) X(Slider3UpButton) X(Dial) X(DialHub)       \
+  X(SB2H_Track) X(SB2H_ThumbLeft) X(SB2H_ThumbMid) X(SB2H_ThumbRight) X(SB2H_Grip) X(SB2H_BtnLeft)     \
+  X(SB2H_BtnRight) X(SB2V_Track) X(SB2V_ThumbTop) X(SB2V_ThumbMid) X(SB2V_ThumbBottom) X(SB2V_Grip)    \
+  X(SB2V_BtnUp) X(SB2V_BtnDown) X(SBH_Background) X(SBH_ThumbLeft) X(SBH_ThumbMid) X(SBH_ThumbRight)   \
+  X(SBH_BtnLeft) X(SBH_BtnRight) X(SBV_Background) X(SBV_ThumbTop) X(SBV_ThumbMid) X(SBV_ThumbBottom)  \
+  X(SBV_BtnUp) X(SBV_BtnDown) X(IconTabBox) X(IconTabFlyout) X(EmuTabBackCont) X(EmuTabBackEdge)       \
+  X(EmuTabFrontCont) X(EmuTabFrontEdge) X(EmuTabDivider) X(EmuTabFlyoutD) X(EmuTabFlyoutL)

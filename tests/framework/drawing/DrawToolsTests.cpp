@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "framework/drawing/CDrawTools.h"
@@ -310,6 +311,88 @@ TEST(DrawToolsFonts, NumbersMapToTheirEntries) {
   EXPECT_EQ(&GetDrawToolsFont(0), &tools.Font_System());
   EXPECT_EQ(&GetDrawToolsFont(22), &tools.Font_System());
   EXPECT_EQ(&GetDrawToolsFont(-1), &tools.Font_System());
+}
+
+}  // namespace
+}  // namespace Kalvex
+
+#include <string>
+#include <vector>
+
+#include "framework/pixels/CIcon.h"
+#include "framework/pixels/CIconSet.h"
+
+namespace Kalvex {
+namespace {
+
+// Records the resources the icon factories load, loading nothing.
+class NamingTools : public CDrawTools {
+ public:
+  std::vector<std::string> loaded;
+
+ protected:
+  CIcon* LoadIcon(const char* resource) override {
+    loaded.push_back(std::string("icon ") + resource);
+    return new CIcon();
+  }
+  CIconSet* LoadIconSet(const char* resource) override {
+    loaded.push_back(std::string("set ") + resource);
+    return new CIconSet();
+  }
+};
+
+TEST(DrawToolsIcons, ResourcesNamedAfterTheEntries) {
+  struct Case {
+    std::function<void(CDrawTools&)> request;
+    const char* resource;
+  } cases[] = {
+      {[](CDrawTools& t) { t.Icon_SliderGrooveLeft(); }, "icon SliderGrooveLeft.png"},
+      {[](CDrawTools& t) { t.Icon_Slider3GrooveBottom(); }, "icon Slider3GrooveBottom.png"},
+      {[](CDrawTools& t) { t.Icon_IconTabFillTopFront(); }, "icon IconTabFillTopFront.png"},
+      {[](CDrawTools& t) { t.IconSet_Flyout(); }, "set EMUFlyout.png"},
+      {[](CDrawTools& t) { t.IconSet_FlyoutX(); }, "set FlyoutX.png"},
+      {[](CDrawTools& t) { t.IconSet_TabCycle(); }, "set Tb2Cycle.png"},
+      {[](CDrawTools& t) { t.IconSet_TabFrontLeftNoGrip(); }, "set Tb2FrontLeftNoGrip.png"},
+      {[](CDrawTools& t) { t.IconSet_TabOptionFlyout(); }, "set Tb2OptionFlyout.png"},
+      {[](CDrawTools& t) { t.IconSet_IconTabBox(); }, "set IconTabBox.png"},
+      {[](CDrawTools& t) { t.IconSet_EmuTabFlyoutL(); }, "set EmuTabFlyoutL.png"},
+      {[](CDrawTools& t) { t.IconSet_PopoutRightAqua(); }, "set PopoutRightAqua.png"},
+      {[](CDrawTools& t) { t.IconSet_PopoutRightGraphite(); }, "set PopoutRightGraphite.png"},
+      {[](CDrawTools& t) { t.IconSet_SBV_BtnDown(); }, "set SBV_BtnDown.png"},
+      {[](CDrawTools& t) { t.IconSet_Slider2UpButton(); }, "set Slider2UpButton.png"},
+      {[](CDrawTools& t) { t.IconSet_PopupUpArrowSm(); }, "set PopupUpArrowSm.png"},
+  };
+  for (const Case& c : cases) {
+    NamingTools tools;
+    c.request(tools);
+    ASSERT_EQ(tools.loaded.size(), 1u) << c.resource;
+    EXPECT_EQ(tools.loaded[0], c.resource);
+  }
+}
+
+TEST(DrawToolsIcons, LoadedAgainAfterAChangeOfTheme) {
+  ThemeProcess process;
+  process.theme = 0;
+  NamingTools tools;
+  CIconSet* first = &tools.IconSet_Plus();
+  tools.IconSet_Plus();
+  EXPECT_EQ(tools.loaded.size(), 1u);
+  process.theme = 2;
+  tools.IconSet_Plus();
+  EXPECT_EQ(tools.loaded.size(), 2u);
+  (void)first;
+  tools.Icon_Slider2GrooveHMid();
+  process.theme = 3;
+  tools.Icon_Slider2GrooveHMid();
+  EXPECT_EQ(tools.loaded.size(), 4u);
+}
+
+TEST(DrawToolsIcons, MissingResourcesGiveEmptyValues) {
+  CDrawTools tools;
+  const CIconSet& set = tools.IconSet_Trash();
+  EXPECT_EQ(set.Normal().Pixmap(kIconResolutionLow), nullptr);
+  EXPECT_EQ(set.Disabled().Pixmap(kIconResolutionLow), nullptr);
+  EXPECT_EQ(tools.Icon_SliderGrooveTop().Pixmap(kIconResolutionLow), nullptr);
 }
 
 }  // namespace
