@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/native/CTip.h"
 #include "framework/foundation/CString.h"
 #include "framework/ui/CMarrowickMenuBar.h"
 #include "plugin/host/CMarrowickPlugin.h"
@@ -273,7 +274,7 @@ void CMarrowickPlugin::DoOpen()
         long tips = 1;
         if (!GetSimpleProperty(kZKVR, FourCC("tltp"), 0, tips))
             tips = 1;
-        PluginDesktop::SetTipsEnabled(tips != 0);
+        CTip::SetTipsEnabled(tips != 0);
         if (flags_.IsSet(kHidePalettes)) {
             HideMarrowickPalettes();
             hidden = true;

@@ -39,8 +39,6 @@ Desktop& TheDesktop()
     return desktop;
 }
 
-bool gTipsEnabled = true;
-
 } // namespace
 
 namespace PluginDesktop {
@@ -56,14 +54,6 @@ void RemoveMenuBar()
 CMenuBar* InstalledMenuBar()
 {
     return TheDesktop().Installed();
-}
-void SetTipsEnabled(bool on)
-{
-    gTipsEnabled = on;
-}
-bool TipsEnabled()
-{
-    return gTipsEnabled;
 }
 
 } // namespace PluginDesktop

@@ -5,6 +5,7 @@
 
 #include "HostFakes.h"
 #include "PluginFixture.h"
+#include "framework/controls/native/CTip.h"
 #include "framework/foundation/CString.h"
 #include "framework/ui/CMenuBar.h"
 #include "platform/ui/Event.h"
@@ -12,7 +13,6 @@
 using namespace PluginTest;
 using Kalvex::CMarrowickPlugin;
 using Kalvex::PluginDesktop::InstalledMenuBar;
-using Kalvex::PluginDesktop::TipsEnabled;
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         PluginFixture::SetUp();
-        Kalvex::PluginDesktop::SetTipsEnabled(true);
+        Kalvex::CTip::SetTipsEnabled(true);
     }
     void TearDown() override
     {
@@ -135,7 +135,7 @@ TEST_F(HostUI, OpenInstallsTheMenuBarAndCloseTakesItDown)
     EXPECT_EQ(InstalledMenuBar(), f.GetMainMenuBar());
     EXPECT_GT(InstalledMenuBar()->MenuCount(), 0u); // the host-style menus
     EXPECT_TRUE(f.EventHooksInstalled());
-    EXPECT_TRUE(TipsEnabled());
+    EXPECT_TRUE(Kalvex::CTip::TipsEnabled());
     f.Close();
     EXPECT_EQ(InstalledMenuBar(), nullptr);
     EXPECT_FALSE(f.EventHooksInstalled());
@@ -187,11 +187,11 @@ TEST_F(HostUI, ToolTipsFollowTheHostsSetting)
         bool enabled;
     } table[] = {{"None", false, 0, true}, {"Zero", true, 0, false}, {"One", true, 1, true}, {"Two", true, 2, true}};
     for (const auto& row : table) {
-        Kalvex::PluginDesktop::SetTipsEnabled(!row.enabled);
+        Kalvex::CTip::SetTipsEnabled(!row.enabled);
         MakeSession(row.set ? With("tltp", row.value) : Host::HostSettings());
         TestFilter& f = Attached();
         f.Open();
-        EXPECT_EQ(TipsEnabled(), row.enabled) << row.name;
+        EXPECT_EQ(Kalvex::CTip::TipsEnabled(), row.enabled) << row.name;
         f.Close();
         filter.reset();
     }
