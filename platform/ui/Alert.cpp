@@ -1,6 +1,8 @@
 #include "platform/ui/Alert.h"
 
+#include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -44,9 +46,19 @@ int Alert::RunWindow() {
     g.FillRect({{0, 0}, {kWidth, kHeight}});
     g.SetFillColor(style_ == kCriticalAlertStyle ? Color{0.8, 0.1, 0.1, 1} : Color{0.9, 0.7, 0.1, 1});
     g.FillRect({{20, kHeight - 68}, {48, 48}});
+    GraphicsContext::TextStyle bold, plain;
+    bold.font = Font::BoldSystemFontOfSize(Font::SystemFontSize());
+    plain.font = Font::SystemFontOfSize(Font::SmallSystemFontSize());
+    g.DrawText(ToUTF8(message_), bold, {{84, kHeight - 40}, {kWidth - 100, 20}});
+    g.DrawTextBox(ToUTF8(informative_), plain, GraphicsContext::kTextAlignLeft, {{84, kButtonHeight + 2 * kGap}, {kWidth - 100, kHeight - 48 - kButtonHeight - 2 * kGap}});
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
       g.SetFillColor(i == 0 ? Color{0.2, 0.4, 0.85, 1} : Color{0.75, 0.75, 0.75, 1});
-      g.FillRect(buttonRect(i));
+      const Rect r = buttonRect(i);
+      g.FillRect(r);
+      GraphicsContext::TextStyle label;
+      label.font = Font::SystemFontOfSize(Font::SystemFontSize());
+      label.color = i == 0 ? Color::White() : Color::Black();
+      g.DrawTextBox(ToUTF8(buttons_[i]), label, GraphicsContext::kTextAlignCenter, {{r.origin.x, r.origin.y}, {r.size.width, r.size.height - 4}});
     }
   });
   std::size_t cancel = buttons_.size() - 1;

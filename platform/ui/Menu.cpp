@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RunLoop.h"
@@ -44,6 +45,33 @@ constexpr unsigned kComparedMask =
     kKeyEquivalentShift | kKeyEquivalentControl | kKeyEquivalentOption | kKeyEquivalentCommand;
 
 }  // namespace
+
+std::string ToUTF8(const std::u16string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    else if (c >= 0xD800 && c < 0xE000)
+      c = 0xFFFD;
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
 
 MenuItem::MenuItem(std::u16string title, Action action, std::u16string keyEquivalent)
     : title_(std::move(title)), action_(std::move(action)), key_(std::move(keyEquivalent)) {}
@@ -241,10 +269,17 @@ int Menu::TrackPopup(Window& owner, Point where) {
       if (item.separator_) {
         g.SetFillColor({0.8, 0.8, 0.8, 1});
         g.FillRect({{6, y + h / 2}, {kPopupWidth - 12, 1}});
-      } else if (int(i) == highlighted) {
+        continue;
+      }
+      if (int(i) == highlighted) {
         g.SetFillColor({0.2, 0.4, 0.85, 1});
         g.FillRect({{1, y}, {kPopupWidth - 2, h}});
       }
+      GraphicsContext::TextStyle style;
+      style.font = item.bold_ ? Font::BoldSystemFontOfSize(Font::SystemFontSize()) : Font::MenuFontOfSize(0);
+      style.color = !item.enabled_ ? Color{0.6, 0.6, 0.6, 1} : int(i) == highlighted ? Color::White() : Color::Black();
+      g.DrawText(ToUTF8(item.title_), style, {{18, y}, {kPopupWidth - 24, h}});
+      if (item.state_) g.DrawText("\u2713", style, {{5, y}, {12, h}});
     }
   });
   popup.OrderFront();

@@ -159,6 +159,9 @@ class Menu : public std::enable_shared_from_this<Menu> {
   bool plugIns_ = true;
 };
 
+// UTF-16 text as UTF-8; unpaired surrogates become U+FFFD.
+std::string ToUTF8(const std::u16string& text);
+
 // The application's main menu and application menu (models on this platform).
 std::shared_ptr<Menu> MainMenu();
 void SetMainMenu(std::shared_ptr<Menu> menu);

@@ -9,6 +9,7 @@
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/ui/CMarrowickMenuBar.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screenshot.h"
@@ -132,6 +133,33 @@ TEST_F(DesktopMenus, APopupIsShownAsDrawnAndEscapeDismissesIt) {
   ASSERT_EQ(shown.height, drawn.height);
   int differing = 0;
   for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+    if (drawn.pixels[i] != shown.pixels[i]) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(DesktopMenus, AnAlertIsShownAsDrawnAndReturnPressesTheDefault) {
+  Alert alert;
+  alert.SetMessageText(u"Keep the changes?");
+  alert.SetInformativeText(u"The planes were edited.");
+  alert.AddButtonWithTitle(u"Save");
+  alert.AddButtonWithTitle(u"Cancel");
+  Picture drawn, shown;
+  const std::string dir = ORTH_BUILD_DIR;
+  Timer look(0.5, false, [&](Timer&) {
+    Window* window = app.ModalWindow();
+    ASSERT_NE(window, nullptr);
+    window->DisplayIfNeeded();
+    drawn = WindowPicture(*window);
+    shown = CaptureScreen(window->Frame());
+    WritePNG(dir + "/alert-desktop.png", shown);
+    SimulateKey(*window, 0xff0d, true);  // Return
+  });
+  look.Schedule(kModalPanelRunLoopMode);
+  EXPECT_EQ(alert.RunModal(), kAlertFirstButtonReturn);
+  ASSERT_GT(drawn.width, 0);
+  ASSERT_EQ(shown.width, drawn.width);
+  int differing = 0;
+  for (std::size_t i = 0; i < drawn.pixels.size() && i < shown.pixels.size(); ++i)
     if (drawn.pixels[i] != shown.pixels[i]) ++differing;
   EXPECT_EQ(differing, 0);
 }
