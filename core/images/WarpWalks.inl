@@ -1028,7 +1028,11 @@ private:
         __m256i rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(mWindow.x0));
         __m256i ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(mWindow.y0));
         if (!Holds(rx, ry)) {
-            if (!warp::FindWindow(mSource, _mm256_cvtsi256_si32(ix), _mm256_cvtsi256_si32(iy), mWindow)
+            // The first position decides the window, once it lies inside the source.
+            int const x = _mm256_cvtsi256_si32(ix), y = _mm256_cvtsi256_si32(iy);
+            Point<int> const size = mSource.Size();
+            if (static_cast<unsigned>(x) >= static_cast<unsigned>(size.x)
+                || static_cast<unsigned>(y) >= static_cast<unsigned>(size.y) || !warp::FindWindow(mSource, x, y, mWindow)
                 || mWindow.stride * static_cast<std::ptrdiff_t>(mWindow.h) > INT32_MAX) {
                 mWindow = {};
                 return false;
