@@ -18,6 +18,7 @@ class WindowPeer {
   virtual void Show() {}
   virtual void Hide() {}
   virtual void LevelChanged() {}
+  virtual void HelperChanged() {}
   // Some of the backing surface changed: the rectangle in base coordinates.
   virtual void Flushed(const Rect&) {}
   virtual void CursorChanged() {}

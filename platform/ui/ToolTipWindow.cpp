@@ -89,6 +89,7 @@ void ToolTipWindow::SetString(const std::string& text, const Rect& rect, int pla
   const Rect frame = Place(MeasureText(text, kMaxTextWidth), rect, placement, screen);
   if (!s.window) {
     s.window = std::make_unique<Window>(frame);
+    s.window->SetFloatingHelper(true);
     s.window->SetLevel(kStatusWindowLevel);
     s.window->SetDrawHandler([](GraphicsContext& context, const Rect&) { DrawTip(context, State().text); });
   } else {

@@ -188,6 +188,12 @@ void Window::SetLevel(int level) {
   if (peer_) peer_->LevelChanged();
 }
 
+void Window::SetFloatingHelper(bool on) {
+  if (on == floatingHelper_) return;
+  floatingHelper_ = on;
+  if (peer_) peer_->HelperChanged();
+}
+
 std::vector<Window*> OrderedWindows() {
   std::vector<Window*> out;
   if (Application* app = Application::Existing())

@@ -40,6 +40,9 @@ class Window {
   bool IsVisible() const { return visible_; }
   int Level() const { return level_; }
   void SetLevel(int level);
+  // A floating helper (a tool tip) never takes the focus, not even when shown.
+  bool IsFloatingHelper() const { return floatingHelper_; }
+  void SetFloatingHelper(bool on);
 
   using EventHandler = std::function<void(const Event&)>;
   void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
@@ -87,6 +90,7 @@ class Window {
   Rect frame_;
   bool visible_ = false;
   int level_ = kNormalWindowLevel;
+  bool floatingHelper_ = false;
   unsigned long orderStamp_ = 0;
   EventHandler handler_;
   DrawHandler drawHandler_;

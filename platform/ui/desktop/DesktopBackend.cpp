@@ -141,6 +141,14 @@ class DesktopPeer : public WindowPeer {
   void LevelChanged() override {
     if (gdk_) gdk_window_set_keep_above(gdk_, window_.Level() > kNormalWindowLevel);
   }
+  void HelperChanged() override {
+    if (!gdk_) return;
+    const bool helper = window_.IsFloatingHelper();
+    gdk_window_set_accept_focus(gdk_, !helper);
+    gdk_window_set_focus_on_map(gdk_, !helper);
+    gdk_window_set_type_hint(gdk_, helper ? GDK_WINDOW_TYPE_HINT_TOOLTIP : GDK_WINDOW_TYPE_HINT_NORMAL);
+    gdk_window_set_decorations(gdk_, helper ? GdkWMDecoration(0) : GDK_DECOR_ALL);
+  }
   void Flushed(const Rect& r) override { Present(r); }
   void CursorChanged() override;
 

@@ -55,6 +55,7 @@ TEST_F(TipTest, ShowsAfterOneSecondAndHidesFiveSecondsLater)
   ASSERT_TRUE(Shows("left"));
   EXPECT_TRUE(TipOf(left)->IsVisible());
   EXPECT_EQ(Native::ToolTipWindow::Shown()->Level(), Native::kStatusWindowLevel);
+  EXPECT_TRUE(Native::ToolTipWindow::Shown()->IsFloatingHelper());
   RunFor(4.9);
   EXPECT_TRUE(Shows("left"));
   RunFor(0.2);
