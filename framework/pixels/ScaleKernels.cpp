@@ -1,7 +1,10 @@
 #include "framework/pixels/ScaleKernels.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <immintrin.h>
+#include <type_traits>
 
 namespace Kalvex {
 
@@ -55,6 +58,96 @@ struct Sample<float> {
   static float Convert(double x) { return static_cast<float>(x); }
 };
 
+
+// AVX2 forms of the 8-bit row loops. They do the same double operations in the same
+// order (products, their sum, the half, truncation; no fused multiply-add), four
+// samples at a time, so their results are those of the plain loops.
+bool HasAVX2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+__attribute__((target("avx2"))) inline __m256d Widen4(const unsigned char* p) {
+  int v;
+  std::memcpy(&v, p, 4);
+  return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(v)));
+}
+
+__attribute__((target("avx2"))) inline void Store4(unsigned char* p, __m256d x) {
+  const __m128i i = _mm256_cvttpd_epi32(x);
+  const int v = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128()));
+  std::memcpy(p, &v, 4);
+}
+
+__attribute__((target("avx2"))) int YGrowRow8_AVX2(unsigned char* dst, const unsigned char* a, const unsigned char* b,
+                                                   double weightA, double weightB, int count) {
+  const __m256d wa = _mm256_set1_pd(weightA), wb = _mm256_set1_pd(weightB), half = _mm256_set1_pd(0.5);
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(Widen4(b + x), wb), _mm256_mul_pd(Widen4(a + x), wa));
+    const __m256d s1 = _mm256_add_pd(_mm256_mul_pd(Widen4(b + x + 4), wb), _mm256_mul_pd(Widen4(a + x + 4), wa));
+    const __m128i i0 = _mm256_cvttpd_epi32(_mm256_add_pd(s0, half));
+    const __m128i i1 = _mm256_cvttpd_epi32(_mm256_add_pd(s1, half));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(_mm_packs_epi32(i0, i1), _mm_setzero_si128()));
+  }
+  for (; x + 4 <= count; x += 4) {
+    const __m256d sum = _mm256_add_pd(_mm256_mul_pd(Widen4(b + x), wb), _mm256_mul_pd(Widen4(a + x), wa));
+    Store4(dst + x, _mm256_add_pd(sum, half));
+  }
+  return x;
+}
+
+__attribute__((target("avx2"))) int AccumulateRow8_AVX2(double* acc, const unsigned char* s, double weight,
+                                                        int count) {
+  int x = 0;
+  if (weight < 1) {
+    const __m256d w = _mm256_set1_pd(weight);
+    for (; x + 4 <= count; x += 4)
+      _mm256_storeu_pd(acc + x, _mm256_add_pd(_mm256_loadu_pd(acc + x), _mm256_mul_pd(Widen4(s + x), w)));
+  } else {
+    for (; x + 4 <= count; x += 4)
+      _mm256_storeu_pd(acc + x, _mm256_add_pd(_mm256_loadu_pd(acc + x), Widen4(s + x)));
+  }
+  return x;
+}
+
+__attribute__((target("avx2"))) int EmitRow8_AVX2(unsigned char* dst, const double* acc, double scale, int count) {
+  const __m256d k = _mm256_set1_pd(scale), half = _mm256_set1_pd(0.5);
+  int x = 0;
+  for (; x + 4 <= count; x += 4) Store4(dst + x, _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(acc + x), k), half));
+  return x;
+}
+
+// Four destination samples from one gather of the four bytes at each first index:
+// the first byte is s[i0], the second s[i0 + 1], which a one-tap hint weighs 0
+// (w0 = 1, w1 = 0), giving s[i0] exactly. Returns how many samples it did; it stops
+// where a 4-byte read would pass the last sample the hints name.
+__attribute__((target("avx2"))) int XGrowRow8_AVX2(unsigned char* dst, const unsigned char* src,
+                                                   const FScaleHint* hints, int count) {
+  const int base = hints[0].i0;
+  const int last = hints[count - 1].i1 - base;
+  int end = count;
+  while (end > 0 && hints[end - 1].i0 - base + 3 > last) --end;
+  const __m128i lane = _mm_setr_epi32(0, 4, 8, 12);  // in floats: one hint is four
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const __m256d half = _mm256_set1_pd(0.5);
+  const float* words = reinterpret_cast<const float*>(hints);
+  int d = 0;
+  for (; d + 4 <= end; d += 4) {
+    const __m128i at = _mm_add_epi32(lane, _mm_set1_epi32(4 * d));
+    const __m128 w0 = _mm_i32gather_ps(words, at, 4);
+    const __m128 w1 = _mm_i32gather_ps(words + 1, at, 4);
+    const __m128i i0 = _mm_sub_epi32(_mm_i32gather_epi32(reinterpret_cast<const int*>(words + 2), at, 4),
+                                     _mm_set1_epi32(base));
+    const __m128i bytes = _mm_i32gather_epi32(reinterpret_cast<const int*>(src), i0, 1);
+    const __m256d s0 = _mm256_cvtepi32_pd(_mm_and_si128(bytes, low));
+    const __m256d s1 = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(bytes, 8), low));
+    const __m256d sum = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(w1), s1), _mm256_mul_pd(_mm256_cvtps_pd(w0), s0));
+    Store4(dst + d, _mm256_add_pd(sum, half));
+  }
+  return d;
+}
+
 // The end products of an x shrink: widened weights for integer types, single
 // precision products widened for float.
 template <typename T>
@@ -85,7 +178,11 @@ inline void XShrinkRow(T* dst, const T* src, const FScaleHint* hints, double sca
 template <typename T>
 inline void XGrowRow(T* dst, const T* src, const FScaleHint* hints, int count) {
   const int base = hints[0].i0;
-  for (int d = 0; d < count; ++d) {
+  int first = 0;
+  if constexpr (std::is_same_v<T, unsigned char>) {
+    if (HasAVX2()) first = XGrowRow8_AVX2(dst, src, hints, count);
+  }
+  for (int d = first; d < count; ++d) {
     const FScaleHint& h = hints[d];
     const T* s = src + (h.i0 - base);
     if (h.i0 < h.i1) {
@@ -104,16 +201,24 @@ inline void XGrowRow(T* dst, const T* src, const FScaleHint* hints, int count) {
 template <typename T>
 inline void AccumulateRow(double* acc, const T* s, double weight, int count) {
   if (weight <= 0) return;
+  int first = 0;
+  if constexpr (std::is_same_v<T, unsigned char>) {
+    if (HasAVX2()) first = AccumulateRow8_AVX2(acc, s, weight, count);
+  }
   if (weight < 1) {
-    for (int x = 0; x < count; ++x) acc[x] += Sample<T>::WidenFast(s[x]) * weight;
+    for (int x = first; x < count; ++x) acc[x] += Sample<T>::WidenFast(s[x]) * weight;
   } else {
-    for (int x = 0; x < count; ++x) acc[x] += Sample<T>::WidenFast(s[x]);
+    for (int x = first; x < count; ++x) acc[x] += Sample<T>::WidenFast(s[x]);
   }
 }
 
 template <typename T>
 inline void EmitRow(T* dst, const double* acc, double scale, int count) {
-  for (int x = 0; x < count; ++x) dst[x] = Sample<T>::Convert(acc[x] * scale);
+  int first = 0;
+  if constexpr (std::is_same_v<T, unsigned char>) {
+    if (HasAVX2()) first = EmitRow8_AVX2(dst, acc, scale, count);
+  }
+  for (int x = first; x < count; ++x) dst[x] = Sample<T>::Convert(acc[x] * scale);
 }
 
 template <typename T>
@@ -127,7 +232,11 @@ inline void YShrinkRow(T* dst, const T* src, double* acc, double weight, double 
 template <typename T>
 inline void YGrowRow(T* dst, const T* a, const T* b, double weightA, double weightB, int count) {
   if (a != b && weightA < 1) {
-    for (int x = 0; x < count; ++x)
+    int first = 0;
+    if constexpr (std::is_same_v<T, unsigned char>) {
+      if (HasAVX2()) first = YGrowRow8_AVX2(dst, a, b, weightA, weightB, count);
+    }
+    for (int x = first; x < count; ++x)
       dst[x] = Sample<T>::Convert(Sample<T>::WidenFast(b[x]) * weightB + Sample<T>::WidenFast(a[x]) * weightA);
   } else {
     std::memcpy(dst, a, sizeof(T) * static_cast<std::size_t>(count));
@@ -162,20 +271,98 @@ struct XGrow {
   void Into(T* dst, const T* src, int count) const { XGrowRow(dst, src, hints, count); }
 };
 
+// The 8-bit x grow of the two-axis kernels: the weights of up to 128 columns (one
+// cell) widened and their offsets taken once per call, then each row in fours, the
+// two samples of a column read together. The same products, sum and half as XGrowRow.
+constexpr int kPreparedColumns = 128;
+
+__attribute__((target("avx2"))) int XGrowPrepared8_AVX2(unsigned char* dst, const unsigned char* src,
+                                                        const double* w0, const double* w1, const int* offsets,
+                                                        int end) {
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const __m256d half = _mm256_set1_pd(0.5);
+  auto pair = [src](int at) {
+    std::uint16_t v;
+    std::memcpy(&v, src + at, 2);
+    return static_cast<int>(v);
+  };
+  int d = 0;
+  for (; d + 4 <= end; d += 4) {
+    const __m128i bytes =
+        _mm_setr_epi32(pair(offsets[d]), pair(offsets[d + 1]), pair(offsets[d + 2]), pair(offsets[d + 3]));
+    const __m256d s0 = _mm256_cvtepi32_pd(_mm_and_si128(bytes, low));
+    const __m256d s1 = _mm256_cvtepi32_pd(_mm_srli_epi32(bytes, 8));
+    const __m256d sum =
+        _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(w1 + d), s1), _mm256_mul_pd(_mm256_loadu_pd(w0 + d), s0));
+    Store4(dst + d, _mm256_add_pd(sum, half));
+  }
+  return d;
+}
+
+template <>
+struct XGrow<unsigned char> {
+  const FScaleHint* hints;
+  int prepared = 0;  // columns served from the tables below
+  double w0[kPreparedColumns];
+  double w1[kPreparedColumns];
+  int offsets[kPreparedColumns];
+
+  XGrow(const FScaleHint* h, int count) : hints(h) {
+    if (count > kPreparedColumns || !HasAVX2()) return;
+    const int base = h[0].i0;
+    const int last = h[count - 1].i1 - base;
+    // Only columns whose 2-byte read stays on samples the hints name.
+    int end = count;
+    while (end > 0 && h[end - 1].i0 - base + 1 > last) --end;
+    end &= ~3;
+    for (int d = 0; d < end; ++d) {
+      w0[d] = h[d].w0;
+      w1[d] = h[d].w1;
+      offsets[d] = h[d].i0 - base;
+    }
+    prepared = end;
+  }
+  void Into(unsigned char* dst, const unsigned char* src, int count) const {
+    int first = 0;
+    if (prepared) first = XGrowPrepared8_AVX2(dst, src, w0, w1, offsets, prepared);
+    const int base = hints[0].i0;
+    for (int d = first; d < count; ++d) {
+      const FScaleHint& k = hints[d];
+      const unsigned char* s = src + (k.i0 - base);
+      if (k.i0 < k.i1) {
+        dst[d] = Sample<unsigned char>::Convert(static_cast<double>(k.w1) * Sample<unsigned char>::Widen(s[1]) +
+                                                static_cast<double>(k.w0) * Sample<unsigned char>::Widen(s[0]));
+      } else {
+        dst[d] = s[0];
+      }
+    }
+  }
+  const unsigned char* operator()(const unsigned char* src, unsigned char* buffer, int count) const {
+    Into(buffer, src, count);
+    return buffer;
+  }
+};
+
+template <typename T>
+XGrow<T> MakeXGrow(const FScaleHint* hints, int count) {
+  if constexpr (std::is_same_v<T, unsigned char>) return XGrow<T>(hints, count);
+  else return XGrow<T>{hints};
+}
+
 template <typename T>
 inline T* RowOf(const CPixels& v, int plane, std::ptrdiff_t y) {
   return reinterpret_cast<T*>(v.planes[plane] + y * v.rowBytes);
 }
 
 template <typename T, typename X>
-void YCopy(CPixels& dst, const CPixels& src, X x) {
+void YCopy(CPixels& dst, const CPixels& src, const X& x) {
   const int W = dst.width;
   for (int p = dst.planeCount - 1; p >= 0; --p)
     for (int j = 0; j < dst.height; ++j) x.Into(RowOf<T>(dst, p, j), RowOf<T>(src, p, j), W);
 }
 
 template <typename T, typename X>
-void YShrink(CPixels& dst, const CPixels& src, T* row, double* acc, const FScaleHint* yHints, double yScale, X x) {
+void YShrink(CPixels& dst, const CPixels& src, T* row, double* acc, const FScaleHint* yHints, double yScale, const X& x) {
   const int W = dst.width;
   const int top = yHints[0].i0;
   for (int p = dst.planeCount - 1; p >= 0; --p) {
@@ -210,7 +397,7 @@ void YShrink(CPixels& dst, const CPixels& src, T* row, double* acc, const FScale
 }
 
 template <typename T, typename X>
-void YGrow(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint* yHints, X x) {
+void YGrow(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint* yHints, const X& x) {
   const int W = dst.width;
   const std::ptrdiff_t step = src.rowBytes / static_cast<std::ptrdiff_t>(sizeof(T));
   for (int p = dst.planeCount - 1; p >= 0; --p) {
@@ -276,7 +463,7 @@ void YGrow(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint*
     YCopy<T>(dst, src, XShrink<T>{xHints, xScale});                                                             \
   }                                                                                                             \
   void Scale_YCopy_XGrow_##S(CPixels& dst, const CPixels& src, const FScaleHint* xHints) {                      \
-    YCopy<T>(dst, src, XGrow<T>{xHints});                                                                       \
+    YCopy<T>(dst, src, MakeXGrow<T>(xHints, dst.width));                                                                       \
   }                                                                                                             \
   void Scale_YShrink_XCopy_##S(CPixels& dst, const CPixels& src, double* acc, const FScaleHint* yHints,         \
                                double yScale) {                                                                 \
@@ -288,7 +475,7 @@ void YGrow(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint*
   }                                                                                                             \
   void Scale_YShrink_XGrow_##S(CPixels& dst, const CPixels& src, T* row, double* acc, const FScaleHint* xHints,  \
                                const FScaleHint* yHints, double yScale) {                                       \
-    YShrink<T>(dst, src, row, acc, yHints, yScale, XGrow<T>{xHints});                                           \
+    YShrink<T>(dst, src, row, acc, yHints, yScale, MakeXGrow<T>(xHints, dst.width));                                           \
   }                                                                                                             \
   void Scale_YGrow_XCopy_##S(CPixels& dst, const CPixels& src, const FScaleHint* yHints) {                      \
     YGrow<T>(dst, src, nullptr, nullptr, yHints, XCopy<T>{});                                                   \
@@ -299,7 +486,7 @@ void YGrow(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint*
   }                                                                                                             \
   void Scale_YGrow_XGrow_##S(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint* xHints,      \
                              const FScaleHint* yHints) {                                                        \
-    YGrow<T>(dst, src, rowA, rowB, yHints, XGrow<T>{xHints});                                                   \
+    YGrow<T>(dst, src, rowA, rowB, yHints, MakeXGrow<T>(xHints, dst.width));                                                   \
   }
 
 KALVEX_SCALE_KERNELS(unsigned char, 8)
