@@ -102,30 +102,30 @@ class PNGDecodeTable : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(PNGDecodeTable, DecodesToTheSamePlanesAsLibpng) {
   const DecodeCase& c = GetParam();
-  PngSpec spec;
-  spec.width = c.width;
-  spec.height = c.height;
-  spec.colorType = c.colorType;
-  spec.interlaced = c.interlaced;
+  PngImage image;
+  image.width = c.width;
+  image.height = c.height;
+  image.colorType = c.colorType;
+  image.interlaced = c.interlaced;
   const int paletteSize = 40;
   // Indexes beyond the palette's 40 entries are not written, libpng refuses them.
-  spec.pixels = Noise(static_cast<std::size_t>(c.width) * c.height * Channels(c.colorType), c.width * 31 + c.height,
+  image.pixels = Noise(static_cast<std::size_t>(c.width) * c.height * Channels(c.colorType), c.width * 31 + c.height,
                       c.colorType == PNG_COLOR_TYPE_PALETTE ? paletteSize : 256);
   if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
     for (int i = 0; i < paletteSize; ++i)
-      spec.palette.push_back(png_color{static_cast<png_byte>(i * 6), static_cast<png_byte>(255 - i),
+      image.palette.push_back(png_color{static_cast<png_byte>(i * 6), static_cast<png_byte>(255 - i),
                                        static_cast<png_byte>(i * 37)});
-    for (int i = 0; i < c.paletteAlphaCount; ++i) spec.paletteAlpha.push_back(static_cast<unsigned char>(i * 11 + 3));
+    for (int i = 0; i < c.paletteAlphaCount; ++i) image.paletteAlpha.push_back(static_cast<unsigned char>(i * 11 + 3));
   }
   if (c.key) {
-    spec.hasKey = true;
+    image.hasKey = true;
     // A key that occurs in the image.
-    spec.key.gray = spec.pixels[0];
-    spec.key.red = spec.pixels[0];
-    spec.key.green = spec.pixels[1 % spec.pixels.size()];
-    spec.key.blue = spec.pixels[2 % spec.pixels.size()];
+    image.key.gray = image.pixels[0];
+    image.key.red = image.pixels[0];
+    image.key.green = image.pixels[1 % image.pixels.size()];
+    image.key.blue = image.pixels[2 % image.pixels.size()];
   }
-  const Bytes file = WritePng(spec);
+  const Bytes file = WritePng(image);
   const Decoded expected = LibpngDecode(file);
   auto map = Decode(file);
   ASSERT_TRUE(map);
@@ -142,14 +142,14 @@ INSTANTIATE_TEST_SUITE_P(ColourTypes, PNGDecodeTable, ::testing::ValuesIn(kDecod
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PNGDecoder, InterlacedImageEqualsTheSameImageStoredPlain) {
-  PngSpec spec;
-  spec.width = 8;
-  spec.height = 8;
-  spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-  spec.pixels = Noise(8 * 8 * 4, 5);
-  auto plain = Decode(WritePng(spec));
-  spec.interlaced = true;
-  auto interlaced = Decode(WritePng(spec));
+  PngImage image;
+  image.width = 8;
+  image.height = 8;
+  image.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+  image.pixels = Noise(8 * 8 * 4, 5);
+  auto plain = Decode(WritePng(image));
+  image.interlaced = true;
+  auto interlaced = Decode(WritePng(image));
   ASSERT_TRUE(plain && interlaced);
   EXPECT_EQ(Planes(*plain), Planes(*interlaced));
 }

@@ -14,7 +14,7 @@ namespace pngtest {
 
 using Bytes = std::vector<unsigned char>;
 
-struct PngSpec {
+struct PngImage {
   int width = 1;
   int height = 1;
   int colorType = PNG_COLOR_TYPE_RGB;
@@ -41,7 +41,7 @@ inline void Append(png_structp png, png_bytep data, png_size_t size) {
   out->insert(out->end(), data, data + size);
 }
 
-inline Bytes WritePng(const PngSpec& spec) {
+inline Bytes WritePng(const PngImage& image) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -50,21 +50,21 @@ inline Bytes WritePng(const PngSpec& spec) {
     throw std::runtime_error("libpng could not write the test image");
   }
   png_set_write_fn(png, &out, Append, nullptr);
-  png_set_IHDR(png, info, spec.width, spec.height, 8, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, image.width, image.height, 8, image.colorType,
+               image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   // Every filter type in play, so that each reconstruction is exercised.
   png_set_filter(png, 0, PNG_ALL_FILTERS);
-  if (!spec.palette.empty())
-    png_set_PLTE(png, info, const_cast<png_color*>(spec.palette.data()), static_cast<int>(spec.palette.size()));
-  if (!spec.paletteAlpha.empty())
-    png_set_tRNS(png, info, const_cast<png_byte*>(spec.paletteAlpha.data()), static_cast<int>(spec.paletteAlpha.size()),
+  if (!image.palette.empty())
+    png_set_PLTE(png, info, const_cast<png_color*>(image.palette.data()), static_cast<int>(image.palette.size()));
+  if (!image.paletteAlpha.empty())
+    png_set_tRNS(png, info, const_cast<png_byte*>(image.paletteAlpha.data()), static_cast<int>(image.paletteAlpha.size()),
                  nullptr);
-  if (spec.hasKey) png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16*>(&spec.key));
+  if (image.hasKey) png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16*>(&image.key));
   png_write_info(png, info);
-  const std::size_t rowBytes = static_cast<std::size_t>(spec.width) * Channels(spec.colorType);
-  std::vector<png_bytep> rows(spec.height);
-  for (int y = 0; y < spec.height; ++y) rows[y] = const_cast<png_bytep>(spec.pixels.data() + y * rowBytes);
+  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * Channels(image.colorType);
+  std::vector<png_bytep> rows(image.height);
+  for (int y = 0; y < image.height; ++y) rows[y] = const_cast<png_bytep>(image.pixels.data() + y * rowBytes);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
