@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 
 namespace Native {
 
@@ -20,7 +21,12 @@ std::string Folder(const std::string& path) {
 }  // namespace
 
 ApplicationDelegate* GetApplicationDelegate() { return delegate; }
-void SetApplicationDelegate(ApplicationDelegate* d) { delegate = d; }
+void SetApplicationDelegate(ApplicationDelegate* d) {
+  // Screen changes reach whichever delegate is in place from the first one on.
+  static const int screens = Screens::AddChangeHandler([] { NotifyScreenParametersChanged(); });
+  (void)screens;
+  delegate = d;
+}
 
 void SetApplicationActive(bool active) {
   Application& app = Application::Shared();

@@ -10,6 +10,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -183,9 +184,13 @@ TEST_F(NativeMenus, ActivationSwitchesTellTheDelegate) {
   SetApplicationActive(false);
   SetApplicationActive(true);
   NotifyScreenParametersChanged();
+  ScreenInfo screen;
+  screen.frame = screen.visibleFrame = {{0, 0}, {800, 600}};
+  Headless::SetScreens({screen});
   SetApplicationDelegate(nullptr);
-  EXPECT_EQ(delegate.log, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(delegate.log, (std::vector<int>{0, 1, 2, 2}));  // told by hand, then by the screens
   EXPECT_TRUE(app->IsActive());
+  Application::UseHeadless();  // the default screens again
   EXPECT_FALSE(CodeBundlePath().empty());
   EXPECT_EQ(CodeBundleResourcesPath(), CodeBundlePath() + "/Resources");
 }
