@@ -59,6 +59,11 @@ class DesktopMenus : public ::testing::Test {
   void SetUp() override {
     if (app.IsHeadless()) GTEST_SKIP() << "no display could be opened";
   }
+  // The display's own work for the windows that went (their pending paints) runs
+  // before the next test.
+  void TearDown() override {
+    if (!app.IsHeadless()) app.NextEvent(0, RunLoop::Main().Now() + 0.2, kDefaultRunLoopMode, false);
+  }
   Application& app = Application::Shared();
 };
 
