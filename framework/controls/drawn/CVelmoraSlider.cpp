@@ -2,6 +2,7 @@
 
 #include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CSystemPort.h"
+#include "framework/pixels/CIconSet.h"
 #include "framework/pixels/CMemoryPixmap.h"
 
 namespace Kalvex {
@@ -198,16 +199,68 @@ void CVelmoraSlider::DrawTrackFill(const CRectL& rect)
 
 void CVelmoraSlider::DrawTrack(const CRegion&, const CRegion&)
 {
-  // The groove's theme icons are drawn by the look; the fill goes over them.
+  CSystemPort* port = DrawingPort();
+  if (!port) return;
+  const SliderGeometry::Frame f = Frame();
+  const SliderGeometry::Metrics m = Metrics();
+  const int start = SliderGeometry::AxisStart(f), end = SliderGeometry::AxisEnd(f);
+  CDrawTools& tools = *CDrawTools::Get();
+  const CIcon *first, *middle, *last;
+  switch (style_) {
+    case kSlider_Block:
+      first = f.vertical ? &tools.Icon_Slider2GrooveTop() : &tools.Icon_Slider2GrooveLeft();
+      middle = f.vertical ? &tools.Icon_Slider2GrooveVMid() : &tools.Icon_Slider2GrooveHMid();
+      last = f.vertical ? &tools.Icon_Slider2GrooveBottom() : &tools.Icon_Slider2GrooveRight();
+      break;
+    case kSlider_Solvane:
+      first = f.vertical ? &tools.Icon_Slider3GrooveTop() : &tools.Icon_Slider3GrooveLeft();
+      middle = f.vertical ? &tools.Icon_Slider3GrooveVMid() : &tools.Icon_Slider3GrooveHMid();
+      last = f.vertical ? &tools.Icon_Slider3GrooveBottom() : &tools.Icon_Slider3GrooveRight();
+      break;
+    default:
+      first = f.vertical ? &tools.Icon_SliderGrooveTop() : &tools.Icon_SliderGrooveLeft();
+      middle = f.vertical ? &tools.Icon_SliderGrooveVMid() : &tools.Icon_SliderGrooveHMid();
+      last = f.vertical ? &tools.Icon_SliderGrooveBottom() : &tools.Icon_SliderGrooveRight();
+      break;
+  }
+  port->Plot(*middle, SliderGeometry::Band(f, start + m.capLength, end - m.capLength, m.trackNear, m.trackFar));
+  port->Plot(*first, SliderGeometry::Band(f, start + m.trackEnd, start + m.capLength, m.trackNear, m.trackFar));
+  port->Plot(*last, SliderGeometry::Band(f, end - m.capLength, end - m.trackEnd, m.trackNear, m.trackFar));
   CRectL fill;
   if (fill_ != kSliderFill_None && GetTrackFillRect(fill)) DrawTrackFill(fill);
 }
 
 void CVelmoraSlider::DrawIndicator(const CRegion&, const CRegion&, int position)
 {
-  CRectL fill;
   CSystemPort* port = DrawingPort();
-  if (fill_ == kSliderFill_None || !port || !GetIndicatorFillRect(fill, position)) return;
+  if (!port) return;
+  const SliderGeometry::Frame f = Frame();
+  CDrawTools& tools = *CDrawTools::Get();
+  const bool large = GetSize() == kControlSize_Large;
+  const CIconSet* set;
+  switch (style_) {
+    case kSlider_Block:
+      set = f.vertical ? (f.flipped ? &tools.IconSet_Slider2RtButton() : &tools.IconSet_Slider2LfButton())
+                       : (f.flipped ? &tools.IconSet_Slider2DnButton() : &tools.IconSet_Slider2UpButton());
+      break;
+    case kSlider_Solvane:
+      set = f.vertical ? (f.flipped ? &tools.IconSet_Slider3RtButton() : &tools.IconSet_Slider3LfButton())
+                       : (f.flipped ? &tools.IconSet_Slider3DnButton() : &tools.IconSet_Slider3UpButton());
+      break;
+    default:
+      if (f.vertical)
+        set = f.flipped ? (large ? &tools.IconSet_SliderRtButtonLg() : &tools.IconSet_SliderRtButtonSm())
+                        : (large ? &tools.IconSet_SliderLfButtonLg() : &tools.IconSet_SliderLfButtonSm());
+      else
+        set = f.flipped ? (large ? &tools.IconSet_SliderDnButtonLg() : &tools.IconSet_SliderDnButtonSm())
+                        : (large ? &tools.IconSet_SliderUpButtonLg() : &tools.IconSet_SliderUpButtonSm());
+      break;
+  }
+  const CFlags<unsigned int> state = GetStateBits();
+  port->Plot(set->State(IsAble(), IsActive(), state.IsSet(kState_Pressed), state.IsSet(kState_Rollover)),
+             SliderGeometry::IndicatorIconRect(f, Metrics(), position));
+  CRectL fill;
+  if (fill_ == kSliderFill_None || !GetIndicatorFillRect(fill, position)) return;
   int first, last;
   GetPositionRange(first, last);
   double t = last <= first ? 0 : static_cast<double>(position - first) / (last - first);

@@ -16,8 +16,8 @@ int ClampToInt(double x)
   return static_cast<int>(std::clamp(x, -2147483648.0, 2147483647.0));
 }
 
-// A band along the whole track from `from` to `to`, `near` to `far` pixels inside
-// the base edge.
+}  // namespace
+
 CRectL Band(const Frame& f, int from, int to, int near, int far)
 {
   const CRectL& b = f.bounds;
@@ -29,8 +29,13 @@ CRectL Band(const Frame& f, int from, int to, int near, int far)
   return CRectL(from, b.bottom - far, to, b.bottom - near);
 }
 
-int Start(const Frame& f) { return f.vertical ? f.bounds.top : f.bounds.left; }
-int End(const Frame& f) { return f.vertical ? f.bounds.bottom : f.bounds.right; }
+int AxisStart(const Frame& f) { return f.vertical ? f.bounds.top : f.bounds.left; }
+int AxisEnd(const Frame& f) { return f.vertical ? f.bounds.bottom : f.bounds.right; }
+
+namespace {
+
+int Start(const Frame& f) { return AxisStart(f); }
+int End(const Frame& f) { return AxisEnd(f); }
 
 double PositionCount(double minimum, double maximum)
 {

@@ -85,6 +85,12 @@ struct Frame {
   bool flipped;
 };
 
+// The ends of the track's axis (left and right, or top and bottom), and a band
+// along it from `from` to `to`, `near` to `far` pixels inside the base edge.
+int AxisStart(const Frame& frame);
+int AxisEnd(const Frame& frame);
+CRectL Band(const Frame& frame, int from, int to, int near, int far);
+
 // first = start + p; last = end - (p | 1), never before first.
 void PositionRange(const Frame& frame, const Metrics& m, int& first, int& last);
 CRectL TrackRect(const Frame& frame, const Metrics& m);
