@@ -273,4 +273,6 @@ bool CMessenger::ConfirmBullseyeSurrender(bool force) { return g_bullseye ? g_bu
 
 void CMessenger::SetWindowFocus(WindowFocus* focus) { g_windowFocus = focus; }
 
+CMessenger::WindowFocus* CMessenger::GetWindowFocus() { return g_windowFocus; }
+
 }  // namespace Kalvex

@@ -119,6 +119,7 @@ public:
     virtual void FocusContentView(COSWindow window) = 0;
   };
   static void SetWindowFocus(WindowFocus* focus);
+  static WindowFocus* GetWindowFocus();
 
 protected:
   void SetSupervisor(CMessenger* supervisor) { supervisor_ = supervisor; }

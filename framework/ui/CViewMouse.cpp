@@ -169,7 +169,13 @@ CObjID CView::ContextualButton(const CMouseClick& c) const
 bool CView::ClickFocus(const CMouseClick&)
 {
   if (!NoFocusOnClick() && CanBullseye()) {
-    if (IsBullseye()) return true;
+    if (IsBullseye()) {
+      // The focus already: its window comes to the keyboard if it is not there.
+      if (WindowFocus* focus = GetWindowFocus())
+        if (COSWindow window = OSWindowTarget())
+          if (!focus->IsKeyWindow(window)) focus->MakeKeyWindow(window);
+      return true;
+    }
     return BecomeBullseye(DoesSupressSurrenders());
   }
   if (!DoesSupressSurrenders() && !CMessenger::ConfirmBullseyeSurrender(false)) return false;

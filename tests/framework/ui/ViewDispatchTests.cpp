@@ -165,6 +165,35 @@ TEST_F(DispatchTest, RefusedFocusChangeEndsTheClickSilently)
   (void)plain;
 }
 
+TEST_F(DispatchTest, ClickOnTheFocusBringsItsWindowToTheKeyboard)
+{
+  struct Focus : CMessenger::WindowFocus {
+    bool IsKeyWindow(COSWindow) override { return key; }
+    bool CanBecomeKey(COSWindow) override { return true; }
+    void MakeKeyWindow(COSWindow w) override
+    {
+      made.push_back(w);
+      key = true;
+    }
+    void FocusContentView(COSWindow) override {}
+    bool key = false;
+    std::vector<COSWindow> made;
+  };
+  struct Windowed : RecordingPane {
+    using RecordingPane::RecordingPane;
+    COSWindow OSWindowTarget() const override { return const_cast<Windowed*>(this); }
+  };
+  auto* field = new Windowed(log, "field", *root, CRectL(100, 0, 150, 30), kView_Bullseye, 0, kID_NULL);
+  ASSERT_TRUE(field->BecomeBullseye(false));
+  Focus focus;
+  CMessenger::SetWindowFocus(&focus);
+  root->ClickView(At(110, 10, 1));
+  root->ClickView(At(110, 10, 5));
+  CMessenger::SetWindowFocus(nullptr);
+  EXPECT_EQ(focus.made, std::vector<COSWindow>{field});  // once: then it is key
+  EXPECT_EQ(log.Count("Click", "field"), 2);
+}
+
 TEST_F(DispatchTest, WheelFallsBackToTheParentInItsCoordinates)
 {
   auto* inner = new RecordingPane(log, "inner", *b, CRectL(5, 6, 25, 26), 0, 0, kID_NULL);
