@@ -6,6 +6,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CMenuBar.h"
+#include "framework/ui/CSystemAlert.h"
 #include "framework/ui/CallbackGuard.h"
 #include "platform/ui/Application.h"
 
@@ -42,6 +43,7 @@ ApplicationDesktop& OwnDesktop()
 CApplication::CApplication() : CProcess(true)
 {
   application_ = this;
+  CSystemAlertUI::InstallIfNone();
   InstallEventHooks();
 }
 

@@ -1,5 +1,7 @@
 #include "framework/ui/CSystemAlert.h"
 
+#include "framework/drawing/CCursor.h"
+#include "framework/foundation/CAlertUI.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CProcess.h"
 #include "platform/ui/Alert.h"
@@ -97,6 +99,11 @@ CObjID CSystemAlert::Run(EAlertStyle style, EAlertIcon icon, EAlertMode, const C
                         : icon == kAlertIcon_Stop                            ? Native::kCriticalAlertStyle
                                                                              : Native::kInformationalAlertStyle);
     if (!titleText.IsEmpty()) alert.SetWindowTitle(ToOSString(titleText));
+    // The cursor is only a courtesy: one that cannot be loaded does not stop the alert.
+    try {
+      ArrowCursor().Set();
+    } catch (...) {
+    }
     Native::Beep();
     const int answer = alert.RunModal() - Native::kAlertFirstButtonReturn;
     // Each button answers its own id, the second included (No, Don't Apply).
@@ -112,6 +119,23 @@ CObjID CSystemAlert::Run(EAlertStyle style, EAlertIcon icon, EAlertMode, const C
     Native::Beep();
     return kAlert_Cancel;
   }
+}
+
+void CSystemAlertUI::Beep() { Native::Beep(); }
+
+void CSystemAlertUI::RunAlert(int style, int icon, int mode, const CString& message, const CString& detail,
+                              const CString& title)
+{
+  CSystemAlert().Run(EAlertStyle(style), EAlertIcon(icon), EAlertMode(mode), message, detail, title, kAlert_OK);
+}
+
+void CSystemAlertUI::InstallIfNone()
+{
+  static CSystemAlertUI ui;
+  CAlertUI* current = CAlertUI::Get();
+  CAlertUI::Install(nullptr);
+  CAlertUI* fallback = CAlertUI::Get();
+  CAlertUI::Install(current == fallback ? &ui : current);
 }
 
 }  // namespace Kalvex

@@ -2,6 +2,7 @@
 // The platform's own alert with localisable button labels, answering which button
 // was pressed; and the alert styles, icons and result ids that every alert shares.
 
+#include "framework/foundation/CAlertUI.h"
 #include "framework/foundation/CObjID.h"
 #include "framework/foundation/CString.h"
 
@@ -61,6 +62,16 @@ public:
   // pointer are not used.
   CObjID Run(EAlertStyle style, EAlertIcon icon, EAlertMode mode, const CString& message, const CString& detail,
              const CString& title, CObjID id = CObjID(), void* data = nullptr);
+};
+
+// The reporter's alerts and beep through the system alert.
+class CSystemAlertUI : public CAlertUI {
+public:
+  void Beep() override;
+  void RunAlert(int style, int icon, int mode, const CString& message, const CString& detail,
+                const CString& title) override;
+  // Installs the shared one unless another is installed.
+  static void InstallIfNone();
 };
 
 }  // namespace Kalvex

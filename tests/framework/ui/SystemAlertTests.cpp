@@ -9,6 +9,7 @@
 #include "framework/ui/CSystemAlert.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "support/RecordingAlertUI.h"
 #include "support/TestProcess.h"
 
 using namespace Kalvex;
@@ -117,6 +118,27 @@ TEST_F(SystemAlert, AFailureAnswersCancelWithABeepAndLeavesTheModalState)
   EXPECT_EQ(CSystemAlert().Run(kAlertStyle_OK, kAlertIcon_Note, kAlertMode_Modal, CString("m"), CString(), CString()),
             kAlert_Cancel);
   EXPECT_EQ(log, "");
+}
+
+TEST_F(SystemAlert, TheReportersAlertsGoThroughTheSystemAlertUnlessAnotherIsInstalled)
+{
+  {
+    support::RecordingAlertUI recording;
+    CSystemAlertUI::InstallIfNone();
+    EXPECT_EQ(CAlertUI::Get(), &recording);
+  }
+  CSystemAlertUI::InstallIfNone();
+  std::u16string message;
+  Native::Alert::SetResponder([&](const Native::Alert& a) {
+    message = a.MessageText();
+    return Native::kAlertFirstButtonReturn;
+  });
+  CAlertUI::Get()->RunAlert(0, 4, 1, CString("$$$/Test/Alert/Task=Could not save"), CString("disk full"), CString());
+  EXPECT_EQ(message, u"Could not save");
+  const unsigned long beeps = Native::BeepCount();
+  CAlertUI::Get()->Beep();
+  EXPECT_EQ(Native::BeepCount(), beeps + 1);
+  CAlertUI::Install(nullptr);
 }
 
 }  // namespace
