@@ -157,10 +157,12 @@ void CTip::Show(bool now)
 
 void CTip::Hide()
 {
+  ReleasePlatformText();
+  // The shared state and window are the current tip's: another tip hides nothing.
   TipState& s = State();
+  if (s.current && s.current != this) return;
   s.pending = s.visible = s.recentlyHidden = false;
   StopTimer();
-  ReleasePlatformText();
   Native::ToolTipWindow::Release();
 }
 

@@ -205,6 +205,8 @@ TEST_F(TipTest, DestroyingATipThatIsNotCurrentLeavesTheShownOneOpen)
   CTip::SetCurrentTip(TipOf(left));
   RunFor(1.01);
   ASSERT_TRUE(Shows("left"));
+  TipOf(right)->Hide();  // not current: hides nothing of the shown tip
+  EXPECT_TRUE(Shows("left"));
   right->DeleteAllTips();
   EXPECT_TRUE(Shows("left"));
   delete right;  // the view's teardown as well
