@@ -1,5 +1,6 @@
 // The host's one way in: EntryFI, and the entry that makes, keeps and deletes the
 // filter object and starts and stops the framework around it.
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,14 @@ void Delete(CMarrowickFilter* object) noexcept
     try {
         delete object;
     } catch (...) {}
+}
+
+// A factory answering nothing is a failure like one that throws.
+CMarrowickFilter* Made(CMarrowickFilter* object)
+{
+    if (!object)
+        throw std::bad_alloc();
+    return object;
 }
 
 } // namespace
@@ -93,7 +102,7 @@ void CMarrowickFilter::Entry(short selector, FilterRecord* record, void** data, 
             } else {
                 KalvexInitialize();
             }
-            object = Create(creationArgument);
+            object = Made(Create(creationArgument));
             answer = object->DispatchAbout(reinterpret_cast<AboutRecord*>(record), data);
             CMarrowickFilter* doomed = object;
             object = nullptr;
@@ -108,7 +117,7 @@ void CMarrowickFilter::Entry(short selector, FilterRecord* record, void** data, 
             object = current_;
             if (!object) {
                 KalvexInitialize();
-                object = Create(creationArgument);
+                object = Made(Create(creationArgument));
                 const PropertyProcs* procs = record ? record->propertyProcs : nullptr;
                 object->InitializeHiDPIOnce(procs);
                 object->InitializeUI(procs);

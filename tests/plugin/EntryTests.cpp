@@ -80,6 +80,8 @@ const EntryCase kEntryCases[] = {
      true,
      1},
     {"CStringInPrepare", [](Script& s) { s.prepare.answer = Answer::kCString; }, {}, kPrepare, 1, false, 1, true, 1},
+    {"FactoryAnswersNothing", [](Script& s) { s.factoryAnswersNull = true; }, {}, kParameters, 1, false, 0, true, 0},
+    {"FactoryAnswersNothingForAbout", [](Script& s) { s.factoryAnswersNull = true; }, {}, kAbout, 1, false, 0, true, 0},
     {"FactoryThrowsInPrepare", [](Script& s) { s.factoryThrows = true; }, {}, kPrepare, 1, false, 0, true, 0},
     {"ContinueRefusedKeepsTheObject",
      [](Script& s) { s.doContinue.answer = Answer::kFalse; },

@@ -123,6 +123,8 @@ bool TestFilter::ConfigureMemory(unsigned int total, unsigned int& buffer, unsig
 
 Kalvex::CMarrowickFilter* Kalvex::CMarrowickFilter::Create(int)
 {
+    if (PluginTest::TheScript().factoryAnswersNull)
+        return nullptr;
     if (PluginTest::TheScript().factoryThrows)
         throw std::runtime_error("the factory failed");
     return new PluginTest::TestFilter();

@@ -21,6 +21,7 @@ struct Hook {
 struct Script {
     Hook parameters, prepareMemory{Answer::kBase}, prepare, start, doContinue, finish, aboutBox, menuBar{Answer::kBase};
     bool factoryThrows = false;
+    bool factoryAnswersNull = false;
     bool shellSplit = false; // the shell's memory split instead of the base's
     bool refuseSplit = false;
     int heapSetUps = 0;
