@@ -977,29 +977,25 @@ private:
         __m128d const step = mStep, dstep = mDStep;
         __m128d xy = _mm_set_pd(Y, X);
         __m128d dd = _mm_set1_pd(D);
-        __m256d const half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0);
+        __m256d const half = _mm256_set1_pd(0.5);
         int k = 0;
         for (; k + 8 <= n; k += 8) {
             __m256d q[4];
             Positions8<Affine>(xy, dd, step, dstep, q);
             __m128i i[4];
-            // Signs clear: positions at or beyond 0 (or NaN, whose int fails
-            // the window). The window lies inside the source, so a rounded
-            // position inside it is one inside the source.
+            // Signs clear: positions at or beyond 0, which round by adding a
+            // half (or NaN, whose int fails the window). The window lies
+            // inside the source, so a rounded position inside it is one
+            // inside the source.
             int negative = 0;
 #pragma GCC unroll 4
             for (int j = 0; j < 4; ++j) {
-                __m256d const r = _mm256_add_pd(q[j], _mm256_or_pd(_mm256_and_pd(q[j], sign), half));
                 negative |= _mm256_movemask_pd(q[j]);
-                i[j] = _mm256_cvttpd_epi32(r);
+                i[j] = _mm256_cvttpd_epi32(_mm256_add_pd(q[j], half));
             }
             P* const d = pixels + k;
-            if (negative == 0) {
-                __m256i ix, iy;
-                Deinterleave(i, ix, iy);
-                if (Gather<M>(d, ix, iy))
-                    continue;
-            }
+            if (negative == 0 && Gather<M>(d, _mm256_set_m128i(i[1], i[0]), _mm256_set_m128i(i[3], i[2])))
+                continue;
             alignas(32) double at[16];
             for (int j = 0; j < 4; ++j)
                 _mm256_store_pd(at + 4 * j, q[j]);
@@ -1020,16 +1016,15 @@ private:
             D = _mm_cvtsd_f64(dd);
     }
 
-    // The eight pixels at (ix, iy), inside the source, gathered from the
-    // window that holds them all; false when no window does.
+    // The eight pixels at the rounded positions xy (four [x, y] pairs in
+    // each half), gathered from the window that holds them all; false when
+    // no window does.
     template <int M>
-    [[gnu::always_inline]] bool Gather(P* d, __m256i ix, __m256i iy)
+    [[gnu::always_inline]] bool Gather(P* d, __m256i first, __m256i second)
     {
-        __m256i rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(mWindow.x0));
-        __m256i ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(mWindow.y0));
-        if (!Holds(rx, ry)) {
+        if (!Holds(first, second)) {
             // The first position decides the window, once it lies inside the source.
-            int const x = _mm256_cvtsi256_si32(ix), y = _mm256_cvtsi256_si32(iy);
+            int const x = _mm256_cvtsi256_si32(first), y = _mm256_extract_epi32(first, 1);
             Point<int> const size = mSource.Size();
             if (static_cast<unsigned>(x) >= static_cast<unsigned>(size.x)
                 || static_cast<unsigned>(y) >= static_cast<unsigned>(size.y) || !warp::FindWindow(mSource, x, y, mWindow)
@@ -1037,17 +1032,21 @@ private:
                 mWindow = {};
                 return false;
             }
-            rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(mWindow.x0));
-            ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(mWindow.y0));
-            if (!Holds(rx, ry))
+            if (!Holds(first, second))
                 return false;
         }
-        constexpr int kShift = sizeof(P) == 4 ? 2 : 3;
-        __m256i const offset = _mm256_add_epi32(_mm256_mullo_epi32(ry, _mm256_set1_epi32(static_cast<int>(mWindow.stride))),
-                                                _mm256_slli_epi32(rx, kShift));
-        // Loads one by one: the processor's gather is slower than its loads.
-        alignas(32) std::int32_t at[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), offset);
+        constexpr int kBytes = sizeof(P);
+        __m256i const origin = _mm256_setr_epi32(mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0,
+                                                 mWindow.y0, mWindow.x0, mWindow.y0);
+        int const stride = static_cast<int>(mWindow.stride);
+        __m256i const scale = _mm256_setr_epi32(kBytes, stride, kBytes, stride, kBytes, stride, kBytes, stride);
+        // x * bytes + y * stride in the low half of each pair.
+        __m256i const a = _mm256_mullo_epi32(_mm256_sub_epi32(first, origin), scale);
+        __m256i const b = _mm256_mullo_epi32(_mm256_sub_epi32(second, origin), scale);
+        alignas(32) std::int32_t pairs[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pairs), _mm256_add_epi32(a, _mm256_srli_epi64(a, 32)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pairs + 8), _mm256_add_epi32(b, _mm256_srli_epi64(b, 32)));
+        std::int32_t const at[8] = {pairs[0], pairs[2], pairs[4], pairs[6], pairs[8], pairs[10], pairs[12], pairs[14]};
         unsigned char const* const base = mWindow.base;
         if constexpr (M == kStoreMultiply) {
             for (int j = 0; j < 8; ++j) {
@@ -1107,15 +1106,20 @@ private:
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
     }
 
-    [[gnu::always_inline]] bool Holds(__m256i rx, __m256i ry) const
+    // Whether the window holds every [x, y] pair of both halves.
+    [[gnu::always_inline]] bool Holds(__m256i first, __m256i second) const
     {
         if (!mWindow.base)
             return false;
-        __m256i const below = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), rx),
-                                              _mm256_cmpgt_epi32(_mm256_setzero_si256(), ry));
-        __m256i const beyond = _mm256_or_si256(_mm256_cmpgt_epi32(rx, _mm256_set1_epi32(mWindow.w - 1)),
-                                               _mm256_cmpgt_epi32(ry, _mm256_set1_epi32(mWindow.h - 1)));
-        return _mm256_testz_si256(_mm256_or_si256(below, beyond), _mm256_set1_epi32(-1));
+        __m256i const origin = _mm256_setr_epi32(mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0,
+                                                 mWindow.y0, mWindow.x0, mWindow.y0);
+        __m256i const last = _mm256_setr_epi32(mWindow.w - 1, mWindow.h - 1, mWindow.w - 1, mWindow.h - 1,
+                                               mWindow.w - 1, mWindow.h - 1, mWindow.w - 1, mWindow.h - 1);
+        // Unsigned: a position before the window's origin counts as far beyond it.
+        __m256i const a = _mm256_sub_epi32(first, origin), b = _mm256_sub_epi32(second, origin);
+        __m256i const in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(a, last), last),
+                                            _mm256_cmpeq_epi32(_mm256_max_epu32(b, last), last));
+        return _mm256_movemask_epi8(in) == -1;
     }
 
     Source const& mSource;
