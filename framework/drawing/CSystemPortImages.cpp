@@ -31,6 +31,22 @@ void MapDestination(Native::GraphicsContext& c, const CRectL& d) {
   c.ConcatCTM({1, 0, 0, -1, 0, double(d.bottom - d.top)});
 }
 
+// Whether the last plane of an 8-bit map is 255 over all of r, which lies inside it.
+bool OpaqueAlpha(const CMemoryPixmap& pix, const CRectL& r) {
+  const CRectL b = pix.Bounds();
+  if (pix.GetPixBits() != 8 || !pix.Base() || r.left < b.left || r.top < b.top || r.right > b.right ||
+      r.bottom > b.bottom)
+    return false;
+  const unsigned char* plane = pix.Base() + std::size_t(pix.GetPlanes() - 1) * std::size_t(pix.GetPlaneBytes());
+  for (int y = r.top; y < r.bottom; ++y) {
+    const unsigned char* row = plane + std::size_t(y - b.top) * std::size_t(pix.GetRowBytes()) + (r.left - b.left);
+    unsigned char all = 0xFF;
+    for (int x = 0; x < r.right - r.left; ++x) all &= row[x];
+    if (all != 0xFF) return false;
+  }
+  return true;
+}
+
 Native::Rect Whole(const CRectL& d) { return {{0, 0}, {double(d.right - d.left), double(d.bottom - d.top)}}; }
 
 }  // namespace
@@ -59,6 +75,11 @@ void CSystemPort::DrawPixmap(const CMemoryPixmap& pix, const CRectL& src, const 
       break;
     case 4: convert = PrepareDisplayRGBAlphaNoBlend; break;
     default: return;
+  }
+  if (pix.GetPlanes() == 4 && OpaqueAlpha(pix, src)) {
+    // Every pixel opaque: the colour alone says it all.
+    convert = PrepareDisplayRGB;
+    alpha = false;
   }
   CDisplayPixmap display(32, w, h);
   if (!display.Base()) return;

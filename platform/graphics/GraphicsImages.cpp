@@ -74,6 +74,85 @@ bool ImageMatrix(const AffineTransform& dev, const Rect& r, int width, int heigh
   return true;
 }
 
+// Whether every pixel of a 32-bit image with alpha first is opaque.
+bool Opaque(const Image& image) {
+  for (int y = 0; y < image.Height(); ++y) {
+    const unsigned char* row = image.Data() + std::size_t(y) * image.BytesPerRow();
+    std::uint32_t all = 0xFF;
+    for (int x = 0; x < image.Width(); ++x) {
+      std::uint32_t w;
+      std::memcpy(&w, row + 4 * x, 4);
+      all &= w;  // the alpha byte comes first in memory
+    }
+    if ((all & 0xFF) != 0xFF) return false;
+  }
+  return true;
+}
+
+// Nearest sampling straight into caller memory of A, R, G, B bytes, for an
+// upright placement on whole pixels of an image that replaces what it covers;
+// false when the drawing library must do it. Samples at pixel centres as the
+// library does, edges padded.
+bool DirectImage(GraphicsContext::Impl& m, const AffineTransform& toDevice, const Rect& deviceRect,
+                 const Image& image) {
+  if (!m.Bitmap() || m.kind != PixelLayout::Kind::ARGBPremultiplied || !m.state.masks.empty() ||
+      !m.state.clipKnown || !m.state.antialias)
+    return false;
+  if (toDevice.b != 0 || toDevice.c != 0) return false;
+  const PixelLayout::Kind kind = KindOf(image);
+  const bool skipFirst = kind == PixelLayout::Kind::XRGB;
+  if (kind != PixelLayout::Kind::ARGBPremultiplied && kind != PixelLayout::Kind::ARGB && !skipFirst) return false;
+  if (m.state.blend != kBlendCopy && m.state.blend != kBlendNormal) return false;
+  const double x1 = deviceRect.origin.x, y1 = deviceRect.origin.y;
+  const double x2 = x1 + deviceRect.size.width, y2 = y1 + deviceRect.size.height;
+  if (!Integral(x1) || !Integral(y1) || !Integral(x2) || !Integral(y2)) return false;
+  // Colours not premultiplied need their alpha to be whole; over what is there,
+  // every pixel must be opaque.
+  if (!skipFirst && (kind == PixelLayout::Kind::ARGB || m.state.blend == kBlendNormal) && !Opaque(image)) return false;
+  const PixelRect rect =
+      PixelRect{int(std::round(x1)), int(std::round(y1)), int(std::round(x2)), int(std::round(y2))}.Intersect(m.Bounds());
+  if (rect.Empty()) return true;
+  const AffineTransform back = Inverse(toDevice);
+  const int w = image.Width(), h = image.Height();
+  std::vector<int> columns(std::size_t(rect.right - rect.left));
+  for (int x = rect.left; x < rect.right; ++x) {
+    const double u = std::floor(back.a * (x + 0.5) + back.tx);
+    columns[std::size_t(x - rect.left)] = int(std::clamp(u, 0.0, double(w - 1)));
+  }
+  for (const PixelRect& c : m.state.clip) {
+    const PixelRect area = rect.Intersect(c);
+    if (area.Empty()) continue;
+    int lastRow = -1;
+    unsigned char* lastOut = nullptr;
+    const std::size_t bytes = std::size_t(area.right - area.left) * 4;
+    for (int y = area.top; y < area.bottom; ++y) {
+      const double v = std::floor(back.d * (y + 0.5) + back.ty);
+      const int row = int(std::clamp(v, 0.0, double(h - 1)));
+      unsigned char* out = m.PixelAddress(area.left, y);
+      if (row == lastRow) {
+        std::memcpy(out, lastOut, bytes);
+        continue;
+      }
+      const unsigned char* in = image.Data() + std::size_t(row) * image.BytesPerRow();
+      const int* col = columns.data() + (area.left - rect.left);
+      auto* o = reinterpret_cast<std::uint32_t*>(out);
+      const auto* i32 = reinterpret_cast<const std::uint32_t*>(in);
+      const int n = area.right - area.left;
+      // The alpha byte, first in memory, is the word's low byte here.
+      const std::uint32_t opaque = skipFirst ? 0xFFu : 0u;
+      for (int x = 0; x < n; ++x) {
+        std::uint32_t w;
+        std::memcpy(&w, i32 + col[x], 4);
+        w |= opaque;
+        std::memcpy(o + x, &w, 4);
+      }
+      lastRow = row;
+      lastOut = out;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void GraphicsContext::DrawImage(const Rect& r, const Image& image) {
@@ -83,6 +162,11 @@ void GraphicsContext::DrawImage(const Rect& r, const Image& image) {
   if (!Invertible(dev) || !Usable(n)) return;
   cairo_matrix_t matrix;
   if (!ImageMatrix(dev, r, image.Width(), image.Height(), matrix)) return;
+  {
+    const AffineTransform place{r.size.width / image.Width(), 0, 0, -r.size.height / image.Height(), r.origin.x,
+                                r.origin.y + r.size.height};
+    if (DirectImage(m, dev.After(place), dev.ApplyToRect(n), image)) return;
+  }
   const PixelRect area = Impl::RoundOut(dev.ApplyToRect(n)).Intersect(m.Bounds());
   if (area.Intersect(m.ClipExtents()).Empty()) return;
   cairo_surface_t* surface = Surface(image);

@@ -48,6 +48,36 @@ PangoLayout* MakeLayout(PangoContext* context, const std::string& utf8, const Fo
   return layout;
 }
 
+// The last one-line layout, kept because a caller that draws a line measures it
+// first: the measure and the drawing then share one layout.
+struct LineCache {
+  std::string description, text;
+  bool underline = false;
+  PangoLayout* layout = nullptr;
+};
+
+LineCache& Cache() {
+  static LineCache cache;
+  return cache;
+}
+
+// A one-line layout of the text, from the cache when it holds it; the caller unrefs.
+PangoLayout* LineLayout(const std::string& utf8, const Font& font, bool underline) {
+  LineCache& c = Cache();
+  if (c.layout && c.text == utf8 && c.description == font.Description() && c.underline == underline) {
+    g_object_ref(c.layout);
+    return c.layout;
+  }
+  PangoLayout* layout = MakeLayout(MeasuringContext(), utf8, font, underline);
+  if (c.layout) g_object_unref(c.layout);
+  c.layout = layout;
+  c.text = utf8;
+  c.description = font.Description();
+  c.underline = underline;
+  g_object_ref(layout);
+  return layout;
+}
+
 Size LogicalSize(PangoLayout* layout) {
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
@@ -63,7 +93,7 @@ void SetWidth(PangoLayout* layout, double width) {
 }  // namespace
 
 Size GraphicsContext::TextSize(const std::string& utf8, const Font& font) {
-  PangoLayout* layout = MakeLayout(MeasuringContext(), utf8, font, false);
+  PangoLayout* layout = LineLayout(utf8, font, false);
   const Size s = utf8.empty() ? Size{} : LogicalSize(layout);
   g_object_unref(layout);
   return s;
@@ -83,47 +113,49 @@ namespace {
 // Lays the text's top-left on r's top-left corner, upright: when user space grows
 // upward on the device the layout is flipped about r.
 void DrawLayout(GraphicsContext::Impl& m, const GraphicsContext::TextStyle& style, const Rect& r,
-                const std::function<PangoLayout*(PangoContext*)>& make) {
+                const std::function<PangoLayout*()>& make) {
   const AffineTransform dev = m.Device();
   const Rect n = Normalized(r);
   if (!style.font || !Invertible(dev) || !Usable(n)) return;
-  const PixelRect area = GraphicsContext::Impl::RoundOut(dev.ApplyToRect(n)).Intersect(m.Bounds());
+  // The layouts come from the unhinted measuring context, so that what is drawn
+  // matches what was measured.
+  PangoLayout* layout = make();
+  const bool downward = dev.d > 0;
+  // Only the pixels under the ink (and its underline) can change.
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  const double inkTop = downward ? n.origin.y + ink.y : n.origin.y + n.size.height - ink.y - ink.height;
+  const Rect inkRect{{n.origin.x + ink.x - 1, inkTop - 1}, {double(ink.width) + 2, double(ink.height) + 2}};
+  const PixelRect area = GraphicsContext::Impl::RoundOut(dev.ApplyToRect(n))
+                             .Intersect(GraphicsContext::Impl::RoundOut(dev.ApplyToRect(inkRect)))
+                             .Intersect(m.Bounds());
+  // Painting is held to whole pixels of r (a clip on whole pixels stays cheap).
   m.Paint(area, [&] {
     m.SetMatrix(dev);
-    cairo_new_path(m.cr);
-    cairo_rectangle(m.cr, n.origin.x, n.origin.y, n.size.width, n.size.height);
-    cairo_clip(m.cr);
-    const bool downward = dev.d > 0;
     if (downward) {
       cairo_translate(m.cr, n.origin.x, n.origin.y);
     } else {
       cairo_translate(m.cr, n.origin.x, n.origin.y + n.size.height);
       cairo_scale(m.cr, 1, -1);
     }
-    PangoContext* context = pango_cairo_create_context(m.cr);
-    SetOptions(context);
-    PangoLayout* layout = make(context);
     m.SetSource(style.color, m.state.blend);
     cairo_move_to(m.cr, 0, 0);
     pango_cairo_show_layout(m.cr, layout);
-    g_object_unref(layout);
-    g_object_unref(context);
   });
+  g_object_unref(layout);
 }
 
 }  // namespace
 
 void GraphicsContext::DrawText(const std::string& utf8, const TextStyle& style, const Rect& r) {
   if (utf8.empty() || !style.font) return;
-  DrawLayout(*impl_, style, r, [&](PangoContext* context) {
-    return MakeLayout(context, utf8, *style.font, style.underline);
-  });
+  DrawLayout(*impl_, style, r, [&] { return LineLayout(utf8, *style.font, style.underline); });
 }
 
 void GraphicsContext::DrawTextBox(const std::string& utf8, const TextStyle& style, int alignment, const Rect& r) {
   if (utf8.empty() || !style.font) return;
-  DrawLayout(*impl_, style, r, [&](PangoContext* context) {
-    PangoLayout* layout = MakeLayout(context, utf8, *style.font, style.underline);
+  DrawLayout(*impl_, style, r, [&] {
+    PangoLayout* layout = MakeLayout(MeasuringContext(), utf8, *style.font, style.underline);
     SetWidth(layout, std::fabs(r.size.width));
     switch (alignment) {
       case kTextAlignRight: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;

@@ -255,3 +255,50 @@ TEST(Text, UnderlineAddsALine) {
 
 }  // namespace
 }  // namespace Native
+
+namespace Native {
+namespace {
+
+// Opaque images drawn straight into caller memory give what the drawing library
+// gives for the same placement, at several scales and clips.
+TEST(Images, DirectDrawingMatchesTheLibrary) {
+  std::vector<unsigned char> pixels(7 * 5 * 4);
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = 0xFF;
+    pixels[i + 1] = static_cast<unsigned char>(i * 7);
+    pixels[i + 2] = static_cast<unsigned char>(i * 13);
+    pixels[i + 3] = static_cast<unsigned char>(i * 29);
+  }
+  struct Case {
+    AlphaInfo alpha;
+    Rect r;
+    bool clip;
+  } cases[] = {{AlphaInfo::First, {{3, 2}, {14, 10}}, false}, {AlphaInfo::PremultipliedFirst, {{0, 0}, {7, 5}}, false},
+               {AlphaInfo::NoneSkipFirst, {{1, 1}, {21, 15}}, true},  {AlphaInfo::First, {{-4, -3}, {40, 31}}, true},
+               {AlphaInfo::First, {{2, 3}, {5, 3}}, false}};
+  for (const Case& c : cases) {
+    auto image = Image::Make(pixels.data(), pixels.size(), 7, 5, 8, 32, 28, ColorSpace::RGB, c.alpha, false);
+    ASSERT_TRUE(image);
+    std::vector<unsigned char> memory(32 * 24 * 4, 0x55);
+    auto direct = GraphicsContext::MakeBitmap(memory.data(), memory.size(), 32, 24, 8, 32, 128, ColorSpace::RGB,
+                                              AlphaInfo::PremultipliedFirst);
+    auto library = GraphicsContext::MakeSurface(32, 24, 1, false);
+    ASSERT_TRUE(direct && library);
+    for (auto* ctx : {direct.get(), library.get()}) {
+      if (c.clip) {
+        const Rect clips[2] = {{{0, 0}, {10, 24}}, {{20, 5}, {12, 10}}};
+        ctx->ClipToRects(clips, 2);
+      }
+      ctx->DrawImage(c.r, *image);
+    }
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const std::uint32_t d = direct->PixelAt(x, y), l = library->PixelAt(x, y);
+        if (l == 0) continue;  // untouched by the library: the direct side kept its bytes
+        EXPECT_EQ(d, l) << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace Native
