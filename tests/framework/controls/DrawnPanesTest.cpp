@@ -280,3 +280,49 @@ TEST_F(DrawnPanes, SliderPositionsWithEqualLimitsAndAMappingHook)
 }
 
 }  // namespace
+
+namespace {
+
+// Records the areas the slider asks to redraw.
+class RedrawSlider : public TestSlider {
+public:
+  using TestSlider::TestSlider;
+  void RedrawContent(bool now) override
+  {
+    ++whole;
+    TestSlider::RedrawContent(now);
+  }
+  void RedrawContent(const CRegion& r, bool now) override
+  {
+    areas.push_back(r.GetBounds());
+    TestSlider::RedrawContent(r, now);
+  }
+  int whole = 0;
+  std::vector<CRectL> areas;
+};
+
+TEST_F(DrawnPanes, SliderStateRedrawsTheIndicatorsUnionOrAllWhenBitsChange)
+{
+  auto* slider = new RedrawSlider(*owner, CRectL(0, 0, 100, 12), CFlags<unsigned int>(), CFlags<unsigned int>(),
+                                  CObjID("test/slider"), kControlSize_Normal, kControlOrient_Horizontal, 20, 0, 87);
+  // From 20 (26) to 30 (36): indicators 21..32 and 31..42 across 3..12, grown by 5.
+  slider->SetState(slider->GetStateBits(), 30, 0, true);
+  ASSERT_EQ(1u, slider->areas.size());
+  EXPECT_EQ(CRectL(16, -2, 47, 17), slider->areas[0]);
+  EXPECT_EQ(0, slider->whole);
+  slider->SetState(slider->GetStateBits(), 30, 0, true);
+  EXPECT_EQ(1u, slider->areas.size());
+  slider->MouseEnter(CMouseState());
+  EXPECT_EQ(1, slider->whole);
+  EXPECT_TRUE(slider->GetStateBits().IsSet(CCustomSlider::kState_Rollover));
+  slider->MouseMove(CMouseState());
+  EXPECT_EQ(1, slider->whole);
+  slider->MouseLeave();
+  EXPECT_EQ(2, slider->whole);
+  // Tracking places the indicator by the cached position, pinned to the positions.
+  CFlags<unsigned int> tracking(CCustomSlider::kState_Tracking);
+  slider->SetState(tracking, 30, 500, true);
+  EXPECT_EQ(93, slider->CurrentPosition());
+}
+
+}  // namespace
