@@ -614,7 +614,10 @@ class CView : public virtual CMessenger {
     r.top += T(o.v * sign);
     r.bottom += T(o.v * sign);
   }
-  static void Move(CRegion& r, const CPointL& o, int sign) { r.Offset(o.h * sign, o.v * sign); }
+  static void Move(CRegion& r, const CPointL& o, int sign)
+  {
+    if (o.h != 0 || o.v != 0) r.Offset(o.h * sign, o.v * sign);
+  }
   void Redraw(CRegion& area, bool content);
   bool ClickFocus(const CMouseClick& c);
   CObjID ContextualButton(const CMouseClick& c) const;

@@ -364,6 +364,9 @@ void CView::DrawView(const CViewState& s)
     // What no child in front has taken yet; each child paints its pane region's
     // share of it, so every point is painted once.
     UntakenArea rest(R, children_.size());
+    // Each child is clipped to its share, so that moving the origin from child to
+    // child never moves the whole area's clip.
+    port_->SetClipRegion(CRegion());
     for (std::size_t i = 0; i < children_.size() && !rest.IsEmpty(); ++i) {
       CPane* child = children_[i];
       if (!child->IsVisible()) continue;
@@ -375,6 +378,7 @@ void CView::DrawView(const CViewState& s)
       CPointL origin;
       child->CalcOrigin(origin);
       port_->SetOrigin(origin);
+      port_->SetClipRegion(P);
       child->PaintPane(CViewState(child->GetPort() ? *child->GetPort() : *port_, P));
     }
     port_->SetOrigin(O);
@@ -396,6 +400,7 @@ void CView::DrawView(const CViewState& s)
     if (!CRegion::IntersectF(P, R, P)) continue;
     P.Offset(-off.h, -off.v);
     port_->SetOrigin(CPointL(O.h - off.h, O.v - off.v));
+    port_->SetClipRegion(P);
     child->PaintPane(CViewState(child->GetPort() ? *child->GetPort() : *port_, P));
   }
 }
