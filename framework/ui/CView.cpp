@@ -103,7 +103,15 @@ void CView::InsertChild(unsigned int index, CPane* pane)
   if (!pane) return;
   index = std::min(index, ChildCount());
   children_.insert(children_.begin() + index, pane);
-  pane->SetParent(this);
+  try {
+    pane->SetParent(this);
+  } catch (...) {
+    // A pane that could not attach is not left in the list for its constructor to
+    // destroy under it.
+    auto it = std::find(children_.begin(), children_.end(), pane);
+    if (it != children_.end()) children_.erase(it);
+    throw;
+  }
 }
 
 void CView::RemoveChild(CPane* pane)

@@ -152,10 +152,10 @@ class CViewPaintTracker {
   virtual void DrawFrame(const CViewState& s) = 0;
 };
 
-// Stand-ins for what views take from the drawing layer: the cursors, and the
-// shared offscreen image of buffered views with its copy onto the window. Unset
-// cursors change nothing; an unset image or copy is the theme cache's view image
-// and the window port's copy.
+// Replacements, for tests and tools, of what views take from the drawing layer:
+// the cursors, and the shared offscreen image of buffered views with its copy onto
+// the window. Unset entries are the arrow and contextual cursors, the theme cache's
+// view image and the window port's copy.
 struct CViewDrawingHooks {
   std::function<void()> arrowCursor;
   std::function<void()> contextualCursor;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "framework/controls/native/CTip.h"
+#include "framework/drawing/CCursor.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/ui/CContext.h"
@@ -77,11 +78,13 @@ void CView::MouseInContent(const CMouseState& m)
 void CView::SetCursor(const CMouseState&)
 {
   if (const auto& arrow = DrawingHooks().arrowCursor) arrow();
+  else ArrowCursor().Set();
 }
 
 void CView::SetContextualCursor(const CMouseState&)
 {
   if (const auto& contextual = DrawingHooks().contextualCursor) contextual();
+  else ContextualCursor().Set();
 }
 
 void CView::SetTip(const CMouseState& m)

@@ -1,4 +1,6 @@
 // The view tree: two-part states, children, tips, tab stops and coordinate spaces.
+#include <stdexcept>
+
 #include "ViewFixture.h"
 #include "framework/foundation/CKeyboardMessage.h"
 
@@ -105,6 +107,27 @@ TEST_F(ViewTreeTest, InsertChildClampsTheIndexAndAppends)
   CPane first(root, 0, CRectL(), 0, 0, 0, 0, kID_NULL);
   EXPECT_EQ(root.GetChild(0), &first);
   EXPECT_EQ(root.GetChildIndex(&a), 1u);
+}
+
+TEST_F(ViewTreeTest, PaneWhoseAttachingThrowsIsNotLeftInTheList)
+{
+  TestContext root(CRectL(0, 0, 200, 100));
+  root.Open();
+  CPane keeper(root, CRectL(0, 0, 10, 10), 0, 0, kID_NULL);
+  struct Fails : CPane {
+    using CPane::CPane;
+    void SetParent(CView* view) override
+    {
+      if (view) throw std::runtime_error("attach");
+      CPane::SetParent(view);
+    }
+  };
+  auto* f = new Fails(root, CRectL(0, 0, 10, 10), 0, 0, kID_NULL);
+  root.RemoveChild(f);
+  EXPECT_THROW(root.InsertChild(0, f), std::runtime_error);
+  EXPECT_EQ(root.ChildCount(), 1u);
+  EXPECT_EQ(root.GetChild(0), &keeper);
+  delete f;
 }
 
 TEST_F(ViewTreeTest, RemovedChildIsDetachedAndNotDeleted)
