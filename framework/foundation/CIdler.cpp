@@ -1,8 +1,5 @@
 #include "framework/foundation/CIdler.h"
 
-#include <exception>
-
-#include "framework/foundation/CError.h"
 #include "framework/foundation/CReporter.h"
 
 namespace Kalvex {
@@ -11,23 +8,6 @@ namespace {
 CIdler* g_head = nullptr;
 CIdler* g_tail = nullptr;
 
-// The framework's catch boundary for the exception being handled.
-void ReportCaught()
-{
-  try {
-    try {
-      throw;
-    } catch (const CException& e) {
-      CReporter::Get(true)->ReportError(e);
-    } catch (const std::exception& e) {
-      CReporter::Get(true)->ReportError(CError(e));
-    } catch (...) {
-      CReporter::Get(true)->ReportError(CException());
-    }
-  } catch (...) {
-    if (CReporter* reporter = CReporter::Get(true)) reporter->ReportUnknown();
-  }
-}
 }  // namespace
 
 CIdler::~CIdler()
@@ -114,7 +94,7 @@ void CIdler::Process()
   try {
     if (!DoProcess() && IsRunning()) StopRunning();
   } catch (...) {
-    ReportCaught();
+    ReportCaughtException();
   }
 }
 

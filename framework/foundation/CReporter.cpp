@@ -1,6 +1,9 @@
 #include "framework/foundation/CReporter.h"
 
+#include <exception>
+
 #include "framework/foundation/CAlertUI.h"
+#include "framework/foundation/CError.h"
 #include "framework/foundation/CService.h"
 #include "framework/foundation/CString.h"
 
@@ -38,5 +41,25 @@ void CReporter::ReportError(const CException& e) {
 }
 
 void CReporter::ReportUnknown() { ReportError(CException()); }
+
+void ReportCaughtException()
+{
+  try {
+    try {
+      throw;
+    } catch (const CException& e) {
+      CReporter::Get(true)->ReportError(e);
+    } catch (const std::exception& e) {
+      CReporter::Get(true)->ReportError(CError(e));
+    } catch (...) {
+      CReporter::Get(true)->ReportError(CException());
+    }
+  } catch (...) {
+    try {
+      if (CReporter* reporter = CReporter::Get(true)) reporter->ReportUnknown();
+    } catch (...) {
+    }
+  }
+}
 
 }  // namespace Kalvex

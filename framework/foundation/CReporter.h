@@ -15,4 +15,9 @@ class CReporter {
   static CReporter* Get(bool create);
 };
 
+// The framework's catch boundary for the exception being handled; call only inside a
+// catch block. A framework exception is reported as it is, a standard one as a CError,
+// anything else as a plain CException; when reporting fails, the reporter's ReportUnknown.
+void ReportCaughtException();
+
 }  // namespace Kalvex

@@ -6,12 +6,10 @@
 
 #include <utility>
 
+#include "framework/foundation/CReporter.h"
 #include "platform/ui/RunLoop.h"
 
 namespace Kalvex {
-
-// Reports the exception being handled; call only inside a catch block.
-void ReportCaughtException();
 
 // Runs f and answers true, or reports what it threw and answers false.
 template <typename F>
