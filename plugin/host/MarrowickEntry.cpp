@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/images/RowPool.h"
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/pixels/CVirtualBlock.h"
 #include "plugin/host/CMarrowickFilter.h"
@@ -34,6 +35,11 @@ void StopFramework() noexcept
     } catch (...) {}
     try {
         CVirtualBlock::SetAllocator(nullptr);
+    } catch (...) {}
+    // The host may unload the library once the call returns: no pool thread may be
+    // left running its code.
+    try {
+        Tavolin::RowPool::Shutdown();
     } catch (...) {}
 }
 

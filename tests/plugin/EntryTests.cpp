@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PluginFixture.h"
+#include "core/images/RowPool.h"
 #include "framework/foundation/CProcessInterface.h"
 #include "framework/pixels/CVirtualBlock.h"
 #include "framework/ui/CProcess.h"
@@ -190,6 +191,20 @@ TEST_F(Entry, OneObjectServesParametersPrepareStartAndFinish)
     EXPECT_EQ(TheScript().deleted, 1);
     EXPECT_EQ(CMarrowickFilter::Get(), nullptr);
     EXPECT_EQ(Kalvex::CMarrowickPlugin::Get(), nullptr);
+}
+
+TEST_F(Entry, NoRowPoolThreadOutlivesTheFrameworkAfterFinish)
+{
+    if (Tavolin::RowPool::Helpers() == 0)
+        GTEST_SKIP() << "one core: no pool threads";
+    ASSERT_EQ(Call(kParameters), 0);
+    ASSERT_EQ(Call(kPrepare), 0);
+    ASSERT_EQ(Call(kStart), 0);
+    // An image operation during the run starts the pool's threads.
+    Tavolin::RowPool::ForEachRange(64, 1, [](int, int) {});
+    EXPECT_GT(Tavolin::RowPool::RunningThreads(), 0);
+    EXPECT_EQ(Call(kFinish), 0);
+    EXPECT_EQ(Tavolin::RowPool::RunningThreads(), 0);
 }
 
 TEST_F(Entry, EntryFIWritesTheResultOverWhateverWasThere)
