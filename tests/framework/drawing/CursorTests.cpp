@@ -172,3 +172,78 @@ TEST(Cursors, IconCursorsTakeTheLowResolutionMap) {
 
 }  // namespace
 }  // namespace Kalvex
+
+#include "framework/foundation/CResourceDataProvider.h"
+#include "framework/pixels/PngTestSupport.h"
+#include "support/IconIndexWriter.h"
+#include "support/ResourceFixture.h"
+#include "support/TestProcess.h"
+
+namespace Kalvex {
+namespace {
+
+std::string GrayPng(int w, int h, unsigned char gray) {
+  pngtest::Bytes raw;
+  for (int y = 0; y < h; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < w; ++x) raw.push_back(gray);
+  }
+  const pngtest::Bytes file = pngtest::MakeFile(pngtest::Header(w, h, 8, 0), raw);
+  return std::string(file.begin(), file.end());
+}
+
+// The icon index serves cursor 26050 at both resolutions with a hot spot; the
+// resource file holds a PNG named "Hand.png" that the index does not know.
+class CursorResources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture.Write("hand.png", GrayPng(12, 10, 200));
+    fixture.CompileAndOpen("PNGf 9 \"Hand.png\" hand.png\n");
+    const std::string low = GrayPng(8, 8, 40), high = GrayPng(16, 16, 80);
+    TestSupport::IconFamilySpec cursor;
+    cursor.name = "Alpha_26050";
+    cursor.offset[0][0] = 1, cursor.size[0][0] = static_cast<std::uint32_t>(low.size());
+    cursor.offset[1][0] = 1, cursor.size[1][0] = static_cast<std::uint32_t>(high.size());
+    cursor.width[0] = cursor.height[0] = 8;
+    cursor.width[1] = cursor.height[1] = 16;
+    cursor.hotX[0] = 3, cursor.hotY[0] = 5;
+    const std::string files[4] = {"Low.dat", "High.dat", "", ""};
+    const auto index = TestSupport::WriteIconIndex(files, {cursor});
+    fixture.Write("IconResources.idx", std::string(index.begin(), index.end()));
+    fixture.Write("Low.dat", "-" + low);
+    fixture.Write("High.dat", "-" + high);
+    process.resourcesPath = fixture.Folder();
+    CResourceDataProvider::Instance().Reset();
+  }
+  void TearDown() override { CResourceDataProvider::Instance().Reset(); }
+
+  TestSupport::ResourceFixture fixture{"cursors"};
+  TestSupport::TestProcess process;
+};
+
+TEST_F(CursorResources, IdsAreLookedUpInTheIconIndexAtBothResolutions) {
+  CIconCursor cursor(short(26050));
+  ASSERT_NE(cursor.NativeCursor(), nullptr);
+  const auto& info = Info(cursor.NativeCursor());
+  ASSERT_EQ(info.representations.size(), 2u);
+  EXPECT_EQ(info.representations[0].width, 8);
+  EXPECT_EQ(info.representations[1].width, 16);
+  EXPECT_EQ(info.representations[0].pixels[0], 0xFF282828u);
+  EXPECT_EQ(info.size.width, 8);
+  EXPECT_EQ(info.hotSpot.x, 3);
+  EXPECT_EQ(info.hotSpot.y, 5);
+  EXPECT_EQ(CreateMultiResolutionImage("26051", 0), nullptr);
+}
+
+TEST_F(CursorResources, NamesOnlyTheResourcesKnowGetTheHotSpotEightEight) {
+  CIconCursor cursor("Hand.png");
+  ASSERT_NE(cursor.NativeCursor(), nullptr);
+  EXPECT_EQ(Info(cursor.NativeCursor()).size.width, 12);
+  EXPECT_EQ(Info(cursor.NativeCursor()).hotSpot.x, 8);
+  EXPECT_EQ(Info(cursor.NativeCursor()).hotSpot.y, 8);
+  CIconCursor missing("Nowhere.png");
+  EXPECT_EQ(missing.NativeCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace Kalvex
