@@ -136,11 +136,12 @@ TEST(WaitCursors, StepThroughTheEightWatches) {
   EXPECT_EQ(Native::CurrentCursor(), watches[0]->NativeCursor());
   // Two separate objects whose frames advance on their own.
   EXPECT_NE(&WaitCursor(), &AnimatedWaitCursor());
+  const unsigned int a = WaitCursor().Frame(), b = AnimatedWaitCursor().Frame();
   WaitCursor().Set();
   WaitCursor().Set();
   AnimatedWaitCursor().Set();
-  EXPECT_EQ(WaitCursor().Frame(), 1u);
-  EXPECT_EQ(AnimatedWaitCursor().Frame(), 0u);
+  EXPECT_EQ(WaitCursor().Frame(), (a + 2) % 8);
+  EXPECT_EQ(AnimatedWaitCursor().Frame(), (b + 1) % 8);
   for (CIconCursor* w : watches) w->DisposeCursor();
 }
 
@@ -174,6 +175,7 @@ TEST(Cursors, IconCursorsTakeTheLowResolutionMap) {
 }  // namespace Kalvex
 
 #include "framework/foundation/CResourceDataProvider.h"
+#include "framework/foundation/KalvexStartup.h"
 #include "framework/pixels/PngTestSupport.h"
 #include "support/IconIndexWriter.h"
 #include "support/ResourceFixture.h"
@@ -214,8 +216,13 @@ class CursorResources : public ::testing::Test {
     fixture.Write("High.dat", "-" + high);
     process.resourcesPath = fixture.Folder();
     CResourceDataProvider::Instance().Reset();
+    // The module's resource file is found once; earlier tests found none.
+    ClearResourceRefNum();
   }
-  void TearDown() override { CResourceDataProvider::Instance().Reset(); }
+  void TearDown() override {
+    CResourceDataProvider::Instance().Reset();
+    ClearResourceRefNum();
+  }
 
   TestSupport::ResourceFixture fixture{"cursors"};
   TestSupport::TestProcess process;
