@@ -397,3 +397,42 @@ TEST(DrawToolsIcons, MissingResourcesGiveEmptyValues) {
 
 }  // namespace
 }  // namespace Kalvex
+
+namespace Kalvex {
+namespace {
+
+class FontHookProcess : public CProcessAppearance {
+ public:
+  void MakeFont(EFont which, CFont& font) override {
+    seen.push_back(which);
+    if (which == kFontUISmallBold) font.SetSize(font.GetSize() + 5);
+  }
+  std::vector<EFont> seen;
+};
+
+TEST(DrawToolsFonts, TheProcessHookSeesEveryFontByItsNumber) {
+  FontHookProcess process;
+  CDrawTools tools;
+  CFont& (CDrawTools::*const fonts[22])() = {
+      &CDrawTools::Font_System,          &CDrawTools::Font_Application,      &CDrawTools::Font_UI,
+      &CDrawTools::Font_UIBold,          &CDrawTools::Font_UIItalic,         &CDrawTools::Font_UIBoldItalic,
+      &CDrawTools::Font_UILarge,         &CDrawTools::Font_UILargeBold,      &CDrawTools::Font_UILargeItalic,
+      &CDrawTools::Font_UILargeBoldItalic, &CDrawTools::Font_UIMedium,       &CDrawTools::Font_UIMediumBold,
+      &CDrawTools::Font_UIMediumItalic,  &CDrawTools::Font_UIMediumBoldItalic, &CDrawTools::Font_UISmall,
+      &CDrawTools::Font_UISmallBold,     &CDrawTools::Font_UISmallItalic,    &CDrawTools::Font_UISmallBoldItalic,
+      &CDrawTools::Font_UIMicro,         &CDrawTools::Font_UIMicroBold,      &CDrawTools::Font_UIMicroItalic,
+      &CDrawTools::Font_UIMicroBoldItalic};
+  for (auto font : fonts) (tools.*font)();
+  for (auto font : fonts) (tools.*font)();  // made once: the hook is not asked again
+  ASSERT_EQ(process.seen.size(), 22u);
+  for (int i = 0; i < 22; ++i) EXPECT_EQ(process.seen[i], i);
+  // The adjusted font is the one kept.
+  EXPECT_EQ(tools.Font_UISmallBold().GetSize(), tools.Font_UISmall().GetSize() + 5);
+  // Bold and italic by the traits of each group's fonts.
+  EXPECT_TRUE(tools.Font_UIMicroBoldItalic().GetStyle().IsSet(1));
+  EXPECT_TRUE(tools.Font_UIMicroBoldItalic().GetStyle().IsSet(2));
+  EXPECT_FALSE(tools.Font_UILargeItalic().GetStyle().IsSet(1));
+}
+
+}  // namespace
+}  // namespace Kalvex
