@@ -1,0 +1,109 @@
+#pragma once
+// Pieces shared by the host readers and writers: the block walk, the scratch
+// buffer and the samples of one channel in it.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/exchange/HostAccess.h"
+#include "core/images/TiledImage.h"
+#include "core/model/Rect.h"
+
+namespace Tavolin::HostBlocks {
+
+inline constexpr int kBlock = 256;
+
+// Number of 256 x 256 blocks over an area, in 64 bits.
+inline std::int64_t BlockCount(std::int64_t width, std::int64_t height)
+{
+    return ((width + kBlock - 1) / kBlock) * ((height + kBlock - 1) / kBlock);
+}
+
+// Progress per block; the area counted in blocks, so that areas smaller than
+// one block still advance.
+inline double ProgressStep(std::int64_t width, std::int64_t height)
+{
+    std::int64_t const n = BlockCount(width, height);
+    return n > 0 ? 1.0 / static_cast<double>(n) : 1.0;
+}
+
+// Calls f(block) for every block of area, rows from the top, left to right.
+template <class F>
+void ForEachBlock(Rect<int> const& area, F&& f)
+{
+    for (int y = area.y; y < area.Bottom(); y += kBlock) {
+        int const h = std::min(kBlock, area.Bottom() - y);
+        for (int x = area.x; x < area.Right(); x += kBlock)
+            f(Rect<int>(x, y, std::min(kBlock, area.Right() - x), h));
+    }
+}
+
+inline HostAccess::Area ToArea(Rect<int> const& r)
+{
+    return HostAccess::Area{r.y, r.x, r.Bottom(), r.Right()};
+}
+
+inline int SampleBytes(int depth) { return depth == 16 ? 2 : 1; }
+
+// One block of one channel, sized for the deepest channel it will carry.
+class Scratch {
+public:
+    explicit Scratch(int deepest) : mBytes(static_cast<std::size_t>(std::max(deepest, 8) / 8) * kBlock * kBlock) {}
+    void* Data() { return mBytes.data(); }
+    HostAccess::PixelMemory Memory(int blockWidth, int depth)
+    {
+        return HostAccess::PixelMemory{mBytes.data(), blockWidth * depth, depth, 0, depth};
+    }
+    // Sample i of a buffer filled at depth.
+    std::uint32_t Sample(std::size_t i, int depth) const
+    {
+        if (depth == 16) {
+            std::uint16_t v;
+            std::memcpy(&v, mBytes.data() + 2 * i, 2);
+            return v;
+        }
+        return mBytes[i];
+    }
+    void Put(std::size_t i, int depth, std::uint32_t v)
+    {
+        if (depth == 16) {
+            auto const s = static_cast<std::uint16_t>(v);
+            std::memcpy(mBytes.data() + 2 * i, &s, 2);
+        } else {
+            mBytes[i] = static_cast<std::uint8_t>(v);
+        }
+    }
+
+private:
+    std::vector<std::uint8_t> mBytes;
+};
+
+// Calls f(pixel, i) for the pixels of block row by row, i counting them;
+// pixels of absent tiles are visited in a scratch copy whose changes are lost.
+template <class T, class F>
+void ForEachPixel(TiledImage<T>& image, Rect<int> const& block, F&& f)
+{
+    std::size_t i = 0;
+    for (int y = block.y; y < block.Bottom(); ++y) {
+        int x = block.x;
+        while (x < block.Right()) {
+            int const tileEnd = (x / kBlock + 1) * kBlock;
+            int const end = std::min(block.Right(), tileEnd);
+            if (typename TiledImage<T>::Tile* tile = image.GetTile(x, y)) {
+                T* p = tile->At(x % kBlock, y % kBlock);
+                for (int n = x; n < end; ++n)
+                    f(*p++, i++);
+            } else {
+                for (int n = x; n < end; ++n) {
+                    T lost = PixelTraits<T>::Default();
+                    f(lost, i++);
+                }
+            }
+            x = end;
+        }
+    }
+}
+
+} // namespace Tavolin::HostBlocks

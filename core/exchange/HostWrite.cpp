@@ -1,0 +1,220 @@
+#include <string>
+
+#include "core/exchange/HostBlocks.h"
+#include "core/exchange/HostPixels.h"
+#include "core/images/PlatformProgress.h"
+#include "core/images/SourceImage.h"
+#include "core/model/DocumentData.h"
+
+namespace Tavolin {
+
+using namespace HostBlocks;
+
+namespace {
+
+using Channel = HostAccess::Channel;
+
+[[noreturn]] void HostFailed()
+{
+    throw std::int16_t{-128};
+}
+
+// A channel's sample in the writer's range R, and back.
+template <std::uint32_t R>
+std::uint32_t FromChannel(std::uint32_t s, int depth)
+{
+    if (R == 255 && depth == 16)
+        return (s * 255u) >> 15;
+    if (R == 32768 && depth != 16)
+        return s * 32768u / 255u;
+    return s;
+}
+
+template <std::uint32_t R>
+std::uint32_t ToChannel(std::uint32_t v, int depth)
+{
+    if (R == 255 && depth == 16)
+        return v * 32768u / 255u;
+    if (R == 32768 && depth != 16)
+        return (v * 255u) >> 15;
+    return v;
+}
+
+// The pixel's component for a channel type; null for a type without one.
+template <class T>
+auto* Component(T& p, int type)
+{
+    using C = typename PixelTraits<T>::Channel;
+    switch (type) {
+    case kChannelRed:
+        return &p.r;
+    case kChannelGreen:
+        return &p.g;
+    case kChannelBlue:
+        return &p.b;
+    case kChannelFourth:
+        return &p.a;
+    default:
+        return static_cast<C*>(nullptr);
+    }
+}
+
+template <class T>
+void WriteHostPixels(TiledImage<T>& image)
+{
+    constexpr std::uint32_t R = PixelTraits<T>::kMax;
+    using C = typename PixelTraits<T>::Channel;
+    HostAccess& host = TheHost();
+    std::unique_ptr<HostAccess::ChannelPorts> ports = host.AcquireChannelPorts();
+    if (!ports)
+        HostFailed();
+    host.ClearAutoMask();
+
+    HostAccess::Channels const channels = host.DocumentChannels();
+    HostAccess::Area const f = host.FilterRect();
+    Point<int> const whole = host.WholeSize();
+    std::int64_t const left = std::max<std::int64_t>(f.left, 0);
+    std::int64_t const top = std::max<std::int64_t>(f.top, 0);
+    std::int64_t const right = std::min<std::int64_t>({f.right, whole.x, image.Size().x});
+    std::int64_t const bottom = std::min<std::int64_t>({f.bottom, whole.y, image.Size().y});
+    Rect<int> area;
+    if (right > left && bottom > top)
+        area = Rect<int>(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                         static_cast<int>(bottom - top));
+
+    PlatformProgress progress;
+    progress.SetProgress(0);
+    int deepest = 8;
+    for (auto const* list : {&channels.mergedComposite, &channels.targetComposite, &channels.alpha})
+        for (Channel const& c : *list)
+            deepest = std::max(deepest, SampleBytes(c.depth) * 8);
+    if (channels.targetTransparency)
+        deepest = std::max(deepest, SampleBytes(channels.targetTransparency->depth) * 8);
+    Scratch buffer(deepest);
+    double const step = ProgressStep(area.width, area.height);
+    double value = 0;
+    Channel const* const transparency = channels.targetTransparency ? &*channels.targetTransparency : nullptr;
+
+    ForEachBlock(area, [&](Rect<int> const& block) {
+        HostAccess::Area const at = ToArea(block);
+        for (Channel const& c : channels.mergedComposite) {
+            if (c.readPort == nullptr)
+                continue;
+            if (ports->CanRead(c.readPort) != 0 || ports->Read(c.readPort, at, buffer.Memory(block.width, c.depth)) != 0)
+                HostFailed();
+            ForEachPixel(image, block, [&](T& p, std::size_t i) {
+                std::uint32_t const a = p.a;
+                C* const comp = Component(p, c.type);
+                if (a == 0 || comp == nullptr)
+                    return;
+                std::uint32_t const h = FromChannel<R>(buffer.Sample(i, c.depth), c.depth);
+                float const v = (static_cast<float>(*comp * R) - static_cast<float>((R - a) * h)) / static_cast<float>(a);
+                std::int64_t n = static_cast<std::int64_t>(v);
+                *comp = static_cast<C>(std::clamp<std::int64_t>(n, 0, R));
+            });
+        }
+
+        Scratch mask(16);
+        int const maskDepth = transparency ? transparency->depth : 16;
+        if (transparency && transparency->readPort) {
+            if (ports->Read(transparency->readPort, at, mask.Memory(block.width, maskDepth)) != 0)
+                HostFailed();
+        } else {
+            std::size_t const n = static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height);
+            for (std::size_t i = 0; i < n; ++i)
+                mask.Put(i, maskDepth, ToChannel<R>(R, maskDepth));
+        }
+        auto maskAt = [&](std::size_t i) { return FromChannel<R>(mask.Sample(i, maskDepth), maskDepth); };
+
+        for (Channel const& c : channels.targetComposite) {
+            if (c.readPort == nullptr)
+                continue;
+            if (ports->Read(c.readPort, at, buffer.Memory(block.width, c.depth)) != 0)
+                HostFailed();
+            ForEachPixel(image, block, [&](T& p, std::size_t i) {
+                C* const comp = Component(p, c.type);
+                if (comp == nullptr || maskAt(i) == 0)
+                    return;
+                std::uint32_t const a = p.a;
+                std::uint32_t const t = FromChannel<R>(buffer.Sample(i, c.depth), c.depth);
+                *comp = static_cast<C>((t * (R - a) + std::uint32_t{*comp} * a) / R);
+            });
+        }
+        ForEachPixel(image, block, [&](T& p, std::size_t i) {
+            std::uint32_t const a = p.a;
+            p.a = static_cast<C>(((R - a) * maskAt(i) + R * a) / R);
+        });
+
+        for (Channel const& c : channels.targetComposite) {
+            if (c.readPort == nullptr)
+                continue;
+            if (ports->CanWrite(c.writePort) != 0)
+                HostFailed();
+            ForEachPixel(image, block, [&](T& p, std::size_t i) {
+                C const* const comp = Component(p, c.type);
+                buffer.Put(i, c.depth, comp ? ToChannel<R>(*comp, c.depth) : 0);
+            });
+            if (ports->Write(c.writePort, at, buffer.Memory(block.width, c.depth)) != 0)
+                HostFailed();
+        }
+        if (transparency && transparency->readPort && transparency->type == kChannelTransparency) {
+            if (ports->CanWrite(transparency->writePort) != 0)
+                HostFailed();
+            ForEachPixel(image, block, [&](T& p, std::size_t i) {
+                buffer.Put(i, transparency->depth, ToChannel<R>(p.a, transparency->depth));
+            });
+            if (ports->Write(transparency->writePort, at, buffer.Memory(block.width, transparency->depth)) != 0)
+                HostFailed();
+        }
+        value += step;
+        progress.SetProgress(std::min(value, 1.0));
+    });
+}
+
+void StorePlanesResource(HostAccess& host, std::string const& text)
+{
+    std::unique_ptr<HostAccess::Resources> resources = host.AcquireResources();
+    if (!resources)
+        HostFailed();
+    int const count = resources->Count(kPlanesResourceType);
+    if (count >= 2)
+        return;
+    // The new handle first, so that a host out of memory keeps the old planes.
+    std::unique_ptr<HostAccess::Handle> handle = resources->NewHandle(text.size());
+    if (!handle)
+        host.Fail(-108);
+    handle->Fill(text);
+    if (count == 1)
+        resources->Delete(kPlanesResourceType, 1);
+    resources->Add(kPlanesResourceType, *handle);
+}
+
+} // namespace
+
+void WriteHostPixels8(TiledImage<ImagePixel>& image)
+{
+    WriteHostPixels(image);
+}
+
+void WriteHostPixels16(TiledImage<ImagePixel16>& image)
+{
+    WriteHostPixels(image);
+}
+
+void SaveImage(Document& document)
+{
+    DocumentData& data = *document.GetDocumentData();
+    SourceImage* const source = data.GetSourceImage();
+    if (source == nullptr)
+        return;
+    if (ImageReference<TiledImage>* const ref = source->GetImage()) {
+        if (ref->Get8())
+            WriteHostPixels8(*ref->Get8());
+        else if (ref->Get16())
+            WriteHostPixels16(*ref->Get16());
+    }
+    std::string const text = data.DataRef();
+    StorePlanesResource(TheHost(), text);
+}
+
+} // namespace Tavolin

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "FakeHost.h"
+#include "ProgressRecorder.h"
+#include "core/exchange/HostPixels.h"
+#include "core/images/SourceImage.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+
+using namespace Tavolin;
+using support::FakeHost;
+using support::FakeHostError;
+using support::ProgressRecorder;
+
+namespace {
+
+std::uint32_t const kTvln = ('T' << 24) | ('v' << 16) | ('l' << 8) | 'n';
+
+// Samples that differ per position and channel, within the depth's range.
+std::uint32_t Sample(int depth, int x, int y, int salt)
+{
+    std::uint32_t const v = static_cast<std::uint32_t>(x * 7 + y * 13 + salt * 31);
+    return depth == 16 ? v % 32769 : v % 256;
+}
+
+// An RGB document of the given depth in the fake host, merged and target alike.
+struct HostDocument {
+    FakeHost host;
+    FakeHost::Plane* planes[3] = {};
+
+    HostDocument(int depth, int width, int height)
+    {
+        for (int c = 0; c < 3; ++c) {
+            planes[c] = host.AddPlane(depth, width, height, [=](int x, int y) { return Sample(depth, x, y, c); });
+            host.document.mergedComposite.push_back(FakeHost::ChannelOf(planes[c], c + 1));
+        }
+        host.document.targetComposite = host.document.mergedComposite;
+        host.filterRect = HostAccess::Area{0, 0, height, width};
+        host.wholeSize = Point<int>(width, height);
+    }
+};
+
+template <class T>
+T Pixel(TiledImage<T>& image, int x, int y)
+{
+    return *image.At(x, y);
+}
+
+TEST(ReadHostPixels, ReadsEachRowOfBlocksIn256WideBlocksClippedAtTheEdge)
+{
+    HostDocument doc(8, 600, 300);
+    unsigned stamp = 0;
+    auto image = ReadHostPixels8(doc.host, &doc.host.document.mergedComposite, nullptr, stamp);
+    ASSERT_TRUE(image);
+    std::vector<int> widths;
+    std::vector<int> tops;
+    for (auto const& call : doc.host.calls)
+        if (call.kind == 'r' && call.plane == doc.planes[0]) {
+            widths.push_back(call.area.right - call.area.left);
+            tops.push_back(call.area.top);
+        }
+    EXPECT_EQ(widths, (std::vector<int>{256, 256, 88, 256, 256, 88}));
+    EXPECT_EQ(tops, (std::vector<int>{0, 0, 0, 256, 256, 256}));
+    EXPECT_EQ(doc.host.acquired, doc.host.released);
+}
+
+TEST(ReadHostPixels, WithoutAnAlphaSourceKeepsTheColoursWithAlphaZeroAndEveryTilePresent)
+{
+    for (int depth : {8, 16}) {
+        HostDocument doc(depth, 300, 270);
+        unsigned stamp = 0;
+        auto check = [&](auto& image) {
+            EXPECT_EQ(image.Size(), Point<int>(300, 270));
+            for (int y = 0; y < 270; y += 17)
+                for (int x = 0; x < 300; x += 11) {
+                    auto const p = Pixel(image, x, y);
+                    EXPECT_EQ(p.r, Sample(depth, x, y, 0));
+                    EXPECT_EQ(p.g, Sample(depth, x, y, 1));
+                    EXPECT_EQ(p.b, Sample(depth, x, y, 2));
+                    EXPECT_EQ(p.a, 0u);
+                }
+            for (int row = 0; row < image.TileRows(); ++row)
+                for (int col = 0; col < image.TileColumns(); ++col)
+                    EXPECT_NE(image.GetTile(col * 256, row * 256), nullptr);
+        };
+        if (depth == 8)
+            check(*ReadHostPixels8(doc.host, &doc.host.document.mergedComposite, nullptr, stamp));
+        else
+            check(*ReadHostPixels16(doc.host, &doc.host.document.mergedComposite, nullptr, stamp));
+    }
+}
+
+TEST(ReadHostPixels, MapsATransparencySourceOfTheOtherDepthToTheReadersRange)
+{
+    struct Case {
+        int readerDepth, maskDepth;
+        std::uint32_t sample, alpha;
+    };
+    for (Case c : {Case{8, 16, 32768, 255}, Case{8, 16, 16384, 127}, Case{16, 8, 255, 32768}, Case{16, 8, 1, 128},
+                   Case{8, 8, 77, 77}, Case{16, 16, 1234, 1234}}) {
+        HostDocument doc(c.readerDepth, 4, 3);
+        auto* mask = doc.host.AddPlane(c.maskDepth, 4, 3, [&](int, int) { return c.sample; });
+        auto const alpha = FakeHost::ChannelOf(mask, 16);
+        unsigned stamp = 0;
+        std::uint32_t got = 0;
+        if (c.readerDepth == 8)
+            got = Pixel(*ReadHostPixels8(doc.host, &doc.host.document.mergedComposite, &alpha, stamp), 2, 1).a;
+        else
+            got = Pixel(*ReadHostPixels16(doc.host, &doc.host.document.mergedComposite, &alpha, stamp), 2, 1).a;
+        EXPECT_EQ(got, c.alpha) << c.readerDepth << " " << c.maskDepth << " " << c.sample;
+    }
+}
+
+TEST(ReadHostPixels, StampIsTheSumOfEverySampleReadModulo2To32)
+{
+    HostDocument doc(16, 700, 520);
+    auto* mask = doc.host.AddPlane(8, 700, 520, [](int x, int y) { return static_cast<std::uint32_t>(x ^ y) & 255; });
+    auto const alpha = FakeHost::ChannelOf(mask, 19);
+    std::uint32_t expected = 0;
+    for (int c = 0; c < 3; ++c)
+        for (std::uint32_t s : doc.planes[c]->samples)
+            expected += s;
+    for (std::uint32_t s : mask->samples)
+        expected += s;
+    unsigned stamp = 12345;
+    ReadHostPixels16(doc.host, &doc.host.document.mergedComposite, &alpha, stamp);
+    EXPECT_EQ(stamp, expected);
+}
+
+TEST(ReadHostPixels, NullListTouchesNothing)
+{
+    FakeHost host;
+    unsigned stamp = 99;
+    EXPECT_EQ(ReadHostPixels8(host, nullptr, nullptr, stamp), nullptr);
+    EXPECT_EQ(stamp, 99u);
+    EXPECT_EQ(host.acquired, 0);
+}
+
+TEST(ReadHostPixels, FailuresOfTheHostAreItsErrors)
+{
+    struct Case {
+        char const* what;
+        std::function<void(HostDocument&)> spoil;
+        std::int16_t code;
+    };
+    Case const cases[] = {
+        {"no suite", [](HostDocument& d) { d.host.portsAvailable = false; }, -128},
+        {"can-read fails", [](HostDocument& d) { d.host.failCallAfter = 0; }, -128},
+        {"read fails later", [](HostDocument& d) { d.host.failCallAfter = 9; }, -128},
+        {"empty bounds", [](HostDocument& d) { d.host.document.mergedComposite[0].bounds.right = 0; }, -50},
+        {"negative bounds",
+         [](HostDocument& d) { d.host.document.mergedComposite[0].bounds.left = 10; }, -50},
+        {"huge bounds",
+         [](HostDocument& d) {
+             d.host.document.mergedComposite[0].bounds.left = -2000000000;
+             d.host.document.mergedComposite[0].bounds.right = 2000000000;
+         },
+         -50},
+    };
+    for (Case const& c : cases) {
+        HostDocument doc(8, 8, 600);
+        c.spoil(doc);
+        unsigned stamp = 0;
+        try {
+            ReadHostPixels8(doc.host, &doc.host.document.mergedComposite, nullptr, stamp);
+            ADD_FAILURE() << c.what;
+        } catch (FakeHostError const& e) {
+            EXPECT_EQ(e.code, c.code) << c.what;
+        }
+        EXPECT_EQ(doc.host.acquired, doc.host.released) << c.what;
+    }
+}
+
+TEST(FlattenOverWhite, LaysPixelsOverWhiteAndClearsTheAlpha)
+{
+    struct Case {
+        unsigned r, a, expected;
+    };
+    TiledImage<ImagePixel> image8(Point<int>(4, 1), true);
+    Case const cases8[] = {{0, 0, 255}, {0, 128, 127}, {200, 255, 200}, {100, 51, (100 * 51 + 204 * 255) / 255}};
+    for (int i = 0; i < 4; ++i) {
+        ImagePixel p;
+        p.r = static_cast<std::uint8_t>(cases8[i].r);
+        p.g = p.b = 0;
+        p.a = static_cast<std::uint8_t>(cases8[i].a);
+        image8.Set(p, i, 0);
+    }
+    FlattenOverWhite8(image8);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Pixel(image8, i, 0).r, cases8[i].expected) << i;
+        EXPECT_EQ(Pixel(image8, i, 0).a, 0) << i;
+    }
+    EXPECT_EQ(Pixel(image8, 0, 0).g, 255);
+
+    TiledImage<ImagePixel16> image16(Point<int>(4, 1), true);
+    Case const cases16[] = {
+        {0, 0, 32768}, {0, 16384, 16384}, {20000, 32768, 20000}, {1000, 3000, (1000u * 3000 + 29768u * 32768) >> 15}};
+    for (int i = 0; i < 4; ++i) {
+        ImagePixel16 p;
+        p.r = static_cast<std::uint16_t>(cases16[i].r);
+        p.g = p.b = 0;
+        p.a = static_cast<std::uint16_t>(cases16[i].a);
+        image16.Set(p, i, 0);
+    }
+    FlattenOverWhite16(image16);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Pixel(image16, i, 0).r, cases16[i].expected) << i;
+        EXPECT_EQ(Pixel(image16, i, 0).a, 0) << i;
+    }
+}
+
+TEST(DoLoadImage, InstallsTheFlattenedCompositeAndReadsTheSingleOfPlanesResource)
+{
+    for (int depth : {8, 16}) {
+        std::uint32_t const R = depth == 8 ? 255 : 32768;
+        HostDocument doc(depth, 5, 4);
+        auto* mask = doc.host.AddPlane(depth, 5, 4, [&](int x, int) { return x == 0 ? 0 : R; });
+        doc.host.document.mergedTransparency = FakeHost::ChannelOf(mask, 16);
+        doc.host.resources[kTvln] = {std::string("pl\0nes", 6)};
+        Document document;
+        ProgressRecorder progress;
+        EXPECT_TRUE(DoLoadImage(document));
+        auto* ref = document.GetDocumentData()->GetSourceImage()->GetImage();
+        ASSERT_TRUE(ref);
+        auto check = [&](auto& image) {
+            EXPECT_EQ(Pixel(image, 0, 2).r, R);
+            EXPECT_EQ(Pixel(image, 3, 2).r, Sample(depth, 3, 2, 0));
+            EXPECT_EQ(Pixel(image, 3, 2).a, 0u);
+        };
+        if (depth == 8)
+            check(*ref->Get8());
+        else
+            check(*ref->Get16());
+        EXPECT_EQ(document.GetDocumentData()->DataRef(), std::string("pl\0nes", 6));
+        EXPECT_EQ(doc.host.acquired, doc.host.released);
+        EXPECT_FALSE(progress.shown.empty());
+    }
+}
+
+TEST(DoLoadImage, LeavesThePlanesTextWithoutOrWithSeveralResourcesAndTakesAnEmptyOne)
+{
+    struct Case {
+        std::vector<std::string> stored;
+        std::string expected;
+    };
+    for (Case const& c : {Case{{}, "old"}, Case{{"a", "b"}, "old"}, Case{{""}, ""}, Case{{"new"}, "new"}}) {
+        HostDocument doc(8, 2, 2);
+        doc.host.resources[kTvln] = c.stored;
+        Document document;
+        document.GetDocumentData()->DataRef("old");
+        DoLoadImage(document);
+        EXPECT_EQ(document.GetDocumentData()->DataRef(), c.expected);
+    }
+}
+
+TEST(DoLoadImage, WithoutAResourceSuiteKeepsTheNewImageAndThrows)
+{
+    HostDocument doc(8, 2, 2);
+    doc.host.resourcesAvailable = false;
+    Document document;
+    try {
+        DoLoadImage(document);
+        ADD_FAILURE();
+    } catch (FakeHostError const& e) {
+        EXPECT_EQ(e.code, -128);
+    }
+    EXPECT_NE(document.GetDocumentData()->GetSourceImage(), nullptr);
+}
+
+TEST(DoLoadImage, WithoutAChannelPortsSuiteKeepsThePreviousImage)
+{
+    HostDocument doc(8, 2, 2);
+    Document document;
+    DoLoadImage(document);
+    SourceImage* const before = document.GetDocumentData()->GetSourceImage();
+    doc.host.portsAvailable = false;
+    EXPECT_THROW(DoLoadImage(document), FakeHostError);
+    EXPECT_EQ(document.GetDocumentData()->GetSourceImage(), before);
+}
+
+TEST(LoadClipboard, NullWithoutAClipboardImageAndEmptyForAnotherDepth)
+{
+    HostDocument doc(8, 3, 3);
+    unsigned stamp = 7;
+    EXPECT_EQ(LoadClipboard(stamp), nullptr);
+    doc.host.clipboardFlag = true;
+    EXPECT_EQ(LoadClipboard(stamp), nullptr);
+    EXPECT_EQ(stamp, 7u);
+
+    FakeHost::Plane* odd = doc.host.AddPlane(32, 3, 3, [](int, int) { return 1u; });
+    doc.host.clipboard = HostAccess::Channels{};
+    doc.host.clipboard->targetComposite.push_back(FakeHost::ChannelOf(odd, 1));
+    auto ref = LoadClipboard(stamp);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->GetReferenceType(), kReferenceEmpty);
+    EXPECT_EQ(stamp, 7u);
+}
+
+TEST(LoadClipboard, TakesTheClipboardSelectionAsAlphaAndSumsTheStamp)
+{
+    HostDocument doc(8, 3, 3);
+    FakeHost::Plane* clip[3];
+    doc.host.clipboard = HostAccess::Channels{};
+    for (int c = 0; c < 3; ++c) {
+        clip[c] = doc.host.AddPlane(8, 300, 2, [=](int x, int y) { return Sample(8, x, y, c); });
+        doc.host.clipboard->targetComposite.push_back(FakeHost::ChannelOf(clip[c], c + 1));
+    }
+    auto* sel = doc.host.AddPlane(8, 300, 2, [](int x, int) { return static_cast<std::uint32_t>(x % 256); });
+    doc.host.clipboardFlag = true;
+    doc.host.clipboard->selection = FakeHost::ChannelOf(sel, 19);
+    std::uint32_t expected = 0;
+    for (int c = 0; c < 3; ++c)
+        for (std::uint32_t s : clip[c]->samples)
+            expected += s;
+    for (std::uint32_t s : sel->samples)
+        expected += s;
+    unsigned stamp = 0;
+    auto ref = LoadClipboard(stamp);
+    ASSERT_TRUE(ref && ref->Get8());
+    EXPECT_EQ(Pixel(*ref->Get8(), 270, 1).a, 270 % 256);
+    EXPECT_EQ(Pixel(*ref->Get8(), 270, 1).r, Sample(8, 270, 1, 0));
+    EXPECT_EQ(stamp, expected);
+}
+
+TEST(LoadSelection, MatteOfTheWholeSizeWithTilesOnlyOverTheClippedFilterRectangle)
+{
+    for (int depth : {8, 16}) {
+        HostDocument doc(8, 1000, 600);
+        auto* sel = doc.host.AddPlane(depth, 1000, 600, [&](int x, int) {
+            return depth == 8 ? static_cast<std::uint32_t>(x % 256) : static_cast<std::uint32_t>(x * 32);
+        });
+        doc.host.document.selection = FakeHost::ChannelOf(sel, 19);
+        doc.host.filterRect = HostAccess::Area{-20, 300, 200, 1200};
+        ProgressRecorder progress;
+        auto matte = LoadSelection();
+        ASSERT_TRUE(matte);
+        EXPECT_EQ(matte->Size(), Point<int>(1000, 600));
+        EXPECT_EQ(matte->GetTile(0, 0), nullptr);
+        EXPECT_NE(matte->GetTile(300, 0), nullptr);
+        EXPECT_NE(matte->GetTile(999, 199), nullptr);
+        EXPECT_EQ(matte->GetTile(300, 256), nullptr);
+        std::uint32_t const expected = depth == 8 ? 700 % 256 : (700u * 32 * 255) >> 15;
+        EXPECT_EQ(*matte->At(700, 100), expected);
+        EXPECT_EQ(*matte->At(299, 100), 0);
+        for (auto const& call : doc.host.calls) {
+            EXPECT_EQ(call.kind, 'r');
+            EXPECT_GE(call.area.top, 0);
+            EXPECT_LE(call.area.right, 1000);
+        }
+        EXPECT_EQ(doc.host.acquired, doc.host.released);
+    }
+}
+
+TEST(LoadSelection, NullWithoutSelectionOrSuiteAndABareCodeWhenTheReadFails)
+{
+    HostDocument doc(8, 10, 10);
+    EXPECT_EQ(LoadSelection(), nullptr);
+    auto* sel = doc.host.AddPlane(8, 10, 10, [](int, int) { return 9u; });
+    doc.host.document.selection = FakeHost::ChannelOf(sel, 19);
+    doc.host.portsAvailable = false;
+    EXPECT_EQ(LoadSelection(), nullptr);
+    doc.host.portsAvailable = true;
+    doc.host.failCallAfter = 0;
+    try {
+        LoadSelection();
+        ADD_FAILURE();
+    } catch (std::int16_t code) {
+        EXPECT_EQ(code, -128);
+    }
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "FakeHost.h"
+#include "core/exchange/HostPixels.h"
+#include "core/images/SourceImage.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+
+using namespace Tavolin;
+using support::FakeHost;
+using support::FakeHostError;
+
+namespace {
+
+std::uint32_t const kTvln = ('T' << 24) | ('v' << 16) | ('l' << 8) | 'n';
+
+// A layered document: a target layer with its transparency over an optional
+// lower layer, the merged composite being the layer over the lower one.
+struct Layered {
+    FakeHost host;
+    int depth;
+    std::uint32_t R;
+    FakeHost::Plane* target[3] = {};
+    FakeHost::Plane* merged[3] = {};
+    FakeHost::Plane* transparency = nullptr;
+
+    Layered(int d, int width, int height, bool withTransparency, bool lowerLayer) : depth(d), R(d == 8 ? 255 : 32768)
+    {
+        auto layerAlpha = [=, this](int x, int y) { return withTransparency ? ((x + y) % 3 == 0 ? 0 : (x * 5 + y) % (R + 1)) : R; };
+        for (int c = 0; c < 3; ++c) {
+            auto layer = [=, this](int x, int y) { return static_cast<std::uint32_t>(x * 3 + y * 11 + c * 50) % (R + 1); };
+            target[c] = host.AddPlane(d, width, height, layer);
+            merged[c] = host.AddPlane(d, width, height, [=, this](int x, int y) {
+                std::uint32_t const lower = lowerLayer ? (x + y * 2 + c) % (R + 1) : R;
+                std::uint32_t const a = layerAlpha(x, y);
+                return (layer(x, y) * a + lower * (R - a)) / R;
+            });
+            host.document.targetComposite.push_back(FakeHost::ChannelOf(target[c], c + 1));
+            host.document.mergedComposite.push_back(FakeHost::ChannelOf(merged[c], c + 1));
+        }
+        if (withTransparency) {
+            transparency = host.AddPlane(d, width, height, layerAlpha);
+            host.document.targetTransparency = FakeHost::ChannelOf(transparency, 16);
+            if (!lowerLayer)
+                host.document.mergedTransparency = host.document.targetTransparency;
+        }
+        host.filterRect = HostAccess::Area{0, 0, height, width};
+        host.wholeSize = Point<int>(width, height);
+    }
+};
+
+TEST(SaveImage, AnUntouchedDocumentLoadedAndSavedLooksUnchanged)
+{
+    for (int depth : {8, 16})
+        for (bool withTransparency : {false, true})
+            for (bool lower : {false, true}) {
+                Layered doc(depth, 300, 260, withTransparency, lower);
+                std::vector<std::uint32_t> before[3];
+                for (int c = 0; c < 3; ++c)
+                    before[c] = doc.target[c]->samples;
+                std::vector<std::uint32_t> const alphaBefore =
+                    doc.transparency ? doc.transparency->samples : std::vector<std::uint32_t>{};
+                Document document;
+                document.GetDocumentData()->DataRef("");
+                DoLoadImage(document);
+                SaveImage(document);
+                SCOPED_TRACE(testing::Message() << depth << " " << withTransparency << " " << lower);
+                if (doc.transparency) {
+                    EXPECT_EQ(doc.transparency->samples, alphaBefore);
+                }
+                for (int c = 0; c < 3; ++c)
+                    for (std::size_t i = 0; i < before[c].size(); ++i)
+                        if (alphaBefore.empty() || alphaBefore[i] != 0) {
+                            ASSERT_EQ(doc.target[c]->samples[i], before[c][i]) << c << " " << i;
+                        }
+                EXPECT_TRUE(doc.host.autoMaskCleared);
+                EXPECT_EQ(doc.host.acquired, doc.host.released);
+            }
+}
+
+// The worked example, in both depths: a working red over merged and target red.
+TEST(WriteHostPixels, CorrectsForTheMergedColourThenBlendsIntoTheLayer)
+{
+    struct Case {
+        int depth;
+        std::uint32_t c, a, h, t, expected;
+    };
+    // 8 bits: (200 x 255 - 127 x 100) / 128 = 299.2, clamped to 255; then
+    // (100 x 127 + 255 x 128) / 255 = 177. 16 bits: (20000 x 32768 - 16384 x
+    // 10000) / 16384 = 30000; then (10000 x 16384 + 30000 x 16384) / 32768.
+    for (Case k : {Case{8, 200, 128, 100, 100, 177}, Case{16, 20000, 16384, 10000, 10000, 20000}}) {
+        FakeHost host;
+        FakeHost::Plane* merged = host.AddPlane(k.depth, 1, 1, [&](int, int) { return k.h; });
+        FakeHost::Plane* target = host.AddPlane(k.depth, 1, 1, [&](int, int) { return k.t; });
+        host.document.mergedComposite.push_back(FakeHost::ChannelOf(merged, 1));
+        host.document.targetComposite.push_back(FakeHost::ChannelOf(target, 1));
+        host.filterRect = HostAccess::Area{0, 0, 1, 1};
+        host.wholeSize = Point<int>(1, 1);
+        if (k.depth == 8) {
+            TiledImage<ImagePixel> image(Point<int>(1, 1), true);
+            image.At(0, 0)->r = static_cast<std::uint8_t>(k.c);
+            image.At(0, 0)->a = static_cast<std::uint8_t>(k.a);
+            WriteHostPixels8(image);
+            EXPECT_EQ(image.At(0, 0)->a, 255); // full mask without transparency
+        } else {
+            TiledImage<ImagePixel16> image(Point<int>(1, 1), true);
+            image.At(0, 0)->r = static_cast<std::uint16_t>(k.c);
+            image.At(0, 0)->a = static_cast<std::uint16_t>(k.a);
+            WriteHostPixels16(image);
+            EXPECT_EQ(image.At(0, 0)->a, 32768);
+        }
+        EXPECT_EQ(target->samples[0], k.expected) << k.depth;
+    }
+}
+
+TEST(WriteHostPixels, AFullyReplacedPixelTakesItsWorkingColourAndFullLayerAlpha)
+{
+    Layered doc(8, 4, 4, true, false);
+    TiledImage<ImagePixel> image(Point<int>(4, 4), true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            *image.At(x, y) = ImagePixel{10, 20, 30, 255};
+    WriteHostPixels8(image);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(doc.target[0]->samples[i], 30u);
+        EXPECT_EQ(doc.target[2]->samples[i], 10u);
+        EXPECT_EQ(doc.transparency->samples[i], 255u);
+    }
+}
+
+TEST(WriteHostPixels, WritesOnlyTheFilterRectangleClippedToTheDocument)
+{
+    Layered doc(8, 600, 300, false, false);
+    doc.host.filterRect = HostAccess::Area{-5, 100, 40, 900};
+    TiledImage<ImagePixel> image(Point<int>(600, 300), true);
+    WriteHostPixels8(image);
+    int left = 600, right = 0, top = 300, bottom = 0;
+    std::vector<int> widths;
+    for (auto const& call : doc.host.calls)
+        if (call.kind == 'w') {
+            left = std::min(left, call.area.left);
+            right = std::max(right, call.area.right);
+            top = std::min(top, call.area.top);
+            bottom = std::max(bottom, call.area.bottom);
+            if (call.plane == doc.target[0])
+                widths.push_back(call.area.right - call.area.left);
+        }
+    EXPECT_EQ(left, 100);
+    EXPECT_EQ(right, 600);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(bottom, 40);
+    EXPECT_EQ(widths, (std::vector<int>{256, 244}));
+}
+
+TEST(WriteHostPixels, HostFailuresAreABareCode)
+{
+    for (int failAt : {-2, 0, 3, 7}) {
+        Layered doc(8, 10, 10, true, false);
+        if (failAt == -2)
+            doc.host.portsAvailable = false;
+        doc.host.failCallAfter = failAt;
+        TiledImage<ImagePixel> image(Point<int>(10, 10), true);
+        try {
+            WriteHostPixels8(image);
+            ADD_FAILURE() << failAt;
+        } catch (std::int16_t code) {
+            EXPECT_EQ(code, -128);
+        }
+        EXPECT_EQ(doc.host.acquired, doc.host.released);
+    }
+}
+
+TEST(SaveImage, StoresThePlanesTextAsTheSingleResource)
+{
+    struct Case {
+        std::vector<std::string> stored;
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    Case const cases[] = {
+        {{}, "planes", {"planes"}},
+        {{"old"}, "new", {"new"}},
+        {{"a", "b"}, "new", {"a", "b"}},
+        {{"old"}, "", {""}},
+    };
+    for (Case const& c : cases) {
+        Layered doc(8, 2, 2, false, false);
+        Document document;
+        DoLoadImage(document);
+        doc.host.resources[kTvln] = c.stored;
+        document.GetDocumentData()->DataRef(c.text);
+        SaveImage(document);
+        EXPECT_EQ(doc.host.resources[kTvln], c.expected);
+    }
+}
+
+TEST(SaveImage, KeepsTheOldPlanesWhenNoHandleCanBeMade)
+{
+    Layered doc(8, 2, 2, false, false);
+    Document document;
+    DoLoadImage(document);
+    doc.host.resources[kTvln] = {"old"};
+    doc.host.handlesAvailable = false;
+    document.GetDocumentData()->DataRef("new");
+    try {
+        SaveImage(document);
+        ADD_FAILURE();
+    } catch (FakeHostError const& e) {
+        EXPECT_EQ(e.code, -108);
+    }
+    EXPECT_EQ(doc.host.resources[kTvln], std::vector<std::string>{"old"});
+}
+
+TEST(SaveImage, NothingWithoutASourceImageAndABareCodeWithoutResources)
+{
+    Layered doc(8, 2, 2, false, false);
+    Document document;
+    SaveImage(document);
+    EXPECT_TRUE(doc.host.calls.empty());
+    DoLoadImage(document);
+    doc.host.resourcesAvailable = false;
+    EXPECT_THROW(SaveImage(document), std::int16_t);
+}
+
+} // namespace
