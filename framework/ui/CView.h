@@ -349,12 +349,39 @@ class CView : public virtual CMessenger {
   int InteriorBottom(unsigned int part) const { return Interior(part).bottom; }
   CRectL Interior(unsigned int part) const;
 
-  // Scrolling; the scroll operations proper belong to scroll panes.
+  // Scrolling: position = view top-left - limit top-left, maximum = limit size -
+  // view size, page = view size, per axis.
   virtual bool XScrollable() const { return binding_.IsSet(kBind_XScrollable); }
   virtual bool YScrollable() const { return binding_.IsSet(kBind_YScrollable); }
   virtual bool ScrollingMovesView() const { return !state_.IsSet(kBigCoordinates); }
   virtual bool ScrollingMovesBounds() const { return state_.IsSet(kBigCoordinates); }
-  virtual void ScrollToRevealIfNecessary() {}
+  virtual CPointL GetScrollPosition() const;
+  virtual int GetScrollXPos() const { return view_.left - limit_.left; }
+  virtual int GetScrollYPos() const { return view_.top - limit_.top; }
+  virtual CPointL GetScrollMax() const;
+  virtual int GetScrollXMax() const;
+  virtual int GetScrollYMax() const;
+  virtual CPointL GetScrollPage() const;
+  virtual int GetScrollXPage() const { return view_.right - view_.left; }
+  virtual int GetScrollYPage() const { return view_.bottom - view_.top; }
+  virtual void PinScrollPosition(CPointL& p) const;
+  virtual void PinScrollPosition(CPointD& p) const;
+  virtual void SetScrollPosition(const CPointL& p);
+  virtual void ScrollView(double dx, double dy, bool setScrollBars, bool usePortState);
+  virtual void ScrollTo(const CPointL& p, bool setScrollBars, bool usePortState);
+  virtual void ScrollToRect(const CRectL& r, bool setScrollBars, bool usePortState);
+  virtual void ScrollMinTo(const CRectL& r, bool setScrollBars, bool usePortState);
+  virtual void ScrollMinToExpose(const CRectL& r, bool force, bool setScrollBars, bool usePortState);
+  virtual bool IsAutoScrollLocation(const CPointD& p, CTracker* tracker);
+  virtual void ScrollToRevealIfNecessary();
+  // Scroll hooks, in the order a scroll calls them.
+  virtual void PreScroll(int, int) {}
+  virtual void PreScrollView(int dx, int dy);
+  virtual void AdjustScrollRegion(CRegion&, int, int) {}
+  virtual bool PostScroll(int, int) { return false; }
+  virtual bool PostScrollView(int dx, int dy);
+  virtual void SetScrollBars(const CPointL&, const CPointL&, const CPointL&, const CPointL&) {}
+  virtual void AfterScroll(int, int) {}
 
   // Orientation and clipping of the window port.
   virtual void CalcOrigin(CPointL& origin) const;
@@ -465,7 +492,7 @@ class CView : public virtual CMessenger {
   virtual void DragLeave(CDrop&) {}
   virtual void DragDrop(CDrop&) {}
 
-  virtual void FixupSystemControls() {}
+  virtual void FixupSystemControls();
   bool HandleKeyboard(const CKeyboardMessage& k) override;
 
   // Wheel and scroll input.
