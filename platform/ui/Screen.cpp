@@ -38,6 +38,26 @@ void NotifyChanged() {
     if (handler) handler();
 }
 
+std::string PixelEncoding(const ScreenInfo& screen) {
+  if (!screen.pixelEncoding.empty()) return screen.pixelEncoding;
+  switch (screen.depth) {
+    case 24:
+    case 32: return "--------RRRRRRRRGGGGGGGGBBBBBBBB";
+    case 30: return "--RRRRRRRRRRGGGGGGGGGGBBBBBBBBBB";
+    case 16:
+    case 15: return "-RRRRRGGGGGBBBBB";
+    case 8: return "PPPPPPPP";
+    default: return std::string();
+  }
+}
+
+namespace {
+int g_systemUIMode = 0;
+}  // namespace
+
+void SetSystemUIMode(int mode, int) { g_systemUIMode = mode; }
+int SystemUIMode() { return g_systemUIMode; }
+
 }  // namespace Screens
 
 double Backend::BackingScaleFor(const Rect& frame) {

@@ -19,6 +19,8 @@ struct ScreenInfo {
   Size millimetres;
   unsigned id = 0;
   std::string name;
+  // The current mode's pixel encoding; empty: the one its depth gives (PixelEncoding).
+  std::string pixelEncoding;
 };
 
 namespace Screens {
@@ -32,6 +34,17 @@ int AddChangeHandler(std::function<void()> handler);
 void RemoveChangeHandler(int id);
 // The back end reports a change.
 void NotifyChanged();
+// The screen's pixel encoding: its own text when it has one, else by depth (24 and
+// 32-bit visuals the 8-bit-per-channel text, 30 the 10-bit one, 16 the 5-bit one,
+// 8 the 8-bit indexed one); empty for any other depth.
+std::string PixelEncoding(const ScreenInfo& screen);
+// The system interface mode a full-screen presentation asks for (0 normal, 3 all
+// hidden, 4 hidden until the pointer reaches it): recorded only, since nothing is
+// hidden on this platform.
+void SetSystemUIMode(int mode, int options);
+int SystemUIMode();
+// There is no global menu bar on this platform.
+inline double MenuBarHeight() { return 0; }
 
 }  // namespace Screens
 
