@@ -53,6 +53,8 @@ public:
 // A native event handed to a native-event handler.
 struct THandlerInfo {
   Native::EventRef event;
+  // The rectangle the drawing handlers read (content view coordinates, y down).
+  Native::Rect rect = {};
 };
 
 // What the observer needs of the framework window under the mouse.

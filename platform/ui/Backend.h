@@ -35,6 +35,9 @@ class Backend {
   // Where the pointer is now (screen coordinates), when the back end can ask the
   // display; otherwise the application keeps the place its events last reported.
   virtual bool PointerLocation(Point&) { return false; }
+  // The height of the title bar above a titled window's content: the headless back
+  // end's own 22 units; on the desktop what the window manager adds.
+  virtual double TitleBarHeight() const { return 22; }
   // Returns the back end to its starting state (headless only).
   virtual void Reset() {}
 };

@@ -23,6 +23,11 @@ Window::Window(const Rect& contentRect) : number_(g_nextNumber++), frame_(conten
   peer_ = app.GetBackend().MakePeer(*this);
 }
 
+Window::Window(const Rect& contentRect, unsigned styleMask, WindowKind kind) : Window(contentRect) {
+  style_ = styleMask;
+  kind_ = kind;
+}
+
 Window::~Window() {
   if (Application* app = Application::Existing()) {
     auto& list = app->windows_;
@@ -192,6 +197,64 @@ void Window::SetFloatingHelper(bool on) {
   if (on == floatingHelper_) return;
   floatingHelper_ = on;
   if (peer_) peer_->HelperChanged();
+}
+
+namespace {
+double TitleBar(unsigned style) {
+  if (!(style & kTitledWindowMask)) return 0;
+  Application* app = Application::Existing();
+  return app ? app->GetBackend().TitleBarHeight() : 22;
+}
+}  // namespace
+
+Rect Window::FrameRectForContentRect(const Rect& content) const {
+  Rect r = content;
+  r.size.height += TitleBar(style_);
+  return r;
+}
+
+Rect Window::ContentRectForFrameRect(const Rect& frame) const {
+  Rect r = frame;
+  r.size.height = std::max(0.0, r.size.height - TitleBar(style_));
+  return r;
+}
+
+void Window::OrderBelow(int number) {
+  std::vector<Window*> same;
+  for (Window* w : OrderedWindows())
+    if (w != this && w->level_ == level_) same.push_back(w);
+  auto at = std::find_if(same.begin(), same.end(), [&](const Window* w) { return w->number_ == number; });
+  same.insert(at == same.end() ? same.end() : at + 1, this);
+  // Front to back: restamp from the back so that the order is the list's.
+  for (auto it = same.rbegin(); it != same.rend(); ++it) (*it)->orderStamp_ = g_nextStamp++;
+  const bool was = visible_;
+  visible_ = true;
+  if (peer_ && !was) peer_->Show();
+}
+
+void Window::Miniaturize() {
+  if (miniaturized_) return;
+  miniaturized_ = true;
+  OrderOut();
+  if (delegate_) delegate_->WindowDidMiniaturize();
+}
+
+void Window::Deminiaturize() {
+  if (!miniaturized_) return;
+  miniaturized_ = false;
+  OrderFront();
+  if (delegate_) delegate_->WindowDidDeminiaturize();
+}
+
+bool Window::PerformClose() {
+  if (delegate_ && !delegate_->WindowShouldClose()) return false;
+  Close();
+  return true;
+}
+
+void Window::Close() {
+  if (delegate_) delegate_->WindowWillClose();
+  OrderOut();
 }
 
 std::vector<Window*> OrderedWindows() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/system/Geometry.h"
@@ -18,12 +19,83 @@ class WindowPeer;
 
 enum WindowLevel : int { kNormalWindowLevel = 0, kFloatingWindowLevel = 3, kStatusWindowLevel = 25 };
 
+// The frame's look: 0 is borderless.
+enum WindowStyle : unsigned {
+  kBorderlessWindowMask = 0,
+  kTitledWindowMask = 1,
+  kClosableWindowMask = 2,
+  kMiniaturizableWindowMask = 4,
+  kResizableWindowMask = 8,
+  kUtilityWindowMask = 16
+};
+
+// What a panel is beside a plain window.
+enum class WindowKind { Window, Panel };
+
+// The owner's side of a window (the framework's partner): asked before changes and
+// told after them. The window never owns it.
+class WindowDelegate {
+ public:
+  virtual ~WindowDelegate() = default;
+  virtual bool WindowShouldClose() { return true; }
+  virtual void WindowWillClose() {}
+  virtual void WindowDidResize() {}
+  virtual void WindowDidMove() {}
+  virtual void WindowDidBecomeKey() {}
+  virtual void WindowDidResignKey() {}
+  virtual void WindowDidMiniaturize() {}
+  virtual void WindowDidDeminiaturize() {}
+  virtual bool WindowCanBecomeKey() { return true; }
+};
+
 class Window {
  public:
   explicit Window(const Rect& contentRect);
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
+  // A window of a style and kind; the content rectangle is where its content lies.
+  Window(const Rect& contentRect, unsigned styleMask, WindowKind kind);
+
+  unsigned StyleMask() const { return style_; }
+  void SetStyleMask(unsigned mask) { style_ = mask; }
+  WindowKind Kind() const { return kind_; }
+  bool IsFloatingPanel() const { return floatingPanel_; }
+  void SetFloatingPanel(bool on) { floatingPanel_ = on; }
+  bool HidesOnDeactivate() const { return hidesOnDeactivate_; }
+  void SetHidesOnDeactivate(bool on) { hidesOnDeactivate_ = on; }
+  bool HasShadow() const { return shadow_; }
+  void SetHasShadow(bool on) { shadow_ = on; }
+  bool IsOpaque() const { return opaque_; }
+  void SetOpaque(bool on) { opaque_ = on; }
+  bool WorksWhenModal() const { return worksWhenModal_; }
+  void SetWorksWhenModal(bool on) { worksWhenModal_ = on; }
+  const std::u16string& Title() const { return title_; }
+  void SetTitle(const std::u16string& title) { title_ = title; }
+  WindowDelegate* Delegate() const { return delegate_; }
+  void SetDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
+  bool IsZoomed() const { return zoomed_; }
+  void SetZoomed(bool on) { zoomed_ = on; }
+  bool IsMiniaturized() const { return miniaturized_; }
+  // Miniaturizing hides the window and tells the delegate; deminiaturizing shows it.
+  void Miniaturize();
+  void Deminiaturize();
+
+  // Between content and frame rectangles (screen coordinates) for this style: the
+  // title bar the back end draws above a titled window's content.
+  Rect FrameRectForContentRect(const Rect& content) const;
+  Rect ContentRectForFrameRect(const Rect& frame) const;
+  Rect WindowFrame() const { return FrameRectForContentRect(frame_); }
+  // Places the window's frame (title bar included).
+  void SetWindowFrame(const Rect& frame) { SetFrame(ContentRectForFrameRect(frame)); }
+
+  // Shows the window just below the visible window of that number at its level,
+  // below all of its level for 0 or a number not shown.
+  void OrderBelow(int number);
+  // Asks the delegate, then closes: hidden and told it will close. Answers whether
+  // it closed.
+  bool PerformClose();
+  void Close();
 
   int Number() const { return number_; }
   const Rect& Frame() const { return frame_; }
@@ -88,6 +160,12 @@ class Window {
   friend std::vector<Window*> OrderedWindows();
   int number_;
   Rect frame_;
+  unsigned style_ = kBorderlessWindowMask;
+  WindowKind kind_ = WindowKind::Window;
+  bool floatingPanel_ = false, hidesOnDeactivate_ = false, shadow_ = false, opaque_ = true, worksWhenModal_ = false;
+  bool zoomed_ = false, miniaturized_ = false;
+  std::u16string title_;
+  WindowDelegate* delegate_ = nullptr;
   bool visible_ = false;
   int level_ = kNormalWindowLevel;
   bool floatingHelper_ = false;

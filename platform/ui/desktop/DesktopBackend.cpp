@@ -436,6 +436,9 @@ class DesktopBackend : public Backend {
   }
 
   std::unique_ptr<WindowPeer> MakePeer(Window& window) override { return std::make_unique<DesktopPeer>(window); }
+  // The content lies where it is put; a window manager's decorations, when there is
+  // one, lie outside it (none under a bare X server).
+  double TitleBarHeight() const override { return 0; }
 
   bool PointerLocation(Point& out) override {
     GdkSeat* seat = gdk_display_get_default_seat(desktop_.display);
