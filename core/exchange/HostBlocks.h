@@ -47,37 +47,39 @@ inline HostAccess::Area ToArea(Rect<int> const& r)
 
 inline int SampleBytes(int depth) { return depth == 16 ? 2 : 1; }
 
-// One block of one channel, sized for the deepest channel it will carry.
+// One block of one channel, sized for the deepest channel it will carry; held as
+// 16-bit words so that either depth can be walked in place.
 class Scratch {
 public:
-    explicit Scratch(int deepest) : mBytes(static_cast<std::size_t>(std::max(deepest, 8) / 8) * kBlock * kBlock) {}
-    void* Data() { return mBytes.data(); }
+    explicit Scratch(int deepest) : mWords(static_cast<std::size_t>(std::max(deepest, 8) / 8) * kBlock * kBlock / 2) {}
+    void* Data() { return mWords.data(); }
     HostAccess::PixelMemory Memory(int blockWidth, int depth)
     {
-        return HostAccess::PixelMemory{mBytes.data(), blockWidth * depth, depth, 0, depth};
+        return HostAccess::PixelMemory{mWords.data(), blockWidth * depth, depth, 0, depth};
     }
+    std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(mWords.data()); }
+    std::uint16_t* Words() { return mWords.data(); }
     // Sample i of a buffer filled at depth.
-    std::uint32_t Sample(std::size_t i, int depth) const
-    {
-        if (depth == 16) {
-            std::uint16_t v;
-            std::memcpy(&v, mBytes.data() + 2 * i, 2);
-            return v;
-        }
-        return mBytes[i];
-    }
+    std::uint32_t Sample(std::size_t i, int depth) { return depth == 16 ? Words()[i] : Bytes()[i]; }
     void Put(std::size_t i, int depth, std::uint32_t v)
     {
-        if (depth == 16) {
-            auto const s = static_cast<std::uint16_t>(v);
-            std::memcpy(mBytes.data() + 2 * i, &s, 2);
-        } else {
-            mBytes[i] = static_cast<std::uint8_t>(v);
-        }
+        if (depth == 16)
+            Words()[i] = static_cast<std::uint16_t>(v);
+        else
+            Bytes()[i] = static_cast<std::uint8_t>(v);
+    }
+    // Calls f(sample pointer) with the buffer typed for depth.
+    template <class F>
+    void Typed(int depth, F&& f)
+    {
+        if (depth == 16)
+            f(Words());
+        else
+            f(Bytes());
     }
 
 private:
-    std::vector<std::uint8_t> mBytes;
+    std::vector<std::uint16_t> mWords;
 };
 
 // Calls f(pixel, i) for the pixels of block row by row, i counting them;

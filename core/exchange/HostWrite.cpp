@@ -1,4 +1,6 @@
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "core/exchange/HostBlocks.h"
 #include "core/exchange/HostPixels.h"
@@ -42,21 +44,42 @@ std::uint32_t ToChannel(std::uint32_t v, int depth)
 
 // The pixel's component for a channel type; null for a type without one.
 template <class T>
-auto* Component(T& p, int type)
+auto Component(int type)
 {
     using C = typename PixelTraits<T>::Channel;
+    using Member = C T::*;
     switch (type) {
     case kChannelRed:
-        return &p.r;
+        return Member{&T::r};
     case kChannelGreen:
-        return &p.g;
+        return Member{&T::g};
     case kChannelBlue:
-        return &p.b;
+        return Member{&T::b};
     case kChannelFourth:
-        return &p.a;
+        return Member{&T::a};
     default:
-        return static_cast<C*>(nullptr);
+        return Member{nullptr};
     }
+}
+
+// The block's samples of a buffer filled at depth, in the range R.
+template <std::uint32_t R>
+void Unpack(Scratch& buffer, int depth, std::size_t n, std::uint32_t* out)
+{
+    buffer.Typed(depth, [&](auto const* s) {
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = FromChannel<R>(s[i], depth);
+    });
+}
+
+template <std::uint32_t R>
+void Pack(Scratch& buffer, int depth, std::size_t n, std::uint32_t const* in)
+{
+    buffer.Typed(depth, [&](auto* s) {
+        using S = std::remove_reference_t<decltype(*s)>;
+        for (std::size_t i = 0; i < n; ++i)
+            s[i] = static_cast<S>(ToChannel<R>(in[i], depth));
+    });
 }
 
 template <class T>
@@ -95,54 +118,66 @@ void WriteHostPixels(TiledImage<T>& image)
     double value = 0;
     Channel const* const transparency = channels.targetTransparency ? &*channels.targetTransparency : nullptr;
 
+    std::vector<std::uint32_t> samples(static_cast<std::size_t>(kBlock) * kBlock);
+    std::vector<std::uint32_t> mask(samples.size());
+    std::uint32_t* const v = samples.data();
+    std::uint32_t* const m = mask.data();
+
     ForEachBlock(area, [&](Rect<int> const& block) {
         HostAccess::Area const at = ToArea(block);
+        std::size_t const n = static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height);
         for (Channel const& c : channels.mergedComposite) {
+            auto const member = Component<T>(c.type);
             if (c.readPort == nullptr)
                 continue;
             if (ports->CanRead(c.readPort) != 0 || ports->Read(c.readPort, at, buffer.Memory(block.width, c.depth)) != 0)
                 HostFailed();
+            if (member == nullptr)
+                continue;
+            Unpack<R>(buffer, c.depth, n, v);
             ForEachPixel(image, block, [&](T& p, std::size_t i) {
                 std::uint32_t const a = p.a;
-                C* const comp = Component(p, c.type);
-                if (a == 0 || comp == nullptr)
+                // Alpha R keeps the colour exactly, as the formula does.
+                if (a == 0 || a == R)
                     return;
-                std::uint32_t const h = FromChannel<R>(buffer.Sample(i, c.depth), c.depth);
-                float const v = (static_cast<float>(*comp * R) - static_cast<float>((R - a) * h)) / static_cast<float>(a);
-                std::int64_t n = static_cast<std::int64_t>(v);
-                *comp = static_cast<C>(std::clamp<std::int64_t>(n, 0, R));
+                C& comp = p.*member;
+                float const x = (static_cast<float>(comp * R) - static_cast<float>((R - a) * v[i])) / static_cast<float>(a);
+                comp = static_cast<C>(std::clamp<std::int64_t>(static_cast<std::int64_t>(x), 0, R));
             });
         }
 
-        Scratch mask(16);
-        int const maskDepth = transparency ? transparency->depth : 16;
+        // The layer's mask; full without a transparency channel.
         if (transparency && transparency->readPort) {
-            if (ports->Read(transparency->readPort, at, mask.Memory(block.width, maskDepth)) != 0)
+            if (ports->Read(transparency->readPort, at, buffer.Memory(block.width, transparency->depth)) != 0)
                 HostFailed();
+            Unpack<R>(buffer, transparency->depth, n, m);
         } else {
-            std::size_t const n = static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height);
-            for (std::size_t i = 0; i < n; ++i)
-                mask.Put(i, maskDepth, ToChannel<R>(R, maskDepth));
+            std::fill(m, m + n, R);
         }
-        auto maskAt = [&](std::size_t i) { return FromChannel<R>(mask.Sample(i, maskDepth), maskDepth); };
 
         for (Channel const& c : channels.targetComposite) {
             if (c.readPort == nullptr)
                 continue;
             if (ports->Read(c.readPort, at, buffer.Memory(block.width, c.depth)) != 0)
                 HostFailed();
+            auto const member = Component<T>(c.type);
+            if (member == nullptr)
+                continue;
+            Unpack<R>(buffer, c.depth, n, v);
             ForEachPixel(image, block, [&](T& p, std::size_t i) {
-                C* const comp = Component(p, c.type);
-                if (comp == nullptr || maskAt(i) == 0)
+                if (m[i] == 0)
                     return;
                 std::uint32_t const a = p.a;
-                std::uint32_t const t = FromChannel<R>(buffer.Sample(i, c.depth), c.depth);
-                *comp = static_cast<C>((t * (R - a) + std::uint32_t{*comp} * a) / R);
+                C& comp = p.*member;
+                if (a == 0)
+                    comp = static_cast<C>(v[i]);
+                else if (a != R)
+                    comp = static_cast<C>((v[i] * (R - a) + std::uint32_t{comp} * a) / R);
             });
         }
         ForEachPixel(image, block, [&](T& p, std::size_t i) {
             std::uint32_t const a = p.a;
-            p.a = static_cast<C>(((R - a) * maskAt(i) + R * a) / R);
+            p.a = static_cast<C>(((R - a) * m[i] + R * a) / R);
         });
 
         for (Channel const& c : channels.targetComposite) {
@@ -150,19 +185,20 @@ void WriteHostPixels(TiledImage<T>& image)
                 continue;
             if (ports->CanWrite(c.writePort) != 0)
                 HostFailed();
-            ForEachPixel(image, block, [&](T& p, std::size_t i) {
-                C const* const comp = Component(p, c.type);
-                buffer.Put(i, c.depth, comp ? ToChannel<R>(*comp, c.depth) : 0);
-            });
+            auto const member = Component<T>(c.type);
+            if (member == nullptr)
+                std::fill(v, v + n, 0u);
+            else
+                ForEachPixel(image, block, [&](T& p, std::size_t i) { v[i] = p.*member; });
+            Pack<R>(buffer, c.depth, n, v);
             if (ports->Write(c.writePort, at, buffer.Memory(block.width, c.depth)) != 0)
                 HostFailed();
         }
         if (transparency && transparency->readPort && transparency->type == kChannelTransparency) {
             if (ports->CanWrite(transparency->writePort) != 0)
                 HostFailed();
-            ForEachPixel(image, block, [&](T& p, std::size_t i) {
-                buffer.Put(i, transparency->depth, ToChannel<R>(p.a, transparency->depth));
-            });
+            ForEachPixel(image, block, [&](T& p, std::size_t i) { v[i] = p.a; });
+            Pack<R>(buffer, transparency->depth, n, v);
             if (ports->Write(transparency->writePort, at, buffer.Memory(block.width, transparency->depth)) != 0)
                 HostFailed();
         }
