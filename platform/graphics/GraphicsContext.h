@@ -112,6 +112,7 @@ class GraphicsContext {
   void MoveToPoint(double x, double y);
   void AddLineToPoint(double x, double y);
   void AddQuadCurveToPoint(double cx, double cy, double x, double y);
+  void AddCurveToPoint(double c1x, double c1y, double c2x, double c2y, double x, double y);
   void ClosePath();
   void AddRect(const Rect& r);
   void AddEllipseInRect(const Rect& r);

@@ -112,6 +112,17 @@ void GraphicsContext::AddQuadCurveToPoint(double cx, double cy, double x, double
   m.pathCurrent = p;
 }
 
+void GraphicsContext::AddCurveToPoint(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+  Impl& m = *impl_;
+  if (!m.pathHasCurrent) MoveToPoint(c1x, c1y);
+  if (!m.pathHasCurrent) return;
+  const AffineTransform dev = m.Device();
+  const Point c1 = dev.Apply({c1x, c1y}), c2 = dev.Apply({c2x, c2y}), p = dev.Apply({x, y});
+  if (!FinitePoint(c1) || !FinitePoint(c2) || !FinitePoint(p)) return;
+  m.path.push_back({PathOp::Curve, {c1, c2, p}});
+  m.pathCurrent = p;
+}
+
 void GraphicsContext::ClosePath() {
   Impl& m = *impl_;
   if (!m.pathHasCurrent) return;
