@@ -6,6 +6,7 @@
 
 #include "platform/system/MainScreen.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/ControlView.h"
 #include "platform/ui/KeyTable.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
@@ -198,12 +199,15 @@ bool Application::DroppedByModal(const Event& event) const {
 
 void Application::SendEvent(const EventRef& event) {
   if (!event || DroppedByModal(*event)) return;
+  const EventDispatchScope dispatching(*event);
   if (event->windowNumber != 0)
-    if (Window* window = WindowWithNumber(event->windowNumber))
+    if (Window* window = WindowWithNumber(event->windowNumber)) {
+      if (DispatchToControls(*window, *event)) return;
       if (window->GetEventHandler()) {
         window->GetEventHandler()(*event);
         return;
       }
+    }
   // A key-down no window takes goes to the main menu's key equivalents; windows pass
   // on those they leave through PerformMainMenuKeyEquivalent.
   if (event->type == EventType::KeyDown && PerformMainMenuKeyEquivalent(*event)) return;

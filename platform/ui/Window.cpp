@@ -8,6 +8,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/ControlView.h"
 
 namespace Native {
 
@@ -29,6 +30,7 @@ Window::Window(const Rect& contentRect, unsigned styleMask, WindowKind kind) : W
 }
 
 Window::~Window() {
+  DetachControls(this);
   if (Application* app = Application::Existing()) {
     auto& list = app->windows_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -134,7 +136,8 @@ void Window::DisplayIfNeeded() {
   rects.swap(dirty_);
   Rect bounds = rects.front();
   for (const Rect& d : rects) bounds = Union(bounds, d);
-  if (drawHandler_) {
+  {
+    const DisplayPassScope pass(this);
     GraphicsContext& context = *context_;
     context.SaveGState();
     struct Restore {
@@ -143,7 +146,9 @@ void Window::DisplayIfNeeded() {
     } restore{context};
     context.ScaleCTM(scale_, scale_);
     context.ClipToRects(rects.data(), rects.size());
-    drawHandler_(context, bounds);
+    if (drawHandler_) drawHandler_(context, bounds);
+    // The native controls lie over the content, in child order.
+    PaintControls(*this, context);
   }
   if (peer_) peer_->Flushed(bounds);
 }
