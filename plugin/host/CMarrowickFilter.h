@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "framework/foundation/CPoint.h"
+#include "framework/foundation/CRect.h"
+#include "framework/foundation/CString.h"
 #include "plugin/host/CMarrowickPlugin.h"
 
 namespace Kalvex {
@@ -97,6 +100,78 @@ public:
     // The record's buffer space, and its maximum space less the buffer space.
     unsigned int GetBufferBytes() const override;
     unsigned int GetPluginBytes() const override;
+
+    // Channel groups: 0 and above a layer, then the target, merged image, selection,
+    // alpha channels and none.
+    enum : int { kGroupTarget = -1, kGroupMerged = -2, kGroupSelection = -3, kGroupAlpha = -4, kGroupNone = -5 };
+
+    // The record's image mode through the mode tables.
+    int GetModeSamples() const;
+    int GetModeSampleDepth() const;
+    int GetModePixelDepth() const;
+    int GetModeColorSpace() const;
+    int GetModeSampleBytes() const { return GetModeSampleDepth() / 8; }
+    int GetModePixelBytes() const { return GetModePixelDepth() / 8; }
+    bool IsDisplayMode() const;
+    bool IsRGBDisplay() const;
+    bool IsGrayDisplay() const;
+
+    void GetBackgroundColor(unsigned char color[4]) const;
+    void GetForegroundColor(unsigned char color[4]) const;
+    void GetBackgroundColor16(unsigned short color[4]) const;
+
+    // Geometry in framework form, from the 32-bit fields while big documents are used.
+    CPointL ImageSize() const;
+    CPointL WholeSize() const;
+    CPointL FloatCoord() const;
+    CRectL FilterRect() const;
+    void GetFilterRect(CRectL& rect) const { rect = FilterRect(); }
+    CRectL InRect() const;
+    CRectL OutRect() const;
+    CRectL MaskRect() const;
+    void SetInRect(const CRectL& rect);
+    void SetOutRect(const CRectL& rect);
+    void SetMaskRect(const CRectL& rect);
+    void SetEmptyInRect() { SetInRect(CRectL()); }
+    void SetEmptyOutRect() { SetOutRect(CRectL()); }
+    void SetEmptyMaskRect() { SetMaskRect(CRectL()); }
+    void GetImageRect(CRectL& rect) const;
+    void GetTargetRect(CRectL& rect) const;
+    void GetMergedRect(CRectL& rect) const;
+    void GetDocumentOffset(CPointL& offset) const;
+    double GetImageXRes() const;
+    double GetImageYRes() const;
+
+    bool IsFloating() const;
+    bool HasMask();
+    bool HasSelection();
+    void SetAutoMask(bool on);
+    bool HasTransparency() const;
+    bool HasEditableTransparency() const;
+    bool HasProtectedTransparency() const;
+
+    bool HasLayerMask();
+    bool HasMergedComposite();
+    bool HasMergedTransparency();
+    bool HasFilterMask();
+    bool IsColorCompositeTarget() const;
+    bool IsColorChannelTarget() const;
+    bool IsLayerMaskTarget() const;
+    bool IsAlphaChannelTarget() const;
+    bool IsFilterMaskTarget() const;
+    unsigned LayerCount() const;
+    LayerDesc* GetLayer(unsigned i) const;
+    CString GetLayerName(unsigned i) const;
+    bool LayerHasTransparency(unsigned i) const;
+    bool LayerHasMask(unsigned i) const;
+    unsigned AlphaCount() const;
+    ChannelReadDesc* GetAlpha(unsigned i) const;
+    CString GetAlphaName(unsigned i) const;
+    ChannelReadDesc* GetChannelDesc(int group, int index) const;
+    void GetLayerChannelReadDesc(int group, ChannelReadDesc*& channels, ChannelReadDesc*& transparency);
+
+    // The document's title: its Unicode name, else its 8-bit title; empty without them.
+    void GetDocumentTitle(CString& title);
 
     CString GetWindowClassName(int windowClass) override;
     unsigned int GetWindowSignature(int signature) override;

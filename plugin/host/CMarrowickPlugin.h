@@ -137,6 +137,12 @@ public:
     virtual bool IsPlaying();
     virtual bool IsSilent() const;
     virtual bool ShowDialog() const;
+
+    // The sample layout of a host image mode (0 to 17; other modes: 1 sample of 8 bits).
+    static int ModeToSamples(int mode);
+    static int ModeToSampleDepth(int mode);
+    static int ModeToPixelDepth(int mode);
+    static int ModeToColorSpace(int mode);
     virtual bool CanReadDescriptor() const;
     virtual bool CanWriteDescriptor() const;
 

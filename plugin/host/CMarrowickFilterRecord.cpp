@@ -1,0 +1,590 @@
+// The filter record and document descriptor in framework form.
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "framework/foundation/LocaleText.h"
+#include "plugin/host/CMarrowickFilter.h"
+
+namespace Kalvex {
+
+namespace {
+
+struct ModeLayout {
+    int samples, sampleBits, pixelBits, colorSpace;
+};
+
+constexpr ModeLayout kModes[] = {
+    {1, 1, 1, 4},   {1, 8, 8, 4},   {1, 8, 8, 0},   {3, 8, 24, 0},   {4, 8, 32, 2},   {3, 8, 24, 5},
+    {3, 8, 24, 1},  {1, 8, 8, 4},   {1, 8, 8, 4},   {3, 8, 24, 3},   {1, 16, 16, 4},  {3, 16, 48, 0},
+    {3, 16, 48, 3}, {4, 16, 64, 2}, {1, 16, 16, 4}, {1, 16, 16, 4},  {3, 32, 96, 0},  {1, 32, 32, 4},
+};
+
+ModeLayout Layout(int mode)
+{
+    if (mode < 0 || mode >= static_cast<int>(std::size(kModes)))
+        return {1, 8, 8, 0};
+    return kModes[mode];
+}
+
+// Descriptor lists handed over by the host are walked at most this far.
+constexpr unsigned kMaxList = 4096;
+
+template <class D>
+D* Nth(D* d, unsigned i)
+{
+    for (unsigned n = 0; d && n < kMaxList; d = d->next, ++n)
+        if (n == i)
+            return d;
+    return nullptr;
+}
+
+template <class D>
+unsigned Length(D* d)
+{
+    unsigned n = 0;
+    for (; d && n < kMaxList; d = d->next)
+        ++n;
+    return n;
+}
+
+bool AnyTargeted(const ChannelReadDesc* d)
+{
+    for (unsigned n = 0; d && n < kMaxList; d = d->next, ++n)
+        if (d->target)
+            return true;
+    return false;
+}
+
+ChannelReadDesc* FirstTargeted(ChannelReadDesc* d)
+{
+    for (unsigned n = 0; d && n < kMaxList; d = d->next, ++n)
+        if (d->target)
+            return d;
+    return nullptr;
+}
+
+CRectL FromHost(const HostRect& r)
+{
+    return CRectL(r.left, r.top, r.right, r.bottom);
+}
+
+CRectL FromHost(const HostRect32& r)
+{
+    return CRectL(r.left, r.top, r.right, r.bottom);
+}
+
+HostRect To16(const CRectL& r)
+{
+    return HostRect{static_cast<std::int16_t>(r.top), static_cast<std::int16_t>(r.left),
+                    static_cast<std::int16_t>(r.bottom), static_cast<std::int16_t>(r.right)};
+}
+
+HostRect32 To32(const CRectL& r)
+{
+    return HostRect32{r.top, r.left, r.bottom, r.right};
+}
+
+CString Name(const std::uint16_t* unicode, const char* name)
+{
+    CString s;
+    if (unicode) {
+        s.AssignUTF16(reinterpret_cast<const unsigned short*>(unicode));
+    } else if (name) {
+        s.AssignMultibyte(name, GetSystemEncoding());
+    }
+    return s;
+}
+
+} // namespace
+
+int CMarrowickPlugin::ModeToSamples(int mode)
+{
+    return Layout(mode).samples;
+}
+
+int CMarrowickPlugin::ModeToSampleDepth(int mode)
+{
+    return Layout(mode).sampleBits;
+}
+
+int CMarrowickPlugin::ModeToPixelDepth(int mode)
+{
+    return Layout(mode).pixelBits;
+}
+
+int CMarrowickPlugin::ModeToColorSpace(int mode)
+{
+    return Layout(mode).colorSpace;
+}
+
+int CMarrowickFilter::GetModeSamples() const
+{
+    return ModeToSamples(record_ ? record_->imageMode : -1);
+}
+
+int CMarrowickFilter::GetModeSampleDepth() const
+{
+    return ModeToSampleDepth(record_ ? record_->imageMode : -1);
+}
+
+int CMarrowickFilter::GetModePixelDepth() const
+{
+    return ModeToPixelDepth(record_ ? record_->imageMode : -1);
+}
+
+int CMarrowickFilter::GetModeColorSpace() const
+{
+    return ModeToColorSpace(record_ ? record_->imageMode : -1);
+}
+
+bool CMarrowickFilter::IsDisplayMode() const
+{
+    const int m = record_ ? record_->imageMode : -1;
+    return m == 0 || m == 1 || m == 2 || m == 3 || m == 7 || m == 8;
+}
+
+bool CMarrowickFilter::IsRGBDisplay() const
+{
+    const int m = record_ ? record_->imageMode : -1;
+    return m == 2 || m == 3 || m == 4 || m == 5 || m == 6 || m == 9 || m == 11 || m == 12 || m == 13;
+}
+
+bool CMarrowickFilter::IsGrayDisplay() const
+{
+    const int m = record_ ? record_->imageMode : -1;
+    return m == 0 || m == 1 || m == 7 || m == 8 || m == 10 || m == 14 || m == 15 || m == 17;
+}
+
+void CMarrowickFilter::GetBackgroundColor(unsigned char color[4]) const
+{
+    if (record_)
+        std::memcpy(color, record_->backColor, 4);
+}
+
+void CMarrowickFilter::GetForegroundColor(unsigned char color[4]) const
+{
+    if (record_)
+        std::memcpy(color, record_->foreColor, 4);
+}
+
+void CMarrowickFilter::GetBackgroundColor16(unsigned short color[4]) const
+{
+    if (!record_)
+        return;
+    for (int i = 0; i < 4; ++i)
+        color[i] = static_cast<unsigned short>(record_->backColor[i] * 32768u / 255u);
+}
+
+CPointL CMarrowickFilter::ImageSize() const
+{
+    if (!record_)
+        return CPointL();
+    if (UsingBigDocuments())
+        return CPointL(record_->bigDocumentData->imageSize.h, record_->bigDocumentData->imageSize.v);
+    return CPointL(record_->imageSize.h, record_->imageSize.v);
+}
+
+CPointL CMarrowickFilter::WholeSize() const
+{
+    if (!record_)
+        return CPointL();
+    if (UsingBigDocuments())
+        return CPointL(record_->bigDocumentData->wholeSize.h, record_->bigDocumentData->wholeSize.v);
+    return CPointL(record_->wholeSize.h, record_->wholeSize.v);
+}
+
+CPointL CMarrowickFilter::FloatCoord() const
+{
+    if (!record_)
+        return CPointL();
+    if (UsingBigDocuments())
+        return CPointL(record_->bigDocumentData->floatCoord.h, record_->bigDocumentData->floatCoord.v);
+    return CPointL(record_->floatCoord.h, record_->floatCoord.v);
+}
+
+CRectL CMarrowickFilter::FilterRect() const
+{
+    if (!record_)
+        return CRectL();
+    return UsingBigDocuments() ? FromHost(record_->bigDocumentData->filterRect) : FromHost(record_->filterRect);
+}
+
+CRectL CMarrowickFilter::InRect() const
+{
+    if (!record_)
+        return CRectL();
+    return UsingBigDocuments() ? FromHost(record_->bigDocumentData->inRect) : FromHost(record_->inRect);
+}
+
+CRectL CMarrowickFilter::OutRect() const
+{
+    if (!record_)
+        return CRectL();
+    return UsingBigDocuments() ? FromHost(record_->bigDocumentData->outRect) : FromHost(record_->outRect);
+}
+
+CRectL CMarrowickFilter::MaskRect() const
+{
+    if (!record_)
+        return CRectL();
+    return UsingBigDocuments() ? FromHost(record_->bigDocumentData->maskRect) : FromHost(record_->maskRect);
+}
+
+void CMarrowickFilter::SetInRect(const CRectL& rect)
+{
+    if (!record_)
+        return;
+    if (UsingBigDocuments())
+        record_->bigDocumentData->inRect = To32(rect);
+    else
+        record_->inRect = To16(rect);
+}
+
+void CMarrowickFilter::SetOutRect(const CRectL& rect)
+{
+    if (!record_)
+        return;
+    if (UsingBigDocuments())
+        record_->bigDocumentData->outRect = To32(rect);
+    else
+        record_->outRect = To16(rect);
+}
+
+void CMarrowickFilter::SetMaskRect(const CRectL& rect)
+{
+    if (!record_)
+        return;
+    if (UsingBigDocuments())
+        record_->bigDocumentData->maskRect = To32(rect);
+    else
+        record_->maskRect = To16(rect);
+}
+
+void CMarrowickFilter::GetImageRect(CRectL& rect) const
+{
+    const CPointL size = ImageSize();
+    rect = CRectL(0, 0, size.h, size.v);
+}
+
+void CMarrowickFilter::GetTargetRect(CRectL& rect) const
+{
+    if (IsFloating()) {
+        const CPointL f = FloatCoord();
+        const CPointL w = WholeSize();
+        rect = CRectL(-f.h, -f.v, w.h - f.h, w.v - f.v);
+    } else {
+        GetImageRect(rect);
+    }
+}
+
+void CMarrowickFilter::GetMergedRect(CRectL& rect) const
+{
+    const CPointL w = WholeSize();
+    const CPointL f = FloatCoord();
+    int dh = -f.h;
+    int dv = -f.v;
+    if (!IsFloating()) {
+        const CRectL filter = FilterRect();
+        dh = filter.left - f.h;
+        dv = filter.top - f.v;
+    }
+    rect = CRectL(dh, dv, w.h + dh, w.v + dv);
+}
+
+void CMarrowickFilter::GetDocumentOffset(CPointL& offset) const
+{
+    offset = FloatCoord();
+    if (!IsFloating()) {
+        const CRectL filter = FilterRect();
+        offset.h -= filter.left;
+        offset.v -= filter.top;
+    }
+}
+
+double CMarrowickFilter::GetImageXRes() const
+{
+    return record_ ? record_->imageHRes / 65536.0 : 0.0;
+}
+
+double CMarrowickFilter::GetImageYRes() const
+{
+    return record_ ? record_->imageVRes / 65536.0 : 0.0;
+}
+
+bool CMarrowickFilter::IsFloating() const
+{
+    return record_ && record_->isFloating != 0;
+}
+
+bool CMarrowickFilter::HasMask()
+{
+    if (!record_)
+        return false;
+    if (record_->haveMask)
+        return true;
+    return HasChannelPortProcs() && record_->documentInfo && record_->documentInfo->selection;
+}
+
+bool CMarrowickFilter::HasSelection()
+{
+    if (!record_)
+        return false;
+    if (HasMask())
+        return true;
+    CRectL image;
+    GetImageRect(image);
+    return !(FilterRect() == image) || IsFloating();
+}
+
+void CMarrowickFilter::SetAutoMask(bool on)
+{
+    if (record_)
+        record_->autoMask = on ? 1 : 0;
+}
+
+bool CMarrowickFilter::HasTransparency() const
+{
+    return record_ && record_->filterCase >= 4 && record_->filterCase <= 7 && record_->inTransparencyMask == 1;
+}
+
+bool CMarrowickFilter::HasEditableTransparency() const
+{
+    return record_ && (record_->filterCase == 4 || record_->filterCase == 5) && record_->inTransparencyMask == 1
+        && record_->outTransparencyMask == 1;
+}
+
+bool CMarrowickFilter::HasProtectedTransparency() const
+{
+    return record_ && (record_->filterCase == 6 || record_->filterCase == 7) && record_->inTransparencyMask == 1;
+}
+
+bool CMarrowickFilter::HasLayerMask()
+{
+    return HasChannelPortProcs() && record_->documentInfo->targetLayerMask;
+}
+
+bool CMarrowickFilter::HasMergedComposite()
+{
+    return HasChannelPortProcs() && record_->documentInfo->mergedCompositeChannels;
+}
+
+bool CMarrowickFilter::HasMergedTransparency()
+{
+    return HasChannelPortProcs() && record_->documentInfo->mergedTransparency;
+}
+
+bool CMarrowickFilter::HasFilterMask()
+{
+    return HasChannelPortProcs() && record_->documentInfo->maxVersion >= 4 && record_->documentInfo->targetFilterMask;
+}
+
+bool CMarrowickFilter::IsColorCompositeTarget() const
+{
+    const DocumentDesc* d = GetDocumentInfo();
+    if (!d)
+        return false;
+    const ChannelReadDesc* c = d->targetCompositeChannels;
+    for (unsigned n = 0; c && n < kMaxList; c = c->next, ++n)
+        if (!c->target)
+            return false;
+    return true;
+}
+
+bool CMarrowickFilter::IsColorChannelTarget() const
+{
+    const DocumentDesc* d = GetDocumentInfo();
+    if (!d)
+        return false;
+    bool targeted = false;
+    bool untargeted = false;
+    const ChannelReadDesc* c = d->targetCompositeChannels;
+    for (unsigned n = 0; c && n < kMaxList; c = c->next, ++n)
+        (c->target ? targeted : untargeted) = true;
+    return targeted && untargeted;
+}
+
+bool CMarrowickFilter::IsLayerMaskTarget() const
+{
+    const DocumentDesc* d = GetDocumentInfo();
+    return d && AnyTargeted(d->targetLayerMask);
+}
+
+bool CMarrowickFilter::IsAlphaChannelTarget() const
+{
+    const DocumentDesc* d = GetDocumentInfo();
+    return d && AnyTargeted(d->alphaChannels);
+}
+
+bool CMarrowickFilter::IsFilterMaskTarget() const
+{
+    const DocumentDesc* d = GetDocumentInfo();
+    return d && d->maxVersion >= 4 && d->targetFilterMask && AnyTargeted(d->targetFilterMask);
+}
+
+unsigned CMarrowickFilter::LayerCount() const
+{
+    const DocumentDesc* d = GetDocumentInfo();
+    return d && d->maxVersion >= 2 ? Length(d->layers) : 0;
+}
+
+LayerDesc* CMarrowickFilter::GetLayer(unsigned i) const
+{
+    const DocumentDesc* d = GetDocumentInfo();
+    return d && d->maxVersion >= 2 ? Nth(d->layers, i) : nullptr;
+}
+
+CString CMarrowickFilter::GetLayerName(unsigned i) const
+{
+    const LayerDesc* l = GetLayer(i);
+    if (!l)
+        return CString();
+    return Name(l->version > 0 ? l->unicodeName : nullptr, l->name);
+}
+
+bool CMarrowickFilter::LayerHasTransparency(unsigned i) const
+{
+    const LayerDesc* l = GetLayer(i);
+    return l && l->transparency;
+}
+
+bool CMarrowickFilter::LayerHasMask(unsigned i) const
+{
+    const LayerDesc* l = GetLayer(i);
+    return l && l->layerMask;
+}
+
+unsigned CMarrowickFilter::AlphaCount() const
+{
+    const DocumentDesc* d = GetDocumentInfo();
+    return d ? Length(d->alphaChannels) : 0;
+}
+
+ChannelReadDesc* CMarrowickFilter::GetAlpha(unsigned i) const
+{
+    const DocumentDesc* d = GetDocumentInfo();
+    return d ? Nth(d->alphaChannels, i) : nullptr;
+}
+
+CString CMarrowickFilter::GetAlphaName(unsigned i) const
+{
+    const ChannelReadDesc* c = GetAlpha(i);
+    if (!c)
+        return CString();
+    return Name(c->maxVersion >= 3 ? c->unicodeName : nullptr, c->name);
+}
+
+ChannelReadDesc* CMarrowickFilter::GetChannelDesc(int group, int index) const
+{
+    const DocumentDesc* d = GetDocumentInfo();
+    if (!d || index < 0)
+        return nullptr;
+    switch (group) {
+    case kGroupNone:
+        return nullptr;
+    case kGroupAlpha:
+        return Nth(d->alphaChannels, static_cast<unsigned>(index));
+    case kGroupSelection:
+        return d->selection;
+    case kGroupMerged:
+        if (index <= 3)
+            return Nth(d->mergedCompositeChannels, static_cast<unsigned>(index));
+        return index == 4 ? d->mergedTransparency : nullptr;
+    case kGroupTarget:
+        if (index <= 3)
+            return Nth(d->targetCompositeChannels, static_cast<unsigned>(index));
+        if (index == 4)
+            return d->targetTransparency;
+        if (index == 5)
+            return d->targetLayerMask;
+        if (index == 6)
+            return d->maxVersion >= 4 ? d->targetFilterMask : nullptr;
+        return nullptr;
+    default:
+        break;
+    }
+    if (group < 0 || d->maxVersion < 2)
+        return nullptr;
+    const LayerDesc* l = Nth(d->layers, static_cast<unsigned>(group));
+    if (!l)
+        return nullptr;
+    if (index <= 3)
+        return Nth(l->compositeChannels, static_cast<unsigned>(index));
+    if (index == 4)
+        return l->transparency;
+    return index == 5 ? l->layerMask : nullptr;
+}
+
+void CMarrowickFilter::GetLayerChannelReadDesc(int group, ChannelReadDesc*& channels, ChannelReadDesc*& transparency)
+{
+    channels = nullptr;
+    transparency = nullptr;
+    if (group == kGroupNone || !HasChannelPortProcs())
+        return;
+    DocumentDesc* d = record_->documentInfo;
+    if (group >= 0) {
+        if (d->maxVersion < 2)
+            return;
+        if (LayerDesc* l = Nth(d->layers, static_cast<unsigned>(group))) {
+            channels = l->compositeChannels;
+            transparency = l->transparency;
+        }
+        return;
+    }
+    if (group == kGroupMerged) {
+        if (d->mergedCompositeChannels) {
+            channels = d->mergedCompositeChannels;
+            transparency = d->mergedTransparency;
+        } else {
+            channels = FirstTargeted(d->alphaChannels);
+        }
+        return;
+    }
+    if (group == kGroupTarget) {
+        if (ChannelReadDesc* c = FirstTargeted(d->targetCompositeChannels)) {
+            channels = c;
+            transparency = d->targetTransparency;
+        } else if (d->targetLayerMask && d->targetLayerMask->target) {
+            channels = d->targetLayerMask;
+        } else if (d->maxVersion >= 4 && d->targetFilterMask && d->targetFilterMask->target) {
+            channels = d->targetFilterMask;
+        } else {
+            channels = FirstTargeted(d->alphaChannels);
+        }
+    }
+}
+
+void CMarrowickFilter::GetDocumentTitle(CString& title)
+{
+    title = CString();
+    if (!HasPropertyProcs() || !HasHandleProcs())
+        return;
+    char** handle = nullptr;
+    if (GetComplexProperty(FourCC("ZKVR"), FourCC("unnm"), 0, handle) && handle) {
+        // Units counted from the handle's own size, to the first terminator.
+        const unsigned units = GetHandleSize(handle) / 2;
+        if (char* p = LockHandle(handle, false)) {
+            std::vector<unsigned short> text(units);
+            std::memcpy(text.data(), p, std::size_t(units) * 2);
+            unsigned n = 0;
+            while (n < units && text[n] != 0)
+                ++n;
+            if (n > 0)
+                title.AssignUTF16(text.data(), n);
+            UnlockHandle(handle);
+        }
+        DisposeHandle(handle);
+        return;
+    }
+    if (GetComplexProperty(FourCC("ZKVR"), FourCC("titl"), 0, handle) && handle) {
+        const unsigned size = GetHandleSize(handle);
+        if (char* p = LockHandle(handle, false)) {
+            if (size > 0)
+                title.AssignMultibyte(p, size, GetSystemEncoding());
+            UnlockHandle(handle);
+        }
+        DisposeHandle(handle);
+    }
+}
+
+} // namespace Kalvex
