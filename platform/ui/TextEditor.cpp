@@ -595,7 +595,7 @@ void TextEditor::Draw(GraphicsContext& context, const Point& origin) const {
     if (top + h < origin.y || top > origin.y + bounds_.height) continue;
     const double left = origin.x + LineShift(int(i)) - scroll_.x;
     const int a = std::max(selStart_, l.start), b = std::min(selEnd_, l.end);
-    if (HasSelection() && a <= b && (a < b || (selStart_ <= l.start && selEnd_ > l.end))) {
+    if (firstResponder_ && HasSelection() && a <= b && (a < b || (selStart_ <= l.start && selEnd_ > l.end))) {
       const double x0 = TextWidth(Visible(l.start, a)), x1 = TextWidth(Visible(l.start, b));
       context.SetFillColor(selectionColor_);
       context.FillRect({{left + x0, top}, {std::max(1.0, x1 - x0), h}});
