@@ -1,0 +1,15 @@
+#include "framework/controls/drawn/CFlyoutGraphic.h"
+
+#include "framework/drawing/CDrawTools.h"
+#include "framework/drawing/CSystemPort.h"
+
+namespace Kalvex {
+
+void CFlyoutGraphic::Draw(CSystemPort& port) const
+{
+  CDrawTools& tools = *CDrawTools::Get();
+  const CIconSet& set = fSize == kControlSize_Small ? tools.IconSet_IconTabFlyout() : tools.IconSet_Flyout();
+  port.Plot(set.ButtonState(fState), fBounds);
+}
+
+}  // namespace Kalvex
