@@ -11,6 +11,7 @@
 #include "framework/foundation/CValueMessage.h"
 #include "framework/foundation/KalvexMath.h"
 #include "framework/foundation/ScreenTranslation.h"
+#include "framework/ui/CDesktop.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CPane.h"
 #include "framework/ui/CProcess.h"
@@ -31,11 +32,6 @@ const CObjID kMsg_WindowMove("Kalvex/Message/WindowMove");
 
 namespace {
 
-std::function<bool()>& DormantTest()
-{
-  static std::function<bool()> test;
-  return test;
-}
 
 struct Postponed {
   int count = 0;
@@ -76,6 +72,13 @@ CWindow::CWindow(CExecutable* owner, int kind, CFlags<unsigned int> features, co
       kind_(kind),
       windowState_(state)
 {
+  CDesktop::Get(true);
+  // The desktop's second modal level raises the top window that does not float.
+  if (!CDesktop::TopNonFloaterHook())
+    CDesktop::TopNonFloaterHook() = [] {
+      CWindow* top = GetTopNonFloater(false);
+      return top ? top->GetOSWindow() : nullptr;
+    };
   features_ = NormalizeFeatures(features);
   SetAutoDelete(features_.IsSet(kWin_AutoDelete));
   switch (kind) {
@@ -453,7 +456,6 @@ void CWindow::DestructWindow()
 
 // Events ----------------------------------------------------------------------------
 
-void CWindow::SetDormantTest(std::function<bool()> test) { DormantTest() = std::move(test); }
 
 int CWindow::HandleWindowEvent(THandlerInfo& info)
 {
@@ -569,7 +571,8 @@ int CWindow::HandleMouseWheelMoved(THandlerInfo& info)
 int CWindow::HandleWindowActivated(THandlerInfo& info)
 {
   SetDefaults();
-  if (DormantTest() && DormantTest()()) {
+  CDesktop* desktop = CDesktop::Get(false);
+  if (desktop && desktop->InDormantState()) {
     Deactivate();
     return 0;
   }
@@ -718,9 +721,12 @@ void CWindow::GetFrameDelta(CRectL& r)
   r = frameDelta_;
 }
 
-void CWindow::GetScreenBounds(EMonitor, CRectL& r) const
+void CWindow::GetScreenBounds(EMonitor monitor, CRectL& r) const
 {
-  r = TranslateScreenCGtoCRect(Native::Screens::Main().visibleFrame);
+  CDesktop* desktop = CDesktop::Get(true);
+  desktop->UpdateMonitors();
+  if (CMonitor* m = desktop->FindMonitor(monitor)) m->GetDeviceWork(r);
+  else r = TranslateScreenCGtoCRect(Native::Screens::Main().visibleFrame);
 }
 
 void CWindow::GetDefaultBounds(CRectL& r)

@@ -173,8 +173,6 @@ class CWindow : public CContext, public CExecutable {
   virtual int HandleWindowBoundsChanged(THandlerInfo& info);
   virtual int HandleDefaultEvent(THandlerInfo&) { return kEventNotHandled; }
   virtual void HandleUpdate();
-  // Whether the desktop is dormant (activation then deactivates); none is by default.
-  static void SetDormantTest(std::function<bool()> test);
 
   // Painting.
   void GetContextInvalid(CRegion& r) const override;

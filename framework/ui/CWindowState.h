@@ -4,6 +4,7 @@
 // of the screen) and the margin kept free at the screen edges. A plain value.
 #include "framework/foundation/CPoint.h"
 #include "framework/foundation/CRect.h"
+#include "framework/ui/CMonitor.h"
 
 namespace Kalvex {
 
@@ -16,18 +17,6 @@ enum EWindowState : int {
   kWinState_Maximized = 3,
   // A window saved while in full screen.
   kWinState_FullScreen = 4
-};
-
-enum EMonitor : int {
-  kMonitor_Main = 0,
-  kMonitor_Big = 1,
-  kMonitor_Small = 2,
-  kMonitor_Deep = 3,
-  kMonitor_Shallow = 4,
-  kMonitor_Tall = 5,
-  kMonitor_Short = 6,
-  kMonitor_Wide = 7,
-  kMonitor_Thin = 8
 };
 
 class CWindowState {

@@ -7,9 +7,11 @@
 #include "framework/controls/native/CSizeBox.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/foundation/ScreenTranslation.h"
+#include "framework/ui/CDesktop.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/CWindowPartners.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/WindowFace.h"
 
 using namespace Kalvex;
@@ -72,11 +74,6 @@ class WheelPane : public RecordingPane {
 
 class WindowTest : public viewtest::ViewTest {
  protected:
-  void TearDown() override
-  {
-    CWindow::SetDormantTest(nullptr);
-    viewtest::ViewTest::TearDown();
-  }
   // Opens a window placed with its content at (left, top) on the screen, w x h.
   std::unique_ptr<TestWindow> Open(int kind, unsigned int features, int left, int top, int w, int h)
   {
@@ -320,10 +317,13 @@ TEST_F(WindowTest, DormantActivationDeactivatesAndIsHandled)
 {
   auto w = Open(kWin_Document, 0, 100, 200, 200, 100);
   ASSERT_TRUE(w->IsActive());
-  CWindow::SetDormantTest([] { return true; });
+  CDesktop::Get(true)->EnterDormantState();
   THandlerInfo info;
   EXPECT_EQ(w->HandleWindowActivated(info), 0);
   EXPECT_FALSE(w->IsActive());
+  CDesktop::Get(true)->LeaveDormantState();
+  EXPECT_EQ(w->HandleWindowActivated(info), kEventNotHandled);
+  EXPECT_TRUE(w->IsActive());
 }
 
 TEST_F(WindowTest, DrawRectangleIsUnitedAndUpdatedGrownByOne)
@@ -551,4 +551,45 @@ TEST_F(WindowTest, SizeBoxOutsideAWindowCannotResize)
                            kID_NULL, false, false);
   box->Show();
   EXPECT_FALSE(box->CanResize());
+}
+
+TEST_F(WindowTest, SecondModalLevelRaisesTheTopPlainWindow)
+{
+  auto document = Open(kWin_Document, 0, 100, 100, 200, 100);
+  auto dialog = Open(kWin_Dialog, 0, 120, 120, 100, 80);
+  CDesktop* desktop = CDesktop::Get(false);
+  ASSERT_NE(desktop, nullptr);
+  const unsigned base = desktop->ModalCount();
+  EXPECT_EQ(document->GetOSWindow()->Level(), Native::kNormalWindowLevel);
+  auto alert = Open(kWin_Alert, 0, 150, 150, 80, 40);
+  EXPECT_EQ(desktop->ModalCount(), base + 1);
+  EXPECT_EQ(document->GetOSWindow()->Level(), Native::kFloatingWindowLevel);
+  alert->Hide();
+  EXPECT_EQ(document->GetOSWindow()->Level(), Native::kNormalWindowLevel);
+  dialog->Hide();
+  EXPECT_EQ(desktop->ModalCount(), base - 1);
+}
+
+TEST_F(WindowTest, BackingScaleConversionsAtFactorsTwoAndOneHalf)
+{
+  struct Case { double scale; CPointL logical, device, deviceIn, logicalOut; bool rectUnchanged; } cases[] = {
+      {2, {3, 5}, {6, 10}, {5, 5}, {2, 2}, false},
+      {0.5, {4, 6}, {2, 3}, {5, 5}, {10, 10}, true},
+  };
+  for (const Case& c : cases) {
+    Native::ScreenInfo s = Native::Screens::Main();
+    s.backingScale = c.scale;
+    Native::Headless::SetScreens({s});
+    auto w = Open(kWin_Document, 0, 100, 100, 200, 100);
+    ASSERT_FLOAT_EQ(w->GetBackingScaleFactor(), float(c.scale));
+    CPointL p = c.logical;
+    w->LogicalToDevice(p);
+    EXPECT_EQ(p, c.device) << c.scale;
+    p = c.deviceIn;
+    w->DeviceToLogical(p);
+    EXPECT_EQ(p, c.logicalOut) << c.scale;
+    CRectL r(4, 8, 12, 16);
+    w->DeviceToLogical(r);
+    EXPECT_EQ(r == CRectL(4, 8, 12, 16), c.rectUnchanged) << c.scale;
+  }
 }
