@@ -25,10 +25,10 @@ struct CloseButton : CPane {
   void Draw(const CViewState& s) override { CView::Draw(s); }
   void Click(const CMouseClick&) override
   {
-    ++clicks;
+    ++*clicks;
     GetContext()->GetContextWindow()->SetClosing(true);
   }
-  int clicks = 0;
+  int* clicks = nullptr;
 };
 
 struct Opaque : CPane {
@@ -52,6 +52,8 @@ TEST(WindowsOnTheDesktop, DialogRunsShowsAsRenderedAndClosesOnAClick)
   panel->Show();
   auto* button = new CloseButton(dialog, CRectL(100, 80, 150, 110), 0, 0, kID_NULL);
   button->SetBackgroundColor(CBrush(CColor(0x30A040), kDrawCopy), true);
+  int clicks = 0;
+  button->clicks = &clicks;
   button->Show();
   dialog.InvalidateAll();
 
@@ -71,8 +73,10 @@ TEST(WindowsOnTheDesktop, DialogRunsShowsAsRenderedAndClosesOnAClick)
   guard.Schedule(Native::kCommonRunLoopModes);
   dialog.Run();
   EXPECT_TRUE(ranModally);
-  EXPECT_EQ(button->clicks, 1);
+  EXPECT_EQ(clicks, 1);
+  // Closing disposed of the native window and the panes with it.
   EXPECT_EQ(dialog.GetOSWindow(), nullptr);
+  EXPECT_EQ(dialog.ChildCount(), 0u);
   EXPECT_EQ(dialog.WindowState().LastBounds(), CRectL(120, 140, 280, 260));
 
   const std::string dir = ORTH_BUILD_DIR;
