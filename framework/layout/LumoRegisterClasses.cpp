@@ -1,8 +1,66 @@
+// The framework's view builders and the layout constructors of the view tree's own
+// classes. Framework start-up asks every class for its builder, which links each
+// class's static builder into the program and so registers it by name.
+
 #include "framework/layout/LumoRegisterClasses.h"
+
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/CViewBuilder.h"
+#include "framework/layout/LumoReaders.h"
+#include "framework/ui/CContext.h"
+#include "framework/ui/CPane.h"
 
 namespace Kalvex {
 
-// The view classes and their builders join as the layout language is built.
-CViewBuilderBase* LumoRegisterClasses() { return nullptr; }
+namespace {
+
+CViewBuilder<CView> gViewBuilder("CView");
+CViewBuilder<CContext> gContextBuilder("CContext");
+CPaneBuilder<CPane> gPaneBuilder("CPane");
+
+}  // namespace
+
+CViewBuilder<CView>* CView::GetBuilder() { return &gViewBuilder; }
+CViewBuilder<CContext>* CContext::GetBuilder() { return &gContextBuilder; }
+CPaneBuilder<CPane>* CPane::GetBuilder() { return &gPaneBuilder; }
+
+void CPaneBuilder<CPane>::Measure(CContext& context, CExpressView& ev)
+{
+  CLumoMetrics& m = ev.Metrics();
+  if (CLumoMetrics::IsSet(m.width)) m.width += LumoCushionLeft(ev, 0) + LumoCushionRight(ev, 0);
+  if (CLumoMetrics::IsSet(m.height)) m.height += LumoCushionTop(ev, 0) + LumoCushionBottom(ev, 0);
+  CPaneBuilderBase::Measure(context, ev);
+}
+
+CView* CPaneBuilder<CPane>::Build(CView& parent, CExpressView& ev) { return new CPane(parent, ev); }
+
+CPane::CPane(CView& parent, CExpressView& layout)
+    : CPane(parent, layout, LumoFrame(layout, &parent), LumoViewOptions(layout, 0u), LumoViewBinding(layout, 0u),
+            LumoBoundsWidth(layout, 0), LumoBoundsHeight(layout, 0), LumoViewID(layout, CObjID()))
+{
+}
+
+CPane::CPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
+             CFlags<unsigned int> binding, CObjID id)
+    : CPane(parent, layout, frame, options, binding, frame.right - frame.left, frame.bottom - frame.top, id)
+{
+}
+
+CPane::CPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
+             CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id)
+    : CPane(parent, frame, options, binding, boundsWidth, boundsHeight, id)
+{
+  LumoViewTips(layout, *this);
+}
+
+// The classes that exist so far, in registration order; the others join at their
+// place as they are built.
+CViewBuilderBase* LumoRegisterClasses()
+{
+  CViewBuilderBase* last = CView::GetBuilder();
+  last = CContext::GetBuilder();
+  last = CPane::GetBuilder();
+  return last;
+}
 
 }  // namespace Kalvex

@@ -20,6 +20,7 @@ class CContext : public CView, public CWindowPort {
   CContext(CMessenger* owner, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
            int boundsWidth, int boundsHeight, CObjID id);
   ~CContext() override;
+  static CViewBuilder<CContext>* GetBuilder();
 
   using CView::GetBackingScaleFactor;
   using CView::GetEraser;

@@ -11,15 +11,25 @@
 namespace Kalvex {
 
 class CBorder;
+class CExpressView;
+template <typename T>
+class CPaneBuilder;
 
 class CPane : public CView {
  public:
+  // From the current view of a layout: frame, options, binding, bounds size, id and tips.
+  CPane(CView& parent, CExpressView& layout);
+  CPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
+        CFlags<unsigned int> binding, CObjID id);
+  CPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
+        CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id);
   CPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding, CObjID id);
   CPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
         int boundsWidth, int boundsHeight, CObjID id);
   CPane(CView& parent, unsigned int index, const CRectL& frame, CFlags<unsigned int> options,
         CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id);
   ~CPane() override;
+  static CPaneBuilder<CPane>* GetBuilder();
 
   // Parent and tree.
   virtual void SetParent(CView* view);

@@ -26,6 +26,7 @@ namespace Kalvex {
 class CContext;
 class CDrop;
 class CExecutable;
+class CExpressView;
 class CKeyboardMessage;
 class CPane;
 class CString;
@@ -35,6 +36,8 @@ class CTracker;
 class CView;
 class CViewTracker;
 class CWindow;
+template <typename T>
+class CViewBuilder;
 
 // View options, as layouts give them.
 enum : unsigned int {
@@ -203,6 +206,8 @@ class CView : public virtual CMessenger {
         CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id);
   ~CView() override;
   CView(const CView&) = delete;
+  // The builder layouts reach this class through; it makes nothing.
+  static CViewBuilder<CView>* GetBuilder();
   CView& operator=(const CView&) = delete;
 
   // Hierarchy and tips.
