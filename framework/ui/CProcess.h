@@ -33,6 +33,7 @@ class CMemoryContainer;
 class CMenuBar;
 class CPixBufPool;
 class CTaskStack;
+class CTracker;
 class CView;
 
 // What the process services need of a framework window.
@@ -107,6 +108,8 @@ public:
   virtual void MakeFrontProcess(bool frontWindowOnly);
   virtual bool Pending();
   virtual bool Execute(CFlags<unsigned int> flags);
+  // One pass of a tracker's loop: true when a native event was handled.
+  virtual bool ExecuteTracker(CTracker& tracker);
   virtual void PostProcessEvent(CProcessEvent* event) override;
   virtual CProcessEvent* NextProcessEvent();
   std::size_t CountProcessEvents() const;

@@ -74,6 +74,7 @@ void Application::Reset() {
   modifiers_ = 0;
   keys_.fill(0);
   active_ = true;
+  coalescing_ = true;
   backend_->Reset();
 }
 
@@ -220,7 +221,7 @@ void Application::ReceiveEvent(Event event) {
   {
     std::lock_guard<std::mutex> lock(queueLock_);
     // Motion merges with a queued motion of the same kind, window and modifiers.
-    if (!queue_.empty() && (event.type == EventType::MouseMoved || IsDraggedType(event.type))) {
+    if (coalescing_ && !queue_.empty() && (event.type == EventType::MouseMoved || IsDraggedType(event.type))) {
       const Event& last = *queue_.back();
       if (last.type == event.type && last.windowNumber == event.windowNumber && last.modifiers == event.modifiers) {
         event.deltaX += last.deltaX;

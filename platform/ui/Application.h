@@ -74,6 +74,10 @@ class Application {
   // The key map as 16 bytes: key k is bit (k & 7) of byte (k >> 3).
   std::array<std::uint8_t, 16> KeyMap() const;
 
+  // Whether queued motion merges with the next motion of its kind (on at first).
+  bool IsMouseCoalescingEnabled() const { return coalescing_; }
+  void SetMouseCoalescingEnabled(bool on) { coalescing_ = on; }
+
   // Whether the application is the front (active) one.
   bool IsActive() const { return active_; }
   void SetActive(bool active) { active_ = active; }
@@ -115,6 +119,7 @@ class Application {
   unsigned modifiers_ = 0;
   std::array<std::uint8_t, 16> keys_{};
   bool active_ = true;
+  bool coalescing_ = true;
   int displayObserver_ = 0;
 };
 
