@@ -1,0 +1,426 @@
+#include "framework/controls/native/CEditString.h"
+
+#include <algorithm>
+
+#include "framework/drawing/CCursor.h"
+#include "framework/foundation/CKeyboardMessage.h"
+#include "framework/foundation/CValueMessage.h"
+#include "framework/ui/CContext.h"
+#include "framework/ui/NativeEvents.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/TextField.h"
+
+namespace Kalvex {
+
+namespace {
+
+CFlags<unsigned int> WithOption(CFlags<unsigned int> flags, unsigned int add)
+{
+  return CFlags<unsigned int>(flags.Value() | add);
+}
+
+// The partner: the native field with its back pointer. Every call into the pane
+// runs inside the partner ladder; without a pane the field behaves natively.
+template <typename Field>
+class EditPartner : public Field {
+public:
+  EditPartner(const Native::Rect& frame, CEditString* edit) : Field(frame), edit_(edit)
+  {
+    Native::TextEditor::Delegate& d = this->Editor().GetDelegate();
+    d.action = [this] {
+      if (edit_) PartnerCall([this] { edit_->SendEnteredCommand(); });
+    };
+    d.textChanged = [this] {
+      this->SetNeedsDisplay(true);
+      if (edit_)
+        PartnerCall([this] {
+          edit_->SyncAutoGrow();
+          edit_->Changed();
+        });
+    };
+    d.shouldEndEditing = [this] {
+      bool accepted = true;
+      if (edit_) PartnerCall([&] { accepted = edit_->Entered(); });
+      return accepted;
+    };
+  }
+  void Detach() { edit_ = nullptr; }
+
+  bool KeyDown(const Native::Event& event) override
+  {
+    if (!edit_) return Field::KeyDown(event);
+    int status = CProcess::kEventNotHandled;
+    THandlerInfo info;
+    info.event = std::make_shared<Native::Event>(event);
+    PartnerCall([&] { status = edit_->HandleEditStringEvent(info); });
+    return status == CProcess::kEventNotHandled ? Field::KeyDown(event) : true;
+  }
+  bool AcceptsFirstResponder() const override
+  {
+    return edit_ ? edit_->CanBullseye() && Field::AcceptsFirstResponder() : Field::AcceptsFirstResponder();
+  }
+  bool BecomeFirstResponder() override
+  {
+    if (!edit_) return Field::BecomeFirstResponder();
+    if (becoming_) return Field::BecomeFirstResponder();
+    bool ok = false;
+    becoming_ = true;
+    PartnerCall([&] { ok = edit_->IsActive() && edit_->BecomeBullseye(true); });
+    becoming_ = false;
+    return ok && Field::BecomeFirstResponder();
+  }
+
+private:
+  CEditString* edit_;
+  bool becoming_ = false;
+};
+
+Native::TextField* MakePartner(unsigned int bits, const Native::Rect& frame, CEditString* edit)
+{
+  if (bits & EditBits::kCanScroll) return new EditPartner<Native::TextView>(frame, edit);
+  if (bits & EditBits::kPassword) return new EditPartner<Native::SecureTextField>(frame, edit);
+  return new EditPartner<Native::TextField>(frame, edit);
+}
+
+template <typename F>
+void DetachPartner(Native::TextField* field)
+{
+  if (auto* p = dynamic_cast<EditPartner<F>*>(field)) p->Detach();
+}
+
+}  // namespace
+
+CEditString::CEditString(CView& parent, const CRectL& frame, const CRectL& whiteSpace, CFlags<unsigned int> options,
+                         CFlags<unsigned int> binding, CObjID id, CFlags<unsigned int> editOptions, const CFont& font,
+                         ETextAlign align, int maxCharacters)
+    : CSystemControl(parent, frame, CRectL(0, 0, 0, 0), WithOption(options, kView_TabStop | kView_InvalidOnActivate),
+                     binding, id, font),
+      bits_(EditBitsFromOptions(editOptions.Value())), whiteSpace_(whiteSpace), maxCharacters_(maxCharacters)
+{
+  Construct(align);
+}
+
+CEditString::~CEditString()
+{
+  if (Native::TextField* f = Field()) {
+    DetachPartner<Native::TextField>(f);
+    DetachPartner<Native::SecureTextField>(f);
+    DetachPartner<Native::TextView>(f);
+  }
+}
+
+void CEditString::Construct(ETextAlign align)
+{
+  if (bits_ & EditBits::kFramed)
+    whiteSpace_ = CRectL(whiteSpace_.left + 2, whiteSpace_.top + 2, whiteSpace_.right + 2, whiteSpace_.bottom + 2);
+  Native::TextField* field = MakePartner(bits_, ToNativeRect(ControlRect()), this);
+  SetPartner(field);
+  InitializeControl();
+  if (bits_ & EditBits::kFramed) {
+    // The field sits inside the frame the pane draws.
+    Native::Rect r = field->Frame();
+    field->SetFrame({{r.origin.x + 2, r.origin.y + 3}, {r.size.width - 4, r.size.height - 4}});
+  }
+  field->SetEditable(!(bits_ & EditBits::kReadOnly));
+  Native::TextEditor& editor = field->Editor();
+  if (GetFont().GetNativeFont()) editor.SetFont(GetFont().GetNativeFont());
+  if ((bits_ & EditBits::kMultiLine) && !(bits_ & EditBits::kCanScroll)) {
+    editor.SetWraps(true);
+    editor.SetFieldEditor(false);
+  }
+  SetAlignment(align);
+}
+
+Native::TextField* CEditString::Field() const { return static_cast<Native::TextField*>(GetPartner()); }
+
+Native::TextEditor* CEditString::Editor() const { return Field() ? &Field()->Editor() : nullptr; }
+
+void CEditString::SetAlignment(ETextAlign align)
+{
+  Native::TextEditor* e = Editor();
+  if (!e) return;
+  switch (align) {
+    case kAlign_Left: e->SetAlignment(Native::TextEditor::kAlignLeft); break;
+    case kAlign_Center: e->SetAlignment(Native::TextEditor::kAlignCenter); break;
+    case kAlign_Right: e->SetAlignment(Native::TextEditor::kAlignRight); break;
+    case kAlign_Full: e->SetAlignment(Native::TextEditor::kAlignJustified); break;
+    default: e->SetAlignment(Native::TextEditor::kAlignNatural); break;
+  }
+}
+
+void CEditString::SetEditable(bool on)
+{
+  if (on == IsEditable()) return;
+  if (on) {
+    Set(EditBits::kEditing, true);
+    if (Native::TextField* f = Field())
+      if (!(bits_ & EditBits::kCanScroll) && f->GetWindow()) Native::MakeFirstResponder(f->GetWindow(), f);
+    SyncAutoGrow();
+    DoEditOn();
+  } else {
+    Set(EditBits::kEditing, false);
+    // Written back as typed: a typed "$$$/" text stays text.
+    SetString(GetString(), false, false);
+    DoEditOff();
+  }
+}
+
+void CEditString::DoEditOn() { SendReason(1); }
+
+void CEditString::DoEditOff() { Entered(); }
+
+void CEditString::Bullseye_Activate()
+{
+  if (!IsActive()) return;
+  SetEditable(true);
+  BullseyeSelect();
+}
+
+void CEditString::Bullseye_Deactivate()
+{
+  SetEditable(false);
+  CSystemControl::Bullseye_Deactivate();
+}
+
+void CEditString::DoEnable()
+{
+  CSystemControl::DoEnable();
+  if (IsActive() && IsBullseye()) SetEditable(true);
+}
+
+void CEditString::DoDisable()
+{
+  SetEditable(false);
+  CSystemControl::DoDisable();
+}
+
+void CEditString::DoActivate()
+{
+  CSystemControl::DoActivate();
+  if (IsAble() && IsBullseye()) SetEditable(true);
+}
+
+void CEditString::DoDeactivate()
+{
+  SetEditable(false);
+  CSystemControl::DoDeactivate();
+}
+
+void CEditString::DestructPane()
+{
+  if (Native::TextField* f = Field()) {
+    DetachPartner<Native::TextField>(f);
+    DetachPartner<Native::SecureTextField>(f);
+    DetachPartner<Native::TextView>(f);
+  }
+  CSystemControl::DestructPane();
+}
+
+CString CEditString::GetString() const
+{
+  CString s;
+  if (Native::TextEditor* e = Editor()) {
+    const std::string text = e->String();
+    s.AssignUTF8(reinterpret_cast<const unsigned char*>(text.data()), unsigned(text.size()));
+  }
+  return s;
+}
+
+void CEditString::SetString(const CString& text, bool resolve, bool)
+{
+  CString s(text);
+  // A password is never looked up as a key.
+  if (resolve && !(bits_ & EditBits::kPassword)) s.ConvertTokstring();
+  Native::TextField* f = Field();
+  if (!f || s.GetUTF8String() == f->StringValue()) return;
+  const unsigned int saved = bits_ & (EditBits::kNoChangeReports | EditBits::kEntering);
+  bits_ |= EditBits::kNoChangeReports | EditBits::kEntering;
+  f->SetStringValue(s.GetUTF8String());
+  bits_ = (bits_ & ~(EditBits::kNoChangeReports | EditBits::kEntering)) | saved;
+}
+
+int CEditString::StringLength() const { return Editor() ? Editor()->Length() : 0; }
+
+bool CEditString::CanFitMoreCharacters()
+{
+  int start = 0, end = 0;
+  GetSelection(start, end);
+  return EditCanFitMoreCharacters(maxCharacters_, StringLength(), end - start);
+}
+
+bool CEditString::HasSelection() const { return Editor() && Editor()->HasSelection(); }
+
+void CEditString::GetSelection(int& start, int& end) const
+{
+  start = end = 0;
+  if (Native::TextEditor* e = Editor()) start = e->SelectionStart(), end = e->SelectionEnd();
+}
+
+void CEditString::SetSelection(int start, int end)
+{
+  // Equal ends put the caret at that place.
+  if (Native::TextEditor* e = Editor()) e->SetSelection(start, end);
+}
+
+void CEditString::SetAutoGrow(bool on)
+{
+  Set(EditBits::kAutoGrow, on);
+  SyncAutoGrow();
+}
+
+void CEditString::SetAutoGrowOptions(int anchor, int minWidth, int maxWidth, int minLines, int maxLines)
+{
+  anchor_ = anchor;
+  minGrowWidth_ = std::max(minWidth, 3);
+  maxGrowWidth_ = std::max(minGrowWidth_, maxWidth);
+  minGrowLines_ = std::max(minLines, 1);
+  maxGrowLines_ = std::max(minGrowLines_, maxLines);
+  SyncAutoGrow();
+}
+
+void CEditString::SyncAutoGrow()
+{
+  if (!DoesAutoGrow() || (bits_ & EditBits::kGrowing)) return;
+  Native::TextEditor* e = Editor();
+  CView* parent = GetParent();
+  if (!e || !parent) return;
+  Set(EditBits::kGrowing, true);
+  CRectL l;
+  parent->GetView(l);
+  const std::string text = e->String();
+  const double textWidth = text.empty() ? 0 : e->TextWidth(text + " ");
+  const bool scrolls = (bits_ & EditBits::kMultiLine) && (bits_ & EditBits::kCanScroll);
+  const int wanted = EditWantedWidth(text.empty(), textWidth, minGrowWidth_, maxGrowWidth_, whiteSpace_,
+                                     scrolls ? 15 - 1 : 0);
+  CRectL r;
+  GetEnclosureView(r);
+  CRectL grown = EditGrowWidth(r, wanted, anchor_, l);
+  if (grown != r) SetEnclosureView(grown);
+  if (bits_ & EditBits::kMultiLine) {
+    const int lineHeight = int(e->LineHeight());
+    const int height = EditWantedHeight(e->LineCount(), lineHeight, minGrowLines_, maxGrowLines_, whiteSpace_);
+    GetEnclosureView(r);
+    grown = EditGrowHeight(r, height, anchor_, l);
+    if (grown != r) SetEnclosureView(grown);
+  }
+  Set(EditBits::kGrowing, false);
+}
+
+void CEditString::DoUndo()
+{
+  if (Native::TextEditor* e = Editor()) e->Undo();
+}
+
+void CEditString::DoCut()
+{
+  Native::TextEditor* e = Editor();
+  // A password never leaves the field.
+  if (e && !(bits_ & (EditBits::kReadOnly | EditBits::kPassword)) && HasSelection()) e->Cut();
+}
+
+void CEditString::DoCopy()
+{
+  Native::TextEditor* e = Editor();
+  if (e && !(bits_ & EditBits::kPassword) && HasSelection()) e->Copy();
+}
+
+void CEditString::DoPaste()
+{
+  Native::TextEditor* e = Editor();
+  if (e && !(bits_ & EditBits::kReadOnly)) e->Paste();
+}
+
+void CEditString::DoClear()
+{
+  Native::TextEditor* e = Editor();
+  if (e && !(bits_ & EditBits::kReadOnly) && HasSelection()) e->Delete();
+}
+
+void CEditString::SendReason(int reason)
+{
+  if (ID() == kID_NULL) return;
+  SendValue(CValueMessage(this, ID(), reason));
+}
+
+void CEditString::Changed()
+{
+  if (!(bits_ & EditBits::kNoChangeReports)) SendReason(4);
+}
+
+bool CEditString::Entered()
+{
+  if (bits_ & EditBits::kEntering) return true;
+  const unsigned int quiet = bits_ & EditBits::kNoChangeReports;
+  bits_ |= EditBits::kNoChangeReports | EditBits::kEntering;
+  const auto restore = [&] { bits_ = (bits_ & ~(EditBits::kNoChangeReports | EditBits::kEntering)) | quiet; };
+  if (validate_) {
+    CProcess* process = CProcess::Get();
+    const bool live = process && process->IsFrontProcess() && IsVisible() && IsAble() && IsActive();
+    if (!validate_(*this, validateData_, live)) {
+      restore();
+      return false;
+    }
+  }
+  SendReason(5);
+  restore();
+  return true;
+}
+
+bool CEditString::SendEnteredCommand()
+{
+  if (ID() == kID_NULL) return false;
+  return SendCommand(CCommandMessage(this, ID()));
+}
+
+bool CEditString::IsPassKey(const CKeyboardMessage& m) { return EditIsPassKey(m, bits_, IsValidKey(m)); }
+
+bool CEditString::PreprocessKey(const CKeyboardMessage& m, bool& passOn)
+{
+  return EditPreprocessKey(m, bits_, Actions(), passOn);
+}
+
+EditKeyActions CEditString::Actions()
+{
+  EditKeyActions a;
+  a.cut = [this] { DoCut(); };
+  a.copy = [this] { DoCopy(); };
+  a.paste = [this] { DoPaste(); };
+  a.selectAll = [this] { SelectAll(); };
+  a.canPaste = [this] { return CanPaste(); };
+  a.entered = [this] { return Entered(); };
+  a.sendEnteredCommand = [this] { return SendEnteredCommand(); };
+  return a;
+}
+
+void CEditString::PassOn(const CKeyboardMessage& m)
+{
+  if (CView::HandleKeyboard(m)) return;
+  if (CMessenger* s = GetSupervisor()) s->ReceiveKeyboard(m);
+}
+
+int CEditString::HandleEditStringEvent(THandlerInfo& info)
+{
+  if (!info.event || !IsEditable()) return CProcess::kEventNotHandled;
+  const Native::Event& event = *info.event;
+  if (event.type != Native::EventType::KeyDown && event.type != Native::EventType::KeyUp)
+    return CProcess::kEventNotHandled;
+  const unsigned int character = event.characters.empty() ? 0 : event.characters[0];
+  const CKeyboardKey key(event.keyCode, character);
+  const CKeyboardMod mods = EventModifiers(event);
+  const CSystemTime time = EventTime(event);
+  const CKeyboardMessage raw(event.type == Native::EventType::KeyDown ? kMsg_KeyDown : kMsg_KeyUp, key, mods, time,
+                             1, event.isRepeat);
+  EditKeyOutcome outcome = EditRawKeyRule(raw, bits_, IsValidKey(raw), Actions());
+  const CKeyboardMessage asChar(kMsg_KeyChar, key, mods, time, 1, event.isRepeat);
+  const bool viaChar = outcome == EditKeyOutcome::kCharacter;
+  if (viaChar)
+    outcome = EditCharacterRule(asChar, bits_, IsValidKey(asChar), CanFitMoreCharacters(), Actions());
+  switch (outcome) {
+    case EditKeyOutcome::kPassOn: PassOn(viaChar ? asChar : raw); return 0;
+    case EditKeyOutcome::kHandled: return 0;
+    case EditKeyOutcome::kBeep: Beep(); return 0;
+    default: return CProcess::kEventNotHandled;
+  }
+}
+
+}  // namespace Kalvex
