@@ -855,6 +855,100 @@ void CWindow::ConfirmOnScreen(bool resize)
   PositionFrame(f);
 }
 
+void CWindow::NormalScreen() {}
+
+void CWindow::Zoom()
+{
+  if (!osWindow_) return;
+  NormalScreen();
+  if (osWindow_->IsMiniaturized()) {
+    osWindow_->Deminiaturize();
+    SetNormalized();
+  }
+  if (!osWindow_->IsZoomed()) osWindow_->Zoom();
+}
+
+void CWindow::Collapse()
+{
+  NormalScreen();
+  if (osWindow_) osWindow_->Miniaturize();
+}
+
+void CWindow::Maximize()
+{
+  NormalScreen();
+  Zoom();
+}
+
+void CWindow::Minimize()
+{
+  NormalScreen();
+  Collapse();
+}
+
+void CWindow::Normalize()
+{
+  if (!osWindow_) return;
+  NormalScreen();
+  if (osWindow_->IsMiniaturized()) {
+    osWindow_->Deminiaturize();
+    SetNormalized();
+    return;
+  }
+  if (osWindow_->IsZoomed()) {
+    osWindow_->Zoom();
+    SetNormalized();
+    ConfirmDimensions();
+    ConfirmOnScreen(false);
+  }
+}
+
+void CWindow::ConfirmDimensions()
+{
+  if (!IsNormalized()) return;
+  CRectL view;
+  GetView(view);
+  const CPointL min = GetMinSize(), max = GetMaxSize();
+  const int w = view.right - view.left, h = view.bottom - view.top;
+  const int cw = std::clamp(w, min.h, std::max(min.h, max.h)), ch = std::clamp(h, min.v, std::max(min.v, max.v));
+  if (cw == w && ch == h) return;
+  CRectL content;
+  GetDesktopBounds(content);
+  Position(CRectL(content.left, content.top, content.right + (cw - w), content.bottom + (ch - h)));
+}
+
+int CWindow::HandleWindowCollapsed(THandlerInfo& info)
+{
+  const int status = HandleDefaultEvent(info);
+  SetMinimized();
+  ResizeBegin();
+  ResizeTracking();
+  ResizeEnd();
+  MoveBegin();
+  MoveTracking();
+  MoveEnd();
+  return status;
+}
+
+int CWindow::HandleWindowExpanded(THandlerInfo& info)
+{
+  const int status = HandleDefaultEvent(info);
+  SetNormalized();
+  ResizeBegin();
+  ResizeTracking();
+  ResizeEnd();
+  MoveBegin();
+  MoveTracking();
+  MoveEnd();
+  return status;
+}
+
+void CWindow::ActivateAndFocus()
+{
+  Activate();
+  if (TargetOnActivate() && IsVisible() && IsAble()) BecomeTarget(true);
+}
+
 void CWindow::SetResizing(bool on)
 {
   if (on == state_.IsSet(kState_Resizing)) return;

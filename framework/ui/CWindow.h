@@ -211,6 +211,18 @@ class CWindow : public CContext, public CExecutable {
   virtual bool IsMoving() const { return state_.IsSet(kState_Moving); }
   virtual void SetResizing(bool on);
   virtual void SetMoving(bool on);
+  virtual bool IsZoomed() const { return osWindow_ && osWindow_->IsZoomed(); }
+  virtual bool IsCollapsed() const { return osWindow_ && osWindow_->IsMiniaturized(); }
+  virtual void Zoom();
+  virtual void Collapse();
+  virtual void Maximize();
+  virtual void Minimize();
+  virtual void Normalize();
+  virtual void NormalScreen();
+  virtual void ConfirmDimensions();
+  virtual int HandleWindowCollapsed(THandlerInfo& info);
+  virtual int HandleWindowExpanded(THandlerInfo& info);
+  virtual void ActivateAndFocus();
   virtual void ResizeBegin();
   virtual void ResizeTracking();
   virtual void ResizeEnd();

@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include <algorithm>
+
+#include "framework/controls/native/CTip.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/CallbackGuard.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 
 namespace Kalvex {
 
@@ -29,56 +34,123 @@ void Forward(CWindow* window, F&& f)
 
 }  // namespace
 
+namespace {
+
+THandlerInfo CurrentEventInfo()
+{
+  THandlerInfo info;
+  if (Native::Application* app = Native::Application::Existing()) info.event = app->CurrentEvent();
+  return info;
+}
+
+bool g_haveStandard = false;
+Native::Rect g_standard;
+
+}  // namespace
+
+void OrthelionCocoaWindowDelegate::ResetStandardFrame() { g_haveStandard = false; }
+
 bool OrthelionCocoaWindowDelegate::WindowShouldClose()
 {
-  // The framework closes the window itself, once its close box command has run.
+  // A confirmation that fails keeps the window.
+  return Forward(window_, false, [](CWindow& w) { return w.ConfirmClose(); });
+}
+
+void OrthelionCocoaWindowDelegate::WindowWillClose()
+{
   Forward(window_, [](CWindow& w) {
-    THandlerInfo info;
+    THandlerInfo info = CurrentEventInfo();
     w.HandleWindowClose(info);
   });
-  return false;
+}
+
+Native::Rect OrthelionCocoaWindowDelegate::WindowWillUseStandardFrame(const Native::Rect& d)
+{
+  if (!g_haveStandard) {
+    g_standard = {{d.origin.x + d.size.width * 0.1, d.origin.y + d.size.height * 0.1},
+                  {d.size.width * 0.8, d.size.height * 0.8}};
+    g_haveStandard = true;
+  }
+  const Native::Rect current = window_ && window_->GetOSWindow() ? window_->GetOSWindow()->WindowFrame() : d;
+  if (current.size.width == d.size.width && current.size.height == d.size.height) {
+    const Native::Rect answer = g_standard;
+    g_standard = d;
+    return answer;
+  }
+  g_standard = current;
+  return d;
+}
+
+bool OrthelionCocoaWindowDelegate::WindowShouldZoom(const Native::Rect& frame)
+{
+  return Forward(window_, true, [&](CWindow& w) {
+    const CPointL max = w.GetMaxSize();
+    const Native::Rect visible = Native::Screens::Main().visibleFrame;
+    const double width = std::min(double(max.h), visible.size.width);
+    const double height = std::min(double(max.v), visible.size.height);
+    return width >= frame.size.width && height >= frame.size.height;
+  });
+}
+
+Native::Size OrthelionCocoaWindowDelegate::WindowWillResizeTo(const Native::Size& size)
+{
+  return Forward(window_, size, [&](CWindow& w) {
+    CTip::ClearCurrentTip();
+    const CPointL min = w.GetMinSize(), max = w.GetMaxSize();
+    Native::Window* native = w.GetOSWindow();
+    const double titleBar = native ? native->WindowFrame().size.height - native->ContentRect().size.height : 0;
+    const double minHeight = min.v + titleBar;
+    // The minimum wins over a smaller maximum.
+    const Native::Size clamped{std::max(double(min.h), std::min(size.width, double(max.h))),
+                               std::max(minHeight, std::min(size.height, double(max.v)))};
+    w.SetResizing(true);
+    return clamped;
+  });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidResize()
 {
   Forward(window_, [](CWindow& w) {
-    THandlerInfo info;
+    THandlerInfo info = CurrentEventInfo();
     w.HandleWindowBoundsChanged(info);
+    w.SetResizing(false);
   });
+}
+
+void OrthelionCocoaWindowDelegate::WindowWillMove()
+{
+  Forward(window_, [](CWindow& w) { w.SetMoving(true); });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidMove()
 {
-  Forward(window_, [](CWindow& w) {
-    THandlerInfo info;
-    w.HandleWindowBoundsChanged(info);
-  });
+  Forward(window_, [](CWindow& w) { w.SetMoving(false); });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidBecomeKey()
 {
-  Forward(window_, [](CWindow& w) {
-    THandlerInfo info;
-    w.HandleWindowActivated(info);
-  });
+  Forward(window_, [](CWindow& w) { w.ActivateAndFocus(); });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidResignKey()
 {
-  Forward(window_, [](CWindow& w) {
-    THandlerInfo info;
-    w.HandleWindowDeactivated(info);
-  });
+  Forward(window_, [](CWindow& w) { w.Deactivate(); });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidMiniaturize()
 {
-  Forward(window_, [](CWindow& w) { w.SetMinimized(); });
+  Forward(window_, [](CWindow& w) {
+    THandlerInfo info = CurrentEventInfo();
+    w.HandleWindowCollapsed(info);
+  });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidDeminiaturize()
 {
-  Forward(window_, [](CWindow& w) { w.SetNormalized(); });
+  Forward(window_, [](CWindow& w) {
+    THandlerInfo info = CurrentEventInfo();
+    w.HandleWindowExpanded(info);
+  });
 }
 
 bool OrthelionCocoaWindowDelegate::WindowCanBecomeKey()

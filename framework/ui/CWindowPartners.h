@@ -16,7 +16,7 @@ class OrthelionCocoaWindowDelegate : public Native::WindowDelegate {
   void Clear() { window_ = nullptr; }
 
   bool WindowShouldClose() override;
-  void WindowWillClose() override {}
+  void WindowWillClose() override;
   void WindowDidResize() override;
   void WindowDidMove() override;
   void WindowDidBecomeKey() override;
@@ -24,6 +24,12 @@ class OrthelionCocoaWindowDelegate : public Native::WindowDelegate {
   void WindowDidMiniaturize() override;
   void WindowDidDeminiaturize() override;
   bool WindowCanBecomeKey() override;
+  Native::Rect WindowWillUseStandardFrame(const Native::Rect& defaultFrame) override;
+  bool WindowShouldZoom(const Native::Rect& frame) override;
+  Native::Size WindowWillResizeTo(const Native::Size& size) override;
+  void WindowWillMove() override;
+  // Forgets the frame zooming remembers for all windows.
+  static void ResetStandardFrame();
 
  private:
   CWindow* window_;

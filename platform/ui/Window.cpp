@@ -8,6 +8,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ControlView.h"
 
 namespace Native {
@@ -235,6 +236,33 @@ void Window::OrderBelow(int number) {
   const bool was = visible_;
   visible_ = true;
   if (peer_ && !was) peer_->Show();
+}
+
+void Window::Zoom() {
+  const Rect screen = Screens::Main().visibleFrame;
+  const Rect target = delegate_ ? delegate_->WindowWillUseStandardFrame(screen) : screen;
+  if (delegate_ && !delegate_->WindowShouldZoom(target)) return;
+  SetWindowFrame(target);
+  zoomed_ = target.size.width == screen.size.width && target.size.height == screen.size.height;
+  if (delegate_) delegate_->WindowDidResize();
+}
+
+void Window::UserResize(const Size& frameSize) {
+  const Size size = delegate_ ? delegate_->WindowWillResizeTo(frameSize) : frameSize;
+  Rect frame = WindowFrame();
+  // The top edge stays where it is on the screen.
+  frame.origin.y += frame.size.height - size.height;
+  frame.size = size;
+  SetWindowFrame(frame);
+  if (delegate_) delegate_->WindowDidResize();
+}
+
+void Window::UserMove(const Point& frameOrigin) {
+  if (delegate_) delegate_->WindowWillMove();
+  Rect frame = WindowFrame();
+  frame.origin = frameOrigin;
+  SetWindowFrame(frame);
+  if (delegate_) delegate_->WindowDidMove();
 }
 
 void Window::Miniaturize() {

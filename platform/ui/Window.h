@@ -46,6 +46,12 @@ class WindowDelegate {
   virtual void WindowDidMiniaturize() {}
   virtual void WindowDidDeminiaturize() {}
   virtual bool WindowCanBecomeKey() { return true; }
+  // Zooming: the frame to zoom to for the screen's default frame, and whether to.
+  virtual Rect WindowWillUseStandardFrame(const Rect& defaultFrame) { return defaultFrame; }
+  virtual bool WindowShouldZoom(const Rect&) { return true; }
+  // A user's resize asks for a frame size; the answer is the size taken.
+  virtual Size WindowWillResizeTo(const Size& size) { return size; }
+  virtual void WindowWillMove() {}
 };
 
 class Window {
@@ -77,6 +83,13 @@ class Window {
   bool IsZoomed() const { return zoomed_; }
   void SetZoomed(bool on) { zoomed_ = on; }
   bool IsMiniaturized() const { return miniaturized_; }
+  // Between the standard frame the delegate picks for the screen's visible frame and
+  // back, as the zoom button does.
+  void Zoom();
+  // What a user's drag of the frame's edge or of the title bar does: the delegate is
+  // told before and after.
+  void UserResize(const Size& frameSize);
+  void UserMove(const Point& frameOrigin);
   // Miniaturizing hides the window and tells the delegate; deminiaturizing shows it.
   void Miniaturize();
   void Deminiaturize();

@@ -6,6 +6,7 @@
 #include "ViewFixture.h"
 #include "framework/controls/native/CSizeBox.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/foundation/CValueMessage.h"
 #include "framework/foundation/ScreenTranslation.h"
 #include "framework/ui/CDesktop.h"
 #include "framework/ui/CWindow.h"
@@ -37,6 +38,18 @@ class TestWindow : public CWindow {
     commands.push_back(m.ID());
     return CWindow::HandleCommand(m);
   }
+  bool HandleValue(const CValueMessage& m) override
+  {
+    values.push_back(m.GetReason());
+    return true;
+  }
+  std::vector<int> values;
+  bool ConfirmClose() override
+  {
+    if (throwOnConfirm) throw std::runtime_error("confirm");
+    return CWindow::ConfirmClose();
+  }
+  bool throwOnConfirm = false;
   int HandleRawKeyDown(THandlerInfo& info) override
   {
     log.push_back("down");
@@ -496,7 +509,7 @@ TEST_F(WindowTest, SetClosingOnAWindowThatIsNotModalOnlyMarksIt)
 TEST_F(WindowTest, CloseBoxCommandClosesTheWindow)
 {
   auto w = Open(kWin_Document, kWin_CanClose, 100, 100, 200, 100);
-  EXPECT_FALSE(w->GetOSWindow()->PerformClose());
+  EXPECT_TRUE(w->GetOSWindow()->PerformClose());
   ASSERT_EQ(w->commands.size(), 1u);
   EXPECT_EQ(w->commands[0], kID_CloseBox);
   EXPECT_TRUE(w->IsClosing());
@@ -592,4 +605,83 @@ TEST_F(WindowTest, BackingScaleConversionsAtFactorsTwoAndOneHalf)
     w->DeviceToLogical(r);
     EXPECT_EQ(r == CRectL(4, 8, 12, 16), c.rectUnchanged) << c.scale;
   }
+}
+
+TEST_F(WindowTest, ZoomingTwiceReturnsToTheFrameBeforeTheFirstZoom)
+{
+  OrthelionCocoaWindowDelegate::ResetStandardFrame();
+  auto w = Open(kWin_Document, kWin_CanZoom | kWin_CanSize, 100, 200, 300, 150);
+  CRectL before, frame;
+  w->GetGlobalFrame(before);
+  w->Zoom();
+  EXPECT_TRUE(w->IsZoomed());
+  w->GetGlobalFrame(frame);
+  EXPECT_EQ(frame, CRectL(0, 22, 1440, 900));  // the work area
+  w->Normalize();
+  EXPECT_FALSE(w->IsZoomed());
+  w->GetGlobalFrame(frame);
+  EXPECT_EQ(frame, before);
+}
+
+TEST_F(WindowTest, FirstUnzoomOfAWindowMadeZoomedGoesToEightyPercentCentred)
+{
+  OrthelionCocoaWindowDelegate::ResetStandardFrame();
+  TestWindow w(kWin_Document, kWin_CanZoom | kWin_CanSize, CWindowState(kWinState_Normal, CRectL(0, 44, 1440, 900)));
+  w.Open();
+  w.GetOSWindow()->Zoom();
+  CRectL frame;
+  w.GetGlobalFrame(frame);
+  // 80 % of 1440 x 878 (1152 x 702.4) a tenth of it (144, 87.8) in from the work
+  // area's bottom-left corner: top 900 - 87.8 - 702.4 = 109.8 and the height 702.4,
+  // both truncated.
+  EXPECT_EQ(frame, CRectL(144, 109, 144 + 1152, 109 + 702));
+}
+
+TEST_F(WindowTest, UserResizeStopsAtTheMinimumContentHeightPlusTheTitleBar)
+{
+  auto w = Open(kWin_Document, kWin_CanSize, 100, 200, 300, 150);
+  w->values.clear();
+  w->GetOSWindow()->UserResize({5, 5});
+  CRectL content;
+  w->GetDesktopBounds(content);
+  EXPECT_EQ(content.right - content.left, 16);
+  EXPECT_EQ(content.bottom - content.top, 16);
+  CRectL view;
+  w->GetView(view);
+  EXPECT_EQ(view, CRectL(0, 0, 16, 16));
+  // Begin, tracking for the change of bounds, then the end's two messages.
+  EXPECT_EQ(w->values, (std::vector<int>{6, 7, 8, 2}));
+}
+
+TEST_F(WindowTest, SetResizingTwiceSendsOneBegin)
+{
+  auto w = Open(kWin_Document, kWin_CanSize, 100, 200, 300, 150);
+  w->values.clear();
+  w->SetResizing(true);
+  w->SetResizing(true);
+  EXPECT_EQ(w->values, std::vector<int>{6});
+  w->SetResizing(false);
+  EXPECT_EQ(w->values, (std::vector<int>{6, 8, 2}));
+}
+
+TEST_F(WindowTest, MiniaturizingMinimizesTheViewAndRestoringNormalizes)
+{
+  auto w = Open(kWin_Document, kWin_CanCollapse, 100, 200, 300, 150);
+  w->Minimize();
+  EXPECT_TRUE(w->IsCollapsed());
+  EXPECT_TRUE(w->IsMinimized());
+  w->Normalize();
+  EXPECT_FALSE(w->IsCollapsed());
+  EXPECT_TRUE(w->IsNormalized());
+}
+
+TEST_F(WindowTest, APartnerCallThatThrowsIsReportedAndAnswersTheSafeResult)
+{
+  auto w = Open(kWin_Document, kWin_CanClose, 100, 200, 300, 150);
+  w->throwOnConfirm = true;
+  const std::size_t before = alerts.alerts.size();
+  EXPECT_FALSE(w->GetOSWindow()->PerformClose());
+  EXPECT_EQ(alerts.alerts.size(), before + 1);
+  EXPECT_TRUE(w->GetOSWindow()->IsVisible());
+  EXPECT_FALSE(w->IsClosing());
 }
