@@ -1,0 +1,36 @@
+#pragma once
+// Hands the host a 3D layer: the planes exported as a 3DS scene with its
+// textures into the export folder, the scene file's path handed back to the
+// host under 'File'.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "core/model/Document.h"
+
+namespace Tavolin {
+
+// The export failed: the planes could not be written as 3D geometry.
+class layer3d_error : public std::runtime_error {
+public:
+    layer3d_error();
+    // The alert's task text and error text, as localisable keys.
+    std::string const& Title() const { return mTitle; }
+    std::string const& Description() const { return mDescription; }
+
+private:
+    std::string mTitle;
+    std::string mDescription;
+};
+
+// The folder's name inside the private per-user temporary folder.
+inline constexpr char kLayer3DFolderName[] = "_OT_EXPORT_TEMP_";
+inline constexpr char kLayer3DFileName[] = "temp.3ds";
+
+// Nothing without planes. The folder must be a real folder (not a link);
+// otherwise, or when the export fails, layer3d_error and nothing reaches the
+// host. The files of an earlier run are written over; the folder stays.
+void Return3DLayer(Document& document, std::filesystem::path const& folder);
+
+} // namespace Tavolin
