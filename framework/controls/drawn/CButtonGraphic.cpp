@@ -10,6 +10,9 @@
 #include "framework/drawing/CRegion.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CService.h"
+#include "framework/foundation/CString.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoReaders.h"
 #include "framework/ui/CView.h"
 
 namespace Kalvex {
@@ -263,10 +266,24 @@ CButtonGraphic* CButtonGraphic::MakeStyle(EButtonStyle style)
   }
 }
 
+CButtonGraphic* CButtonGraphic::MakeStyle(CExpressView& layout)
+{
+  CString name;
+  if (layout.Find_CString("button_style_class", name)) return MakeStyle(name.GetUTF8String().c_str());
+  return MakeStyle(EButtonStyle(LumoButtonStyle(layout, kButtonStyle_Default)));
+}
+
 CRectL CButtonGraphic::StyleCushion(EButtonStyle style)
 {
   std::unique_ptr<CButtonGraphic> look(MakeStyle(style));
   return look->Cushion();
+}
+
+// A registered factory may answer no look: then there is no cushion either.
+CRectL CButtonGraphic::StyleCushion(CExpressView& layout)
+{
+  std::unique_ptr<CButtonGraphic> look(MakeStyle(layout));
+  return look ? look->Cushion() : CRectL(0, 0, 0, 0);
 }
 
 }  // namespace Kalvex

@@ -11,6 +11,7 @@
 
 namespace Kalvex {
 
+class CExpressView;
 class CView;
 
 enum EButtonStyle : int {
@@ -100,7 +101,10 @@ class CButtonGraphic : public CGraphic {
   // A new look from the registered factory (which may answer null), else a plain one.
   static CButtonGraphic* MakeStyle(const char* name);
   static CButtonGraphic* MakeStyle(EButtonStyle style);
+  // By "button_style_class" when the layout names one, else by "button_style".
+  static CButtonGraphic* MakeStyle(CExpressView& layout);
   static CRectL StyleCushion(EButtonStyle style);
+  static CRectL StyleCushion(CExpressView& layout);
 
  protected:
   // The owner's eraser over the bounds, or the theme's face without an owner.

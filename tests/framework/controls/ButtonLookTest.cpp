@@ -12,6 +12,8 @@
 #include "framework/controls/drawn/CFlyoutGraphic.h"
 #include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CService.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/CViewBuilder.h"
 #include "framework/pixels/CImagePort.h"
 #include "platform/graphics/GraphicsContext.h"
 
@@ -347,4 +349,49 @@ TEST_F(ButtonLook, DisclosureAndFlyoutPlotTheIconOfTheirState)
   EXPECT_EQ(CFlyoutGraphic::DefaultWidth(kControlSize_Small), 14);
   EXPECT_EQ(CFlyoutGraphic::DefaultHeight(kControlSize_Small), 7);
   EXPECT_EQ(CFlyoutGraphic::DefaultWidth(kControlSize_Normal), 18);
+}
+
+namespace {
+
+// Makes the look of each layout it builds and keeps its type.
+struct LookProbe : CPaneBuilder<CPane> {
+  using CPaneBuilder<CPane>::CPaneBuilder;
+  CView* Build(CView& parent, CExpressView& ev) override
+  {
+    std::unique_ptr<CButtonGraphic> look(CButtonGraphic::MakeStyle(ev));
+    made = look ? &TypeOf(look) : nullptr;
+    cushion = CButtonGraphic::StyleCushion(ev);
+    return CPaneBuilder<CPane>::Build(parent, ev);
+  }
+  const std::type_info* made = nullptr;
+  CRectL cushion;
+};
+
+}  // namespace
+
+TEST_F(ButtonLook, LayoutsNameTheLookByClassBeforeStyle)
+{
+  static LookProbe probe("TestLookProbe");
+  struct Case {
+    const char* params;
+    const std::type_info& type;
+  } cases[] = {
+      {"", typeid(CButtonGraphic)},
+      {"button_style: kButtonStyle_Tool", typeid(CToolButtonGraphic)},
+      {"button_style: 11", typeid(CEmptyButtonGraphic)},
+      {"button_style: kButtonStyle_Push", typeid(CButtonGraphic)},
+      {"button_style: 12", typeid(CButtonGraphic)},
+      {"button_style_class: 'CDisclosureButtonGraphic'", typeid(CDisclosureButtonGraphic)},
+      {"button_style_class: 'CNoSuchLook', button_style: kButtonStyle_Bevel", typeid(CButtonGraphic)},
+      {"button_style_class: 'CToolButtonGraphic', button_style: kButtonStyle_Bevel", typeid(CToolButtonGraphic)},
+  };
+  for (const Case& c : cases) {
+    probe.made = nullptr;
+    CExpressView ev;
+    delete ev.MakePane((std::string("TestLookProbe(width: 10, height: 10") + (*c.params ? ", " : "") + c.params + ");").c_str(),
+                       *owner);
+    ASSERT_NE(probe.made, nullptr) << c.params;
+    EXPECT_EQ(*probe.made, c.type) << c.params;
+    EXPECT_EQ(probe.cushion, CRectL(0, 0, 0, 0));
+  }
 }
