@@ -14,6 +14,8 @@
 #include "framework/layout/LumoRegisterClasses.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CPane.h"
+#include "framework/ui/CProcess.h"
+#include "framework/ui/CWindow.h"
 
 namespace Kalvex {
 
@@ -233,7 +235,7 @@ private_token* CLumoGenerator::Create(const char* className, const CExpressionSc
   }
   GetMetrics();
   CView* made = fExpressView.DoCreate(className, ToView(parent));
-  if (made && !parent) fTopViews.push_back(made);
+  if (made && !parent && made != fExpressView.GetWindow()) fTopViews.push_back(made);
   return ToToken(made);
 }
 
@@ -359,6 +361,7 @@ CView* CExpressView::Make(const char* text)
   delete fGenerator;
   fGenerator = nullptr;
   if (!text) return nullptr;
+  fMadeWindow = nullptr;
   std::unique_ptr<CLumoGenerator> generator(new CLumoGenerator(*this));
   fGenerator = generator.get();
   std::unique_ptr<CExpressViewScope> root;
@@ -375,6 +378,12 @@ CView* CExpressView::Make(const char* text)
     // Views made before the failure would stay in their parents half built.
     std::vector<CView*> orphans = generator->TakeTopViews();
     for (auto it = orphans.rbegin(); it != orphans.rend(); ++it) delete *it;
+    // A window made here would stay linked to its owner, out of everyone's reach;
+    // the window given to build into stays the caller's.
+    delete fMadeWindow;
+    fMadeWindow = nullptr;
+    fWindow = nullptr;
+    fContext = nullptr;
     generator->SetRootScope(nullptr);
     root.reset();
     fGenerator = nullptr;
@@ -383,6 +392,7 @@ CView* CExpressView::Make(const char* text)
   generator->SetRootScope(nullptr);
   root.reset();
   fGenerator = nullptr;
+  fMadeWindow = nullptr;
   return made;
 }
 
@@ -412,6 +422,113 @@ CView* CExpressView::MakeFromResourceName(const char* name)
   const bool found =
       name && CResourcePort(GetModuleResourcePort(), false).GetByName(block, kLayoutResourceType, name, true);
   return MakeFromOptionalBlock(found, block);
+}
+
+CWindow* CExpressView::MakeWindowFrom(const std::function<CView*()>& evaluate, CExecutable* owner)
+{
+  ClearTargets();
+  fExecutable = owner ? owner : CProcess::Get();
+  CView* root = nullptr;
+  try {
+    root = evaluate();
+  } catch (...) {
+    ClearTargets();
+    throw;
+  }
+  ClearTargets();
+  CWindow* window = dynamic_cast<CWindow*>(root);
+  if (!window) {
+    delete root;
+    return nullptr;
+  }
+  window->ApplyWindowState();
+  window->InitializeHierarchy();
+  return window;
+}
+
+CWindow* CExpressView::MakeWindow(const char* text, CExecutable* owner)
+{
+  return MakeWindowFrom([&] { return Make(text); }, owner);
+}
+CWindow* CExpressView::MakeWindowFromBlock(const CBlock& block, CExecutable* owner)
+{
+  return MakeWindowFrom([&] { return MakeFromBlock(block); }, owner);
+}
+CWindow* CExpressView::MakeWindowFromResourceID(short id, CExecutable* owner)
+{
+  return MakeWindowFrom([&] { return MakeFromResourceID(id); }, owner);
+}
+CWindow* CExpressView::MakeWindowFromResourceName(const char* name, CExecutable* owner)
+{
+  return MakeWindowFrom([&] { return MakeFromResourceName(name); }, owner);
+}
+
+void CExpressView::BuildWindowFrom(const std::function<CView*()>& evaluate, CWindow& window)
+{
+  ClearTargets();
+  fExecutable = window.GetOwner();
+  fGivenWindow = &window;
+  CView* root = nullptr;
+  try {
+    root = evaluate();
+  } catch (...) {
+    ClearTargets();
+    throw;
+  }
+  ClearTargets();
+  if (root == static_cast<CView*>(&window)) {
+    window.ApplyWindowState();
+    window.InitializeHierarchy();
+  } else {
+    delete root;
+  }
+}
+
+void CExpressView::BuildWindow(const char* text, CWindow& window)
+{
+  BuildWindowFrom([&] { return Make(text); }, window);
+}
+void CExpressView::BuildWindowFromBlock(const CBlock& block, CWindow& window)
+{
+  BuildWindowFrom([&] { return MakeFromBlock(block); }, window);
+}
+void CExpressView::BuildWindowFromResourceID(short id, CWindow& window)
+{
+  BuildWindowFrom([&] { return MakeFromResourceID(id); }, window);
+}
+void CExpressView::BuildWindowFromResourceName(const char* name, CWindow& window)
+{
+  BuildWindowFrom([&] { return MakeFromResourceName(name); }, window);
+}
+
+void CExpressView::RunWindowFrom(const std::function<CView*()>& evaluate, CExecutable* owner)
+{
+  CWindow* window = MakeWindowFrom(evaluate, owner);
+  if (!window) return;
+  try {
+    window->CExecutable::Run();
+  } catch (...) {
+    delete window;
+    throw;
+  }
+  delete window;
+}
+
+void CExpressView::RunWindow(const char* text, CExecutable* owner)
+{
+  RunWindowFrom([&] { return Make(text); }, owner);
+}
+void CExpressView::RunWindowFromBlock(const CBlock& block, CExecutable* owner)
+{
+  RunWindowFrom([&] { return MakeFromBlock(block); }, owner);
+}
+void CExpressView::RunWindowFromResourceID(short id, CExecutable* owner)
+{
+  RunWindowFrom([&] { return MakeFromResourceID(id); }, owner);
+}
+void CExpressView::RunWindowFromResourceName(const char* name, CExecutable* owner)
+{
+  RunWindowFrom([&] { return MakeFromResourceName(name); }, owner);
 }
 
 CPane* CExpressView::MakePaneFrom(const std::function<CView*()>& evaluate, CView& parent, void* userData)
@@ -495,6 +612,31 @@ void CExpressView::DoCalculate(const char* className)
 {
   CViewBuilderBase* builder = CViewBuilderBase::GetBuilder(className);
   if (!builder) return;
+  if (auto* windowBuilder = dynamic_cast<CWindowBuilderBase*>(builder)) {
+    if (fMeasureResult || fWindow) return;
+    if (fGivenWindow) {
+      windowBuilder->Calculate(*this);
+      fGivenWindow->BuildWindow();
+      fWindow = fGivenWindow;
+      fContext = fGivenWindow;
+    } else if (!fContext) {
+      windowBuilder->Calculate(*this);
+      CWindow* window = windowBuilder->Build(fExecutable, *this);
+      if (!window) return;
+      try {
+        window->BuildWindow();
+      } catch (...) {
+        delete window;
+        fWindow = nullptr;
+        fContext = nullptr;
+        throw;
+      }
+      fWindow = window;
+      fContext = window;
+      fMadeWindow = window;
+    }
+    return;
+  }
   if (auto* pane = dynamic_cast<CPaneBuilderBase*>(builder)) {
     if (fContext) pane->Measure(*fContext, *this);
   }
@@ -503,6 +645,12 @@ void CExpressView::DoCalculate(const char* className)
 CView* CExpressView::DoCreate(const char* className, CView* parent)
 {
   CViewBuilderBase* builder = CViewBuilderBase::GetBuilder(className);
+  if (auto* windowBuilder = dynamic_cast<CWindowBuilderBase*>(builder)) {
+    // Only a window this evaluation made or adopted; never a pane's window.
+    if (!fWindow || (fWindow != fGivenWindow && fWindow != fMadeWindow)) return nullptr;
+    windowBuilder->Finish(*fWindow, *this);
+    return fWindow;
+  }
   if (auto* pane = dynamic_cast<CPaneBuilderBase*>(builder)) {
     CView* under = parent ? parent : fParentView;
     if (under) return pane->Build(*under, *this);

@@ -70,6 +70,23 @@ public:
   CView* MakeFromResourceID(short id);
   CView* MakeFromResourceName(const char* name);
 
+  // A window owned by owner (the process when none), placed and initialised; a root
+  // of another class is deleted.
+  CWindow* MakeWindow(const char* text, CExecutable* owner = nullptr);
+  CWindow* MakeWindowFromBlock(const CBlock& block, CExecutable* owner = nullptr);
+  CWindow* MakeWindowFromResourceID(short id, CExecutable* owner = nullptr);
+  CWindow* MakeWindowFromResourceName(const char* name, CExecutable* owner = nullptr);
+  // The layout built into an existing window that has no native window yet.
+  void BuildWindow(const char* text, CWindow& window);
+  void BuildWindowFromBlock(const CBlock& block, CWindow& window);
+  void BuildWindowFromResourceID(short id, CWindow& window);
+  void BuildWindowFromResourceName(const char* name, CWindow& window);
+  // MakeWindow, then the window's run to its close; the window is deleted after.
+  void RunWindow(const char* text, CExecutable* owner = nullptr);
+  void RunWindowFromBlock(const CBlock& block, CExecutable* owner = nullptr);
+  void RunWindowFromResourceID(short id, CExecutable* owner = nullptr);
+  void RunWindowFromResourceName(const char* name, CExecutable* owner = nullptr);
+
   // A pane built under parent; a root of another class is deleted.
   CPane* MakePane(const char* text, CView& parent, void* userData = nullptr);
   CPane* MakePaneFromBlock(const CBlock& block, CView& parent, void* userData = nullptr);
@@ -169,6 +186,9 @@ private:
   friend class CLumoGenerator;
   void ClearTargets();
   CView* MakeFromOptionalBlock(bool found, const CBlock& block);
+  CWindow* MakeWindowFrom(const std::function<CView*()>& evaluate, CExecutable* owner);
+  void BuildWindowFrom(const std::function<CView*()>& evaluate, CWindow& window);
+  void RunWindowFrom(const std::function<CView*()>& evaluate, CExecutable* owner);
   CPane* MakePaneFrom(const std::function<CView*()>& evaluate, CView& parent, void* userData);
   CPointL MeasurePaneFrom(const std::function<CView*()>& evaluate, CContext& context, void* userData);
 
@@ -181,6 +201,7 @@ private:
   CContext* fContext = nullptr;
   CPointL* fMeasureResult = nullptr;
   void* fUserData = nullptr;
+  CWindow* fMadeWindow = nullptr;  // made by a window builder during this evaluation
 };
 
 }  // namespace Kalvex

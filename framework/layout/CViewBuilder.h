@@ -7,9 +7,11 @@
 namespace Kalvex {
 
 class CContext;
+class CExecutable;
 class CExpressView;
 class CPane;
 class CView;
+class CWindow;
 
 class CViewBuilderBase {
 public:
@@ -63,6 +65,25 @@ public:
   // Widens a set width and height by the cushions around the pane.
   void Measure(CContext& context, CExpressView& ev) override;
   CView* Build(CView& parent, CExpressView& ev) override;
+};
+
+class CWindowBuilderBase : public CViewBuilder<CContext> {
+public:
+  explicit CWindowBuilderBase(const char* className) : CViewBuilder<CContext>(className) {}
+  // The new window, owned by the caller until its owner takes it.
+  virtual CWindow* Build(CExecutable* owner, CExpressView& ev) = 0;
+  // Sizes the window to the layout (the state keeps a size it already has) and titles it.
+  virtual void Finish(CWindow& window, CExpressView& ev);
+};
+
+template <typename T>
+class CWindowBuilder;
+
+template <>
+class CWindowBuilder<CWindow> : public CWindowBuilderBase {
+public:
+  explicit CWindowBuilder(const char* className) : CWindowBuilderBase(className) {}
+  CWindow* Build(CExecutable* owner, CExpressView& ev) override;
 };
 
 }  // namespace Kalvex

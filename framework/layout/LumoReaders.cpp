@@ -7,6 +7,7 @@
 #include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/ui/CView.h"
+#include "framework/ui/CWindowState.h"
 
 namespace Kalvex {
 
@@ -394,6 +395,24 @@ void LumoViewTips(const CExpressView& ev, CView& view)
     if (ev.Find_CString(tip.specific, text) || ev.Find_CString(tip.general, text))
       view.AddTipPlaced(text, placement, tip.kind);
   }
+}
+
+CWindowState LumoWindowState(const CExpressView& ev) { return CWindowState(ev); }
+
+void CWindowState::SetEve(const CExpressView& layout)
+{
+  const CLumoMetrics& m = layout.Metrics();
+  const CPointL size(layout.Get_num32("window_size_x", CLumoMetrics::IsSet(m.width) ? m.width : 0),
+                     layout.Get_num32("window_size_y", CLumoMetrics::IsSet(m.height) ? m.height : 0));
+  const CPointL position(layout.Get_num32("window_position_x", 0), layout.Get_num32("window_position_y", 0));
+  const CPointS slop(static_cast<short>(layout.Get_num32("window_slop_x", 2)),
+                     static_cast<short>(layout.Get_num32("window_slop_y", 2)));
+  SetDefault(static_cast<EMonitor>(layout.Get_num32("window_monitor", 0)), size, position, slop);
+  const CRectL last(layout.Get_num32("window_last_left", 0), layout.Get_num32("window_last_top", 0),
+                    layout.Get_num32("window_last_right", 0), layout.Get_num32("window_last_bottom", 0));
+  const CRectL user(layout.Get_num32("window_user_left", 0), layout.Get_num32("window_user_top", 0),
+                    layout.Get_num32("window_user_right", 0), layout.Get_num32("window_user_bottom", 0));
+  SetState(static_cast<EWindowState>(layout.Get_num32("window_state", 0)), last, user);
 }
 
 int LumoTipPlacement(const CExpressView& ev, int d) { return FirstInt(ev, {"tip_placement"}, d); }

@@ -20,6 +20,7 @@ namespace Kalvex {
 
 class CExpressView;
 class CView;
+class CWindowState;
 
 using LumoFlags = CFlags<unsigned int>;
 
@@ -67,6 +68,7 @@ int LumoBoundsHeight(const CExpressView& ev, int d);
 CObjID LumoViewID(const CExpressView& ev, CObjID d);
 void LumoViewTips(const CExpressView& ev, CView& view);
 int LumoTipPlacement(const CExpressView& ev, int d);
+CWindowState LumoWindowState(const CExpressView& ev);
 int LumoWindowStyle(const CExpressView& ev, int d);
 bool LumoWindowAutoOpen(const CExpressView& ev, bool d);
 CObjID LumoObjectID(const CExpressView& ev, CObjID d);

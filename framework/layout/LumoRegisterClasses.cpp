@@ -9,6 +9,7 @@
 #include "framework/layout/LumoReaders.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CPane.h"
+#include "framework/ui/CWindow.h"
 
 namespace Kalvex {
 
@@ -16,6 +17,7 @@ namespace {
 
 CViewBuilder<CView> gViewBuilder("CView");
 CViewBuilder<CContext> gContextBuilder("CContext");
+CWindowBuilder<CWindow> gWindowBuilder("CWindow");
 CPaneBuilder<CPane> gPaneBuilder("CPane");
 
 }  // namespace
@@ -23,6 +25,58 @@ CPaneBuilder<CPane> gPaneBuilder("CPane");
 CViewBuilder<CView>* CView::GetBuilder() { return &gViewBuilder; }
 CViewBuilder<CContext>* CContext::GetBuilder() { return &gContextBuilder; }
 CPaneBuilder<CPane>* CPane::GetBuilder() { return &gPaneBuilder; }
+CWindowBuilder<CWindow>* CWindow::GetBuilder() { return &gWindowBuilder; }
+
+void CWindowBuilderBase::Finish(CWindow& window, CExpressView& ev)
+{
+  const CLumoMetrics& m = ev.Metrics();
+  const int width = CLumoMetrics::IsSet(m.width) ? m.width : 0;
+  const int height = CLumoMetrics::IsSet(m.height) ? m.height : 0;
+  CWindowState state;
+  window.GetWindowState(state);
+  state.SetSizeIfZero(CPointL(width, height));
+  window.SetWindowState(state);
+  CRectL content;
+  window.GetDesktopBounds(content);
+  window.Position(CRectL(content.left, content.top, content.left + width, content.top + height));
+  CString title;
+  if (ev.Find_CString("window_title", title)) window.SetTitle(title);
+}
+
+CWindow* CWindowBuilder<CWindow>::Build(CExecutable* owner, CExpressView& ev) { return new CWindow(owner, ev); }
+
+CWindow::CWindow(CExecutable* owner, CExpressView& layout) : CWindow(owner, LumoWindowStyle(layout, 1), layout) {}
+
+CWindow::CWindow(CExecutable* owner, int kind, CExpressView& layout)
+    : CWindow(owner, kind, LumoWindowFeatures(layout, 0u), CWindowState(layout), LumoViewID(layout, CObjID()),
+              LumoWindowAutoOpen(layout, false))
+{
+  LumoViewTips(layout, *this);
+}
+
+void CWindow::OpenFromDefinition(const char* text)
+{
+  if (!GetOSWindow()) CExpressView().BuildWindow(text, *this);
+  CExecutable::Open();
+}
+
+void CWindow::OpenFromBlock(const CBlock& block)
+{
+  if (!GetOSWindow()) CExpressView().BuildWindowFromBlock(block, *this);
+  CExecutable::Open();
+}
+
+void CWindow::OpenFromResourceID(short id)
+{
+  if (!GetOSWindow()) CExpressView().BuildWindowFromResourceID(id, *this);
+  CExecutable::Open();
+}
+
+void CWindow::OpenFromResourceName(const char* name)
+{
+  if (!GetOSWindow()) CExpressView().BuildWindowFromResourceName(name, *this);
+  CExecutable::Open();
+}
 
 void CPaneBuilder<CPane>::Measure(CContext& context, CExpressView& ev)
 {
@@ -59,6 +113,7 @@ CViewBuilderBase* LumoRegisterClasses()
 {
   CViewBuilderBase* last = CView::GetBuilder();
   last = CContext::GetBuilder();
+  last = CWindow::GetBuilder();
   last = CPane::GetBuilder();
   return last;
 }

@@ -15,7 +15,11 @@
 
 namespace Kalvex {
 
+class CBlock;
 class CCommandMessage;
+class CExpressView;
+template <typename T>
+class CWindowBuilder;
 class CKeyboardMessage;
 class OrthelionCocoaWindowDelegate;
 class OrthelionCocoaContentView;
@@ -96,6 +100,10 @@ class CWindow : public CContext, public CExecutable {
 
   CWindow(CExecutable* owner, int kind, CFlags<unsigned int> features, const CWindowState& state, CObjID id,
           bool autoOpen);
+  // From the current view of a layout: kind, features, state, id, auto-open and tips.
+  CWindow(CExecutable* owner, CExpressView& layout);
+  CWindow(CExecutable* owner, int kind, CExpressView& layout);
+  static CWindowBuilder<CWindow>* GetBuilder();
   ~CWindow() override;
 
   int GetKind() const { return kind_; }
@@ -147,6 +155,11 @@ class CWindow : public CContext, public CExecutable {
 
   // Building and disposing the native window.
   virtual void BuildWindow();
+  // Builds the layout into this window unless it has its native window, then opens it.
+  virtual void OpenFromDefinition(const char* text);
+  virtual void OpenFromBlock(const CBlock& block);
+  virtual void OpenFromResourceID(short id);
+  virtual void OpenFromResourceName(const char* name);
   virtual void DisposeWindow();
   virtual void MakeWindow(int kind, CFlags<unsigned int> features, CWindow* owner, bool ownerIsFront);
   virtual void MakeOSWindow(unsigned int windowClass, unsigned int attributes, short, Native::Window* behind,

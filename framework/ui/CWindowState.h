@@ -19,10 +19,14 @@ enum EWindowState : int {
   kWinState_FullScreen = 4
 };
 
+class CExpressView;
+
 class CWindowState {
  public:
   CWindowState() = default;
   explicit CWindowState(EWindowState state) : state_(state) {}
+  // The defaults, then what the layout's window_ settings give.
+  explicit CWindowState(const CExpressView& layout) { SetEve(layout); }
   CWindowState(EWindowState state, const CRectL& bounds) : state_(state), last_(bounds), user_(bounds) {}
   CWindowState(EWindowState state, const CRectL& last, const CRectL& user) : state_(state), last_(last), user_(user) {}
   CWindowState(EMonitor monitor, const CPointL& size, const CPointL& position)
@@ -72,6 +76,7 @@ class CWindowState {
     position_ = position;
     slop_ = slop;
   }
+  void SetEve(const CExpressView& layout);
   void SetSizeIfZero(const CPointL& size)
   {
     if (size_.h == 0) size_.h = size.h;
