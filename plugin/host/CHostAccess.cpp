@@ -237,21 +237,92 @@ void CHostAccess::ClearAutoMask()
     record_->autoMask = 0;
 }
 
+namespace {
+
+// UTF-8 as UTF-16 units; a malformed sequence becomes U+FFFD.
+std::vector<std::uint16_t> ToUTF16(const std::string& text)
+{
+    std::vector<std::uint16_t> units;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        std::uint32_t cp = 0xFFFD;
+        if (len == 1) {
+            cp = c;
+        } else if (len > 1 && i + len <= text.size()) {
+            cp = c & (0x7F >> len);
+            bool ok = true;
+            for (std::size_t k = 1; k < len; ++k) {
+                const unsigned char n = static_cast<unsigned char>(text[i + k]);
+                ok = ok && (n >> 6) == 2;
+                cp = (cp << 6) | (n & 0x3F);
+            }
+            if (!ok || cp > 0x10FFFF)
+                cp = 0xFFFD;
+        }
+        i += len ? len : 1;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            units.push_back(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
+            units.push_back(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            units.push_back(static_cast<std::uint16_t>(cp));
+        }
+    }
+    return units;
+}
+
+// A suite held for one scope, released by the name and version it was acquired by.
+template <class Suite>
+struct HeldSuite {
+    HeldSuite(HostBasic* basic, const char* name, int version) : basic_(basic), name_(name), version_(version)
+    {
+        const void* p = nullptr;
+        if (basic_ && basic_->acquireSuite(name, version, &p) == 0)
+            suite = static_cast<const Suite*>(p);
+    }
+    ~HeldSuite()
+    {
+        if (suite)
+            basic_->releaseSuite(name_, version_);
+    }
+    HeldSuite(const HeldSuite&) = delete;
+    HeldSuite& operator=(const HeldSuite&) = delete;
+    const Suite* suite = nullptr;
+
+private:
+    HostBasic* basic_;
+    const char* name_;
+    int version_;
+};
+
+} // namespace
+
 void CHostAccess::HandOverFile(const std::string& path)
 {
-    PropertyProcs* props = record_->propertyProcs;
-    HandleProcs* handles = record_->handleProcs;
-    if (!props || !props->setProperty || !handles)
+    HeldSuite<ActionDescriptorSuite5> descriptors(record_->basicSuite, kActionDescriptorSuiteName, 5);
+    HeldSuite<TokstringSuite1> strings(record_->basicSuite, kTokstringSuiteName, 1);
+    DescriptorParameters* parameters = record_->descriptorParameters;
+    if (!descriptors.suite || !strings.suite || !parameters || !descriptors.suite->make || !descriptors.suite->free
+        || !descriptors.suite->putString || !descriptors.suite->asHandle || !strings.suite->makeFromUTF16
+        || !strings.suite->release)
         Fail(-128);
-    HostHandle h = handles->newHandle(static_cast<std::int32_t>(path.size()));
-    if (!h)
-        Fail(-108);
-    if (char* p = handles->lockHandle(h, 0)) {
-        std::memcpy(p, path.data(), path.size());
-        handles->unlockHandle(h);
-    }
-    const std::int16_t error = props->setProperty(kMarrowickSignature, HOST_FOURCC('F', 'i', 'l', 'e'), 0, 0, h);
-    handles->disposeHandle(h);
+
+    ActionDescriptor descriptor = nullptr;
+    if (std::int16_t error = descriptors.suite->make(&descriptor); error != 0 || !descriptor)
+        Fail(error ? error : -128);
+    const std::vector<std::uint16_t> units = ToUTF16(path);
+    HostString text = nullptr;
+    std::int16_t error = strings.suite->makeFromUTF16(units.data(), static_cast<std::uint32_t>(units.size()), &text);
+    if (error == 0 && !text)
+        error = -128;
+    if (error == 0)
+        error = descriptors.suite->putString(descriptor, HOST_FOURCC('F', 'i', 'l', 'e'), text);
+    if (error == 0)
+        error = descriptors.suite->asHandle(descriptor, &parameters->descriptor);
+    if (text)
+        strings.suite->release(text);
+    descriptors.suite->free(descriptor);
     if (error != 0)
         Fail(error);
 }

@@ -98,6 +98,101 @@ TEST(HostAccess, ReadsTheSelectionAndTheClipboardImage)
     EXPECT_EQ(stamp, sum);
 }
 
+// Descriptor and string suites of the test's own: one descriptor, one string at a time.
+struct Recorded {
+    std::vector<std::uint16_t> units;
+    std::uint32_t length = 0;
+    std::uint32_t key = 0;
+    int made = 0, freed = 0, strings = 0, released = 0;
+    char handleByte = 0;
+} gRecorded;
+
+ActionDescriptor const kDescriptor = reinterpret_cast<ActionDescriptor>(0x10);
+HostString const kString = reinterpret_cast<HostString>(0x20);
+char* gHandleData = &gRecorded.handleByte;
+
+ActionDescriptorSuite5 MakeDescriptorSuite()
+{
+    ActionDescriptorSuite5 s{};
+    s.version = 5;
+    s.routineCount = 42;
+    s.make = [](ActionDescriptor* d) -> std::int16_t {
+        ++gRecorded.made;
+        *d = kDescriptor;
+        return 0;
+    };
+    s.free = [](ActionDescriptor) -> std::int16_t {
+        ++gRecorded.freed;
+        return 0;
+    };
+    s.putString = [](ActionDescriptor, std::uint32_t key, HostString) -> std::int16_t {
+        gRecorded.key = key;
+        return 0;
+    };
+    s.asHandle = [](ActionDescriptor, HostHandle* h) -> std::int16_t {
+        *h = &gHandleData;
+        return 0;
+    };
+    return s;
+}
+
+TokstringSuite1 MakeStringSuite()
+{
+    TokstringSuite1 s{};
+    s.version = 1;
+    s.routineCount = 19;
+    s.makeFromUTF16 = [](const std::uint16_t* units, std::uint32_t length, HostString* out) -> std::int16_t {
+        ++gRecorded.strings;
+        gRecorded.units.assign(units, units + length);
+        gRecorded.length = length;
+        *out = kString;
+        return 0;
+    };
+    s.release = [](HostString) -> std::int16_t {
+        ++gRecorded.released;
+        return 0;
+    };
+    return s;
+}
+
+TEST(HostAccess, HandsAFileBackUnderFileInTheReturnedDescriptor)
+{
+    HostTest::SessionOver host(HostTest::Pattern(4, 3, 3, 8));
+    Kalvex::CHostAccess access(&host.Record());
+    gRecorded = Recorded{};
+    // Without the suites the host cannot take it.
+    try {
+        access.HandOverFile("/tmp/x/temp.3ds");
+        ADD_FAILURE();
+    } catch (Kalvex::CMarrowickError const& e) {
+        EXPECT_EQ(e.Code(), -128);
+    }
+    EXPECT_EQ(gRecorded.made, 0);
+
+    static ActionDescriptorSuite5 const descriptors = MakeDescriptorSuite();
+    static TokstringSuite1 const strings = MakeStringSuite();
+    host.session->OfferSuite(kActionDescriptorSuiteName, 5, &descriptors);
+    host.session->OfferSuite(kTokstringSuiteName, 1, &strings);
+    std::string const path = "/tmp/\xc3\xa9t\xc3\xa9/\xf0\x9f\x98\x80.3ds"; // "/tmp/été/" and an emoji
+    access.HandOverFile(path);
+    // 5 + 3 + 1 units, the emoji as a surrogate pair, then ".3ds".
+    EXPECT_EQ(gRecorded.length, 5u + 3 + 1 + 2 + 4);
+    EXPECT_EQ(gRecorded.units[6], 0x74);
+    EXPECT_EQ(gRecorded.units[9], 0xD83D);
+    EXPECT_EQ(gRecorded.units[10], 0xDE00);
+    EXPECT_EQ(gRecorded.key, 0x46696C65u);
+    EXPECT_EQ(host.Record().descriptorParameters->descriptor, &gHandleData);
+    EXPECT_EQ(gRecorded.made, 1);
+    EXPECT_EQ(gRecorded.freed, 1);
+    EXPECT_EQ(gRecorded.strings, gRecorded.released);
+    EXPECT_EQ(host.session->Acquisitions(kActionDescriptorSuiteName, 5),
+              host.session->Releases(kActionDescriptorSuiteName, 5));
+    EXPECT_EQ(host.session->Acquisitions(kTokstringSuiteName, 1), host.session->Releases(kTokstringSuiteName, 1));
+    host.Record().descriptorParameters->descriptor = nullptr;
+    host.session->OfferSuite(kActionDescriptorSuiteName, 5, nullptr);
+    host.session->OfferSuite(kTokstringSuiteName, 1, nullptr);
+}
+
 TEST(HostAccess, FailuresAreTheHostsErrors)
 {
     HostTest::SessionOver host(HostTest::Pattern(4, 3, 3, 8));
