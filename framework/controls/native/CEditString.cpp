@@ -342,6 +342,18 @@ void CEditString::SendReason(int reason)
   SendValue(CValueMessage(this, ID(), reason));
 }
 
+unsigned int CEditString::RaiseGuards()
+{
+  const unsigned int saved = bits_ & (EditBits::kNoChangeReports | EditBits::kEntering);
+  bits_ |= EditBits::kNoChangeReports | EditBits::kEntering;
+  return saved;
+}
+
+void CEditString::RestoreGuards(unsigned int saved)
+{
+  bits_ = (bits_ & ~(EditBits::kNoChangeReports | EditBits::kEntering)) | saved;
+}
+
 void CEditString::Changed()
 {
   if (!(bits_ & EditBits::kNoChangeReports)) SendReason(4);
@@ -410,11 +422,14 @@ int CEditString::HandleEditStringEvent(THandlerInfo& info)
   const CSystemTime time = EventTime(event);
   const CKeyboardMessage raw(event.type == Native::EventType::KeyDown ? kMsg_KeyDown : kMsg_KeyUp, key, mods, time,
                              1, event.isRepeat);
-  EditKeyOutcome outcome = EditRawKeyRule(raw, bits_, IsValidKey(raw), Actions());
+  // The field's own filters decide, so that subclasses narrow them.
+  EditKeyActions actions = Actions();
+  actions.isPassKey = [this](const CKeyboardMessage& m) { return IsPassKey(m); };
+  actions.preprocessKey = [this](const CKeyboardMessage& m, bool& passOn) { return PreprocessKey(m, passOn); };
+  EditKeyOutcome outcome = EditRawKeyRule(raw, bits_, IsValidKey(raw), actions);
   const CKeyboardMessage asChar(kMsg_KeyChar, key, mods, time, 1, event.isRepeat);
   const bool viaChar = outcome == EditKeyOutcome::kCharacter;
-  if (viaChar)
-    outcome = EditCharacterRule(asChar, bits_, IsValidKey(asChar), CanFitMoreCharacters(), Actions());
+  if (viaChar) outcome = EditCharacterRule(asChar, bits_, IsValidKey(asChar), CanFitMoreCharacters(), actions);
   switch (outcome) {
     case EditKeyOutcome::kPassOn: PassOn(viaChar ? asChar : raw); return 0;
     case EditKeyOutcome::kHandled: return 0;

@@ -113,6 +113,11 @@ public:
   static CRectL DefaultFrameSize() { return EditDefaultFrameSize(); }
   static int DefaultWidth(bool framed) { return EditDefaultWidth(framed); }
 
+protected:
+  // Sets the change-report and entering guards; returns their previous state.
+  unsigned int RaiseGuards();
+  void RestoreGuards(unsigned int saved);
+
 private:
   void Construct(ETextAlign align);
   void Set(unsigned int bit, bool on) { bits_ = on ? bits_ | bit : bits_ & ~bit; }

@@ -110,9 +110,9 @@ bool EditPreprocessKey(const CKeyboardMessage& m, unsigned int bits, const EditK
 
 EditKeyOutcome EditRawKeyRule(const CKeyboardMessage& m, unsigned int bits, bool validKey, const EditKeyActions& a)
 {
-  if (EditIsPassKey(m, bits, validKey)) return EditKeyOutcome::kPassOn;
+  if (a.isPassKey ? a.isPassKey(m) : EditIsPassKey(m, bits, validKey)) return EditKeyOutcome::kPassOn;
   bool passOn = false;
-  const bool handled = EditPreprocessKey(m, bits, a, passOn);
+  const bool handled = a.preprocessKey ? a.preprocessKey(m, passOn) : EditPreprocessKey(m, bits, a, passOn);
   if (!handled && m.GetModifiers().Command() && m.GetKey().GetKeyCode() != kSpaceBar) return EditKeyOutcome::kPassOn;
   if (passOn) return EditKeyOutcome::kPassOn;
   if (handled) return EditKeyOutcome::kHandled;
@@ -122,9 +122,10 @@ EditKeyOutcome EditRawKeyRule(const CKeyboardMessage& m, unsigned int bits, bool
 EditKeyOutcome EditCharacterRule(const CKeyboardMessage& m, unsigned int bits, bool validKey, bool canFitMore,
                                  const EditKeyActions& a)
 {
-  if (EditIsPassKey(m, bits, validKey)) return EditKeyOutcome::kPassOn;
+  if (a.isPassKey ? a.isPassKey(m) : EditIsPassKey(m, bits, validKey)) return EditKeyOutcome::kPassOn;
   bool passOn = false;
-  if (EditPreprocessKey(m, bits, a, passOn)) return passOn ? EditKeyOutcome::kPassOn : EditKeyOutcome::kHandled;
+  if (a.preprocessKey ? a.preprocessKey(m, passOn) : EditPreprocessKey(m, bits, a, passOn))
+    return passOn ? EditKeyOutcome::kPassOn : EditKeyOutcome::kHandled;
   if (m.GetModifiers().Command()) return EditKeyOutcome::kPassOn;
   if (!validKey) return EditKeyOutcome::kBeep;
   if (m.GetKey().IsControlChar()) return EditKeyOutcome::kNative;

@@ -51,6 +51,9 @@ struct EditKeyActions {
   std::function<bool()> canPaste;
   std::function<bool()> entered;             // false: refused, editing goes on
   std::function<bool()> sendEnteredCommand;  // true: someone handled the command
+  // A field's own filters in place of the rules below, when set.
+  std::function<bool(const CKeyboardMessage&)> isPassKey;
+  std::function<bool(const CKeyboardMessage&, bool&)> preprocessKey;
 };
 
 // A key the field must not see, by its kind (key-down or character).
