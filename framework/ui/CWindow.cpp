@@ -769,6 +769,7 @@ void CWindow::SaveDisplay()
 void CWindow::Position(const CRectL& content)
 {
   if (!osWindow_) return;
+  NormalScreen();
   const Native::Rect oldFrame = osWindow_->WindowFrame();
   const double contentHeight = Native::ContentViewFrame(osWindow_.get()).size.height;
   Native::Rect frame = osWindow_->FrameRectForContentRect(TranslateScreenCRecttoCG(content));
@@ -794,6 +795,7 @@ void CWindow::Position(const CRectL& content)
 
 void CWindow::PositionFrame(const CRectL& frame)
 {
+  NormalScreen();
   CalcFrameDelta();
   Position(CRectL(frame.left - frameDelta_.left, frame.top - frameDelta_.top, frame.right - frameDelta_.right,
                   frame.bottom - frameDelta_.bottom));
@@ -802,6 +804,7 @@ void CWindow::PositionFrame(const CRectL& frame)
 void CWindow::Move(const CPointL& origin)
 {
   if (!osWindow_) return;
+  NormalScreen();
   CRectL view;
   GetView(view);
   const CRectL content(origin.h, origin.v, origin.h + (view.right - view.left), origin.v + (view.bottom - view.top));
@@ -855,7 +858,53 @@ void CWindow::ConfirmOnScreen(bool resize)
   PositionFrame(f);
 }
 
-void CWindow::NormalScreen() {}
+void CWindow::FullScreen(bool suppress)
+{
+  if (!osWindow_ || state_.IsSet(kState_FullScreen | kState_NoFullScreen)) return;
+  GetDesktopBounds(normalFrame_);
+  CDesktop* desktop = CDesktop::Get(true);
+  desktop->UpdateMonitors();
+  CRectL screen = TranslateScreenCGtoCRect(Native::Screens::Main().frame);
+  if (CMonitor* m = desktop->GetMaximumIntersectingMonitor(normalFrame_)) m->GetDeviceBounds(screen);
+  state_.Set(kState_OwnsFullScreen);
+  desktop->EnterFullScreenState(suppress);
+  if (state_.IsSet(kState_SizeBox)) {
+    osWindow_->SetStyleMask(osWindow_->StyleMask() & ~unsigned(Native::kTitledWindowMask | Native::kResizableWindowMask));
+    Size(screen.right - screen.left, screen.bottom - screen.top);
+  }
+  Position(screen);
+  state_.Set(kState_FullScreen);
+}
+
+void CWindow::NormalScreen()
+{
+  if (!state_.IsSet(kState_FullScreen)) return;
+  state_.Clear(kState_FullScreen);
+  if (osWindow_ && state_.IsSet(kState_SizeBox)) {
+    osWindow_->SetStyleMask(osWindow_->StyleMask() | Native::kTitledWindowMask | Native::kResizableWindowMask);
+    Size(normalFrame_.right - normalFrame_.left, normalFrame_.bottom - normalFrame_.top);
+    SetTitle(title_);
+  }
+  Position(normalFrame_);
+  if (state_.IsSet(kState_OwnsFullScreen)) {
+    state_.Clear(kState_OwnsFullScreen);
+    if (CDesktop* desktop = CDesktop::Get(false)) desktop->LeaveFullScreenState();
+  }
+}
+
+void CWindow::ToggleScreen(bool suppress)
+{
+  if (IsFullScreen()) NormalScreen();
+  else FullScreen(suppress);
+}
+
+void CWindow::Size(int width, int height)
+{
+  if (width < 1 || height < 1) return;
+  CRectL content;
+  GetDesktopBounds(content);
+  Position(CRectL(content.left, content.top, content.left + width, content.top + height));
+}
 
 void CWindow::Zoom()
 {
@@ -1013,6 +1062,7 @@ void CWindow::Show()
     if (const auto& enter = CProcess::GetHooks().enterModalState) enter();
     state_.Set(kState_InModalState);
   }
+  if (windowState_.GetState() == kWinState_FullScreen) FullScreen(false);
   CView::Show();
   if (osWindow_) osWindow_->OrderFront();
 }
@@ -1025,6 +1075,7 @@ void CWindow::Hide()
   if (osWindow_) osWindow_->OrderOut();
   CView::Hide();
   CView::Deactivate();
+  NormalScreen();
   if (state_.IsSet(kState_InModalState)) {
     state_.Clear(kState_InModalState);
     if (const auto& exit = CProcess::GetHooks().exitModalState) exit();

@@ -232,6 +232,9 @@ class CWindow : public CContext, public CExecutable {
   virtual void Minimize();
   virtual void Normalize();
   virtual void NormalScreen();
+  virtual void FullScreen(bool suppress);
+  virtual void ToggleScreen(bool suppress);
+  virtual void Size(int width, int height);
   virtual void ConfirmDimensions();
   virtual int HandleWindowCollapsed(THandlerInfo& info);
   virtual int HandleWindowExpanded(THandlerInfo& info);

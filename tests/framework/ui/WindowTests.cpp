@@ -685,3 +685,52 @@ TEST_F(WindowTest, APartnerCallThatThrowsIsReportedAndAnswersTheSafeResult)
   EXPECT_TRUE(w->GetOSWindow()->IsVisible());
   EXPECT_FALSE(w->IsClosing());
 }
+
+TEST_F(WindowTest, FullScreenTakesTheScreenAndNormalScreenGivesTheFrameBack)
+{
+  auto w = Open(kWin_Document, kWin_CanSize | kWin_HasSizeBox, 100, 200, 300, 150);
+  auto* box = dynamic_cast<CSizeBox*>(w->FindChildPane(kID_SizeBox, false));
+  ASSERT_NE(box, nullptr);
+  box->Show();
+  EXPECT_TRUE(box->CanResize());
+  w->FullScreen(false);
+  EXPECT_TRUE(w->IsFullScreen());
+  EXPECT_TRUE(CDesktop::Get(true)->InFullScreenState());
+  CRectL content;
+  w->GetDesktopBounds(content);
+  EXPECT_EQ(content, CRectL(0, 0, 1440, 900));
+  EXPECT_FALSE(w->GetOSWindow()->StyleMask() & Native::kTitledWindowMask);
+  EXPECT_FALSE(box->CanResize());
+  w->FullScreen(false);  // already there: nothing
+  w->SaveDisplay();
+  EXPECT_EQ(w->WindowState().GetState(), kWinState_FullScreen);
+  EXPECT_EQ(w->WindowState().UserBounds(), CRectL(100, 200, 400, 350));
+  w->NormalScreen();
+  EXPECT_FALSE(w->IsFullScreen());
+  EXPECT_FALSE(CDesktop::Get(true)->InFullScreenState());
+  w->GetDesktopBounds(content);
+  EXPECT_EQ(content, CRectL(100, 200, 400, 350));
+  EXPECT_TRUE(w->GetOSWindow()->StyleMask() & Native::kTitledWindowMask);
+  EXPECT_TRUE(box->CanResize());
+}
+
+TEST_F(WindowTest, HidingInFullScreenSavesItAndShowingEntersItAgain)
+{
+  auto w = Open(kWin_Document, kWin_CanSize | kWin_HasSizeBox, 100, 200, 300, 150);
+  w->FullScreen(false);
+  w->Hide();
+  EXPECT_FALSE(w->IsFullScreen());
+  EXPECT_EQ(w->WindowState().GetState(), kWinState_FullScreen);
+  w->Show();
+  EXPECT_TRUE(w->IsFullScreen());
+  w->NormalScreen();
+}
+
+TEST_F(WindowTest, TitleIsResolvedAndSetOnTheNativeWindow)
+{
+  auto w = Open(kWin_Document, 0, 100, 200, 300, 150);
+  w->SetTitle(CString("$$$/Test/Window/Title=Perspective"));
+  CString title;
+  w->GetTitle(title);
+  EXPECT_EQ(title, CString("Perspective"));
+}
