@@ -393,9 +393,8 @@ bool CProcess::ExecuteTracker(CTracker& tracker)
   Native::Application& app = Native::Application::Shared();
   Native::RunLoop& loop = Native::RunLoop::Main();
   const CPointD mouse = CMouse::Location();
-  const bool noWait = tracker.TakesIdleCalls() ||
-                      tracker.WouldAutoScroll(CPointL(int(std::lround(mouse.h)), int(std::lround(mouse.v)))) ||
-                      CIdler::NeedsTime();
+  const bool scrolling = tracker.WouldAutoScroll(CPointL(int(std::lround(mouse.h)), int(std::lround(mouse.v))));
+  const bool noWait = tracker.TakesIdleCalls() || scrolling || CIdler::NeedsTime();
   const double deadline = noWait ? 0.0 : loop.Now() + kTrackingWait;
   Native::EventRef event = app.NextEvent(kTrackingMask, deadline, Native::kEventTrackingRunLoopMode, true);
   if (event) {

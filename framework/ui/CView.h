@@ -486,6 +486,8 @@ class CView : public virtual CMessenger {
   virtual bool TrackIdle(CViewTracker&, const CSystemTime&) { return true; }
   virtual void TrackEnd(CViewTracker&, bool) {}
   virtual void TrackDispose(CViewTracker&) {}
+  // Whether the click turns into a drag of at least slop (tracked until then or the release).
+  virtual bool WaitMinDrag(const CMouseClick& click, const CPointL& slop);
   virtual void SetWantsTrackIdleMessages() { state_.Set(kWantsTrackIdle); }
   bool WantsTrackIdleMessages() const { return state_.IsSet(kWantsTrackIdle); }
 
