@@ -170,6 +170,16 @@ public:
     ChannelReadDesc* GetChannelDesc(int group, int index) const;
     void GetLayerChannelReadDesc(int group, ChannelReadDesc*& channels, ChannelReadDesc*& transparency);
 
+    // Zeroes the in, out and mask requests and plane ranges, in both coordinate widths.
+    void ClearDataRequests();
+    // Writes planes 0 .. planes - 1 (planes below 1: all) of the pixmap over rect, clipped
+    // to the image and the pixmap, through the out-data request, leaving no request
+    // pending. A pixmap whose sample size is not the mode's, with fewer planes than
+    // asked, or out rows too short for a row is refused (CSystemError -50); a
+    // cancelled advance is CAbort, another host result CSystemError.
+    void SetOutData(class CBasicPixmap& pixmap, const CRectL& rect, int planes);
+    void SetOutData(class CBasicPixmap& pixmap, int planes);
+
     // The document's title: its Unicode name, else its 8-bit title; empty without them.
     void GetDocumentTitle(CString& title);
 

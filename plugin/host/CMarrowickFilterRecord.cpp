@@ -1,4 +1,5 @@
 // The filter record and document descriptor in framework form.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -584,6 +585,93 @@ void CMarrowickFilter::GetDocumentTitle(CString& title)
             UnlockHandle(handle);
         }
         DisposeHandle(handle);
+    }
+}
+
+} // namespace Kalvex
+
+#include "framework/foundation/CAbort.h"
+#include "framework/foundation/CSystemError.h"
+#include "framework/pixels/CBasicPixmap.h"
+
+namespace Kalvex {
+
+void CMarrowickFilter::ClearDataRequests()
+{
+    if (!record_)
+        return;
+    record_->inRect = HostRect{};
+    record_->outRect = HostRect{};
+    record_->maskRect = HostRect{};
+    record_->inLoPlane = record_->inHiPlane = 0;
+    record_->outLoPlane = record_->outHiPlane = 0;
+    if (BigDocumentData* big = record_->bigDocumentData) {
+        big->inRect = HostRect32{};
+        big->outRect = HostRect32{};
+        big->maskRect = HostRect32{};
+    }
+}
+
+void CMarrowickFilter::SetOutData(CBasicPixmap& pixmap, int planes)
+{
+    SetOutData(pixmap, pixmap.Bounds(), planes);
+}
+
+void CMarrowickFilter::SetOutData(CBasicPixmap& pixmap, const CRectL& rect, int planes)
+{
+    if (!record_)
+        return;
+    AdvanceStateProc advance = record_->advanceState;
+    const CPointL size = ImageSize();
+    const CRectL bounds = pixmap.Bounds();
+    const CRectL r(std::max({rect.left, 0, bounds.left}), std::max({rect.top, 0, bounds.top}),
+                   std::min({rect.right, size.h, bounds.right}), std::min({rect.bottom, size.v, bounds.bottom}));
+    auto step = [&]() -> std::int16_t { return advance ? advance() : 0; };
+    if (r.right <= r.left || r.bottom <= r.top) {
+        ClearDataRequests();
+        step();
+        return;
+    }
+    if (planes < 1)
+        planes = pixmap.GetPlanes();
+    const int sampleBits = GetModeSampleDepth();
+    if (sampleBits < 8 || pixmap.GetPixBits() != sampleBits || pixmap.GetPlanes() < planes)
+        throw CSystemError(-50);
+    const std::size_t sampleBytes = std::size_t(sampleBits / 8);
+    try {
+        ClearDataRequests();
+        record_->outLoPlane = 0;
+        record_->outHiPlane = static_cast<std::int16_t>(planes - 1);
+        SetOutRect(r);
+        const std::int16_t result = step();
+        if (result == -128 || result == 1000)
+            throw CAbort(true, false);
+        if (result != 0)
+            throw CSystemError(result);
+        if (auto* out = static_cast<unsigned char*>(record_->outData)) {
+            const std::size_t width = std::size_t(r.right - r.left);
+            const std::size_t pixel = std::size_t(planes) * sampleBytes;
+            if (record_->outRowBytes < 0 || std::size_t(record_->outRowBytes) < width * pixel)
+                throw CSystemError(-50);
+            const std::size_t planeBytes = std::size_t(pixmap.GetHeight()) * std::size_t(pixmap.GetRowBytes());
+            for (int y = r.top; y < r.bottom; ++y) {
+                unsigned char* row = out + std::size_t(y - r.top) * std::size_t(record_->outRowBytes);
+                const std::size_t from = std::size_t(y - bounds.top) * std::size_t(pixmap.GetRowBytes())
+                    + std::size_t(r.left - bounds.left) * sampleBytes;
+                for (int p = 0; p < planes; ++p) {
+                    const unsigned char* src = pixmap.Base() + std::size_t(p) * planeBytes + from;
+                    unsigned char* dst = row + std::size_t(p) * sampleBytes;
+                    for (std::size_t x = 0; x < width; ++x, src += sampleBytes, dst += pixel)
+                        std::memcpy(dst, src, sampleBytes);
+                }
+            }
+        }
+        ClearDataRequests();
+        step();
+    } catch (...) {
+        ClearDataRequests();
+        step();
+        throw;
     }
 }
 
