@@ -4,6 +4,7 @@
 
 #include "framework/layout/LumoRegisterClasses.h"
 
+#include "framework/controls/drawn/CCustomButton.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/layout/LumoReaders.h"
@@ -115,6 +116,7 @@ CViewBuilderBase* LumoRegisterClasses()
   last = CContext::GetBuilder();
   last = CWindow::GetBuilder();
   last = CPane::GetBuilder();
+  last = CCustomButton::GetBuilder();
   return last;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../ui/ViewFixture.h"
+#include "framework/controls/drawn/CCustomButton.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CLumoGenerator.h"
 #include "framework/layout/CViewBuilder.h"
@@ -360,7 +361,8 @@ TEST_F(LayoutTest, TheLaterBuilderOfANameWinsAndUnknownNamesFindNone)
   EXPECT_EQ(CViewBuilderBase::GetBuilder("CPane"), CPane::GetBuilder());
   EXPECT_EQ(CViewBuilderBase::GetBuilder("CView"), CView::GetBuilder());
   EXPECT_EQ(CViewBuilderBase::GetBuilder("CContext"), CContext::GetBuilder());
-  EXPECT_EQ(LumoRegisterClasses(), CPane::GetBuilder());
+  // The last class registered so far.
+  EXPECT_EQ(LumoRegisterClasses(), CCustomButton::GetBuilder());
 }
 
 TEST_F(LayoutTest, EachBuilderDefinesItsConstantsOncePerEvaluation)
