@@ -180,6 +180,14 @@ public:
     void SetOutData(class CBasicPixmap& pixmap, const CRectL& rect, int planes);
     void SetOutData(class CBasicPixmap& pixmap, int planes);
 
+    // Every plane of dst over its bounds from src at the same place, (s x 255 + 16384)
+    // >> 15; dstMode is srcMode's 8-bit mode, or -1.
+    static void DownSamplePixels16To8(CBasicPixmap& dst8, const CBasicPixmap& src16, int& dstMode, int srcMode);
+    // One channel (GetChannelDesc) into plane 0; the area the channel misses gets
+    // fillValue. A failed host read is a silent CAbort; a pixmap whose pixel bits are
+    // not the image's sample depth is refused (CSystemError -50).
+    void GetChannelPixmap(CBasicPixmap& pixmap, int group, int index, unsigned fillValue);
+
     // The document's title: its Unicode name, else its 8-bit title; empty without them.
     void GetDocumentTitle(CString& title);
 

@@ -676,3 +676,157 @@ void CMarrowickFilter::SetOutData(CBasicPixmap& pixmap, const CRectL& rect, int 
 }
 
 } // namespace Kalvex
+
+#include "framework/pixels/CMemoryPixmap.h"
+
+namespace Kalvex {
+
+namespace {
+
+int DownMode(int mode)
+{
+    switch (mode) {
+    case 10:
+        return 1;
+    case 11:
+        return 3;
+    case 12:
+        return 9;
+    case 13:
+        return 4;
+    case 14:
+        return 7;
+    case 15:
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+unsigned char* PlaneAt(const CBasicPixmap& p, int plane, int x, int y)
+{
+    return p.Base() + std::size_t(plane) * std::size_t(p.GetHeight()) * std::size_t(p.GetRowBytes())
+        + std::size_t(y - p.Bounds().top) * std::size_t(p.GetRowBytes())
+        + std::size_t(x - p.Bounds().left) * std::size_t(p.GetPixBits() / 8);
+}
+
+CRectL Intersect(const CRectL& a, const CRectL& b)
+{
+    CRectL r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom));
+    if (r.right <= r.left || r.bottom <= r.top)
+        return CRectL();
+    return r;
+}
+
+bool Empty(const CRectL& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+void FillPlane0(CBasicPixmap& p, unsigned value)
+{
+    const CRectL b = p.Bounds();
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x) {
+            unsigned char* at = PlaneAt(p, 0, x, y);
+            if (p.GetPixBits() == 16) {
+                const auto v = static_cast<std::uint16_t>(value);
+                std::memcpy(at, &v, 2);
+            } else if (p.GetPixBits() == 32) {
+                const auto v = static_cast<std::uint32_t>(value);
+                std::memcpy(at, &v, 4);
+            } else {
+                *at = static_cast<unsigned char>(value);
+            }
+        }
+}
+
+} // namespace
+
+void CMarrowickFilter::DownSamplePixels16To8(CBasicPixmap& dst8, const CBasicPixmap& src16, int& dstMode, int srcMode)
+{
+    if (dst8.GetPixBits() == 8 && src16.GetPixBits() == 16) {
+        const CRectL r = Intersect(dst8.Bounds(), src16.Bounds());
+        const int planes = std::min(dst8.GetPlanes(), src16.GetPlanes());
+        for (int p = 0; p < planes && !Empty(r); ++p)
+            for (int y = r.top; y < r.bottom; ++y) {
+                const unsigned char* s = PlaneAt(src16, p, r.left, y);
+                unsigned char* d = PlaneAt(dst8, p, r.left, y);
+                for (int x = r.left; x < r.right; ++x, s += 2, ++d) {
+                    std::uint16_t v;
+                    std::memcpy(&v, s, 2);
+                    *d = static_cast<unsigned char>((std::uint32_t(v) * 255u + 16384u) >> 15);
+                }
+            }
+    }
+    dstMode = DownMode(srcMode);
+}
+
+void CMarrowickFilter::GetChannelPixmap(CBasicPixmap& pixmap, int group, int index, unsigned fillValue)
+{
+    ChannelReadDesc* channel = group == kGroupNone || !HasChannelPortProcs() ? nullptr : GetChannelDesc(group, index);
+    CPointL offset;
+    if (record_)
+        GetDocumentOffset(offset);
+    const CRectL bounds = pixmap.Bounds();
+    const CRectL inDocument(bounds.left + offset.h, bounds.top + offset.v, bounds.right + offset.h,
+                            bounds.bottom + offset.v);
+    const CRectL area = channel ? Intersect(inDocument, FromHost(channel->bounds)) : CRectL();
+    if (Empty(area)) {
+        FillPlane0(pixmap, fillValue);
+        return;
+    }
+    if (!(area == inDocument))
+        FillPlane0(pixmap, fillValue);
+
+    const int depth = GetModeSampleDepth();
+    // An 8-bit selection of a deeper image is widened; one the host keeps at the
+    // image's depth is read as it is.
+    const bool widenSelection = group == kGroupSelection && depth > 8 && channel->depth == 8;
+    if (pixmap.GetPixBits() != depth || depth < 8)
+        throw CSystemError(-50);
+
+    auto read = [&](CBasicPixmap& into, const CRectL& intoBounds, int readDepth) {
+        const HostRect32 rect = To32(area);
+        PixelMemoryDesc memory{};
+        memory.data = PlaneAt(into, 0, area.left - intoBounds.left + into.Bounds().left,
+                              area.top - intoBounds.top + into.Bounds().top);
+        memory.rowBits = into.GetRowBytes() * 8;
+        memory.colBits = readDepth;
+        memory.bitOffset = 0;
+        memory.depth = readDepth;
+        std::int16_t error = -1;
+        if (const ChannelPortsSuite3* suite = GetChannelPortsSuite(); suite && suite->readPixelsFromLevel) {
+            error = suite->readPixelsFromLevel(channel->port, 0, &rect, &memory);
+        } else if (ChannelPortProcs* procs = GetChannelPortProcs(); procs && procs->readPixels) {
+            const PortScaling scaling{rect, rect};
+            HostRect32 wrote{};
+            error = procs->readPixels(channel->port, &scaling, &rect, &memory, &wrote);
+        }
+        if (error != 0)
+            throw CAbort(true, false);
+    };
+
+    if (!widenSelection) {
+        read(pixmap, inDocument, depth);
+        return;
+    }
+    CMemoryPixmap eight(bounds, 8, 1, 1, 0);
+    read(eight, inDocument, 8);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const int px = x - offset.h;
+            const int py = y - offset.v;
+            const unsigned v = *PlaneAt(eight, 0, px, py);
+            unsigned char* at = PlaneAt(pixmap, 0, px, py);
+            if (depth == 16) {
+                const auto w = static_cast<std::uint16_t>((v * 32768u + 128u) / 255u);
+                std::memcpy(at, &w, 2);
+            } else {
+                const float f = static_cast<float>(v) / 255.0f;
+                std::memcpy(at, &f, 4);
+            }
+        }
+}
+
+} // namespace Kalvex
