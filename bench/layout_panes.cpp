@@ -10,6 +10,7 @@
 #include "framework/ui/CContext.h"
 #include "framework/ui/CPane.h"
 #include "framework/ui/CProcess.h"
+#include "framework/ui/CWindow.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -67,5 +68,20 @@ void BM_MakePane155Panes(benchmark::State& state)
   }
 }
 BENCHMARK(BM_MakePane155Panes)->Unit(benchmark::kMillisecond);
+
+// The same panes in a window made while its definition is measured.
+void BM_MakeWindow155Panes(benchmark::State& state)
+{
+  Native::Application::UseHeadless();
+  CProcess process(false);
+  std::string text = Definition();
+  text.replace(0, text.find("CPane(") + 6, "gap = 4;\nCWindow(window_style: kWin_Document, ");
+  for (auto _ : state) {
+    CExpressView ev;
+    std::unique_ptr<CWindow> window(ev.MakeWindow(text.c_str(), &process));
+    benchmark::DoNotOptimize(window.get());
+  }
+}
+BENCHMARK(BM_MakeWindow155Panes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
