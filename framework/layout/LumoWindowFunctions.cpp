@@ -1,5 +1,6 @@
 #include "framework/layout/LumoWindowFunctions.h"
 
+#include "framework/controls/native/CEditString.h"
 #include "framework/foundation/CMessenger.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/ui/CPane.h"
@@ -122,9 +123,15 @@ unsigned int WindowSignature(EWindowSignature signature)
   }
 }
 
-// The edit field, combo box and radio popup join these tests as they are built.
-bool TextInputHasFocus() { return false; }
-bool EnterSurrenderHasFocus() { return false; }
+// The combo box and radio popup join these tests as they are built.
+bool TextInputHasFocus()
+{
+  // A read-only field edits nothing, though its editing state is on while focused.
+  const auto* edit = dynamic_cast<const CEditString*>(CMessenger::Bullseye());
+  return edit && edit->IsEditable() && !(edit->Bits() & EditBits::kReadOnly);
+}
+
+bool EnterSurrenderHasFocus() { return dynamic_cast<const CEditString*>(CMessenger::Bullseye()) != nullptr; }
 
 void SwapPaneLocations(CPane& a, CPane& b)
 {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "framework/drawing/CBrush.h"
 #include "framework/drawing/CCursor.h"
+#include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CValueMessage.h"
 #include "framework/ui/CContext.h"
@@ -214,6 +216,30 @@ void CEditString::DestructPane()
     DetachPartner<Native::TextView>(f);
   }
   CSystemControl::DestructPane();
+}
+
+void CEditString::Draw(const CViewState& s)
+{
+  CSystemPort* port = s.GetPort();
+  if ((bits_ & EditBits::kFramed) && port) {
+    CDrawTools* t = CDrawTools::Get();
+    const bool live = IsEnabled() && IsActive() && IsCapable();
+    const CRectL b = GetBounds();
+    const CBrush band(live ? t->Color_DropDownFill() : t->Color_DropDownDisabledFill(), kDrawCopy);
+    port->FillRect(CRectL(b.left, b.top, b.right, b.top + 3), band);
+    port->FillRect(CRectL(b.left, b.bottom - 3, b.right, b.bottom), band);
+    port->FillRect(CRectL(b.left, b.top + 3, b.left + 3, b.bottom - 3), band);
+    port->FillRect(CRectL(b.right - 3, b.top + 3, b.right, b.bottom - 3), band);
+    const CColor edge = live && IsBullseye() ? t->Color_3DSelect()
+                        : live               ? t->Color_DropDownBorder()
+                                             : t->Color_DropDownDisabledBorder();
+    const CBrush border(edge, kDrawCopy);
+    port->FillRect(CRectL(b.left, b.top, b.right, b.top + 1), border);
+    port->FillRect(CRectL(b.left, b.bottom - 1, b.right, b.bottom), border);
+    port->FillRect(CRectL(b.left, b.top + 1, b.left + 1, b.bottom - 1), border);
+    port->FillRect(CRectL(b.right - 1, b.top + 1, b.right, b.bottom - 1), border);
+  }
+  CSystemControl::Draw(s);
 }
 
 CString CEditString::GetString() const

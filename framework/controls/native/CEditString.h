@@ -41,6 +41,8 @@ public:
   void DoActivate() override;
   void DoDeactivate() override;
   void DestructPane() override;
+  // A framed field draws a three-point band and a one-point border around its partner.
+  void Draw(const CViewState& s) override;
 
   // Text and selection.
   virtual CString GetString() const;

@@ -16,6 +16,7 @@
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/foundation/CValueMessage.h"
+#include "framework/layout/LumoWindowFunctions.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Pasteboard.h"
@@ -232,6 +233,43 @@ TEST_F(EditString, WithoutAnIdNothingIsSent)
   Press(e, Key(2, 'd'));
   Press(e, Key(36, '\r'));
   EXPECT_EQ(owner->log, "key 13 ");
+}
+
+TEST_F(EditString, AFramedFieldsBandAndBorderFollowAbilityAndFocus)
+{
+  CEditString* e = Make(kEdit_NoOptions);
+  CDrawTools* t = CDrawTools::Get();
+  const auto opaque = [](const CColor& c) { return (c.Red() << 16) | (c.Green() << 8) | c.Blue(); };
+  const auto draw = [&] {
+    owner->InvalidateContext(viewtest::Rect(0, 0, 300, 200));
+    owner->UpdateContext(viewtest::Rect(0, 0, 300, 200));
+  };
+  struct Port {
+    CommandOwner* owner;
+    std::uint32_t PixelAt(int x, int y) { return owner->GetOSPort()->PixelAt(x, y) & 0xFFFFFF; }
+  } port{owner.get()}, *w = &port;
+  draw();
+  EXPECT_EQ(w->PixelAt(21, 30), opaque(t->Color_DropDownFill()));
+  EXPECT_EQ(w->PixelAt(20, 30), opaque(t->Color_DropDownBorder()));
+  Focus(e);
+  draw();
+  EXPECT_EQ(w->PixelAt(20, 30), opaque(t->Color_3DSelect()));
+  e->Disable();
+  draw();
+  EXPECT_EQ(w->PixelAt(21, 30), opaque(t->Color_DropDownDisabledFill()));
+  EXPECT_EQ(w->PixelAt(20, 30), opaque(t->Color_DropDownDisabledBorder()));
+}
+
+TEST_F(EditString, FocusTestsOfTheLayoutLanguageSeeTheField)
+{
+  CEditString* readOnly = Make(kEdit_ReadOnly, 0, "t/ro");
+  CEditString* editable = Make(kEdit_NoOptions, 0, "t/rw");
+  Focus(readOnly);
+  EXPECT_FALSE(TextInputHasFocus());
+  EXPECT_TRUE(EnterSurrenderHasFocus());
+  Focus(editable);
+  EXPECT_TRUE(TextInputHasFocus());
+  EXPECT_TRUE(EnterSurrenderHasFocus());
 }
 
 }  // namespace
