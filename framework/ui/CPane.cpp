@@ -1,5 +1,6 @@
 #include "framework/ui/CPane.h"
 
+#include "framework/controls/native/CFrameGraphic.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CMessage.h"
@@ -10,9 +11,10 @@ namespace Kalvex {
 
 namespace {
 
+// The focus ring in the target-ring frame look unless another maker is set.
 std::function<CBorder*()>& TargetRingMaker()
 {
-  static std::function<CBorder*()> maker;
+  static std::function<CBorder*()> maker = [] { return new CFrameBorder(kFrameTargetRing); };
   return maker;
 }
 

@@ -130,8 +130,8 @@ class CPane : public CView {
   void DoActivate() override;
   void DoDeactivate() override;
 
-  // Makes the focus ring a targeted pane with a target ring shows; without a maker
-  // no ring is given.
+  // Makes the focus ring a targeted pane with a target ring shows (the target-ring
+  // frame look at first); without a maker no ring is given.
   static void SetTargetRingMaker(std::function<CBorder*()> maker);
 
  private:

@@ -10,9 +10,14 @@ namespace Kalvex {
 
 namespace {
 
+// The frame looks unless another is set.
 CFrameLook& Look()
 {
-  static CFrameLook look;
+  static CFrameLook look{[](EFrameStyle style) { return CFrameGraphic::FrameSize(style); },
+                         [](EFrameStyle style, CBrush& brush) { return CFrameGraphic::FrameFillBrush(style, brush); },
+                         [](CSystemPort& port, EFrameStyle style, const CRectL& outer) {
+                           CFrameGraphic::DrawFrame(port, outer, style);
+                         }};
   return look;
 }
 

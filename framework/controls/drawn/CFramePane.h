@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "framework/controls/native/CFrameGraphic.h"
 #include "framework/drawing/CBrush.h"
 #include "framework/pixels/CIconSet.h"
 #include "framework/ui/CPane.h"
@@ -15,8 +16,6 @@ namespace Kalvex {
 
 class CSystemPort;
 
-using EFrameStyle = std::int32_t;
-constexpr EFrameStyle kFrameEmpty = 0;
 
 enum {
   kInterior_FrameInterior = 0,
