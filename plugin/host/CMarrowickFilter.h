@@ -188,6 +188,12 @@ public:
     // not the image's sample depth is refused (CSystemError -50).
     void GetChannelPixmap(CBasicPixmap& pixmap, int group, int index, unsigned fillValue);
 
+    // A channel group into the pixmap: the mode's colour planes, then a transparency
+    // plane when the pixmap has one more; what the layer's data misses comes from the
+    // under-group, or (under-group none) from the edge treatment, its transparency 0.
+    // fillValues: one per plane in the pixmap's sample size, or null for zeros.
+    void GetLayerPixmap(CBasicPixmap& pixmap, int group, int underGroup, int edge, const void* fillValues);
+
     // The document's title: its Unicode name, else its 8-bit title; empty without them.
     void GetDocumentTitle(CString& title);
 

@@ -830,3 +830,146 @@ void CMarrowickFilter::GetChannelPixmap(CBasicPixmap& pixmap, int group, int ind
 }
 
 } // namespace Kalvex
+
+#include "framework/pixels/CPixels.h"
+#include "framework/pixels/EdgeFill.h"
+
+namespace Kalvex {
+
+namespace {
+
+std::uint32_t FillValue(const void* values, int plane, int bits)
+{
+    if (!values)
+        return 0;
+    if (bits == 16)
+        return static_cast<const std::uint16_t*>(values)[plane];
+    if (bits == 32)
+        return static_cast<const std::uint32_t*>(values)[plane];
+    return static_cast<const std::uint8_t*>(values)[plane];
+}
+
+void FillPlaneArea(CBasicPixmap& p, int plane, const CRectL& r, std::uint32_t value)
+{
+    const int bytes = p.GetPixBits() / 8;
+    for (int y = r.top; y < r.bottom; ++y) {
+        unsigned char* at = PlaneAt(p, plane, r.left, y);
+        for (int x = r.left; x < r.right; ++x, at += bytes) {
+            if (bytes == 2) {
+                const auto v = static_cast<std::uint16_t>(value);
+                std::memcpy(at, &v, 2);
+            } else if (bytes == 4) {
+                std::memcpy(at, &value, 4);
+            } else {
+                *at = static_cast<unsigned char>(value);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void CMarrowickFilter::GetLayerPixmap(CBasicPixmap& pixmap, int group, int underGroup, int edge, const void* fillValues)
+{
+    const int samples = GetModeSamples();
+    const int planes = std::min(pixmap.GetPlanes(), samples + 1);
+    const int colour = std::min(planes, samples);
+    if (planes <= 0)
+        return;
+    const int bits = pixmap.GetPixBits();
+    const CRectL bounds = pixmap.Bounds();
+    auto fillAll = [&] {
+        for (int p = 0; p < planes; ++p)
+            FillPlaneArea(pixmap, p, bounds, FillValue(fillValues, p, bits));
+    };
+    if (group == kGroupNone || !HasChannelPortProcs()) {
+        fillAll();
+        return;
+    }
+    ChannelReadDesc* channels = nullptr;
+    ChannelReadDesc* transparency = nullptr;
+    GetLayerChannelReadDesc(group, channels, transparency);
+    auto under = [&] { GetLayerPixmap(pixmap, underGroup, kGroupNone, edge, fillValues); };
+    if (!channels) {
+        under();
+        return;
+    }
+    if (bits != GetModeSampleDepth() || bits < 8)
+        throw CSystemError(-50);
+    CPointL offset;
+    GetDocumentOffset(offset);
+    const CRectL inDocument(bounds.left + offset.h, bounds.top + offset.v, bounds.right + offset.h,
+                            bounds.bottom + offset.v);
+    const CRectL area = Intersect(inDocument, FromHost(channels->bounds));
+    if (Empty(area)) {
+        under();
+        return;
+    }
+    const bool partial = !(area == inDocument);
+    if (partial && (underGroup != kGroupNone || edge == kEdgeFillNone))
+        under();
+
+    const CRectL valid(area.left - offset.h, area.top - offset.v, area.right - offset.h, area.bottom - offset.v);
+    auto read = [&](ChannelReadDesc* c, int plane) {
+        const HostRect32 rect = To32(area);
+        PixelMemoryDesc memory{PlaneAt(pixmap, plane, valid.left, valid.top), pixmap.GetRowBytes() * 8, bits, 0,
+                               bits};
+        std::int16_t error = -1;
+        if (const ChannelPortsSuite3* suite = GetChannelPortsSuite(); suite && suite->readPixelsFromLevel) {
+            error = suite->readPixelsFromLevel(c->port, 0, &rect, &memory);
+        } else if (ChannelPortProcs* procs = GetChannelPortProcs(); procs && procs->readPixels) {
+            const PortScaling scaling{rect, rect};
+            HostRect32 wrote{};
+            error = procs->readPixels(c->port, &scaling, &rect, &memory, &wrote);
+        }
+        if (error != 0)
+            throw CAbort(true, false);
+    };
+    int plane = 0;
+    for (ChannelReadDesc* c = channels; c && plane < colour; c = c->next) {
+        if (group == kGroupTarget && !c->target)
+            continue;
+        read(c, plane++);
+    }
+    if (planes > colour) {
+        if (transparency)
+            read(transparency, colour);
+        else
+            FillPlaneArea(pixmap, colour, valid, bits == 8 ? 255u : bits == 16 ? 32768u : 0xFFFFFFFFu);
+    }
+    if (underGroup == kGroupNone && edge != kEdgeFillNone && partial) {
+        CPixels view;
+        pixmap.MakePixels(view, 0, 0, 0, 0, 0, colour);
+        if (edge == kEdgeFillMirror || edge == kEdgeFillRepeat) {
+            const bool mirror = edge == kEdgeFillMirror;
+            if (bits == 8)
+                mirror ? EdgeMirror_8(view, bounds, valid) : EdgeRepeat_8(view, bounds, valid);
+            else if (bits == 16)
+                mirror ? EdgeMirror_16(view, bounds, valid) : EdgeRepeat_16(view, bounds, valid);
+            else
+                mirror ? EdgeMirror_32(view, bounds, valid) : EdgeRepeat_32(view, bounds, valid);
+        } else {
+            std::vector<std::uint32_t> values(static_cast<std::size_t>(colour));
+            for (int p = 0; p < colour; ++p)
+                values[std::size_t(p)] = FillValue(fillValues, p, bits);
+            if (bits == 8) {
+                std::vector<unsigned char> v(values.begin(), values.end());
+                EdgeFill_8(view, bounds, valid, v.data());
+            } else if (bits == 16) {
+                std::vector<unsigned short> v(values.begin(), values.end());
+                EdgeFill_16(view, bounds, valid, v.data());
+            } else {
+                std::vector<unsigned int> v(values.begin(), values.end());
+                EdgeFill_32(view, bounds, valid, v.data());
+            }
+        }
+        if (planes > colour) {
+            for (int y = bounds.top; y < bounds.bottom; ++y)
+                for (int x = bounds.left; x < bounds.right; ++x)
+                    if (x < valid.left || x >= valid.right || y < valid.top || y >= valid.bottom)
+                        FillPlaneArea(pixmap, colour, CRectL(x, y, x + 1, y + 1), 0);
+        }
+    }
+}
+
+} // namespace Kalvex

@@ -8,6 +8,7 @@
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/pixels/CMemoryPixmap.h"
 #include "framework/pixels/CVirtualBlock.h"
+#include "framework/pixels/EdgeFill.h"
 
 using namespace PluginTest;
 using Kalvex::CMarrowickFilter;
@@ -74,6 +75,44 @@ TEST_F(ChannelPixmap, ReadsTheChannelWhereItLiesAndFillsTheRest)
     EXPECT_EQ(At(p, 3, 2), green.HostValue(2 * 4 + 3));
     f.GetChannelPixmap(p, CMarrowickFilter::kGroupNone, 0, 9);
     EXPECT_EQ(At(p, 0, 0), 9u);
+}
+
+unsigned PlaneSample(const Kalvex::CBasicPixmap& p, int plane, int x, int y)
+{
+    return p.Base()[std::size_t(plane) * p.GetHeight() * p.GetRowBytes() + std::size_t(y - p.Bounds().top) * p.GetRowBytes()
+                    + std::size_t(x - p.Bounds().left)];
+}
+
+TEST_F(ChannelPixmap, ALayerInTheMiddleRepeatsItsEdgesWithTransparencyZeroOutside)
+{
+    TestFilter& f = Attached();
+    // The document is 4 x 3; the pixmap reaches two pixels past it on the left.
+    Kalvex::CMemoryPixmap p(CRectL(-2, -1, 5, 4), 8, 4, 1, 0);
+    f.GetLayerPixmap(p, CMarrowickFilter::kGroupMerged, CMarrowickFilter::kGroupNone, Kalvex::kEdgeFillRepeat,
+                     nullptr);
+    auto& red = *host->document->Layer()[0];
+    auto& blue = *host->document->Layer()[2];
+    EXPECT_EQ(PlaneSample(p, 0, 1, 1), red.HostValue(1 * 4 + 1));
+    EXPECT_EQ(PlaneSample(p, 2, 3, 2), blue.HostValue(2 * 4 + 3));
+    EXPECT_EQ(PlaneSample(p, 0, -2, 1), red.HostValue(1 * 4 + 0)); // the left edge repeated
+    EXPECT_EQ(PlaneSample(p, 0, 4, 3), red.HostValue(2 * 4 + 3));  // the corner repeated
+    EXPECT_EQ(PlaneSample(p, 3, 0, 0), 255u);                      // opaque over the layer
+    EXPECT_EQ(PlaneSample(p, 3, -1, 0), 0u);
+    EXPECT_EQ(PlaneSample(p, 3, 4, 3), 0u);
+}
+
+TEST_F(ChannelPixmap, WithoutEdgeModeTheOutsideHasTheFillValues)
+{
+    TestFilter& f = Attached();
+    Kalvex::CMemoryPixmap p(CRectL(0, 0, 6, 3), 8, 3, 1, 0);
+    const unsigned char fill[3] = {11, 22, 33};
+    f.GetLayerPixmap(p, CMarrowickFilter::kGroupMerged, CMarrowickFilter::kGroupNone, Kalvex::kEdgeFillNone, fill);
+    EXPECT_EQ(PlaneSample(p, 1, 5, 2), 22u);
+    EXPECT_EQ(PlaneSample(p, 2, 4, 0), 33u);
+    EXPECT_EQ(PlaneSample(p, 0, 3, 0), host->document->Layer()[0]->HostValue(3));
+    // Group none without values zeroes the pixmap.
+    f.GetLayerPixmap(p, CMarrowickFilter::kGroupNone, CMarrowickFilter::kGroupNone, Kalvex::kEdgeFillNone, nullptr);
+    EXPECT_EQ(PlaneSample(p, 0, 3, 0), 0u);
 }
 
 class SelectionIn16 : public ChannelPixmap {
