@@ -4,6 +4,7 @@
 
 #include "framework/layout/LumoRegisterClasses.h"
 
+#include "framework/controls/drawn/CButton.h"
 #include "framework/controls/drawn/CCustomButton.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
@@ -116,6 +117,7 @@ CViewBuilderBase* LumoRegisterClasses()
   last = CContext::GetBuilder();
   last = CWindow::GetBuilder();
   last = CPane::GetBuilder();
+  last = CButton::GetBuilder();
   last = CCustomButton::GetBuilder();
   return last;
 }
