@@ -264,6 +264,48 @@ void CWindow::UpdateAllWindows()
       if (w->IsVisible()) w->SetNeedsDisplay();
 }
 
+namespace {
+
+const std::vector<Native::Window*>& AppWindows()
+{
+  static const std::vector<Native::Window*> none;
+  Native::Application* app = Native::Application::Existing();
+  return app ? app->Windows() : none;
+}
+
+}  // namespace
+
+Native::Window* CWindow::MacWindowInFront(Native::Window* window, bool visibleOnly)
+{
+  const auto& all = AppWindows();
+  auto it = std::find(all.begin(), all.end(), window);
+  if (it == all.end()) return nullptr;
+  while (it != all.begin()) {
+    --it;
+    if (!visibleOnly || (*it)->IsVisible()) return *it;
+  }
+  return nullptr;
+}
+
+Native::Window* CWindow::MacWindowBehind(Native::Window* window, bool visibleOnly)
+{
+  const auto& all = AppWindows();
+  auto it = std::find(all.begin(), all.end(), window);
+  if (it == all.end()) return nullptr;
+  for (++it; it != all.end(); ++it)
+    if (!visibleOnly || (*it)->IsVisible()) return *it;
+  return nullptr;
+}
+
+bool CWindow::MacWindowIsInFront(Native::Window* first, Native::Window* second)
+{
+  for (Native::Window* w : AppWindows()) {
+    if (w == first) return true;
+    if (w == second) return false;
+  }
+  return false;
+}
+
 Native::Rect CWindow::TranslateKalvexRectToCGRect(CWindow*, const CRectL& r)
 {
   return {{double(r.left), double(r.top)}, {double(r.right - r.left), double(r.bottom - r.top)}};
@@ -1091,6 +1133,19 @@ bool CWindow::IsSelected() const
   if (modal && modal()) return false;
   const bool floating = state_.IsSet(kState_Floating);
   return FindMacWindow(true, true, false, false, false, floating, true) == osWindow_.get();
+}
+
+bool CWindow::ShouldBeActive() const
+{
+  if (!IsVisible()) return false;
+  CProcess* process = CProcess::Get();
+  if (!process || !process->IsFrontProcess()) return false;
+  if (state_.IsSet(kState_Popup)) return true;
+  const auto& modalTest = CProcess::GetHooks().desktopModal;
+  const bool modal = modalTest && modalTest();
+  if (modal && !state_.IsSet(kState_Modal)) return false;
+  if (!modal && state_.IsSet(kState_Floating | kState_Utility)) return true;
+  return FindMacWindow(true, true, true, false, modal, modal, true) == osWindow_.get();
 }
 
 void CWindow::Select()

@@ -150,6 +150,11 @@ class CWindow : public CContext, public CExecutable {
   static CWindow* GetTopNonFloater(bool includeModal);
   static CWindow* WindowFromPoint(const CPointD& global);
   static void UpdateAllWindows();
+  // In the order of the application's windows: the one before, the one after, and
+  // whether the first comes before the second.
+  static Native::Window* MacWindowInFront(Native::Window* window, bool visibleOnly);
+  static Native::Window* MacWindowBehind(Native::Window* window, bool visibleOnly);
+  static bool MacWindowIsInFront(Native::Window* first, Native::Window* second);
   static Native::Rect TranslateKalvexRectToCGRect(CWindow* window, const CRectL& r);
   static CRectL TranslateCGRectToKalvexRect(CWindow* window, const Native::Rect& r);
 
@@ -252,6 +257,7 @@ class CWindow : public CContext, public CExecutable {
   virtual void Select();
   virtual void OpenDisplay();
   virtual bool IsSelected() const;
+  virtual bool ShouldBeActive() const;
   void Activate() override;
   void DoOpen() override;
   void DoClose() override;

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "framework/controls/native/CTip.h"
+#include "framework/drawing/CCursor.h"
+#include "framework/ui/CMouseState.h"
+#include "framework/ui/CProcess.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/CallbackGuard.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -172,9 +175,46 @@ OrthelionCocoaContentView::~OrthelionCocoaContentView()
   native_.SetDrawHandler(nullptr);
 }
 
+namespace {
+
+// The view under the mouse follows it while the process is in front and the window
+// is active and takes the mouse.
+void DoMouseEntered(CWindow& w, const Native::Event& event, bool moved)
+{
+  CProcess* process = CProcess::Get();
+  if (!process || !process->IsFrontProcess() || !w.IsActive() || !w.SupportsMouseEvents()) return;
+  CMouseState state(&event);
+  CPointD p = state.GetPosition();
+  w.GlobalToLocal(p);
+  state.SetPosition(p);
+  w.MouseInView(state);
+  if (moved) w.MouseMove(state);
+}
+
+}  // namespace
+
 int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
 {
   return Forward(window_, kEventNotHandled, [&](CWindow& w) {
+    using T = Native::EventType;
+    switch (event.type) {
+      case T::MouseEntered:
+      case T::FlagsChanged:
+        DoMouseEntered(w, event, false);
+        return kEventNotHandled;
+      case T::MouseMoved:
+        DoMouseEntered(w, event, true);
+        return kEventNotHandled;
+      case T::MouseExited:
+        ArrowCursor().Set();
+        CView::ClearMouseView();
+        return kEventNotHandled;
+      case T::KeyDown:
+        DoMouseEntered(w, event, false);
+        break;
+      default:
+        break;
+    }
     THandlerInfo info;
     info.event = std::make_shared<Native::Event>(event);
     return w.HandleWindowEvent(info);

@@ -67,7 +67,12 @@ class Window {
   void SetStyleMask(unsigned mask) { style_ = mask; }
   WindowKind Kind() const { return kind_; }
   bool IsFloatingPanel() const { return floatingPanel_; }
-  void SetFloatingPanel(bool on) { floatingPanel_ = on; }
+  // A floating panel floats above the plain windows.
+  void SetFloatingPanel(bool on)
+  {
+    floatingPanel_ = on;
+    SetLevel(on ? kFloatingWindowLevel : kNormalWindowLevel);
+  }
   bool HidesOnDeactivate() const { return hidesOnDeactivate_; }
   void SetHidesOnDeactivate(bool on) { hidesOnDeactivate_ = on; }
   bool HasShadow() const { return shadow_; }

@@ -161,6 +161,9 @@ TEST_F(WindowTest, NativeTraitsFollowTheClass)
   for (TestWindow* w : {&popup, &overlay, &dialog, &plain}) w->BuildWindow();
   EXPECT_EQ(popup.GetOSWindow()->Level(), Native::kStatusWindowLevel);
   EXPECT_TRUE(popup.GetOSWindow()->IsFloatingPanel());
+  TestWindow palette(kWin_Palette, 0);
+  palette.BuildWindow();
+  EXPECT_EQ(palette.GetOSWindow()->Level(), Native::kFloatingWindowLevel);
   EXPECT_TRUE(popup.GetOSWindow()->WorksWhenModal());
   EXPECT_TRUE(popup.GetOSWindow()->HasShadow());
   EXPECT_FALSE(overlay.GetOSWindow()->IsOpaque());
@@ -733,4 +736,64 @@ TEST_F(WindowTest, TitleIsResolvedAndSetOnTheNativeWindow)
   CString title;
   w->GetTitle(title);
   EXPECT_EQ(title, CString("Perspective"));
+}
+
+TEST_F(WindowTest, MouseMovesReachTheViewUnderTheMouseAndLeavingForgetsIt)
+{
+  auto w = Open(kWin_Document, 0, 100, 200, 200, 100);
+  auto* pane = new RecordingPane(log, "pane", *w, CRectL(10, 10, 60, 60), CFlags<unsigned int>(),
+                                 CFlags<unsigned int>(), kID_NULL);
+  pane->Show();
+  process->MakeFrontProcess(false);
+  ASSERT_TRUE(process->IsFrontProcess());
+  Native::Application::Shared().SendEvent(MouseAt(Native::EventType::MouseMoved, *w, 30, 30));
+  EXPECT_EQ(log.Count("MouseEnter", "pane"), 1);
+  EXPECT_EQ(CView::GetMouseView(), pane);
+  Native::Application::Shared().SendEvent(MouseAt(Native::EventType::MouseExited, *w, 300, 30));
+  EXPECT_EQ(CView::GetMouseView(), nullptr);
+}
+
+TEST_F(WindowTest, WindowOrderLookupsFollowTheApplicationsList)
+{
+  Native::Window a({{0, 0}, {10, 10}}), b({{0, 0}, {10, 10}}), c({{0, 0}, {10, 10}});
+  a.OrderFront();
+  c.OrderFront();
+  EXPECT_EQ(CWindow::MacWindowInFront(&c, false), &b);
+  EXPECT_EQ(CWindow::MacWindowInFront(&c, true), &a);
+  EXPECT_EQ(CWindow::MacWindowBehind(&a, false), &b);
+  EXPECT_EQ(CWindow::MacWindowBehind(&a, true), &c);
+  EXPECT_EQ(CWindow::MacWindowInFront(&a, false), nullptr);
+  EXPECT_TRUE(CWindow::MacWindowIsInFront(&a, &c));
+  EXPECT_FALSE(CWindow::MacWindowIsInFront(&c, &a));
+  EXPECT_FALSE(CWindow::MacWindowIsInFront(nullptr, nullptr));
+  a.DisplayIfNeeded();
+  b.DisplayIfNeeded();
+  CWindow::UpdateAllWindows();
+  EXPECT_TRUE(a.NeedsDisplay());
+  EXPECT_FALSE(b.NeedsDisplay());
+}
+
+TEST_F(WindowTest, ActivityAndSelectionFollowTheFrontWindows)
+{
+  process->MakeFrontProcess(false);
+  auto back = Open(kWin_Document, 0, 100, 100, 200, 100);
+  auto front = Open(kWin_Document, 0, 150, 150, 200, 100);
+  auto palette = Open(kWin_Palette, 0, 10, 10, 50, 50);
+  EXPECT_TRUE(front->ShouldBeActive());
+  EXPECT_FALSE(back->ShouldBeActive());
+  EXPECT_TRUE(palette->ShouldBeActive());
+  EXPECT_TRUE(front->IsSelected());
+  EXPECT_FALSE(back->IsSelected());
+  EXPECT_TRUE(palette->IsSelected());
+  // A floating palette stays in front of a dialog that is not running.
+  auto dialog = Open(kWin_Dialog, 0, 200, 200, 100, 80);
+  EXPECT_FALSE(front->ShouldBeActive());
+  EXPECT_FALSE(palette->ShouldBeActive());
+  EXPECT_FALSE(dialog->ShouldBeActive());
+  // Without it, in the modal state only the modal window is.
+  palette->Hide();
+  EXPECT_TRUE(dialog->ShouldBeActive());
+  EXPECT_TRUE(dialog->IsSelected());
+  EXPECT_FALSE(front->IsSelected());
+  dialog->Hide();
 }
