@@ -60,13 +60,18 @@ void BM_DoLoadImage(benchmark::State& state)
     }
 }
 
+// Each save writes a freshly loaded, untouched document, as a run without edits does.
 void BM_SaveImage(benchmark::State& state)
 {
     Run run(static_cast<int>(state.range(0)));
-    Tavolin::Document document;
-    Tavolin::DoLoadImage(document);
-    for (auto _ : state)
-        Tavolin::SaveImage(document);
+    std::unique_ptr<Tavolin::Document> document;
+    for (auto _ : state) {
+        state.PauseTiming();
+        document = std::make_unique<Tavolin::Document>();
+        Tavolin::DoLoadImage(*document);
+        state.ResumeTiming();
+        Tavolin::SaveImage(*document);
+    }
 }
 
 void BM_Memcpy(benchmark::State& state)
