@@ -6,6 +6,8 @@
 #include "framework/drawing/CCursor.h"
 #include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CKeyboardMessage.h"
+#include "framework/foundation/CMenuMessage.h"
+#include "framework/ui/CMenu.h"
 #include "framework/foundation/CValueMessage.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/NativeEvents.h"
@@ -131,6 +133,24 @@ void CEditString::Construct(ETextAlign align)
     editor.SetFieldEditor(false);
   }
   SetAlignment(align);
+  ApplyTextColors();
+}
+
+void CEditString::ApplyTextColors()
+{
+  Native::TextEditor* e = Editor();
+  CColor text, background, selection;
+  if (!e || !GetTextColors(text, background, selection)) return;
+  // The high byte holds transparency.
+  const auto native = [](const CColor& c) {
+    return Native::Color{c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
+                         (255 - ((c.Value() >> 24) & 0xFF)) / 255.0};
+  };
+  e->SetTextColor(native(text));
+  e->SetBackgroundColor(native(background));
+  e->SetSelectionColor(native(selection));
+  e->SetCaretColor(native(text));
+  if (Native::TextField* f = Field()) f->SetNeedsDisplay(true);
 }
 
 Native::TextField* CEditString::Field() const { return static_cast<Native::TextField*>(GetPartner()); }
@@ -174,6 +194,7 @@ void CEditString::DoEditOff() { Entered(); }
 void CEditString::Bullseye_Activate()
 {
   if (!IsActive()) return;
+  ApplyTextColors();
   SetEditable(true);
   BullseyeSelect();
 }
@@ -217,6 +238,16 @@ void CEditString::DestructPane()
   }
   CSystemControl::DestructPane();
 }
+
+namespace {
+
+template <typename Id>
+CObjID AsObjID(const Id& id)
+{
+  return CObjID::FromValue(id.GetValue());
+}
+
+}  // namespace
 
 void CEditString::Draw(const CViewState& s)
 {
@@ -366,6 +397,56 @@ void CEditString::SendReason(int reason)
 {
   if (ID() == kID_NULL) return;
   SendValue(CValueMessage(this, ID(), reason));
+}
+
+bool CEditString::HandleCommand(const CCommandMessage& m)
+{
+  if (IsEditable()) {
+    const CObjID id = m.ID();
+    if (id == AsObjID(kCmnd_Undo)) {
+      if (CanUndo()) DoUndo();
+      return true;
+    }
+    if (id == AsObjID(kCmnd_Cut)) return DoCut(), true;
+    if (id == AsObjID(kCmnd_Copy)) return DoCopy(), true;
+    if (id == AsObjID(kCmnd_Paste)) return DoPaste(), true;
+    if (id == AsObjID(kCmnd_Clear)) return DoClear(), true;
+    if (id == AsObjID(kCmnd_SelectAll)) return SelectAll(), true;
+  }
+  return CSystemControl::HandleCommand(m);
+}
+
+bool CEditString::HandleMenu(const CMenuMessage& m)
+{
+  if (IsEditable()) {
+    const CObjID id = m.ID();
+    const bool readOnly = bits_ & EditBits::kReadOnly;
+    // A password's text never leaves the field, so cut and copy stay off for it.
+    const bool secret = bits_ & EditBits::kPassword;
+    if (id == AsObjID(kMenu_Edit)) return m.SetEnabled(true), true;
+    if (id == AsObjID(kCmnd_Undo) && CanUndo()) return m.SetEnabled(true), true;
+    if (id == AsObjID(kCmnd_Redo) && CanUndo()) return m.SetEnabled(false), true;
+    if (id == AsObjID(kCmnd_Copy)) return m.SetEnabled(HasSelection() && !secret), true;
+    if (id == AsObjID(kCmnd_Cut)) return m.SetEnabled(HasSelection() && !readOnly && !secret), true;
+    if (id == AsObjID(kCmnd_Clear)) return m.SetEnabled(HasSelection() && !readOnly), true;
+    if (id == AsObjID(kCmnd_Paste)) return m.SetEnabled(CanPaste()), true;
+    if (id == AsObjID(kCmnd_SelectAll)) return m.SetEnabled(true), true;
+  }
+  return CSystemControl::HandleMenu(m);
+}
+
+bool CEditString::GetTextColors(CColor& text, CColor& background, CColor& selection)
+{
+  CDrawTools* t = CDrawTools::Get();
+  if (IsActive() && IsEnabled() && IsAble()) {
+    text = t->Color_ButtonText();
+    background = t->Color_DropDownFill();
+  } else {
+    text = t->Color_3DTextDisabled();
+    background = t->Color_DropDownDisabledFill();
+  }
+  selection = t->Color_TextSelectedBackground();
+  return true;
 }
 
 unsigned int CEditString::RaiseGuards()

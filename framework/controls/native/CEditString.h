@@ -93,6 +93,10 @@ public:
   virtual void DoPaste();
   virtual void DoClear();
 
+  // While editing: the edit commands and their menu states.
+  bool HandleCommand(const CCommandMessage& m) override;
+  bool HandleMenu(const CMenuMessage& m) override;
+
   // Messages.
   virtual void Changed();
   virtual bool Entered();
@@ -114,6 +118,16 @@ public:
   static CRectL DefaultWhiteSpace() { return EditDefaultWhiteSpace(); }
   static CRectL DefaultFrameSize() { return EditDefaultFrameSize(); }
   static int DefaultWidth(bool framed) { return EditDefaultWidth(framed); }
+  static int DefaultHeight(const CFontMetrics& m, int lines, bool framed)
+  {
+    return EditDefaultHeight(m.ascent, m.descent, m.leading, lines, framed);
+  }
+  static int CalcDefaultHeight(int textLines, const CFontMetrics& m, const CRectL& frame, const CRectL& whiteSpace)
+  {
+    return EditCalcDefaultHeight(textLines, m.ascent, m.descent, m.leading, frame, whiteSpace);
+  }
+  // The field's text, background and selection colours for its state.
+  virtual bool GetTextColors(CColor& text, CColor& background, CColor& selection);
 
 protected:
   // Sets the change-report and entering guards; returns their previous state.
@@ -122,6 +136,7 @@ protected:
 
 private:
   void Construct(ETextAlign align);
+  void ApplyTextColors();
   void Set(unsigned int bit, bool on) { bits_ = on ? bits_ | bit : bits_ & ~bit; }
   void PassOn(const CKeyboardMessage& m);
   EditKeyActions Actions();

@@ -17,6 +17,7 @@
 #include "framework/foundation/CMessage.h"
 #include "framework/foundation/CValueMessage.h"
 #include "framework/layout/LumoWindowFunctions.h"
+#include "framework/ui/CMenu.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Pasteboard.h"
@@ -258,6 +259,51 @@ TEST_F(EditString, AFramedFieldsBandAndBorderFollowAbilityAndFocus)
   draw();
   EXPECT_EQ(w->PixelAt(21, 30), opaque(t->Color_DropDownDisabledFill()));
   EXPECT_EQ(w->PixelAt(20, 30), opaque(t->Color_DropDownDisabledBorder()));
+}
+
+TEST_F(EditString, EditCommandsActOnlyWhileEditing)
+{
+  CEditString* e = Make(kEdit_NoOptions);
+  e->SetString(CString("word"), false, false);
+  const auto command = [&](const CItemID& id) {
+    return e->HandleCommand(CCommandMessage(nullptr, CObjID::FromValue(id.GetValue())));
+  };
+  EXPECT_FALSE(command(kCmnd_SelectAll));
+  Focus(e);
+  e->SetSelection(0, 0);
+  EXPECT_TRUE(command(kCmnd_SelectAll));
+  EXPECT_TRUE(e->HasSelection());
+  EXPECT_TRUE(command(kCmnd_Cut));
+  EXPECT_EQ(e->GetString().GetUTF8String(), "");
+  EXPECT_TRUE(command(kCmnd_Paste));
+  EXPECT_EQ(e->GetString().GetUTF8String(), "word");
+  EXPECT_TRUE(command(kCmnd_Undo));
+  EXPECT_EQ(e->GetString().GetUTF8String(), "");
+  EXPECT_FALSE(command(kCmnd_Quit));
+}
+
+TEST_F(EditString, TheEditorTakesTheFieldsColours)
+{
+  CEditString* e = Make(kEdit_NoOptions);
+  CColor text, background, selection;
+  ASSERT_TRUE(e->GetTextColors(text, background, selection));
+  const Native::Color shown = e->Field()->Editor().BackgroundColor();
+  EXPECT_DOUBLE_EQ(shown.red, background.Red() / 255.0);
+  EXPECT_DOUBLE_EQ(shown.green, background.Green() / 255.0);
+  EXPECT_DOUBLE_EQ(shown.blue, background.Blue() / 255.0);
+  EXPECT_DOUBLE_EQ(e->Field()->Editor().TextColor().red, text.Red() / 255.0);
+}
+
+TEST_F(EditString, DefaultHeights)
+{
+  CFontMetrics m;
+  m.ascent = 10;
+  m.descent = 3;
+  m.leading = 1;
+  EXPECT_EQ(CEditString::DefaultHeight(m, 2, true), 33);
+  EXPECT_EQ(CEditString::DefaultHeight(m, 1, false), 17);
+  EXPECT_EQ(CEditString::CalcDefaultHeight(0, m, CEditString::DefaultFrameSize(), CEditString::DefaultWhiteSpace()),
+            14 + 4 + 3);
 }
 
 TEST_F(EditString, FocusTestsOfTheLayoutLanguageSeeTheField)
