@@ -126,6 +126,18 @@ void WriteHostPixels(TiledImage<T>& image)
     ForEachBlock(area, [&](Rect<int> const& block) {
         HostAccess::Area const at = ToArea(block);
         std::size_t const n = static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height);
+        // The buffer filled from the pixels; straight when the channel has the writer's depth.
+        auto fill = [&](int depth, auto get) {
+            if (depth == (R == 255 ? 8 : 16)) {
+                buffer.Typed(depth, [&](auto* s) {
+                    using S = std::remove_reference_t<decltype(*s)>;
+                    ForEachPixel(image, block, [&](T& p, std::size_t i) { s[i] = static_cast<S>(get(p)); });
+                });
+            } else {
+                ForEachPixel(image, block, [&](T& p, std::size_t i) { v[i] = get(p); });
+                Pack<R>(buffer, depth, n, v);
+            }
+        };
         for (Channel const& c : channels.mergedComposite) {
             auto const member = Component<T>(c.type);
             if (c.readPort == nullptr)
@@ -186,19 +198,19 @@ void WriteHostPixels(TiledImage<T>& image)
             if (ports->CanWrite(c.writePort) != 0)
                 HostFailed();
             auto const member = Component<T>(c.type);
-            if (member == nullptr)
+            if (member == nullptr) {
                 std::fill(v, v + n, 0u);
-            else
-                ForEachPixel(image, block, [&](T& p, std::size_t i) { v[i] = p.*member; });
-            Pack<R>(buffer, c.depth, n, v);
+                Pack<R>(buffer, c.depth, n, v);
+            } else {
+                fill(c.depth, [member](T const& p) { return std::uint32_t{p.*member}; });
+            }
             if (ports->Write(c.writePort, at, buffer.Memory(block.width, c.depth)) != 0)
                 HostFailed();
         }
         if (transparency && transparency->readPort && transparency->type == kChannelTransparency) {
             if (ports->CanWrite(transparency->writePort) != 0)
                 HostFailed();
-            ForEachPixel(image, block, [&](T& p, std::size_t i) { v[i] = p.a; });
-            Pack<R>(buffer, transparency->depth, n, v);
+            fill(transparency->depth, [](T const& p) { return std::uint32_t{p.a}; });
             if (ports->Write(transparency->writePort, at, buffer.Memory(block.width, transparency->depth)) != 0)
                 HostFailed();
         }
