@@ -192,8 +192,11 @@ void DesktopPeer::Present(const Rect& r) {
   }
   cairo_surface_mark_dirty(image);
   cairo_surface_set_device_scale(image, s, s);
-  const cairo_rectangle_int_t area{int(std::floor(left / s)), int(std::floor(top / s)), int(std::ceil(w / s)) + 1,
-                                   int(std::ceil(h / s)) + 1};
+  // The frame's region is exactly what is filled below: GDK starts a frame's buffer
+  // empty, so a row or column beyond the fill would show black.
+  const int areaLeft = int(std::floor(left / s)), areaTop = int(std::floor(top / s));
+  const cairo_rectangle_int_t area{areaLeft, areaTop, int(std::ceil(right / s)) - areaLeft,
+                                   int(std::ceil(bottom / s)) - areaTop};
   cairo_region_t* region = cairo_region_create_rectangle(&area);
   GdkDrawingContext* dc = gdk_window_begin_draw_frame(gdk_, region);
   if (dc) {
