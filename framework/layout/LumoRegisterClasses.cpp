@@ -11,6 +11,12 @@
 #include "framework/layout/LumoReaders.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CPane.h"
+#include "framework/ui/CAlert.h"
+#include "framework/ui/CDialog.h"
+#include "framework/ui/CDocumentWindow.h"
+#include "framework/ui/CFloater.h"
+#include "framework/ui/CPopup.h"
+#include "framework/ui/CToolbar.h"
 #include "framework/ui/CWindow.h"
 
 namespace Kalvex {
@@ -116,6 +122,12 @@ CViewBuilderBase* LumoRegisterClasses()
   CViewBuilderBase* last = CView::GetBuilder();
   last = CContext::GetBuilder();
   last = CWindow::GetBuilder();
+  last = CDocumentWindow::GetBuilder();
+  last = CFloater::GetBuilder();
+  last = CToolbar::GetBuilder();
+  last = CPopup::GetBuilder();
+  last = CDialog::GetBuilder();
+  last = CAlert::GetBuilder();
   last = CPane::GetBuilder();
   last = CButton::GetBuilder();
   last = CCustomButton::GetBuilder();

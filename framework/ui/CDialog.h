@@ -1,0 +1,22 @@
+#pragma once
+// A dialog window (kind 3), always modal; it never opens by itself.
+#include "framework/layout/CViewBuilder.h"
+#include "framework/ui/CWindow.h"
+
+namespace Kalvex {
+
+class CDialog : public CWindow {
+ public:
+  CDialog(CExecutable* owner, CExpressView& layout);
+  CDialog(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
+  static CWindowBuilder<CDialog>* GetBuilder();
+};
+
+template <>
+class CWindowBuilder<CDialog> : public CWindowBuilder<CWindow> {
+ public:
+  using CWindowBuilder<CWindow>::CWindowBuilder;
+  CWindow* Build(CExecutable* owner, CExpressView& ev) override;
+};
+
+}  // namespace Kalvex
