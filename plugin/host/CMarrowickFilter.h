@@ -194,6 +194,13 @@ public:
     // fillValues: one per plane in the pixmap's sample size, or null for zeros.
     void GetLayerPixmap(CBasicPixmap& pixmap, int group, int underGroup, int edge, const void* fillValues);
 
+    // The resolution levels of the group's first channel; 0 without channels.
+    int LayerLevelCount(int group);
+    // The record's ICC profile, kept and locked, when the record allows profiles; null
+    // otherwise. Release unlocks and forgets it.
+    char* GetICCProfileData();
+    void ReleaseICCProfileData();
+
     // The document's title: its Unicode name, else its 8-bit title; empty without them.
     void GetDocumentTitle(CString& title);
 
@@ -213,6 +220,7 @@ private:
     short selector_ = -1;
     bool useHostBufferSuite_ = true;
     bool heapConfigured_ = false;
+    HostHandle iccProfile_ = nullptr;
 };
 
 } // namespace Kalvex

@@ -973,3 +973,36 @@ void CMarrowickFilter::GetLayerPixmap(CBasicPixmap& pixmap, int group, int under
 }
 
 } // namespace Kalvex
+
+namespace Kalvex {
+
+int CMarrowickFilter::LayerLevelCount(int group)
+{
+    ChannelReadDesc* channels = nullptr;
+    ChannelReadDesc* transparency = nullptr;
+    GetLayerChannelReadDesc(group, channels, transparency);
+    const ChannelPortsSuite3* suite = GetChannelPortsSuite();
+    if (!channels || !suite || !suite->countLevels)
+        return 0;
+    std::int32_t levels = 0;
+    if (suite->countLevels(channels->port, &levels) != 0)
+        return 0;
+    return levels;
+}
+
+char* CMarrowickFilter::GetICCProfileData()
+{
+    if (!record_ || !record_->canUseICCProfiles || !record_->iccProfileData || !HasHandleProcs())
+        return nullptr;
+    iccProfile_ = record_->iccProfileData;
+    return LockHandle(iccProfile_, false);
+}
+
+void CMarrowickFilter::ReleaseICCProfileData()
+{
+    if (iccProfile_ && HasHandleProcs())
+        UnlockHandle(iccProfile_);
+    iccProfile_ = nullptr;
+}
+
+} // namespace Kalvex

@@ -140,6 +140,27 @@ TEST_F(FilterRecord_, DocumentTitleIsTheUnicodeNameWithoutItsTerminator)
     EXPECT_EQ(title.GetUTF8String(), "picture.png");
 }
 
+TEST_F(FilterRecord_, LevelsOfAGroupFromItsFirstChannel)
+{
+    TestFilter& f = Attached();
+    EXPECT_EQ(f.LayerLevelCount(-2), 1); // the stand-in keeps level 0 only
+    EXPECT_EQ(f.LayerLevelCount(-5), 0);
+}
+
+TEST_F(FilterRecord_, TheIccProfileOnlyWhenTheRecordAllowsIt)
+{
+    TestFilter& f = Attached();
+    EXPECT_EQ(f.GetICCProfileData(), nullptr);
+    HostHandle h = Record().handleProcs->newHandle(4);
+    Record().iccProfileData = h;
+    EXPECT_EQ(f.GetICCProfileData(), nullptr);
+    Record().canUseICCProfiles = 1;
+    EXPECT_EQ(f.GetICCProfileData(), *h);
+    f.ReleaseICCProfileData();
+    Record().iccProfileData = nullptr;
+    Record().handleProcs->disposeHandle(h);
+}
+
 class EmptyNamed : public FilterRecord_ {
 protected:
     void SetUp() override
