@@ -6,6 +6,8 @@
 
 #include "framework/controls/drawn/CButton.h"
 #include "framework/controls/drawn/CCustomButton.h"
+#include "framework/controls/drawn/CFlyoutPopup.h"
+#include "framework/controls/drawn/CMenuPopup.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/layout/LumoReaders.h"
@@ -131,6 +133,8 @@ CViewBuilderBase* LumoRegisterClasses()
   last = CPane::GetBuilder();
   last = CButton::GetBuilder();
   last = CCustomButton::GetBuilder();
+  last = CFlyoutPopup::GetBuilder();
+  last = CMenuPopup::GetBuilder();
   return last;
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../ui/ViewFixture.h"
-#include "framework/controls/drawn/CCustomButton.h"
+#include "framework/controls/drawn/CMenuPopup.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CLumoGenerator.h"
 #include "framework/layout/CViewBuilder.h"
@@ -362,7 +362,7 @@ TEST_F(LayoutTest, TheLaterBuilderOfANameWinsAndUnknownNamesFindNone)
   EXPECT_EQ(CViewBuilderBase::GetBuilder("CView"), CView::GetBuilder());
   EXPECT_EQ(CViewBuilderBase::GetBuilder("CContext"), CContext::GetBuilder());
   // The last class registered so far.
-  EXPECT_EQ(LumoRegisterClasses(), CCustomButton::GetBuilder());
+  EXPECT_EQ(LumoRegisterClasses(), CMenuPopup::GetBuilder());
 }
 
 TEST_F(LayoutTest, EachBuilderDefinesItsConstantsOncePerEvaluation)
