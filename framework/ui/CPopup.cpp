@@ -18,6 +18,12 @@ CPopup* CPopup::top_ = nullptr;
 namespace {
 CWindowBuilder<CPopup> gBuilder("CPopup");
 
+// The process closes every popup when it leaves the front.
+const bool gPopupHookInstalled = [] {
+  if (!CProcess::GetHooks().closeAllPopups) CProcess::GetHooks().closeAllPopups = [] { CPopup::CloseAllPopups(true); };
+  return true;
+}();
+
 // How long an opening popup waits for the process to come to the front.
 constexpr double kFrontWait = 0.5;
 }  // namespace

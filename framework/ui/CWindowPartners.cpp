@@ -1,12 +1,12 @@
 #include "framework/ui/CWindowPartners.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "framework/controls/native/CTip.h"
 #include "framework/drawing/CCursor.h"
 #include "framework/ui/CMouseState.h"
+#include "framework/ui/CPopup.h"
 #include "framework/ui/CProcess.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/CallbackGuard.h"
@@ -211,6 +211,15 @@ int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
         return kEventNotHandled;
       case T::KeyDown:
         DoMouseEntered(w, event, false);
+        break;
+      case T::LeftMouseDown:
+      case T::RightMouseDown:
+        // A click outside the open popups closes those above this window first;
+        // the topmost popup may keep the click from going on.
+        if (CPopup::PopupsAreOpen()) {
+          const CPointD at = CMouseState(&event).GetPosition();
+          if (!CPopup::PassWindowClick(&w, CPointL(int(std::floor(at.h)), int(std::floor(at.v))))) return 0;
+        }
         break;
       default:
         break;

@@ -173,3 +173,34 @@ TEST_F(PopupTest, APopupDeletedWhileOpenLeavesTheStack)
   EXPECT_EQ(CPopup::OpenPopupCount(), 1);
   EXPECT_EQ(second->GetPopupBelow(), nullptr);
 }
+
+TEST_F(PopupTest, LeavingTheFrontClosesEveryPopup)
+{
+  first = MakePopup();
+  second = MakePopup();
+  first->Popup(CPointL(200, 200), 0, 0, Floor);
+  second->Popup(CPointL(300, 300), 0, 0, Floor);
+  THandlerInfo info;
+  process->HandleAppDeactivated(info);
+  EXPECT_FALSE(CPopup::PopupsAreOpen());
+}
+
+TEST_F(PopupTest, ANativeClickInAnOrdinaryWindowClosesThePopups)
+{
+  first = MakePopup();
+  first->Popup(CPointL(200, 200), 0, 0, Floor);
+  Native::Window* native = host->GetOSWindow();
+  ASSERT_TRUE(native && native->GetEventHandler());
+  auto click = [&](double x, double y) {
+    Native::Event e;
+    e.type = Native::EventType::LeftMouseDown;
+    e.windowNumber = native->Number();
+    e.location = {x, native->ContentRect().size.height - y};
+    e.clickCount = 1;
+    native->GetEventHandler()(e);
+  };
+  click(30, 20);  // on the owner view
+  EXPECT_EQ(CPopup::OpenPopupCount(), 1);
+  click(250, 150);
+  EXPECT_FALSE(CPopup::PopupsAreOpen());
+}
