@@ -763,6 +763,74 @@ void CWindow::GetFrameDelta(CRectL& r)
   r = frameDelta_;
 }
 
+void CWindow::PortToDesktop(CPointL& p) const
+{
+  const double factor = GetWindowBackingScaleFactor();
+  const CPointL o = PortToDesktopOffset();
+  p = CPointL(int(std::trunc(p.h * factor)) + o.h, int(std::trunc(p.v * factor)) + o.v);
+}
+
+void CWindow::PortToDesktop(CRectL& r) const
+{
+  CPointL corner(r.left, r.top);
+  PortToDesktop(corner);
+  r = CRectL(corner.h, corner.v, corner.h + (r.right - r.left), corner.v + (r.bottom - r.top));
+}
+
+void CWindow::PortToDesktop(CRegion& r) const
+{
+  const CPointL o = PortToDesktopOffset();
+  r.Offset(o.h, o.v);
+}
+
+void CWindow::DesktopToPort(CPointL& p) const
+{
+  const CPointL o = PortToDesktopOffset();
+  p = CPointL(p.h - o.h, p.v - o.v);
+}
+
+void CWindow::DesktopToPort(CRectL& r) const
+{
+  const CPointL o = PortToDesktopOffset();
+  r = CRectL(r.left - o.h, r.top - o.v, r.right - o.h, r.bottom - o.v);
+}
+
+void CWindow::DesktopToPort(CRegion& r) const
+{
+  const CPointL o = PortToDesktopOffset();
+  r.Offset(-o.h, -o.v);
+}
+
+void CWindow::GetZoomArea(CRectL& r) const
+{
+  CDesktop* desktop = CDesktop::Get(true);
+  CRectL content;
+  GetDesktopBounds(content);
+  if (CMonitor* m = desktop->GetMaximumIntersectingMonitor(content)) m->GetDeviceWork(r);
+  else GetScreenBounds(kMonitor_Main, r);
+}
+
+bool CWindow::GetZoomBounds(CRectL& r)
+{
+  CRectL area, slop, delta, content;
+  GetZoomArea(area);
+  GetZoomSlop(slop);
+  GetFrameDelta(delta);
+  GetDesktopBounds(content);
+  const CRectL a(area.left + slop.left - delta.left, area.top + slop.top - delta.top,
+                 area.right - slop.right - delta.right, area.bottom - slop.bottom - delta.bottom);
+  const CPointL zoom = GetZoomSize();
+  r = CRectL(content.left, content.top, content.left + std::min(zoom.h, a.right - a.left),
+             content.top + std::min(zoom.v, a.bottom - a.top));
+  const auto keepInside = [](int& lo, int& hi, int min, int max) {
+    if (hi > max) lo -= hi - max, hi = max;
+    if (lo < min) hi += min - lo, lo = min;
+  };
+  keepInside(r.left, r.right, a.left, a.right);
+  keepInside(r.top, r.bottom, a.top, a.bottom);
+  return r == content;
+}
+
 void CWindow::GetScreenBounds(EMonitor monitor, CRectL& r) const
 {
   CDesktop* desktop = CDesktop::Get(true);

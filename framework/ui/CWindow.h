@@ -211,6 +211,21 @@ class CWindow : public CContext, public CExecutable {
   virtual void GetGlobalFrame(CRectL& r) const;
   virtual void GetDesktopBounds(CRectL& r) const;
   virtual void GetFrameDelta(CRectL& r);
+  virtual CPointL GetDesktopOrigin() const { return GetGlobalOrigin(); }
+  virtual CPointL PortToDesktopOffset() const { return GetDesktopOrigin(); }
+  // Points and corners are scaled by the backing scale factor before they move;
+  // regions and the way back only move.
+  void PortToDesktop(CPointL& p) const;
+  void PortToDesktop(CRectL& r) const;
+  void PortToDesktop(CRegion& r) const;
+  void DesktopToPort(CPointL& p) const;
+  void DesktopToPort(CRectL& r) const;
+  void DesktopToPort(CRegion& r) const;
+  virtual CPointL GetZoomSize() const { return GetMaxSize(); }
+  virtual void GetZoomSlop(CRectL& r) const { r = CRectL(2, 2, 2, 2); }
+  virtual void GetZoomArea(CRectL& r) const;
+  // The content rectangle zooming would give; answers whether the window has it.
+  virtual bool GetZoomBounds(CRectL& r);
   virtual void CalcFrameDelta();
   virtual void GetScreenBounds(EMonitor monitor, CRectL& r) const;
   virtual void GetDefaultBounds(CRectL& r);

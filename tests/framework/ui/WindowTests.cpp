@@ -797,3 +797,50 @@ TEST_F(WindowTest, ActivityAndSelectionFollowTheFrontWindows)
   EXPECT_FALSE(front->IsSelected());
   dialog->Hide();
 }
+
+namespace {
+
+class SmallZoom : public TestWindow {
+ public:
+  using TestWindow::TestWindow;
+  CPointL GetZoomSize() const override { return CPointL(400, 300); }
+};
+
+}  // namespace
+
+TEST_F(WindowTest, ZoomBoundsKeepTheCornerUnlessTheAreaEnds)
+{
+  // The zoom area: the work area {0, 22, 1440, 900} in by 2, below the title bar:
+  // {2, 46, 1438, 898}.
+  struct Case { CRectL content, zoomed; } cases[] = {
+      {{100, 200, 300, 300}, {100, 200, 500, 500}},
+      {{1300, 700, 1400, 800}, {1038, 598, 1438, 898}},
+  };
+  for (const Case& c : cases) {
+    SmallZoom w(kWin_Document, kWin_CanZoom, CWindowState(kWinState_Normal, c.content));
+    w.Open();
+    CRectL r;
+    EXPECT_FALSE(w.GetZoomBounds(r));
+    EXPECT_EQ(r, c.zoomed);
+    w.Position(c.zoomed);
+    EXPECT_TRUE(w.GetZoomBounds(r));
+  }
+}
+
+TEST_F(WindowTest, PortToDesktopScalesTheCornerAndKeepsTheSize)
+{
+  Native::ScreenInfo s = Native::Screens::Main();
+  s.backingScale = 2;
+  Native::Headless::SetScreens({s});
+  auto w = Open(kWin_Document, 0, 100, 200, 200, 100);
+  CRectL r(3, 4, 13, 24);
+  w->PortToDesktop(r);
+  EXPECT_EQ(r, CRectL(106, 208, 116, 228));
+  w->DesktopToPort(r);
+  EXPECT_EQ(r, CRectL(6, 8, 16, 28));
+  CRegion region(3, 4, 13, 24);
+  w->PortToDesktop(region);
+  CRectL b;
+  region.GetBounds(b);
+  EXPECT_EQ(b, CRectL(103, 204, 113, 224));
+}
