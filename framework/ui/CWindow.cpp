@@ -610,6 +610,42 @@ int CWindow::HandleMouseWheelMoved(THandlerInfo& info)
   return handled ? 0 : kEventNotHandled;
 }
 
+int CWindow::HandleMouseScrollEvent(THandlerInfo& info)
+{
+  CMouseState state(info.event.get());
+  CPointD local(std::trunc(state.GetPosition().h), std::trunc(state.GetPosition().v));
+  GlobalToLocal(local);
+  CView* found = FindViewByLocation(local);
+  CView* target = found ? found : this;
+  CPointD p = state.GetPosition();
+  target->GlobalToLocal(p);
+  state.SetPosition(p);
+  if (info.event->modifiers & Native::kCommandKey) state.GetModifiers().SetPageScroll();
+  const CPointL delta(int(std::trunc(info.event->deltaX * 10)), int(std::trunc(info.event->deltaY * 10)));
+  return target->ReceiveMouseScroll(state, delta) ? 0 : HandleDefaultEvent(info);
+}
+
+int CWindow::HandleWindowCursorChange(THandlerInfo& info)
+{
+  if (IsActive() && SupportsMouseEvents()) {
+    CMouseState state(info.event.get());
+    CPointD p = state.GetPosition();
+    GlobalToLocal(p);
+    state.SetPosition(p);
+    MouseInView(state);
+  } else {
+    ArrowCursor().Set();
+    CView::ClearMouseView();
+  }
+  return 0;
+}
+
+int CWindow::HandleWindowFocusAcquired(THandlerInfo&)
+{
+  if (TargetOnActivate() && IsAble()) BecomeTarget(true);
+  return 0;
+}
+
 int CWindow::HandleWindowActivated(THandlerInfo& info)
 {
   SetDefaults();

@@ -189,6 +189,9 @@ class CWindow : public CContext, public CExecutable {
   virtual int HandleWindowActivated(THandlerInfo& info);
   virtual int HandleWindowDeactivated(THandlerInfo& info);
   virtual int HandleWindowBoundsChanged(THandlerInfo& info);
+  virtual int HandleWindowCursorChange(THandlerInfo& info);
+  virtual int HandleWindowFocusAcquired(THandlerInfo& info);
+  virtual int HandleMouseScrollEvent(THandlerInfo& info);
   virtual int HandleDefaultEvent(THandlerInfo&) { return kEventNotHandled; }
   virtual void HandleUpdate();
 

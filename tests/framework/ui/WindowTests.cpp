@@ -844,3 +844,33 @@ TEST_F(WindowTest, PortToDesktopScalesTheCornerAndKeepsTheSize)
   region.GetBounds(b);
   EXPECT_EQ(b, CRectL(103, 204, 113, 224));
 }
+
+TEST_F(WindowTest, CursorChangesReachTheViewUnderTheMouseOnlyWhileActive)
+{
+  auto w = Open(kWin_Document, 0, 100, 200, 200, 100);
+  auto* pane = new RecordingPane(log, "pane", *w, CRectL(10, 10, 60, 60), CFlags<unsigned int>(),
+                                 CFlags<unsigned int>(), kID_NULL);
+  pane->Show();
+  THandlerInfo info{MouseAt(Native::EventType::MouseMoved, *w, 30, 30)};
+  EXPECT_EQ(w->HandleWindowCursorChange(info), 0);
+  EXPECT_EQ(CView::GetMouseView(), pane);
+  w->Deactivate();
+  EXPECT_EQ(w->HandleWindowCursorChange(info), 0);
+  EXPECT_EQ(CView::GetMouseView(), nullptr);
+}
+
+TEST_F(WindowTest, FloatingWindowsHideWhileTheProcessIsSuspended)
+{
+  auto palette = Open(kWin_Palette, 0, 10, 10, 50, 50);
+  auto document = Open(kWin_Document, 0, 100, 100, 200, 100);
+  ASSERT_TRUE(document->IsActive());
+  palette->DoSuspend();
+  document->DoSuspend();
+  EXPECT_FALSE(palette->IsVisible());
+  EXPECT_FALSE(document->IsActive());
+  EXPECT_TRUE(document->IsVisible());
+  palette->DoResume(true);
+  document->DoResume(true);
+  EXPECT_TRUE(palette->IsVisible());
+  EXPECT_TRUE(document->IsActive());
+}
