@@ -193,6 +193,8 @@ bool Application::DroppedByModal(const Event& event) const {
   if (runs_.empty() || !runs_.back()->modal) return false;
   const Window* modal = runs_.back()->window;
   if (!modal || event.windowNumber == 0 || event.windowNumber == modal->Number()) return false;
+  // Popups over a modal window keep their clicks.
+  if (const Window* target = WindowWithNumber(event.windowNumber); target && target->WorksWhenModal()) return false;
   const EventType t = event.type;
   return IsButtonDownType(t) || IsButtonUpType(t) || IsDraggedType(t) || t == EventType::KeyDown ||
          t == EventType::KeyUp || t == EventType::ScrollWheel;

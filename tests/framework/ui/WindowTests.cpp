@@ -874,3 +874,30 @@ TEST_F(WindowTest, FloatingWindowsHideWhileTheProcessIsSuspended)
   EXPECT_TRUE(palette->IsVisible());
   EXPECT_TRUE(document->IsActive());
 }
+
+TEST_F(WindowTest, DuringAModalRunOnlyTheModalWindowAndPopupsTakeClicks)
+{
+  auto document = Open(kWin_Document, 0, 100, 100, 200, 100);
+  auto popup = Open(kWin_Popup, 0, 400, 400, 100, 100);
+  auto dialog = Open(kWin_Dialog, 0, 150, 150, 200, 100);
+  std::vector<std::string> reached;
+  for (TestWindow* w : {document.get(), popup.get(), dialog.get()}) {
+    auto* pane = new RecordingPane(log, w == document.get() ? "document" : w == popup.get() ? "popup" : "dialog", *w,
+                                   CRectL(0, 0, 100, 100), CFlags<unsigned int>(), CFlags<unsigned int>(), kID_NULL);
+    pane->Show();
+  }
+  struct Step : CProcessEvent {
+    std::function<void()> f;
+    void Execute() override { f(); }
+  };
+  auto* step = new Step;
+  step->f = [&] {
+    Native::Application& app = Native::Application::Shared();
+    for (TestWindow* w : {document.get(), popup.get(), dialog.get()})
+      app.SendEvent(MouseAt(Native::EventType::LeftMouseDown, *w, 20, 20));
+    dialog->SetClosing(true);
+  };
+  process->PostProcessEvent(step);
+  dialog->RunExecute();
+  EXPECT_EQ(log.Names("Click"), (std::vector<std::string>{"popup", "dialog"}));
+}
