@@ -7,6 +7,7 @@
 #include "framework/controls/drawn/CButton.h"
 #include "framework/controls/drawn/CCustomButton.h"
 #include "framework/controls/drawn/CFlyoutPopup.h"
+#include "framework/controls/drawn/CIconButton.h"
 #include "framework/controls/drawn/CMenuPopup.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
@@ -134,6 +135,7 @@ CViewBuilderBase* LumoRegisterClasses()
   last = CButton::GetBuilder();
   last = CCustomButton::GetBuilder();
   last = CFlyoutPopup::GetBuilder();
+  last = CIconButton::GetBuilder();
   last = CMenuPopup::GetBuilder();
   return last;
 }
