@@ -1,6 +1,8 @@
 #include "framework/ui/CDialog.h"
 
 #include "framework/foundation/CKeyboardMessage.h"
+#include "framework/foundation/CMenuMessage.h"
+#include "framework/ui/CMenu.h"
 
 namespace Kalvex {
 
@@ -17,6 +19,15 @@ CDialog::CDialog(CExecutable* owner, CExpressView& layout) : CWindow(owner, kWin
 CDialog::CDialog(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id)
     : CWindow(owner, kWin_Dialog, features, state, id, false)
 {
+}
+
+bool CDialog::HandleMenu(const CMenuMessage& message)
+{
+  if (message.ID().GetValue() == kMenu_Apple.GetValue()) {
+    message.SetEnabled(true);
+    return true;
+  }
+  return CWindow::HandleMenu(message);
 }
 
 }  // namespace Kalvex

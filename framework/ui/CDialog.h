@@ -10,6 +10,9 @@ class CDialog : public CWindow {
   CDialog(CExecutable* owner, CExpressView& layout);
   CDialog(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
   static CWindowBuilder<CDialog>* GetBuilder();
+  // The application menu stays usable over a dialog; the edit commands follow once
+  // the native file panel can be open over it.
+  bool HandleMenu(const CMenuMessage& message) override;
 };
 
 template <>

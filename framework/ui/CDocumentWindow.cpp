@@ -1,5 +1,6 @@
 #include "framework/ui/CDocumentWindow.h"
 
+#include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CMenu.h"
@@ -20,6 +21,15 @@ CDocumentWindow::CDocumentWindow(CExecutable* owner, CFlags<unsigned int> featur
                                  CObjID id, bool autoOpen)
     : CWindow(owner, kWin_Document, features, state, id, autoOpen)
 {
+}
+
+bool CDocumentWindow::HandleMenu(const CMenuMessage& message)
+{
+  if (message.ID().GetValue() == kCmnd_Close.GetValue()) {
+    message.SetEnabled(true);
+    return true;
+  }
+  return CWindow::HandleMenu(message);
 }
 
 bool CDocumentWindow::HandleCommand(const CCommandMessage& message)

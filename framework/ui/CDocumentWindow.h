@@ -14,6 +14,7 @@ class CDocumentWindow : public CWindow {
   static CWindowBuilder<CDocumentWindow>* GetBuilder();
   static int OwnerToStyle(CExecutable*) { return 1; }
 
+  bool HandleMenu(const CMenuMessage& message) override;
   bool HandleCommand(const CCommandMessage& message) override;
 };
 

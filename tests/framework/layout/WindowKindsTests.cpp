@@ -8,13 +8,17 @@
 
 #include "../ui/ViewFixture.h"
 #include "framework/foundation/CKeyboardMessage.h"
+#include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/foundation/CProcessEvent.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoWindowFunctions.h"
 #include "framework/ui/CAlert.h"
 #include "framework/ui/CDialog.h"
+#include "framework/ui/CDocument.h"
 #include "framework/ui/CDocumentWindow.h"
 #include "framework/ui/CFloater.h"
+#include "framework/ui/CMenu.h"
 #include "framework/ui/CPopup.h"
 #include "framework/ui/CToolbar.h"
 
@@ -203,4 +207,39 @@ TEST_F(PopupTest, ANativeClickInAnOrdinaryWindowClosesThePopups)
   EXPECT_EQ(CPopup::OpenPopupCount(), 1);
   click(250, 150);
   EXPECT_FALSE(CPopup::PopupsAreOpen());
+}
+
+TEST_F(PopupTest, ADocumentWindowClosesItsDocumentOrItself)
+{
+  CDocument document(process.get(), kID_NULL, false);
+  document.Open();
+  CDocumentWindow inside(&document, 0u, CWindowState(kWinState_Normal, CRectL(10, 10, 60, 60)), kID_NULL, false);
+  inside.Open();
+  EXPECT_TRUE(inside.HandleMenu(CMenuMessage(kCmnd_Close, nullptr, false)));
+  EXPECT_TRUE(inside.HandleCommand(CCommandMessage(nullptr, CObjID::FromValue(kCmnd_Close.GetValue()))));
+  EXPECT_TRUE(document.IsClosing() || document.IsClosed());
+
+  CDocumentWindow alone(process.get(), 0u, CWindowState(kWinState_Normal, CRectL(10, 10, 60, 60)), kID_NULL, false);
+  alone.Open();
+  EXPECT_TRUE(alone.HandleCommand(CCommandMessage(nullptr, kID_CloseBox)));
+  EXPECT_TRUE(alone.IsClosing() || alone.IsClosed());
+}
+
+TEST_F(PopupTest, RunWindowRunsTheDialogModallyToItsClose)
+{
+  struct Closer : CProcessEvent {
+    bool* ranInModal;
+    void Execute() override
+    {
+      CWindow* modal = CWindow::OSWinToWindow(Native::Application::Shared().ModalWindow());
+      *ranInModal = dynamic_cast<CDialog*>(modal) != nullptr;
+      if (modal) modal->SetClosing(true);
+    }
+  };
+  bool ranInModal = false;
+  auto* closer = new Closer;
+  closer->ranInModal = &ranInModal;
+  process->PostProcessEvent(closer);
+  CExpressView().RunWindow("CDialog(width: 120, height: 60, window_title: 'Modal') { CPane(width: 10, height: 10); }");
+  EXPECT_TRUE(ranInModal);
 }
