@@ -14,6 +14,8 @@
 #include "framework/layout/LumoReaders.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CPane.h"
+#include "framework/ui/CScalePane.h"
+#include "framework/ui/CScrollPane.h"
 #include "framework/ui/CAlert.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CDocumentWindow.h"
@@ -132,6 +134,8 @@ CViewBuilderBase* LumoRegisterClasses()
   last = CDialog::GetBuilder();
   last = CAlert::GetBuilder();
   last = CPane::GetBuilder();
+  last = CScrollPane::GetBuilder();
+  last = CScalePane::GetBuilder();
   last = CButton::GetBuilder();
   last = CCustomButton::GetBuilder();
   last = CFlyoutPopup::GetBuilder();

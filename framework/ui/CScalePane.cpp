@@ -1,8 +1,11 @@
 #include "framework/ui/CScalePane.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "framework/drawing/CRegion.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoReaders.h"
 
 namespace Kalvex {
 
@@ -65,7 +68,55 @@ void MapRectT(CRectT<T>& r, const CRectL& from, const CRectL& to)
   r.bottom = T(MapY(r.bottom, from, to));
 }
 
+double FirstDouble(const CExpressView& ev, std::initializer_list<const char*> names, double d)
+{
+  for (const char* n : names) {
+    double v = 0;
+    if (ev.Find_floatT(n, v)) return v;
+  }
+  return d;
+}
+
+CPaneBuilder<CScalePane> gScalePaneBuilder("CScalePane");
+
 }  // namespace
+
+CPaneBuilder<CScalePane>* CScalePane::GetBuilder() { return &gScalePaneBuilder; }
+
+CView* CPaneBuilder<CScalePane>::Build(CView& parent, CExpressView& ev) { return new CScalePane(parent, ev); }
+
+struct CScalePane::LayoutValues {
+  explicit LayoutValues(const CExpressView& ev)
+      : width(LumoBoundsWidth(ev, 0)),
+        height(LumoBoundsHeight(ev, 0)),
+        scale(FirstDouble(ev, {"scale_x", "scale"}, 1), FirstDouble(ev, {"scale_y", "scale"}, 1)),
+        baseResolution(FirstDouble(ev, {"base_resolution_x", "base_resolution", "resolution_x", "resolution"}, 72),
+                       FirstDouble(ev, {"base_resolution_y", "base_resolution", "resolution_y", "resolution"}, 72)),
+        localResolution(
+            FirstDouble(ev, {"local_resolution_x", "local_resolution", "resolution_x", "resolution"}, 72),
+            FirstDouble(ev, {"local_resolution_y", "local_resolution", "resolution_y", "resolution"}, 72)),
+        cushion(ev.Get_num32("fit_in_view_cushion", 0)),
+        fit(ev.Get_bool("fit_in_view", false))
+  {
+  }
+  int width, height;
+  CPointD scale, baseResolution, localResolution;
+  int cushion;
+  bool fit;
+};
+
+CScalePane::CScalePane(CView& parent, CExpressView& layout) : CScalePane(parent, layout, LayoutValues(layout)) {}
+
+CScalePane::CScalePane(CView& parent, CExpressView& layout, const LayoutValues& v)
+    : CScrollPane(parent, layout, LumoFrame(layout, &parent), LumoViewOptions(layout, 0u),
+                  LumoViewBinding(layout, 0u), ScaledSize(v.width, v.scale.h, v.baseResolution.h, v.localResolution.h),
+                  ScaledSize(v.height, v.scale.v, v.baseResolution.v, v.localResolution.v),
+                  LumoViewID(layout, CObjID()))
+{
+  InitFields(v.width, v.height, v.scale, v.baseResolution, v.localResolution);
+  cushion_ = v.cushion;
+  if (v.fit) FitInViewOn();
+}
 
 CScalePane::CScalePane(CView& parent, const CRectL& frame, CFlags<unsigned int> options,
                        CFlags<unsigned int> binding, int width, int height, CObjID id)

@@ -11,14 +11,26 @@
 
 namespace Kalvex {
 
+class CScalePane;
+template <>
+class CPaneBuilder<CScalePane> : public CPaneBuilder<CScrollPane> {
+ public:
+  using CPaneBuilder<CScrollPane>::CPaneBuilder;
+  CView* Build(CView& parent, CExpressView& ev) override;
+};
+
 class CScalePane : public CScrollPane {
  public:
+  // From a layout: the base size from view_bounds_width and view_bounds_height, the
+  // scale and resolutions per axis, the fit cushion and fit_in_view.
+  CScalePane(CView& parent, CExpressView& layout);
   CScalePane(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
              int width, int height, CObjID id);
   CScalePane(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
              int width, int height, CObjID id, const CPointD& scale, const CPointD& baseResolution,
              const CPointD& localResolution);
   ~CScalePane() override;
+  static CPaneBuilder<CScalePane>* GetBuilder();
 
   // Every pointer may be null, meaning keep; components that are not positive are
   // kept too. While fitting, the fit overrides the scale.
@@ -86,6 +98,8 @@ class CScalePane : public CScrollPane {
   void NormalToBase(CRegion& r, double (*roundFn)(double) = &FloorF) const;
 
  private:
+  struct LayoutValues;
+  CScalePane(CView& parent, CExpressView& layout, const LayoutValues& values);
   void InitFields(int width, int height, const CPointD& scale, const CPointD& baseResolution,
                   const CPointD& localResolution);
   CRectL NormalRect() const;

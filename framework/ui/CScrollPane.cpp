@@ -9,6 +9,24 @@
 
 namespace Kalvex {
 
+namespace {
+
+CPaneBuilder<CScrollPane> gScrollPaneBuilder("CScrollPane");
+
+}  // namespace
+
+CPaneBuilder<CScrollPane>* CScrollPane::GetBuilder() { return &gScrollPaneBuilder; }
+
+CView* CPaneBuilder<CScrollPane>::Build(CView& parent, CExpressView& ev) { return new CScrollPane(parent, ev); }
+
+CScrollPane::CScrollPane(CView& parent, CExpressView& layout) : CPane(parent, layout) {}
+
+CScrollPane::CScrollPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
+                         CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id)
+    : CPane(parent, layout, frame, options, binding, boundsWidth, boundsHeight, id)
+{
+}
+
 CScrollPane::CScrollPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options,
                          CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id)
     : CPane(parent, frame, options, binding, boundsWidth, boundsHeight, id)

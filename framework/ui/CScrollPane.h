@@ -3,15 +3,28 @@
 // pages with the wheel and trackpad scroll gestures, reports every scroll made for
 // the bars up the messenger chain, and erases with the theme's content brush
 // instead of any background colour of its own.
+#include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CPane.h"
 
 namespace Kalvex {
 
+class CScrollPane;
+template <>
+class CPaneBuilder<CScrollPane> : public CPaneBuilder<CPane> {
+ public:
+  using CPaneBuilder<CPane>::CPaneBuilder;
+  CView* Build(CView& parent, CExpressView& ev) override;
+};
+
 class CScrollPane : public CPane {
  public:
+  CScrollPane(CView& parent, CExpressView& layout);
+  CScrollPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
+              CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id);
   CScrollPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
               int boundsWidth, int boundsHeight, CObjID id);
   ~CScrollPane() override;
+  static CPaneBuilder<CScrollPane>* GetBuilder();
 
   // Callers preset line to (1, 1) and page to (10, 10), so an override that leaves
   // them alone yields those.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ViewFixture.h"
+#include "framework/layout/CExpressView.h"
 #include "framework/ui/CScalePane.h"
 
 namespace {
@@ -292,6 +293,37 @@ TEST_F(ScalePaneTest, ZeroWidthBoundsMapToTheBaseLeftEdge)
   p->LocalToBase(pt);
   EXPECT_EQ(pt.h, 50);
   EXPECT_EQ(pt.v, 10);
+}
+
+TEST_F(ScalePaneTest, BuiltFromALayout)
+{
+  struct Case {
+    const char* params;
+    CPointD scale, effective;
+    CRectL bounds;
+  } cases[] = {
+      {"width: 420, height: 420, view_bounds_width: 1000, view_bounds_height: 500, fit_in_view: true, "
+       "fit_in_view_cushion: 10",
+       {0.4, 0.4}, {0.4, 0.4}, {0, 0, 400, 200}},
+      {"width: 200, height: 100, view_bounds_width: 101, view_bounds_height: 40, scale: 3, scale_y: 2",
+       {3, 2}, {3, 2}, {0, 0, 303, 80}},
+      {"width: 200, height: 100, view_bounds_width: 100, view_bounds_height: 100, resolution: 36, "
+       "local_resolution_y: 144",
+       {1, 1}, {1, 4}, {0, 0, 100, 400}},
+  };
+  for (const Case& c : cases) {
+    CExpressView ev;
+    const std::string text = std::string("CScalePane(view_binding: kBind_Scrollable, ") + c.params + ");";
+    std::unique_ptr<CScalePane> p(dynamic_cast<CScalePane*>(ev.MakePane(text.c_str(), *root)));
+    ASSERT_TRUE(p) << c.params;
+    EXPECT_EQ(p->GetScale(), c.scale) << c.params;
+    EXPECT_EQ(p->GetEffectiveScale(), c.effective) << c.params;
+    EXPECT_EQ(p->GetBounds(), c.bounds) << c.params;
+  }
+  CExpressView ev;
+  std::unique_ptr<CView> plain(ev.MakePane("CScrollPane(width: 50, height: 40, view_bounds_width: 300);", *root));
+  ASSERT_TRUE(dynamic_cast<CScrollPane*>(plain.get()));
+  EXPECT_EQ(plain->GetView(), CRectL(0, 0, 50, 40));
 }
 
 }  // namespace
