@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Window.h"
 
@@ -226,8 +227,11 @@ bool DispatchToControls(Window& window, const Event& event) {
   }
   if (event.type == EventType::KeyDown || event.type == EventType::KeyUp) {
     ControlView* responder = c->firstResponder;
-    if (!responder || responder->IsHidden() || !responder->IsEnabled()) return false;
-    return event.type == EventType::KeyDown ? responder->KeyDown(event) : responder->KeyUp(event);
+    if (responder && !responder->IsHidden() && responder->IsEnabled() &&
+        (event.type == EventType::KeyDown ? responder->KeyDown(event) : responder->KeyUp(event)))
+      return true;
+    // A key the responder leaves may press the default button or a key equivalent.
+    return Button::PressForKey(window, event);
   }
   return false;
 }
