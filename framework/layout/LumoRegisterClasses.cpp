@@ -9,6 +9,9 @@
 #include "framework/controls/drawn/CFlyoutPopup.h"
 #include "framework/controls/drawn/CIconButton.h"
 #include "framework/controls/drawn/CMenuPopup.h"
+#include "framework/controls/native/CGridPane.h"
+#include "framework/controls/native/CSystemButton.h"
+#include "framework/controls/native/CSystemControl.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/layout/LumoReaders.h"
@@ -136,11 +139,14 @@ CViewBuilderBase* LumoRegisterClasses()
   last = CPane::GetBuilder();
   last = CScrollPane::GetBuilder();
   last = CScalePane::GetBuilder();
+  last = CGridPane::GetBuilder();
   last = CButton::GetBuilder();
   last = CCustomButton::GetBuilder();
   last = CFlyoutPopup::GetBuilder();
   last = CIconButton::GetBuilder();
   last = CMenuPopup::GetBuilder();
+  last = CSystemButton::GetBuilder();
+  last = CSystemControl::GetBuilder();
   return last;
 }
 

@@ -1,8 +1,25 @@
 #include "framework/controls/native/CGridPane.h"
 
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoReaders.h"
+
 namespace Kalvex {
 
 namespace {
+
+CPaneBuilder<CGridPane> gGridPaneBuilder("CGridPane");
+
+// The common name, then its _x and _y forms over it.
+CPointL ReadPair(const CExpressView& ev, const char* name, const CPointL& d)
+{
+  CPointL p = d;
+  int v;
+  if (ev.Find_num32(name, v)) p = CPointL(v, v);
+  const std::string base(name);
+  if (ev.Find_num32((base + "_x").c_str(), v)) p.h = v;
+  if (ev.Find_num32((base + "_y").c_str(), v)) p.v = v;
+  return p;
+}
 
 CRectL GridFrame(const CPointL& origin, const CPointL& count, const CPointL& size, const CPointL& spacing,
                  const CRectL& frame)
@@ -31,7 +48,42 @@ CGridPane::CGridPane(CView& parent, const CRectL& frame, CFlags<unsigned int> op
 {
 }
 
+CGridPane::CGridPane(CView& parent, CExpressView& layout, const CPointL& cellCount, const CPointL& cellSize,
+                     const CPointL& cellSpacing, const CRectL& frameSize)
+    : CPane(parent, layout), frame_(frameSize), count_(cellCount), size_(cellSize), spacing_(cellSpacing)
+{
+}
+
+CGridPane::CGridPane(CView& parent, CExpressView& layout) : CPane(parent, layout)
+{
+  ReadGrid(layout, count_, size_, spacing_, frame_);
+}
+
 CGridPane::~CGridPane() = default;
+
+CPaneBuilder<CGridPane>* CGridPane::GetBuilder() { return &gGridPaneBuilder; }
+
+void CGridPane::ReadGrid(const CExpressView& ev, CPointL& count, CPointL& size, CPointL& spacing, CRectL& frame)
+{
+  count = ReadPair(ev, "cell_count", CPointL(1, 1));
+  size = ReadPair(ev, "cell_size", CPointL(1, 1));
+  spacing = ReadPair(ev, "cell_spacing", CPointL(0, 0));
+  frame = LumoFrameSize(ev, CRectL(0, 0, 0, 0));
+}
+
+void CPaneBuilder<CGridPane>::Measure(CContext& context, CExpressView& ev)
+{
+  CPointL count, size, spacing;
+  CRectL frame;
+  CGridPane::ReadGrid(ev, count, size, spacing, frame);
+  const CPointL extent = CGridPane::MeasureGrid(count, size, spacing, frame);
+  CLumoMetrics& m = ev.Metrics();
+  if (!CLumoMetrics::IsSet(m.width)) m.width = extent.h;
+  if (!CLumoMetrics::IsSet(m.height)) m.height = extent.v;
+  CPaneBuilder<CPane>::Measure(context, ev);
+}
+
+CView* CPaneBuilder<CGridPane>::Build(CView& parent, CExpressView& ev) { return new CGridPane(parent, ev); }
 
 CPointL CGridPane::MeasureGrid(const CPointL& count, const CPointL& size, const CPointL& spacing,
                                const CRectL& frame)

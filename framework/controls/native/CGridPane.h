@@ -3,12 +3,32 @@
 // of one cell size with fixed gaps. Children are placed cell by cell through the
 // interior index, row by row. Draws nothing of its own.
 
+#include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CPane.h"
 
 namespace Kalvex {
 
+class CGridPane;
+
+// An unset width or height becomes the grid's own extent.
+template <>
+class CPaneBuilder<CGridPane> : public CPaneBuilder<CPane> {
+public:
+  explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+  void Measure(CContext& context, CExpressView& ev) override;
+  CView* Build(CView& parent, CExpressView& ev) override;
+};
+
 class CGridPane : public CPane {
 public:
+  // From a layout: the pane's settings, "frame_size", "cell_count", "cell_size" and
+  // "cell_spacing" (with their _x and _y forms).
+  CGridPane(CView& parent, CExpressView& layout);
+  CGridPane(CView& parent, CExpressView& layout, const CPointL& cellCount, const CPointL& cellSize,
+            const CPointL& cellSpacing, const CRectL& frameSize);
+  static CPaneBuilder<CGridPane>* GetBuilder();
+  // The grid values a layout gives, with their defaults.
+  static void ReadGrid(const CExpressView& ev, CPointL& count, CPointL& size, CPointL& spacing, CRectL& frame);
   // The frame is made so that the first cell's top-left corner lands on origin.
   CGridPane(CView& parent, const CPointL& origin, const CPointL& cellCount, const CPointL& cellSize,
             const CPointL& cellSpacing, const CRectL& frameSize, CFlags<unsigned int> options,

@@ -1,10 +1,13 @@
 #include "framework/controls/native/CSystemButton.h"
 
+#include "framework/layout/LumoReaders.h"
 #include "framework/ui/CProcess.h"
 
 namespace Kalvex {
 
 namespace {
+
+CPaneBuilder<CSystemButton> gSystemButtonBuilder("CSystemButton");
 
 CKeyboardMod LastMods()
 {
@@ -26,7 +29,17 @@ CSystemButton::CSystemButton(CView& parent, const CRectL& frame, const CRectL& o
 {
 }
 
+CSystemButton::CSystemButton(CView& parent, CExpressView& layout, const CRectL& outset, const CFont& font,
+                             EButtonKind kind)
+    : CSystemControl(parent, layout, LumoFrame(layout, &parent), outset, LumoViewOptions(layout, 0u),
+                     LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()), font),
+      CButtonControl(kind)
+{
+}
+
 CSystemButton::~CSystemButton() = default;
+
+CPaneBuilder<CSystemButton>* CSystemButton::GetBuilder() { return &gSystemButtonBuilder; }
 
 bool CSystemButton::SimulatePress()
 {

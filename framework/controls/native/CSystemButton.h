@@ -13,8 +13,20 @@
 
 namespace Kalvex {
 
+class CSystemButton;
+
+// Abstract: measures as a native control pane and builds nothing.
+template <>
+class CPaneBuilder<CSystemButton> : public CPaneBuilder<CSystemControl> {
+public:
+  explicit CPaneBuilder(const char* className) : CPaneBuilder<CSystemControl>(className) {}
+  CView* Build(CView&, CExpressView&) override { return nullptr; }
+};
+
 class CSystemButton : public CSystemControl, public CButtonControl {
 public:
+  CSystemButton(CView& parent, CExpressView& layout, const CRectL& outset, const CFont& font, EButtonKind kind);
+  static CPaneBuilder<CSystemButton>* GetBuilder();
   CSystemButton(CView& parent, const CRectL& frame, const CRectL& outset, CFlags<unsigned int> options,
                 CFlags<unsigned int> binding, CObjID id, const CFont& font, EButtonKind kind);
   ~CSystemButton() override;

@@ -3,6 +3,7 @@
 #include "framework/controls/native/CTip.h"
 #include "framework/drawing/CCursor.h"
 #include "framework/drawing/CRegion.h"
+#include "framework/layout/LumoReaders.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CallbackGuard.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -23,7 +24,31 @@ CFlags<unsigned int> WithOption(CFlags<unsigned int> flags, unsigned int add)
   return CFlags<unsigned int>(flags.Value() | add);
 }
 
+CPaneBuilder<CSystemControl> gSystemControlBuilder("CSystemControl");
+
 }  // namespace
+
+CPaneBuilder<CSystemControl>* CSystemControl::GetBuilder() { return &gSystemControlBuilder; }
+
+CView* CPaneBuilder<CSystemControl>::Build(CView& parent, CExpressView& ev)
+{
+  return new CSystemControl(parent, ev, CRectL(0, 0, 0, 0));
+}
+
+CSystemControl::CSystemControl(CView& parent, CExpressView& layout, const CRectL& outset)
+    : CSystemControl(parent, layout, LumoFrame(layout, &parent), outset, LumoViewOptions(layout, 0u),
+                     LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()), LumoControlFont(layout))
+{
+}
+
+CSystemControl::CSystemControl(CView& parent, CExpressView& layout, const CRectL& frame, const CRectL& outset,
+                               CFlags<unsigned int> options, CFlags<unsigned int> binding, CObjID id,
+                               const CFont& font)
+    : CPane(parent, layout, Grown(frame, outset), WithOption(options, kView_InvalidOnActivate),
+            WithOption(binding, kBind_PortCoordinates), id),
+      outset_(outset), font_(font)
+{
+}
 
 bool PartnerCall(const std::function<void()>& call)
 {

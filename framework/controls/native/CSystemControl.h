@@ -8,6 +8,7 @@
 
 #include "framework/drawing/CFont.h"
 #include "framework/foundation/CString.h"
+#include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CPane.h"
 #include "framework/ui/CProcess.h"
 #include "platform/system/Geometry.h"
@@ -28,8 +29,23 @@ struct TTrackData {
   int value = 0;
 };
 
+class CSystemControl;
+
+// Measures as a pane; builds with no outset.
+template <>
+class CPaneBuilder<CSystemControl> : public CPaneBuilder<CPane> {
+public:
+  explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+  CView* Build(CView& parent, CExpressView& ev) override;
+};
+
 class CSystemControl : public CPane {
 public:
+  // From a layout: frame, options, binding, id and "control_font".
+  CSystemControl(CView& parent, CExpressView& layout, const CRectL& outset);
+  CSystemControl(CView& parent, CExpressView& layout, const CRectL& frame, const CRectL& outset,
+                 CFlags<unsigned int> options, CFlags<unsigned int> binding, CObjID id, const CFont& font);
+  static CPaneBuilder<CSystemControl>* GetBuilder();
   // The frame is grown by the outset (left and top minus, right and bottom plus).
   CSystemControl(CView& parent, const CRectL& frame, const CRectL& outset, CFlags<unsigned int> options,
                  CFlags<unsigned int> binding, CObjID id, const CFont& font);

@@ -3,6 +3,7 @@
 #include "ValueModelSupport.h"
 #include "framework/controls/native/CButtonControl.h"
 #include "framework/controls/native/CGridPane.h"
+#include "framework/layout/CExpressView.h"
 
 using namespace Kalvex;
 using ValueModelSupport::PaneTest;
@@ -96,6 +97,24 @@ TEST_F(GridPane, InteriorIndicesRunRowByRowAndAZeroCountGivesTheGridOrigin)
   CRectL b = empty->GetBounds();
   for (unsigned int i : {0u, 1u, 7u})
     EXPECT_EQ(CRectL(b.left + 2, b.top + 3, b.left + 2, b.top + 3), empty->Interior(i)) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridPane, ALayoutGridMeasuresFromItsCellsAndItsFrame)
+{
+  CExpressView ev;
+  std::unique_ptr<CView> made(ev.MakePane(
+      "CGridPane(cell_count_x: 3, cell_count_y: 2, cell_size: 20, cell_spacing: 2, frame_size: 1);", *owner));
+  auto* grid = dynamic_cast<CGridPane*>(made.get());
+  ASSERT_NE(nullptr, grid);
+  const CRectL b = grid->GetBounds();
+  EXPECT_EQ(66, b.right - b.left);
+  EXPECT_EQ(44, b.bottom - b.top);
+  EXPECT_EQ(CRectL(b.left + 45, b.top + 23, b.left + 65, b.top + 43), grid->CellBounds(CPointL(2, 1)));
+  EXPECT_EQ(CGridPane::GetBuilder(), CViewBuilderBase::GetBuilder("CGridPane"));
 }
 
 }  // namespace

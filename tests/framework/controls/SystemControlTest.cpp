@@ -11,6 +11,8 @@
 #include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CError.h"
 #include "framework/foundation/CKeyboardMessage.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/CViewBuilder.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/ControlView.h"
 
@@ -292,6 +294,29 @@ TEST(SystemButtonSpacebar, StopAtZeroStaysAtZeroAndCallsNest)
   CSystemButton::StopIgnoringSpacebar();
   CSystemButton::StopIgnoringSpacebar();
   EXPECT_EQ(0u, CSystemButton::IgnoringSpacebar());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SystemControl, ALayoutNamingTheClassBuildsAnEmptyPaneAndTheButtonBaseBuildsNothing)
+{
+  CExpressView ev;
+  std::unique_ptr<CView> made(ev.MakePane("CSystemControl(width: 40, height: 20);", *owner));
+  auto* c = dynamic_cast<CSystemControl*>(made.get());
+  ASSERT_NE(nullptr, c);
+  EXPECT_EQ(nullptr, c->GetPartner());
+  EXPECT_EQ(40, c->GetBounds().right - c->GetBounds().left);
+  EXPECT_TRUE(c->GetBinding().Value() & kBind_PortCoordinates);
+  c->Hide();
+  c->Show();
+  c->Draw(CViewState());
+  EXPECT_TRUE(Native::ControlsOf(Window()).empty());
+  EXPECT_EQ(CSystemControl::GetBuilder(), CViewBuilderBase::GetBuilder("CSystemControl"));
+  EXPECT_EQ(CSystemButton::GetBuilder(), CViewBuilderBase::GetBuilder("CSystemButton"));
+  CExpressView ev2;
+  EXPECT_EQ(nullptr, ev2.MakePane("CSystemButton(width: 40, height: 20);", *owner));
 }
 
 }  // namespace
