@@ -7,6 +7,7 @@
 #include "framework/controls/drawn/CButton.h"
 #include "framework/controls/drawn/CCustomButton.h"
 #include "framework/controls/drawn/CFlyoutPopup.h"
+#include "framework/controls/drawn/CFramePane.h"
 #include "framework/controls/drawn/CIconButton.h"
 #include "framework/controls/drawn/CMenuPopup.h"
 #include "framework/controls/native/CGridPane.h"
@@ -143,8 +144,11 @@ CViewBuilderBase* LumoRegisterClasses()
   last = CButton::GetBuilder();
   last = CCustomButton::GetBuilder();
   last = CFlyoutPopup::GetBuilder();
+  last = CFrameInsert::GetBuilder();
+  last = CFramePane::GetBuilder();
   last = CIconButton::GetBuilder();
   last = CMenuPopup::GetBuilder();
+  last = CStaticImage::GetBuilder();
   last = CSystemButton::GetBuilder();
   last = CSystemControl::GetBuilder();
   return last;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/drawing/CRegion.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoReaders.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/ui/CViewState.h"
 
@@ -23,7 +25,85 @@ CFrameLook& Look()
 
 CFlags<unsigned int> Targeted(CFlags<unsigned int> options) { return CFlags<unsigned int>(options.Value() | kView_Target); }
 
+CPaneBuilder<CFramePane> gFramePaneBuilder("CFramePane");
+CPaneBuilder<CFrameInsert> gFrameInsertBuilder("CFrameInsert");
+CPaneBuilder<CStaticImage> gStaticImageBuilder("CStaticImage");
+
+CRectL LayoutDelta(const CExpressView& ev)
+{
+  return CFramePane::MeasureDelta(LumoFrameStyle(ev, kFrameEmpty), LumoFrameSize(ev, CRectL(0, 0, 0, 0)));
+}
+
+CFrameInsert::ESide LayoutSide(const CExpressView& ev)
+{
+  const CLumoMetrics& m = ev.Metrics();
+  if (m.vertical == kLumoAlign_Near) return CFrameInsert::kSideTop;
+  if (m.vertical == kLumoAlign_Far) return CFrameInsert::kSideBottom;
+  if (m.horizontal == kLumoAlign_Near) return CFrameInsert::kSideLeft;
+  if (m.horizontal == kLumoAlign_Far) return CFrameInsert::kSideRight;
+  return CFrameInsert::kSideTop;
+}
+
 }  // namespace
+
+CPaneBuilder<CFramePane>* CFramePane::GetBuilder() { return &gFramePaneBuilder; }
+CPaneBuilder<CFrameInsert>* CFrameInsert::GetBuilder() { return &gFrameInsertBuilder; }
+CPaneBuilder<CStaticImage>* CStaticImage::GetBuilder() { return &gStaticImageBuilder; }
+
+void CPaneBuilder<CFramePane>::MeasureBands(CContext& context, CExpressView& ev, const CRectL& d)
+{
+  CLumoMetrics& m = ev.Metrics();
+  if (!CLumoMetrics::IsSet(m.margin)) {
+    if (!CLumoMetrics::IsSet(m.margin_width)) {
+      if (!CLumoMetrics::IsSet(m.margin_left)) m.margin_left = d.left;
+      if (!CLumoMetrics::IsSet(m.margin_right)) m.margin_right = d.right;
+    }
+    if (!CLumoMetrics::IsSet(m.margin_height)) {
+      if (!CLumoMetrics::IsSet(m.margin_top)) m.margin_top = d.top;
+      if (!CLumoMetrics::IsSet(m.margin_bottom)) m.margin_bottom = d.bottom;
+    }
+  }
+  CPaneBuilder<CPane>::Measure(context, ev);
+}
+
+void CPaneBuilder<CFramePane>::Measure(CContext& context, CExpressView& ev)
+{
+  const CRectL d = LayoutDelta(ev);
+  CLumoMetrics& m = ev.Metrics();
+  if (!CLumoMetrics::IsSet(m.width)) m.width = d.left + d.right;
+  if (!CLumoMetrics::IsSet(m.height)) m.height = d.top + d.bottom;
+  MeasureBands(context, ev, d);
+}
+
+CView* CPaneBuilder<CFramePane>::Build(CView& parent, CExpressView& ev) { return new CFramePane(parent, ev); }
+
+CView* CPaneBuilder<CFrameInsert>::Build(CView& parent, CExpressView& ev) { return new CFrameInsert(parent, ev); }
+
+void CPaneBuilder<CStaticImage>::Measure(CContext& context, CExpressView& ev)
+{
+  const CRectL d = LayoutDelta(ev);
+  CLumoMetrics& m = ev.Metrics();
+  if (!CLumoMetrics::IsSet(m.width)) m.width = LumoInteriorWidth(ev, 32) + d.left + d.right;
+  if (!CLumoMetrics::IsSet(m.height)) m.height = LumoInteriorHeight(ev, 32) + d.top + d.bottom;
+  MeasureBands(context, ev, d);
+}
+
+CView* CPaneBuilder<CStaticImage>::Build(CView& parent, CExpressView& ev) { return new CStaticImage(parent, ev); }
+
+CFramePane::CFramePane(CView& parent, CExpressView& layout)
+    : CFramePane(parent, layout, LumoFrame(layout, &parent), LumoFrameSize(layout, CRectL(0, 0, 0, 0)),
+                 LumoViewOptions(layout, 0u), LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()),
+                 LumoFrameStyle(layout, kFrameEmpty))
+{
+}
+
+CFramePane::CFramePane(CView& parent, CExpressView& layout, const CRectL& frame, const CRectL& inset,
+                       CFlags<unsigned int> options, CFlags<unsigned int> binding, CObjID id, EFrameStyle style)
+    : CPane(parent, layout, frame, Targeted(options), binding, LumoBoundsWidth(layout, frame.right - frame.left),
+            LumoBoundsHeight(layout, frame.bottom - frame.top), id),
+      style_(style), inset_(inset)
+{
+}
 
 void CFramePane::SetFrameLook(CFrameLook look) { Look() = std::move(look); }
 
@@ -126,6 +206,13 @@ CFrameInsert::CFrameInsert(CView& parent, const CRectL& frame, CFlags<unsigned i
   SetParentFrameInset(side);
 }
 
+CFrameInsert::CFrameInsert(CView& parent, CExpressView& layout)
+    : CPane(parent, layout, LumoFrame(layout, &parent), Targeted(LumoViewOptions(layout, 0u)),
+            LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()))
+{
+  SetParentFrameInset(LayoutSide(layout));
+}
+
 CFrameInsert::~CFrameInsert() = default;
 
 void CFrameInsert::SetParentFrameInset(ESide side)
@@ -205,6 +292,10 @@ CBrush CFrameInsert::GetEraser(CPointL* origin) const
 CStaticImage::CStaticImage(CView& parent, const CRectL& frame, const CRectL& inset, CFlags<unsigned int> options,
                            CFlags<unsigned int> binding, CObjID id, const CIconSet& icon, EFrameStyle style)
     : CFramePane(parent, frame, inset, options, binding, id, style), icon_(icon)
+{
+}
+
+CStaticImage::CStaticImage(CView& parent, CExpressView& layout) : CFramePane(parent, layout), icon_(LumoIconSet(layout))
 {
 }
 

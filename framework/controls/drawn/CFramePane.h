@@ -10,6 +10,7 @@
 #include "framework/controls/native/CFrameGraphic.h"
 #include "framework/drawing/CBrush.h"
 #include "framework/pixels/CIconSet.h"
+#include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CPane.h"
 
 namespace Kalvex {
@@ -33,8 +34,46 @@ struct CFrameLook {
   std::function<void(CSystemPort&, EFrameStyle, const CRectL&)> draw;
 };
 
+class CFramePane;
+class CFrameInsert;
+class CStaticImage;
+
+// An unset size becomes the bands' widths, and unset margins put children inside.
+template <>
+class CPaneBuilder<CFramePane> : public CPaneBuilder<CPane> {
+public:
+  explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+  void Measure(CContext& context, CExpressView& ev) override;
+  CView* Build(CView& parent, CExpressView& ev) override;
+
+protected:
+  // The margins from the band widths, then the plain pane's measuring.
+  void MeasureBands(CContext& context, CExpressView& ev, const CRectL& delta);
+};
+
+template <>
+class CPaneBuilder<CFrameInsert> : public CPaneBuilder<CPane> {
+public:
+  explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+  CView* Build(CView& parent, CExpressView& ev) override;
+};
+
+// An unset size becomes "interior_width" or "interior_height" (32) plus the bands.
+template <>
+class CPaneBuilder<CStaticImage> : public CPaneBuilder<CFramePane> {
+public:
+  explicit CPaneBuilder(const char* className) : CPaneBuilder<CFramePane>(className) {}
+  void Measure(CContext& context, CExpressView& ev) override;
+  CView* Build(CView& parent, CExpressView& ev) override;
+};
+
 class CFramePane : public CPane {
 public:
+  // From a layout: the pane's settings, "frame_style" and the "frame_size" family.
+  CFramePane(CView& parent, CExpressView& layout);
+  CFramePane(CView& parent, CExpressView& layout, const CRectL& frame, const CRectL& inset,
+             CFlags<unsigned int> options, CFlags<unsigned int> binding, CObjID id, EFrameStyle style);
+  static CPaneBuilder<CFramePane>* GetBuilder();
   CFramePane(CView& parent, const CRectL& frame, const CRectL& inset, CFlags<unsigned int> options,
              CFlags<unsigned int> binding, CObjID id, EFrameStyle style);
   ~CFramePane() override;
@@ -74,6 +113,10 @@ public:
 
   CFrameInsert(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
                CObjID id, ESide side);
+  // From a layout: the band follows the insert's own placement ("vertical" top or
+  // bottom, else "horizontal" left or right, else the top).
+  CFrameInsert(CView& parent, CExpressView& layout);
+  static CPaneBuilder<CFrameInsert>* GetBuilder();
   ~CFrameInsert() override;
 
   CBrush GetEraser(CPointL* origin) const override;
@@ -87,6 +130,9 @@ class CStaticImage : public CFramePane {
 public:
   CStaticImage(CView& parent, const CRectL& frame, const CRectL& inset, CFlags<unsigned int> options,
                CFlags<unsigned int> binding, CObjID id, const CIconSet& icon, EFrameStyle style);
+  // From a layout: the frame pane's settings and the icon set "icon".
+  CStaticImage(CView& parent, CExpressView& layout);
+  static CPaneBuilder<CStaticImage>* GetBuilder();
   ~CStaticImage() override;
 
   CPointL GetMinSize() const override;

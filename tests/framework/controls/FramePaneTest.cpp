@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "ValueModelSupport.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/CViewBuilder.h"
 
 using namespace Kalvex;
 using ValueModelSupport::PaneTest;
@@ -112,6 +117,48 @@ TEST_F(FramePane, AStaticImageCentresItsIconWithTheOddUnitToTheRight)
                                  CIconSet(), kLine);
   EXPECT_EQ(CPointL(3, 2), image->GetMinSize());
   EXPECT_EQ(image->GetMinSize(), image->GetDefaultSize());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FramePane, LayoutsMeasureTheBands)
+{
+  // The frame looks' widths of the style, whatever they are.
+  const CRectL f = CFrameGraphic::FrameSize(kLine);
+  const std::string style = "frame_style: " + std::to_string(kLine);
+  struct Case {
+    std::string text;
+    int width, height;
+  } cases[] = {
+      {"CFramePane(" + style + ", frame_size_left: 4);", std::max(4, f.left) + f.right, f.top + f.bottom},
+      {"CFramePane(frame_size_left: 4);", 4, 0},
+      {"CFramePane(width: 10, height: 10, " + style + ");", 10, 10},
+      {"CStaticImage();", 32, 32},
+      {"CStaticImage(" + style + ", interior_width: 20);", 20 + f.left + f.right, 32 + f.top + f.bottom},
+  };
+  for (const Case& c : cases) {
+    CExpressView ev;
+    std::unique_ptr<CView> made(ev.MakePane(c.text.c_str(), *owner));
+    ASSERT_NE(nullptr, made) << c.text;
+    const CRectL b = made->GetBounds();
+    EXPECT_EQ(c.width, b.right - b.left) << c.text;
+    EXPECT_EQ(c.height, b.bottom - b.top) << c.text;
+  }
+}
+
+TEST_F(FramePane, ALayoutInsertWidensTheBandItsPlacementNames)
+{
+  CExpressView ev;
+  std::unique_ptr<CView> made(ev.MakePane(
+      "CFramePane(width: 100, height: 60) { CFrameInsert(width: 30, height: 12, vertical: align_bottom); }",
+      *owner));
+  auto* frame = dynamic_cast<CFramePane*>(made.get());
+  ASSERT_NE(nullptr, frame);
+  EXPECT_EQ(CRectL(0, 0, 0, 12), frame->GetInset());
+  EXPECT_EQ(CFrameInsert::GetBuilder(), CViewBuilderBase::GetBuilder("CFrameInsert"));
+  EXPECT_EQ(CStaticImage::GetBuilder(), CViewBuilderBase::GetBuilder("CStaticImage"));
 }
 
 }  // namespace
