@@ -12,6 +12,7 @@
 
 #include "../ui/ViewFixture.h"
 #include "framework/controls/drawn/CMenuPopup.h"
+#include "framework/controls/native/CSystemControl.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CLumoGenerator.h"
 #include "framework/layout/CViewBuilder.h"
@@ -362,7 +363,7 @@ TEST_F(LayoutTest, TheLaterBuilderOfANameWinsAndUnknownNamesFindNone)
   EXPECT_EQ(CViewBuilderBase::GetBuilder("CView"), CView::GetBuilder());
   EXPECT_EQ(CViewBuilderBase::GetBuilder("CContext"), CContext::GetBuilder());
   // The last class registered so far.
-  EXPECT_EQ(LumoRegisterClasses(), CMenuPopup::GetBuilder());
+  EXPECT_EQ(LumoRegisterClasses(), CSystemControl::GetBuilder());
 }
 
 TEST_F(LayoutTest, EachBuilderDefinesItsConstantsOncePerEvaluation)
