@@ -26,6 +26,7 @@ const bool gPopupHookInstalled = [] {
 
 // How long an opening popup waits for the process to come to the front.
 constexpr double kFrontWait = 0.5;
+constexpr int kFrontPasses = 1000;
 }  // namespace
 
 CWindowBuilder<CPopup>* CPopup::GetBuilder() { return &gBuilder; }
@@ -82,9 +83,11 @@ void CPopup::Popup(const CPointL& anchor, double fH, double fV, const std::funct
     process->MakeFrontProcess(false);
     // Passes that do not wait, until the process is front or the wait is over: a
     // nested run would only end when its executable closes.
+    // The pass count bounds the wait where the clock stands still.
     Native::RunLoop& loop = Native::RunLoop::Main();
     const double until = loop.Now() + kFrontWait;
-    while (!process->IsFrontProcess() && loop.Now() < until) loop.RunOnce(Native::kDefaultRunLoopMode, loop.Now());
+    for (int pass = 0; pass < kFrontPasses && !process->IsFrontProcess() && loop.Now() < until; ++pass)
+      loop.RunOnce(Native::kDefaultRunLoopMode, loop.Now());
   }
   SetWindowState(CWindowState(kWinState_Normal, CRectL(left, top, left + size.h, top + size.v)));
   Open();

@@ -243,3 +243,13 @@ TEST_F(PopupTest, RunWindowRunsTheDialogModallyToItsClose)
   CExpressView().RunWindow("CDialog(width: 120, height: 60, window_title: 'Modal') { CPane(width: 10, height: 10); }");
   EXPECT_TRUE(ranInModal);
 }
+
+TEST_F(PopupTest, APopupOpenedFromBehindStillOpens)
+{
+  THandlerInfo info;
+  process->HandleAppDeactivated(info);
+  first = MakePopup();
+  first->Popup(CPointL(200, 200), 0, 0, Floor);
+  EXPECT_TRUE(first->IsOpen());
+  EXPECT_EQ(CPopup::TopmostPopup(), first.get());
+}
