@@ -5,6 +5,7 @@
 #include "framework/drawing/CRegion.h"
 #include "framework/layout/LumoReaders.h"
 #include "framework/ui/CContext.h"
+#include "framework/ui/CPopup.h"
 #include "framework/ui/CallbackGuard.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/ControlView.h"
@@ -52,8 +53,11 @@ CSystemControl::CSystemControl(CView& parent, CExpressView& layout, const CRectL
 
 bool PartnerCall(const std::function<void()>& call)
 {
-  CTip::ClearCurrentTip();
-  return GuardedCall(call);
+  return GuardedCall([&] {
+    if (CPopup::PopupsAreOpen()) CPopup::CloseAllPopups(false);
+    CTip::ClearCurrentTip();
+    call();
+  });
 }
 
 CSystemControl::CSystemControl(CView& parent, const CRectL& frame, const CRectL& outset,
@@ -249,5 +253,13 @@ CString CSystemControl::Title() const
   int CSystemControl::name(THandlerInfo& info) { return HandleDefaultControlEvent(info); }
 KALVEX_CONTROL_HANDLERS(KALVEX_DEFINE_HANDLER)
 #undef KALVEX_DEFINE_HANDLER
+
+int CSystemControl::HandleControlDraw(THandlerInfo& info)
+{
+  ApplyEraser();
+  const int result = HandleDefaultControlEvent(info);
+  if (CContext* context = GetContext()) context->DefaultDrawState();
+  return result;
+}
 
 }  // namespace Kalvex

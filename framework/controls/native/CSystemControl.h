@@ -80,7 +80,7 @@ public:
   virtual void HandleAction(ETrackAction, TTrackData&, void*, short) {}
 
 #define KALVEX_CONTROL_HANDLERS(X)                                                                             \
-  X(HandleControlHit) X(HandleControlSimulateHit) X(HandleControlHitTest) X(HandleControlDraw)                \
+  X(HandleControlHit) X(HandleControlSimulateHit) X(HandleControlHitTest)                                      \
   X(HandleControlApplyBackground) X(HandleControlApplyTextColor) X(HandleControlSetFocusPart)                 \
   X(HandleControlGetFocusPart) X(HandleControlActivate) X(HandleControlDeactivate) X(HandleControlSetCursor) \
   X(HandleControlContextualMenuClick) X(HandleControlClick) X(HandleControlTrack)                            \
@@ -89,6 +89,8 @@ public:
 #define KALVEX_DECLARE_HANDLER(name) virtual int name(THandlerInfo& info);
   KALVEX_CONTROL_HANDLERS(KALVEX_DECLARE_HANDLER)
 #undef KALVEX_DECLARE_HANDLER
+  // Applies the eraser, answers the default and resets the window port's draw state.
+  virtual int HandleControlDraw(THandlerInfo& info);
   virtual int HandleDefaultControlEvent(THandlerInfo&) { return CProcess::kEventNotHandled; }
 
   CString Title() const;

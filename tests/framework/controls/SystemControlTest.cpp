@@ -115,6 +115,9 @@ TEST_F(SystemControl, ABareControlIsAnEmptyPane)
   owner->InvalidateContext(viewtest::Rect(0, 0, 300, 200));
   owner->UpdateContext(viewtest::Rect(0, 0, 300, 200));
   EXPECT_TRUE(Native::ControlsOf(Window()).empty());
+  THandlerInfo info;
+  EXPECT_EQ(-9874, c->HandleControlDraw(info));
+  EXPECT_EQ(-9874, c->HandleControlHitTest(info));
 }
 
 TEST_F(SystemControl, ThePartnerFollowsThePanesStates)
