@@ -162,3 +162,21 @@ TEST_F(FramePane, ALayoutInsertWidensTheBandItsPlacementNames)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FramePane, ALayoutChildLandsInTheInteriorByDefault)
+{
+  CExpressView ev;
+  std::unique_ptr<CView> made(ev.MakePane("CFramePane(frame_size: 4) { CPane(width: 10, height: 10); }", *owner));
+  auto* frame = dynamic_cast<CFramePane*>(made.get());
+  ASSERT_NE(nullptr, frame);
+  ASSERT_EQ(1u, frame->ChildCount());
+  CRectL child = frame->GetChild(0)->GetBounds();
+  frame->GetChild(0)->LocalToPort(child);
+  CRectL in = frame->Interior(kInterior_FrameInterior);
+  frame->LocalToPort(in);
+  EXPECT_EQ(in, child);
+}
+
+}  // namespace
