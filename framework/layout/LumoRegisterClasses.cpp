@@ -10,7 +10,9 @@
 #include "framework/controls/drawn/CFramePane.h"
 #include "framework/controls/drawn/CIconButton.h"
 #include "framework/controls/drawn/CMenuPopup.h"
+#include "framework/controls/native/CCheckButton.h"
 #include "framework/controls/native/CGridPane.h"
+#include "framework/controls/native/CRadioButton.h"
 #include "framework/controls/native/CSystemButton.h"
 #include "framework/controls/native/CSystemControl.h"
 #include "framework/layout/CExpressView.h"
@@ -142,12 +144,14 @@ CViewBuilderBase* LumoRegisterClasses()
   last = CScalePane::GetBuilder();
   last = CGridPane::GetBuilder();
   last = CButton::GetBuilder();
+  last = CCheckButton::GetBuilder();
   last = CCustomButton::GetBuilder();
   last = CFlyoutPopup::GetBuilder();
   last = CFrameInsert::GetBuilder();
   last = CFramePane::GetBuilder();
   last = CIconButton::GetBuilder();
   last = CMenuPopup::GetBuilder();
+  last = CRadioButton::GetBuilder();
   last = CStaticImage::GetBuilder();
   last = CSystemButton::GetBuilder();
   last = CSystemControl::GetBuilder();
