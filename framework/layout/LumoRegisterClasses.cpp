@@ -12,6 +12,7 @@
 #include "framework/controls/drawn/CMenuPopup.h"
 #include "framework/controls/native/CCheckButton.h"
 #include "framework/controls/native/CGridPane.h"
+#include "framework/controls/native/CGroupPane.h"
 #include "framework/controls/native/CRadioButton.h"
 #include "framework/controls/native/CSystemButton.h"
 #include "framework/controls/native/CSystemControl.h"
@@ -149,6 +150,7 @@ CViewBuilderBase* LumoRegisterClasses()
   last = CFlyoutPopup::GetBuilder();
   last = CFrameInsert::GetBuilder();
   last = CFramePane::GetBuilder();
+  last = CGroupPane::GetBuilder();
   last = CIconButton::GetBuilder();
   last = CMenuPopup::GetBuilder();
   last = CRadioButton::GetBuilder();

@@ -7,6 +7,18 @@
 
 namespace Kalvex {
 
+namespace {
+
+CPaneBuilder<CGroupPane> gGroupPaneBuilder("CGroupPane");
+
+}  // namespace
+
+CPaneBuilder<CGroupPane>* CGroupPane::GetBuilder() { return &gGroupPaneBuilder; }
+
+CView* CPaneBuilder<CGroupPane>::Build(CView& parent, CExpressView& ev) { return new CGroupPane(parent, ev); }
+
+CGroupPane::CGroupPane(CView& parent, CExpressView& layout) : CFramePane(parent, layout) {}
+
 CGroupPane::CGroupPane(CView& parent, const CRectL& frame, const CRectL& inset, CFlags<unsigned int> options,
                        CFlags<unsigned int> binding, CObjID id, EFrameStyle style)
     : CFramePane(parent, frame, inset, options, binding, id, style)

@@ -10,13 +10,26 @@ namespace Kalvex {
 
 class CButtonControl;
 class CCommandMessage;
+class CExpressView;
+class CGroupPane;
 class CKeyboardMessage;
+
+// Measures as the frame pane does.
+template <>
+class CPaneBuilder<CGroupPane> : public CPaneBuilder<CFramePane> {
+public:
+  explicit CPaneBuilder(const char* className) : CPaneBuilder<CFramePane>(className) {}
+  CView* Build(CView& parent, CExpressView& ev) override;
+};
 
 class CGroupPane : public CFramePane {
 public:
+  CGroupPane(CView& parent, CExpressView& layout);
   CGroupPane(CView& parent, const CRectL& frame, const CRectL& inset, CFlags<unsigned int> options,
              CFlags<unsigned int> binding, CObjID id, EFrameStyle style);
   ~CGroupPane() override;
+
+  static CPaneBuilder<CGroupPane>* GetBuilder();
 
   // The id of the first radio child that is on; kID_NULL when none is.
   virtual CObjID GetStation() const;

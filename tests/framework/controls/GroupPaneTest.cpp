@@ -6,6 +6,7 @@
 #include "framework/controls/native/CGroupPane.h"
 #include "framework/controls/native/CValMsg.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/layout/CExpressView.h"
 #include "framework/ui/ViewFixture.h"
 
 using namespace Kalvex;
@@ -205,4 +206,23 @@ TEST_F(GroupPane, ButtonStopsWrapRoundAndSkipWhatCannotTakeTheFocus)
   EXPECT_EQ(group->FirstButtonStop(), nullptr);
   EXPECT_EQ(group->LastButtonStop(), nullptr);
   EXPECT_EQ(group->NextButtonStop(first, true), nullptr);
+}
+
+TEST_F(GroupPane, LayoutsBuildAGroupWhoseDrawnRadiosSwitch)
+{
+  CExpressView ev;
+  std::unique_ptr<CPane> pane(ev.MakePane(
+      "CGroupPane(width: 100, height: 60) { CCustomButton(button_kind: kRadioButton, view_id: 'test/layradio/a', "
+      "button_value: kOn); CCustomButton(button_kind: kRadioButton, view_id: 'test/layradio/b'); }",
+      *root));
+  auto* g = dynamic_cast<CGroupPane*>(pane.get());
+  ASSERT_TRUE(g);
+  ASSERT_EQ(g->ChildCount(), 2u);
+  auto* a = dynamic_cast<CButtonControl*>(g->GetChild(0));
+  auto* b = dynamic_cast<CButtonControl*>(g->GetChild(1));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(g->GetStation(), a->ID());
+  g->HandleButton(b);
+  EXPECT_EQ(g->GetStation(), b->ID());
+  EXPECT_TRUE(a->IsOff());
 }
