@@ -30,6 +30,9 @@ struct Desktop {
   // The last motion's place on the root window, for the deltas.
   bool hasMotion = false;
   double lastRootX = 0, lastRootY = 0;
+  // The running touchpad pinch's last scale and swipe's travel.
+  double pinchScale = 1;
+  double swipeX = 0, swipeY = 0;
 };
 Desktop* g_desktop = nullptr;
 
@@ -108,7 +111,8 @@ class DesktopPeer : public WindowPeer {
     attr.height = std::max(1, int(std::lround(f.size.height)));
     attr.event_mask = GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                       GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
-                      GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK;
+                      GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK |
+                      GDK_TOUCHPAD_GESTURE_MASK;
     gdk_ = gdk_window_new(nullptr, &attr, GDK_WA_X | GDK_WA_Y);
     if (gdk_) g_desktop->peers[gdk_] = this;
   }
@@ -333,6 +337,50 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer) {
         case GDK_SCROLL_RIGHT: e.deltaX = -1; break;
         default: e.deltaX = -s.delta_x, e.deltaY = -s.delta_y; break;
       }
+      break;
+    }
+    case GDK_TOUCHPAD_PINCH: {
+      // A pinch gives the change of magnification since its last step, and its turn
+      // as a rotation in degrees, counter-clockwise positive.
+      const GdkEventTouchpadPinch& p = gdk->touchpad_pinch;
+      Desktop& d = *g_desktop;
+      e.location = {p.x, height - p.y};
+      e.modifiers = ModifiersFromState(p.state);
+      if (p.phase == GDK_TOUCHPAD_GESTURE_PHASE_BEGIN) {
+        d.pinchScale = 1;
+        e.type = EventType::BeginGesture;
+        break;
+      }
+      if (p.phase != GDK_TOUCHPAD_GESTURE_PHASE_UPDATE) {
+        e.type = EventType::EndGesture;
+        break;
+      }
+      if (p.angle_delta != 0) {
+        Event r = e;
+        r.type = EventType::Rotate;
+        r.rotation = -p.angle_delta * 180.0 / M_PI;
+        app.ReceiveEvent(std::move(r));
+      }
+      e.type = EventType::Magnify;
+      e.magnification = p.scale - d.pinchScale;
+      d.pinchScale = p.scale;
+      break;
+    }
+    case GDK_TOUCHPAD_SWIPE: {
+      // A swipe is reported once, at its end, as the signs of its travel (y up).
+      const GdkEventTouchpadSwipe& w = gdk->touchpad_swipe;
+      Desktop& d = *g_desktop;
+      if (w.phase == GDK_TOUCHPAD_GESTURE_PHASE_BEGIN) d.swipeX = d.swipeY = 0;
+      d.swipeX += w.dx;
+      d.swipeY += w.dy;
+      if (w.phase != GDK_TOUCHPAD_GESTURE_PHASE_END) return;
+      e.type = EventType::Swipe;
+      e.location = {w.x, height - w.y};
+      e.modifiers = ModifiersFromState(w.state);
+      e.deltaX = d.swipeX > 0 ? 1 : d.swipeX < 0 ? -1 : 0;
+      e.deltaY = d.swipeY < 0 ? 1 : d.swipeY > 0 ? -1 : 0;
+      if (std::fabs(d.swipeX) >= std::fabs(d.swipeY)) e.deltaY = 0;
+      else e.deltaX = 0;
       break;
     }
     case GDK_KEY_PRESS:
