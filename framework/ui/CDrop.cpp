@@ -1,7 +1,11 @@
 #include "framework/ui/CDrop.h"
 
 #include "framework/foundation/CString.h"
+#include "framework/ui/CDesktop.h"
 #include "framework/ui/CDrag.h"
+#include "framework/ui/CKeyboard.h"
+#include "platform/ui/DragSession.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Pasteboard.h"
 
 namespace Kalvex {
@@ -18,6 +22,24 @@ CString FromUTF8(const std::string& s)
 }
 
 }  // namespace
+
+CDrop::CDrop(const Native::DraggingInfo* info)
+{
+  if (!info) return;
+  CKeyboardMod mods;
+  switch (info->sourceMask) {
+    case 1: mods.SetOption(); break;
+    case 2: mods.SetControl(); break;
+    case 4: mods.SetCommand(); break;
+    case 5: mods.SetCommand(), mods.SetOption(); break;
+    default: break;
+  }
+  if (CKeyboard::Modifiers().Spacebar()) mods.SetSpacebar();
+  Native::Point p = info->location;
+  if (info->destination) p = info->destination->ConvertBaseToScreen(p);
+  const CPointL global = TranslateUnflippedNSPointToFlippedCPoint(p);
+  state_ = CMouseState(CPointD(global.h, global.v), mods, CSystemTime::Now());
+}
 
 bool CDrop::CanMove() const { return source_ ? source_->CanMove() : true; }
 bool CDrop::CanCopy() const { return source_ ? source_->CanCopy() : true; }

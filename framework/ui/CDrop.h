@@ -7,6 +7,10 @@
 #include "framework/foundation/CFlags.h"
 #include "framework/ui/CMouseState.h"
 
+namespace Native {
+struct DraggingInfo;
+}
+
 namespace Kalvex {
 
 class CDrag;
@@ -21,6 +25,11 @@ class CDrop {
 
   CDrop() = default;
   CDrop(CDrag* source, const CMouseState& state) : source_(source), state_(state) {}
+  // From a drag over one of our windows: the source's operations become the
+  // modifiers that would choose them (copy Option, link Control, generic Command,
+  // copy and generic both), the location framework global coordinates, the time now.
+  // No source is known until the drag trackers are built.
+  explicit CDrop(const Native::DraggingInfo* info);
   virtual ~CDrop() = default;
   CDrop(const CDrop&) = default;
   CDrop& operator=(const CDrop&) = default;

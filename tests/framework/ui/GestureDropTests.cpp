@@ -12,7 +12,9 @@
 #include "framework/ui/CGesture.h"
 #include "framework/ui/KalvexTiming.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/DragSession.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -298,6 +300,55 @@ TEST_F(GestureDropTest, DragImageAtHalfOpacity)
   EXPECT_NEAR(int(p >> 24), 127, 1);
   EXPECT_NEAR(int((p >> 16) & 255), 127, 1);
   EXPECT_EQ(p & 0xFFFFu, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Kalvex;
+
+class NativeDropTest : public ProcessFixture {
+ protected:
+  void SetUp() override
+  {
+    ProcessFixture::SetUp();
+    InvalidateDisplayBoundsCache();
+  }
+};
+
+TEST_F(NativeDropTest, SourceMaskBecomesTheModifiersThatChooseIt)
+{
+  const unsigned int cmd = CKeyboardMod::kCommand, opt = CKeyboardMod::kOption, ctl = CKeyboardMod::kControl;
+  struct Case {
+    unsigned mask, mods;
+    int action;
+  } cases[] = {{1, opt, CDrop::kCopy}, {2, ctl, CDrop::kMove}, {4, cmd, CDrop::kMove},
+               {5, cmd | opt, CDrop::kLink}, {16, 0, CDrop::kMove}, {17, 0, CDrop::kMove}};
+  for (const Case& c : cases) {
+    Native::DraggingInfo info;
+    info.sourceMask = c.mask;
+    CDrop drop(&info);
+    EXPECT_EQ(drop.GetSource(), nullptr);
+    EXPECT_EQ(drop.GetState().GetModifiers().GetFlags() & 15u, c.mods) << c.mask;
+    drop.SetDefaultAction(0);
+    EXPECT_EQ(drop.GetDropAction(), c.action) << c.mask;
+  }
+}
+
+TEST_F(NativeDropTest, LocationInTheWindowBecomesGlobal)
+{
+  // The headless screen is 1440 x 900; a window's base has y up from its bottom.
+  Native::Window window(Native::Rect{{100, 200}, {300, 200}});
+  Native::DraggingInfo info;
+  info.location = {10, 20};
+  info.destination = &window;
+  CDrop drop(&info);
+  const Native::Rect screen = PrimaryScreenRect();
+  EXPECT_EQ(drop.GetState().GetPosition(), CPointD(110, screen.size.height - 220));
+  EXPECT_EQ(drop.GetState().GetTime().GetSeconds(), Now());
+  CDrop none(static_cast<const Native::DraggingInfo*>(nullptr));
+  EXPECT_EQ(none.GetDropAction(), 0);
 }
 
 }  // namespace
