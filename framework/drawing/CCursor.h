@@ -82,6 +82,7 @@ void* CreateMultiResolutionImage(const char* name, int state);
 void Beep();
 void BadDesktopClickSound();
 
+// clang-format off
 #define KALVEX_NAMED_CURSORS(X)                                                                                  \
   X(ArrowCursor, 26000) X(CopyArrowCursor, 26001) X(IBeamCursor, 26002) X(BaseBeamCursor, 26003)                 \
   X(CrossCursor, 26004) X(HandCursor, 26005) X(ClosedHandCursor, 26006) X(PointHandCursor, 26007)                \
@@ -101,6 +102,7 @@ void BadDesktopClickSound();
   X(RotateTRCursor, 26061) X(RotateBLCursor, 26062) X(RotateBRCursor, 26063) X(StraightenCursor, 26064)          \
   X(MoveCursor, 26065) X(ScrubCursor, 26066) X(PaintBucketCursor, 26067) X(BWCrossCursor, 26068)                 \
   X(RedEyeCrossCursor, 26069) X(BWMoveCursor, 26070) X(TATCursor, 26071) X(InvisibleCursor, 26072)
+// clang-format on
 
 #define KALVEX_DECLARE_CURSOR(name, id) CIconCursor& name();
 KALVEX_NAMED_CURSORS(KALVEX_DECLARE_CURSOR)

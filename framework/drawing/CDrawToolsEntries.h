@@ -3,6 +3,7 @@
 // Each list calls X(name) once per entry; the accessor is the family's prefix and
 // the name, the factory Make_ and the accessor's name.
 
+// clang-format off
 #define KALVEX_DRAWTOOLS_COLORS(X)                                                                     \
   X(3DFace) X(3DContent) X(3DWorkspace) X(3DDark) X(3DDarkShadow) X(3DShadow) X(3DHighlight) X(3DLight) \
   X(3DTextNormal) X(3DTextInvert) X(3DTextDisabled) X(3DSelect) X(TextSelectedBackground)              \
@@ -19,7 +20,9 @@
   X(SliderKnobOuterStroke) X(Divider) X(EditTextBorder) X(EditTextBorderDisabled) X(AnglePicker)       \
   X(ScrollBarBackground) X(ScrollBarBackgroundDisabled) X(ScrollBarKnob) X(ScrollBarArrow)             \
   X(ScrollBarButtonPressed)
+// clang-format on
 
+// clang-format off
 #define KALVEX_DRAWTOOLS_BRUSHES(X)                                                                   \
   X(Black) X(White) X(Invert) X(Invert50) X(3DFace) X(3DContent) X(3DWorkspace) X(3DDark)             \
   X(3DDarkShadow) X(3DShadow) X(3DHighlight) X(3DLight) X(3DTextNormal) X(3DTextInvert)               \
@@ -27,29 +30,37 @@
   X(DimBorder) X(TabFaceFront) X(TabFaceBack) X(TabFaceFrontClicked) X(TabFaceBackClicked)            \
   X(TabBorderFront) X(TabBehind) X(TabLabelFront) X(TabLabelBack) X(TabLabelFrontClicked)             \
   X(TabLabelBackClicked) X(Divider)
+// clang-format on
 
+// clang-format off
 #define KALVEX_DRAWTOOLS_PENS(X)                                                                      \
   X(Black) X(White) X(Invert) X(Invert50) X(3DFace) X(3DContent) X(3DWorkspace) X(3DDark)             \
   X(3DDarkShadow) X(3DShadow) X(3DHighlight) X(3DLight) X(3DTextNormal) X(3DTextInvert)               \
   X(3DTextDisabled) X(3DSelect) X(WindowFace) X(WindowContent) X(Workspace) X(ActiveBorder)           \
   X(DimBorder) X(TabBorderFront) X(TabBorderBack) X(TabBorderLight) X(TabBorderShadow)                \
   X(TabBodyLight) X(TabBodyShadow)
+// clang-format on
 
+// clang-format off
 #define KALVEX_DRAWTOOLS_FONTS(X)                                                                     \
   X(System) X(Application) X(UI) X(UIBold) X(UIItalic) X(UIBoldItalic) X(UILarge) X(UILargeBold)      \
   X(UILargeItalic) X(UILargeBoldItalic) X(UIMedium) X(UIMediumBold) X(UIMediumItalic)                 \
   X(UIMediumBoldItalic) X(UISmall) X(UISmallBold) X(UISmallItalic) X(UISmallBoldItalic) X(UIMicro)    \
   X(UIMicroBold) X(UIMicroItalic) X(UIMicroBoldItalic)
+// clang-format on
 
+// clang-format off
 #define KALVEX_DRAWTOOLS_ICONS(X)                                                                     \
   X(SliderGrooveLeft) X(SliderGrooveHMid) X(SliderGrooveRight) X(SliderGrooveTop) X(SliderGrooveVMid)  \
   X(SliderGrooveBottom) X(Slider2GrooveLeft) X(Slider2GrooveHMid) X(Slider2GrooveRight)                \
   X(Slider2GrooveTop) X(Slider2GrooveVMid) X(Slider2GrooveBottom) X(Slider3GrooveLeft)                 \
   X(Slider3GrooveHMid) X(Slider3GrooveRight) X(Slider3GrooveTop) X(Slider3GrooveVMid)                  \
   X(Slider3GrooveBottom) X(IconTabFillTop) X(IconTabFillTopFront) X(IconTabFillBottom)
+// clang-format on
 
 // The second drawn scroll-bar look: the horizontal bar's track, thumb pieces,
 // grip and buttons, then the vertical bar's.
+// clang-format off
 #define KALVEX_DRAWTOOLS_ICONSETS(X)                                                                   \
   X(Plus) X(Minus) X(ZoomInMtn) X(ZoomOutMtn) X(Flyout) X(FlyoutX) X(UpDnPopupArrows) X(FolderClose)   \
   X(FolderOpen) X(DiscloseChevronDown) X(DiscloseChevronUp) X(DiscloseRight) X(DiscloseLeft)           \
@@ -69,3 +80,4 @@
   X(SBH_BtnLeft) X(SBH_BtnRight) X(SBV_Background) X(SBV_ThumbTop) X(SBV_ThumbMid) X(SBV_ThumbBottom)  \
   X(SBV_BtnUp) X(SBV_BtnDown) X(IconTabBox) X(IconTabFlyout) X(EmuTabBackCont) X(EmuTabBackEdge)       \
   X(EmuTabFrontCont) X(EmuTabFrontEdge) X(EmuTabDivider) X(EmuTabFlyoutD) X(EmuTabFlyoutL)
+// clang-format on

@@ -79,6 +79,7 @@ public:
   virtual void TrackControl(const CMouseClick&, void*) {}
   virtual void HandleAction(ETrackAction, TTrackData&, void*, short) {}
 
+// clang-format off
 #define KALVEX_CONTROL_HANDLERS(X)                                                                             \
   X(HandleControlHit) X(HandleControlSimulateHit) X(HandleControlHitTest)                                      \
   X(HandleControlApplyBackground) X(HandleControlApplyTextColor) X(HandleControlSetFocusPart)                 \
@@ -86,6 +87,7 @@ public:
   X(HandleControlContextualMenuClick) X(HandleControlClick) X(HandleControlTrack)                            \
   X(HandleControlGetScrollToHereStartPoint) X(HandleControlGetIndicatorDragConstraint)                        \
   X(HandleControlIndicatorMoved) X(HandleControlGhostingFinished) X(HandleControlGetActionProcPart)
+// clang-format on
 #define KALVEX_DECLARE_HANDLER(name) virtual int name(THandlerInfo& info);
   KALVEX_CONTROL_HANDLERS(KALVEX_DECLARE_HANDLER)
 #undef KALVEX_DECLARE_HANDLER
