@@ -44,10 +44,9 @@ struct StrokeScene {
         SurfacesModeManager& planes = *data.GetSurfacesModeManager();
         group = std::make_shared<SurfaceRelations>(&planes, &document, 30, 30, true, nullptr);
         Point<double> const c0(100, 100), c1(2300, 100), c2(100, 1500), c3(2300, 1500);
-        SurfaceBox const box(VanishRay(c0, c1, true, kVP0, VanishRay::kRay1),
-                             VanishRay(c2, c3, true, kVP0, VanishRay::kRay5),
-                             VanishRay(c0, c2, true, kVP1, VanishRay::kRay7),
-                             VanishRay(c1, c3, true, kVP1, VanishRay::kRay3));
+        SurfaceBox const box(
+            VanishRay(c0, c1, true, kVP0, VanishRay::kRay1), VanishRay(c2, c3, true, kVP0, VanishRay::kRay5),
+            VanishRay(c0, c2, true, kVP1, VanishRay::kRay7), VanishRay(c1, c3, true, kVP1, VanishRay::kRay3));
         auto p = std::make_unique<Surface>(box, group, nullptr, false);
         plane = p.get();
         planes.AddSurface(p);
@@ -80,8 +79,8 @@ void CloneStroke(benchmark::State& state)
     Point<double> const at = scene.InPlane(source);
     std::shared_ptr<PseudoClipboard> noClip;
     clone.CreateNewSelection(SurfaceSelection(data.GetSourceImage(), data.GetSourceImage(), scene.plane,
-                                              {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}, noClip,
-                                              true, true));
+                                              {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}, noClip, true,
+                                              true));
     double const step = width / 10.0;
     double total = 0;
     std::int64_t dabs = 0;

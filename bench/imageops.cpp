@@ -65,9 +65,18 @@ void Warp4K(benchmark::State& state, ImageFilterType filter)
     Megapixels(state, double(k4KWidth) * k4KHeight);
 }
 
-void BM_TransformArea4K_Nearest(benchmark::State& state) { Warp4K(state, kNearestFilter); }
-void BM_TransformArea4K_Bilinear(benchmark::State& state) { Warp4K(state, kBilinearFilter); }
-void BM_TransformArea4K_Bicubic(benchmark::State& state) { Warp4K(state, kBicubicFilter); }
+void BM_TransformArea4K_Nearest(benchmark::State& state)
+{
+    Warp4K(state, kNearestFilter);
+}
+void BM_TransformArea4K_Bilinear(benchmark::State& state)
+{
+    Warp4K(state, kBilinearFilter);
+}
+void BM_TransformArea4K_Bicubic(benchmark::State& state)
+{
+    Warp4K(state, kBicubicFilter);
+}
 // Argument: 1 with skipTransparent over a covered destination (the clone stamp's call).
 BENCHMARK(BM_TransformArea4K_Nearest)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformArea4K_Bilinear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -86,8 +95,14 @@ void WarpResident(benchmark::State& state, ImageFilterType filter)
         IUTransformArea(source, destination, destination.Bounds(), m, filter, false, false, nullptr);
     Megapixels(state, 512.0 * 256);
 }
-void BM_TransformAreaResident_Bilinear(benchmark::State& state) { WarpResident(state, kBilinearFilter); }
-void BM_TransformAreaResident_Bicubic(benchmark::State& state) { WarpResident(state, kBicubicFilter); }
+void BM_TransformAreaResident_Bilinear(benchmark::State& state)
+{
+    WarpResident(state, kBilinearFilter);
+}
+void BM_TransformAreaResident_Bicubic(benchmark::State& state)
+{
+    WarpResident(state, kBicubicFilter);
+}
 BENCHMARK(BM_TransformAreaResident_Bilinear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransformAreaResident_Bicubic)->Unit(benchmark::kMicrosecond);
 
@@ -167,8 +182,14 @@ void HealStroke(benchmark::State& state)
             IUBlendLighting(stroke, before, destination, nullptr);
     }
 }
-void BM_HealLightingStroke(benchmark::State& state) { HealStroke<false>(state); }
-void BM_HealColorStroke(benchmark::State& state) { HealStroke<true>(state); }
+void BM_HealLightingStroke(benchmark::State& state)
+{
+    HealStroke<false>(state);
+}
+void BM_HealColorStroke(benchmark::State& state)
+{
+    HealStroke<true>(state);
+}
 BENCHMARK(BM_HealLightingStroke)->Arg(60)->Arg(150)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HealColorStroke)->Arg(60)->Arg(150)->Arg(400)->Unit(benchmark::kMillisecond);
 
@@ -194,7 +215,13 @@ void BM_BoxBlurPass(benchmark::State& state)
         benchmark::DoNotOptimize(engine.BoxBlurNext(Rect<int>(1, 1, size.x - 2, size.y - 2), radius));
     Megapixels(state, double(size.x) * size.y);
 }
-BENCHMARK(BM_BoxBlurPass)->ArgNames({"radius", "w", "h"})->Args({1, 578, 198})->Args({100, 578, 198})->Args({1, 200, 100})->Args({1, 1200, 400})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoxBlurPass)
+    ->ArgNames({"radius", "w", "h"})
+    ->Args({1, 578, 198})
+    ->Args({100, 578, 198})
+    ->Args({1, 200, 100})
+    ->Args({1, 1200, 400})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -209,8 +236,8 @@ void BM_TipCoverageDab(benchmark::State& state)
     TiledImage<MattePixel> tip(Point<int>(254, 254), true);
     IUDrawCircle(tip, 99, 255, 27);
     TransformMatrix matrix(0.78737619877868303, 4.4735103813552865e-05, -629.94120151429161, 3.8341885064864765e-05,
-                           0.78736981157628994, -551.1971914880163, -5.0317448447829115e-08,
-                           -5.0320715442941331e-08, 0.62003172707575505);
+                           0.78736981157628994, -551.1971914880163, -5.0317448447829115e-08, -5.0320715442941331e-08,
+                           0.62003172707575505);
     if (affine)
         matrix = TransformMatrix(1.27, 0.0001, -1016.5, -0.0001, 1.27, -889.3, 0, 0, 1);
     TiledImage<ImagePixel> scratch(Point<int>(2400, 1600), false);

@@ -84,8 +84,14 @@ void QuickScale(benchmark::State& state)
     Megapixels(state, double(size.x) * size.y);
 }
 
-void BM_QuickScale4K_8to8(benchmark::State& state) { QuickScale<ImagePixel>(state); }
-void BM_QuickScale4K_16to8(benchmark::State& state) { QuickScale<ImagePixel16>(state); }
+void BM_QuickScale4K_8to8(benchmark::State& state)
+{
+    QuickScale<ImagePixel>(state);
+}
+void BM_QuickScale4K_16to8(benchmark::State& state)
+{
+    QuickScale<ImagePixel16>(state);
+}
 BENCHMARK(BM_QuickScale4K_8to8)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickScale4K_16to8)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
 
@@ -103,4 +109,4 @@ void BM_QuickScaleCacheResident(benchmark::State& state)
     Megapixels(state, 512.0 * 256);
 }
 BENCHMARK(BM_QuickScaleCacheResident);
-}
+} // namespace

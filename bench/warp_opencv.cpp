@@ -79,8 +79,8 @@ void Side(benchmark::State& state, ImageFilterType filter)
         }
     }
     TransformMatrix const m = PerspectiveMatrix();
-    cv::Mat const matrix = (cv::Mat_<double>(3, 3) << m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6],
-                            m.m[7], m.m[8]);
+    cv::Mat const matrix =
+        (cv::Mat_<double>(3, 3) << m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8]);
     int const flags = OpenCVFilter(filter) | cv::WARP_INVERSE_MAP;
 
     using Clock = std::chrono::steady_clock;
@@ -101,12 +101,30 @@ void Side(benchmark::State& state, ImageFilterType filter)
     state.counters["ratio"] = ours > 0 ? theirs / ours : 0;
 }
 
-void BM_Warp8_Nearest(benchmark::State& state) { Side<ImagePixel>(state, kNearestFilter); }
-void BM_Warp8_Bilinear(benchmark::State& state) { Side<ImagePixel>(state, kBilinearFilter); }
-void BM_Warp8_Bicubic(benchmark::State& state) { Side<ImagePixel>(state, kBicubicFilter); }
-void BM_Warp16_Nearest(benchmark::State& state) { Side<ImagePixel16>(state, kNearestFilter); }
-void BM_Warp16_Bilinear(benchmark::State& state) { Side<ImagePixel16>(state, kBilinearFilter); }
-void BM_Warp16_Bicubic(benchmark::State& state) { Side<ImagePixel16>(state, kBicubicFilter); }
+void BM_Warp8_Nearest(benchmark::State& state)
+{
+    Side<ImagePixel>(state, kNearestFilter);
+}
+void BM_Warp8_Bilinear(benchmark::State& state)
+{
+    Side<ImagePixel>(state, kBilinearFilter);
+}
+void BM_Warp8_Bicubic(benchmark::State& state)
+{
+    Side<ImagePixel>(state, kBicubicFilter);
+}
+void BM_Warp16_Nearest(benchmark::State& state)
+{
+    Side<ImagePixel16>(state, kNearestFilter);
+}
+void BM_Warp16_Bilinear(benchmark::State& state)
+{
+    Side<ImagePixel16>(state, kBilinearFilter);
+}
+void BM_Warp16_Bicubic(benchmark::State& state)
+{
+    Side<ImagePixel16>(state, kBicubicFilter);
+}
 BENCHMARK(BM_Warp8_Nearest)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Warp8_Bilinear)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Warp8_Bicubic)->Unit(benchmark::kMillisecond)->MinTime(2);

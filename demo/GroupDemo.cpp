@@ -84,10 +84,9 @@ void PrintGrid(char const* name, Surface const& plane)
 int RunGroupDemo()
 {
     try {
-        auto const group = std::make_shared<SurfaceRelations>(nullptr, nullptr, kTickDistance, kTickDistance, true,
-                                                              &kCentre);
-        Surface ground(BoxToward(kCorner0, kVP0Location, kVP0, kVP1Location, kVP1, 0.22, 0.18), group, nullptr,
-                       true);
+        auto const group =
+            std::make_shared<SurfaceRelations>(nullptr, nullptr, kTickDistance, kTickDistance, true, &kCentre);
+        Surface ground(BoxToward(kCorner0, kVP0Location, kVP0, kVP1Location, kVP1, 0.22, 0.18), group, nullptr, true);
         // The ground shows two real vanishing points; the group derives the third.
         Point<double> const vp2 = group->GetVanishPoint(kVP2).location;
         // The wall stands on the ground's edge from corner 0 toward vanishing

@@ -201,8 +201,8 @@ int RunToolsDemo()
         // The ground: its near corner at the bottom, its edges running to
         // vanishing points at (-700, 60) and (1900, 60).
         data->SetCurTool(kToolCreatePlane);
-        for (Point<double> corner : {Point<double>(560, 560), Point<double>(245, 435), Point<double>(576, 360),
-                                     Point<double>(895, 435)})
+        for (Point<double> corner :
+             {Point<double>(560, 560), Point<double>(245, 435), Point<double>(576, 360), Point<double>(895, 435)})
             hand.Click(corner);
         SurfacesModeManager* const planes = data->GetSurfacesModeManager();
         if (planes->size() != 1) {

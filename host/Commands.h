@@ -16,15 +16,15 @@ namespace Host {
 enum ExitStatus { kExitApplied = 0, kExitCancelled = 1, kExitHostError = 2, kExitFailure = 3 };
 
 struct CommandLine {
-  std::string command;
-  std::string image;
-  std::string out;
-  std::string selection;
-  std::string clipboard;
-  std::string plugin;
-  std::string settings;
-  std::string script;
-  bool headless = false;
+    std::string command;
+    std::string image;
+    std::string out;
+    std::string selection;
+    std::string clipboard;
+    std::string plugin;
+    std::string settings;
+    std::string script;
+    bool headless = false;
 };
 
 // Throws HostFailure with a usage message.
@@ -39,4 +39,4 @@ std::string DefaultPluginBundle();
 // A short text for a host result code.
 std::string HostErrorText(int code);
 
-}  // namespace Host
+} // namespace Host

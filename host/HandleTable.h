@@ -11,38 +11,38 @@
 namespace Host {
 
 class HandleTable {
- public:
-  static constexpr std::int32_t kMaxHandleSize = 256 << 20;
-  static constexpr std::int64_t kMaxTotalSize = std::int64_t(1) << 30;
+public:
+    static constexpr std::int32_t kMaxHandleSize = 256 << 20;
+    static constexpr std::int64_t kMaxTotalSize = std::int64_t(1) << 30;
 
-  HandleTable() = default;
-  ~HandleTable();
-  HandleTable(const HandleTable&) = delete;
-  HandleTable& operator=(const HandleTable&) = delete;
+    HandleTable() = default;
+    ~HandleTable();
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
 
-  // Null for a negative or too large size, or when memory runs out.
-  HostHandle New(std::int32_t size);
-  HostHandle NewWithBytes(const std::string& bytes);
-  std::int16_t Dispose(HostHandle h);
-  std::int32_t Size(HostHandle h) const;  // 0 for an unknown handle
-  std::int16_t SetSize(HostHandle h, std::int32_t size);
-  char* Lock(HostHandle h);               // null for an unknown handle
-  std::int16_t Unlock(HostHandle h);
+    // Null for a negative or too large size, or when memory runs out.
+    HostHandle New(std::int32_t size);
+    HostHandle NewWithBytes(const std::string& bytes);
+    std::int16_t Dispose(HostHandle h);
+    std::int32_t Size(HostHandle h) const; // 0 for an unknown handle
+    std::int16_t SetSize(HostHandle h, std::int32_t size);
+    char* Lock(HostHandle h); // null for an unknown handle
+    std::int16_t Unlock(HostHandle h);
 
-  bool Knows(HostHandle h) const { return blocks_.count(h) != 0; }
-  bool IsLocked(HostHandle h) const;
-  // The handle's bytes; empty for an unknown handle.
-  std::string Bytes(HostHandle h) const;
-  std::size_t Count() const { return blocks_.size(); }
+    bool Knows(HostHandle h) const { return blocks_.count(h) != 0; }
+    bool IsLocked(HostHandle h) const;
+    // The handle's bytes; empty for an unknown handle.
+    std::string Bytes(HostHandle h) const;
+    std::size_t Count() const { return blocks_.size(); }
 
- private:
-  struct Block {
-    char* data = nullptr;  // the master pointer; the handle points at it
-    std::int32_t size = 0;
-    bool locked = false;
-  };
-  std::unordered_map<HostHandle, std::unique_ptr<Block>> blocks_;
-  std::int64_t total_ = 0;
+private:
+    struct Block {
+        char* data = nullptr; // the master pointer; the handle points at it
+        std::int32_t size = 0;
+        bool locked = false;
+    };
+    std::unordered_map<HostHandle, std::unique_ptr<Block>> blocks_;
+    std::int64_t total_ = 0;
 };
 
-}  // namespace Host
+} // namespace Host

@@ -13,16 +13,16 @@
 namespace Host {
 
 struct Channel {
-  std::string name;
-  int type = 0;  // channel type: 1 to 3 colour, 16 transparency, 19 selection
-  int depth = 8;
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> samples;       // row after row, native 16-bit values at depth 16
-  std::vector<std::uint16_t> fileSamples;  // depth 16: the file's samples
+    std::string name;
+    int type = 0; // channel type: 1 to 3 colour, 16 transparency, 19 selection
+    int depth = 8;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> samples; // row after row, native 16-bit values at depth 16
+    std::vector<std::uint16_t> fileSamples; // depth 16: the file's samples
 
-  std::size_t SampleBytes() const { return std::size_t(depth / 8); }
-  std::uint16_t HostValue(std::size_t i) const;
+    std::size_t SampleBytes() const { return std::size_t(depth / 8); }
+    std::uint16_t HostValue(std::size_t i) const;
 };
 
 // 16-bit file samples to the host's range and back, each rounded to the nearest.
@@ -30,31 +30,31 @@ std::uint16_t FileToHost16(std::uint16_t v);
 std::uint16_t HostToFile16(std::uint16_t h);
 
 class HostDocument {
- public:
-  // Throws HostFailure for a selection of another size.
-  static std::unique_ptr<HostDocument> FromPng(const PngImage& image, const std::string& name);
-  void SetSelection(const PngImage& mask, const std::string& maskName);
+public:
+    // Throws HostFailure for a selection of another size.
+    static std::unique_ptr<HostDocument> FromPng(const PngImage& image, const std::string& name);
+    void SetSelection(const PngImage& mask, const std::string& maskName);
 
-  // The layer as a PNG image of the input depth, RGBA when it has transparency.
-  PngImage ToPng() const;
+    // The layer as a PNG image of the input depth, RGBA when it has transparency.
+    PngImage ToPng() const;
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  int Depth() const { return depth_; }
-  int Mode() const { return depth_ == 16 ? 11 : 3; }
-  bool HasTransparency() const { return layer_.size() == 4; }
-  const std::string& Name() const { return name_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Depth() const { return depth_; }
+    int Mode() const { return depth_ == 16 ? 11 : 3; }
+    bool HasTransparency() const { return layer_.size() == 4; }
+    const std::string& Name() const { return name_; }
 
-  std::vector<std::unique_ptr<Channel>>& Layer() { return layer_; }
-  Channel* Selection() { return selection_.get(); }
+    std::vector<std::unique_ptr<Channel>>& Layer() { return layer_; }
+    Channel* Selection() { return selection_.get(); }
 
- private:
-  std::string name_;
-  int width_ = 0;
-  int height_ = 0;
-  int depth_ = 8;
-  std::vector<std::unique_ptr<Channel>> layer_;
-  std::unique_ptr<Channel> selection_;
+private:
+    std::string name_;
+    int width_ = 0;
+    int height_ = 0;
+    int depth_ = 8;
+    std::vector<std::unique_ptr<Channel>> layer_;
+    std::unique_ptr<Channel> selection_;
 };
 
-}  // namespace Host
+} // namespace Host

@@ -7,8 +7,8 @@
 namespace Host {
 
 class HostFailure : public std::runtime_error {
- public:
-  explicit HostFailure(const std::string& message) : std::runtime_error(message) {}
+public:
+    explicit HostFailure(const std::string& message) : std::runtime_error(message) {}
 };
 
-}  // namespace Host
+} // namespace Host

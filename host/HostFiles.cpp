@@ -15,135 +15,179 @@ constexpr char kSidecarMagic[8] = {'M', 'R', 'W', 'K', 'S', 'I', 'D', 'E'};
 constexpr char kStateMagic[8] = {'M', 'R', 'W', 'K', 'S', 'T', 'A', 'T'};
 constexpr std::uint32_t kVersion = 1;
 
-void PutU32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+void PutU32(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
 class Reader {
- public:
-  Reader(const std::string& bytes, const char* what) : bytes_(bytes), what_(what) {}
-  void Magic(const char (&magic)[8]) {
-    if (bytes_.size() < 8 || std::memcmp(bytes_.data(), magic, 8) != 0) Fail("not a file of this kind");
-    at_ = 8;
-  }
-  std::uint32_t U32() {
-    Need(4);
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= std::uint32_t(std::uint8_t(bytes_[at_ + std::size_t(i)])) << (8 * i);
-    at_ += 4;
-    return v;
-  }
-  std::uint8_t U8() {
-    Need(1);
-    return std::uint8_t(bytes_[at_++]);
-  }
-  std::string Bytes(std::uint32_t n) {
-    Need(n);
-    std::string s = bytes_.substr(at_, n);
-    at_ += n;
-    return s;
-  }
-  void End() {
-    if (at_ != bytes_.size()) Fail("bytes after the end of the data");
-  }
-  [[noreturn]] void Fail(const std::string& why) { throw HostFailure(std::string(what_) + ": " + why); }
+public:
+    Reader(const std::string& bytes, const char* what) : bytes_(bytes), what_(what) {}
+    void Magic(const char (&magic)[8])
+    {
+        if (bytes_.size() < 8 || std::memcmp(bytes_.data(), magic, 8) != 0)
+            Fail("not a file of this kind");
+        at_ = 8;
+    }
+    std::uint32_t U32()
+    {
+        Need(4);
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(std::uint8_t(bytes_[at_ + std::size_t(i)])) << (8 * i);
+        at_ += 4;
+        return v;
+    }
+    std::uint8_t U8()
+    {
+        Need(1);
+        return std::uint8_t(bytes_[at_++]);
+    }
+    std::string Bytes(std::uint32_t n)
+    {
+        Need(n);
+        std::string s = bytes_.substr(at_, n);
+        at_ += n;
+        return s;
+    }
+    void End()
+    {
+        if (at_ != bytes_.size())
+            Fail("bytes after the end of the data");
+    }
+    [[noreturn]] void Fail(const std::string& why) { throw HostFailure(std::string(what_) + ": " + why); }
 
- private:
-  void Need(std::size_t n) {
-    if (bytes_.size() - at_ < n) Fail("truncated at byte " + std::to_string(at_));
-  }
-  const std::string& bytes_;
-  const char* what_;
-  std::size_t at_ = 0;
+private:
+    void Need(std::size_t n)
+    {
+        if (bytes_.size() - at_ < n)
+            Fail("truncated at byte " + std::to_string(at_));
+    }
+    const std::string& bytes_;
+    const char* what_;
+    std::size_t at_ = 0;
 };
 
-std::string HomeFolder(const char* variable, const char* fallback) {
-  const char* v = getenv(variable);
-  if (v && v[0] == '/') return v;
-  const char* home = getenv("HOME");
-  if (!home || home[0] != '/') throw HostFailure(std::string("neither ") + variable + " nor HOME names a folder");
-  return std::string(home) + fallback;
+std::string HomeFolder(const char* variable, const char* fallback)
+{
+    const char* v = getenv(variable);
+    if (v && v[0] == '/')
+        return v;
+    const char* home = getenv("HOME");
+    if (!home || home[0] != '/')
+        throw HostFailure(std::string("neither ") + variable + " nor HOME names a folder");
+    return std::string(home) + fallback;
 }
 
-}  // namespace
+} // namespace
 
-SidecarContents ParseSidecar(const std::string& bytes) {
-  Reader r(bytes, "sidecar");
-  if (bytes.size() > kMaxSidecarBytes) r.Fail("too long");
-  r.Magic(kSidecarMagic);
-  if (r.U32() != kVersion) r.Fail("unknown version");
-  SidecarContents c;
-  std::uint32_t types = r.U32();
-  if (types > std::uint32_t(ResourceStore::kMaxTypes)) r.Fail("too many resource types");
-  for (std::uint32_t t = 0; t < types; ++t) {
-    std::uint32_t type = r.U32();
-    // Types come in ascending order, each once, as they are written.
-    if (!c.resources.empty() && type <= c.resources.rbegin()->first) r.Fail("resource types out of order");
-    std::uint32_t count = r.U32();
-    if (count == 0 || count > std::uint32_t(ResourceStore::kMaxPerType)) r.Fail("a bad resource count");
-    std::vector<std::string>& list = c.resources[type];
-    for (std::uint32_t i = 0; i < count; ++i) list.push_back(r.Bytes(r.U32()));
-  }
-  std::uint8_t hasDescriptor = r.U8();
-  if (hasDescriptor > 1) r.Fail("a bad descriptor flag");
-  if (hasDescriptor) c.descriptor = r.Bytes(r.U32());
-  r.End();
-  return c;
-}
-
-std::string FormatSidecar(const SidecarContents& c) {
-  std::string out(kSidecarMagic, 8);
-  PutU32(out, kVersion);
-  std::uint32_t types = 0;
-  for (auto& [type, list] : c.resources) types += list.empty() ? 0 : 1;
-  PutU32(out, types);
-  for (auto& [type, list] : c.resources) {
-    if (list.empty()) continue;
-    PutU32(out, type);
-    PutU32(out, std::uint32_t(list.size()));
-    for (auto& bytes : list) {
-      PutU32(out, std::uint32_t(bytes.size()));
-      out += bytes;
+SidecarContents ParseSidecar(const std::string& bytes)
+{
+    Reader r(bytes, "sidecar");
+    if (bytes.size() > kMaxSidecarBytes)
+        r.Fail("too long");
+    r.Magic(kSidecarMagic);
+    if (r.U32() != kVersion)
+        r.Fail("unknown version");
+    SidecarContents c;
+    std::uint32_t types = r.U32();
+    if (types > std::uint32_t(ResourceStore::kMaxTypes))
+        r.Fail("too many resource types");
+    for (std::uint32_t t = 0; t < types; ++t) {
+        std::uint32_t type = r.U32();
+        // Types come in ascending order, each once, as they are written.
+        if (!c.resources.empty() && type <= c.resources.rbegin()->first)
+            r.Fail("resource types out of order");
+        std::uint32_t count = r.U32();
+        if (count == 0 || count > std::uint32_t(ResourceStore::kMaxPerType))
+            r.Fail("a bad resource count");
+        std::vector<std::string>& list = c.resources[type];
+        for (std::uint32_t i = 0; i < count; ++i)
+            list.push_back(r.Bytes(r.U32()));
     }
-  }
-  out.push_back(c.descriptor ? 1 : 0);
-  if (c.descriptor) {
-    PutU32(out, std::uint32_t(c.descriptor->size()));
-    out += *c.descriptor;
-  }
-  if (out.size() > kMaxSidecarBytes) throw HostFailure("sidecar: the resources are too large to keep");
-  return out;
+    std::uint8_t hasDescriptor = r.U8();
+    if (hasDescriptor > 1)
+        r.Fail("a bad descriptor flag");
+    if (hasDescriptor)
+        c.descriptor = r.Bytes(r.U32());
+    r.End();
+    return c;
 }
 
-std::optional<std::string> ParseState(const std::string& bytes) {
-  Reader r(bytes, "state file");
-  if (bytes.size() > kMaxStateBytes) r.Fail("too long");
-  r.Magic(kStateMagic);
-  if (r.U32() != kVersion) r.Fail("unknown version");
-  std::uint8_t present = r.U8();
-  if (present > 1) r.Fail("a bad slot flag");
-  std::optional<std::string> slot;
-  if (present) slot = r.Bytes(r.U32());
-  r.End();
-  return slot;
+std::string FormatSidecar(const SidecarContents& c)
+{
+    std::string out(kSidecarMagic, 8);
+    PutU32(out, kVersion);
+    std::uint32_t types = 0;
+    for (auto& [type, list] : c.resources)
+        types += list.empty() ? 0 : 1;
+    PutU32(out, types);
+    for (auto& [type, list] : c.resources) {
+        if (list.empty())
+            continue;
+        PutU32(out, type);
+        PutU32(out, std::uint32_t(list.size()));
+        for (auto& bytes : list) {
+            PutU32(out, std::uint32_t(bytes.size()));
+            out += bytes;
+        }
+    }
+    out.push_back(c.descriptor ? 1 : 0);
+    if (c.descriptor) {
+        PutU32(out, std::uint32_t(c.descriptor->size()));
+        out += *c.descriptor;
+    }
+    if (out.size() > kMaxSidecarBytes)
+        throw HostFailure("sidecar: the resources are too large to keep");
+    return out;
 }
 
-std::string FormatState(const std::optional<std::string>& slot) {
-  std::string out(kStateMagic, 8);
-  PutU32(out, kVersion);
-  out.push_back(slot ? 1 : 0);
-  if (slot) {
-    PutU32(out, std::uint32_t(slot->size()));
-    out += *slot;
-  }
-  if (out.size() > kMaxStateBytes) throw HostFailure("state file: the data slot is too large to keep");
-  return out;
+std::optional<std::string> ParseState(const std::string& bytes)
+{
+    Reader r(bytes, "state file");
+    if (bytes.size() > kMaxStateBytes)
+        r.Fail("too long");
+    r.Magic(kStateMagic);
+    if (r.U32() != kVersion)
+        r.Fail("unknown version");
+    std::uint8_t present = r.U8();
+    if (present > 1)
+        r.Fail("a bad slot flag");
+    std::optional<std::string> slot;
+    if (present)
+        slot = r.Bytes(r.U32());
+    r.End();
+    return slot;
 }
 
-std::string SidecarPath(const std::string& imagePath) { return imagePath + ".marrowick"; }
+std::string FormatState(const std::optional<std::string>& slot)
+{
+    std::string out(kStateMagic, 8);
+    PutU32(out, kVersion);
+    out.push_back(slot ? 1 : 0);
+    if (slot) {
+        PutU32(out, std::uint32_t(slot->size()));
+        out += *slot;
+    }
+    if (out.size() > kMaxStateBytes)
+        throw HostFailure("state file: the data slot is too large to keep");
+    return out;
+}
 
-std::string StateFilePath() { return HomeFolder("XDG_STATE_HOME", "/.local/state") + "/marrowick-host/state"; }
+std::string SidecarPath(const std::string& imagePath)
+{
+    return imagePath + ".marrowick";
+}
 
-std::string DataFolderPath() { return HomeFolder("XDG_DATA_HOME", "/.local/share") + "/marrowick-host"; }
+std::string StateFilePath()
+{
+    return HomeFolder("XDG_STATE_HOME", "/.local/state") + "/marrowick-host/state";
+}
 
-}  // namespace Host
+std::string DataFolderPath()
+{
+    return HomeFolder("XDG_DATA_HOME", "/.local/share") + "/marrowick-host";
+}
+
+} // namespace Host

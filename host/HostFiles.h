@@ -15,9 +15,9 @@ constexpr std::size_t kMaxSidecarBytes = 64u << 20;
 constexpr std::size_t kMaxStateBytes = 16u << 20;
 
 struct SidecarContents {
-  std::map<std::uint32_t, std::vector<std::string>> resources;
-  std::optional<std::string> descriptor;
-  bool operator==(const SidecarContents&) const = default;
+    std::map<std::uint32_t, std::vector<std::string>> resources;
+    std::optional<std::string> descriptor;
+    bool operator==(const SidecarContents&) const = default;
 };
 
 // Throw HostFailure with a clear message for anything malformed.
@@ -35,4 +35,4 @@ std::string StateFilePath();
 // $XDG_DATA_HOME/marrowick-host ($HOME/.local/share when unset or relative).
 std::string DataFolderPath();
 
-}  // namespace Host
+} // namespace Host

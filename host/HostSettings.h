@@ -11,13 +11,13 @@
 namespace Host {
 
 struct HostSettings {
-  std::map<std::uint32_t, std::intptr_t> properties;
-  std::uint8_t foreground[3] = {0, 0, 0};
-  std::uint8_t background[3] = {255, 255, 255};
-  std::int32_t maxSpace = 1 << 30;
-  std::int32_t bufferSpace = 0;
-  bool hasScratchVolumes = false;
-  std::vector<std::int32_t> scratchVolumes;
+    std::map<std::uint32_t, std::intptr_t> properties;
+    std::uint8_t foreground[3] = {0, 0, 0};
+    std::uint8_t background[3] = {255, 255, 255};
+    std::int32_t maxSpace = 1 << 30;
+    std::int32_t bufferSpace = 0;
+    bool hasScratchVolumes = false;
+    std::vector<std::int32_t> scratchVolumes;
 };
 
 constexpr std::size_t kMaxScratchVolumes = 64;
@@ -28,4 +28,4 @@ constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 HostSettings ParseSettings(const std::string& text);
 HostSettings ReadSettings(const std::string& path);
 
-}  // namespace Host
+} // namespace Host

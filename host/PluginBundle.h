@@ -9,24 +9,24 @@
 namespace Host {
 
 class PluginBundle {
- public:
-  // Throws HostFailure when the bundle, its library or its entry is missing.
-  explicit PluginBundle(const std::string& bundlePath);
-  ~PluginBundle();
-  PluginBundle(const PluginBundle&) = delete;
-  PluginBundle& operator=(const PluginBundle&) = delete;
+public:
+    // Throws HostFailure when the bundle, its library or its entry is missing.
+    explicit PluginBundle(const std::string& bundlePath);
+    ~PluginBundle();
+    PluginBundle(const PluginBundle&) = delete;
+    PluginBundle& operator=(const PluginBundle&) = delete;
 
-  PluginEntryProc Entry() const { return entry_; }
-  const std::string& LibraryPath() const { return library_; }
-  void* Handle() const { return handle_; }
+    PluginEntryProc Entry() const { return entry_; }
+    const std::string& LibraryPath() const { return library_; }
+    void* Handle() const { return handle_; }
 
-  // NAME.so inside NAME.plugin, from the bundle's canonical path.
-  static std::string LibraryIn(const std::string& bundlePath);
+    // NAME.so inside NAME.plugin, from the bundle's canonical path.
+    static std::string LibraryIn(const std::string& bundlePath);
 
- private:
-  std::string library_;
-  void* handle_ = nullptr;
-  PluginEntryProc entry_ = nullptr;
+private:
+    std::string library_;
+    void* handle_ = nullptr;
+    PluginEntryProc entry_ = nullptr;
 };
 
-}  // namespace Host
+} // namespace Host

@@ -19,4 +19,4 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes, unsi
 // Makes the folder and its missing parents (mode 0700 for the ones made).
 void MakeFolders(const std::string& path);
 
-}  // namespace Host
+} // namespace Host

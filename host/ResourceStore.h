@@ -11,26 +11,26 @@
 namespace Host {
 
 class ResourceStore {
- public:
-  static constexpr int kMaxPerType = 1000;
-  static constexpr int kMaxTypes = 256;
+public:
+    static constexpr int kMaxPerType = 1000;
+    static constexpr int kMaxTypes = 256;
 
-  explicit ResourceStore(HandleTable& handles) : handles_(handles) {}
+    explicit ResourceStore(HandleTable& handles) : handles_(handles) {}
 
-  std::int16_t Count(std::uint32_t type) const;
-  HostHandle Get(std::uint32_t type, std::int16_t index);
-  std::int16_t Delete(std::uint32_t type, std::int16_t index);
-  std::int16_t Add(std::uint32_t type, HostHandle data);
+    std::int16_t Count(std::uint32_t type) const;
+    HostHandle Get(std::uint32_t type, std::int16_t index);
+    std::int16_t Delete(std::uint32_t type, std::int16_t index);
+    std::int16_t Add(std::uint32_t type, HostHandle data);
 
-  // Direct access for the sidecar file.
-  using Contents = std::map<std::uint32_t, std::vector<std::string>>;
-  const Contents& All() const { return resources_; }
-  void Replace(const Contents& contents) { resources_ = contents; }
-  void AddBytes(std::uint32_t type, const std::string& bytes) { resources_[type].push_back(bytes); }
+    // Direct access for the sidecar file.
+    using Contents = std::map<std::uint32_t, std::vector<std::string>>;
+    const Contents& All() const { return resources_; }
+    void Replace(const Contents& contents) { resources_ = contents; }
+    void AddBytes(std::uint32_t type, const std::string& bytes) { resources_[type].push_back(bytes); }
 
- private:
-  HandleTable& handles_;
-  Contents resources_;
+private:
+    HandleTable& handles_;
+    Contents resources_;
 };
 
-}  // namespace Host
+} // namespace Host

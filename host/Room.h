@@ -14,4 +14,4 @@ PngImage MakeRoom();
 std::string RoomPath();
 void EnsureRoom(const std::string& path);
 
-}  // namespace Host
+} // namespace Host

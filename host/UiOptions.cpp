@@ -4,12 +4,13 @@
 
 namespace Host {
 
-void ShareUiOptions(const UiOptions& options) {
-  setenv(kBackEndVariable, options.headless ? "headless" : "desktop", 1);
-  if (options.script.empty())
-    unsetenv(kScriptVariable);
-  else
-    setenv(kScriptVariable, options.script.c_str(), 1);
+void ShareUiOptions(const UiOptions& options)
+{
+    setenv(kBackEndVariable, options.headless ? "headless" : "desktop", 1);
+    if (options.script.empty())
+        unsetenv(kScriptVariable);
+    else
+        setenv(kScriptVariable, options.script.c_str(), 1);
 }
 
-}  // namespace Host
+} // namespace Host

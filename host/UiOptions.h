@@ -7,15 +7,15 @@
 
 namespace Host {
 
-constexpr const char* kBackEndVariable = "ORTHELION_DISPLAY";      // "desktop" or "headless"
-constexpr const char* kScriptVariable = "ORTHELION_EVENT_SCRIPT";  // a path, or unset
+constexpr const char* kBackEndVariable = "ORTHELION_DISPLAY"; // "desktop" or "headless"
+constexpr const char* kScriptVariable = "ORTHELION_EVENT_SCRIPT"; // a path, or unset
 
 struct UiOptions {
-  bool headless = false;
-  std::string script;
+    bool headless = false;
+    std::string script;
 };
 
 // Sets (or clears) the variables for the plug-in loaded after it.
 void ShareUiOptions(const UiOptions& options);
 
-}  // namespace Host
+} // namespace Host

@@ -5,7 +5,8 @@
 
 #include "host/Commands.h"
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return Host::RunCommand(args, std::cerr);
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return Host::RunCommand(args, std::cerr);
 }

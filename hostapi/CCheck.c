@@ -10,4 +10,7 @@
 _Static_assert(sizeof(HostRect) == 8, "16-bit rectangles");
 _Static_assert(offsetof(HandleProcs, newHandle) == 8, "routines follow the version and count");
 
-int MarrowickHostApiCompilesAsC(void) { return (int)sizeof(FilterRecord); }
+int MarrowickHostApiCompilesAsC(void)
+{
+    return (int)sizeof(FilterRecord);
+}

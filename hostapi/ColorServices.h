@@ -11,18 +11,18 @@ extern "C" {
 enum { kColorServicesChooseColor = 0 };
 
 typedef struct ColorServicesInfo {
-  int32_t infoSize; /* 56 */
-  int16_t selector;
-  int16_t sourceSpace;
-  int16_t resultSpace;
-  uint8_t resultGamutFlag;
-  uint8_t resultInGamut;
-  uint8_t unused[4];
-  void* reservedSourceInfo;
-  void* reservedResultInfo;
-  uint16_t components[4];
-  void* reserved;
-  void* prompt;
+    int32_t infoSize; /* 56 */
+    int16_t selector;
+    int16_t sourceSpace;
+    int16_t resultSpace;
+    uint8_t resultGamutFlag;
+    uint8_t resultInGamut;
+    uint8_t unused[4];
+    void* reservedSourceInfo;
+    void* reservedResultInfo;
+    uint16_t components[4];
+    void* reserved;
+    void* prompt;
 } ColorServicesInfo;
 
 #define COLOR_SERVICES_INFO_SIZE 56

@@ -18,4 +18,7 @@ static_assert(offsetof(TokstringSuite1, lengthUTF16) == 8 + 17 * sizeof(void*), 
 static_assert(offsetof(ActionDescriptorSuite5, putString) == 8 + 41 * sizeof(void*), "forty-second routine");
 static_assert(offsetof(HelpSuite2, isConsumerEdition) == 8 + 9 * sizeof(void*), "tenth routine");
 
-int MarrowickHostApiCompilesAsCxx() { return MarrowickHostApiCompilesAsC() == int(sizeof(FilterRecord)) ? 0 : 1; }
+int MarrowickHostApiCompilesAsCxx()
+{
+    return MarrowickHostApiCompilesAsC() == int(sizeof(FilterRecord)) ? 0 : 1;
+}

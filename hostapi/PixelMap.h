@@ -9,46 +9,46 @@ extern "C" {
 #endif
 
 typedef struct QXPixelMask {
-  struct QXPixelMask* next;
-  void* maskData;
-  int32_t rowBytes;
-  int32_t colBytes;
-  int32_t maskDescription; /* 0: a plain transparency mask */
+    struct QXPixelMask* next;
+    void* maskData;
+    int32_t rowBytes;
+    int32_t colBytes;
+    int32_t maskDescription; /* 0: a plain transparency mask */
 } QXPixelMask;
 
 typedef struct QXPixelMatte {
-  int32_t red, green, blue;
+    int32_t red, green, blue;
 } QXPixelMatte;
 
 /* Version 1 maps carry no masks; version 2 and above may. */
 typedef struct QXPixelMap {
-  int32_t version;
-  HostRect32 bounds;
-  int32_t imageMode;
-  int32_t rowBytes;
-  int32_t colBytes;
-  int32_t planeBytes;
-  void* baseAddr;
-  QXPixelMatte* mat;
-  QXPixelMask* masks;
-  int32_t maskPhaseRow;
-  int32_t maskPhaseCol;
+    int32_t version;
+    HostRect32 bounds;
+    int32_t imageMode;
+    int32_t rowBytes;
+    int32_t colBytes;
+    int32_t planeBytes;
+    void* baseAddr;
+    QXPixelMatte* mat;
+    QXPixelMask* masks;
+    int32_t maskPhaseRow;
+    int32_t maskPhaseCol;
 } QXPixelMap;
 
 /* The memory behind a graphics context: 32-bit pixels, bytes A, R, G, B. */
 typedef struct DisplayBitmap {
-  void* pixels;
-  int32_t width;
-  int32_t height;
-  int32_t rowBytes;
+    void* pixels;
+    int32_t width;
+    int32_t height;
+    int32_t rowBytes;
 } DisplayBitmap;
 
 /* What the plug-in hands the display-pixels proc: its graphics context, the destination
    (top and left are the drawing offset), and the bitmap memory the host draws into. */
 typedef struct DisplayContext {
-  void* graphicsContext;
-  int32_t top, left, bottom, right;
-  DisplayBitmap* bitmap;
+    void* graphicsContext;
+    int32_t top, left, bottom, right;
+    DisplayBitmap* bitmap;
 } DisplayContext;
 
 #ifdef __cplusplus

@@ -16,15 +16,15 @@ namespace Orthelion::Tools {
 // A description that cannot be compiled; the text names the file and line.
 class DescriptionError : public std::runtime_error {
 public:
-  using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;
 };
 
 struct ResourceEntry {
-  std::uint32_t type = 0;
-  std::int16_t id = 0;
-  std::optional<std::string> name;
-  std::string file;  // relative to the description's folder
-  int line = 0;
+    std::uint32_t type = 0;
+    std::int16_t id = 0;
+    std::optional<std::string> name;
+    std::string file; // relative to the description's folder
+    int line = 0;
 };
 
 // Parses description text; source names it in errors. Blank lines and lines whose
@@ -54,4 +54,4 @@ std::string MakeDependencyList(const std::string& target, const std::vector<std:
 // first and take them only when both were written, so a failure changes neither.
 void CompileToFiles(const std::string& descriptionPath, const std::string& output, const std::string& depfile);
 
-}  // namespace Orthelion::Tools
+} // namespace Orthelion::Tools

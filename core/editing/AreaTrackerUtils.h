@@ -25,8 +25,7 @@ Point<double> Mapped(TransformMatrix const& matrix, Point<double> const& point);
 // The first plane in the planes manager's hit-test order (selected planes
 // first) whose quad holds the point; with a group, only its planes count.
 // Null when none does.
-Surface* FindSurfaceUnderPoint(Document& document, Point<double> const& point,
-                               SurfaceRelations const* group = nullptr);
+Surface* FindSurfaceUnderPoint(Document& document, Point<double> const& point, SurfaceRelations const* group = nullptr);
 // Makes the plane the only selected plane unless it is selected already.
 void SelectSurfaceAlone(Document& document, Surface* plane);
 void DeselectAllSurfaces(Document& document);

@@ -40,8 +40,8 @@ namespace {
 
 bool Fits(ImageReference<TiledImage> const& record, ImageReference<TiledImage> const& target)
 {
-    return record.GetReferenceType() != kReferenceEmpty && record.GetReferenceType() == target.GetReferenceType() &&
-           record.Size() == target.Size();
+    return record.GetReferenceType() != kReferenceEmpty && record.GetReferenceType() == target.GetReferenceType()
+        && record.Size() == target.Size();
 }
 
 // A kept dab image with more tiles than this is dropped rather than kept.
@@ -160,8 +160,7 @@ BrushDeed::BrushDeed(Document& document, SurfaceSelection const& selection, Imag
     : MultiSurfaceImageDeed(document, selection, target, !preview), mStrokeRecord(strokeRecord),
       mSourceCopy(sourceCopy), mHealImage(healImage), mFilter(filter), mPreviewDab(preview), mBlending(blending),
       mWidth(width), mHardness(hardness), mOpacity(opacity)
-{
-}
+{}
 
 BrushDeed::~BrushDeed() = default;
 
@@ -182,8 +181,8 @@ void BrushDeed::SetupImageOperation()
 {
     mPiecesDrawn = 0;
     TipSize const tip = CalcTipSize(mWidth, mHardness);
-    if (sCachedBrushMatte && sCachedBrushMatte->Size() == Point<int>(tip.side, tip.side) &&
-        sCachedHardness == mHardness && sCachedOpacity == mOpacity) {
+    if (sCachedBrushMatte && sCachedBrushMatte->Size() == Point<int>(tip.side, tip.side) && sCachedHardness == mHardness
+        && sCachedOpacity == mOpacity) {
         return;
     }
     // Drawn aside first, so that a failure keeps the previous tip.
@@ -216,7 +215,8 @@ void BrushDeed::ResampleCovered(ImageReference<TiledImage> const& from, ImageRef
         return;
     }
     std::vector<std::pair<int, int>> spans;
-    if (Spans(scratch, clipped, [](std::uint32_t a) { return a != 0; }, spans)) {
+    if (Spans(
+            scratch, clipped, [](std::uint32_t a) { return a != 0; }, spans)) {
         IUTransformCovered(from, scratch, clipped, spans, destToSource, filter);
     }
 }
@@ -269,8 +269,8 @@ std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceCoverage(Rect<int> c
 
 std::unique_ptr<ImageReference<TiledImage>> BrushDeed::NewDabImage(Point<int> size) const
 {
-    if (!mPreviewDab && sSpareDabImage && sSpareDabImage->Size() == size &&
-        sSpareDabImage->GetReferenceType() == GetTarget()->GetReferenceType()) {
+    if (!mPreviewDab && sSpareDabImage && sSpareDabImage->Size() == size
+        && sSpareDabImage->GetReferenceType() == GetTarget()->GetReferenceType()) {
         return std::move(sSpareDabImage);
     }
     return std::make_unique<ImageReference<TiledImage>>(*GetTarget(), size, false);

@@ -29,8 +29,8 @@ public:
     // stroke; the source copy and the heal image may be null within one).
     BrushDeed(Document& document, SurfaceSelection const& selection, ImageReference<TiledImage>* target,
               ImageFilterType filter, bool preview, ImageReference<TiledImage>* strokeRecord,
-              ImageReference<TiledImage>* sourceCopy, ImageReference<TiledImage>* healImage, int width,
-              int hardness, int opacity, int blending);
+              ImageReference<TiledImage>* sourceCopy, ImageReference<TiledImage>* healImage, int width, int hardness,
+              int opacity, int blending);
     ~BrushDeed() override;
 
     void RedoSelf() override;

@@ -24,7 +24,6 @@ struct ClearBrushSelectionMessage {
     SurfaceSelection const& selection;
 };
 
-struct ChangeBrushParamsMessage {
-};
+struct ChangeBrushParamsMessage {};
 
 } // namespace Tavolin

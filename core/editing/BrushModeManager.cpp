@@ -33,20 +33,18 @@ Point<double> Mid(Point<double> const& a, Point<double> const& b)
 
 bool Fits(ImageReference<TiledImage> const& record, ImageReference<TiledImage> const& target)
 {
-    return record.GetReferenceType() != kReferenceEmpty && record.GetReferenceType() == target.GetReferenceType() &&
-           record.Size() == target.Size();
+    return record.GetReferenceType() != kReferenceEmpty && record.GetReferenceType() == target.GetReferenceType()
+        && record.Size() == target.Size();
 }
 
 } // namespace
 
 BrushModeManager::BrushModeManager(Document* document)
-    : mDocument(document),
-      mNewSelectionBroadcaster(std::make_unique<Broadcaster<NewBrushSelectionMessage const&>>()),
+    : mDocument(document), mNewSelectionBroadcaster(std::make_unique<Broadcaster<NewBrushSelectionMessage const&>>()),
       mClearBroadcaster(std::make_unique<Broadcaster<ClearBrushSelectionMessage const&>>()),
       mChangeBroadcaster(std::make_unique<Broadcaster<ChangeBrushSelectionMessage const&>>()),
       mParamsBroadcaster(std::make_unique<Broadcaster<ChangeBrushParamsMessage const&>>())
-{
-}
+{}
 
 BrushModeManager::~BrushModeManager() = default;
 
@@ -182,11 +180,11 @@ int BrushModeManager::GetDestBrushSize(Line<double> const& line, bool placeAtSta
     for (std::size_t i = 0; i < edges.size(); ++i) {
         Point<double> crossing;
         distance[i] = CrossLines(line.start, direction, edges[i].start, edges[i].end - edges[i].start, crossing)
-                          ? PointDistance(centre, crossing)
-                          : kParallelEdgeDistance;
+            ? PointDistance(centre, crossing)
+            : kParallelEdgeDistance;
     }
-    std::size_t const first = static_cast<std::size_t>(std::min_element(distance.begin(), distance.end()) -
-                                                       distance.begin());
+    std::size_t const first =
+        static_cast<std::size_t>(std::min_element(distance.begin(), distance.end()) - distance.begin());
     double second = kParallelEdgeDistance * 2;
     for (std::size_t i = 0; i < distance.size(); ++i) {
         if (i != first) {
@@ -340,8 +338,8 @@ void BrushModeManager::ExitBrushing()
     std::exception_ptr failure;
     if (mStrokeRecord && mBrushingDeed) {
         if (!Fits(*mStrokeRecord, *mBrushingDeed->GetTarget())) {
-            failure = std::make_exception_ptr(
-                std::logic_error("The stroke record does not fit the image. (ExitBrushing)"));
+            failure =
+                std::make_exception_ptr(std::logic_error("The stroke record does not fit the image. (ExitBrushing)"));
         } else {
             try {
                 mBrushingDeed->EditCleanup(mStrokeRecord);
@@ -453,8 +451,8 @@ void BrushModeManager::RestoreState()
 
 void BrushModeManager::ListenToMessage(RemoveSurfaceMessage const& message)
 {
-    if (mSelection && (message.surface == mSelection->GetSourceSurface() ||
-                       message.surface == mSelection->GetDestSurface())) {
+    if (mSelection
+        && (message.surface == mSelection->GetSourceSurface() || message.surface == mSelection->GetDestSurface())) {
         ResetSelection();
         ReleasePreview(true, false);
     }

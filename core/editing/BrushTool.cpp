@@ -17,8 +17,7 @@ namespace Tavolin {
 
 BrushTool::BrushTool(Document* document, LayeredView* view, CloneBrushLayer* layer)
     : DelegatingTracker(view), mDocument(document), mLayer(layer)
-{
-}
+{}
 
 BrushTool::~BrushTool() = default;
 

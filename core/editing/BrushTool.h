@@ -19,6 +19,7 @@ public:
     ~BrushTool() override;
 
     void BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe) override;
+
 private:
     Document* mDocument;
     CloneBrushLayer* mLayer;

@@ -65,8 +65,7 @@ void CloneBrushDeed::DoImageOperationOnSurface(Box<double> sourceBounds, std::li
     piece = ClipPolyToRect(BoundsOf(sourceInTip), piece);
     bool const wholeTip = PolyEqualsRect(Rect<int>(0, 0, tipSize.x, tipSize.y), piece);
 
-    TransformMatrix const destToSource =
-        CreateMatrix(sourceQuad) * CreateInverseMatrix(CreateMatrix(destQuad));
+    TransformMatrix const destToSource = CreateMatrix(sourceQuad) * CreateInverseMatrix(CreateMatrix(destQuad));
     ImageReference<TiledImage> const* from = &target;
     if (ImageReference<TiledImage>* const copy = GetSourceCopy()) {
         Rect<int> const read = Rounded(BoundsOf(sourceQuad));

@@ -125,10 +125,10 @@ void CloneBrushLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& draw
     mLayeredView->DataToLocal(viewArea);
     Point<double> const zoom = mLayeredView->GetZoomFactor();
     Point<int> const translation = mLayeredView->GetTranslation();
-    TransformMatrix const toView = CreateTransMatrix::Translate(translation.x, translation.y, 1.0) *
-                                   CreateTransMatrix::Scale(zoom.x, zoom.y);
-    TransformMatrix const fromView = CreateTransMatrix::Scale(1.0 / zoom.x, 1.0 / zoom.y) *
-                                     CreateTransMatrix::Translate(-translation.x, -translation.y, 1.0);
+    TransformMatrix const toView =
+        CreateTransMatrix::Translate(translation.x, translation.y, 1.0) * CreateTransMatrix::Scale(zoom.x, zoom.y);
+    TransformMatrix const fromView = CreateTransMatrix::Scale(1.0 / zoom.x, 1.0 / zoom.y)
+        * CreateTransMatrix::Translate(-translation.x, -translation.y, 1.0);
 
     Surface* source = nullptr;
     Point<double> sourcePoint(0, 0);
@@ -176,8 +176,8 @@ std::unique_ptr<Tracker> CloneBrushLayer::DoAcquireTracker(Point<double> const&,
 
 bool CloneBrushLayer::DoProcessKeyEvent(KeyEvent const& event)
 {
-    if (!Enabled() || event.kind == KeyEvent::kKeyUp || HasModifier(event.modifiers, kCommandKey) ||
-        mDocument == nullptr) {
+    if (!Enabled() || event.kind == KeyEvent::kKeyUp || HasModifier(event.modifiers, kCommandKey)
+        || mDocument == nullptr) {
         return false;
     }
     if (event.code != kDecreaseKey && event.code != kIncreaseKey) {
@@ -185,8 +185,8 @@ bool CloneBrushLayer::DoProcessKeyEvent(KeyEvent const& event)
     }
     DocumentData* const data = mDocument->GetDocumentData();
     BrushModeManager* const manager = data->GetCurTool() == kToolBrush
-                                          ? static_cast<BrushModeManager*>(data->GetPaintBrushModeManager())
-                                          : static_cast<BrushModeManager*>(data->GetCloneBrushModeManager());
+        ? static_cast<BrushModeManager*>(data->GetPaintBrushModeManager())
+        : static_cast<BrushModeManager*>(data->GetCloneBrushModeManager());
     bool const hardness = HasModifier(event.modifiers, kShiftKey);
     int const lower = hardness ? 0 : BrushModeManager::kMinWidth;
     int const upper = hardness ? BrushModeManager::kMaxHardness : BrushModeManager::kMaxWidth;
@@ -231,8 +231,8 @@ void CloneBrushLayer::ListenToMessage(NewBrushSelectionMessage const& message)
     if (!Enabled()) {
         return;
     }
-    if (std::optional<Rect<double>> const r = Unite(PlaneArea(message.selection.GetSourceSurface()),
-                                                    PlaneArea(message.selection.GetDestSurface()))) {
+    if (std::optional<Rect<double>> const r =
+            Unite(PlaneArea(message.selection.GetSourceSurface()), PlaneArea(message.selection.GetDestSurface()))) {
         Invalidate(*r);
     }
 }

@@ -47,7 +47,6 @@ public:
     // The cross-hair at a point in view units.
     void ImageCrossHair(PlatformDrawer& drawer, Point<int> const& point) const;
 
-
 private:
     // At once, or at the next drawing.
     void Redraw(Rect<double> const& area, bool immediate) const;

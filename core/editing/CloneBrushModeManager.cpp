@@ -82,8 +82,8 @@ void CloneBrushModeManager::RestoreState()
 void CloneBrushModeManager::FollowDestinationPlane()
 {
     SurfaceSelection* const selection = GetSelection();
-    if (mStrokeStartSelection && selection != nullptr &&
-        mStrokeStartSelection->GetDestSurface() != selection->GetDestSurface()) {
+    if (mStrokeStartSelection && selection != nullptr
+        && mStrokeStartSelection->GetDestSurface() != selection->GetDestSurface()) {
         mStrokeStartSelection->SwitchDestSurfaceReorientPosition(selection->GetDestSurface());
     }
 }
@@ -150,10 +150,9 @@ void CloneBrushModeManager::SetAligned(bool aligned)
 
 std::unique_ptr<BrushDeed> CloneBrushModeManager::MakeDeed(int filter, bool preview)
 {
-    return std::make_unique<CloneBrushDeed>(*GetDocument(), *GetSelection(), WorkingImage(),
-                                            static_cast<ImageFilterType>(filter), preview, StrokeRecord().get(),
-                                            SourceCopy(), HealImage(), GetBrushWidth(), GetHardness(),
-                                            GetOpacity(), GetBlending());
+    return std::make_unique<CloneBrushDeed>(
+        *GetDocument(), *GetSelection(), WorkingImage(), static_cast<ImageFilterType>(filter), preview,
+        StrokeRecord().get(), SourceCopy(), HealImage(), GetBrushWidth(), GetHardness(), GetOpacity(), GetBlending());
 }
 
 std::unique_ptr<BrushDeed> CloneBrushModeManager::CreatePreviewDeed()

@@ -50,8 +50,7 @@ bool PtInBox(Box<double> const& box, Point<double> const& point)
 CloneBrushingTracker::CloneBrushingTracker(Document* document, LayeredView* view, IdleLayer* layer,
                                            BrushModeManager* manager)
     : IdleTracker(layer, view), mDocument(document), mRenderCursor(mPointQueue.end()), mManager(manager)
-{
-}
+{}
 
 CloneBrushingTracker::~CloneBrushingTracker() = default;
 

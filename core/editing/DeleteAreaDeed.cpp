@@ -6,8 +6,7 @@ namespace Tavolin {
 
 DeleteAreaDeed::DeleteAreaDeed(Document& document, std::shared_ptr<DuplicateSurfaceAreaDeed> duplicate)
     : SelectionDeed(document, kChangesSurfacesOrPixels, false), mDuplicate(std::move(duplicate))
-{
-}
+{}
 
 DeleteAreaDeed::~DeleteAreaDeed() = default;
 

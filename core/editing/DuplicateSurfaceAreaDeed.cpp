@@ -59,8 +59,7 @@ DuplicateSurfaceAreaDeed::DuplicateSurfaceAreaDeed(Types kind, Document& documen
                                                    SurfaceSelection const* lastCreated, ImageFilterType filter)
     : MultiSurfaceImageDeed(document, selection, target, false), mKind(kind), mFilter(filter),
       mLastCreated(lastCreated != nullptr ? std::make_unique<SurfaceSelection>(*lastCreated) : nullptr)
-{
-}
+{}
 
 DuplicateSurfaceAreaDeed::~DuplicateSurfaceAreaDeed() = default;
 
@@ -93,8 +92,8 @@ void DuplicateSurfaceAreaDeed::RedoSelf()
         RunQuietly(*mLinkedDeed, false);
     }
     ImageDeed::RedoSelf();
-    if (!IsPreview() && mLastCreated && (mKind == kDuplicate || mKind == kDuplicateAndMove) &&
-        GetSelectionBefore() != nullptr && marquee != nullptr) {
+    if (!IsPreview() && mLastCreated && (mKind == kDuplicate || mKind == kDuplicateAndMove)
+        && GetSelectionBefore() != nullptr && marquee != nullptr) {
         marquee->SetLastCreateDuplicateSelection(*GetSelectionBefore());
     }
 }
@@ -116,9 +115,7 @@ void DuplicateSurfaceAreaDeed::UndoSelf()
     }
 }
 
-void DuplicateSurfaceAreaDeed::SetupImageOperation()
-{
-}
+void DuplicateSurfaceAreaDeed::SetupImageOperation() {}
 
 bool DuplicateSurfaceAreaDeed::ShowProgress() const
 {
@@ -147,8 +144,8 @@ TiledImage<MattePixel> const& DuplicateSurfaceAreaDeed::AreaMatte(Point<int> con
     bool const hostClip = source != nullptr && source->IsHostClipboard();
     double const distance =
         hostClip ? 0.0 : selection.GetFeatherWidth() * (source != nullptr ? source->GetProxyScale() : 1.0);
-    if (sCachedSquareAreaMatte && sCachedSquareAreaMatte->Size() == size && sCachedOpacity == selection.GetOpacity() &&
-        sCachedFeatherWidth == selection.GetFeatherWidth() && sCachedFeatherDistance == distance) {
+    if (sCachedSquareAreaMatte && sCachedSquareAreaMatte->Size() == size && sCachedOpacity == selection.GetOpacity()
+        && sCachedFeatherWidth == selection.GetFeatherWidth() && sCachedFeatherDistance == distance) {
         return *sCachedSquareAreaMatte;
     }
     sCachedSquareAreaMatte.reset();
@@ -163,8 +160,7 @@ TiledImage<MattePixel> const& DuplicateSurfaceAreaDeed::AreaMatte(Point<int> con
     return *sCachedSquareAreaMatte;
 }
 
-void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBounds,
-                                                         std::list<Point<double>> destination)
+void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBounds, std::list<Point<double>> destination)
 {
     std::optional<PlatformProgress> progress;
     if (GetProgress() != nullptr) {
@@ -240,8 +236,8 @@ void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBound
     int const w = std::max(PixelLength(destBox.width, s), 1);
     int const h = std::max(PixelLength(destBox.height, s), 1);
     TransformMatrix const pixelUnits = CreateTransMatrix::Scale(1.0 / w, 1.0 / h);
-    TransformMatrix const destToSource = (CreateMatrix(Scaled(sourceQuad, s)) * pixelUnits) *
-                                         CreateInverseMatrix(CreateMatrix(Scaled(destQuad, s)) * pixelUnits);
+    TransformMatrix const destToSource = (CreateMatrix(Scaled(sourceQuad, s)) * pixelUnits)
+        * CreateInverseMatrix(CreateMatrix(Scaled(destQuad, s)) * pixelUnits);
     IUTransformArea(*source->GetImage(), *image, destRect, destToSource, mFilter, true, source->IsHostClipboard(),
                     progress ? &*progress : nullptr);
 

@@ -9,15 +9,16 @@
 // previous duplicate step on screen: its redo takes that step's pixels out and
 // its undo puts them back, both quietly, leaving that step done in the history.
 #include "core/editing/MultiSurfaceImageDeed.h"
-#include "core/images/ImagePixel.h"
 #include "core/images/IUTransformArea.h"
+#include "core/images/ImagePixel.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace Tavolin {
 
-template <class T> class TiledImage;
+template <class T>
+class TiledImage;
 
 class DuplicateSurfaceAreaDeed : public MultiSurfaceImageDeed {
 public:

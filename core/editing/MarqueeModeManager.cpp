@@ -27,13 +27,11 @@
 namespace Tavolin {
 
 MarqueeModeManager::MarqueeModeManager(Document* document)
-    : mDocument(document),
-      mNewSelectionBroadcaster(std::make_unique<Broadcaster<NewMarqueeSelectionMessage const&>>()),
+    : mDocument(document), mNewSelectionBroadcaster(std::make_unique<Broadcaster<NewMarqueeSelectionMessage const&>>()),
       mClearBroadcaster(std::make_unique<Broadcaster<ClearMarqueeSelectionMessage const&>>()),
       mChangeBroadcaster(std::make_unique<Broadcaster<ChangeMarqueeSelectionMessage const&>>()),
       mModifyAreaBroadcaster(std::make_unique<Broadcaster<ModifyAreaMessage const&>>())
-{
-}
+{}
 
 MarqueeModeManager::~MarqueeModeManager()
 {
@@ -321,7 +319,7 @@ std::unique_ptr<TiledImage<MattePixel>> MarqueeModeManager::CreateSelectionMask(
         Box<double> const q = mSelection->GetSourceDataArea(SurfaceSelection::kProxyCoordinates);
         Rect<double> const bounds = BoundsOf(q);
         double const side = std::max(static_cast<double>(static_cast<float>(RoundToInt(bounds.width)) * s),
-                                      static_cast<double>(static_cast<float>(RoundToInt(bounds.height)) * s));
+                                     static_cast<double>(static_cast<float>(RoundToInt(bounds.height)) * s));
         int const l = LimitedLength(side, 1 << 30);
         Rect<double> const area = mSelection->GetSourceSurfaceArea();
         double const aw = area.width * s;
@@ -350,8 +348,7 @@ std::unique_ptr<TiledImage<MattePixel>> MarqueeModeManager::CreateSelectionMask(
             }
             TiledImage<MattePixel> planeMatte(imageSize, false);
             planeMatte.CreateArea(rect);
-            TransformMatrix const toImage =
-                CreateMatrix(quad) * CreateTransMatrix::Scale(1.0 / size.x, 1.0 / size.y);
+            TransformMatrix const toImage = CreateMatrix(quad) * CreateTransMatrix::Scale(1.0 / size.x, 1.0 / size.y);
             TransformMatrix const toSquare = CreateInverseMatrix(toImage);
             IUTransformAlpha(square, planeMatte, rect, toSquare, kBilinearFilter);
 
@@ -391,8 +388,8 @@ bool MarqueeModeManager::GetClipEditsToSurface() const
 
 void MarqueeModeManager::ListenToMessage(RemoveSurfaceMessage const& message)
 {
-    if (mSelection && (message.surface == mSelection->GetSourceSurface() ||
-                       message.surface == mSelection->GetDestSurface())) {
+    if (mSelection
+        && (message.surface == mSelection->GetSourceSurface() || message.surface == mSelection->GetDestSurface())) {
         ClearIfSelection();
     }
 }

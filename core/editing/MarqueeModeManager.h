@@ -24,7 +24,8 @@ namespace Tavolin {
 class Document;
 class SourceImage;
 class SurfaceSelection;
-template <class T> class TiledImage;
+template <class T>
+class TiledImage;
 
 class MarqueeModeManager : public Listener<RemoveSurfaceMessage const&> {
 public:

@@ -114,9 +114,9 @@ void MarqueeModeManager::Nudge(Point<double> const& step, NudgeState phase, doub
         }
         return;
     }
-    TransformMatrix const toData =
-        floating ? mSelection->GetDestSurface()->SurfaceToDataXForm(mSelection->GetSourceSurface())
-                 : mSelection->GetSourceSurfaceToDataXForm();
+    TransformMatrix const toData = floating
+        ? mSelection->GetDestSurface()->SurfaceToDataXForm(mSelection->GetSourceSurface())
+        : mSelection->GetSourceSurfaceToDataXForm();
     Point<double> const from = floating ? mSelection->GetDestLocation() : mSelection->GetSourceSurfaceAreaPos();
     Point<double> data;
     Transform(from, data, toData);

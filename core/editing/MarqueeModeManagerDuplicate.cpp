@@ -42,8 +42,8 @@ int ToPixels(double v, float factor)
 DuplicateSurfaceAreaDeed* AsDuplicateStep(Deed* deed)
 {
     return deed != nullptr && typeid(*deed) == typeid(DuplicateSurfaceAreaDeed)
-               ? static_cast<DuplicateSurfaceAreaDeed*>(deed)
-               : nullptr;
+        ? static_cast<DuplicateSurfaceAreaDeed*>(deed)
+        : nullptr;
 }
 
 // Takes a deed's pixels back whether or not its redo finished; a failure of
@@ -56,22 +56,20 @@ void TakeBack(DuplicateSurfaceAreaDeed& deed) noexcept
         } else {
             deed.UndoSelf();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace
 
 std::shared_ptr<SourceImage> MarqueeModeManager::SnapshotWorkingImage(Rect<double> const& area,
-                                                                     std::wstring const& name) const
+                                                                      std::wstring const& name) const
 {
     SourceImage const* const working = mDocument->GetDocumentData()->GetSourceImage();
     if (working == nullptr || working->GetImage() == nullptr) {
         return nullptr;
     }
     float const s = DialogBackingScaleFactor();
-    Rect<int> const pixels(ToPixels(area.x, s), ToPixels(area.y, s), ToPixels(area.width, s),
-                           ToPixels(area.height, s));
+    Rect<int> const pixels(ToPixels(area.x, s), ToPixels(area.y, s), ToPixels(area.width, s), ToPixels(area.height, s));
     ImageReference<TiledImage> const& image = *working->GetImage();
     auto copy = std::make_unique<ImageReference<TiledImage>>(image, false);
     copy->RecordArea(image, pixels, false);
@@ -98,7 +96,7 @@ bool MarqueeModeManager::ModifyDuplicate(Types kind, SurfaceSelection const& sel
         std::unique_ptr<PlatformCursors::WaitCursor> const wait =
             filter == kBicubicFilter ? PlatformCursors::GetWaitCursorContext() : nullptr;
         auto deed = std::make_unique<DuplicateSurfaceAreaDeed>(kind, *mDocument, *mSelection, working->GetImage(),
-                                                                mLastCreateDuplicateSelection.get(), filter);
+                                                               mLastCreateDuplicateSelection.get(), filter);
         try {
             deed->Redo();
         } catch (...) {
@@ -144,10 +142,9 @@ void MarqueeModeManager::CreateDuplicate(bool dragging, bool inPlace)
         return;
     }
     DocumentData* const data = mDocument->GetDocumentData();
-    std::shared_ptr<SourceImage> const snapshot =
-        inPlace ? nullptr
-                : SnapshotWorkingImage(mSelection->GetEnclosingArea(SurfaceSelection::kDataCoordinates, true),
-                                       L"duplicate");
+    std::shared_ptr<SourceImage> const snapshot = inPlace
+        ? nullptr
+        : SnapshotWorkingImage(mSelection->GetEnclosingArea(SurfaceSelection::kDataCoordinates, true), L"duplicate");
     if (snapshot) {
         Surface* const plane = mSelection->GetSourceSurface();
         Rect<double> const area = mSelection->GetSourceSurfaceArea();
@@ -175,10 +172,10 @@ Types MarqueeModeManager::ForgetDuplicate(Types kind, bool clear)
     } else if (kind != DuplicateSurfaceAreaDeed::kDuplicate) {
         if (DuplicateSurfaceAreaDeed* const top = AsDuplicateStep(history->GetCurrent())) {
             Types const previous = top->GetKind();
-            Types const wanted = kind == DuplicateSurfaceAreaDeed::kMove &&
-                                         previous == DuplicateSurfaceAreaDeed::kDuplicateAndMove
-                                     ? DuplicateSurfaceAreaDeed::kDuplicateAndMove
-                                     : kind;
+            Types const wanted =
+                kind == DuplicateSurfaceAreaDeed::kMove && previous == DuplicateSurfaceAreaDeed::kDuplicateAndMove
+                ? DuplicateSurfaceAreaDeed::kDuplicateAndMove
+                : kind;
             if (wanted != previous) {
                 // Its pixels go; it stays done, to be linked by the next step.
                 DuplicateSurfaceAreaDeed::RunQuietly(*top, false);
@@ -210,8 +207,8 @@ void MarqueeModeManager::CommitDuplicate()
     }
     MultiUndoer* const history = mDocument->GetDocumentData()->GetMultiUndoer();
     mLiveDuplicateDeed->SetPreview(false);
-    if (mLiveDuplicateDeed->GetKind() >= DuplicateSurfaceAreaDeed::kMove &&
-        dynamic_cast<DuplicateSurfaceAreaDeed*>(history->GetCurrent()) != nullptr) {
+    if (mLiveDuplicateDeed->GetKind() >= DuplicateSurfaceAreaDeed::kMove
+        && dynamic_cast<DuplicateSurfaceAreaDeed*>(history->GetCurrent()) != nullptr) {
         mLiveDuplicateDeed->SetLinkedDeed(history->GetCurrentShared());
     }
     std::shared_ptr<Deed> const deed(std::move(mLiveDuplicateDeed));

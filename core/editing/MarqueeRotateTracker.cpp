@@ -57,10 +57,8 @@ double MarqueeRotateTracker::SnapRotation(double degrees)
     return static_cast<double>(RoundToInt(degrees) / 15 * 15);
 }
 
-MarqueeRotateTracker::MarqueeRotateTracker(Document* document, LayeredView* view)
-    : Tracker(view), mDocument(document)
-{
-}
+MarqueeRotateTracker::MarqueeRotateTracker(Document* document, LayeredView* view) : Tracker(view), mDocument(document)
+{}
 
 MarqueeRotateTracker::~MarqueeRotateTracker() = default;
 
@@ -104,8 +102,8 @@ void MarqueeRotateTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
     mLastPoint = point;
     MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
     SurfaceSelection const* const current = marquee.GetSelection();
-    if (!mPressSelection || mPressSelection->GetDestSurface() == nullptr || current == nullptr ||
-        current->GetDestSurface() == nullptr) {
+    if (!mPressSelection || mPressSelection->GetDestSurface() == nullptr || current == nullptr
+        || current->GetDestSurface() == nullptr) {
         return;
     }
     Point<double> const centre = BoundsCentre(mPressSelection->GetDestDataArea(SurfaceSelection::kDataCoordinates));

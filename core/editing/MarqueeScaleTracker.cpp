@@ -30,9 +30,9 @@ struct NodeFlags {
 
 // By grabbed node: corners on even numbers, edge midpoints on odd ones, 8 none.
 constexpr NodeFlags kNodeFlags[9] = {
-    {false, false, true, true},   {true, false, false, true},  {false, false, false, true},
-    {false, true, false, false},  {false, false, false, false}, {true, false, false, false},
-    {false, false, true, false},  {false, true, true, false},  {false, false, false, false},
+    {false, false, true, true},  {true, false, false, true},   {false, false, false, true},
+    {false, true, false, false}, {false, false, false, false}, {true, false, false, false},
+    {false, false, true, false}, {false, true, true, false},   {false, false, false, false},
 };
 
 // By the sector of the direction from the area's centre.
@@ -48,17 +48,15 @@ double Zoom(LayeredView const* view)
 
 } // namespace
 
-MarqueeScaleTracker::MarqueeScaleTracker(Document* document, LayeredView* view) : Tracker(view), mDocument(document)
-{
-}
+MarqueeScaleTracker::MarqueeScaleTracker(Document* document, LayeredView* view) : Tracker(view), mDocument(document) {}
 
 MarqueeScaleTracker::~MarqueeScaleTracker() = default;
 
 Surface* MarqueeScaleTracker::OtherSurfaceUnder(SurfaceSelection const& selection, Point<double> const& point,
                                                 bool selectAlways)
 {
-    Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*mDocument, point,
-                                                                   selection.GetOriginSurface()->GetRelations().get());
+    Surface* const plane =
+        AreaTrackerUtils::FindSurfaceUnderPoint(*mDocument, point, selection.GetOriginSurface()->GetRelations().get());
     if (plane == nullptr) {
         return nullptr;
     }
@@ -176,8 +174,8 @@ void MarqueeScaleTracker::ContinueTracking(EKeyModifiers modifiers, Point<double
     scaled.SetDestScale(scale);
 
     if (HasModifier(modifiers, kOptionKey)) {
-        scaled.SetDestLocation(scaled.GetDestLocation() +
-                               (mPressSelection->GetDestSurfaceAreaPos() - scaled.GetDestSurfaceAreaPos()));
+        scaled.SetDestLocation(scaled.GetDestLocation()
+                               + (mPressSelection->GetDestSurfaceAreaPos() - scaled.GetDestSurfaceAreaPos()));
     } else {
         TransformMatrix const identity = CreateTransMatrix::Identity();
         Point<double> const moved = SurfaceSelectionGeometry(scaled, identity, identity, false)

@@ -45,8 +45,7 @@ Point<double> Squared(Point<double> const& d)
 
 MarqueeSelectTracker::MarqueeSelectTracker(Document* document, Surface* plane, LayeredView* view)
     : Tracker(view), mDocument(document), mSurface(plane)
-{
-}
+{}
 
 MarqueeSelectTracker::~MarqueeSelectTracker() = default;
 

@@ -15,9 +15,7 @@
 
 namespace Tavolin {
 
-MarqueeTool::MarqueeTool(Document* document, LayeredView* view) : DelegatingTracker(view), mDocument(document)
-{
-}
+MarqueeTool::MarqueeTool(Document* document, LayeredView* view) : DelegatingTracker(view), mDocument(document) {}
 
 MarqueeTool::~MarqueeTool() = default;
 
@@ -33,8 +31,7 @@ void MarqueeTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& po
     bool const option = HasModifier(modifiers, kOptionKey);
     bool const copy = HasModifier(modifiers, kCommandKey) || option || sourceMode;
     SurfaceSelection const* const selection = marquee.GetSelection();
-    bool const onSelection =
-        selection != nullptr && selection->HitTest(SurfaceSelection::kDataCoordinates, point);
+    bool const onSelection = selection != nullptr && selection->HitTest(SurfaceSelection::kDataCoordinates, point);
 
     if (state == 2 && onSelection) {
         if (!copy) {

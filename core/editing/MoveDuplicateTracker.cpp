@@ -29,10 +29,8 @@ TransformMatrix ToDestination(SurfaceSelection const& selection)
 
 } // namespace
 
-MoveDuplicateTracker::MoveDuplicateTracker(Document* document, LayeredView* view)
-    : Tracker(view), mDocument(document)
-{
-}
+MoveDuplicateTracker::MoveDuplicateTracker(Document* document, LayeredView* view) : Tracker(view), mDocument(document)
+{}
 
 MoveDuplicateTracker::~MoveDuplicateTracker() = default;
 
@@ -107,8 +105,8 @@ void MoveDuplicateTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
                 bool nowVertical = false;
                 moved.GetReflectionsForDestination(nowHorizontal, nowVertical);
                 if (nowHorizontal != horizontal || nowVertical != vertical) {
-                    offset = Mapped(CreateTransMatrix::Flip(nowHorizontal != horizontal, nowVertical != vertical),
-                                    offset);
+                    offset =
+                        Mapped(CreateTransMatrix::Flip(nowHorizontal != horizontal, nowVertical != vertical), offset);
                 }
             } else {
                 reference = point;
@@ -119,8 +117,7 @@ void MoveDuplicateTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
                     TransformMatrix const fromPress = mPressSelection->GetSourceSurfaceToDataXForm();
                     TransformMatrix const toNow = CreateInverseMatrix(moved.GetSourceSurfaceToDataXForm());
                     Point<double> const a = Mapped(toNow, Mapped(fromPress, mPressSourcePosition));
-                    Point<double> const b =
-                        Mapped(toNow, Mapped(fromPress, mPressSourcePosition + mPressGrabOffset));
+                    Point<double> const b = Mapped(toNow, Mapped(fromPress, mPressSourcePosition + mPressGrabOffset));
                     offset = b - a;
                 }
             }

@@ -30,9 +30,7 @@ double RootScaleFactor(Surface const* plane)
 
 } // namespace
 
-MoveSourceTracker::MoveSourceTracker(Document* document, LayeredView* view) : Tracker(view), mDocument(document)
-{
-}
+MoveSourceTracker::MoveSourceTracker(Document* document, LayeredView* view) : Tracker(view), mDocument(document) {}
 
 MoveSourceTracker::~MoveSourceTracker() = default;
 
@@ -105,7 +103,7 @@ void MoveSourceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> 
         if (plane != nullptr && plane != current->GetSourceSurface()) {
             Surface* const from = moved.GetSourceSurface();
             start = plane->GetRelations() == from->GetRelations() ? AdjustAnchorPointOnSurfaceChange(from, plane, start)
-                                                                 : point;
+                                                                  : point;
             moved.SetSourceSurface(plane);
         }
         Surface* const source = moved.GetSourceSurface();

@@ -31,8 +31,7 @@ class PlacementRestore {
 public:
     explicit PlacementRestore(SurfaceSelection& selection)
         : mSelection(selection), mScale(selection.GetDestScale()), mRotation(selection.GetDestRotation())
-    {
-    }
+    {}
     ~PlacementRestore()
     {
         mSelection.SetDestScale(mScale);
@@ -55,8 +54,7 @@ private:
 MultiSurfaceImageDeed::MultiSurfaceImageDeed(Document& document, SurfaceSelection const& selection,
                                              ImageReference<TiledImage>* target, bool cloneBlend)
     : ImageDeed(document, target), mSelection(selection), mCloneBlend(cloneBlend)
-{
-}
+{}
 
 MultiSurfaceImageDeed::~MultiSurfaceImageDeed() = default;
 
@@ -81,12 +79,12 @@ void MultiSurfaceImageDeed::AddChangedArea(Rect<int> const& rect)
     }
     std::int64_t const x0 = std::min(mChangedArea.x, rect.x);
     std::int64_t const y0 = std::min(mChangedArea.y, rect.y);
-    std::int64_t const x1 = std::max<std::int64_t>(std::int64_t(mChangedArea.x) + mChangedArea.width,
-                                                   std::int64_t(rect.x) + rect.width);
-    std::int64_t const y1 = std::max<std::int64_t>(std::int64_t(mChangedArea.y) + mChangedArea.height,
-                                                   std::int64_t(rect.y) + rect.height);
-    mChangedArea = Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                             static_cast<int>(y1 - y0));
+    std::int64_t const x1 =
+        std::max<std::int64_t>(std::int64_t(mChangedArea.x) + mChangedArea.width, std::int64_t(rect.x) + rect.width);
+    std::int64_t const y1 =
+        std::max<std::int64_t>(std::int64_t(mChangedArea.y) + mChangedArea.height, std::int64_t(rect.y) + rect.height);
+    mChangedArea =
+        Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
 }
 
 void MultiSurfaceImageDeed::DoImageOperation()
@@ -135,8 +133,7 @@ void MultiSurfaceImageDeed::DoImageOperation()
             }
         }
         mSelection.SetDestScale(scale);
-        mSelection.SetDestRotation(Winding(s.surface) != sourceWinding ? -placement.Rotation()
-                                                                       : placement.Rotation());
+        mSelection.SetDestRotation(Winding(s.surface) != sourceWinding ? -placement.Rotation() : placement.Rotation());
         for (SurfaceSelection::MultiSurfaceInfo const& d : destinations) {
             if (d.surface == nullptr) {
                 continue;
@@ -159,7 +156,7 @@ void MultiSurfaceImageDeed::DoImageOperation()
     CompleteImageOperation();
 
     auto change = std::make_unique<ImageChange>(mWorkImage, mChangedArea, Point<int>(mChangedArea.x, mChangedArea.y),
-                                                 mCloneBlend);
+                                                mCloneBlend);
     ImageChange const& applied = *change;
     SetAfterChange(std::move(change));
     applied.ApplyChange(*GetTarget());

@@ -23,8 +23,7 @@ PaintBrushDeed::PaintBrushDeed(RGBColor const& color, Document& document, Surfac
     : BrushDeed(document, selection, target, filter, preview, strokeRecord, sourceCopy, healImage, width, hardness,
                 opacity, blending),
       mColor(color)
-{
-}
+{}
 
 PaintBrushDeed::~PaintBrushDeed() = default;
 
@@ -57,8 +56,8 @@ void PaintBrushDeed::DoImageOperationOnSurface(Box<double>, std::list<Point<doub
     Transform(destination, piece, destToTip);
     Rect<int> const pieceInTip = Rounded(Bounds(piece));
 
-    bool const wholeTip = pieceInTip.x == 0 && pieceInTip.y == 0 && pieceInTip.width == tipSize.x &&
-                          pieceInTip.height == tipSize.y;
+    bool const wholeTip =
+        pieceInTip.x == 0 && pieceInTip.y == 0 && pieceInTip.width == tipSize.x && pieceInTip.height == tipSize.y;
     LayPiece(PieceCoverage(area, tipToDest, piece, wholeTip), area, wholeTip);
 }
 

@@ -13,8 +13,7 @@ namespace Tavolin {
 PaintBrushModeManager::PaintBrushModeManager(Document* document, RGBColor const& color)
     : BrushModeManager(document), mColorBroadcaster(std::make_unique<Broadcaster<ChangeBrushColorMessage const&>>()),
       mColor(color)
-{
-}
+{}
 
 PaintBrushModeManager::~PaintBrushModeManager() = default;
 
@@ -51,8 +50,7 @@ void PaintBrushModeManager::SetBrushWidth(int width)
         Transform(position, p, selection->GetSourceSurfaceToDataXForm());
         size = CalcBrushSizeOnSurface(p, GetBrushWidth(), selection->GetSourceSurface());
     }
-    selection->SetOriginSurfaceArea(
-        Rect<double>(position.x - size.x / 2, position.y - size.y / 2, size.x, size.y));
+    selection->SetOriginSurfaceArea(Rect<double>(position.x - size.x / 2, position.y - size.y / 2, size.x, size.y));
     PostParamEdit();
     BroadcastParams();
 }
@@ -60,8 +58,8 @@ void PaintBrushModeManager::SetBrushWidth(int width)
 std::unique_ptr<BrushDeed> PaintBrushModeManager::MakeDeed(bool preview)
 {
     return std::make_unique<PaintBrushDeed>(mColor, *GetDocument(), *GetSelection(), WorkingImage(), kBilinearFilter,
-                                            preview, StrokeRecord().get(), SourceCopy(), HealImage(),
-                                            GetBrushWidth(), GetHardness(), GetOpacity(), GetBlending());
+                                            preview, StrokeRecord().get(), SourceCopy(), HealImage(), GetBrushWidth(),
+                                            GetHardness(), GetOpacity(), GetBlending());
 }
 
 std::unique_ptr<BrushDeed> PaintBrushModeManager::CreatePreviewDeed()

@@ -18,8 +18,7 @@ namespace Tavolin {
 
 PaintBrushingTracker::PaintBrushingTracker(Document* document, LayeredView* view, IdleLayer* layer)
     : CloneBrushingTracker(document, view, layer, document->GetDocumentData()->GetPaintBrushModeManager())
-{
-}
+{}
 
 PaintBrushingTracker::~PaintBrushingTracker() = default;
 
@@ -61,12 +60,12 @@ void PaintBrushingTracker::BeginTracking(EKeyModifiers modifiers, Point<double> 
         PlatformCursors::SetCursor(kCrossHairCursor);
         return;
     }
-    if (selection == nullptr || selection->GetSourceSurface() == nullptr ||
-        selection->GetSourceSurface()->GetRelations() != plane->GetRelations()) {
+    if (selection == nullptr || selection->GetSourceSurface() == nullptr
+        || selection->GetSourceSurface()->GetRelations() != plane->GetRelations()) {
         Surface* const root = plane->GetRelations()->GetRootSurface();
         Surface* const sizing = root != nullptr ? root : plane;
-        Point<double> const size = mManager->CalcBrushSizeOnSurface(sizing->GetSurfaceBox().GetBox().c0,
-                                                                    mManager->GetBrushWidth(), sizing);
+        Point<double> const size =
+            mManager->CalcBrushSizeOnSurface(sizing->GetSurfaceBox().GetBox().c0, mManager->GetBrushWidth(), sizing);
         Point<double> p;
         Transform(point, p, plane->DataToSurfaceXForm(nullptr));
         std::shared_ptr<PseudoClipboard> noClip;

@@ -22,13 +22,15 @@ PseudoClipboard::PseudoClipboard(std::shared_ptr<SourceImage> image, Surface* pl
 }
 
 PseudoClipboard::PseudoClipboard(PseudoClipboard const& other)
-    : mArea(other.mArea), mSourceImage(other.mSourceImage), mIsQXSource(other.mIsQXSource),
-      mHostRect(other.mHostRect)
+    : mArea(other.mArea), mSourceImage(other.mSourceImage), mIsQXSource(other.mIsQXSource), mHostRect(other.mHostRect)
 {
     InitFromSurface(other.mSourceSurface);
 }
 
-PseudoClipboard::~PseudoClipboard() { DropSurfaces(); }
+PseudoClipboard::~PseudoClipboard()
+{
+    DropSurfaces();
+}
 
 void PseudoClipboard::DropSurfaces()
 {

@@ -44,8 +44,8 @@ public:
 private:
     void DropSurfaces();
     void InitFromSurface(Surface* plane);
-    void CopySurfaceSubtree(Surface const* original, std::shared_ptr<SurfaceRelations> const& group,
-                            Surface* copy, Surface const* wanted, bool& found);
+    void CopySurfaceSubtree(Surface const* original, std::shared_ptr<SurfaceRelations> const& group, Surface* copy,
+                            Surface const* wanted, bool& found);
 
     Surface* mSourceSurface = nullptr;
     Surface* mCalibrationSurface = nullptr;

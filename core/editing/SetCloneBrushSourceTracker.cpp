@@ -22,8 +22,7 @@ constexpr double kPointTolerance = 1.1920928955078125e-07;
 
 SetCloneBrushSourceTracker::SetCloneBrushSourceTracker(Document* document, Surface* plane, LayeredView* view)
     : Tracker(view), mDocument(document), mSurface(plane)
-{
-}
+{}
 
 SetCloneBrushSourceTracker::~SetCloneBrushSourceTracker() = default;
 
@@ -45,8 +44,8 @@ void SetCloneBrushSourceTracker::ContinueTracking(EKeyModifiers modifiers, Point
     if (mSurface == nullptr) {
         return;
     }
-    if (mPlaced && std::fabs(point.x - mLastPoint.x) <= kPointTolerance &&
-        std::fabs(point.y - mLastPoint.y) <= kPointTolerance) {
+    if (mPlaced && std::fabs(point.x - mLastPoint.x) <= kPointTolerance
+        && std::fabs(point.y - mLastPoint.y) <= kPointTolerance) {
         return;
     }
     DocumentData* const data = mDocument->GetDocumentData();

@@ -199,8 +199,8 @@ bool SurfaceDuplicateLayer::DoDoubleClickAction(EKeyModifiers /*modifiers*/, Poi
     Box<double> quad;
     Transform(hit->GetSurfaceBox().GetBox(), quad, hit->DataToSurfaceXForm(nullptr));
     std::shared_ptr<PseudoClipboard> none;
-    SurfaceSelection const whole(data->GetSourceImage(), data->GetSourceImage(), hit, BoundsOf(quad), none, marquee.GetDoMultiSurfaceSelection(),
-                                 marquee.GetClipEditsToSurface());
+    SurfaceSelection const whole(data->GetSourceImage(), data->GetSourceImage(), hit, BoundsOf(quad), none,
+                                 marquee.GetDoMultiSurfaceSelection(), marquee.GetClipEditsToSurface());
     Transaction const bracket(mDocument);
     if (marquee.CreateNewSelection(whole, true)) {
         data->GetMultiUndoer()->PostDeed(
@@ -209,9 +209,7 @@ bool SurfaceDuplicateLayer::DoDoubleClickAction(EKeyModifiers /*modifiers*/, Poi
     return true;
 }
 
-void SurfaceDuplicateLayer::ListenToMessage(DocumentMessage const& /*message*/)
-{
-}
+void SurfaceDuplicateLayer::ListenToMessage(DocumentMessage const& /*message*/) {}
 
 void SurfaceDuplicateLayer::ListenToMessage(EditingMode const mode)
 {

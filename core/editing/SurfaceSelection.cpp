@@ -4,12 +4,12 @@
 #include "core/images/SourceImage.h"
 #include "core/model/CreateTransMatrix.h"
 #include "core/model/LineGeometry.h"
+#include "core/model/PerspectiveGeometry.h"
 #include "core/model/PolygonGeometry.h"
+#include "core/model/RectOps.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceBox.h"
 #include "core/model/SurfaceRelations.h"
-#include "core/model/PerspectiveGeometry.h"
-#include "core/model/RectOps.h"
 #include "core/tools/EditSurfaceUtils.h"
 #include "core/tools/GetWrappedPointOnDestSurface.h"
 
@@ -71,8 +71,8 @@ bool Intersect(Point<double> const& a, Point<double> const& b, Point<double> con
 
 Box<double> RectToBox(Rect<double> const& r)
 {
-    return Box<double>(Point<double>(r.x, r.y), Point<double>(r.x + r.width, r.y),
-                       Point<double>(r.x, r.y + r.height), Point<double>(r.x + r.width, r.y + r.height));
+    return Box<double>(Point<double>(r.x, r.y), Point<double>(r.x + r.width, r.y), Point<double>(r.x, r.y + r.height),
+                       Point<double>(r.x + r.width, r.y + r.height));
 }
 
 // The closed outline of a quad: corners 0, 1, 3, 2.
@@ -119,14 +119,12 @@ Point<double> Midpoint(Point<double> const& a, Point<double> const& b)
 
 } // namespace
 
-SurfaceSelection::SurfaceSelection(SourceImage* source, SourceImage* display, Surface* plane,
-                                   Rect<double> const& area, std::shared_ptr<PseudoClipboard>& clipboard,
-                                   bool multiPlane, bool clip)
+SurfaceSelection::SurfaceSelection(SourceImage* source, SourceImage* display, Surface* plane, Rect<double> const& area,
+                                   std::shared_ptr<PseudoClipboard>& clipboard, bool multiPlane, bool clip)
     : mSourceImage(source), mDisplayImage(display), mOriginSurface(plane), mOriginArea(Normalised(area)),
       mSourceSurface(plane), mSourcePos(Centre(area)), mMultiSurface(multiPlane), mClipEditsToSurface(clip),
       mClipboard(clipboard)
-{
-}
+{}
 
 SurfaceSelection::~SurfaceSelection() = default;
 
@@ -212,8 +210,8 @@ void SurfaceSelection::SetDestSurface(Surface* plane)
 {
     Surface* const old = mDest.surface;
     mDest.surface = plane;
-    if (plane != nullptr && mClipboard && mClipboard->IsQXSource() && mSourceSurface != plane &&
-        !SameGroup(old, plane)) {
+    if (plane != nullptr && mClipboard && mClipboard->IsQXSource() && mSourceSurface != plane
+        && !SameGroup(old, plane)) {
         // The host image takes the perspective of the first plane of each
         // group it is dropped on.
         std::unique_ptr<PseudoClipboard> reformed = mClipboard->ReformToSurfaceIfQXSource(*plane);
@@ -282,9 +280,9 @@ TransformMatrix SurfaceSelection::GetDestSurfaceToDataXForm() const
     GetReflectionsForDestination(rh, rv);
     TransformMatrix const mirror = rh || rv ? CreateTransMatrix::Flip(rh, rv) : CreateTransMatrix::Identity();
     Point<double> const l = mDest.location;
-    return mDest.surface->SurfaceToDataXForm(mSourceSurface) * CreateTransMatrix::Translate(l.x, l.y, 1.0) *
-           CreateTransMatrix::Flip(mDest.hFlip, mDest.vFlip) * mirror * CreateTransMatrix::Rotate(mDest.rotation) *
-           CreateTransMatrix::Translate(-l.x, -l.y, 1.0);
+    return mDest.surface->SurfaceToDataXForm(mSourceSurface) * CreateTransMatrix::Translate(l.x, l.y, 1.0)
+        * CreateTransMatrix::Flip(mDest.hFlip, mDest.vFlip) * mirror * CreateTransMatrix::Rotate(mDest.rotation)
+        * CreateTransMatrix::Translate(-l.x, -l.y, 1.0);
 }
 
 Box<double> SurfaceSelection::GetDestDataArea(int coordinateType) const
@@ -386,8 +384,8 @@ Box<double> SurfaceSelection::ScaledForSource(Box<double> quad, ECoordinateType 
 
 bool SurfaceSelection::OnOwnClipSurface() const
 {
-    return mSourceImage != nullptr && mClipboard && mSourceImage->DataRef() == L"clip" &&
-           mSourceSurface == mDest.surface && mSourceSurface == mClipboard->GetSourceSurface();
+    return mSourceImage != nullptr && mClipboard && mSourceImage->DataRef() == L"clip"
+        && mSourceSurface == mDest.surface && mSourceSurface == mClipboard->GetSourceSurface();
 }
 
 SurfaceSelection::MultiSurfaceInfoList SurfaceSelection::GetMultiSurfaceInfoList(ECoordinateType type,
@@ -415,8 +413,8 @@ SurfaceSelection::MultiSurfaceInfoList SurfaceSelection::GetMultiSurfaceInfoList
     }
     if (mMultiSurface) {
         std::list<Point<double>> const planeOutline = Outline(planeQuad);
-        bool const leaves = !Contains(area.c0, planeOutline) || !Contains(area.c1, planeOutline) ||
-                            !Contains(area.c3, planeOutline) || !Contains(area.c2, planeOutline);
+        bool const leaves = !Contains(area.c0, planeOutline) || !Contains(area.c1, planeOutline)
+            || !Contains(area.c3, planeOutline) || !Contains(area.c2, planeOutline);
         if (leaves) {
             CalcSelectionOnChildSurfaces(type, &working, list, plane, reference);
             CalcSelectionOnParentSurface(type, &working, list, plane, reference);

@@ -51,12 +51,11 @@ public:
     // Where an area is placed on a plane; a null plane means it does not float.
     struct PlacedSelectionArea {
         PlacedSelectionArea() = default;
-        PlacedSelectionArea(Surface* plane, Point<double> const& location, Point<double> const& scale,
-                            double rotation, bool hFlip, bool vFlip, Point<double> const& interSurfaceScale)
+        PlacedSelectionArea(Surface* plane, Point<double> const& location, Point<double> const& scale, double rotation,
+                            bool hFlip, bool vFlip, Point<double> const& interSurfaceScale)
             : surface(plane), location(location), scale(scale), rotation(rotation), hFlip(hFlip), vFlip(vFlip),
               interSurfaceScale(interSurfaceScale)
-        {
-        }
+        {}
 
         Surface* surface = nullptr;
         Point<double> location{0, 0};
@@ -74,8 +73,7 @@ public:
                          Box<double> const& areaQuad, std::list<Point<double>> outline)
             : surface(plane), reference(reference), surfaceBox(planeQuad), areaBox(areaQuad),
               outline(std::move(outline))
-        {
-        }
+        {}
 
         Surface* surface;
         Point<double> reference;

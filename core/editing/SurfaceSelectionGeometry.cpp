@@ -29,8 +29,7 @@ Point<double> Average(Point<double> const& a, Point<double> const& b)
 SurfaceSelectionGeometry::SurfaceSelectionGeometry(SurfaceSelection const& selection, TransformMatrix const& toView,
                                                    TransformMatrix const& second, bool showSource)
     : mSelection(&selection), mToView(toView), mSecond(second), mShowSource(showSource)
-{
-}
+{}
 
 Box<double> SurfaceSelectionGeometry::AreaBox() const
 {
@@ -58,10 +57,14 @@ SurfaceSelection::NodeList SurfaceSelectionGeometry::GetSelectionNodes(bool mult
     }
     Box<double> const b = AreaBox();
     std::pair<SurfaceSelection::EditNode, Point<double>> const points[] = {
-        {SurfaceSelection::kEdge01, Average(b.c0, b.c1)}, {SurfaceSelection::kEdge13, Average(b.c1, b.c3)},
-        {SurfaceSelection::kEdge32, Average(b.c3, b.c2)}, {SurfaceSelection::kEdge20, Average(b.c2, b.c0)},
-        {SurfaceSelection::kCorner0, b.c0},               {SurfaceSelection::kCorner1, b.c1},
-        {SurfaceSelection::kCorner3, b.c3},               {SurfaceSelection::kCorner2, b.c2},
+        {SurfaceSelection::kEdge01, Average(b.c0, b.c1)},
+        {SurfaceSelection::kEdge13, Average(b.c1, b.c3)},
+        {SurfaceSelection::kEdge32, Average(b.c3, b.c2)},
+        {SurfaceSelection::kEdge20, Average(b.c2, b.c0)},
+        {SurfaceSelection::kCorner0, b.c0},
+        {SurfaceSelection::kCorner1, b.c1},
+        {SurfaceSelection::kCorner3, b.c3},
+        {SurfaceSelection::kCorner2, b.c2},
     };
     for (auto const& [node, p] : points) {
         nodes.emplace_back(node, Handle(Mapped(p, mToView)));

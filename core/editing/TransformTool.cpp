@@ -16,9 +16,7 @@
 
 namespace Tavolin {
 
-TransformTool::TransformTool(Document* document, LayeredView* view) : DelegatingTracker(view), mDocument(document)
-{
-}
+TransformTool::TransformTool(Document* document, LayeredView* view) : DelegatingTracker(view), mDocument(document) {}
 
 TransformTool::~TransformTool() = default;
 
@@ -43,8 +41,8 @@ void TransformTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& 
     case 2: {
         TransformMatrix const identity = CreateTransMatrix::Identity();
         double const zoom = mLayeredView != nullptr ? mLayeredView->GetZoomFactor().x : 1.0;
-        if (SurfaceSelectionGeometry(*selection, identity, identity, false).FindNode(point, zoom) !=
-            SurfaceSelection::kNoNode) {
+        if (SurfaceSelectionGeometry(*selection, identity, identity, false).FindNode(point, zoom)
+            != SurfaceSelection::kNoNode) {
             SetDelegate(std::make_unique<MarqueeScaleTracker>(mDocument, mLayeredView));
         } else if (!selection->HitTest(SurfaceSelection::kDataCoordinates, point)) {
             SetDelegate(std::make_unique<MarqueeRotateTracker>(mDocument, mLayeredView));

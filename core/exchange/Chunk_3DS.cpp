@@ -4,7 +4,10 @@ namespace Tavolin {
 
 Chunk_3DS::~Chunk_3DS() = default;
 
-std::uint32_t Chunk_3DS::Size() { return SubChunksSize() + (mHasHeader ? 6u : 0u); }
+std::uint32_t Chunk_3DS::Size()
+{
+    return SubChunksSize() + (mHasHeader ? 6u : 0u);
+}
 
 void Chunk_3DS::ToStream(oLittleEndByteStream& stream)
 {
@@ -12,7 +15,10 @@ void Chunk_3DS::ToStream(oLittleEndByteStream& stream)
     WriteSubChunks(stream);
 }
 
-void Chunk_3DS::AddSubChunk(std::shared_ptr<Chunk_3DS> chunk) { mSubChunks.push_back(std::move(chunk)); }
+void Chunk_3DS::AddSubChunk(std::shared_ptr<Chunk_3DS> chunk)
+{
+    mSubChunks.push_back(std::move(chunk));
+}
 
 std::uint32_t Chunk_3DS::SubChunksSize()
 {

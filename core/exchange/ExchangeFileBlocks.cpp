@@ -34,7 +34,10 @@ void Number(OByteStream& out, char const* tag, double v)
 
 } // namespace
 
-void WriteExchangeOpening(OByteStream& out) { Text(out, "<ot>\n"); }
+void WriteExchangeOpening(OByteStream& out)
+{
+    Text(out, "<ot>\n");
+}
 
 void WriteExchangeCanvas(OByteStream& out, double width, double height)
 {
@@ -77,6 +80,9 @@ void WriteExchangeSurface(OByteStream& out, AxisTable const& table, XYZPlane con
     Text(out, "</surface>\n");
 }
 
-void WriteExchangeClosing(OByteStream& out) { Text(out, "</ot>\n"); }
+void WriteExchangeClosing(OByteStream& out)
+{
+    Text(out, "</ot>\n");
+}
 
 } // namespace Tavolin

@@ -17,9 +17,7 @@
 
 namespace Tavolin {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 std::unique_ptr<ImageReference<Image>> GetImageForSurface(Document& document, Surface& plane,
                                                           PlatformProgress* progress, float)
@@ -32,8 +30,8 @@ std::unique_ptr<ImageReference<Image>> GetImageForSurface(Document& document, Su
 
     // A head-on stand-in for the plane over the whole picture, in a group of
     // its own that belongs to no document list.
-    SurfaceBox const matched = EditSurfaceUtils::CreateMatchedBox(plane.GetSurfaceBox(),
-                                                                  Rect<double>(0, 0, size.x, size.y));
+    SurfaceBox const matched =
+        EditSurfaceUtils::CreateMatchedBox(plane.GetSurfaceBox(), Rect<double>(0, 0, size.x, size.y));
     auto group = std::make_shared<SurfaceRelations>(nullptr, &document, 30, 30, false, nullptr);
     Surface flat(matched, group, nullptr, true);
 
@@ -63,8 +61,7 @@ std::unique_ptr<ImageReference<Image>> GetImageForSurface(Document& document, Su
 
     // Destination pixel to the source point at the same place of the unit
     // square, perspective-correct.
-    TransformMatrix const toSource =
-        CreateMatrix(selection.GetSourceDataArea(SurfaceSelection::kProxyCoordinates))
+    TransformMatrix const toSource = CreateMatrix(selection.GetSourceDataArea(SurfaceSelection::kProxyCoordinates))
         * CreateInverseMatrix(CreateMatrix(destination));
 
     ImageReference<TiledImage> const& working = *source->GetImage();

@@ -45,7 +45,10 @@ inline HostAccess::Area ToArea(Rect<int> const& r)
     return HostAccess::Area{r.y, r.x, r.Bottom(), r.Right()};
 }
 
-inline int SampleBytes(int depth) { return depth == 16 ? 2 : 1; }
+inline int SampleBytes(int depth)
+{
+    return depth == 16 ? 2 : 1;
+}
 
 // One block of one channel, sized for the deepest channel it will carry; held as
 // 16-bit words so that either depth can be walked in place.

@@ -108,9 +108,8 @@ std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Chan
             int const depth = c->depth;
             // A colour sample takes the reader's own width; the buffer is
             // walked at the channel's depth so that it is never overrun.
-            ForEachPixel(*image, block, [&](T& p, std::size_t i) {
-                StoreSample(p, type, depth, scratch.Sample(i, depth), stamp);
-            });
+            ForEachPixel(*image, block,
+                         [&](T& p, std::size_t i) { StoreSample(p, type, depth, scratch.Sample(i, depth), stamp); });
         }
         value += step;
         progress.SetProgress(std::min(value, 1.0));

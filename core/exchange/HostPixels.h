@@ -32,13 +32,11 @@ inline constexpr std::int64_t kMaxHostSide = 300000;
 // the alpha source into a new image of the first channel's size; every tile
 // exists. Without an alpha source the alpha is 0 everywhere. stamp becomes the
 // sum of every sample read, modulo 2^32.
-std::unique_ptr<TiledImage<ImagePixel>> ReadHostPixels8(HostAccess& host,
-                                                        std::vector<HostAccess::Channel> const* list,
+std::unique_ptr<TiledImage<ImagePixel>> ReadHostPixels8(HostAccess& host, std::vector<HostAccess::Channel> const* list,
                                                         HostAccess::Channel const* alphaSource, unsigned int& stamp);
 std::unique_ptr<TiledImage<ImagePixel16>> ReadHostPixels16(HostAccess& host,
                                                            std::vector<HostAccess::Channel> const* list,
-                                                           HostAccess::Channel const* alphaSource,
-                                                           unsigned int& stamp);
+                                                           HostAccess::Channel const* alphaSource, unsigned int& stamp);
 
 // Lays every pixel over white by its alpha (the host's transparency), then
 // sets the alpha to 0.

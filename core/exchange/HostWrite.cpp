@@ -142,7 +142,8 @@ void WriteHostPixels(TiledImage<T>& image)
             auto const member = Component<T>(c.type);
             if (c.readPort == nullptr)
                 continue;
-            if (ports->CanRead(c.readPort) != 0 || ports->Read(c.readPort, at, buffer.Memory(block.width, c.depth)) != 0)
+            if (ports->CanRead(c.readPort) != 0
+                || ports->Read(c.readPort, at, buffer.Memory(block.width, c.depth)) != 0)
                 HostFailed();
             if (member == nullptr)
                 continue;
@@ -153,7 +154,8 @@ void WriteHostPixels(TiledImage<T>& image)
                 if (a == 0 || a == R)
                     return;
                 C& comp = p.*member;
-                float const x = (static_cast<float>(comp * R) - static_cast<float>((R - a) * v[i])) / static_cast<float>(a);
+                float const x =
+                    (static_cast<float>(comp * R) - static_cast<float>((R - a) * v[i])) / static_cast<float>(a);
                 comp = static_cast<C>(std::clamp<std::int64_t>(static_cast<std::int64_t>(x), 0, R));
             });
         }

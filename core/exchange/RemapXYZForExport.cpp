@@ -2,7 +2,10 @@
 
 namespace Tavolin {
 
-AxisTable IdentityAxisTable() { return AxisTable{{0, kVP0}, {1, kVP1}, {2, kVP2}}; }
+AxisTable IdentityAxisTable()
+{
+    return AxisTable{{0, kVP0}, {1, kVP1}, {2, kVP2}};
+}
 
 XYZPoint RemapXYZForExport(XYZPoint const& p, AxisTable const& table)
 {

@@ -15,8 +15,7 @@ layer3d_error::layer3d_error()
       mTitle("$$$/Orthelion/error/bad3DError/title=Cannot Export a Marrowick 3D Layer"),
       mDescription("$$$/Orthelion/error/bad3DError/description=Planes could not be exported as 3D geometry. "
                    "Ensure all your planes are 3D-valid (colored blue) before exporting a 3D layer.")
-{
-}
+{}
 
 void Return3DLayer(Document& document, std::filesystem::path const& folder)
 {

@@ -25,7 +25,8 @@ std::shared_ptr<Chunk_3DS> Headed(unsigned short id, T... values)
     return chunk;
 }
 
-std::shared_ptr<Chunk_3DS> With(std::shared_ptr<Chunk_3DS> chunk, std::initializer_list<std::shared_ptr<Chunk_3DS>> subs)
+std::shared_ptr<Chunk_3DS> With(std::shared_ptr<Chunk_3DS> chunk,
+                                std::initializer_list<std::shared_ptr<Chunk_3DS>> subs)
 {
     for (auto const& sub : subs)
         chunk->AddSubChunk(sub);
@@ -42,12 +43,12 @@ std::shared_ptr<Chunk_3DS> Grey(unsigned short id, unsigned char level)
 SceneTree3DS MakeSceneTree3DS()
 {
     SceneTree3DS tree;
-    tree.scene = With(std::make_shared<Chunk_3DS>(0x3D3D, true),
-                      {Headed(0x3D3E, 3u), Headed(0x0100, 0.3937009871f), Headed(0x1400, 1.0f),
-                       Headed(0x1420, short(512)), Headed(0x1450, 3.0f), Headed(0x1460, 1.0f),
-                       Headed(0x1500, 0.0f, 0.0f, 0.0f),
-                       With(std::make_shared<Chunk_3DS>(0x2100, true),
-                            {Headed(0x0010, 1.0f, 1.0f, 1.0f), Headed(0x0013, 1.0f, 1.0f, 1.0f)})});
+    tree.scene =
+        With(std::make_shared<Chunk_3DS>(0x3D3D, true),
+             {Headed(0x3D3E, 3u), Headed(0x0100, 0.3937009871f), Headed(0x1400, 1.0f), Headed(0x1420, short(512)),
+              Headed(0x1450, 3.0f), Headed(0x1460, 1.0f), Headed(0x1500, 0.0f, 0.0f, 0.0f),
+              With(std::make_shared<Chunk_3DS>(0x2100, true),
+                   {Headed(0x0010, 1.0f, 1.0f, 1.0f), Headed(0x0013, 1.0f, 1.0f, 1.0f)})});
     auto keyframer = With(std::make_shared<Chunk_3DS>(0xB000, true), {Headed(0xB00A, short(5), std::string(), 30)});
     tree.main = With(std::make_shared<Chunk_3DS>(0x4D4D, true), {Headed(0x0002, 3u), tree.scene, keyframer});
     return tree;
@@ -60,8 +61,8 @@ void AddSurfaceChunks3DS(Chunk_3DS& scene, AxisTable const& table, std::string c
     auto grey = Grey(0x0011, 150);
     auto greyGamma = Grey(0x0012, 150);
     scene.AddSubChunk(With(std::make_shared<Chunk_3DS>(0xAFFF, true),
-                           {Headed(0xA000, textureName), With(std::make_shared<Chunk_3DS>(0xA200, true),
-                                                             {Headed(0xA300, textureName)}),
+                           {Headed(0xA000, textureName),
+                            With(std::make_shared<Chunk_3DS>(0xA200, true), {Headed(0xA300, textureName)}),
                             With(std::make_shared<Chunk_3DS>(0xA010, true), {grey, greyGamma}),
                             With(std::make_shared<Chunk_3DS>(0xA020, true), {grey, greyGamma}),
                             With(std::make_shared<Chunk_3DS>(0xA030, true), {Grey(0x0011, 229), Grey(0x0012, 229)})}));

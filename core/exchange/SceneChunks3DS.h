@@ -13,7 +13,7 @@
 namespace Tavolin {
 
 struct SceneTree3DS {
-    std::shared_ptr<Chunk_3DS> main;  // 4D4D, the root
+    std::shared_ptr<Chunk_3DS> main; // 4D4D, the root
     std::shared_ptr<Chunk_3DS> scene; // 3D3D, to which planes and camera are added
 };
 

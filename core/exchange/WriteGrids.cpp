@@ -23,7 +23,9 @@ void WriteGrids(Document& document, double scale)
     ImageReference<TiledImage>& image = *hub.GetSourceImage()->GetImage();
     RGBColor const planeBlue{255, 79, 128, 255};
     ImagePixel const gridColour{255, 128, 79, 255};
-    auto pixel = [scale](Point<double> const& p) { return Point<int>(RoundToInt(p.x * scale), RoundToInt(p.y * scale)); };
+    auto pixel = [scale](Point<double> const& p) {
+        return Point<int>(RoundToInt(p.x * scale), RoundToInt(p.y * scale));
+    };
 
     for (Surface* plane : *hub.GetSurfacesModeManager()) {
         SurfaceGeometry const geometry(*plane, CreateTransMatrix::Identity(), CreateTransMatrix::Identity());

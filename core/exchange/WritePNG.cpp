@@ -66,7 +66,10 @@ void RowCallback(png_structp png, png_uint_32 row, int)
         png_error(png, "progress report failed");
 }
 
-[[noreturn]] void ErrorHandler(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void ErrorHandler(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 
 void WarningHandler(png_structp, png_const_charp) {}
 
@@ -91,8 +94,7 @@ bool EncodeRows(png_structp png, png_infop info, PNGWriteState* state, png_bytep
     if (state->progress)
         png_set_write_status_fn(png, RowCallback);
     png_set_IHDR(png, info, static_cast<png_uint_32>(size.x), static_cast<png_uint_32>(size.y), image16 ? 16 : 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Speed over size: one cheap filter and fast deflate; textures are
     // written once and read by other programs.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
@@ -136,8 +138,8 @@ bool WritePNG(ImageReference<Image>& image, OByteStream& stream, PlatformProgres
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
-    bool written = info && EncodeRows(png, info, &state, rows.data(), size,
-                                      type == kReference16Bit ? image.Get16() : nullptr);
+    bool written =
+        info && EncodeRows(png, info, &state, rows.data(), size, type == kReference16Bit ? image.Get16() : nullptr);
     png_destroy_write_struct(&png, info ? &info : nullptr);
     return written;
 }

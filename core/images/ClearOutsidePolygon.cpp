@@ -32,7 +32,7 @@ void ClearColumns(ImageT& image, int y, std::int64_t first, std::int64_t last)
 } // namespace
 
 template <class ImageT>
-    requires kClearOutsidePolygonMember<ImageT>
+requires kClearOutsidePolygonMember<ImageT>
 void ClearOutsidePolygon(ImageT& image, Rect<int> const& area, std::list<Point<double>> polygon)
 {
     int const mid = static_cast<int>((std::int64_t(area.height) + 2 * std::int64_t(area.y)) / 2);

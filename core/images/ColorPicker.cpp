@@ -14,7 +14,10 @@ std::function<ColorServicesProc()>& Source()
 
 } // namespace
 
-void SetColorServicesSource(std::function<ColorServicesProc()> source) { Source() = std::move(source); }
+void SetColorServicesSource(std::function<ColorServicesProc()> source)
+{
+    Source() = std::move(source);
+}
 
 bool ColorPicker(RGBColor& colour)
 {

@@ -14,17 +14,17 @@ namespace Tavolin {
 // The host's 56-byte request block, field by field at the host's offsets.
 struct ColorServicesRequest {
     std::int32_t infoSize = 56;
-    std::int16_t selector = 0;         // 0: choose a colour
-    std::int16_t sourceSpace = 0;      // 0: RGB
-    std::int16_t resultSpace = 0;      // 0: RGB
-    std::uint8_t resultGamutFlag = 0;  // set by the host
-    std::uint8_t resultInGamut = 0;    // set by the host
+    std::int16_t selector = 0; // 0: choose a colour
+    std::int16_t sourceSpace = 0; // 0: RGB
+    std::int16_t resultSpace = 0; // 0: RGB
+    std::uint8_t resultGamutFlag = 0; // set by the host
+    std::uint8_t resultInGamut = 0; // set by the host
     std::uint8_t unused[4] = {};
     void* reservedSourceInfo = nullptr;
     void* reservedResultInfo = nullptr;
     std::uint16_t components[4] = {};
     void* reserved = nullptr;
-    void* prompt = nullptr;            // no prompt text
+    void* prompt = nullptr; // no prompt text
 };
 
 static_assert(sizeof(void*) == 8, "the request block layout is that of a 64-bit host");

@@ -1,9 +1,9 @@
 #include "core/images/Convolver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <new>
 
 #include "core/images/bad_alloc_image.h"
@@ -60,7 +60,10 @@ Convolver::Convolver(float** rows, Point<int> size, unsigned char** mask)
     }
 }
 
-Convolver::~Convolver() { ReleaseScratch(); }
+Convolver::~Convolver()
+{
+    ReleaseScratch();
+}
 
 void Convolver::ReleaseScratch()
 {
@@ -211,7 +214,7 @@ void BoxRow(float const* row, float* out, int w, int r, double window)
     for (int x = 0; x < w; ++x) {
         out[x] = static_cast<float>(sum / window);
         sum += static_cast<double>(row[std::min<std::int64_t>(std::int64_t(x) + r + 1, w - 1)])
-             - static_cast<double>(row[std::max(x - r, 0)]);
+            - static_cast<double>(row[std::max(x - r, 0)]);
     }
 }
 
@@ -245,7 +248,8 @@ void BoxRows4(float* const* rows, float* const* outs, int w, int r, double windo
     }
     __m128d const win = _mm_set1_pd(window);
     for (x = 0; x < w; ++x) {
-        _mm_storeu_ps(means + 4 * x, _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(lo, win)), _mm_cvtpd_ps(_mm_div_pd(hi, win))));
+        _mm_storeu_ps(means + 4 * x,
+                      _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(lo, win)), _mm_cvtpd_ps(_mm_div_pd(hi, win))));
         __m128 const in = lanes(std::min<std::int64_t>(std::int64_t(x) + r + 1, w - 1));
         __m128 const out = lanes(std::max(x - r, 0));
         lo = _mm_add_pd(lo, _mm_sub_pd(_mm_cvtps_pd(in), _mm_cvtps_pd(out)));
@@ -309,7 +313,8 @@ float Convolver::BoxBlurNext(Rect<int> area, int radius)
 #if defined(__SSE2__)
             for (; i + 1 < n; i += 2) {
                 __m128d const vin = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double const*>(in + i))));
-                __m128d const vout = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double const*>(outOf + i))));
+                __m128d const vout =
+                    _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<double const*>(outOf + i))));
                 _mm_storeu_pd(sums + i, _mm_add_pd(_mm_loadu_pd(sums + i), _mm_sub_pd(vin, vout)));
             }
 #endif
@@ -337,8 +342,8 @@ float Convolver::BoxBlurNext(Rect<int> area, int radius)
                 }
                 __m128i const zero = _mm_setzero_si128();
                 __m128i const bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
-                __m128 const keep = _mm_castsi128_ps(
-                    _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero), zero));
+                __m128 const keep =
+                    _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero), zero));
                 __m128 const mean = _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i), win)),
                                                   _mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i + 2), win)));
                 __m128 const old = _mm_loadu_ps(out + i);

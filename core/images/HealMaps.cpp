@@ -308,9 +308,9 @@ void ShiftLumaRun(ImagePixel* pixels, unsigned char const* mask, unsigned char c
         // the offset off again for the way back.
         __m128 const du = Div1000(_mm_mul_ps(_mm_sub_ps(c.b, y), _mm_set1_ps(495.0f)));
         __m128 const dv = _mm_sub_ps(
-            _mm_min_ps(_mm_max_ps(_mm_add_ps(Div1000(_mm_mul_ps(_mm_sub_ps(c.r, y), _mm_set1_ps(877.0f))), offset),
-                                  zero),
-                       top),
+            _mm_min_ps(
+                _mm_max_ps(_mm_add_ps(Div1000(_mm_mul_ps(_mm_sub_ps(c.r, y), _mm_set1_ps(877.0f))), offset), zero),
+                top),
             offset);
         __m128 const shifted =
             _mm_min_ps(_mm_max_ps(_mm_add_ps(y, _mm_sub_ps(Samples4(target + i), Samples4(source + i))), zero), top);
@@ -346,7 +346,10 @@ struct Depth<ImagePixel> {
     static constexpr double kThreshold = 5.0;
     static constexpr int kMax = 255;
     static unsigned char MaskByte(std::uint32_t alpha) { return static_cast<unsigned char>(alpha); }
-    static std::uint32_t Blend(std::uint32_t a, std::uint32_t s, std::uint32_t t) { return (a * s + (255 - a) * t) / 255; }
+    static std::uint32_t Blend(std::uint32_t a, std::uint32_t s, std::uint32_t t)
+    {
+        return (a * s + (255 - a) * t) / 255;
+    }
 };
 
 template <>
@@ -672,16 +675,16 @@ void ThreeImage(T const& source, T& target, T& destination, PlatformProgress* pr
     }
 }
 
-#define TAVOLIN_HEAL(T)                                                                                            \
-    template void Area<T>(T const&, T&, Rect<int> const&, Rect<int> const&, PlatformProgress*, bool);             \
+#define TAVOLIN_HEAL(T)                                                                                                \
+    template void Area<T>(T const&, T&, Rect<int> const&, Rect<int> const&, PlatformProgress*, bool);                  \
     template void ThreeImage<T>(T const&, T&, T&, PlatformProgress*, bool);
 TAVOLIN_HEAL(TiledImage<ImagePixel>)
 TAVOLIN_HEAL(TiledImage<ImagePixel16>)
 TAVOLIN_HEAL(ImageReference<TiledImage>)
 #undef TAVOLIN_HEAL
 
-template void AreaForm<ImagePixel>(TiledImage<ImagePixel> const&, TiledImage<ImagePixel> const&, Rect<int>,
-                                   Rect<int>, PlatformProgress*, bool);
+template void AreaForm<ImagePixel>(TiledImage<ImagePixel> const&, TiledImage<ImagePixel> const&, Rect<int>, Rect<int>,
+                                   PlatformProgress*, bool);
 template void AreaForm<ImagePixel16>(TiledImage<ImagePixel16> const&, TiledImage<ImagePixel16> const&, Rect<int>,
                                      Rect<int>, PlatformProgress*, bool);
 template void ThreeImageForm<ImagePixel>(TiledImage<ImagePixel> const&, TiledImage<ImagePixel> const&,
@@ -692,8 +695,7 @@ template void ThreeImageForm<ImagePixel16>(TiledImage<ImagePixel16> const&, Tile
 } // namespace heal
 
 template void FindHealArea<ImagePixel>(TiledImage<ImagePixel> const&, TiledImage<ImagePixel> const&, Rect<int>&);
-template void FindHealArea<ImagePixel16>(TiledImage<ImagePixel16> const&, TiledImage<ImagePixel16> const&,
-                                         Rect<int>&);
+template void FindHealArea<ImagePixel16>(TiledImage<ImagePixel16> const&, TiledImage<ImagePixel16> const&, Rect<int>&);
 template void ExtendMapsOutward<unsigned char>(unsigned char**, unsigned char**, unsigned char**,
                                                PixelMap<unsigned char>&);
 template void ExtendMapsOutward<unsigned short>(unsigned short**, unsigned short**, unsigned short**,

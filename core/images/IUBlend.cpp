@@ -37,7 +37,7 @@ void BlendRun(P const* s, P* d, int n)
 } // namespace
 
 template <class Source, class Destination>
-    requires kIUBlendMember<Source, Destination>
+requires kIUBlendMember<Source, Destination>
 void IUBlend(Source const& source, Destination& destination, Rect<int> const& sourceArea,
              Rect<int> const& destinationArea, TiledImage<MattePixel> const* matte)
 {
@@ -62,7 +62,7 @@ void IUBlend(ImageReference<TiledImage> const& source, ImageReference<TiledImage
     }
 }
 
-#define TAVOLIN_IUBLEND(S, D)                                                                                      \
+#define TAVOLIN_IUBLEND(S, D)                                                                                          \
     template void IUBlend<S, D>(S const&, D&, Rect<int> const&, Rect<int> const&, TiledImage<MattePixel> const*);
 TAVOLIN_IUBLEND(Image<ImagePixel>, Image<ImagePixel>)
 TAVOLIN_IUBLEND(Image<ImagePixel>, TiledImage<ImagePixel>)

@@ -23,7 +23,7 @@ inline constexpr bool kIUBlendMember =
 // otherwise colour and alpha mix by the source alpha in integer arithmetic.
 // Areas are clipped as a pair. Given a matte, nothing changes.
 template <class Source, class Destination>
-    requires kIUBlendMember<Source, Destination>
+requires kIUBlendMember<Source, Destination>
 void IUBlend(Source const& source, Destination& destination, Rect<int> const& sourceArea,
              Rect<int> const& destinationArea, TiledImage<MattePixel> const* matte);
 

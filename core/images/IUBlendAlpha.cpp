@@ -29,8 +29,8 @@ bool IUBlendAlpha(TiledImage<P>& image, TiledImage<MattePixel> const& matte, Rec
     return full;
 }
 
-bool IUBlendAlpha(ImageReference<TiledImage>& image, TiledImage<MattePixel> const& matte,
-                  Rect<int> const& imageArea, Rect<int> const& matteArea)
+bool IUBlendAlpha(ImageReference<TiledImage>& image, TiledImage<MattePixel> const& matte, Rect<int> const& imageArea,
+                  Rect<int> const& matteArea)
 {
     if (auto* i8 = image.Get8())
         return IUBlendAlpha(*i8, matte, imageArea, matteArea);
@@ -41,7 +41,7 @@ bool IUBlendAlpha(ImageReference<TiledImage>& image, TiledImage<MattePixel> cons
 
 template bool IUBlendAlpha<ImagePixel>(TiledImage<ImagePixel>&, TiledImage<MattePixel> const&, Rect<int> const&,
                                        Rect<int> const&);
-template bool IUBlendAlpha<ImagePixel16>(TiledImage<ImagePixel16>&, TiledImage<MattePixel> const&,
-                                         Rect<int> const&, Rect<int> const&);
+template bool IUBlendAlpha<ImagePixel16>(TiledImage<ImagePixel16>&, TiledImage<MattePixel> const&, Rect<int> const&,
+                                         Rect<int> const&);
 
 } // namespace Tavolin

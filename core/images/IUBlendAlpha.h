@@ -17,7 +17,7 @@ bool IUBlendAlpha(TiledImage<P>& image, TiledImage<MattePixel> const& matte, Rec
                   Rect<int> const& matteArea);
 
 // Either depth; an empty reference does nothing and gives false.
-bool IUBlendAlpha(ImageReference<TiledImage>& image, TiledImage<MattePixel> const& matte,
-                  Rect<int> const& imageArea, Rect<int> const& matteArea);
+bool IUBlendAlpha(ImageReference<TiledImage>& image, TiledImage<MattePixel> const& matte, Rect<int> const& imageArea,
+                  Rect<int> const& matteArea);
 
 } // namespace Tavolin

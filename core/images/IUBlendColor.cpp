@@ -17,8 +17,8 @@ void IUBlendColor(T const& source, T& target, T& destination, PlatformProgress* 
     heal::ThreeImage(source, target, destination, progress, true);
 }
 
-#define TAVOLIN_IUBLENDCOLOR(T)                                                                              \
-    template void IUBlendColor<T>(T const&, T&, Rect<int> const&, Rect<int> const&, PlatformProgress*);       \
+#define TAVOLIN_IUBLENDCOLOR(T)                                                                                        \
+    template void IUBlendColor<T>(T const&, T&, Rect<int> const&, Rect<int> const&, PlatformProgress*);                \
     template void IUBlendColor<T>(T const&, T&, T&, PlatformProgress*);
 TAVOLIN_IUBLENDCOLOR(TiledImage<ImagePixel>)
 TAVOLIN_IUBLENDCOLOR(TiledImage<ImagePixel16>)

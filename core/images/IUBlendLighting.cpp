@@ -6,7 +6,7 @@ namespace Tavolin {
 
 template <class T>
 void IUBlendLighting(T const& source, T& target, Rect<int> const& sourceArea, Rect<int> const& targetArea,
-                  PlatformProgress* progress)
+                     PlatformProgress* progress)
 {
     heal::Area(source, target, sourceArea, targetArea, progress, false);
 }
@@ -17,8 +17,8 @@ void IUBlendLighting(T const& source, T& target, T& destination, PlatformProgres
     heal::ThreeImage(source, target, destination, progress, false);
 }
 
-#define TAVOLIN_IUBLENDLIGHTING(T)                                                                              \
-    template void IUBlendLighting<T>(T const&, T&, Rect<int> const&, Rect<int> const&, PlatformProgress*);       \
+#define TAVOLIN_IUBLENDLIGHTING(T)                                                                                     \
+    template void IUBlendLighting<T>(T const&, T&, Rect<int> const&, Rect<int> const&, PlatformProgress*);             \
     template void IUBlendLighting<T>(T const&, T&, T&, PlatformProgress*);
 TAVOLIN_IUBLENDLIGHTING(TiledImage<ImagePixel>)
 TAVOLIN_IUBLENDLIGHTING(TiledImage<ImagePixel16>)

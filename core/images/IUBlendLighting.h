@@ -19,7 +19,7 @@ namespace Tavolin {
 // targetArea; the areas are clipped as a pair and the target is only read.
 template <class T>
 void IUBlendLighting(T const& source, T& target, Rect<int> const& sourceArea, Rect<int> const& targetArea,
-                  PlatformProgress* progress);
+                     PlatformProgress* progress);
 
 // Three-image form, the images sharing coordinates: where the target has a
 // tile and the destination's alpha is set, the source is corrected in place

@@ -28,7 +28,8 @@ void IUClearIfAlreadySet(TiledImage<P>& dab, TiledImage<P> const& stroke, Rect<i
                 __m128i* const dp = reinterpret_cast<__m128i*>(d + i);
                 __m128i const dv = _mm_loadu_si128(dp);
                 __m128i const sv = _mm_loadu_si128(reinterpret_cast<__m128i const*>(s + i));
-                __m128i const covered = _mm_cmpeq_epi32(_mm_and_si128(_mm_subs_epu8(dv, sv), alpha), _mm_setzero_si128());
+                __m128i const covered =
+                    _mm_cmpeq_epi32(_mm_and_si128(_mm_subs_epu8(dv, sv), alpha), _mm_setzero_si128());
                 _mm_storeu_si128(dp, _mm_andnot_si128(_mm_and_si128(covered, alpha), dv));
             }
         }
@@ -51,8 +52,8 @@ void IUClearIfAlreadySet(ImageReference<TiledImage>& dab, ImageReference<TiledIm
     }
 }
 
-template void IUClearIfAlreadySet<ImagePixel>(TiledImage<ImagePixel>&, TiledImage<ImagePixel> const&,
-                                              Rect<int> const&, Rect<int> const&);
+template void IUClearIfAlreadySet<ImagePixel>(TiledImage<ImagePixel>&, TiledImage<ImagePixel> const&, Rect<int> const&,
+                                              Rect<int> const&);
 template void IUClearIfAlreadySet<ImagePixel16>(TiledImage<ImagePixel16>&, TiledImage<ImagePixel16> const&,
                                                 Rect<int> const&, Rect<int> const&);
 

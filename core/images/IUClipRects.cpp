@@ -29,8 +29,8 @@ void IUClipRects(Rect<int> const& sourceBounds, Rect<int> const& destinationBoun
                  Rect<int>& destinationArea)
 {
     std::int64_t x = 0, w = 0, y = 0, h = 0;
-    bool const okX = ClipAxis(sourceArea.x, sourceArea.width, destinationArea.x, destinationArea.width,
-                              sourceBounds.x, sourceBounds.width, destinationBounds.x, destinationBounds.width, x, w);
+    bool const okX = ClipAxis(sourceArea.x, sourceArea.width, destinationArea.x, destinationArea.width, sourceBounds.x,
+                              sourceBounds.width, destinationBounds.x, destinationBounds.width, x, w);
     bool const okY = ClipAxis(sourceArea.y, sourceArea.height, destinationArea.y, destinationArea.height,
                               sourceBounds.y, sourceBounds.height, destinationBounds.y, destinationBounds.height, y, h);
     if (!okX || !okY) {

@@ -127,7 +127,7 @@ constexpr int kRowsToShare = 32;
 } // namespace
 
 template <class Source, class Destination>
-    requires kIUCloneBlendMember<Source, Destination>
+requires kIUCloneBlendMember<Source, Destination>
 void IUCloneBlend(Source const& source, Destination& destination, Rect<int> const& sourceArea,
                   Rect<int> const& destinationArea, TiledImage<MattePixel> const* matte)
 {
@@ -164,9 +164,8 @@ void IUCloneBlend(ImageReference<TiledImage> const& source, ImageReference<Tiled
     }
 }
 
-#define TAVOLIN_IUCLONEBLEND(S, D)                                                                                 \
-    template void IUCloneBlend<S, D>(S const&, D&, Rect<int> const&, Rect<int> const&,                           \
-                                     TiledImage<MattePixel> const*);
+#define TAVOLIN_IUCLONEBLEND(S, D)                                                                                     \
+    template void IUCloneBlend<S, D>(S const&, D&, Rect<int> const&, Rect<int> const&, TiledImage<MattePixel> const*);
 TAVOLIN_IUCLONEBLEND(Image<ImagePixel>, TiledImage<ImagePixel>)
 TAVOLIN_IUCLONEBLEND(TiledImage<ImagePixel>, TiledImage<ImagePixel>)
 TAVOLIN_IUCLONEBLEND(TiledImage<ImagePixel16>, TiledImage<ImagePixel16>)

@@ -25,7 +25,7 @@ inline constexpr bool kIUCloneBlendMember =
 // are clipped as a pair. Given a matte, nothing changes. The rows of a large
 // area may be shared among the row pool's threads, which changes no pixel.
 template <class Source, class Destination>
-    requires kIUCloneBlendMember<Source, Destination>
+requires kIUCloneBlendMember<Source, Destination>
 void IUCloneBlend(Source const& source, Destination& destination, Rect<int> const& sourceArea,
                   Rect<int> const& destinationArea, TiledImage<MattePixel> const* matte);
 

@@ -77,7 +77,7 @@ void CopyRun(SP const* s, DP* d, int n, int mode)
 } // namespace
 
 template <class Source, class Destination>
-    requires kIUCopyMember<Source, Destination>
+requires kIUCopyMember<Source, Destination>
 void IUCopy(Source const& source, Destination& destination, Rect<int> const& sourceArea,
             Rect<int> const& destinationArea, int mode)
 {
@@ -98,8 +98,7 @@ void IUCopy(ImageReference<TiledImage> const& source, ImageReference<TiledImage>
                        [&](auto const& s, auto& d) { IUCopy(s, d, sourceArea, destinationArea, mode); });
 }
 
-#define TAVOLIN_IUCOPY(S, D)                                                                                       \
-    template void IUCopy<S, D>(S const&, D&, Rect<int> const&, Rect<int> const&, int);
+#define TAVOLIN_IUCOPY(S, D) template void IUCopy<S, D>(S const&, D&, Rect<int> const&, Rect<int> const&, int);
 TAVOLIN_IUCOPY(Image<ImagePixel>, Image<ImagePixel>)
 TAVOLIN_IUCOPY(Image<MattePixel>, Image<MattePixel>)
 TAVOLIN_IUCOPY(TiledImage<ImagePixel>, Image<ImagePixel>)

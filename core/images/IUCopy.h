@@ -22,7 +22,7 @@ enum { kCopyAll = 0, kCopyColor = 1, kCopyAlpha = 2, kCopyOpaque = 3, kCopyMaske
 template <class Source, class Destination>
 inline constexpr bool kIUCopyMember =
     // flat to flat
-    (std::is_same_v<Source, Image<ImagePixel>> && std::is_same_v<Destination, Image<ImagePixel>>)
+    (std::is_same_v<Source, Image<ImagePixel>>&& std::is_same_v<Destination, Image<ImagePixel>>)
     || (std::is_same_v<Source, Image<MattePixel>> && std::is_same_v<Destination, Image<MattePixel>>)
     || (std::is_same_v<Source, Image<ImagePixel16>> && std::is_same_v<Destination, Image<ImagePixel16>>)
     || (std::is_same_v<Source, Image<ImagePixel16>> && std::is_same_v<Destination, Image<ImagePixel>>)
@@ -47,7 +47,7 @@ inline constexpr bool kIUCopyMember =
 // absent source tile reads as the default pixel; pixels falling into absent
 // destination tiles are dropped.
 template <class Source, class Destination>
-    requires kIUCopyMember<Source, Destination>
+requires kIUCopyMember<Source, Destination>
 void IUCopy(Source const& source, Destination& destination, Rect<int> const& sourceArea,
             Rect<int> const& destinationArea, int mode);
 

@@ -58,7 +58,9 @@ void IUDrawCircle(TiledImage<MattePixel>& matte, int radius, unsigned char value
         throw bad_alloc_image();
     Point<int> const mapSize(size.x * factor, size.y * factor);
     Point<int> const fineDrawing(drawing.x * factor, drawing.y * factor);
-    auto scaled = [factor](int v) { return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(v) * factor, INT32_MIN, INT32_MAX)); };
+    auto scaled = [factor](int v) {
+        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(v) * factor, INT32_MIN, INT32_MAX));
+    };
 
     auto map = std::make_unique<PixelMap<float>>(mapSize);
     map->Fill(0.0f);

@@ -5,7 +5,7 @@
 namespace Tavolin {
 
 template <class ImageT>
-    requires kIUFillAlphaMember<ImageT>
+requires kIUFillAlphaMember<ImageT>
 void IUFillAlpha(ImageT& image, Rect<int> const& area, unsigned char value)
 {
     using P = typename ImageT::PixelType;

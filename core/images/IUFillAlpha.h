@@ -14,19 +14,20 @@ namespace Tavolin {
 
 template <class ImageT>
 inline constexpr bool kIUFillAlphaMember =
-    std::is_same_v<ImageT, Image<MattePixel>> || std::is_same_v<ImageT, Image<ImagePixel>>
-    || std::is_same_v<ImageT, Image<ImagePixel16>> || std::is_same_v<ImageT, TiledImage<ImagePixel>>
-    || std::is_same_v<ImageT, TiledImage<ImagePixel16>> || std::is_same_v<ImageT, TiledImage<MattePixel>>;
+    std::is_same_v<
+        ImageT,
+        Image<
+            MattePixel>> || std::is_same_v<ImageT, Image<ImagePixel>> || std::is_same_v<ImageT, Image<ImagePixel16>> || std::is_same_v<ImageT, TiledImage<ImagePixel>> || std::is_same_v<ImageT, TiledImage<ImagePixel16>> || std::is_same_v<ImageT, TiledImage<MattePixel>>;
 
 // area is clipped to the image; absent tiles stay absent.
 template <class ImageT>
-    requires kIUFillAlphaMember<ImageT>
+requires kIUFillAlphaMember<ImageT>
 void IUFillAlpha(ImageT& image, Rect<int> const& area, unsigned char value);
 
 // The whole image (a tiled matte is filled through the area form).
 template <class ImageT>
-    requires(kIUFillAlphaMember<ImageT> && !std::is_same_v<ImageT, TiledImage<MattePixel>>)
-void IUFillAlpha(ImageT& image, unsigned char value)
+requires(kIUFillAlphaMember<ImageT> && !std::is_same_v<ImageT, TiledImage<MattePixel>>) void IUFillAlpha(
+    ImageT& image, unsigned char value)
 {
     IUFillAlpha(image, image.Bounds(), value);
 }

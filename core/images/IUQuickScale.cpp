@@ -14,8 +14,7 @@ class NearestReader {
 public:
     explicit NearestReader(TiledImage<P> const& source)
         : mSource(source), mWidth(source.Size().x), mHeight(source.Size().y)
-    {
-    }
+    {}
 
     P Read(int x, int y)
     {
@@ -92,8 +91,8 @@ void IUQuickScale(TiledImage<ImagePixel> const& s, TiledImage<ImagePixel>& d, Re
     QuickScale(s, d, a, m, opaque, translateFirst);
 }
 
-void IUQuickScale(TiledImage<ImagePixel> const& s, Image<ImagePixel>& d, Rect<int> const& a,
-                  TransformMatrix const& m, bool opaque, bool translateFirst)
+void IUQuickScale(TiledImage<ImagePixel> const& s, Image<ImagePixel>& d, Rect<int> const& a, TransformMatrix const& m,
+                  bool opaque, bool translateFirst)
 {
     QuickScale(s, d, a, m, opaque, translateFirst);
 }

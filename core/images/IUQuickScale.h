@@ -27,8 +27,8 @@ void IUQuickScale(TiledImage<MattePixel> const& source, TiledImage<MattePixel>& 
                   TransformMatrix const& matrix, bool opaque, bool translateFirst);
 void IUQuickScale(TiledImage<ImagePixel> const& source, TiledImage<ImagePixel16>& destination, Rect<int> const& area,
                   TransformMatrix const& matrix, bool opaque, bool translateFirst);
-void IUQuickScale(TiledImage<ImagePixel16> const& source, TiledImage<ImagePixel16>& destination,
-                  Rect<int> const& area, TransformMatrix const& matrix, bool opaque, bool translateFirst);
+void IUQuickScale(TiledImage<ImagePixel16> const& source, TiledImage<ImagePixel16>& destination, Rect<int> const& area,
+                  TransformMatrix const& matrix, bool opaque, bool translateFirst);
 
 // Picks the member for the two depths; an empty reference on either side does nothing.
 void IUQuickScale(ImageReference<TiledImage> const& source, ImageReference<TiledImage>& destination,

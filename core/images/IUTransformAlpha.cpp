@@ -69,9 +69,8 @@ void CacheTile(TiledImage<SP> const& source, int ix, int iy, int& tileCol, int& 
 // neighbourhood from the tile that holds it, or through the source's own
 // sampler where it straddles tiles or meets the last column or row.
 template <class SP>
-std::uint32_t SampleOne(TiledImage<SP> const& source, warp::Reader<TiledImage<SP>>& reader, int fx, int fy,
-                        int width, int height, int& tileCol, int& tileRow, unsigned char const*& base,
-                        std::ptrdiff_t& stride)
+std::uint32_t SampleOne(TiledImage<SP> const& source, warp::Reader<TiledImage<SP>>& reader, int fx, int fy, int width,
+                        int height, int& tileCol, int& tileRow, unsigned char const*& base, std::ptrdiff_t& stride)
 {
     constexpr int kTile = TiledImage<SP>::kTileSize;
     constexpr std::ptrdiff_t kPixel = sizeof(SP);
@@ -168,9 +167,10 @@ int SampleFours(TiledImage<MattePixel> const& source, std::int32_t const* fixed,
             __m128i const old = _mm_loadu_si128(d);
             __m128i const alpha = _mm_slli_epi32(v, 24);
             // The maximum rule is a byte maximum: the colour bytes meet zeros.
-            _mm_storeu_si128(d, Rule == AlphaRule::kMaximum
-                                    ? _mm_max_epu8(old, alpha)
-                                    : _mm_or_si128(_mm_and_si128(old, _mm_set1_epi32(0x00ffffff)), alpha));
+            _mm_storeu_si128(d,
+                             Rule == AlphaRule::kMaximum
+                                 ? _mm_max_epu8(old, alpha)
+                                 : _mm_or_si128(_mm_and_si128(old, _mm_set1_epi32(0x00ffffff)), alpha));
         } else {
             alignas(16) std::int32_t values[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(values), v);
@@ -229,8 +229,8 @@ void WarpBilinearTiled(TiledImage<SP> const& source, TiledImage<DP>& destination
                     k = SampleFours<Rule>(source, fixed, k, n, run, width, height, tileCol, tileRow, base, stride);
                 // What the fours leave, up to the next group of four.
                 for (int const end = std::min(n, k + 4); k < end; ++k) {
-                    std::uint32_t v = SampleOne(source, reader, fixed[2 * k], fixed[2 * k + 1], width, height,
-                                                tileCol, tileRow, base, stride);
+                    std::uint32_t v = SampleOne(source, reader, fixed[2 * k], fixed[2 * k + 1], width, height, tileCol,
+                                                tileRow, base, stride);
                     if constexpr (std::is_same_v<DP, ImagePixel16>)
                         v = Widen8To16(v);
                     DP& d = run[k];
@@ -290,7 +290,7 @@ constexpr int kRowsToShare = 24;
 } // namespace
 
 template <class Source, class Destination>
-    requires kIUTransformAlphaMember<Source, Destination>
+requires kIUTransformAlphaMember<Source, Destination>
 void IUTransformAlpha(Source const& source, Destination& destination, Rect<int> const& area,
                       TransformMatrix const& matrix, ImageFilterType filter)
 {
@@ -334,7 +334,7 @@ void IUTransformAlpha(TiledImage<MattePixel> const& source, ImageReference<Tiled
         IUTransformAlpha(source, *d16, area, matrix, filter);
 }
 
-#define TAVOLIN_IUTRANSFORMALPHA(S, D)                                                                             \
+#define TAVOLIN_IUTRANSFORMALPHA(S, D)                                                                                 \
     template void IUTransformAlpha<S, D>(S const&, D&, Rect<int> const&, TransformMatrix const&, ImageFilterType);
 TAVOLIN_IUTRANSFORMALPHA(TiledImage<ImagePixel>, TiledImage<ImagePixel>)
 TAVOLIN_IUTRANSFORMALPHA(TiledImage<MattePixel>, TiledImage<ImagePixel>)

@@ -28,7 +28,7 @@ inline constexpr bool kIUTransformAlphaMember =
 // never written. The rows of a large area may be shared among the row pool's
 // threads, which changes no value.
 template <class Source, class Destination>
-    requires kIUTransformAlphaMember<Source, Destination>
+requires kIUTransformAlphaMember<Source, Destination>
 void IUTransformAlpha(Source const& source, Destination& destination, Rect<int> const& area,
                       TransformMatrix const& matrix, ImageFilterType filter);
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
-#include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -176,7 +176,7 @@ WarpSetup Setup(Rect<int> const& area, Point<int> size, TransformMatrix const& m
 } // namespace
 
 template <class Source, class Destination>
-    requires kIUTransformAreaMember<Source, Destination>
+requires kIUTransformAreaMember<Source, Destination>
 void IUTransformArea(Source const& source, Destination& destination, Rect<int> const& area,
                      TransformMatrix const& matrix, ImageFilterType filter, bool skipTransparent, bool multiplyAlpha,
                      PlatformProgress* progress)
@@ -191,8 +191,8 @@ void IUTransformArea(Source const& source, Destination& destination, Rect<int> c
 }
 
 void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<TiledImage>& destination,
-                     Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter,
-                     bool skipTransparent, bool multiplyAlpha, PlatformProgress* progress)
+                     Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter, bool skipTransparent,
+                     bool multiplyAlpha, PlatformProgress* progress)
 {
     runs::WithPictures(source, destination, [&](auto const& s, auto& d) {
         IUTransformArea(s, d, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
@@ -200,8 +200,8 @@ void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<Ti
 }
 
 void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<Image>& destination,
-                     Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter,
-                     bool skipTransparent, bool multiplyAlpha, PlatformProgress* progress)
+                     Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter, bool skipTransparent,
+                     bool multiplyAlpha, PlatformProgress* progress)
 {
     runs::WithPictures(source, destination, [&](auto const& s, auto& d) {
         IUTransformArea(s, d, area, matrix, filter, skipTransparent, multiplyAlpha, progress);
@@ -227,9 +227,9 @@ bool IsIdentityOrWholePixelTranslate(TransformMatrix const& matrix)
         && whole(m[5]);
 }
 
-#define TAVOLIN_IUTRANSFORMAREA(S, D)                                                                              \
-    template void IUTransformArea<S, D>(S const&, D&, Rect<int> const&, TransformMatrix const&, ImageFilterType,  \
-                                        bool, bool, PlatformProgress*);
+#define TAVOLIN_IUTRANSFORMAREA(S, D)                                                                                  \
+    template void IUTransformArea<S, D>(S const&, D&, Rect<int> const&, TransformMatrix const&, ImageFilterType, bool, \
+                                        bool, PlatformProgress*);
 TAVOLIN_IUTRANSFORMAREA(Image<ImagePixel>, Image<ImagePixel>)
 TAVOLIN_IUTRANSFORMAREA(TiledImage<ImagePixel>, TiledImage<ImagePixel>)
 TAVOLIN_IUTRANSFORMAREA(TiledImage<ImagePixel>, Image<ImagePixel>)

@@ -47,7 +47,7 @@ inline constexpr bool kIUTransformAreaMember =
 // beyond the int range sample as outside the source. progress, when given, is
 // reported only with the bicubic filter: 0, each whole percent, then 1.
 template <class Source, class Destination>
-    requires kIUTransformAreaMember<Source, Destination>
+requires kIUTransformAreaMember<Source, Destination>
 void IUTransformArea(Source const& source, Destination& destination, Rect<int> const& area,
                      TransformMatrix const& matrix, ImageFilterType filter, bool skipTransparent, bool multiplyAlpha,
                      PlatformProgress* progress);
@@ -55,11 +55,11 @@ void IUTransformArea(Source const& source, Destination& destination, Rect<int> c
 // Picks the member for the depths the references hold; an empty reference on
 // either side does nothing.
 void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<TiledImage>& destination,
-                     Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter,
-                     bool skipTransparent, bool multiplyAlpha, PlatformProgress* progress);
+                     Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter, bool skipTransparent,
+                     bool multiplyAlpha, PlatformProgress* progress);
 void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<Image>& destination,
-                     Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter,
-                     bool skipTransparent, bool multiplyAlpha, PlatformProgress* progress);
+                     Rect<int> const& area, TransformMatrix const& matrix, ImageFilterType filter, bool skipTransparent,
+                     bool multiplyAlpha, PlatformProgress* progress);
 
 // The clone stamp's resampling of a dab: IUTransformArea with skipTransparent
 // and neither multiplyAlpha nor progress, visiting of row area.y + r only the

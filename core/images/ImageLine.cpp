@@ -24,8 +24,7 @@ void Stamp(TiledImage<P>& image, P const& pixel, std::int64_t x, std::int64_t y,
 } // namespace
 
 template <class P>
-void ImageLine(Point<int> const& from, Point<int> const& to, TiledImage<P>& image, ImagePixel const& colour,
-               int width)
+void ImageLine(Point<int> const& from, Point<int> const& to, TiledImage<P>& image, ImagePixel const& colour, int width)
 {
     if (width < 1)
         return;
@@ -73,8 +72,8 @@ void ImageLine(Point<int> const& from, Point<int> const& to, ImageReference<Tile
         ImageLine(from, to, *i16, colour, width);
 }
 
-template void ImageLine<ImagePixel>(Point<int> const&, Point<int> const&, TiledImage<ImagePixel>&,
-                                    ImagePixel const&, int);
+template void ImageLine<ImagePixel>(Point<int> const&, Point<int> const&, TiledImage<ImagePixel>&, ImagePixel const&,
+                                    int);
 template void ImageLine<ImagePixel16>(Point<int> const&, Point<int> const&, TiledImage<ImagePixel16>&,
                                       ImagePixel const&, int);
 

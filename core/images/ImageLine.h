@@ -15,8 +15,7 @@ namespace Tavolin {
 // the colour (widened for 16 bits); pixels outside the image or in absent
 // tiles are dropped. A width below 1 draws nothing.
 template <class P>
-void ImageLine(Point<int> const& from, Point<int> const& to, TiledImage<P>& image, ImagePixel const& colour,
-               int width);
+void ImageLine(Point<int> const& from, Point<int> const& to, TiledImage<P>& image, ImagePixel const& colour, int width);
 
 // Either depth; an empty reference does nothing.
 void ImageLine(Point<int> const& from, Point<int> const& to, ImageReference<TiledImage>& image,

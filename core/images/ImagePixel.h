@@ -43,12 +43,20 @@ static_assert(sizeof(ImagePixel) == 4 && sizeof(ImagePixel16) == 8 && sizeof(RGB
 
 // Channel depth conversion, truncating: 0, 1, 128, 255 widen to 0, 128, 16448,
 // 32768; 32768 narrows to 255 and 32767 to 254. The two are not inverse.
-constexpr std::uint16_t Widen8To16(std::uint32_t v) { return static_cast<std::uint16_t>(v * 32768u / 255u); }
-constexpr std::uint8_t Narrow16To8(std::uint32_t v) { return static_cast<std::uint8_t>((v * 255u) >> 15); }
+constexpr std::uint16_t Widen8To16(std::uint32_t v)
+{
+    return static_cast<std::uint16_t>(v * 32768u / 255u);
+}
+constexpr std::uint8_t Narrow16To8(std::uint32_t v)
+{
+    return static_cast<std::uint8_t>((v * 255u) >> 15);
+}
 
-template <class T> struct PixelTraits;
+template <class T>
+struct PixelTraits;
 
-template <> struct PixelTraits<ImagePixel> {
+template <>
+struct PixelTraits<ImagePixel> {
     using Channel = std::uint8_t;
     static constexpr unsigned kBytes = 4;
     static constexpr std::uint32_t kMax = 255;
@@ -57,7 +65,8 @@ template <> struct PixelTraits<ImagePixel> {
     static constexpr std::uint32_t Alpha(ImagePixel const& p) { return p.a; }
 };
 
-template <> struct PixelTraits<ImagePixel16> {
+template <>
+struct PixelTraits<ImagePixel16> {
     using Channel = std::uint16_t;
     static constexpr unsigned kBytes = 8;
     static constexpr std::uint32_t kMax = 32768;
@@ -67,7 +76,8 @@ template <> struct PixelTraits<ImagePixel16> {
 };
 
 // A matte's one byte is its alpha.
-template <> struct PixelTraits<MattePixel> {
+template <>
+struct PixelTraits<MattePixel> {
     using Channel = std::uint8_t;
     static constexpr unsigned kBytes = 1;
     static constexpr std::uint32_t kMax = 255;

@@ -23,9 +23,15 @@ inline Rect<int> ClipToSize(Rect<int> const& r, Point<int> const& size)
     return Rect<int>();
 }
 
-inline bool IsEmptyRect(Rect<int> const& r) { return r.width <= 0 || r.height <= 0; }
+inline bool IsEmptyRect(Rect<int> const& r)
+{
+    return r.width <= 0 || r.height <= 0;
+}
 
 // The bottom-right pixel of r: (x + width - 1, y + height - 1).
-inline Point<int> LastPixelOf(Rect<int> const& r) { return Point<int>(r.x + r.width - 1, r.y + r.height - 1); }
+inline Point<int> LastPixelOf(Rect<int> const& r)
+{
+    return Point<int>(r.x + r.width - 1, r.y + r.height - 1);
+}
 
 } // namespace Tavolin

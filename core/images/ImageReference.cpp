@@ -30,8 +30,7 @@ Point<int> SizeOf(Ref const& ref)
 
 ImageReference<TiledImage>::ImageReference(std::unique_ptr<Image8> image8, std::unique_ptr<Image16> image16)
     : mImage8(std::move(image8)), mImage16(std::move(image16))
-{
-}
+{}
 
 ImageReference<TiledImage>::ImageReference(EReferenceType type, Point<int> size)
 {
@@ -57,9 +56,18 @@ ImageReference<TiledImage>::ImageReference(ImageReference const& other, Point<in
         mImage16 = std::make_unique<Image16>(size, allocateAll);
 }
 
-EReferenceType ImageReference<TiledImage>::GetReferenceType() const { return TypeOf(*this); }
-Point<int> ImageReference<TiledImage>::Size() const { return SizeOf(*this); }
-Rect<int> ImageReference<TiledImage>::Bounds() const { return Rect<int>(0, 0, Size().x, Size().y); }
+EReferenceType ImageReference<TiledImage>::GetReferenceType() const
+{
+    return TypeOf(*this);
+}
+Point<int> ImageReference<TiledImage>::Size() const
+{
+    return SizeOf(*this);
+}
+Rect<int> ImageReference<TiledImage>::Bounds() const
+{
+    return Rect<int>(0, 0, Size().x, Size().y);
+}
 
 Rect<int> ImageReference<TiledImage>::Draw(ImageReference& target) const
 {
@@ -115,8 +123,7 @@ void ImageReference<TiledImage>::CreateArea(Rect<int> r)
 
 ImageReference<Image>::ImageReference(std::unique_ptr<Image8> image8, std::unique_ptr<Image16> image16)
     : mImage8(std::move(image8)), mImage16(std::move(image16))
-{
-}
+{}
 
 ImageReference<Image>::ImageReference(EReferenceType type, Point<int> size)
 {
@@ -142,8 +149,17 @@ ImageReference<Image>::ImageReference(ImageReference const& other, Point<int> si
         mImage16 = std::make_unique<Image16>(size, false);
 }
 
-EReferenceType ImageReference<Image>::GetReferenceType() const { return TypeOf(*this); }
-Point<int> ImageReference<Image>::Size() const { return SizeOf(*this); }
-Rect<int> ImageReference<Image>::Bounds() const { return Rect<int>(0, 0, Size().x, Size().y); }
+EReferenceType ImageReference<Image>::GetReferenceType() const
+{
+    return TypeOf(*this);
+}
+Point<int> ImageReference<Image>::Size() const
+{
+    return SizeOf(*this);
+}
+Rect<int> ImageReference<Image>::Bounds() const
+{
+    return Rect<int>(0, 0, Size().x, Size().y);
+}
 
 } // namespace Tavolin

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/images/Image.h"
 #include "core/images/IUClipRects.h"
+#include "core/images/Image.h"
 #include "core/images/ImagePixel.h"
 #include "core/images/ImageReference.h"
 #include "core/images/TiledImage.h"

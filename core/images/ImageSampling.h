@@ -48,7 +48,8 @@ inline bool SetupBilinear(double x, double y, int width, int height, Bilinear& s
     return true;
 }
 
-inline std::uint32_t Blend(Bilinear const& s, std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11)
+inline std::uint32_t Blend(Bilinear const& s, std::uint32_t c00, std::uint32_t c10, std::uint32_t c01,
+                           std::uint32_t c11)
 {
     return (c00 * s.w00 + c10 * s.w10 + c01 * s.w01 + c11 * s.w11) >> 16;
 }

@@ -238,18 +238,18 @@ void PixelMap<T>::ScalePixelMap(double scale, PixelMap& target, PixelMap<unsigne
             T const s00 = top[c0], s10 = top[c1], s01 = bottom[c0], s11 = bottom[c1];
             if constexpr (std::is_same_v<T, float>) {
                 float const v = s00 * float(256 - wx) * float(256 - wy) + s10 * float(wx) * float(256 - wy)
-                              + s01 * float(256 - wx) * float(wy) + s11 * float(wx) * float(wy);
+                    + s01 * float(256 - wx) * float(wy) + s11 * float(wx) * float(wy);
                 out[x] = v / 65536.0f;
             } else if constexpr (std::is_same_v<T, unsigned char>) {
-                std::uint32_t const v = s00 * (256 - wx) * (256 - wy) + s10 * wx * (256 - wy) + s01 * (256 - wx) * wy
-                                      + s11 * wx * wy;
+                std::uint32_t const v =
+                    s00 * (256 - wx) * (256 - wy) + s10 * wx * (256 - wy) + s01 * (256 - wx) * wy + s11 * wx * wy;
                 out[x] = static_cast<T>(static_cast<float>(v) / 65536.0f);
             } else {
                 // Each product alone can reach 2^31.
                 float const v = static_cast<float>(std::uint64_t(s00) * (256 - wx) * (256 - wy))
-                              + static_cast<float>(std::uint64_t(s10) * wx * (256 - wy))
-                              + static_cast<float>(std::uint64_t(s01) * (256 - wx) * wy)
-                              + static_cast<float>(std::uint64_t(s11) * wx * wy);
+                    + static_cast<float>(std::uint64_t(s10) * wx * (256 - wy))
+                    + static_cast<float>(std::uint64_t(s01) * (256 - wx) * wy)
+                    + static_cast<float>(std::uint64_t(s11) * wx * wy);
                 out[x] = static_cast<T>(v / 65536.0f);
             }
         }

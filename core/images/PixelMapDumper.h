@@ -10,12 +10,10 @@ namespace Tavolin {
 
 template <class T>
 inline void pixelMapDumper(PixelMap<T> const&, char const* /*label*/)
-{
-}
+{}
 
 template <class ImageT>
 inline void matteDumper(ImageT const&, char const* /*label*/)
-{
-}
+{}
 
 } // namespace Tavolin

@@ -15,7 +15,9 @@ std::uint32_t RowBytesFor(Point<int> const& size, unsigned int bitsPerPixel)
     std::uint64_t rowBytes = (static_cast<std::uint64_t>(bitsPerPixel) * static_cast<std::uint64_t>(size.x) + 7) / 8;
     if (rowBytes > std::numeric_limits<std::uint32_t>::max())
         throw std::bad_array_new_length();
-    if (size.y > 0 && rowBytes > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / static_cast<std::uint64_t>(size.y))
+    if (size.y > 0
+        && rowBytes > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max())
+                / static_cast<std::uint64_t>(size.y))
         throw std::bad_array_new_length();
     return static_cast<std::uint32_t>(rowBytes);
 }

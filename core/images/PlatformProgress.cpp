@@ -6,7 +6,10 @@ namespace {
 
 PlatformProgress::Display* gDisplay = nullptr;
 
-std::uint32_t Now() { return gDisplay != nullptr ? gDisplay->Now() : 0; }
+std::uint32_t Now()
+{
+    return gDisplay != nullptr ? gDisplay->Now() : 0;
+}
 
 // The whole percent as a 16-bit value; out-of-range fractions are pinned
 // first so that the conversion is always defined.
@@ -24,7 +27,10 @@ std::int16_t WholePercent(double v)
 
 PlatformProgress::Display::~Display() = default;
 
-void PlatformProgress::SetDisplay(Display* display) { gDisplay = display; }
+void PlatformProgress::SetDisplay(Display* display)
+{
+    gDisplay = display;
+}
 
 PlatformProgress::PlatformProgress() : mScale(1.0), mOffset(0), mParent(nullptr), mStart(Now())
 {

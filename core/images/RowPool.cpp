@@ -42,8 +42,7 @@ inline void Pause()
 class Pool {
 public:
     Pool() : mHelpers(static_cast<int>(std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads))) - 1)
-    {
-    }
+    {}
 
     ~Pool() { Stop(); }
 
@@ -133,8 +132,7 @@ private:
                 mThreads.emplace_back([this, seen] { Serve(seen); });
             }
         } catch (std::system_error const&) {
-        } catch (std::bad_alloc const&) {
-        }
+        } catch (std::bad_alloc const&) {}
     }
 
     // Takes ranges until none is left (or one has failed).
@@ -206,7 +204,7 @@ private:
 
     int const mHelpers;
     std::vector<std::thread> mThreads; // changed only with mBusy held
-    std::mutex mBusy;                  // held by the operation that has the pool
+    std::mutex mBusy; // held by the operation that has the pool
     std::atomic<std::uint32_t> mGeneration{0};
     std::atomic<int> mSleepers{0};
     std::atomic<bool> mOpen{false};

@@ -21,7 +21,10 @@ void SelectionMatte::UpdateWithSelection(std::unique_ptr<TiledImage<MattePixel>>
     mRestricted = std::move(restricted);
 }
 
-void SelectionMatte::RestoreOriginalMatte() { mRestricted.reset(); }
+void SelectionMatte::RestoreOriginalMatte()
+{
+    mRestricted.reset();
+}
 
 TiledImage<MattePixel>* SelectionMatte::GetMatte() const
 {

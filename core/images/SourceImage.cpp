@@ -9,16 +9,24 @@ namespace Tavolin {
 
 SourceImage::SourceImage(std::unique_ptr<ImageReference<TiledImage>> image, std::wstring const& name)
     : mImage(std::move(image)), mName(name)
-{
-}
+{}
 
 SourceImage::~SourceImage() = default;
 
-ImageReference<TiledImage>* SourceImage::GetImage() const { return mProxy ? mProxy.get() : mImage.get(); }
+ImageReference<TiledImage>* SourceImage::GetImage() const
+{
+    return mProxy ? mProxy.get() : mImage.get();
+}
 
-Point<int> SourceImage::GetSize() const { return mImage ? mImage->Size() : Point<int>(); }
+Point<int> SourceImage::GetSize() const
+{
+    return mImage ? mImage->Size() : Point<int>();
+}
 
-Point<int> SourceImage::GetDisplayedSize() const { return mProxy ? mProxy->Size() : GetSize(); }
+Point<int> SourceImage::GetDisplayedSize() const
+{
+    return mProxy ? mProxy->Size() : GetSize();
+}
 
 void SourceImage::CreateProxy(double scale)
 {
@@ -32,8 +40,8 @@ void SourceImage::CreateProxy(double scale)
     try {
         Point<int> const full = GetSize();
         Point<int> const size(static_cast<int>(full.x * mProxyScale), static_cast<int>(full.y * mProxyScale));
-        auto proxy = std::make_unique<ImageReference<TiledImage>>(
-            std::make_unique<TiledImage<ImagePixel>>(size, true), nullptr);
+        auto proxy =
+            std::make_unique<ImageReference<TiledImage>>(std::make_unique<TiledImage<ImagePixel>>(size, true), nullptr);
         IUQuickScale(*mImage, *proxy, proxy->Bounds(), CreateTransMatrix::Scale(1 / mProxyScale, 1 / mProxyScale),
                      !mHostClipboard, false);
         mProxy = std::move(proxy);

@@ -57,7 +57,8 @@ public:
     // The cropped size of tile (row, col).
     Point<int> GetTileSize(int row, int col) const
     {
-        return Point<int>(std::min(kTileSize, mSize.x - col * kTileSize), std::min(kTileSize, mSize.y - row * kTileSize));
+        return Point<int>(std::min(kTileSize, mSize.x - col * kTileSize),
+                          std::min(kTileSize, mSize.y - row * kTileSize));
     }
     // Tiles touched by r clipped to the image: rows firstRow <= row < endRow,
     // columns firstCol <= col < endCol; all 0 when nothing is left.
@@ -336,8 +337,10 @@ Image<T>* TiledImage<T>::GetTileInRange(Rect<int> range, int n, Rect<int>& inTil
     Point<int> const ts = GetTileSize(row, col);
     inImage.x = std::max(range.x, ox);
     inImage.y = std::max(range.y, oy);
-    inImage.width = static_cast<int>(std::min<std::int64_t>(ox + ts.x, std::int64_t(range.x) + range.width) - inImage.x);
-    inImage.height = static_cast<int>(std::min<std::int64_t>(oy + ts.y, std::int64_t(range.y) + range.height) - inImage.y);
+    inImage.width =
+        static_cast<int>(std::min<std::int64_t>(ox + ts.x, std::int64_t(range.x) + range.width) - inImage.x);
+    inImage.height =
+        static_cast<int>(std::min<std::int64_t>(oy + ts.y, std::int64_t(range.y) + range.height) - inImage.y);
     inTile = Rect<int>(inImage.x - ox, inImage.y - oy, inImage.width, inImage.height);
     return tile;
 }

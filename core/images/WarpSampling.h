@@ -139,8 +139,8 @@ void Neighbours(R& reader, sampling::Bilinear const& s, typename R::Pixel q[4])
             q[0] = q[1] = q[2] = q[3] = PixelTraits<P>::Default();
             return;
         }
-        auto const* row1 = reinterpret_cast<P const*>(reinterpret_cast<unsigned char const*>(p)
-                                                      + (s.iy1 - s.iy) * stride);
+        auto const* row1 =
+            reinterpret_cast<P const*>(reinterpret_cast<unsigned char const*>(p) + (s.iy1 - s.iy) * stride);
         q[0] = p[0];
         q[1] = p[s.ix1 - s.ix];
         q[2] = row1[0];

@@ -343,8 +343,7 @@ struct Job {
     __m128d const t3 = _mm_mul_pd(t2, t);
     __m128d const ht = _mm_mul_pd(_mm_set1_pd(0.5), t);
     w[0] = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-0.5), t3), t2), ht);
-    w[1] = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(1.5), t3), _mm_mul_pd(_mm_set1_pd(2.5), t2)),
-                      _mm_set1_pd(1.0));
+    w[1] = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(1.5), t3), _mm_mul_pd(_mm_set1_pd(2.5), t2)), _mm_set1_pd(1.0));
     w[2] = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-1.5), t3), _mm_mul_pd(_mm_set1_pd(2.0), t2)), ht);
     w[3] = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(0.5), t3), _mm_mul_pd(_mm_set1_pd(0.5), t2));
 }
@@ -428,8 +427,7 @@ constexpr float kSlack = 0x1p-11f;
 // Four 32-bit channel values as the pixel's four bytes.
 [[gnu::always_inline]] inline std::uint32_t Pack(__m128i v)
 {
-    return static_cast<std::uint32_t>(
-        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128())));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128())));
 }
 
 // The most samples taken together.
@@ -440,9 +438,9 @@ constexpr int kBatch = 8;
 // are open, as that varies from sample to sample.
 struct LevelItems {
     static constexpr int kMost = 4 * kBatch + 8;
-    __m128d w[kBatch][4];                     // each job's weights
-    alignas(16) double value[kBatch][4];      // each job's first pixel
-    std::uint8_t item[kMost];                 // 4 job + channel
+    __m128d w[kBatch][4]; // each job's weights
+    alignas(16) double value[kBatch][4]; // each job's first pixel
+    std::uint8_t item[kMost]; // 4 job + channel
     int count = 0;
 
     [[gnu::always_inline]] void Add(int n, int open, std::uint32_t first)
@@ -702,8 +700,8 @@ private:
                 for (int i = 0; i < 4; ++i) {
                     int const px = x + i, py = y + j;
                     Image<ImagePixel> const* t = tiles[py >= seamY][px >= seamX];
-                    block[4 * j + i] = t ? *t->At(px & (kTile - 1), py & (kTile - 1))
-                                         : PixelTraits<ImagePixel>::Default();
+                    block[4 * j + i] =
+                        t ? *t->At(px & (kTile - 1), py & (kTile - 1)) : PixelTraits<ImagePixel>::Default();
                 }
         }
         stride = 16;
@@ -868,8 +866,7 @@ public:
 
     NearestKernel(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
         : mReader(reader), mSetup(s), mWidth(source.Size().x), mHeight(source.Size().y)
-    {
-    }
+    {}
 
     bool Usable() const { return mWidth > 0 && mHeight > 0; }
 
@@ -1027,7 +1024,8 @@ private:
             int const x = _mm256_cvtsi256_si32(first), y = _mm256_extract_epi32(first, 1);
             Point<int> const size = mSource.Size();
             if (static_cast<unsigned>(x) >= static_cast<unsigned>(size.x)
-                || static_cast<unsigned>(y) >= static_cast<unsigned>(size.y) || !warp::FindWindow(mSource, x, y, mWindow)
+                || static_cast<unsigned>(y) >= static_cast<unsigned>(size.y)
+                || !warp::FindWindow(mSource, x, y, mWindow)
                 || mWindow.stride * static_cast<std::ptrdiff_t>(mWindow.h) > INT32_MAX) {
                 mWindow = {};
                 return false;
@@ -1036,8 +1034,8 @@ private:
                 return false;
         }
         constexpr int kBytes = sizeof(P);
-        __m256i const origin = _mm256_setr_epi32(mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0,
-                                                 mWindow.y0, mWindow.x0, mWindow.y0);
+        __m256i const origin = _mm256_setr_epi32(mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0,
+                                                 mWindow.x0, mWindow.y0);
         int const stride = static_cast<int>(mWindow.stride);
         __m256i const scale = _mm256_setr_epi32(kBytes, stride, kBytes, stride, kBytes, stride, kBytes, stride);
         // x * bytes + y * stride in the low half of each pair.
@@ -1098,8 +1096,9 @@ private:
         __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(d));
         __m256i keep = alpha;
         if constexpr (M == kStoreSkipKeep) {
-            __m256i const none = sizeof(P) == 4 ? _mm256_cmpeq_epi32(_mm256_and_si256(old, alpha), _mm256_setzero_si256())
-                                                : _mm256_cmpeq_epi64(_mm256_and_si256(old, alpha), _mm256_setzero_si256());
+            __m256i const none = sizeof(P) == 4
+                ? _mm256_cmpeq_epi32(_mm256_and_si256(old, alpha), _mm256_setzero_si256())
+                : _mm256_cmpeq_epi64(_mm256_and_si256(old, alpha), _mm256_setzero_si256());
             keep = _mm256_or_si256(keep, none);
         }
         __m256i const out = _mm256_or_si256(_mm256_andnot_si256(keep, sample), _mm256_and_si256(keep, old));
@@ -1111,8 +1110,8 @@ private:
     {
         if (!mWindow.base)
             return false;
-        __m256i const origin = _mm256_setr_epi32(mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0,
-                                                 mWindow.y0, mWindow.x0, mWindow.y0);
+        __m256i const origin = _mm256_setr_epi32(mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0,
+                                                 mWindow.x0, mWindow.y0);
         __m256i const last = _mm256_setr_epi32(mWindow.w - 1, mWindow.h - 1, mWindow.w - 1, mWindow.h - 1,
                                                mWindow.w - 1, mWindow.h - 1, mWindow.w - 1, mWindow.h - 1);
         // Unsigned: a position before the window's origin counts as far beyond it.
@@ -1145,8 +1144,7 @@ public:
 
     Bilinear16Kernel(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
         : mReader(reader), mSetup(s), mLimitX((source.Size().x - 1.0) * 256.0), mLimitY((source.Size().y - 1.0) * 256.0)
-    {
-    }
+    {}
 
     bool Usable() const { return mLimitX >= 2 && mLimitY >= 2 && mLimitX <= 0x1p31 && mLimitY <= 0x1p31; }
 
@@ -1173,7 +1171,8 @@ public:
                 return;
             }
             top = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
-            bottom = _mm_loadu_si128(reinterpret_cast<__m128i const*>(reinterpret_cast<unsigned char const*>(p) + stride));
+            bottom =
+                _mm_loadu_si128(reinterpret_cast<__m128i const*>(reinterpret_cast<unsigned char const*>(p) + stride));
         } else {
             P const q00 = p ? *p : PixelTraits<P>::Default();
             P const q10 = warp::PixelAt(mReader, x + 1, y);
@@ -1186,10 +1185,10 @@ public:
         }
         int const w00 = static_cast<int>((256 - ax) * (256 - ay)), w10 = static_cast<int>(ax * (256 - ay));
         int const w01 = static_cast<int>((256 - ax) * ay), w11 = static_cast<int>(ax * ay);
-        __m256i const t = _mm256_mullo_epi32(_mm256_cvtepu16_epi32(top),
-                                             _mm256_set_epi32(w10, w10, w10, w10, w00, w00, w00, w00));
-        __m256i const b = _mm256_mullo_epi32(_mm256_cvtepu16_epi32(bottom),
-                                             _mm256_set_epi32(w11, w11, w11, w11, w01, w01, w01, w01));
+        __m256i const t =
+            _mm256_mullo_epi32(_mm256_cvtepu16_epi32(top), _mm256_set_epi32(w10, w10, w10, w10, w00, w00, w00, w00));
+        __m256i const b =
+            _mm256_mullo_epi32(_mm256_cvtepu16_epi32(bottom), _mm256_set_epi32(w11, w11, w11, w11, w01, w01, w01, w01));
         __m256i const sum = _mm256_add_epi32(t, b);
         __m128i const all = _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
         __m128i const v = _mm_srli_epi32(all, 16);
@@ -1271,8 +1270,8 @@ private:
 #pragma GCC unroll 4
             for (int j = 0; j < 4; ++j) {
                 __m256d const fixed = _mm256_mul_pd(q[j], scale);
-                good &= _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(fixed, one, _CMP_GE_OQ),
-                                                         _mm256_cmp_pd(fixed, limit, _CMP_LT_OQ)));
+                good &= _mm256_movemask_pd(
+                    _mm256_and_pd(_mm256_cmp_pd(fixed, one, _CMP_GE_OQ), _mm256_cmp_pd(fixed, limit, _CMP_LT_OQ)));
                 f[j] = _mm256_cvttpd_epi32(fixed);
             }
             P* const d = pixels + k;
@@ -1312,8 +1311,8 @@ private:
         __m256i rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(mWindow.x0));
         __m256i ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(mWindow.y0));
         if (!Holds(rx, ry)) {
-            if (!warp::FindWindow(mSource, _mm256_cvtsi256_si32(ix), _mm256_cvtsi256_si32(iy), mWindow)
-                || mWindow.w < 2 || mWindow.h < 2 || mWindow.stride * static_cast<std::ptrdiff_t>(mWindow.h) > INT32_MAX) {
+            if (!warp::FindWindow(mSource, _mm256_cvtsi256_si32(ix), _mm256_cvtsi256_si32(iy), mWindow) || mWindow.w < 2
+                || mWindow.h < 2 || mWindow.stride * static_cast<std::ptrdiff_t>(mWindow.h) > INT32_MAX) {
                 mWindow = {};
                 return false;
             }
@@ -1346,8 +1345,8 @@ private:
             __m256i const wt = _mm256_set_m128i(_mm_set1_epi32(w[1][j]), _mm_set1_epi32(w[0][j]));
             __m256i const wb = _mm256_set_m128i(_mm_set1_epi32(w[3][j]), _mm_set1_epi32(w[2][j]));
             __m256i const sum = _mm256_add_epi32(_mm256_mullo_epi32(top, wt), _mm256_mullo_epi32(bottom, wb));
-            __m128i const v = _mm_srli_epi32(
-                _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)), 16);
+            __m128i const v =
+                _mm_srli_epi32(_mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)), 16);
             StoreInside<M>(d[j], std::bit_cast<P>(_mm_cvtsi128_si64(_mm_packus_epi32(v, v))), mSetup);
         }
         return true;
@@ -1374,7 +1373,6 @@ private:
     warp::SourceWindow mWindow;
 };
 
-
 // Bicubic in either depth, the sampler's sums formed term for term: each
 // channel's ((p * wx[i]) * wy[j]) added in the sampler's order, the four
 // channels side by side in one register. Windows across tile seams are read
@@ -1387,8 +1385,7 @@ public:
 
     BicubicKernel(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
         : mReader(reader), mSetup(s), mWidth(source.Size().x), mHeight(source.Size().y)
-    {
-    }
+    {}
 
     bool Usable() const { return mWidth >= 4 && mHeight >= 4; }
 
@@ -1480,15 +1477,18 @@ struct FastWalker<kNearestFilter, Source> {
 template <class Source>
 struct FastWalker<kBilinearFilter, Source> {
 #if TAVOLIN_WARP_AVX2
-    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBilinear8<Source>, Bilinear16x8Walker<Source>>;
+    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBilinear8<Source>,
+                                    Bilinear16x8Walker<Source>>;
 #else
-    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBilinear8<Source>, void>;
+    using Type =
+        std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBilinear8<Source>, void>;
 #endif
 };
 template <class Source>
 struct FastWalker<kBicubicFilter, Source> {
 #if TAVOLIN_WARP_AVX2
-    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBicubic8<Source>, BicubicWalker<Source>>;
+    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBicubic8<Source>,
+                                    BicubicWalker<Source>>;
 #else
     using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBicubic8<Source>, void>;
 #endif
@@ -1584,7 +1584,7 @@ void WarpByPath(Source const& source, Destination& destination, WarpSetup const&
 
 template <class Source, class Destination>
 void WarpOn(Source const& source, Destination& destination, WarpSetup const& s, ImageFilterType filter,
-          ColumnSpans const* spans)
+            ColumnSpans const* spans)
 {
     warp::SourceUse<Source> use(source);
     bool const affine = s.m[6] == 0 && s.m[7] == 0 && s.m[8] == 1;
@@ -1603,4 +1603,3 @@ void WarpOn(Source const& source, Destination& destination, WarpSetup const& s, 
         break;
     }
 }
-

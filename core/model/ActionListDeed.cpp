@@ -4,8 +4,7 @@ namespace Tavolin {
 
 ActionListDeed::ActionListDeed(ActionList const& redo, ActionList const& undo, bool done)
     : Deed(done), mRedoActions(redo), mUndoActions(undo)
-{
-}
+{}
 
 void ActionListDeed::RedoSelf()
 {

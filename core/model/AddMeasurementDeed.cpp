@@ -9,8 +9,7 @@ namespace Tavolin {
 
 AddMeasurementDeed::AddMeasurementDeed(Document& document, std::list<Measurement*> const& measurements)
     : Deed(false), mDocument(&document), mPendingMeasurements(measurements), mMeasurements(measurements)
-{
-}
+{}
 
 AddMeasurementDeed::~AddMeasurementDeed()
 {

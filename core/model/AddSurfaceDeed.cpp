@@ -12,8 +12,7 @@ namespace Tavolin {
 AddSurfaceDeed::AddSurfaceDeed(Document& document, std::unique_ptr<Surface> plane)
     : SelectionDeed(document, kChangesSurfacesOrPixels, false), mPendingSurface(std::move(plane)),
       mSurface(mPendingSurface.get())
-{
-}
+{}
 
 AddSurfaceDeed::~AddSurfaceDeed() = default;
 

@@ -15,7 +15,8 @@ struct Box {
 
     constexpr Box() = default;
     constexpr Box(Point<T> const& p0, Point<T> const& p1, Point<T> const& p2, Point<T> const& p3)
-        : c0(p0), c1(p1), c2(p2), c3(p3) {}
+        : c0(p0), c1(p1), c2(p2), c3(p3)
+    {}
 
     // Corner by number 0..3; any other number reads corner 3.
     constexpr Point<T>& operator[](int i) { return i == 0 ? c0 : i == 1 ? c1 : i == 2 ? c2 : c3; }

@@ -160,10 +160,22 @@ OByteStream& operator<<(OByteStream& out, double const& v)
     PutText(out, text.data(), text.size());
     return out;
 }
-OByteStream& operator<<(OByteStream& out, constDoubleAsText const& v) { return out << *v.value; }
-OByteStream& operator<<(OByteStream& out, constFloatAsText const& v) { return out << static_cast<double>(*v.value); }
-OByteStream& operator<<(OByteStream& out, doubleAsText const& v) { return out << *v.value; }
-OByteStream& operator<<(OByteStream& out, floatAsText const& v) { return out << static_cast<double>(*v.value); }
+OByteStream& operator<<(OByteStream& out, constDoubleAsText const& v)
+{
+    return out << *v.value;
+}
+OByteStream& operator<<(OByteStream& out, constFloatAsText const& v)
+{
+    return out << static_cast<double>(*v.value);
+}
+OByteStream& operator<<(OByteStream& out, doubleAsText const& v)
+{
+    return out << *v.value;
+}
+OByteStream& operator<<(OByteStream& out, floatAsText const& v)
+{
+    return out << static_cast<double>(*v.value);
+}
 OByteStream& operator<<(OByteStream& out, std::string const& v)
 {
     PutText(out, v.data(), v.size());
@@ -195,19 +207,28 @@ IByteStream& operator>>(IByteStream& in, unsigned char& v)
     v = in.Get();
     return in;
 }
-IByteStream& operator>>(IByteStream& in, short& v) { return ReadSigned(in, v); }
+IByteStream& operator>>(IByteStream& in, short& v)
+{
+    return ReadSigned(in, v);
+}
 IByteStream& operator>>(IByteStream& in, unsigned short& v)
 {
     v = GetBigEndian<unsigned short>(in);
     return in;
 }
-IByteStream& operator>>(IByteStream& in, int& v) { return ReadSigned(in, v); }
+IByteStream& operator>>(IByteStream& in, int& v)
+{
+    return ReadSigned(in, v);
+}
 IByteStream& operator>>(IByteStream& in, unsigned int& v)
 {
     v = GetBigEndian<unsigned int>(in);
     return in;
 }
-IByteStream& operator>>(IByteStream& in, long long& v) { return ReadSigned(in, v); }
+IByteStream& operator>>(IByteStream& in, long long& v)
+{
+    return ReadSigned(in, v);
+}
 IByteStream& operator>>(IByteStream& in, unsigned long long& v)
 {
     v = GetBigEndian<unsigned long long>(in);
@@ -218,7 +239,10 @@ IByteStream& operator>>(IByteStream& in, double& v)
     v = ParseDecimal<double>(GetText(in));
     return in;
 }
-IByteStream& operator>>(IByteStream& in, doubleAsText const& v) { return in >> *v.value; }
+IByteStream& operator>>(IByteStream& in, doubleAsText const& v)
+{
+    return in >> *v.value;
+}
 IByteStream& operator>>(IByteStream& in, floatAsText const& v)
 {
     *v.value = ParseDecimal<float>(GetText(in));
@@ -241,7 +265,6 @@ OByteStream& operator<<(OByteStream& out, IByteStream& in)
     try {
         for (;;)
             out.Put(in.Get());
-    } catch (eof_error const&) {
-    }
+    } catch (eof_error const&) {}
     return out;
 }

@@ -14,7 +14,10 @@ ByteStream_base::~ByteStream_base()
         callback(erase_event, *this, index);
 }
 
-int ByteStream_base::xalloc() { return gNextIndex++; }
+int ByteStream_base::xalloc()
+{
+    return gNextIndex++;
+}
 
 long long& ByteStream_base::iword(int index)
 {

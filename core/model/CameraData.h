@@ -10,7 +10,7 @@ struct CameraData {
     XYZPoint location;
     XYZPoint pointOfInterest;
     double roll = 0;
-    double widthAngle = 0;  // angle of view across the image width
+    double widthAngle = 0; // angle of view across the image width
     double heightAngle = 0; // computed, not written
 };
 

@@ -186,8 +186,8 @@ std::istream& operator>>(std::istream& in, SourceImage& image)
     }
     Point<int> const size(width, height);
     unsigned const bytes = depth == 8 ? PixelTraits<ImagePixel>::kBytes : PixelTraits<ImagePixel16>::kBytes;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide
-        || std::int64_t(width) * height > kMaxPixels || !IsTileArea(area, size)) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || std::int64_t(width) * height > kMaxPixels
+        || !IsTileArea(area, size)) {
         in.setstate(std::ios::failbit);
         return in;
     }

@@ -298,8 +298,8 @@ bool DocumentData::GetClipEditsToSurface() const
 
 bool DocumentData::GetEditSettingsEnabled() const
 {
-    return mCurTool == kToolMarquee || mCurTool == kToolCloneStamp || mCurTool == kToolTransform ||
-           mCurTool == kToolBrush;
+    return mCurTool == kToolMarquee || mCurTool == kToolCloneStamp || mCurTool == kToolTransform
+        || mCurTool == kToolBrush;
 }
 
 void DocumentData::BroadcastGenericKickControls()

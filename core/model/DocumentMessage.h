@@ -9,8 +9,8 @@ class Document;
 
 struct DocumentMessage {
     enum : std::int32_t {
-        kBegin = 0,    // the outermost edit bracket opened
-        kEnd = 1,      // the outermost edit bracket closed
+        kBegin = 0, // the outermost edit bracket opened
+        kEnd = 1, // the outermost edit bracket closed
         kAfterEnd = 2, // sent right after kEnd
     };
 

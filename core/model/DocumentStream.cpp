@@ -443,8 +443,7 @@ int DocumentFromStream(Document& document, std::istream& in)
     try {
         return ReadRecord(document, r, activeTick);
     } catch (damaged_record const&) {
-    } catch (std::logic_error const&) {
-    }
+    } catch (std::logic_error const&) {}
     // Nothing of a damaged record is kept: a half-read set of planes would be
     // written back over the stored record on OK.
     DiscardPlanes(document);

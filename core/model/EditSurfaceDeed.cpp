@@ -12,8 +12,7 @@ EditSurfaceDeed::EditSurfaceDeed(Document& document, std::unique_ptr<SurfaceRela
                                  SurfaceRelations* group)
     : SelectionDeed(document, kChangesSurfacesOrPixels, true), mRelations(group), mBefore(std::move(before)),
       mAfter(group != nullptr ? group->SnapshotRelation() : nullptr)
-{
-}
+{}
 
 EditSurfaceDeed::~EditSurfaceDeed() = default;
 

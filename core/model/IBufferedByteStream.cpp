@@ -41,7 +41,10 @@ void IBufferedByteStream::ReadBlock(unsigned char* data, unsigned int count)
     mPosition += count;
 }
 
-unsigned long long IBufferedByteStream::CurPos() const { return mPosition; }
+unsigned long long IBufferedByteStream::CurPos() const
+{
+    return mPosition;
+}
 
 void IBufferedByteStream::CurPos(unsigned long long position)
 {
@@ -50,7 +53,10 @@ void IBufferedByteStream::CurPos(unsigned long long position)
     mPosition = position;
 }
 
-unsigned long long IBufferedByteStream::Length() const { return mSource.Length(); }
+unsigned long long IBufferedByteStream::Length() const
+{
+    return mSource.Length();
+}
 
 void IBufferedByteStream::ReloadBufferIfNeeded(unsigned long long position, unsigned int count)
 {
@@ -66,8 +72,8 @@ void IBufferedByteStream::ReloadBufferIfNeeded(unsigned long long position, unsi
     // Keep one block before the request when the buffer still reaches its end.
     if (aligned > mBlockSize
         && static_cast<long long>(aligned) - static_cast<long long>(position + mBlockSize)
-                   + static_cast<long long>(mBufferSize)
-               > static_cast<long long>(count))
+                + static_cast<long long>(mBufferSize)
+            > static_cast<long long>(count))
         start = aligned - mBlockSize;
     unsigned int fill = static_cast<unsigned int>(std::min<unsigned long long>(mLength - start, mBufferSize));
 

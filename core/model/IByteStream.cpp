@@ -8,4 +8,7 @@ void IByteStream::ReadBlock(unsigned char* data, unsigned int count)
         data[i] = Get();
 }
 
-unsigned long long IByteStream::Length() const { return 0; }
+unsigned long long IByteStream::Length() const
+{
+    return 0;
+}

@@ -23,14 +23,12 @@ std::unique_ptr<ImageReference<TiledImage>> Required(std::unique_ptr<ImageRefere
 
 ImageChange::ImageChange(std::unique_ptr<ImageReference<TiledImage>>& source, Point<int> const& at, bool clone)
     : pixels(Required(source)), area(0, 0, pixels->Size().x, pixels->Size().y), offset(at), cloneBlend(clone)
-{
-}
+{}
 
 ImageChange::ImageChange(std::unique_ptr<ImageReference<TiledImage>>& source, Rect<int> r, Point<int> const& at,
                          bool clone)
     : pixels(Required(source)), area(r), offset(at), cloneBlend(clone)
-{
-}
+{}
 
 void ImageChange::ApplyChange(ImageReference<TiledImage>& target) const
 {

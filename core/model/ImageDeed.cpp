@@ -59,8 +59,7 @@ void AnnounceImageArea(Rect<int> const& pixels, DocumentData const& data)
 
 ImageDeed::ImageDeed(Document& document, ImageReference<TiledImage>* target)
     : SelectionDeed(document, kChangesSurfacesOrPixels, false), mTarget(Required(target))
-{
-}
+{}
 
 ImageDeed::~ImageDeed() = default;
 

@@ -19,9 +19,8 @@ bool IsParallel(double cross)
 template <typename T>
 Line<T> ConstructPerpendicular(Line<T> const& l)
 {
-    TransformMatrix const m = CreateTransMatrix::Translate(l.start.x, l.start.y, 1.0) *
-                              CreateTransMatrix::Rotate(-90) *
-                              CreateTransMatrix::Translate(-l.start.x, -l.start.y, 1.0);
+    TransformMatrix const m = CreateTransMatrix::Translate(l.start.x, l.start.y, 1.0) * CreateTransMatrix::Rotate(-90)
+        * CreateTransMatrix::Translate(-l.start.x, -l.start.y, 1.0);
     Line<T> out;
     Transform(l, out, m);
     return out;

@@ -7,7 +7,8 @@
 
 namespace Tavolin {
 
-template <class M> class Broadcaster;
+template <class M>
+class Broadcaster;
 
 template <class M>
 class Listener {
@@ -30,8 +31,7 @@ private:
 
     void Forget(Broadcaster<M>* broadcaster)
     {
-        mBroadcasters.erase(std::remove(mBroadcasters.begin(), mBroadcasters.end(), broadcaster),
-                            mBroadcasters.end());
+        mBroadcasters.erase(std::remove(mBroadcasters.begin(), mBroadcasters.end(), broadcaster), mBroadcasters.end());
     }
 
     // Registration order, duplicates kept (one entry per AddListener).

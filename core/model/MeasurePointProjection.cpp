@@ -190,9 +190,9 @@ DistanceMap FindDistance(SurfaceBox const& box, VanishPointMap const& vanishPoin
     return out;
 }
 
-Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPoints,
-                           MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints,
-                           Point<double> const& p, DistanceMap const& distances, double ticks)
+Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
+                           MeasurePointMap const& measurePoints, Point<double> const& p, DistanceMap const& distances,
+                           double ticks)
 {
     Axes const x = AxesOf(box, vanishPoints, measureBars, measurePoints);
     Point<double> const c0 = box.GetBox().c0;
@@ -215,9 +215,9 @@ Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPo
     return CrossingOrOrigin(Line<double>(R1, x.VB), Line<double>(R2, x.VA));
 }
 
-Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPoints,
-                           MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints,
-                           Point<double> const& p, double angle, double length, double ticks)
+Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
+                           MeasurePointMap const& measurePoints, Point<double> const& p, double angle, double length,
+                           double ticks)
 {
     bool const steep = (45 <= angle && angle <= 135) || (225 <= angle && angle <= 315);
     double const radians = angle * std::numbers::pi / 180.0;
@@ -277,12 +277,11 @@ double FindAngleWithBarAt(Point<double> const& centre, SurfaceBox const& box, Po
 }
 
 XYZPoint FindXYZLocation(SurfaceBox const& box, XYZPlane const& corners, VanishPointMap const& vanishPoints,
-                         MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints,
-                         Point<double> const& p, double ticks, double scale)
+                         MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints, Point<double> const& p,
+                         double ticks, double scale)
 {
     auto const [vA, vB] = box.GetVanishPoints();
-    DistanceMap const d =
-        FindDistance(box, vanishPoints, measureBars, measurePoints, box.GetBox().c0, p, ticks, true);
+    DistanceMap const d = FindDistance(box, vanishPoints, measureBars, measurePoints, box.GetBox().c0, p, ticks, true);
     auto along = [&](EVanishPoint v) {
         VanishRay::EBoxVanishRay const id = box.GetPrimarySecondaryVanishRays(v).first.id;
         XYZPoint const o = corners.GetByOriginRayConst(id);

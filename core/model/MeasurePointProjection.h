@@ -53,14 +53,14 @@ DistanceMap FindDistance(SurfaceBox const& box, VanishPointMap const& vanishPoin
                          MeasurePointMap const& measurePoints, Point<double> const& p1, Point<double> const& p2,
                          double ticks, bool isSigned);
 // The inverse of the signed FindDistance.
-Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPoints,
-                           MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints,
-                           Point<double> const& p, DistanceMap const& distances, double ticks);
+Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
+                           MeasurePointMap const& measurePoints, Point<double> const& p, DistanceMap const& distances,
+                           double ticks);
 // The point at angle (degrees, from the first axis toward the second) and length
 // from p.
-Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPoints,
-                           MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints,
-                           Point<double> const& p, double angle, double length, double ticks);
+Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
+                           MeasurePointMap const& measurePoints, Point<double> const& p, double angle, double length,
+                           double ticks);
 // Degrees in [0, 360): 0 along the first axis away from its vanishing point, 90
 // along the second.
 double FindAngle(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
@@ -70,7 +70,7 @@ double FindAngle(SurfaceBox const& box, VanishPointMap const& vanishPoints, Meas
 double FindAngleWithBarAt(Point<double> const& centre, SurfaceBox const& box, Point<double> const& origin,
                           Point<double> const& p1, Point<double> const& p2);
 XYZPoint FindXYZLocation(SurfaceBox const& box, XYZPlane const& corners, VanishPointMap const& vanishPoints,
-                         MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints,
-                         Point<double> const& p, double ticks, double scale);
+                         MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints, Point<double> const& p,
+                         double ticks, double scale);
 
 } // namespace Tavolin

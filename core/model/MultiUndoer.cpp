@@ -69,9 +69,15 @@ void MultiUndoer::Redo()
     mUndoState->BroadcastMessage(kDeedRedone);
 }
 
-bool MultiUndoer::CanUndo() const { return NewestDone() != mDeeds.end(); }
+bool MultiUndoer::CanUndo() const
+{
+    return NewestDone() != mDeeds.end();
+}
 
-bool MultiUndoer::CanRedo() const { return OldestUndone() != mDeeds.end(); }
+bool MultiUndoer::CanRedo() const
+{
+    return OldestUndone() != mDeeds.end();
+}
 
 Deed* MultiUndoer::FindNext(bool redo) const
 {
@@ -79,7 +85,10 @@ Deed* MultiUndoer::FindNext(bool redo) const
     return it == mDeeds.end() ? nullptr : it->get();
 }
 
-Deed* MultiUndoer::GetCurrent() const { return FindNext(false); }
+Deed* MultiUndoer::GetCurrent() const
+{
+    return FindNext(false);
+}
 
 std::shared_ptr<Deed> MultiUndoer::GetCurrentShared() const
 {

@@ -22,7 +22,10 @@ OBufferedByteStream::~OBufferedByteStream()
     }
 }
 
-void OBufferedByteStream::Put(unsigned char byte) { WriteBlock(&byte, 1); }
+void OBufferedByteStream::Put(unsigned char byte)
+{
+    WriteBlock(&byte, 1);
+}
 
 void OBufferedByteStream::WriteBlock(unsigned char const* data, unsigned int count)
 {
@@ -41,7 +44,10 @@ void OBufferedByteStream::WriteBlock(unsigned char const* data, unsigned int cou
     }
 }
 
-unsigned long long OBufferedByteStream::CurPos() const { return mPosition; }
+unsigned long long OBufferedByteStream::CurPos() const
+{
+    return mPosition;
+}
 
 void OBufferedByteStream::CurPos(unsigned long long position)
 {

@@ -42,9 +42,12 @@ std::set<EVanishPoint> GetSetOfAllVanishPoints()
 std::pair<EVanishPoint, EVanishPoint> GetOtherVps(EVanishPoint vp)
 {
     switch (vp) {
-    case kVP0: return {kVP1, kVP2};
-    case kVP1: return {kVP0, kVP2};
-    case kVP2: return {kVP0, kVP1};
+    case kVP0:
+        return {kVP1, kVP2};
+    case kVP1:
+        return {kVP0, kVP2};
+    case kVP2:
+        return {kVP0, kVP1};
     }
     throw std::logic_error("Invalid VP. (GetOtherVps)");
 }
@@ -101,10 +104,17 @@ void GetOtherVPAndDir(VanishRay const& r0, VanishRay const& r1, EVanishPoint& ot
 {
     E_VanishOrMeasureLine const line = PointsToLine(r0.vp, r1.vp);
     switch (line) {
-    case kLine01: other = kVP2; break;
-    case kLine12: other = kVP0; break;
-    case kLine02: other = kVP1; break;
-    default: throw std::logic_error("Invalid vanish or measure line. (GetOtherVPAndDir)");
+    case kLine01:
+        other = kVP2;
+        break;
+    case kLine12:
+        other = kVP0;
+        break;
+    case kLine02:
+        other = kVP1;
+        break;
+    default:
+        throw std::logic_error("Invalid vanish or measure line. (GetOtherVPAndDir)");
     }
     bool const swap = static_cast<int>(r0.vp) != static_cast<int>(line);
     VanishRay const& first = swap ? r1 : r0;

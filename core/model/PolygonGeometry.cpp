@@ -120,8 +120,8 @@ std::list<Point<double>> ClipPolyToRect(Rect<double> const& r, std::list<Point<d
                 AddToPoly(out, tinx > tiny ? Point<double>(xin, p.y + tinx * dy) : Point<double>(p.x + tiny * dx, yin));
             }
             if (tout1 < 1) {
-                AddToPoly(out, toutx < touty ? Point<double>(xout, p.y + toutx * dy)
-                                             : Point<double>(p.x + touty * dx, yout));
+                AddToPoly(
+                    out, toutx < touty ? Point<double>(xout, p.y + toutx * dy) : Point<double>(p.x + touty * dx, yout));
             } else {
                 AddToPoly(out, q);
             }

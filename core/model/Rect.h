@@ -15,7 +15,9 @@ struct Rect {
     constexpr Rect(T rx, T ry, T w, T h) : x(rx), y(ry), width(w), height(h) {}
     template <typename U>
     constexpr explicit Rect(Rect<U> const& o)
-        : x(static_cast<T>(o.x)), y(static_cast<T>(o.y)), width(static_cast<T>(o.width)), height(static_cast<T>(o.height)) {}
+        : x(static_cast<T>(o.x)), y(static_cast<T>(o.y)), width(static_cast<T>(o.width)),
+          height(static_cast<T>(o.height))
+    {}
 
     constexpr T Right() const { return x + width; }
     constexpr T Bottom() const { return y + height; }
@@ -27,6 +29,9 @@ constexpr bool operator==(Rect<T> const& a, Rect<T> const& b)
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 template <typename T>
-constexpr bool operator!=(Rect<T> const& a, Rect<T> const& b) { return !(a == b); }
+constexpr bool operator!=(Rect<T> const& a, Rect<T> const& b)
+{
+    return !(a == b);
+}
 
 } // namespace Tavolin

@@ -50,8 +50,8 @@ bool ResolveSpoofedPair(VanishRay& primary, VanishRay& secondary)
 
 SurfaceBox::SurfaceBox() = default;
 
-SurfaceBox::SurfaceBox(double angle, EVanishPoint rotatedVP, Point<double> const& rotatedLocation,
-                       VanishRay const& r1, VanishRay const& r2, VanishRay const& r3, VanishRay const& r4)
+SurfaceBox::SurfaceBox(double angle, EVanishPoint rotatedVP, Point<double> const& rotatedLocation, VanishRay const& r1,
+                       VanishRay const& r2, VanishRay const& r3, VanishRay const& r4)
     : mAngle(angle), mRotatedLocation(rotatedLocation), mRotatedVP(rotatedVP)
 {
     InitBox(r1, r2, r3, r4);
@@ -133,9 +133,12 @@ Point<double> SurfaceBox::GetVanishRayEndPoint(VanishRay::EBoxVanishRay id) cons
         return r.location;
     }
     switch (id) {
-    case VanishRay::kRay1: return RayById(VanishRay::kRay3).origin;
-    case VanishRay::kRay7: return RayById(VanishRay::kRay5).origin;
-    default: break;
+    case VanishRay::kRay1:
+        return RayById(VanishRay::kRay3).origin;
+    case VanishRay::kRay7:
+        return RayById(VanishRay::kRay5).origin;
+    default:
+        break;
     }
     VanishRay const& r3 = RayById(VanishRay::kRay3);
     VanishRay const& r5 = RayById(VanishRay::kRay5);
@@ -182,10 +185,14 @@ std::pair<VanishRay, VanishRay> SurfaceBox::GetOppositePrimarySecondaryVanishRay
 VanishRay::EBoxVanishRay SurfaceBox::GetVanishRaysStartPerpendicular(VanishRay::EBoxVanishRay id) const
 {
     switch (id) {
-    case VanishRay::kRay1: return VanishRay::kRay7;
-    case VanishRay::kRay3: return VanishRay::kRay1;
-    case VanishRay::kRay5: return VanishRay::kRay7;
-    case VanishRay::kRay7: return VanishRay::kRay1;
+    case VanishRay::kRay1:
+        return VanishRay::kRay7;
+    case VanishRay::kRay3:
+        return VanishRay::kRay1;
+    case VanishRay::kRay5:
+        return VanishRay::kRay7;
+    case VanishRay::kRay7:
+        return VanishRay::kRay1;
     }
     return id;
 }

@@ -63,9 +63,12 @@ bool SurfaceBox::IsWindingToRight(SurfaceBox const& other) const
     int const l1 = GetVanishLine();
     int const l2 = other.GetVanishLine();
     switch (l1) {
-    case kLine02: return l2 != kLine01;
-    case kLine12: return l2 != kLine02;
-    case kLine01: return l2 != kLine12;
+    case kLine02:
+        return l2 != kLine01;
+    case kLine12:
+        return l2 != kLine02;
+    case kLine01:
+        return l2 != kLine12;
     }
     return false;
 }

@@ -68,8 +68,7 @@ public:
           mCalibrationPlane(plane.GetCalibrationSurface()),
           mSharedRays(FindCommonRayForMeasureBar(mCalibrationPlane, &plane)),
           mSharedRay(mBox.GetVanishRay(mSharedRays.second))
-    {
-    }
+    {}
 
     void Run()
     {
@@ -290,8 +289,8 @@ Point<double> SurfaceProjectionData::FindLocation(Point<double> const& p, Distan
 Point<double> SurfaceProjectionData::FindLocation(Point<double> const& p, double angle, double length,
                                                   ETicksForResolution resolution) const
 {
-    return Tavolin::FindLocation(surface->GetSurfaceBox(), vanishPoints, measureBars, measurePoints, p, angle,
-                                 length, GetTicks(resolution));
+    return Tavolin::FindLocation(surface->GetSurfaceBox(), vanishPoints, measureBars, measurePoints, p, angle, length,
+                                 GetTicks(resolution));
 }
 
 double SurfaceProjectionData::FindAngle(Point<double> const& p1, Point<double> const& p2) const

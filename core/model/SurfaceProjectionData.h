@@ -66,7 +66,7 @@ public:
     bool valid = false;
     // Length in bar pixels of the plane's edge toward each vanishing point.
     std::map<EVanishPoint, double> edgeLengths;
-    double gridTicks = 0;    // bar pixels per grid unit
+    double gridTicks = 0; // bar pixels per grid unit
     double measureTicks = 0; // bar pixels per measure unit
     // For each vanishing point, the lines across the plane toward the other one,
     // one per grid tick along the edge, the first at the edge's far end.

@@ -2,9 +2,9 @@
 
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "core/model/LineGeometry.h"
 #include "core/model/PerspectiveGeometry.h"
 #include "core/model/Surface.h"
-#include "core/model/LineGeometry.h"
 #include "core/model/SurfaceBox.h"
 #include "core/model/SurfaceLifetimeNotify.h"
 #include "core/model/SurfaceProjectionData.h"
@@ -158,8 +158,8 @@ void SurfaceRelations::UpdateRelations()
     VanishPointData& third = mVanishPoints[kVP2];
     if (!third.known && mVanishPoints[kVP0].known && mVanishPoints[kVP1].known && !sawPartialPlane) {
         bool ok = false;
-        third.location = ComputeOtherVPFromVPsAndZP(mVanishPoints[kVP0].location, mVanishPoints[kVP1].location,
-                                                    centre, ok);
+        third.location =
+            ComputeOtherVPFromVPsAndZP(mVanishPoints[kVP0].location, mVanishPoints[kVP1].location, centre, ok);
         third.known = ok;
     }
     mProjectionType = static_cast<int>(
@@ -202,8 +202,8 @@ std::list<Surface*> SurfaceRelations::GetRelatedSurfaces(bool enabledOnly) const
 std::list<Surface*> SurfaceRelations::GetIntermediateSurfaces(Surface const* from, Surface const* to) const
 {
     std::list<Surface*> path;
-    if (from == nullptr || to == nullptr || from->GetRelations() != to->GetRelations() ||
-        from->GetCalibrationSurface() == to) {
+    if (from == nullptr || to == nullptr || from->GetRelations() != to->GetRelations()
+        || from->GetCalibrationSurface() == to) {
         return path;
     }
     if (Contains(from->GetCalibratedSurfaces(true), to)) {
@@ -312,8 +312,8 @@ SurfaceRelationsProjectionData const& SurfaceRelations::GetProjectionData() cons
     if (!mProjectionData) {
         bool const calc = mDocument == nullptr || mDocument->GetDocumentData()->GetCalcProjection();
         mProjectionData = std::make_unique<SurfaceRelationsProjectionData>(
-            GetVanishPoint(kVP0), GetVanishPoint(kVP1), GetVanishPoint(kVP2), GetCenterOfProjection(),
-            mTickDistance, GetMeasureTickDistance(), calc);
+            GetVanishPoint(kVP0), GetVanishPoint(kVP1), GetVanishPoint(kVP2), GetCenterOfProjection(), mTickDistance,
+            GetMeasureTickDistance(), calc);
     }
     return *mProjectionData;
 }
@@ -416,8 +416,7 @@ std::unique_ptr<SurfaceChangeList> SurfaceRelations::AttemptSurfaceChange(Surfac
     return changes;
 }
 
-std::unique_ptr<SurfaceChangeList> SurfaceRelations::PropigateEdits(Surface* plane, SurfaceBox const& box,
-                                                                    double scale)
+std::unique_ptr<SurfaceChangeList> SurfaceRelations::PropigateEdits(Surface* plane, SurfaceBox const& box, double scale)
 {
     if (!box.IsValid()) {
         return nullptr;
@@ -460,8 +459,7 @@ std::unique_ptr<SurfaceChangeList> SurfaceRelations::PropigateEdits(Surface* pla
                 VanishRay const a = old.GetVanishRay(r);
                 VanishRay const b = box.GetVanishRay(r);
                 EVanishPoint const vp = a.vp;
-                bool const originsMoved =
-                    Differ(a.origin, b.origin)
+                bool const originsMoved = Differ(a.origin, b.origin)
                     || Differ(old.GetVanishRay(a.GetOtherOfSame()).origin, box.GetVanishRay(a.GetOtherOfSame()).origin);
                 if (a.spoofed && b.spoofed) {
                     continue;
@@ -491,8 +489,7 @@ std::unique_ptr<SurfaceChangeList> SurfaceRelations::PropigateEdits(Surface* pla
             // Without a computed projection the pair keeps a right angle between
             // its axes: the vanishing point the edit did not touch that lies
             // farther from the centre follows the one that moved.
-            if (ok && !mDocument->GetDocumentData()->GetCalcProjection() && vanishPointMoved
-                && GetConstraint() == 1) {
+            if (ok && !mDocument->GetDocumentData()->GetCalcProjection() && vanishPointMoved && GetConstraint() == 1) {
                 std::list<Surface*> const order2 = orderNow();
                 auto const [va, vb] = box.GetVanishPoints();
                 double const da = PointDistance(old.GetVPLocationCache(va, false), box.GetVPLocationCache(va, false));
@@ -508,8 +505,7 @@ std::unique_ptr<SurfaceChangeList> SurfaceRelations::PropigateEdits(Surface* pla
                 Point<double> const third =
                     ComputeOtherVPFromVPsAndZP(box.GetVPLocationCache(moved, false), keep, centre, ok);
                 if (ok) {
-                    forEach(order2, nullptr,
-                            [&](Surface* q) { return DoVanishPointChanged(q, target, third, false); });
+                    forEach(order2, nullptr, [&](Surface* q) { return DoVanishPointChanged(q, target, third, false); });
                 }
             }
         }
@@ -518,8 +514,7 @@ std::unique_ptr<SurfaceChangeList> SurfaceRelations::PropigateEdits(Surface* pla
         // not hide the first one.
         try {
             RestoreSnapshot(*snapshot);
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
 

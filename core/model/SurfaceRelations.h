@@ -29,8 +29,8 @@ class SurfaceRelationsSnapshot;
 class SurfaceRelations {
 public:
     // A group without a document should be given a centre of projection.
-    SurfaceRelations(SurfaceLifetimeNotify* notify, Document* document, double tickDistance,
-                     double measureTickDistance, bool useGridTicksForMeasureTicks, Point<double> const* centre);
+    SurfaceRelations(SurfaceLifetimeNotify* notify, Document* document, double tickDistance, double measureTickDistance,
+                     bool useGridTicksForMeasureTicks, Point<double> const* centre);
     virtual ~SurfaceRelations();
 
     SurfaceRelations(SurfaceRelations const&) = delete;

@@ -75,8 +75,8 @@ SurfaceRelationsProjectionData::SurfaceRelationsProjectionData(VanishPointData c
         Line<double> const alt0 = Altitude(b, d, a);
         Line<double> const alt1 = Altitude(d, a, b);
         Point<double> orthocentre;
-        if (calcProjection &&
-            CrossLines(alt0.start, alt0.end - alt0.start, alt1.start, alt1.end - alt1.start, orthocentre)) {
+        if (calcProjection
+            && CrossLines(alt0.start, alt0.end - alt0.start, alt1.start, alt1.end - alt1.start, orthocentre)) {
             centre = orthocentre;
         }
         projectionType = Contains(centre, std::list<Point<double>>{a, b, d}) ? 0 : 2;
@@ -124,8 +124,7 @@ Line<double> SurfaceRelationsProjectionData::GetRVanishLine(E_VanishOrMeasureLin
     return Line<double>(loc(kVP0), loc(kVP1));
 }
 
-CameraData const* SurfaceRelationsProjectionData::GetCamera(SurfaceRelations& group, double width,
-                                                             double height) const
+CameraData const* SurfaceRelationsProjectionData::GetCamera(SurfaceRelations& group, double width, double height) const
 {
     if (mCamera) {
         return mCamera.get();
@@ -183,9 +182,9 @@ CameraData const* SurfaceRelationsProjectionData::GetCamera(SurfaceRelations& gr
     XYZPoint const toCorner = XYZPoint() - camera->location;
     XYZPoint const view = camera->pointOfInterest - camera->location;
     double const viewLength = std::sqrt(view.x * view.x + view.y * view.y + view.z * view.z);
-    double const depth =
-        viewLength > 0 ? (toCorner.x * view.x + toCorner.y * view.y + toCorner.z * view.z) / viewLength
-                       : std::sqrt(toCorner.x * toCorner.x + toCorner.y * toCorner.y + toCorner.z * toCorner.z);
+    double const depth = viewLength > 0
+        ? (toCorner.x * view.x + toCorner.y * view.y + toCorner.z * view.z) / viewLength
+        : std::sqrt(toCorner.x * toCorner.x + toCorner.y * toCorner.y + toCorner.z * toCorner.z);
     Point<double> const toZ = Z - c0;
     Point<double> const Pz = c0 + toZ * (depth / Length(toZ));
     camera->widthAngle = ViewAngle(c0, Pz, width);

@@ -25,8 +25,7 @@ public:
     // With three known vanishing points and calcProjection the centre becomes
     // the orthocentre of their triangle; with exactly one known, that point.
     SurfaceRelationsProjectionData(VanishPointData const& vp0, VanishPointData const& vp1, VanishPointData const& vp2,
-                                   Point<double> const& centre, double tick, double measureTick,
-                                   bool calcProjection);
+                                   Point<double> const& centre, double tick, double measureTick, bool calcProjection);
     virtual ~SurfaceRelationsProjectionData();
 
     SurfaceRelationsProjectionData(SurfaceRelationsProjectionData const&) = delete;

@@ -4,7 +4,6 @@ namespace Tavolin {
 
 SurfaceRelationsSnapshot::SurfaceRelationsSnapshot(std::unique_ptr<DataMap> map)
     : mMap(map ? std::move(map) : std::make_unique<DataMap>())
-{
-}
+{}
 
 } // namespace Tavolin

@@ -7,8 +7,8 @@ TransformMatrix operator*(TransformMatrix const& a, TransformMatrix const& b)
     TransformMatrix r;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            r.m[i * 3 + j] = a.m[i * 3 + 0] * b.m[0 * 3 + j] + a.m[i * 3 + 1] * b.m[1 * 3 + j] +
-                             a.m[i * 3 + 2] * b.m[2 * 3 + j];
+            r.m[i * 3 + j] =
+                a.m[i * 3 + 0] * b.m[0 * 3 + j] + a.m[i * 3 + 1] * b.m[1 * 3 + j] + a.m[i * 3 + 2] * b.m[2 * 3 + j];
         }
     }
     return r;
@@ -50,9 +50,9 @@ TransformMatrix CreateInverseMatrix(TransformMatrix const& t)
     // m8 is deliberately not examined here: an affine-looking matrix is inverted as affine.
     if (m[6] == 0 && m[7] == 0) {
         double const d = m[0] * m[4] - m[1] * m[3];
-        r.m = {m[4] / d, -m[1] / d, (m[1] * m[5] - m[2] * m[4]) / d,
-               -m[3] / d, m[0] / d, (m[2] * m[3] - m[0] * m[5]) / d,
-               0 / d, 0 / d, d / d};
+        r.m = {m[4] / d,  -m[1] / d, (m[1] * m[5] - m[2] * m[4]) / d,
+               -m[3] / d, m[0] / d,  (m[2] * m[3] - m[0] * m[5]) / d,
+               0 / d,     0 / d,     d / d};
         return r;
     }
     r.m = {m[4] * m[8] - m[5] * m[7], m[2] * m[7] - m[1] * m[8], m[1] * m[5] - m[2] * m[4],

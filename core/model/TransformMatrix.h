@@ -18,9 +18,10 @@ struct TransformMatrix {
     std::array<double, 9> m{1, 0, 0, 0, 1, 0, 0, 0, 1};
 
     constexpr TransformMatrix() = default;
-    constexpr TransformMatrix(double m0, double m1, double m2, double m3, double m4, double m5, double m6,
-                              double m7, double m8)
-        : m{m0, m1, m2, m3, m4, m5, m6, m7, m8} {}
+    constexpr TransformMatrix(double m0, double m1, double m2, double m3, double m4, double m5, double m6, double m7,
+                              double m8)
+        : m{m0, m1, m2, m3, m4, m5, m6, m7, m8}
+    {}
 
     constexpr double& operator[](std::size_t i) { return m[i]; }
     constexpr double const& operator[](std::size_t i) const { return m[i]; }

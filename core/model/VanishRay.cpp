@@ -17,8 +17,7 @@ bool Near(double a, double b)
 
 VanishRay::VanishRay(Point<double> const& o, Point<double> const& l, bool s, EVanishPoint v, EBoxVanishRay i)
     : origin(o), location(l), spoofed(s), vp(v), id(i)
-{
-}
+{}
 
 bool VanishRay::IsPrimary() const
 {
@@ -34,10 +33,14 @@ VanishRay::EBoxVanishRay VanishRay::GetOtherOfSame() const
 VanishRay::EBoxVanishRay VanishRay::GetOppositeOfSame() const
 {
     switch (id) {
-    case kRay1: return kRay7;
-    case kRay7: return kRay1;
-    case kRay3: return kRay5;
-    case kRay5: return kRay3;
+    case kRay1:
+        return kRay7;
+    case kRay7:
+        return kRay1;
+    case kRay3:
+        return kRay5;
+    case kRay5:
+        return kRay3;
     }
     return kRay1;
 }
@@ -45,10 +48,14 @@ VanishRay::EBoxVanishRay VanishRay::GetOppositeOfSame() const
 VanishRay::EBoxVanishRay VanishRay::GetOppositeOfOther() const
 {
     switch (id) {
-    case kRay1: return kRay3;
-    case kRay3: return kRay1;
-    case kRay5: return kRay7;
-    case kRay7: return kRay5;
+    case kRay1:
+        return kRay3;
+    case kRay3:
+        return kRay1;
+    case kRay5:
+        return kRay7;
+    case kRay7:
+        return kRay5;
     }
     return kRay1;
 }
@@ -57,9 +64,12 @@ VanishRay::EBoxVanishCorner VanishRay::GetCornerOfOrigin() const
 {
     switch (id) {
     case kRay1:
-    case kRay7: return kCorner0;
-    case kRay3: return kCorner1;
-    case kRay5: return kCorner2;
+    case kRay7:
+        return kCorner0;
+    case kRay3:
+        return kCorner1;
+    case kRay5:
+        return kCorner2;
     }
     return kCorner0;
 }
@@ -72,8 +82,8 @@ void VanishRay::ScaleRay(Point<double> f)
 
 bool operator==(VanishRay const& a, VanishRay const& b)
 {
-    return Near(a.origin.x, b.origin.x) && Near(a.origin.y, b.origin.y) && Near(a.location.x, b.location.x) &&
-           Near(a.location.y, b.location.y) && a.spoofed == b.spoofed && a.vp == b.vp && a.id == b.id;
+    return Near(a.origin.x, b.origin.x) && Near(a.origin.y, b.origin.y) && Near(a.location.x, b.location.x)
+        && Near(a.location.y, b.location.y) && a.spoofed == b.spoofed && a.vp == b.vp && a.id == b.id;
 }
 
 bool operator!=(VanishRay const& a, VanishRay const& b)

@@ -13,9 +13,12 @@ XYZPoint const& XYZPlane::GetByOriginRayConst(VanishRay::EBoxVanishRay id) const
 {
     switch (id) {
     case VanishRay::kRay1:
-    case VanishRay::kRay7: return c0;
-    case VanishRay::kRay3: return c1;
-    case VanishRay::kRay5: return c2;
+    case VanishRay::kRay7:
+        return c0;
+    case VanishRay::kRay3:
+        return c1;
+    case VanishRay::kRay5:
+        return c2;
     }
     throw std::logic_error("XYZPoint::GetByOriginRay Bad VR ID.");
 }
@@ -28,10 +31,13 @@ XYZPoint& XYZPlane::GetByEndRay(VanishRay::EBoxVanishRay id)
 XYZPoint const& XYZPlane::GetByEndRayConst(VanishRay::EBoxVanishRay id) const
 {
     switch (id) {
-    case VanishRay::kRay1: return c1;
-    case VanishRay::kRay7: return c2;
+    case VanishRay::kRay1:
+        return c1;
+    case VanishRay::kRay7:
+        return c2;
     case VanishRay::kRay3:
-    case VanishRay::kRay5: return c3;
+    case VanishRay::kRay5:
+        return c3;
     }
     throw std::logic_error("XYZPoint::GetByEndRay Bad VR ID.");
 }

@@ -29,9 +29,12 @@ double& XYZPoint::GetByVP(EVanishPoint vp)
 double const& XYZPoint::GetByVPConst(EVanishPoint vp) const
 {
     switch (vp) {
-    case kVP0: return x;
-    case kVP1: return y;
-    case kVP2: return z;
+    case kVP0:
+        return x;
+    case kVP1:
+        return y;
+    case kVP2:
+        return z;
     }
     throw std::logic_error("XYZPoint::GetByVP Bad VP ID.");
 }

@@ -12,12 +12,14 @@ namespace Tavolin {
 AddTornSurfaceDeed::AddTornSurfaceDeed(Document& document, std::unique_ptr<Surface> plane,
                                        std::unique_ptr<SurfaceRelationsSnapshot> before)
     : AddSurfaceDeed(document, std::move(plane)), mBefore(std::move(before))
-{
-}
+{}
 
 AddTornSurfaceDeed::~AddTornSurfaceDeed() = default;
 
-void AddTornSurfaceDeed::Finish() { mAfter = GetSurface()->GetRelations()->SnapshotRelation(); }
+void AddTornSurfaceDeed::Finish()
+{
+    mAfter = GetSurface()->GetRelations()->SnapshotRelation();
+}
 
 void AddTornSurfaceDeed::RedoSelf()
 {

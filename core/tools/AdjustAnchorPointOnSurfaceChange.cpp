@@ -8,8 +8,7 @@
 
 namespace Tavolin {
 
-Point<double> AdjustAnchorPointOnSurfaceChangeToAdjacent(Surface const* from, Surface const* to,
-                                                         Point<double> const& p)
+Point<double> AdjustAnchorPointOnSurfaceChangeToAdjacent(Surface const* from, Surface const* to, Point<double> const& p)
 {
     if (from == nullptr || to == nullptr || from->GetRelations() != to->GetRelations())
         return p;

@@ -10,8 +10,8 @@
 #include "core/model/DocumentData.h"
 #include "core/model/MultiUndoer.h"
 #include "core/model/Surface.h"
-#include "core/tools/EyedropperTracker.h"
 #include "core/tools/ExportCommands.h"
+#include "core/tools/EyedropperTracker.h"
 #include "core/tools/FrameworkView.h"
 #include "core/tools/HandTracker.h"
 #include "core/tools/InterfaceColor.h"
@@ -56,7 +56,10 @@ Rect<int> Outward(Rect<double> const& r)
     return Rect<int>(left, top, right - left, bottom - top);
 }
 
-Rect<double> WholeUnits(Rect<double> const& r) { return Rect<double>(Outward(r)); }
+Rect<double> WholeUnits(Rect<double> const& r)
+{
+    return Rect<double>(Outward(r));
+}
 
 // Empty (zero size at the first one's origin) when they do not overlap.
 template <typename T>
@@ -71,7 +74,10 @@ Rect<T> CommonPart(Rect<T> const& a, Rect<T> const& b)
     return Rect<T>(left, top, right - left, bottom - top);
 }
 
-bool Positive(Rect<int> const& r) { return r.width > 0 && r.height > 0; }
+bool Positive(Rect<int> const& r)
+{
+    return r.width > 0 && r.height > 0;
+}
 
 } // namespace
 
@@ -88,7 +94,10 @@ CanvasLayer::CanvasLayer(Document* document, LayeredView* view)
 
 CanvasLayer::~CanvasLayer() = default;
 
-double CanvasLayer::Inset() const { return SurfaceGeometry::ComputeInsetVal(mView->GetZoomFactor().x); }
+double CanvasLayer::Inset() const
+{
+    return SurfaceGeometry::ComputeInsetVal(mView->GetZoomFactor().x);
+}
 
 void CanvasLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) const
 {
@@ -97,8 +106,7 @@ void CanvasLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) 
     mView->DataToLocal(localArea);
     Rect<int> const U = Outward(localArea);
 
-    SourceImage const* const image =
-        mDocument != nullptr ? mDocument->GetDocumentData()->GetSourceImage() : nullptr;
+    SourceImage const* const image = mDocument != nullptr ? mDocument->GetDocumentData()->GetSourceImage() : nullptr;
     if (image == nullptr) {
         drawer.SetPenColor(content);
         drawer.FillRect(U);
@@ -161,8 +169,8 @@ bool CanvasLayer::PaintImage(Rect<double> const& area, PlatformDrawer& drawer) c
     drawer.GetClipBounds(clip);
     bool moved = false;
     try {
-        TiledImage<ImagePixel> destination(
-            Point<int>(static_cast<int>(s * L.width), static_cast<int>(s * L.height)), true);
+        TiledImage<ImagePixel> destination(Point<int>(static_cast<int>(s * L.width), static_cast<int>(s * L.height)),
+                                           true);
         Rect<double> sourceData(L);
         mView->LocalToData(sourceData);
         Rect<int> R(static_cast<int>(sourceData.x * s), static_cast<int>(sourceData.y * s),
@@ -189,8 +197,8 @@ bool CanvasLayer::PaintImage(Rect<double> const& area, PlatformDrawer& drawer) c
                 break;
             auto const down = [s](int v) { return static_cast<int>(static_cast<float>(v) / s); };
             Rect<int> const from(down(inTile.x), down(inTile.y), down(inTile.width), down(inTile.height));
-            Rect<int> const to(down(inImage.x) + (L.x - clip.x), down(inImage.y) + (L.y - clip.y),
-                               down(inImage.width), down(inImage.height));
+            Rect<int> const to(down(inImage.x) + (L.x - clip.x), down(inImage.y) + (L.y - clip.y), down(inImage.width),
+                               down(inImage.height));
             drawer.CopyImage(*tile, from, to);
         }
         drawer.SetOrigin(origin);
@@ -205,7 +213,10 @@ bool CanvasLayer::PaintImage(Rect<double> const& area, PlatformDrawer& drawer) c
     return true;
 }
 
-bool CanvasLayer::DoDoubleClickAction(EKeyModifiers, Point<double> const&) { return false; }
+bool CanvasLayer::DoDoubleClickAction(EKeyModifiers, Point<double> const&)
+{
+    return false;
+}
 
 std::unique_ptr<Tracker> CanvasLayer::DoAcquireTracker(Point<double> const&, bool)
 {
@@ -270,8 +281,7 @@ bool CanvasLayer::ProcessTemporaryZoomKey(KeyEvent const& event)
         return true;
     }
     // A drag that works on the proxy is under way: the view stays as it is.
-    SourceImage const* const image =
-        mDocument != nullptr ? mDocument->GetDocumentData()->GetSourceImage() : nullptr;
+    SourceImage const* const image = mDocument != nullptr ? mDocument->GetDocumentData()->GetSourceImage() : nullptr;
     if (image != nullptr && !image->HasProxy())
         DoZoomOnCursor(zoomIn, kTemporaryZoomFactor);
     return true;
@@ -355,9 +365,9 @@ void CanvasLayer::ListenToMessage(DocumentSettingMessage const& message)
 {
     if (!Enabled())
         return;
-    if (message.setting != DocumentSettingMessage::kShowEdges &&
-        message.setting != DocumentSettingMessage::kShowMeasurements &&
-        message.setting != DocumentSettingMessage::kCalcProjection)
+    if (message.setting != DocumentSettingMessage::kShowEdges
+        && message.setting != DocumentSettingMessage::kShowMeasurements
+        && message.setting != DocumentSettingMessage::kCalcProjection)
         return;
     if (FrameworkView const* view = mView->GetFrameworkView())
         mView->UpdateDataRect(view->ViewPortDataArea(), true);
@@ -368,8 +378,7 @@ void CanvasLayer::ListenToMessage(ModifyAreaMessage const& message)
     double const g = Inset();
     Rect<int> const overlap = CommonPart(message.first, message.second);
     if (Positive(overlap)) {
-        std::optional<Rect<double>> const both =
-            Unite(Rect<double>(message.first), Rect<double>(message.second));
+        std::optional<Rect<double>> const both = Unite(Rect<double>(message.first), Rect<double>(message.second));
         mView->UpdateDataRect(Grow(*both, g), message.deferred);
         return;
     }
@@ -380,8 +389,8 @@ void CanvasLayer::ListenToMessage(ModifyAreaMessage const& message)
 
 void CanvasLayer::ListenToMessage(SurfaceSelectionMessage const& message)
 {
-    if (!Enabled() || mDocument == nullptr || !mDocument->GetDocumentData()->GetShowEdges() ||
-        message.toggled == nullptr)
+    if (!Enabled() || mDocument == nullptr || !mDocument->GetDocumentData()->GetShowEdges()
+        || message.toggled == nullptr)
         return;
     double const g = Inset();
     std::optional<Rect<double>> all;

@@ -51,8 +51,7 @@ std::list<Point<double>> LimitToLastTwoPoints(std::list<Point<double>> const& po
 
 CreateSurfaceTracker::CreateSurfaceTracker(Document* doc, LayeredView* view)
     : Tracker(view), document(doc), grabbedPoint(Points().end())
-{
-}
+{}
 
 std::list<Point<double>>& CreateSurfaceTracker::Points() const
 {
@@ -122,8 +121,8 @@ void CreateSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
         return;
     Tracker::ContinueTracking(modifiers, point);
     double const inset = SurfaceGeometry::ComputeInsetVal(mLayeredView->GetZoomFactor().x);
-    mLayeredView->UpdateDataRect(
-        Rect<double>(mLastPoint.x - inset, mLastPoint.y - inset, 1 + 2 * inset, 1 + 2 * inset), true);
+    mLayeredView->UpdateDataRect(Rect<double>(mLastPoint.x - inset, mLastPoint.y - inset, 1 + 2 * inset, 1 + 2 * inset),
+                                 true);
     mLastPoint = point;
     std::list<Point<double>>& points = Points();
     std::list<Point<double>> const before = points;

@@ -26,11 +26,13 @@ namespace Tavolin {
 EditSurfaceTracker::EditSurfaceTracker(Document* doc, Surface* surface, LayeredView* view, bool constrain)
     : Tracker(view), document(doc), plane(surface), constrained(constrain),
       dataToSurface(surface->DataToSurfaceXForm(nullptr)), surfaceToData(surface->SurfaceToDataXForm(nullptr))
-{
-}
+{}
 
 // The calculated-projection switch runs before the snapshot goes.
-EditSurfaceTracker::~EditSurfaceTracker() { restoreAction.reset(); }
+EditSurfaceTracker::~EditSurfaceTracker()
+{
+    restoreAction.reset();
+}
 
 void EditSurfaceTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
@@ -61,8 +63,7 @@ Point<double> EditSurfaceTracker::Offset(EKeyModifiers modifiers, Point<double> 
     Point<double> const s = mStartPoint;
     Point<double> p = point;
     bool const axis = constrained || HasModifier(modifiers, kShiftKey);
-    SurfaceProjectionData const* const projection =
-        plane->GetRelations()->GetProjectionData().GetProjectionData(plane);
+    SurfaceProjectionData const* const projection = plane->GetRelations()->GetProjectionData().GetProjectionData(plane);
     if (projection == nullptr || !projection->valid) {
         if (axis) {
             Point<double> ps;

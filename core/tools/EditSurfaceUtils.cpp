@@ -17,7 +17,10 @@ namespace {
 constexpr double kSteadyVanishPoint = 0.25;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-double Distance(Point<double> const& a, Point<double> const& b) { return PointDistance(a, b); }
+double Distance(Point<double> const& a, Point<double> const& b)
+{
+    return PointDistance(a, b);
+}
 
 // Both vanishing points of a quad a-b-c-d: V0 where the lines a-b and d-c
 // meet, V1 where b-c and a-d meet.
@@ -157,8 +160,8 @@ SurfaceBox OffsetSides(SurfaceBox const& box, std::initializer_list<VanishRay::E
         VanishRay& ray = id == VanishRay::kRay1 ? r1 : id == VanishRay::kRay7 ? r7 : id == VanishRay::kRay5 ? r5 : r3;
         OffsetVanishRay(ray, offset, toPlane, toData);
     }
-    return SurfaceBox(box.GetAngle(), box.GetRotatedVP(), box.GetVPLocationCache(box.GetRotatedVP(), true), r1, r7,
-                      r5, r3);
+    return SurfaceBox(box.GetAngle(), box.GetRotatedVP(), box.GetVPLocationCache(box.GetRotatedVP(), true), r1, r7, r5,
+                      r3);
 }
 
 SurfaceBox CreateMatchedBox(SurfaceBox const& box, Rect<double> rect)
@@ -282,9 +285,9 @@ SurfaceBox CreateRotatedBox(Surface* plane, double angle, Point<double> centre)
     VanishRay const a2(l, vc, false, c, r.GetOtherOfSame());
     Point<double> const e = box.GetVanishRayEndPoint(p.id);
     bool const flip = f1 != f2;
-    VanishRay c2 = primary != flip ? VanishRay(r.origin, n, false, o, r.GetOppositeOfSame())
-                                   : VanishRay(CrossingOr(l, vc - l, e, n - e, Point<double>(0, 0)), n, false, o,
-                                               r.GetOppositeOfSame());
+    VanishRay c2 = primary != flip
+        ? VanishRay(r.origin, n, false, o, r.GetOppositeOfSame())
+        : VanishRay(CrossingOr(l, vc - l, e, n - e, Point<double>(0, 0)), n, false, o, r.GetOppositeOfSame());
     VanishRay d2 = primary != flip ? VanishRay(e, n, false, o, r.GetOppositeOfOther())
                                    : VanishRay(l, n, false, o, r.GetOppositeOfOther());
     return SurfaceBox(angle, o, vo, r, a2, c2, d2);

@@ -21,6 +21,9 @@ ExportCommands* ExportCommands::Install(ExportCommands* commands)
     return previous;
 }
 
-ExportCommands* ExportCommands::Get() { return sCommands; }
+ExportCommands* ExportCommands::Get()
+{
+    return sCommands;
+}
 
 } // namespace Tavolin

@@ -18,7 +18,10 @@ namespace Tavolin {
 namespace {
 
 // 16-bit channels run to 32768; the fraction is dropped.
-std::uint8_t Narrow(std::uint32_t v) { return static_cast<std::uint8_t>(v * 255u / 32768u); }
+std::uint8_t Narrow(std::uint32_t v)
+{
+    return static_cast<std::uint8_t>(v * 255u / 32768u);
+}
 
 RGBColor SampleImage(SourceImage const& source, Point<double> const& q)
 {

@@ -22,7 +22,8 @@ std::string Format(double value, int digits, bool fixed)
     char buffer[400];
     std::to_chars_result result{buffer, std::errc()};
     if (fixed) {
-        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits < 0 ? 0 : digits);
+        result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits < 0 ? 0 : digits);
     }
     if (!fixed || result.ec != std::errc()) {
         result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 13);

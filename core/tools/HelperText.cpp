@@ -8,7 +8,10 @@ HelperText* sHelperText = nullptr;
 
 } // namespace
 
-HelperText::HelperText() { sHelperText = this; }
+HelperText::HelperText()
+{
+    sHelperText = this;
+}
 
 HelperText::~HelperText()
 {
@@ -16,7 +19,10 @@ HelperText::~HelperText()
         sHelperText = nullptr;
 }
 
-HelperText* HelperText::Get() { return sHelperText; }
+HelperText* HelperText::Get()
+{
+    return sHelperText;
+}
 
 void HelperText::SetDefaultHelpText(EHelperText value)
 {

@@ -77,17 +77,28 @@ char const* GetHelperTextKey(EHelperText value)
 EHelperText DefaultHelpTextForTool(ToolID tool)
 {
     switch (tool) {
-    case kToolEditPlane: return kHelpEditPlaneTool;
-    case kToolCreatePlane: return kHelpCreatePlaneTool;
-    case kToolMarquee: return kHelpMarqueeTool;
-    case kToolCloneStamp: return kHelpStampTool;
-    case kToolTransform: return kHelpTransformTool;
-    case kToolHand: return kHelpHandTool;
-    case kToolZoom: return kHelpZoomTool;
-    case kToolEyedropper: return kHelpEyedropperTool;
-    case kToolBrush: return kHelpBrushTool;
-    case kToolMeasure: return kHelpMeasureTool;
-    default: return kHelpNone;
+    case kToolEditPlane:
+        return kHelpEditPlaneTool;
+    case kToolCreatePlane:
+        return kHelpCreatePlaneTool;
+    case kToolMarquee:
+        return kHelpMarqueeTool;
+    case kToolCloneStamp:
+        return kHelpStampTool;
+    case kToolTransform:
+        return kHelpTransformTool;
+    case kToolHand:
+        return kHelpHandTool;
+    case kToolZoom:
+        return kHelpZoomTool;
+    case kToolEyedropper:
+        return kHelpEyedropperTool;
+    case kToolBrush:
+        return kHelpBrushTool;
+    case kToolMeasure:
+        return kHelpMeasureTool;
+    default:
+        return kHelpNone;
     }
 }
 

@@ -22,6 +22,9 @@ IdleTracker::IdleTracker(IdleLayer* layer, LayeredView* view) : Tracker(view), m
     mIdleLayer->EnableIdler(true, this);
 }
 
-IdleTracker::~IdleTracker() { mIdleLayer->EnableIdler(false, this); }
+IdleTracker::~IdleTracker()
+{
+    mIdleLayer->EnableIdler(false, this);
+}
 
 } // namespace Tavolin

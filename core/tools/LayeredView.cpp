@@ -18,13 +18,13 @@ namespace Tavolin {
 namespace {
 
 // The ladder of zoom steps; the view's limits clamp whatever is chosen.
-constexpr std::array<double, 18> kZoomInSteps{0.001, 0.005, 0.01,      0.025, 1.0 / 16.0, 1.0 / 8.0,
-                                              0.25,  1.0 / 3.0, 0.5,   2.0 / 3.0, 1.0,   2.0,
-                                              3.0,   4.0,   6.0,       8.0,   10.0,  12.0};
+constexpr std::array<double, 18> kZoomInSteps{0.001, 0.005,     0.01, 0.025,     1.0 / 16.0, 1.0 / 8.0,
+                                              0.25,  1.0 / 3.0, 0.5,  2.0 / 3.0, 1.0,        2.0,
+                                              3.0,   4.0,       6.0,  8.0,       10.0,       12.0};
 constexpr double kZoomInLast = 16.0;
-constexpr std::array<double, 17> kZoomOutSteps{12.0, 10.0, 8.0,       6.0,       4.0,        3.0,
-                                               2.0,  1.0,  2.0 / 3.0, 0.5,       1.0 / 3.0,  0.25,
-                                               1.0 / 8.0, 1.0 / 16.0, 0.025, 0.01, 0.005};
+constexpr std::array<double, 17> kZoomOutSteps{12.0,      10.0,       8.0,       6.0,  4.0,       3.0,
+                                               2.0,       1.0,        2.0 / 3.0, 0.5,  1.0 / 3.0, 0.25,
+                                               1.0 / 8.0, 1.0 / 16.0, 0.025,     0.01, 0.005};
 constexpr double kZoomOutLast = 0.001;
 
 // Floors and ceilings of doubles far outside the int range saturate instead
@@ -39,7 +39,10 @@ int FloorToInt(double v)
     return static_cast<int>(f);
 }
 
-int CeilToInt(double v) { return -FloorToInt(-v); }
+int CeilToInt(double v)
+{
+    return -FloorToInt(-v);
+}
 
 // The integer rectangle of a converted origin and extent, widened outward.
 void WidenOutward(Rect<int>& rect, double x1, double y1, double width, double height)
@@ -51,7 +54,10 @@ void WidenOutward(Rect<int>& rect, double x1, double y1, double width, double he
     rect = Rect<int>(left, top, w, h);
 }
 
-double Clamp(double v, double low, double high) { return std::min(std::max(v, low), high); }
+double Clamp(double v, double low, double high)
+{
+    return std::min(std::max(v, low), high);
+}
 
 } // namespace
 
@@ -67,7 +73,10 @@ LayeredView::~LayeredView()
     }
 }
 
-bool LayeredView::HasZoom() const { return mZoomFactor.x > 0 && mZoomFactor.y > 0; }
+bool LayeredView::HasZoom() const
+{
+    return mZoomFactor.x > 0 && mZoomFactor.y > 0;
+}
 
 Point<int> LayeredView::LocalSize() const
 {
@@ -113,9 +122,15 @@ void LayeredView::SetZoomFactor(Point<double> const& zoom, Point<double> const& 
     mFrameworkView->InvalidateDataRect(mFrameworkView->ViewPortDataArea());
 }
 
-Point<double> LayeredView::ZoomMin() const { return Point<double>(1.0 / 16.0, 1.0 / 16.0); }
+Point<double> LayeredView::ZoomMin() const
+{
+    return Point<double>(1.0 / 16.0, 1.0 / 16.0);
+}
 
-Point<double> LayeredView::ZoomMax() const { return Point<double>(16.0, 16.0); }
+Point<double> LayeredView::ZoomMax() const
+{
+    return Point<double>(16.0, 16.0);
+}
 
 void LayeredView::InstallLayer(std::unique_ptr<Layer> layer)
 {
@@ -199,7 +214,10 @@ void LayeredView::LocalToData(Rect<int>& rect) const
                  rect.width / mZoomFactor.x, rect.height / mZoomFactor.y);
 }
 
-void LayeredView::SetZoom(double zoom, Point<double> centre) { SetZoomFactor(Point<double>(zoom, zoom), centre); }
+void LayeredView::SetZoom(double zoom, Point<double> centre)
+{
+    SetZoomFactor(Point<double>(zoom, zoom), centre);
+}
 
 void LayeredView::IncZoom(Point<double> centre)
 {
@@ -233,7 +251,10 @@ void LayeredView::DecZoom(Point<double> centre)
 
 namespace {
 
-Point<double> MiddleOf(Rect<double> const& a) { return Point<double>(a.x + a.width / 2, a.y + a.height / 2); }
+Point<double> MiddleOf(Rect<double> const& a)
+{
+    return Point<double>(a.x + a.width / 2, a.y + a.height / 2);
+}
 
 } // namespace
 

@@ -122,8 +122,7 @@ void MeasureLayer::ImageMeasurment(Rect<double> const&, PlatformDrawer& drawer, 
     Point<double> E = end;
     view->DataToLocal(S);
     view->DataToLocal(E);
-    bool const indicator =
-        document->GetDocumentData()->GetEditingMode() != kEditingModeMeasure || m->selected;
+    bool const indicator = document->GetDocumentData()->GetEditingMode() != kEditingModeMeasure || m->selected;
 
     drawer.SetPenWidth(3);
     drawer.SetPenColor(kLineColor);

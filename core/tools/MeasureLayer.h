@@ -55,7 +55,7 @@ private:
     void InvalidatePoints(std::list<Point<double>> const& points);
 
     Document* document; // not owned
-    LayeredView* view;  // not owned
+    LayeredView* view; // not owned
 };
 
 } // namespace Tavolin

@@ -8,7 +8,8 @@ class Surface;
 
 struct MeasurementData {
     MeasurementData() = default;
-    MeasurementData(Surface* plane, Point<double> const& s, Point<double> const& e) : surface(plane), start(s), end(e) {}
+    MeasurementData(Surface* plane, Point<double> const& s, Point<double> const& e) : surface(plane), start(s), end(e)
+    {}
 
     Surface* surface = nullptr; // not owned
     Point<double> start;

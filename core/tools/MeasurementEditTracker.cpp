@@ -81,8 +81,7 @@ void AdjustDistanceMapOnSurfaceChange(Surface const* from, Surface const* to, Di
 }
 
 MeasurementEditTracker::MeasurementEditTracker(Document* doc, LayeredView* view, Measurement* m, Surface* plane)
-    : Tracker(view), document(doc), measurement(m), surface(m != nullptr ? m->GetSurface() : plane),
-      isNew(m == nullptr)
+    : Tracker(view), document(doc), measurement(m), surface(m != nullptr ? m->GetSurface() : plane), isNew(m == nullptr)
 {
     if (m != nullptr) {
         m->GetLocation(startAtPress, endAtPress);

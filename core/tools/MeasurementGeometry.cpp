@@ -37,8 +37,7 @@ double Length(Point<double> const& v)
 
 MeasurementGeometry::MeasurementGeometry(Measurement const& m, TransformMatrix const& to, TransformMatrix const& from)
     : measurement(&m), toView(to), fromView(from)
-{
-}
+{}
 
 void MeasurementGeometry::GetSelectionNodes(NodeList& nodes) const
 {

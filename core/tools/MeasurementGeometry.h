@@ -24,8 +24,7 @@ public:
 
     using NodeList = std::list<std::pair<EditNode, Rect<double>>>;
 
-    MeasurementGeometry(Measurement const& measurement, TransformMatrix const& toView,
-                        TransformMatrix const& fromView);
+    MeasurementGeometry(Measurement const& measurement, TransformMatrix const& toView, TransformMatrix const& fromView);
 
     // The 6 by 6 squares centred on the start and on the end, in that order.
     void GetSelectionNodes(NodeList& nodes) const;

@@ -63,8 +63,7 @@ MeasurementManager::MeasurementManager(Document* document)
       mMeasurementSelectionBroadcaster(std::make_unique<Broadcaster<MeasurementSelectionMessage const&>>()),
       mEnableMeasurementBroadcaster(std::make_unique<Broadcaster<EnableMeasurementMessage const&>>()),
       mDocument(document)
-{
-}
+{}
 
 MeasurementManager::~MeasurementManager()
 {
@@ -401,8 +400,7 @@ void MeasurementManager::CloseNudgeSequence(bool post, bool force)
         std::make_shared<EditMeasurementDeed>(*mDocument, before, true));
 }
 
-void MeasurementManager::Nudge(ENudgeAction action, double amount, Point<double> const& delta,
-                               ETrackKeysState state)
+void MeasurementManager::Nudge(ENudgeAction action, double amount, Point<double> const& delta, ETrackKeysState state)
 {
     std::list<Measurement*> const list = GetHitTestOrderedList();
     if (action == kNudgeNone || list.empty() || !list.front()->selected) {

@@ -28,8 +28,7 @@ constexpr double kDeadZone = 4.0;
 MoveSurfaceTracker::MoveSurfaceTracker(Document* doc, Surface* plane, LayeredView* view)
     : Tracker(view), document(doc), surface(plane), startBox(plane->GetSurfaceBox()),
       dataToSurface(plane->DataToSurfaceXForm(nullptr)), surfaceToData(plane->SurfaceToDataXForm(nullptr))
-{
-}
+{}
 
 MoveSurfaceTracker::~MoveSurfaceTracker() = default;
 
@@ -48,8 +47,9 @@ void MoveSurfaceTracker::BeginTracking(EKeyModifiers, Point<double> const& point
 
 void MoveSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (!moving && (point.x < mStartPoint.x - kDeadZone || point.x > mStartPoint.x + kDeadZone ||
-                    point.y < mStartPoint.y - kDeadZone || point.y > mStartPoint.y + kDeadZone))
+    if (!moving
+        && (point.x < mStartPoint.x - kDeadZone || point.x > mStartPoint.x + kDeadZone
+            || point.y < mStartPoint.y - kDeadZone || point.y > mStartPoint.y + kDeadZone))
         moving = true;
     if (moving && snapshot && !NearlyEqual(point, mLastPoint)) {
         DocumentData* const data = document->GetDocumentData();

@@ -46,6 +46,9 @@ PlatformCursors* PlatformCursors::Install(PlatformCursors* cursors)
     return previous;
 }
 
-PlatformCursors* PlatformCursors::Get() { return sCursors; }
+PlatformCursors* PlatformCursors::Get()
+{
+    return sCursors;
+}
 
 } // namespace Tavolin

@@ -12,7 +12,8 @@ namespace Tavolin {
 
 struct ImagePixel;
 struct RGBColor;
-template <class T> class Image;
+template <class T>
+class Image;
 
 class PlatformDrawer {
 public:

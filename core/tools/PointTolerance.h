@@ -9,7 +9,10 @@ namespace Tavolin {
 
 inline constexpr double kPointTolerance = 1.1920928955078125e-07;
 
-inline bool NearlyEqual(double a, double b) { return std::fabs(a - b) <= kPointTolerance; }
+inline bool NearlyEqual(double a, double b)
+{
+    return std::fabs(a - b) <= kPointTolerance;
+}
 
 inline bool NearlyEqual(Point<double> const& a, Point<double> const& b)
 {

@@ -23,7 +23,7 @@ public:
 private:
     Document* document;
     std::list<Measurement*> heldMeasurements; // owned
-    std::list<Measurement*> measurements;     // kept for every redo
+    std::list<Measurement*> measurements; // kept for every redo
 };
 
 } // namespace Tavolin

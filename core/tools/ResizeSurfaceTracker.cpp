@@ -33,10 +33,14 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 ECursorID StretchCursorForOctant(int k)
 {
     switch (k % 4) {
-    case 0: return kResizeLeftRightCursor;
-    case 1: return kResizeTopLeftBottomRightCursor;
-    case 2: return kResizeTopBottomCursor;
-    default: return kResizeBottomLeftTopRightCursor;
+    case 0:
+        return kResizeLeftRightCursor;
+    case 1:
+        return kResizeTopLeftBottomRightCursor;
+    case 2:
+        return kResizeTopBottomCursor;
+    default:
+        return kResizeBottomLeftTopRightCursor;
     }
 }
 
@@ -58,8 +62,7 @@ int ResizeSurfaceTracker::ProbeOctant(Surface const& surface, Point<double> cons
 ResizeSurfaceTracker::ResizeSurfaceTracker(Document* doc, Surface* plane, LayeredView* view)
     : Tracker(view), document(doc), surface(plane), startBox(plane->GetSurfaceBox()),
       dataToSurface(plane->DataToSurfaceXForm(nullptr)), surfaceToData(plane->SurfaceToDataXForm(nullptr))
-{
-}
+{}
 
 ResizeSurfaceTracker::~ResizeSurfaceTracker() = default;
 

@@ -39,8 +39,7 @@ double RotateSurfaceTracker::SnapAngle(double degrees)
 
 RotateSurfaceTracker::RotateSurfaceTracker(Document* doc, Surface* plane, LayeredView* view)
     : Tracker(view), document(doc), surface(plane), startBox(plane->GetSurfaceBox())
-{
-}
+{}
 
 RotateSurfaceTracker::~RotateSurfaceTracker() = default;
 
@@ -62,8 +61,8 @@ void RotateSurfaceTracker::BeginTracking(EKeyModifiers, Point<double> const& poi
         return;
     }
     lastRotateCursor = canTurn
-                           ? static_cast<ECursorID>(kRotateRightCursor + ResizeSurfaceTracker::ProbeOctant(*surface, point))
-                           : kRefusalCursor;
+        ? static_cast<ECursorID>(kRotateRightCursor + ResizeSurfaceTracker::ProbeOctant(*surface, point))
+        : kRefusalCursor;
     PlatformCursors::SetCursor(lastRotateCursor);
     if (HelperText* help = HelperText::Get())
         help->SetTrackingHelpText(kHelpRotateSurface, nullptr);
@@ -120,8 +119,8 @@ void RotateSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
         DocumentData* const data = document->GetDocumentData();
         // The group refuses a box it already has; back at the press box the
         // step stands all the same.
-        bool const accepted =
-            data->GetSurfacesModeManager()->ChangeSurface(surface, box, restored.get()) || surface->GetSurfaceBox() == box;
+        bool const accepted = data->GetSurfacesModeManager()->ChangeSurface(surface, box, restored.get())
+            || surface->GetSurfaceBox() == box;
         PlatformCursors::SetCursor(accepted ? lastRotateCursor : kRefusalCursor);
         std::list<std::wstring> const shown{FloatToLocalizedString(CalcDisplayAngle(surface), 2, false)};
         if (HelperText* help = HelperText::Get())

@@ -19,14 +19,16 @@ namespace {
 constexpr double kHalfNode = 3.0;
 constexpr double kNodeSize = 6.0;
 
-Rect<double> NodeRect(Point<double> const& p) { return Rect<double>(p.x - kHalfNode, p.y - kHalfNode, kNodeSize, kNodeSize); }
+Rect<double> NodeRect(Point<double> const& p)
+{
+    return Rect<double>(p.x - kHalfNode, p.y - kHalfNode, kNodeSize, kNodeSize);
+}
 
 } // namespace
 
 SurfaceGeometry::SurfaceGeometry(Surface const& plane, TransformMatrix const& to, TransformMatrix const& from)
     : surface(plane), toSpace(to), fromSpace(from)
-{
-}
+{}
 
 unsigned int SurfaceGeometry::ComputeInsetVal(double zoom)
 {
@@ -94,8 +96,8 @@ SurfaceGeometry::EditNode SurfaceGeometry::FindNode(Point<double> const& point, 
             growX = r.width / zoom;
             growY = r.height / zoom;
         }
-        if (r.x - growX <= point.x && point.x <= r.x + r.width + growX && r.y - growY <= point.y &&
-            point.y <= r.y + r.height + growY)
+        if (r.x - growX <= point.x && point.x <= r.x + r.width + growX && r.y - growY <= point.y
+            && point.y <= r.y + r.height + growY)
             return node;
     }
     return kNoNode;

@@ -65,7 +65,10 @@ void SurfacesLayer::ComputeToFromViewMatrix(TransformMatrix& toView, TransformMa
     fromView = CreateTransMatrix::Scale(1.0 / z.x, 1.0 / z.y) * CreateTransMatrix::Translate(-t.x, -t.y, 1.0);
 }
 
-double SurfacesLayer::Inset() const { return SurfaceGeometry::ComputeInsetVal(view->GetZoomFactor().x); }
+double SurfacesLayer::Inset() const
+{
+    return SurfaceGeometry::ComputeInsetVal(view->GetZoomFactor().x);
+}
 
 void SurfacesLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) const
 {

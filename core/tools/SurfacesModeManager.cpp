@@ -54,7 +54,10 @@ GroupsInOrder GroupsOf(std::list<Surface*> const& planes)
     return groups;
 }
 
-bool Differs(double a, double b) { return !(a == b); }
+bool Differs(double a, double b)
+{
+    return !(a == b);
+}
 
 // The state a tick-distance edit goes back to, kept from its first call to its
 // final one; one edit at a time for the whole program.
@@ -108,8 +111,7 @@ SurfacesModeManager::SurfacesModeManager(Document* document)
       mSurfaceBornBroadcaster(std::make_unique<Broadcaster<SurfaceBornMessage const&>>()),
       mSurfaceDiedBroadcaster(std::make_unique<Broadcaster<SurfaceDiedMessage const&>>()),
       mSurfaceEnableBroadcaster(std::make_unique<Broadcaster<SurfaceEnableMessage const&>>())
-{
-}
+{}
 
 SurfacesModeManager::~SurfacesModeManager()
 {

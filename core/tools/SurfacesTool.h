@@ -21,6 +21,7 @@ public:
     ~SurfacesTool() override;
 
     void BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe) override;
+
 private:
     // True when a row decided for the plane.
     bool VisitSurface(Surface* plane, EKeyModifiers modifiers, Point<double> const& point, bool probe);

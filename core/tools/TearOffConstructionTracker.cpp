@@ -20,8 +20,7 @@ namespace Tavolin {
 TearOffConstructionTracker::TearOffConstructionTracker(Document* doc, Surface* parentSurface, LayeredView* view,
                                                        SurfaceGeometry::EditNode const& stretchNode)
     : Tracker(view), document(doc), parent(parentSurface), node(stretchNode)
-{
-}
+{}
 
 TearOffConstructionTracker::~TearOffConstructionTracker() = default;
 
@@ -32,7 +31,10 @@ VanishRay TearOffConstructionTracker::NextSide() const
         .GetSide(static_cast<SurfaceGeometry::EditNode>((static_cast<int>(node) + 2) % 8));
 }
 
-EVanishPoint TearOffConstructionTracker::ParentOtherVP() const { return GetOtherVP(parent->GetSurfaceBox()); }
+EVanishPoint TearOffConstructionTracker::ParentOtherVP() const
+{
+    return GetOtherVP(parent->GetSurfaceBox());
+}
 
 void TearOffConstructionTracker::BeginTracking(EKeyModifiers, Point<double> const& point, bool)
 {

@@ -9,15 +9,14 @@ namespace Tavolin {
 TearOffParallelSurfaceTracker::TearOffParallelSurfaceTracker(Document* doc, Surface* parentSurface, LayeredView* view,
                                                              EVanishPoint torn, SurfaceGeometry::EditNode const& n)
     : TearOffConstructionTracker(doc, parentSurface, view, n), vanishPoint(torn)
-{
-}
+{}
 
 SurfaceBox TearOffParallelSurfaceTracker::BuildBox(Point<double> const& point) const
 {
     Point<double> const a = side->origin;
     Point<double> const b = side->location;
-    TransformMatrix const turn = CreateTransMatrix::Translate(a.x, a.y, 1.0) * CreateTransMatrix::Rotate(90) *
-                                 CreateTransMatrix::Translate(-a.x, -a.y, 1.0);
+    TransformMatrix const turn = CreateTransMatrix::Translate(a.x, a.y, 1.0) * CreateTransMatrix::Rotate(90)
+        * CreateTransMatrix::Translate(-a.x, -a.y, 1.0);
     Line<double> across;
     Transform(Line<double>(a, b), across, turn);
     Point<double> const up = across.end - across.start;

@@ -12,8 +12,7 @@ namespace Tavolin {
 
 TearOffSurfaceTool::TearOffSurfaceTool(Document* doc, Surface* plane, LayeredView* view)
     : Tracker(view), document(doc), surface(plane)
-{
-}
+{}
 
 TearOffSurfaceTool::~TearOffSurfaceTool() = default;
 

@@ -16,8 +16,7 @@ namespace Tavolin {
 
 TearOffSurfaceTracker::TearOffSurfaceTracker(Document* doc, Surface* plane, LayeredView* view)
     : Tracker(view), document(doc), surface(plane)
-{
-}
+{}
 
 TearOffSurfaceTracker::~TearOffSurfaceTracker() = default;
 
@@ -56,10 +55,9 @@ void TearOffSurfaceTracker::BeginTracking(EKeyModifiers modifiers, Point<double>
         if (p == 0)
             delegate = toM();
         else if (p == 1)
-            delegate = side.spoofed
-                           ? std::unique_ptr<Tracker>(std::make_unique<TearOffParallelSurfaceTracker>(
-                                 document, surface, mLayeredView, m, node))
-                           : std::unique_ptr<Tracker>(toSide());
+            delegate = side.spoofed ? std::unique_ptr<Tracker>(
+                           std::make_unique<TearOffParallelSurfaceTracker>(document, surface, mLayeredView, m, node))
+                                    : std::unique_ptr<Tracker>(toSide());
         break;
     case 2:
         if (p == 1)

@@ -26,8 +26,7 @@ TearOffTo2VanishPointsTracker::TearOffTo2VanishPointsTracker(Document* doc, Surf
                                                              EVanishPoint sideVP, EVanishPoint tornVP,
                                                              SurfaceGeometry::EditNode const& n)
     : TearOffConstructionTracker(doc, parentSurface, view, n), sideVanishPoint(sideVP), tornVanishPoint(tornVP)
-{
-}
+{}
 
 Point<double> TearOffTo2VanishPointsTracker::TornLocation() const
 {
@@ -88,7 +87,10 @@ SurfaceBox TearOffTo2VanishPointsTracker::BuildBox(Point<double> const& point) c
     return SurfaceBox(angle, tornVanishPoint, p2, rA, copy, rB, rC);
 }
 
-void TearOffTo2VanishPointsTracker::AfterStep() { ShowSurfaceSize(newSurface); }
+void TearOffTo2VanishPointsTracker::AfterStep()
+{
+    ShowSurfaceSize(newSurface);
+}
 
 void TearOffTo2VanishPointsTracker::AfterEnd(bool posted)
 {

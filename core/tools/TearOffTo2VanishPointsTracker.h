@@ -11,9 +11,8 @@ namespace Tavolin {
 
 class TearOffTo2VanishPointsTracker : public TearOffConstructionTracker {
 public:
-    TearOffTo2VanishPointsTracker(Document* document, Surface* parent, LayeredView* view,
-                                  EVanishPoint sideVanishPoint, EVanishPoint tornVanishPoint,
-                                  SurfaceGeometry::EditNode const& node);
+    TearOffTo2VanishPointsTracker(Document* document, Surface* parent, LayeredView* view, EVanishPoint sideVanishPoint,
+                                  EVanishPoint tornVanishPoint, SurfaceGeometry::EditNode const& node);
 
 protected:
     SurfaceBox BuildBox(Point<double> const& point) const override;

@@ -39,8 +39,7 @@ TearOffToVanishPointTracker::TearOffToVanishPointTracker(Document* doc, Surface*
                                                          EVanishPoint vp, SurfaceGeometry::EditNode const& n,
                                                          bool converge)
     : TearOffConstructionTracker(doc, parentSurface, view, n), vanishPoint(vp), tornEdgesConverge(converge)
-{
-}
+{}
 
 SurfaceBox TearOffToVanishPointTracker::BuildBox(Point<double> const& point) const
 {

@@ -13,11 +13,11 @@
 namespace Tavolin {
 
 ToolKeysLayer::ToolKeysLayer(Document* document, LayeredView* view)
-    : Layer(kBaseLayer, true), mDocument(document),
-      mKeysWithSurfaces{{'V', kToolEditPlane}, {'C', kToolCreatePlane}, {'M', kToolMarquee},
-                        {'S', kToolCloneStamp}, {'B', kToolBrush},     {'T', kToolTransform},
-                        {'I', kToolEyedropper}, {'R', kToolMeasure},   {'Z', kToolZoom},
-                        {'H', kToolHand}},
+    : Layer(kBaseLayer, true),
+      mDocument(document), mKeysWithSurfaces{{'V', kToolEditPlane},  {'C', kToolCreatePlane}, {'M', kToolMarquee},
+                                             {'S', kToolCloneStamp}, {'B', kToolBrush},       {'T', kToolTransform},
+                                             {'I', kToolEyedropper}, {'R', kToolMeasure},     {'Z', kToolZoom},
+                                             {'H', kToolHand}},
       mKeysWithoutSurfaces{{'C', kToolCreatePlane}, {'I', kToolEyedropper}, {'Z', kToolZoom}, {'H', kToolHand}},
       mView(view)
 {
@@ -29,8 +29,8 @@ ToolKeysLayer::~ToolKeysLayer() = default;
 
 bool ToolKeysLayer::DoProcessKeyEvent(KeyEvent const& event)
 {
-    if (mDocument == nullptr || event.kind != KeyEvent::kKeyDown || HasModifier(event.modifiers, kOptionKey) ||
-        HasModifier(event.modifiers, kShiftKey))
+    if (mDocument == nullptr || event.kind != KeyEvent::kKeyDown || HasModifier(event.modifiers, kOptionKey)
+        || HasModifier(event.modifiers, kShiftKey))
         return false;
     DocumentData* const data = mDocument->GetDocumentData();
     KeyMap const& keys = data->GetSurfacesModeManager()->empty() ? mKeysWithoutSurfaces : mKeysWithSurfaces;

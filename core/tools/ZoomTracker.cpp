@@ -23,7 +23,10 @@ Rect<double> Spanned(Point<double> const& a, Point<double> const& b)
     return Rect<double>(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(a.x - b.x), std::fabs(a.y - b.y));
 }
 
-Point<double> Centre(Rect<double> const& r) { return Point<double>(r.x + r.width / 2, r.y + r.height / 2); }
+Point<double> Centre(Rect<double> const& r)
+{
+    return Point<double>(r.x + r.width / 2, r.y + r.height / 2);
+}
 
 } // namespace
 
@@ -44,8 +47,9 @@ void ZoomTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& po
 void ZoomTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
     Point<double> const s = mStartPoint;
-    if (!mZoomOut && (point.x < s.x - kClickTolerance || point.x > s.x + kClickTolerance ||
-                      point.y < s.y - kClickTolerance || point.y > s.y + kClickTolerance))
+    if (!mZoomOut
+        && (point.x < s.x - kClickTolerance || point.x > s.x + kClickTolerance || point.y < s.y - kClickTolerance
+            || point.y > s.y + kClickTolerance))
         mDragging = true;
     if (!mDragging || NearlyEqual(point, mLastPoint))
         return;

@@ -15,37 +15,37 @@ using RGBColor = Native::RGBColor;
 
 // Four doubles 0..1: red, green, blue, alpha.
 struct ARGBColor {
-  double red = 0, green = 0, blue = 0, alpha = 1;
+    double red = 0, green = 0, blue = 0, alpha = 1;
 };
 
 class CColor {
- public:
-  constexpr CColor() = default;
-  constexpr CColor(std::uint32_t value) : value_(value) {}
-  CColor(const RGBColor& c) { SetOSColor(c); }
+public:
+    constexpr CColor() = default;
+    constexpr CColor(std::uint32_t value) : value_(value) {}
+    CColor(const RGBColor& c) { SetOSColor(c); }
 
-  constexpr std::uint32_t Value() const { return value_; }
-  constexpr operator std::uint32_t() const { return value_; }
-  constexpr unsigned Red() const { return (value_ >> 16) & 0xFF; }
-  constexpr unsigned Green() const { return (value_ >> 8) & 0xFF; }
-  constexpr unsigned Blue() const { return value_ & 0xFF; }
+    constexpr std::uint32_t Value() const { return value_; }
+    constexpr operator std::uint32_t() const { return value_; }
+    constexpr unsigned Red() const { return (value_ >> 16) & 0xFF; }
+    constexpr unsigned Green() const { return (value_ >> 8) & 0xFF; }
+    constexpr unsigned Blue() const { return value_ & 0xFF; }
 
-  // Only the high byte of each component counts.
-  std::uint32_t SetOSColor(const RGBColor& c);
-  // Each component v becomes v x 257; the top byte is ignored.
-  RGBColor GetOSColor() const;
-  RGBColor& GetOSColor(RGBColor& out) const;
+    // Only the high byte of each component counts.
+    std::uint32_t SetOSColor(const RGBColor& c);
+    // Each component v becomes v x 257; the top byte is ignored.
+    RGBColor GetOSColor() const;
+    RGBColor& GetOSColor(RGBColor& out) const;
 
-  // One 32-bit value through the stream, which applies its byte swapping.
-  CStream& GetStream(CStream& s);
-  CStream& PutStream(CStream& s) const;
+    // One 32-bit value through the stream, which applies its byte swapping.
+    CStream& GetStream(CStream& s);
+    CStream& PutStream(CStream& s) const;
 
-  friend constexpr bool operator==(CColor a, CColor b) { return a.value_ == b.value_; }
+    friend constexpr bool operator==(CColor a, CColor b) { return a.value_ == b.value_; }
 
- private:
-  std::uint32_t value_ = 0;
+private:
+    std::uint32_t value_ = 0;
 };
 
 RGBColor MakeOSColor(unsigned char r, unsigned char g, unsigned char b);
 
-}  // namespace Kalvex
+} // namespace Kalvex

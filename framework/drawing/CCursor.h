@@ -14,64 +14,64 @@ class CImage;
 class CPixmap;
 
 class CCursor {
- public:
-  virtual ~CCursor() = default;
-  virtual void Set() = 0;
-  virtual void Reset() {}
+public:
+    virtual ~CCursor() = default;
+    virtual void Set() = 0;
+    virtual void Reset() {}
 };
 
 class CWaitCursor : public CCursor {
- public:
-  CWaitCursor() = default;
-  // The next frame.
-  void Set() override;
-  // Frame 0, shown.
-  void Reset() override;
-  // Frames 1 to 7 show the second to eighth watch; 0 and every other value the first.
-  static void SetCursor(unsigned int frame);
-  unsigned int Frame() const { return frame_; }
+public:
+    CWaitCursor() = default;
+    // The next frame.
+    void Set() override;
+    // Frame 0, shown.
+    void Reset() override;
+    // Frames 1 to 7 show the second to eighth watch; 0 and every other value the first.
+    static void SetCursor(unsigned int frame);
+    unsigned int Frame() const { return frame_; }
 
- private:
-  unsigned int frame_ = 7;
+private:
+    unsigned int frame_ = 7;
 };
 
 class CCustomCursor : public CCursor {
- public:
-  CCustomCursor() = default;
-  ~CCustomCursor() override;
-  CCustomCursor(const CCustomCursor&) = delete;
-  CCustomCursor& operator=(const CCustomCursor&) = delete;
+public:
+    CCustomCursor() = default;
+    ~CCustomCursor() override;
+    CCustomCursor(const CCustomCursor&) = delete;
+    CCustomCursor& operator=(const CCustomCursor&) = delete;
 
-  void Set() override;
-  void DisposeCursor();
+    void Set() override;
+    void DisposeCursor();
 
-  // A new native cursor or null: the map as A, R, G, B display pixels, its hot spot
-  // and size divided by scale above 1.
-  static void* CursorFromPixmap(const CPixmap& pixmap, int hotX, int hotY, float scale);
-  static void* WinCursorFromPixmap(const CPixmap&, int, int) { return nullptr; }
-  static void* ScaledWinCursorFromPixmap(const CPixmap& pixmap, int hotX, int hotY, bool oneToOne,
-                                         float backingScale);
-  // Each releases the native cursor first. The floats have no effect.
-  void BuildFromPixmap(const CPixmap& pixmap, int hotX, int hotY, float);
-  void BuildFromMultiResPixmaps(const CPixmap& low, const CPixmap& high, int hotX, int hotY, float);
-  void BuildFromCImage(const CImage& image, int hotX, int hotY, float scale);
+    // A new native cursor or null: the map as A, R, G, B display pixels, its hot spot
+    // and size divided by scale above 1.
+    static void* CursorFromPixmap(const CPixmap& pixmap, int hotX, int hotY, float scale);
+    static void* WinCursorFromPixmap(const CPixmap&, int, int) { return nullptr; }
+    static void* ScaledWinCursorFromPixmap(const CPixmap& pixmap, int hotX, int hotY, bool oneToOne,
+                                           float backingScale);
+    // Each releases the native cursor first. The floats have no effect.
+    void BuildFromPixmap(const CPixmap& pixmap, int hotX, int hotY, float);
+    void BuildFromMultiResPixmaps(const CPixmap& low, const CPixmap& high, int hotX, int hotY, float);
+    void BuildFromCImage(const CImage& image, int hotX, int hotY, float scale);
 
-  void* NativeCursor() const { return cursor_; }
+    void* NativeCursor() const { return cursor_; }
 
- protected:
-  void* cursor_ = nullptr;
+protected:
+    void* cursor_ = nullptr;
 };
 
 class CIconCursor : public CCustomCursor {
- public:
-  // From the icon's low-resolution map; none without one.
-  CIconCursor(const CIcon& icon, int hotX, int hotY);
-  void BuildIconCursor(const CIcon& icon, int hotX, int hotY);
-  // From the icon resource index: the id in decimal, or the name, at both
-  // resolutions with the index's hot spot; failing that through the icon loader,
-  // with the icon's hot spot (by id) or (8, 8) (by name).
-  explicit CIconCursor(short id);
-  explicit CIconCursor(const char* name);
+public:
+    // From the icon's low-resolution map; none without one.
+    CIconCursor(const CIcon& icon, int hotX, int hotY);
+    void BuildIconCursor(const CIcon& icon, int hotX, int hotY);
+    // From the icon resource index: the id in decimal, or the name, at both
+    // resolutions with the index's hot spot; failing that through the icon loader,
+    // with the icon's hot spot (by id) or (8, 8) (by name).
+    explicit CIconCursor(short id);
+    explicit CIconCursor(const char* name);
 };
 
 // The index's PNG data of the name at both resolutions for the state as one
@@ -111,4 +111,4 @@ KALVEX_NAMED_CURSORS(KALVEX_DECLARE_CURSOR)
 CWaitCursor& WaitCursor();
 CWaitCursor& AnimatedWaitCursor();
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -18,35 +18,35 @@ namespace Kalvex {
 class CSystemPort;
 
 class CDrawState {
- public:
-  CDrawState();
-  CDrawState(CSystemPort& port, bool restore);
-  CDrawState(const CDrawState& other);
-  CDrawState& operator=(const CDrawState& other);
-  ~CDrawState();
+public:
+    CDrawState();
+    CDrawState(CSystemPort& port, bool restore);
+    CDrawState(const CDrawState& other);
+    CDrawState& operator=(const CDrawState& other);
+    ~CDrawState();
 
-  // Asks the port for its context and reads nothing from it.
-  void Record(const CSystemPort& port);
-  Native::GraphicsContext* Apply(CSystemPort& port) const;
+    // Asks the port for its context and reads nothing from it.
+    void Record(const CSystemPort& port);
+    Native::GraphicsContext* Apply(CSystemPort& port) const;
 
-  CSystemPort* port = nullptr;
-  std::uint32_t flags = 0;  // bit 0: apply to the port at the end
-  void* reserved1 = nullptr;
-  void* reserved2 = nullptr;
-  Pattern pattern1;
-  Pattern pattern2;
-  RGBColor foreground;
-  RGBColor background;
-  std::int16_t penH = 0, penV = 0;
-  std::int16_t penSizeH = 1, penSizeV = 1;
-  std::int32_t blendMode = 17;
-  std::int16_t fontNumber = 0;
-  std::int16_t textSize = 12;
-  std::uint8_t textFace = 0;
-  std::int32_t textMode = 0;
+    CSystemPort* port = nullptr;
+    std::uint32_t flags = 0; // bit 0: apply to the port at the end
+    void* reserved1 = nullptr;
+    void* reserved2 = nullptr;
+    Pattern pattern1;
+    Pattern pattern2;
+    RGBColor foreground;
+    RGBColor background;
+    std::int16_t penH = 0, penV = 0;
+    std::int16_t penSizeH = 1, penSizeV = 1;
+    std::int32_t blendMode = 17;
+    std::int16_t fontNumber = 0;
+    std::int16_t textSize = 12;
+    std::uint8_t textFace = 0;
+    std::int32_t textMode = 0;
 
- private:
-  void CopyFields(const CDrawState& other);
+private:
+    void CopyFields(const CDrawState& other);
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -7,22 +7,34 @@ namespace Kalvex {
 
 namespace {
 
-CColor* ByTheme(std::uint32_t t0, std::uint32_t t1, std::uint32_t t2, std::uint32_t t3, std::uint32_t other) {
-  switch (GetProcessColorTheme()) {
-    case 0: return new CColor(t0);
-    case 1: return new CColor(t1);
-    case 2: return new CColor(t2);
-    case 3: return new CColor(t3);
-    default: return new CColor(other);
-  }
+CColor* ByTheme(std::uint32_t t0, std::uint32_t t1, std::uint32_t t2, std::uint32_t t3, std::uint32_t other)
+{
+    switch (GetProcessColorTheme()) {
+    case 0:
+        return new CColor(t0);
+    case 1:
+        return new CColor(t1);
+    case 2:
+        return new CColor(t2);
+    case 3:
+        return new CColor(t3);
+    default:
+        return new CColor(other);
+    }
 }
 
-}  // namespace
+} // namespace
 
-#define KALVEX_THEME_COLOR(name, t0, t1, t2, t3, other) \
-  CColor* CDrawTools::Make_Color_##name() { return ByTheme(t0, t1, t2, t3, other); }
-#define KALVEX_FIXED_COLOR(name, v) \
-  CColor* CDrawTools::Make_Color_##name() { return new CColor(v); }
+#define KALVEX_THEME_COLOR(name, t0, t1, t2, t3, other)                                                                \
+    CColor* CDrawTools::Make_Color_##name()                                                                            \
+    {                                                                                                                  \
+        return ByTheme(t0, t1, t2, t3, other);                                                                         \
+    }
+#define KALVEX_FIXED_COLOR(name, v)                                                                                    \
+    CColor* CDrawTools::Make_Color_##name()                                                                            \
+    {                                                                                                                  \
+        return new CColor(v);                                                                                          \
+    }
 
 KALVEX_THEME_COLOR(3DFace, 0xF0F0F0, 0xB8B8B8, 0x535353, 0x323232, 0xDDDDDD)
 KALVEX_THEME_COLOR(3DContent, 0xE8E8E8, 0xB0B0B0, 0x4D4D4D, 0x2B2B2B, 0xFFFFFF)
@@ -31,9 +43,11 @@ KALVEX_FIXED_COLOR(3DDark, 0x000000)
 KALVEX_FIXED_COLOR(3DDarkShadow, 0x555555)
 KALVEX_FIXED_COLOR(3DShadow, 0x888888)
 
-CColor* CDrawTools::Make_Color_3DHighlight() {
-  if (GetProcessHighlightColor() == 1) return ByTheme(0xB3CBE7, 0x8AA3C1, 0x50667C, 0x314960, 0xEEEEEE);
-  return ByTheme(0xBFBFBF, 0x8F8F8F, 0x333333, 0x474747, 0xEEEEEE);
+CColor* CDrawTools::Make_Color_3DHighlight()
+{
+    if (GetProcessHighlightColor() == 1)
+        return ByTheme(0xB3CBE7, 0x8AA3C1, 0x50667C, 0x314960, 0xEEEEEE);
+    return ByTheme(0xBFBFBF, 0x8F8F8F, 0x333333, 0x474747, 0xEEEEEE);
 }
 
 KALVEX_FIXED_COLOR(3DLight, 0xFFFFFF)
@@ -43,14 +57,23 @@ KALVEX_THEME_COLOR(3DTextDisabled, 0xA8A8A8, 0x808080, 0x878787, 0x737373, 0x777
 KALVEX_THEME_COLOR(3DSelect, 0x1E76E3, 0x1473E6, 0x1473E7, 0x0F64D2, 0xFF5075D4)
 KALVEX_THEME_COLOR(TextSelectedBackground, 0xB1CCEE, 0xB7D3EA, 0x3A7AB8, 0x2871AF, 0xFF0000)
 
-CColor* CDrawTools::Make_Color_ActiveBorder() { return new CColor(Color_Divider()); }
+CColor* CDrawTools::Make_Color_ActiveBorder()
+{
+    return new CColor(Color_Divider());
+}
 
 KALVEX_FIXED_COLOR(DimBorder, 0xFFB9B9B9)
 KALVEX_THEME_COLOR(TabLabelFront, 0x4B4B4B, 0x424242, 0xF0F0F0, 0xE1E1E1, 0xFF0000)
 KALVEX_THEME_COLOR(TabLabelBack, 0x4B4B4B, 0x424242, 0xA0A0A0, 0xE1E1E1, 0xFF0000)
 
-CColor* CDrawTools::Make_Color_TabLabelFrontClicked() { return new CColor(Color_TabLabelFront()); }
-CColor* CDrawTools::Make_Color_TabLabelBackClicked() { return new CColor(Color_TabLabelBack()); }
+CColor* CDrawTools::Make_Color_TabLabelFrontClicked()
+{
+    return new CColor(Color_TabLabelFront());
+}
+CColor* CDrawTools::Make_Color_TabLabelBackClicked()
+{
+    return new CColor(Color_TabLabelBack());
+}
 
 KALVEX_THEME_COLOR(TabBorderFront, 0xCCCCCC, 0x949494, 0x383838, 0x212121, 0xFF0000)
 KALVEX_THEME_COLOR(TabBackground, 0xE3E3E3, 0xABABAB, 0x424242, 0x262626, 0xFF0000)
@@ -102,4 +125,4 @@ KALVEX_THEME_COLOR(ScrollBarButtonPressed, 0xBFBFBF, 0xA1A1A1, 0x3B3B3B, 0x1A1A1
 #undef KALVEX_THEME_COLOR
 #undef KALVEX_FIXED_COLOR
 
-}  // namespace Kalvex
+} // namespace Kalvex

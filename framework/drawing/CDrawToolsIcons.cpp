@@ -7,16 +7,28 @@
 
 namespace Kalvex {
 
-CIcon* CDrawTools::LoadIcon(const char* resource) { return new CIcon(resource); }
-CIconSet* CDrawTools::LoadIconSet(const char* resource) { return new CIconSet(resource); }
+CIcon* CDrawTools::LoadIcon(const char* resource)
+{
+    return new CIcon(resource);
+}
+CIconSet* CDrawTools::LoadIconSet(const char* resource)
+{
+    return new CIconSet(resource);
+}
 
-#define KALVEX_DT_ICON(name) \
-  CIcon* CDrawTools::Make_Icon_##name() { return LoadIcon(#name ".png"); }
+#define KALVEX_DT_ICON(name)                                                                                           \
+    CIcon* CDrawTools::Make_Icon_##name()                                                                              \
+    {                                                                                                                  \
+        return LoadIcon(#name ".png");                                                                                 \
+    }
 KALVEX_DRAWTOOLS_ICONS(KALVEX_DT_ICON)
 #undef KALVEX_DT_ICON
 
-#define KALVEX_DT_ICONSET(name, resource) \
-  CIconSet* CDrawTools::Make_IconSet_##name() { return LoadIconSet(resource); }
+#define KALVEX_DT_ICONSET(name, resource)                                                                              \
+    CIconSet* CDrawTools::Make_IconSet_##name()                                                                        \
+    {                                                                                                                  \
+        return LoadIconSet(resource);                                                                                  \
+    }
 #define KALVEX_DT_ICONSET_RULE(name) KALVEX_DT_ICONSET(name, #name ".png")
 
 KALVEX_DT_ICONSET_RULE(Plus)
@@ -37,12 +49,14 @@ KALVEX_DT_ICONSET_RULE(Eye)
 KALVEX_DT_ICONSET_RULE(New)
 KALVEX_DT_ICONSET_RULE(Trash)
 
-CIconSet* CDrawTools::Make_IconSet_PopoutRightAqua() {
-  return UIMacAqua() ? LoadIconSet("PopoutRightAqua.png") : new CIconSet();
+CIconSet* CDrawTools::Make_IconSet_PopoutRightAqua()
+{
+    return UIMacAqua() ? LoadIconSet("PopoutRightAqua.png") : new CIconSet();
 }
 
-CIconSet* CDrawTools::Make_IconSet_PopoutRightGraphite() {
-  return UIMacAqua() ? LoadIconSet("PopoutRightGraphite.png") : new CIconSet();
+CIconSet* CDrawTools::Make_IconSet_PopoutRightGraphite()
+{
+    return UIMacAqua() ? LoadIconSet("PopoutRightGraphite.png") : new CIconSet();
 }
 
 // The tab sets load the second tab look's pictures.
@@ -134,4 +148,4 @@ KALVEX_DT_ICONSET_RULE(EmuTabFlyoutL)
 #undef KALVEX_DT_ICONSET_RULE
 #undef KALVEX_DT_ICONSET
 
-}  // namespace Kalvex
+} // namespace Kalvex

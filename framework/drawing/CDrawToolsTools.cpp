@@ -9,22 +9,41 @@ namespace Kalvex {
 
 namespace {
 
-const CTexture& HalfTone() {
-  static const CTexture t(0xAA55AA55u, 0xAA55AA55u);
-  return t;
+const CTexture& HalfTone()
+{
+    static const CTexture t(0xAA55AA55u, 0xAA55AA55u);
+    return t;
 }
 
-}  // namespace
+} // namespace
 
-CBrush* CDrawTools::Make_Brush_Black() { return new CBrush(CColor(0x000000), kDrawCopy); }
-CBrush* CDrawTools::Make_Brush_White() { return new CBrush(CColor(0xFFFFFF), kDrawCopy); }
-CBrush* CDrawTools::Make_Brush_Invert() { return new CBrush(kDrawXor); }
-CBrush* CDrawTools::Make_Brush_Invert50() { return new CBrush(HalfTone(), kDrawXor); }
+CBrush* CDrawTools::Make_Brush_Black()
+{
+    return new CBrush(CColor(0x000000), kDrawCopy);
+}
+CBrush* CDrawTools::Make_Brush_White()
+{
+    return new CBrush(CColor(0xFFFFFF), kDrawCopy);
+}
+CBrush* CDrawTools::Make_Brush_Invert()
+{
+    return new CBrush(kDrawXor);
+}
+CBrush* CDrawTools::Make_Brush_Invert50()
+{
+    return new CBrush(HalfTone(), kDrawXor);
+}
 
-#define KALVEX_COLOR_BRUSH(name, colour) \
-  CBrush* CDrawTools::Make_Brush_##name() { return new CBrush(Color_##colour(), kDrawCopy); }
-#define KALVEX_SHARED_BRUSH(name, other) \
-  CBrush* CDrawTools::Make_Brush_##name() { return new CBrush(Brush_##other()); }
+#define KALVEX_COLOR_BRUSH(name, colour)                                                                               \
+    CBrush* CDrawTools::Make_Brush_##name()                                                                            \
+    {                                                                                                                  \
+        return new CBrush(Color_##colour(), kDrawCopy);                                                                \
+    }
+#define KALVEX_SHARED_BRUSH(name, other)                                                                               \
+    CBrush* CDrawTools::Make_Brush_##name()                                                                            \
+    {                                                                                                                  \
+        return new CBrush(Brush_##other());                                                                            \
+    }
 
 KALVEX_COLOR_BRUSH(3DFace, 3DFace)
 KALVEX_COLOR_BRUSH(3DContent, 3DContent)
@@ -58,15 +77,33 @@ KALVEX_COLOR_BRUSH(Divider, Divider)
 #undef KALVEX_COLOR_BRUSH
 #undef KALVEX_SHARED_BRUSH
 
-CPen* CDrawTools::Make_Pen_Black() { return new CPen(CColor(0x000000), 1, -1, kDrawCopy); }
-CPen* CDrawTools::Make_Pen_White() { return new CPen(CColor(0xFFFFFF), 1, -1, kDrawCopy); }
-CPen* CDrawTools::Make_Pen_Invert() { return new CPen(1, 1, kDrawXor); }
-CPen* CDrawTools::Make_Pen_Invert50() { return new CPen(HalfTone(), 1, 1, kDrawXor); }
+CPen* CDrawTools::Make_Pen_Black()
+{
+    return new CPen(CColor(0x000000), 1, -1, kDrawCopy);
+}
+CPen* CDrawTools::Make_Pen_White()
+{
+    return new CPen(CColor(0xFFFFFF), 1, -1, kDrawCopy);
+}
+CPen* CDrawTools::Make_Pen_Invert()
+{
+    return new CPen(1, 1, kDrawXor);
+}
+CPen* CDrawTools::Make_Pen_Invert50()
+{
+    return new CPen(HalfTone(), 1, 1, kDrawXor);
+}
 
-#define KALVEX_COLOR_PEN(name, colour) \
-  CPen* CDrawTools::Make_Pen_##name() { return new CPen(Color_##colour(), 1, -1, kDrawCopy); }
-#define KALVEX_SHARED_PEN(name, other) \
-  CPen* CDrawTools::Make_Pen_##name() { return new CPen(Pen_##other()); }
+#define KALVEX_COLOR_PEN(name, colour)                                                                                 \
+    CPen* CDrawTools::Make_Pen_##name()                                                                                \
+    {                                                                                                                  \
+        return new CPen(Color_##colour(), 1, -1, kDrawCopy);                                                           \
+    }
+#define KALVEX_SHARED_PEN(name, other)                                                                                 \
+    CPen* CDrawTools::Make_Pen_##name()                                                                                \
+    {                                                                                                                  \
+        return new CPen(Pen_##other());                                                                                \
+    }
 
 KALVEX_COLOR_PEN(3DFace, 3DFace)
 KALVEX_COLOR_PEN(3DContent, 3DContent)
@@ -82,7 +119,10 @@ KALVEX_COLOR_PEN(3DTextDisabled, 3DTextDisabled)
 KALVEX_COLOR_PEN(3DSelect, 3DSelect)
 
 // The native window background colour, as a theme pen.
-CPen* CDrawTools::Make_Pen_WindowFace() { return new CPen(kDrawThemed, 5, 0, 1, -1, kDrawCopy); }
+CPen* CDrawTools::Make_Pen_WindowFace()
+{
+    return new CPen(kDrawThemed, 5, 0, 1, -1, kDrawCopy);
+}
 
 KALVEX_SHARED_PEN(WindowContent, 3DContent)
 KALVEX_SHARED_PEN(Workspace, 3DWorkspace)
@@ -100,40 +140,49 @@ KALVEX_SHARED_PEN(TabBodyShadow, 3DLight)
 
 namespace {
 
-CString NameKey(const char* group) {
-  return CString((std::string("$$$/private/Kalvex/Font/Mac/") + group + "/Name=<default>").c_str());
+CString NameKey(const char* group)
+{
+    return CString((std::string("$$$/private/Kalvex/Font/Mac/") + group + "/Name=<default>").c_str());
 }
 
-CString SizeKey(const char* group) {
-  return CString((std::string("$$$/private/Kalvex/Font/Mac/") + group + "/Size=<default>").c_str());
+CString SizeKey(const char* group)
+{
+    return CString((std::string("$$$/private/Kalvex/Font/Mac/") + group + "/Size=<default>").c_str());
 }
 
-CFont* Finish(EFont which, const char* group, unsigned int style, const CFont& base) {
-  CFont font = MakeFrameworkFont(NameKey(group), SizeKey(group), CFlags<unsigned int>(style), base);
-  MakeProcessFont(which, font);
-  return new CFont(font);
+CFont* Finish(EFont which, const char* group, unsigned int style, const CFont& base)
+{
+    CFont font = MakeFrameworkFont(NameKey(group), SizeKey(group), CFlags<unsigned int>(style), base);
+    MakeProcessFont(which, font);
+    return new CFont(font);
 }
 
 // The small and micro groups ask for 10 and 9 points, raised for the interface
 // language; a spec naming a theme font takes that font's own size, so only the
 // size keys change them in practice.
-CFont* Interface(EFont which, const char* group, unsigned short themeFont, unsigned int style, int size = 0) {
-  const short points = static_cast<short>(size > 0 ? AdjustMinFontSize(size) : 0);
-  const CFont base(CFontSpec(themeFont, points, static_cast<short>(style), -1), kTextTransparent);
-  return Finish(which, group, style, base);
+CFont* Interface(EFont which, const char* group, unsigned short themeFont, unsigned int style, int size = 0)
+{
+    const short points = static_cast<short>(size > 0 ? AdjustMinFontSize(size) : 0);
+    const CFont base(CFontSpec(themeFont, points, static_cast<short>(style), -1), kTextTransparent);
+    return Finish(which, group, style, base);
 }
 
-}  // namespace
+} // namespace
 
-CFont* CDrawTools::Make_Font_System() {
-  return Finish(kFontSystem, "System", 0, CFont(static_cast<unsigned short>(0), kTextTransparent));
+CFont* CDrawTools::Make_Font_System()
+{
+    return Finish(kFontSystem, "System", 0, CFont(static_cast<unsigned short>(0), kTextTransparent));
 }
-CFont* CDrawTools::Make_Font_Application() {
-  return Finish(kFontApplication, "Application", 0, CFont(static_cast<unsigned short>(5), kTextTransparent));
+CFont* CDrawTools::Make_Font_Application()
+{
+    return Finish(kFontApplication, "Application", 0, CFont(static_cast<unsigned short>(5), kTextTransparent));
 }
 
-#define KALVEX_UI_FONT(name, group, theme, style, ...) \
-  CFont* CDrawTools::Make_Font_##name() { return Interface(kFont##name, #group, theme, style, ##__VA_ARGS__); }
+#define KALVEX_UI_FONT(name, group, theme, style, ...)                                                                 \
+    CFont* CDrawTools::Make_Font_##name()                                                                              \
+    {                                                                                                                  \
+        return Interface(kFont##name, #group, theme, style, ##__VA_ARGS__);                                            \
+    }
 
 KALVEX_UI_FONT(UI, UI, 0, 0)
 KALVEX_UI_FONT(UIBold, UI, 4, 1)
@@ -158,4 +207,4 @@ KALVEX_UI_FONT(UIMicroBoldItalic, UIMicro, 2, 3, 9)
 
 #undef KALVEX_UI_FONT
 
-}  // namespace Kalvex
+} // namespace Kalvex

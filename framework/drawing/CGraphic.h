@@ -6,17 +6,17 @@ namespace Kalvex {
 class CSystemPort;
 
 class CGraphic {
- public:
-  virtual ~CGraphic() = default;
-  virtual void Draw(CSystemPort& port) const = 0;
+public:
+    virtual ~CGraphic() = default;
+    virtual void Draw(CSystemPort& port) const = 0;
 };
 
 // A native picture handle with the picture's size. This platform draws no
 // pictures; the port only places them.
 struct CPicture {
-  void* handle = nullptr;
-  int width = 0;
-  int height = 0;
+    void* handle = nullptr;
+    int width = 0;
+    int height = 0;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -22,4 +22,4 @@ int OSDrawMode(EDrawMode mode);
 // Text mode 1 copies (17), every other mode is normal (0).
 int OSTextMode(ETextMode mode);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -24,4 +24,4 @@ void SetFillColor(short brush);
 // Text is filled, so its colour is a fill colour.
 void SetTextColor(short textColor);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -32,4 +32,4 @@ std::shared_ptr<Native::Image> MakeCGImageFromARGBPixmap(const CMemoryPixmap& pi
 // A copy of the picture's bytes in a new handle; null for null.
 Native::Handle DuplicateOSPicture(Native::Handle picture);
 
-}  // namespace Kalvex
+} // namespace Kalvex

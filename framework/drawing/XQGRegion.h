@@ -10,29 +10,29 @@
 
 // Covers x1 <= x < x2 and y1 <= y < y2.
 struct XQGRegionBox {
-  std::int32_t x1;
-  std::int32_t x2;
-  std::int32_t y1;
-  std::int32_t y2;
+    std::int32_t x1;
+    std::int32_t x2;
+    std::int32_t y1;
+    std::int32_t y2;
 };
 
 struct XQGRegion {
-  std::int32_t capacity;  // boxes the array can hold, at least 1
-  std::int32_t count;     // boxes in use; 0 is the empty region
-  XQGRegionBox* boxes;
-  XQGRegionBox extents;  // all zero when empty
+    std::int32_t capacity; // boxes the array can hold, at least 1
+    std::int32_t count; // boxes in use; 0 is the empty region
+    XQGRegionBox* boxes;
+    XQGRegionBox extents; // all zero when empty
 };
 
 struct XQGRect {
-  std::int32_t x;
-  std::int32_t y;
-  std::int32_t width;
-  std::int32_t height;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t width;
+    std::int32_t height;
 };
 
 struct XQGPoint {
-  std::int32_t x;
-  std::int32_t y;
+    std::int32_t x;
+    std::int32_t y;
 };
 
 enum { kXQGEvenOddRule = 1, kXQGWindingRule = 2 };
@@ -57,8 +57,7 @@ int XQGEqualRegion(const XQGRegion* r1, const XQGRegion* r2);
 int XQGPointInRegion(const XQGRegion* region, std::int32_t x, std::int32_t y);
 // kXQGRectangleOut, kXQGRectangleIn or kXQGRectanglePart; a rectangle
 // without area is out.
-int XQGRectInRegion(const XQGRegion* region, std::int32_t x, std::int32_t y, std::int32_t width,
-                    std::int32_t height);
+int XQGRectInRegion(const XQGRegion* region, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 // Calls back for each box in order while the callback answers non-zero.
 void XQGRegionIterateRects(const XQGRegion* region, std::int32_t (*callback)(const XQGRegionBox* box, void* user),
                            void* user);
@@ -68,8 +67,8 @@ XQGRegion* XQGPolygonRegion(const XQGPoint* points, int count, int fillRule);
 
 // Test seam: the allocator the functions use; null restores malloc, realloc and free.
 struct XQGAllocator {
-  void* (*allocate)(std::size_t bytes);
-  void* (*reallocate)(void* block, std::size_t bytes);
-  void (*release)(void* block);
+    void* (*allocate)(std::size_t bytes);
+    void* (*reallocate)(void* block, std::size_t bytes);
+    void (*release)(void* block);
 };
 void XQGSetAllocator(const XQGAllocator* allocator);

@@ -24,4 +24,4 @@ unsigned int UnpackBytes(const void* source, unsigned int sourceLength, void* de
 // The same with the source length given last.
 unsigned int UnpackBytes(const void* source, void* destination, unsigned int length, unsigned int sourceLength);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -5,20 +5,20 @@
 namespace Kalvex {
 
 class CAbort : public CException {
- public:
-  CAbort(bool silent, bool showAlert) : silent_(silent), showAlert_(showAlert) {}
-  CAbort(const CAbort&) = default;
-  CAbort& operator=(const CAbort&) = default;
-  ~CAbort() override;
+public:
+    CAbort(bool silent, bool showAlert) : silent_(silent), showAlert_(showAlert) {}
+    CAbort(const CAbort&) = default;
+    CAbort& operator=(const CAbort&) = default;
+    ~CAbort() override;
 
-  bool IsSilent() const override;
-  bool ShowAlert() const override;
-  void GetTask(CString& task) const override;
-  void GetError(CString& error) const override;
+    bool IsSilent() const override;
+    bool ShowAlert() const override;
+    void GetTask(CString& task) const override;
+    void GetError(CString& error) const override;
 
- private:
-  bool silent_;
-  bool showAlert_;
+private:
+    bool silent_;
+    bool showAlert_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -6,29 +6,41 @@ namespace Kalvex {
 
 CException::~CException() = default;
 
-bool CException::IsSilent() const { return false; }
-bool CException::ShowAlert() const { return true; }
-
-CString CException::Task() const {
-  CString task;
-  GetTask(task);
-  return task;
+bool CException::IsSilent() const
+{
+    return false;
+}
+bool CException::ShowAlert() const
+{
+    return true;
 }
 
-void CException::GetTask(CString& task) const {
-  task = "$$$/Kalvex/Exception/Task=The operation could not be completed.";
+CString CException::Task() const
+{
+    CString task;
+    GetTask(task);
+    return task;
+}
+
+void CException::GetTask(CString& task) const
+{
+    task = "$$$/Kalvex/Exception/Task=The operation could not be completed.";
 }
 
 void CException::SetTask(const CString&) {}
 
-CString CException::Error() const {
-  CString error;
-  GetError(error);
-  return error;
+CString CException::Error() const
+{
+    CString error;
+    GetError(error);
+    return error;
 }
 
-void CException::GetError(CString& error) const { error.Clear(); }
+void CException::GetError(CString& error) const
+{
+    error.Clear();
+}
 
 void CException::SetError(const CString&) {}
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -10,20 +10,20 @@ namespace Kalvex {
 class CString;
 
 class CException {
- public:
-  CException() = default;
-  CException(const CException&) = default;
-  CException& operator=(const CException&) = default;
-  virtual ~CException();
+public:
+    CException() = default;
+    CException(const CException&) = default;
+    CException& operator=(const CException&) = default;
+    virtual ~CException();
 
-  virtual bool IsSilent() const;
-  virtual bool ShowAlert() const;
-  virtual CString Task() const;
-  virtual void GetTask(CString& task) const;
-  virtual void SetTask(const CString& task);
-  virtual CString Error() const;
-  virtual void GetError(CString& error) const;
-  virtual void SetError(const CString& error);
+    virtual bool IsSilent() const;
+    virtual bool ShowAlert() const;
+    virtual CString Task() const;
+    virtual void GetTask(CString& task) const;
+    virtual void SetTask(const CString& task);
+    virtual CString Error() const;
+    virtual void GetError(CString& error) const;
+    virtual void SetError(const CString& error);
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

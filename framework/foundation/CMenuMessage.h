@@ -13,32 +13,32 @@ class CMenu;
 
 class CMenuMessage : public CMessage {
 public:
-  CMenuMessage();
-  CMenuMessage(CItemID id, CMenuItem* item, bool keyCommand);
-  CMenuMessage(CItemID id, CMenuItem* item, CMenu* menu, unsigned int index, bool keyCommand);
-  CMessage* Clone() const override { return new CMenuMessage(*this); }
+    CMenuMessage();
+    CMenuMessage(CItemID id, CMenuItem* item, bool keyCommand);
+    CMenuMessage(CItemID id, CMenuItem* item, CMenu* menu, unsigned int index, bool keyCommand);
+    CMessage* Clone() const override { return new CMenuMessage(*this); }
 
-  CMenuItem* GetItem() const { return item_; }
-  CMenu* GetMenu() const { return menu_; }
-  unsigned int GetIndex() const { return index_; }
-  bool ForKeyCommand() const { return keyCommand_; }
+    CMenuItem* GetItem() const { return item_; }
+    CMenu* GetMenu() const { return menu_; }
+    unsigned int GetIndex() const { return index_; }
+    bool ForKeyCommand() const { return keyCommand_; }
 
-  bool IsEnabled() const;
-  bool IsChecked() const;
-  CString GetText() const;
-  CItemID GetRadio() const;
-  void SetEnabled(bool on) const;
-  void SetChecked(bool on) const;
-  void SetText(const CString& text) const;
-  void SetRadio(CItemID radio) const;
-  CKeyCommand GetCommand() const;
-  void SetCommand(const CKeyCommand& command) const;
+    bool IsEnabled() const;
+    bool IsChecked() const;
+    CString GetText() const;
+    CItemID GetRadio() const;
+    void SetEnabled(bool on) const;
+    void SetChecked(bool on) const;
+    void SetText(const CString& text) const;
+    void SetRadio(CItemID radio) const;
+    CKeyCommand GetCommand() const;
+    void SetCommand(const CKeyCommand& command) const;
 
 private:
-  CMenuItem* item_ = nullptr;
-  CMenu* menu_ = nullptr;
-  unsigned int index_ = 0;
-  bool keyCommand_ = false;
+    CMenuItem* item_ = nullptr;
+    CMenu* menu_ = nullptr;
+    unsigned int index_ = 0;
+    bool keyCommand_ = false;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -5,27 +5,34 @@
 
 namespace Kalvex {
 
-CMutex::CMutex() {
-  int error = 0;
-  region_ = Native::CriticalRegion::Create(error);
-  if (!region_) throw CSystemError(error ? error : -108);
-  valid_ = true;
+CMutex::CMutex()
+{
+    int error = 0;
+    region_ = Native::CriticalRegion::Create(error);
+    if (!region_)
+        throw CSystemError(error ? error : -108);
+    valid_ = true;
 }
 
 CMutex::CMutex(int) : CMutex() {}
 
-CMutex::~CMutex() {
-  region_.reset();
-  valid_ = false;
+CMutex::~CMutex()
+{
+    region_.reset();
+    valid_ = false;
 }
 
-void CMutex::Enter() {
-  if (!valid_) throw CSystemError(-108);
-  RSThrow(region_->Enter(Native::kWaitForever));
+void CMutex::Enter()
+{
+    if (!valid_)
+        throw CSystemError(-108);
+    RSThrow(region_->Enter(Native::kWaitForever));
 }
 
-void CMutex::Leave() {
-  if (valid_) region_->Exit();
+void CMutex::Leave()
+{
+    if (valid_)
+        region_->Exit();
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

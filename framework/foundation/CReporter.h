@@ -7,12 +7,12 @@
 namespace Kalvex {
 
 class CReporter {
- public:
-  virtual ~CReporter();
-  virtual void ReportError(const CException& e);
-  virtual void ReportUnknown();
+public:
+    virtual ~CReporter();
+    virtual void ReportError(const CException& e);
+    virtual void ReportUnknown();
 
-  static CReporter* Get(bool create);
+    static CReporter* Get(bool create);
 };
 
 // The framework's catch boundary for the exception being handled; call only inside a
@@ -20,4 +20,4 @@ class CReporter {
 // anything else as a plain CException; when reporting fails, the reporter's ReportUnknown.
 void ReportCaughtException();
 
-}  // namespace Kalvex
+} // namespace Kalvex

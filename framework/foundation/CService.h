@@ -8,66 +8,71 @@
 namespace Kalvex {
 
 class CService {
- public:
-  virtual ~CService();
-  virtual void Dispose() = 0;
+public:
+    virtual ~CService();
+    virtual void Dispose() = 0;
 
-  static void DisposeAll();
+    static void DisposeAll();
 
- protected:
-  CService() = default;
-  void Push();  // list at the head
+protected:
+    CService() = default;
+    void Push(); // list at the head
 
- private:
-  CService* next_ = nullptr;
-  static CService* head_;
+private:
+    CService* next_ = nullptr;
+    static CService* head_;
 };
 
 template <typename T>
 class CServiceT : public CService {
- public:
-  CServiceT() = default;
-  ~CServiceT() override {
-    if (instance_) {
-      T* doomed = instance_;
-      instance_ = nullptr;
-      delete doomed;
+public:
+    CServiceT() = default;
+    ~CServiceT() override
+    {
+        if (instance_) {
+            T* doomed = instance_;
+            instance_ = nullptr;
+            delete doomed;
+        }
     }
-  }
 
-  void Dispose() override {
-    if (instance_) {
-      T* doomed = instance_;
-      instance_ = nullptr;
-      delete doomed;
+    void Dispose() override
+    {
+        if (instance_) {
+            T* doomed = instance_;
+            instance_ = nullptr;
+            delete doomed;
+        }
     }
-  }
 
-  virtual T* Create() { return new T(); }
+    virtual T* Create() { return new T(); }
 
-  virtual void Reset() {
-    if (!instance_) return;
-    Dispose();
-    instance_ = Create();
-  }
-
-  // The instance; with create, made and listed when there is none.
-  T* Get(bool create) {
-    if (!instance_ && create) {
-      std::unique_ptr<T> made(Create());
-      if (made) {
-        instance_ = made.release();
-        Push();
-      }
+    virtual void Reset()
+    {
+        if (!instance_)
+            return;
+        Dispose();
+        instance_ = Create();
     }
-    return instance_;
-  }
 
-  CServiceT(const CServiceT&) = delete;
-  CServiceT& operator=(const CServiceT&) = delete;
+    // The instance; with create, made and listed when there is none.
+    T* Get(bool create)
+    {
+        if (!instance_ && create) {
+            std::unique_ptr<T> made(Create());
+            if (made) {
+                instance_ = made.release();
+                Push();
+            }
+        }
+        return instance_;
+    }
 
- private:
-  T* instance_ = nullptr;
+    CServiceT(const CServiceT&) = delete;
+    CServiceT& operator=(const CServiceT&) = delete;
+
+private:
+    T* instance_ = nullptr;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

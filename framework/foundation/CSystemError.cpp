@@ -8,8 +8,8 @@ namespace Kalvex {
 
 namespace {
 struct CodeText {
-  int code;
-  const char* text;
+    int code;
+    const char* text;
 };
 
 constexpr CodeText kTexts[] = {
@@ -54,89 +54,124 @@ constexpr const char* kUnknown = "$$$/Kalvex/SystemError/Mac/Unknown=An unknown 
 
 thread_local short gResError = 0;
 
-int MemoryCode() {
-  int code = static_cast<short>(Native::MemoryError());
-  return code ? code : -108;
+int MemoryCode()
+{
+    int code = static_cast<short>(Native::MemoryError());
+    return code ? code : -108;
 }
 
-int ResourceCode(int fallback) {
-  int code = ResError();
-  return code ? code : fallback;
+int ResourceCode(int fallback)
+{
+    int code = ResError();
+    return code ? code : fallback;
 }
-}  // namespace
+} // namespace
 
 CSystemError::~CSystemError() = default;
-bool CSystemError::IsSilent() const { return false; }
-bool CSystemError::ShowAlert() const { return true; }
+bool CSystemError::IsSilent() const
+{
+    return false;
+}
+bool CSystemError::ShowAlert() const
+{
+    return true;
+}
 
-void CSystemError::GetError(CString& error) const {
-  for (const CodeText& entry : kTexts) {
-    if (entry.code == code_) {
-      error = entry.text;
-      return;
+void CSystemError::GetError(CString& error) const
+{
+    for (const CodeText& entry : kTexts) {
+        if (entry.code == code_) {
+            error = entry.text;
+            return;
+        }
     }
-  }
-  error = kUnknown;
+    error = kUnknown;
 }
 
-short ResError() { return gResError; }
-void SetResError(short code) { gResError = code; }
-
-void RSThrow(int code) {
-  if (code != 0) throw CSystemError(code);
+short ResError()
+{
+    return gResError;
+}
+void SetResError(short code)
+{
+    gResError = code;
 }
 
-void RSThrowNull(const void* p) {
-  if (!p) throw CSystemError(-108);
+void RSThrow(int code)
+{
+    if (code != 0)
+        throw CSystemError(code);
 }
 
-void RSThrowMemNull(const void* p) {
-  if (!p) throw CSystemError(MemoryCode());
+void RSThrowNull(const void* p)
+{
+    if (!p)
+        throw CSystemError(-108);
 }
 
-void RSThrowResNull(const void* p) {
-  if (!p) throw CSystemError(ResourceCode(-192));
+void RSThrowMemNull(const void* p)
+{
+    if (!p)
+        throw CSystemError(MemoryCode());
 }
 
-void RSThrowResNeg(short value) {
-  if (value < 0) throw CSystemError(ResourceCode(-193));
+void RSThrowResNull(const void* p)
+{
+    if (!p)
+        throw CSystemError(ResourceCode(-192));
+}
+
+void RSThrowResNeg(short value)
+{
+    if (value < 0)
+        throw CSystemError(ResourceCode(-193));
 }
 
 void RSThrowQDNull(const void*) {}
 
-void DSThrow(int code, const char* file, int line) {
-  if (code == 0) return;
-  DebugMessage("Exception thrown: \"CSystemError from OSThrow\".", file, line, false);
-  throw CSystemError(code);
+void DSThrow(int code, const char* file, int line)
+{
+    if (code == 0)
+        return;
+    DebugMessage("Exception thrown: \"CSystemError from OSThrow\".", file, line, false);
+    throw CSystemError(code);
 }
 
-void DSThrowNull(const void* p, const char* file, int line) {
-  if (p) return;
-  DebugMessage("Exception thrown: \"CSystemError from OSThrowNull\".", file, line, false);
-  throw CSystemError(-108);
+void DSThrowNull(const void* p, const char* file, int line)
+{
+    if (p)
+        return;
+    DebugMessage("Exception thrown: \"CSystemError from OSThrowNull\".", file, line, false);
+    throw CSystemError(-108);
 }
 
-void DSThrowMemNull(const void* p, const char* file, int line) {
-  if (p) return;
-  int code = MemoryCode();  // read before the log line can disturb it
-  DebugMessage("Exception thrown: \"CSystemError from OSThrowMemNull\".", file, line, false);
-  throw CSystemError(code);
+void DSThrowMemNull(const void* p, const char* file, int line)
+{
+    if (p)
+        return;
+    int code = MemoryCode(); // read before the log line can disturb it
+    DebugMessage("Exception thrown: \"CSystemError from OSThrowMemNull\".", file, line, false);
+    throw CSystemError(code);
 }
 
-void DSThrowResNull(const void* p, const char* file, int line) {
-  if (p) return;
-  int code = ResourceCode(-192);
-  DebugMessage("Exception thrown: \"CSystemError from OSThrowResNull\".", file, line, false);
-  throw CSystemError(code);
+void DSThrowResNull(const void* p, const char* file, int line)
+{
+    if (p)
+        return;
+    int code = ResourceCode(-192);
+    DebugMessage("Exception thrown: \"CSystemError from OSThrowResNull\".", file, line, false);
+    throw CSystemError(code);
 }
 
-void DSThrowResNeg(short value, const char* file, int line) {
-  if (value >= 0) return;
-  int code = ResourceCode(-193);
-  DebugMessage("Exception thrown: \"CSystemError from OSThrowResNeg\".", file, line, false);
-  throw CSystemError(code);
+void DSThrowResNeg(short value, const char* file, int line)
+{
+    if (value >= 0)
+        return;
+    int code = ResourceCode(-193);
+    DebugMessage("Exception thrown: \"CSystemError from OSThrowResNeg\".", file, line, false);
+    throw CSystemError(code);
 }
 
 void DSThrowQDNull(const void*, const char*, int) {}
 
-}  // namespace Kalvex
+} // namespace Kalvex

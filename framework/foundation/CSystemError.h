@@ -7,25 +7,26 @@
 namespace Kalvex {
 
 class CSystemError : public CException {
- public:
-  CSystemError() = default;
-  CSystemError(int code) : code_(code) {}
-  CSystemError(const CSystemError&) = default;
-  CSystemError& operator=(const CSystemError&) = default;
-  CSystemError& operator=(int code) {
-    code_ = code;
-    return *this;
-  }
-  ~CSystemError() override;
+public:
+    CSystemError() = default;
+    CSystemError(int code) : code_(code) {}
+    CSystemError(const CSystemError&) = default;
+    CSystemError& operator=(const CSystemError&) = default;
+    CSystemError& operator=(int code)
+    {
+        code_ = code;
+        return *this;
+    }
+    ~CSystemError() override;
 
-  int Code() const { return code_; }
+    int Code() const { return code_; }
 
-  bool IsSilent() const override;
-  bool ShowAlert() const override;
-  void GetError(CString& error) const override;
+    bool IsSilent() const override;
+    bool ShowAlert() const override;
+    void GetError(CString& error) const override;
 
- private:
-  int code_ = 0;
+private:
+    int code_ = 0;
 };
 
 // A non-zero code.
@@ -53,4 +54,4 @@ void DSThrowQDNull(const void* p, const char* file, int line);
 short ResError();
 void SetResError(short code);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -10,19 +10,18 @@ namespace Kalvex {
 
 class CValueMessage : public CMessage {
 public:
-  CValueMessage() : CMessage(kID_NULL) {}
-  CValueMessage(CMessenger* sender, CObjID id, int reason) : CMessage(sender, id), reason_(reason) {}
-  CValueMessage(CMessenger* sender, const CKeyboardMod& modifiers, const CSystemTime& time, CObjID id, int reason)
-      : CMessage(sender, modifiers, time, id), reason_(reason)
-  {
-  }
-  ~CValueMessage() override = default;
-  CMessage* Clone() const override { return new CValueMessage(*this); }
+    CValueMessage() : CMessage(kID_NULL) {}
+    CValueMessage(CMessenger* sender, CObjID id, int reason) : CMessage(sender, id), reason_(reason) {}
+    CValueMessage(CMessenger* sender, const CKeyboardMod& modifiers, const CSystemTime& time, CObjID id, int reason)
+        : CMessage(sender, modifiers, time, id), reason_(reason)
+    {}
+    ~CValueMessage() override = default;
+    CMessage* Clone() const override { return new CValueMessage(*this); }
 
-  int GetReason() const { return reason_; }
+    int GetReason() const { return reason_; }
 
 private:
-  int reason_ = 1;
+    int reason_ = 1;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

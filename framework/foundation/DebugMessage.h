@@ -16,28 +16,28 @@ std::string DebugLogPath();
 void SetDebugLogPath(const std::string& path);
 
 class CDebugEvent : public CProcessEvent {
- public:
-  CDebugEvent(const char* message, const char* file, int line, bool throwIt);
-  CDebugEvent(const CDebugEvent&) = default;
-  CDebugEvent& operator=(const CDebugEvent&) = default;
-  ~CDebugEvent() override;
+public:
+    CDebugEvent(const char* message, const char* file, int line, bool throwIt);
+    CDebugEvent(const CDebugEvent&) = default;
+    CDebugEvent& operator=(const CDebugEvent&) = default;
+    ~CDebugEvent() override;
 
-  // Queues a new event with the process, which owns it from then on; null, and
-  // nothing queued, while there is no process.
-  static CDebugEvent* Post(const char* message, const char* file, int line, bool throwIt);
+    // Queues a new event with the process, which owns it from then on; null, and
+    // nothing queued, while there is no process.
+    static CDebugEvent* Post(const char* message, const char* file, int line, bool throwIt);
 
-  void Execute() override;
+    void Execute() override;
 
-  const char* Message() const { return message_; }
-  const char* File() const { return file_; }
-  int Line() const { return line_; }
-  bool Throws() const { return throw_; }
+    const char* Message() const { return message_; }
+    const char* File() const { return file_; }
+    int Line() const { return line_; }
+    bool Throws() const { return throw_; }
 
- private:
-  const char* message_;
-  const char* file_;
-  int line_;
-  bool throw_;
+private:
+    const char* message_;
+    const char* file_;
+    int line_;
+    bool throw_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

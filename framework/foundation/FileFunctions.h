@@ -78,4 +78,4 @@ void CopyDirectoryContents(const CDirectory& from, const CDirectory& to);
 // Opens the document with the application; nothing is reported.
 void OpenFileWithApplication(const CVolEntry& document, const CVolEntry& application, bool defaultLaunch);
 
-}  // namespace Kalvex
+} // namespace Kalvex

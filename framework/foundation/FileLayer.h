@@ -23,4 +23,4 @@ int FindOrMakeFolder(const Native::FileRef& folder, const std::string& name, boo
 // Whether the node is a folder; false when it cannot be read.
 bool IsFolderNode(const Native::FileRef& ref);
 
-}  // namespace Kalvex
+} // namespace Kalvex

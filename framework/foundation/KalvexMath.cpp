@@ -6,23 +6,54 @@
 
 namespace Kalvex {
 
-double PI() {
-  static const double pi = 3.141592653589793;
-  return pi;
+double PI()
+{
+    static const double pi = 3.141592653589793;
+    return pi;
 }
 
-double RadiansToDegrees(double radians) { return radians * 180.0 / PI(); }
-double DegreesToRadians(double degrees) { return degrees / 180.0 * PI(); }
+double RadiansToDegrees(double radians)
+{
+    return radians * 180.0 / PI();
+}
+double DegreesToRadians(double degrees)
+{
+    return degrees / 180.0 * PI();
+}
 
-double TruncF(double x) { return x >= 0 ? std::floor(x) : std::ceil(x); }
-double RoundF(double x) { return x >= 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5); }
-double FloorF(double x) { return std::floor(x); }
-double CeilF(double x) { return std::ceil(x); }
+double TruncF(double x)
+{
+    return x >= 0 ? std::floor(x) : std::ceil(x);
+}
+double RoundF(double x)
+{
+    return x >= 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5);
+}
+double FloorF(double x)
+{
+    return std::floor(x);
+}
+double CeilF(double x)
+{
+    return std::ceil(x);
+}
 
-std::int32_t TIntToFix(int value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << 16); }
-std::int32_t TFloatToFix(double value) { return ConvertField<int>(RoundF(value * 65536.0)); }
-double TFixToFloat(std::int32_t value) { return value * (1.0 / 65536.0); }
+std::int32_t TIntToFix(int value)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << 16);
+}
+std::int32_t TFloatToFix(double value)
+{
+    return ConvertField<int>(RoundF(value * 65536.0));
+}
+double TFixToFloat(std::int32_t value)
+{
+    return value * (1.0 / 65536.0);
+}
 
-bool CompareFloatsWithEpsilon(double a, double b, double epsilon) { return b - epsilon <= a && a <= b + epsilon; }
+bool CompareFloatsWithEpsilon(double a, double b, double epsilon)
+{
+    return b - epsilon <= a && a <= b + epsilon;
+}
 
-}  // namespace Kalvex
+} // namespace Kalvex

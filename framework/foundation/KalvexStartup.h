@@ -26,10 +26,22 @@ unsigned int KalvexVersionMinor();
 unsigned int KalvexVersionBuild();
 const char* KalvexVersionStr();
 
-constexpr bool UIMacClassic() { return false; }
-constexpr bool UIMacAqua() { return true; }
-constexpr bool UIWinClassic() { return false; }
-constexpr bool UIWinXP() { return false; }
+constexpr bool UIMacClassic()
+{
+    return false;
+}
+constexpr bool UIMacAqua()
+{
+    return true;
+}
+constexpr bool UIWinClassic()
+{
+    return false;
+}
+constexpr bool UIWinXP()
+{
+    return false;
+}
 
 // Whether the host process is of the flavour 2; a flavour that cannot be read counts
 // as not, and is asked again next time.
@@ -48,4 +60,4 @@ void* GetApplicationServicesBundle();
 int LoadFrameworkBundle(const std::string& name, CBundleRef& bundle);
 CBundleRef LoadPrivateFrameworkBundle(const std::string& name);
 
-}  // namespace Kalvex
+} // namespace Kalvex

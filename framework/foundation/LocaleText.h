@@ -26,4 +26,4 @@ short CharToEncoding(unsigned int codePoint);
 // Chinese, simplified Chinese, Arabic and Hebrew in that order.
 short BestStringEncoding(const CString& text);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -10,13 +10,20 @@ namespace {
 std::atomic<std::uint64_t> gMainTask{0};
 }
 
-bool IsMainThread() {
-  std::uint64_t main = gMainTask.load();
-  return main != 0 && main == Native::CurrentThreadId();
+bool IsMainThread()
+{
+    std::uint64_t main = gMainTask.load();
+    return main != 0 && main == Native::CurrentThreadId();
 }
 
-void RecordMainThread() { gMainTask = Native::CurrentThreadId(); }
+void RecordMainThread()
+{
+    gMainTask = Native::CurrentThreadId();
+}
 
-std::uint64_t MainTask() { return gMainTask.load(); }
+std::uint64_t MainTask()
+{
+    return gMainTask.load();
+}
 
-}  // namespace Kalvex
+} // namespace Kalvex

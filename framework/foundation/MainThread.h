@@ -11,4 +11,4 @@ void RecordMainThread();
 // The recorded platform thread id; 0 before the first start.
 std::uint64_t MainTask();
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -15,14 +15,14 @@ using Handle = Native::Handle;
 // The component that can free memory on demand. It installs itself while it
 // lives; Get() answers it or null and never creates one.
 class CMemoryReliever {
- public:
-  virtual ~CMemoryReliever();
-  // Called after an allocation of `size` bytes failed; its answer is not used.
-  virtual void MemoryNeeded(std::uint64_t size) = 0;
+public:
+    virtual ~CMemoryReliever();
+    // Called after an allocation of `size` bytes failed; its answer is not used.
+    virtual void MemoryNeeded(std::uint64_t size) = 0;
 
-  static CMemoryReliever* Get();
-  static void Install(CMemoryReliever* reliever);
-  static void Remove(CMemoryReliever* reliever);
+    static CMemoryReliever* Get();
+    static void Install(CMemoryReliever* reliever);
+    static void Remove(CMemoryReliever* reliever);
 };
 
 void* OSMemAlloc(std::uint64_t size, bool clear);
@@ -66,4 +66,4 @@ std::uint64_t GetPhysicalRAM();
 void MoveData(const void* source, void* destination, std::uint64_t count);
 void MoveCode(const void* source, void* destination, std::int64_t count);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -9,7 +9,7 @@ CString Int32ToString(int value);
 CString UInt32ToString(unsigned int value);
 CString Int64ToString(long value);
 CString UInt64ToString(unsigned long value);
-CString FloatToString(double value);  // "%.13g"
+CString FloatToString(double value); // "%.13g"
 // Rounded to `decimals` places (halves away from zero), then "%.*f" when fixed,
 // else "%.13g".
 CString FloatToString(double value, int decimals, bool fixed);
@@ -37,4 +37,4 @@ unsigned int GetPositiveChar();
 unsigned int GetNegativeChar();
 unsigned int GetPercentChar();
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -9,12 +9,12 @@ namespace Kalvex {
 
 class ResourceConversionThunk {
 public:
-  virtual ~ResourceConversionThunk() = default;
-  // The name without a final ".png" in any letter case.
-  virtual CString ConvertName(const char* name);
-  virtual bool ConvertID(unsigned int type, ResourceIconState& state, ResourceIconResolution& resolution);
-  virtual bool ConvertIDFromLowToHigh(unsigned int type, unsigned int& result);
-  virtual bool ConvertIDFromHighToLow(unsigned int type, unsigned int& result);
+    virtual ~ResourceConversionThunk() = default;
+    // The name without a final ".png" in any letter case.
+    virtual CString ConvertName(const char* name);
+    virtual bool ConvertID(unsigned int type, ResourceIconState& state, ResourceIconResolution& resolution);
+    virtual bool ConvertIDFromLowToHigh(unsigned int type, unsigned int& result);
+    virtual bool ConvertIDFromHighToLow(unsigned int type, unsigned int& result);
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -18,4 +18,4 @@ CRectL TranslateScreenCGtoCRect(const Native::Rect& rect);
 // A region coordinate, kept in hundredths of a unit, as a platform coordinate.
 double ToCGFloat(int value);
 
-}  // namespace Kalvex
+} // namespace Kalvex

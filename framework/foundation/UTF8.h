@@ -45,4 +45,4 @@ unsigned int WChar_UTF8(const wchar_t* src, unsigned char* out, unsigned int& co
 // Copies count bytes, writing "?" for every byte from 0x80 up.
 unsigned int ASCII_UTF8(const char* src, unsigned char* out, unsigned int count);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -10,26 +10,26 @@ namespace Kalvex {
 
 class CExpressViewScope : public CExpressionScope {
 public:
-  CExpressViewScope(const CExpressionScope* parent, CGenerator* generator, CClientFunctions* clientFunctions,
-                    CParseObserver* observer);
+    CExpressViewScope(const CExpressionScope* parent, CGenerator* generator, CClientFunctions* clientFunctions,
+                      CParseObserver* observer);
 
-  static CExpressViewScope* Make(const CExpressionScope* parent, CGenerator* generator,
-                                 CClientFunctions* clientFunctions, CParseObserver* observer, long predefine);
-  void IExpressViewScope(bool predefine);
+    static CExpressViewScope* Make(const CExpressionScope* parent, CGenerator* generator,
+                                   CClientFunctions* clientFunctions, CParseObserver* observer, long predefine);
+    void IExpressViewScope(bool predefine);
 
-  // The view created for the text's single root view.
-  private_token* EvaluateViewDefinition(const char* text);
+    // The view created for the text's single root view.
+    private_token* EvaluateViewDefinition(const char* text);
 
-  bool IsViewStatementSequence(const char** cursor, AViewProxyList* out, const AViewProxy& parent);
-  bool IsViewStatement(const char** cursor, AViewProxy* out, const AViewProxy& parent);
-  bool IsViewDefinition(const char** cursor, AViewProxy* out, const AViewProxy& parent);
-  bool IsViewClassDecl(const char** cursor, AViewProxy* out, const AViewProxy& parent);
-  bool IsViewStatementList(const char** cursor, AViewProxyList* out, const AViewProxy& parent);
+    bool IsViewStatementSequence(const char** cursor, AViewProxyList* out, const AViewProxy& parent);
+    bool IsViewStatement(const char** cursor, AViewProxy* out, const AViewProxy& parent);
+    bool IsViewDefinition(const char** cursor, AViewProxy* out, const AViewProxy& parent);
+    bool IsViewClassDecl(const char** cursor, AViewProxy* out, const AViewProxy& parent);
+    bool IsViewStatementList(const char** cursor, AViewProxyList* out, const AViewProxy& parent);
 
-  CGenerator* GetGenerator() const { return fGenerator; }
+    CGenerator* GetGenerator() const { return fGenerator; }
 
 private:
-  CGenerator* fGenerator;
+    CGenerator* fGenerator;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

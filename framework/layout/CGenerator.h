@@ -14,21 +14,21 @@ struct private_token;
 
 class CGenerator {
 public:
-  CGenerator() = default;
-  virtual ~CGenerator() = default;
-  CGenerator(const CGenerator&) = delete;
-  CGenerator& operator=(const CGenerator&) = delete;
+    CGenerator() = default;
+    virtual ~CGenerator() = default;
+    CGenerator(const CGenerator&) = delete;
+    CGenerator& operator=(const CGenerator&) = delete;
 
-  // Measures a view: reads its parameters and writes its metrics into proxyScope.
-  virtual void Calculate(const char* className, const CExpressionScope* parameterScope,
-                         CExpressionScope* proxyScope) = 0;
-  // Creates the view under parent; none for a class that makes nothing.
-  virtual private_token* Create(const char* className, const CExpressionScope* proxyScope, private_token* parent) = 0;
+    // Measures a view: reads its parameters and writes its metrics into proxyScope.
+    virtual void Calculate(const char* className, const CExpressionScope* parameterScope,
+                           CExpressionScope* proxyScope) = 0;
+    // Creates the view under parent; none for a class that makes nothing.
+    virtual private_token* Create(const char* className, const CExpressionScope* proxyScope, private_token* parent) = 0;
 
-  CStringScope* GetStringScope() { return &fStrings; }
+    CStringScope* GetStringScope() { return &fStrings; }
 
 private:
-  CStringScope fStrings;
+    CStringScope fStrings;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

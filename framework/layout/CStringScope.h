@@ -9,21 +9,21 @@ namespace Kalvex {
 
 class CStringScope {
 public:
-  CStringScope() = default;
-  CStringScope(const CStringScope&) = delete;
-  CStringScope& operator=(const CStringScope&) = delete;
+    CStringScope() = default;
+    CStringScope(const CStringScope&) = delete;
+    CStringScope& operator=(const CStringScope&) = delete;
 
-  // A pooled copy of length bytes followed by a NUL.
-  const char* AddString(const char* text, unsigned long length);
+    // A pooled copy of length bytes followed by a NUL.
+    const char* AddString(const char* text, unsigned long length);
 
-  unsigned long BlockCount() const { return fBlocks.size(); }
+    unsigned long BlockCount() const { return fBlocks.size(); }
 
-  static constexpr unsigned long kBlockSize = 3900;
+    static constexpr unsigned long kBlockSize = 3900;
 
 private:
-  std::vector<std::unique_ptr<char[]>> fBlocks;
-  char* fCursor = nullptr;
-  unsigned long fRemaining = 0;
+    std::vector<std::unique_ptr<char[]>> fBlocks;
+    char* fCursor = nullptr;
+    unsigned long fRemaining = 0;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -15,20 +15,20 @@ class CWindow;
 
 class CViewBuilderBase {
 public:
-  // Registers this builder under the name, replacing an earlier one of that name.
-  explicit CViewBuilderBase(const char* className);
-  virtual ~CViewBuilderBase() = default;
-  CViewBuilderBase(const CViewBuilderBase&) = delete;
-  CViewBuilderBase& operator=(const CViewBuilderBase&) = delete;
+    // Registers this builder under the name, replacing an earlier one of that name.
+    explicit CViewBuilderBase(const char* className);
+    virtual ~CViewBuilderBase() = default;
+    CViewBuilderBase(const CViewBuilderBase&) = delete;
+    CViewBuilderBase& operator=(const CViewBuilderBase&) = delete;
 
-  virtual void SetGlobals(CExpressView&) {}
-  virtual void Calculate(CExpressView&) {}
+    virtual void SetGlobals(CExpressView&) {}
+    virtual void Calculate(CExpressView&) {}
 
-  // The builder registered under the name, or none.
-  static CViewBuilderBase* GetBuilder(const char* className);
-  // Every registered builder's SetGlobals, bucket by bucket, each chain from its head.
-  static void SetBuilderGlobals(CExpressView& ev);
-  static unsigned int BucketCount();
+    // The builder registered under the name, or none.
+    static CViewBuilderBase* GetBuilder(const char* className);
+    // Every registered builder's SetGlobals, bucket by bucket, each chain from its head.
+    static void SetBuilderGlobals(CExpressView& ev);
+    static unsigned int BucketCount();
 };
 
 template <typename T>
@@ -38,21 +38,21 @@ class CViewBuilder;
 template <>
 class CViewBuilder<CView> : public CViewBuilderBase {
 public:
-  explicit CViewBuilder(const char* className) : CViewBuilderBase(className) {}
+    explicit CViewBuilder(const char* className) : CViewBuilderBase(className) {}
 };
 
 template <>
 class CViewBuilder<CContext> : public CViewBuilder<CView> {
 public:
-  explicit CViewBuilder(const char* className) : CViewBuilder<CView>(className) {}
+    explicit CViewBuilder(const char* className) : CViewBuilder<CView>(className) {}
 };
 
 class CPaneBuilderBase : public CViewBuilder<CView> {
 public:
-  explicit CPaneBuilderBase(const char* className) : CViewBuilder<CView>(className) {}
-  virtual void Measure(CContext&, CExpressView& ev) { Calculate(ev); }
-  // The new view, owned by parent.
-  virtual CView* Build(CView& parent, CExpressView& ev) = 0;
+    explicit CPaneBuilderBase(const char* className) : CViewBuilder<CView>(className) {}
+    virtual void Measure(CContext&, CExpressView& ev) { Calculate(ev); }
+    // The new view, owned by parent.
+    virtual CView* Build(CView& parent, CExpressView& ev) = 0;
 };
 
 template <typename T>
@@ -61,19 +61,19 @@ class CPaneBuilder;
 template <>
 class CPaneBuilder<CPane> : public CPaneBuilderBase {
 public:
-  explicit CPaneBuilder(const char* className) : CPaneBuilderBase(className) {}
-  // Widens a set width and height by the cushions around the pane.
-  void Measure(CContext& context, CExpressView& ev) override;
-  CView* Build(CView& parent, CExpressView& ev) override;
+    explicit CPaneBuilder(const char* className) : CPaneBuilderBase(className) {}
+    // Widens a set width and height by the cushions around the pane.
+    void Measure(CContext& context, CExpressView& ev) override;
+    CView* Build(CView& parent, CExpressView& ev) override;
 };
 
 class CWindowBuilderBase : public CViewBuilder<CContext> {
 public:
-  explicit CWindowBuilderBase(const char* className) : CViewBuilder<CContext>(className) {}
-  // The new window, owned by the caller until its owner takes it.
-  virtual CWindow* Build(CExecutable* owner, CExpressView& ev) = 0;
-  // Sizes the window to the layout (the state keeps a size it already has) and titles it.
-  virtual void Finish(CWindow& window, CExpressView& ev);
+    explicit CWindowBuilderBase(const char* className) : CViewBuilder<CContext>(className) {}
+    // The new window, owned by the caller until its owner takes it.
+    virtual CWindow* Build(CExecutable* owner, CExpressView& ev) = 0;
+    // Sizes the window to the layout (the state keeps a size it already has) and titles it.
+    virtual void Finish(CWindow& window, CExpressView& ev);
 };
 
 template <typename T>
@@ -82,8 +82,8 @@ class CWindowBuilder;
 template <>
 class CWindowBuilder<CWindow> : public CWindowBuilderBase {
 public:
-  explicit CWindowBuilder(const char* className) : CWindowBuilderBase(className) {}
-  CWindow* Build(CExecutable* owner, CExpressView& ev) override;
+    explicit CWindowBuilder(const char* className) : CWindowBuilderBase(className) {}
+    CWindow* Build(CExecutable* owner, CExpressView& ev) override;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

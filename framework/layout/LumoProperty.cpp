@@ -8,22 +8,23 @@ const char* const kEnumNameFrame = "frame";
 const char* const kEnumNameHorizontal = "horizontal";
 const char* const kEnumNamePlacement = "placement";
 const char* const kEnumNameVertical = "vertical";
-}  // namespace Lumo
+} // namespace Lumo
 
 CLumoProperty& CLumoProperty::operator=(const CLumoProperty& other)
 {
-  if (this == &other) return *this;
-  SetId(other.GetId());
-  if (const std::string* name = other.GetName())
-    SetName(name->c_str());
-  else
-    DestroyName();
-  if (const Lumo::DataType* type = other.GetDataType())
-    SetDataType(*type);
-  else
-    DestroyDataType();
-  SetEnumName(other.GetEnumName().c_str());
-  return *this;
+    if (this == &other)
+        return *this;
+    SetId(other.GetId());
+    if (const std::string* name = other.GetName())
+        SetName(name->c_str());
+    else
+        DestroyName();
+    if (const Lumo::DataType* type = other.GetDataType())
+        SetDataType(*type);
+    else
+        DestroyDataType();
+    SetEnumName(other.GetEnumName().c_str());
+    return *this;
 }
 
 namespace {
@@ -31,116 +32,121 @@ namespace {
 template <typename T>
 std::unique_ptr<T> CopyOf(const std::unique_ptr<T>& from)
 {
-  return from ? std::make_unique<T>(*from) : nullptr;
+    return from ? std::make_unique<T>(*from) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CLumoVariableProperty::CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName,
                                              const char* value)
     : CLumoVariableProperty(name, type, enumName)
 {
-  SetValue(value);
+    SetValue(value);
 }
 
 CLumoVariableProperty::CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName,
                                              const char* value, bool required)
     : CLumoVariableProperty(name, type, enumName, value)
 {
-  SetRequiredFlag(required);
+    SetRequiredFlag(required);
 }
 
 CLumoVariableProperty::CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName,
                                              const char* value, bool required, bool repeated)
     : CLumoVariableProperty(name, type, enumName, value, required)
 {
-  SetRepeatedFlag(repeated);
+    SetRepeatedFlag(repeated);
 }
 
 CLumoVariableProperty::CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, int value)
     : CLumoVariableProperty(name, type, enumName)
 {
-  SetValue(value);
+    SetValue(value);
 }
 
 CLumoVariableProperty::CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, int value,
                                              bool required)
     : CLumoVariableProperty(name, type, enumName, value)
 {
-  SetRequiredFlag(required);
+    SetRequiredFlag(required);
 }
 
 CLumoVariableProperty::CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, int value,
                                              bool required, bool repeated)
     : CLumoVariableProperty(name, type, enumName, value, required)
 {
-  SetRepeatedFlag(repeated);
+    SetRepeatedFlag(repeated);
 }
 
 CLumoVariableProperty& CLumoVariableProperty::operator=(const CLumoProperty& other)
 {
-  CLumoProperty::operator=(other);
-  return *this;
+    CLumoProperty::operator=(other);
+    return *this;
 }
 
 CLumoVariableProperty& CLumoVariableProperty::operator=(const CLumoVariableProperty& other)
 {
-  if (this == &other) return *this;
-  CLumoProperty::operator=(other);
-  fNumber = CopyOf(other.fNumber);
-  fText = CopyOf(other.fText);
-  fRequired = CopyOf(other.fRequired);
-  fRepeated = CopyOf(other.fRepeated);
-  return *this;
+    if (this == &other)
+        return *this;
+    CLumoProperty::operator=(other);
+    fNumber = CopyOf(other.fNumber);
+    fText = CopyOf(other.fText);
+    fRequired = CopyOf(other.fRequired);
+    fRepeated = CopyOf(other.fRepeated);
+    return *this;
 }
 
 const std::string* CLumoVariableProperty::GetValueAsString() const
 {
-  const Lumo::DataType* type = GetDataType();
-  if (!type || *type != Lumo::kDataTypeString) throw std::invalid_argument("The record holds no text value.");
-  return fText.get();
+    const Lumo::DataType* type = GetDataType();
+    if (!type || *type != Lumo::kDataTypeString)
+        throw std::invalid_argument("The record holds no text value.");
+    return fText.get();
 }
 
 const int* CLumoVariableProperty::GetValueAsLong() const
 {
-  const Lumo::DataType* type = GetDataType();
-  if (!type || (*type != Lumo::kDataTypeLong && *type != Lumo::kDataTypeVariable))
-    throw std::invalid_argument("The record holds no number value.");
-  return fNumber.get();
+    const Lumo::DataType* type = GetDataType();
+    if (!type || (*type != Lumo::kDataTypeLong && *type != Lumo::kDataTypeVariable))
+        throw std::invalid_argument("The record holds no number value.");
+    return fNumber.get();
 }
 
 void CLumoVariableProperty::SetValue(const char* text)
 {
-  const Lumo::DataType* type = GetDataType();
-  if (type && *type != Lumo::kDataTypeString) throw std::invalid_argument("A text value needs a text record.");
-  DestroyValue();
-  fText = std::make_unique<std::string>(text ? text : "");
+    const Lumo::DataType* type = GetDataType();
+    if (type && *type != Lumo::kDataTypeString)
+        throw std::invalid_argument("A text value needs a text record.");
+    DestroyValue();
+    fText = std::make_unique<std::string>(text ? text : "");
 }
 
 void CLumoVariableProperty::SetValue(int number)
 {
-  const Lumo::DataType* type = GetDataType();
-  if (!type || (*type != Lumo::kDataTypeLong && *type != Lumo::kDataTypeVariable))
-    throw std::invalid_argument("A number value needs a number record.");
-  DestroyValue();
-  fNumber = std::make_unique<int>(number);
+    const Lumo::DataType* type = GetDataType();
+    if (!type || (*type != Lumo::kDataTypeLong && *type != Lumo::kDataTypeVariable))
+        throw std::invalid_argument("A number value needs a number record.");
+    DestroyValue();
+    fNumber = std::make_unique<int>(number);
 }
 
 CLumoFunctionProperty& CLumoFunctionProperty::operator=(const CLumoFunctionProperty& other)
 {
-  if (this == &other) return *this;
-  CLumoProperty::operator=(other);
-  fProcedure = CopyOf(other.fProcedure);
-  fParameters = CopyOf(other.fParameters);
-  return *this;
+    if (this == &other)
+        return *this;
+    CLumoProperty::operator=(other);
+    fProcedure = CopyOf(other.fProcedure);
+    fParameters = CopyOf(other.fParameters);
+    return *this;
 }
 
 CLumoViewTypeProperty& CLumoViewTypeProperty::operator=(const CLumoViewTypeProperty& other)
 {
-  if (this == &other) return *this;
-  CLumoProperty::operator=(other);
-  fParameters = CopyOf(other.fParameters);
-  return *this;
+    if (this == &other)
+        return *this;
+    CLumoProperty::operator=(other);
+    fParameters = CopyOf(other.fParameters);
+    return *this;
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

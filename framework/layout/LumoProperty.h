@@ -13,10 +13,10 @@ namespace Kalvex {
 namespace Lumo {
 
 enum DataType : int {
-  kDataTypeNone = 0,
-  kDataTypeLong = 1,
-  kDataTypeVariable = 2,
-  kDataTypeString = 3,
+    kDataTypeNone = 0,
+    kDataTypeLong = 1,
+    kDataTypeVariable = 2,
+    kDataTypeString = 3,
 };
 
 extern const char* const kEnumNameBool;
@@ -25,295 +25,304 @@ extern const char* const kEnumNameHorizontal;
 extern const char* const kEnumNamePlacement;
 extern const char* const kEnumNameVertical;
 
-}  // namespace Lumo
+} // namespace Lumo
 
 class CLumoProperty {
 public:
-  CLumoProperty() = default;
-  CLumoProperty(const CLumoProperty& other) { CLumoProperty::operator=(other); }
-  virtual ~CLumoProperty() = default;
+    CLumoProperty() = default;
+    CLumoProperty(const CLumoProperty& other) { CLumoProperty::operator=(other); }
+    virtual ~CLumoProperty() = default;
 
-  virtual void Check() const = 0;
-  virtual CLumoProperty& operator=(const CLumoProperty& other);
+    virtual void Check() const = 0;
+    virtual CLumoProperty& operator=(const CLumoProperty& other);
 
-  virtual int GetId() const { return fId; }
-  virtual void SetId(int id) { fId = id; }
-  virtual void DestroyId() { fId = -1; }
-  virtual const std::string* GetName() const { return fName.get(); }
-  virtual void SetName(const char* name) { fName = std::make_unique<std::string>(name ? name : ""); }
-  virtual void DestroyName() { fName.reset(); }
-  virtual const Lumo::DataType* GetDataType() const { return fDataType.get(); }
-  virtual void SetDataType(Lumo::DataType type) { fDataType = std::make_unique<Lumo::DataType>(type); }
-  virtual void DestroyDataType() { fDataType.reset(); }
-  virtual const std::string& GetEnumName() const { return fEnumName; }
-  virtual void SetEnumName(const char* name) { fEnumName = name ? name : ""; }
-  virtual void DestroyEnumName() { fEnumName.clear(); }
+    virtual int GetId() const { return fId; }
+    virtual void SetId(int id) { fId = id; }
+    virtual void DestroyId() { fId = -1; }
+    virtual const std::string* GetName() const { return fName.get(); }
+    virtual void SetName(const char* name) { fName = std::make_unique<std::string>(name ? name : ""); }
+    virtual void DestroyName() { fName.reset(); }
+    virtual const Lumo::DataType* GetDataType() const { return fDataType.get(); }
+    virtual void SetDataType(Lumo::DataType type) { fDataType = std::make_unique<Lumo::DataType>(type); }
+    virtual void DestroyDataType() { fDataType.reset(); }
+    virtual const std::string& GetEnumName() const { return fEnumName; }
+    virtual void SetEnumName(const char* name) { fEnumName = name ? name : ""; }
+    virtual void DestroyEnumName() { fEnumName.clear(); }
 
 protected:
-  void SetDescription(const char* name, Lumo::DataType type, const char* enumName)
-  {
-    SetName(name);
-    SetDataType(type);
-    SetEnumName(enumName);
-  }
+    void SetDescription(const char* name, Lumo::DataType type, const char* enumName)
+    {
+        SetName(name);
+        SetDataType(type);
+        SetEnumName(enumName);
+    }
 
 private:
-  int fId = -1;
-  std::unique_ptr<std::string> fName;
-  std::unique_ptr<Lumo::DataType> fDataType;
-  std::string fEnumName;
+    int fId = -1;
+    std::unique_ptr<std::string> fName;
+    std::unique_ptr<Lumo::DataType> fDataType;
+    std::string fEnumName;
 };
 
 class CLumoVariableProperty : public CLumoProperty {
 public:
-  CLumoVariableProperty() = default;
-  CLumoVariableProperty(const CLumoVariableProperty& other) : CLumoProperty() { *this = other; }
-  explicit CLumoVariableProperty(const char* name) { SetName(name); }
-  CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName)
-  {
-    SetDescription(name, type, enumName);
-  }
-  CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, const char* value);
-  CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, const char* value, bool required);
-  CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, const char* value, bool required,
-                        bool repeated);
-  CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, int value);
-  CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, int value, bool required);
-  CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, int value, bool required,
-                        bool repeated);
+    CLumoVariableProperty() = default;
+    CLumoVariableProperty(const CLumoVariableProperty& other) : CLumoProperty() { *this = other; }
+    explicit CLumoVariableProperty(const char* name) { SetName(name); }
+    CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName)
+    {
+        SetDescription(name, type, enumName);
+    }
+    CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, const char* value);
+    CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, const char* value,
+                          bool required);
+    CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, const char* value, bool required,
+                          bool repeated);
+    CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, int value);
+    CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, int value, bool required);
+    CLumoVariableProperty(const char* name, Lumo::DataType type, const char* enumName, int value, bool required,
+                          bool repeated);
 
-  void Check() const override {}
-  CLumoVariableProperty& operator=(const CLumoProperty& other) override;
-  virtual CLumoVariableProperty& operator=(const CLumoVariableProperty& other);
+    void Check() const override {}
+    CLumoVariableProperty& operator=(const CLumoProperty& other) override;
+    virtual CLumoVariableProperty& operator=(const CLumoVariableProperty& other);
 
-  // The text value; only for a text record.
-  virtual const std::string* GetValueAsString() const;
-  // The number value; only for a number or variable-reference record.
-  virtual const int* GetValueAsLong() const;
-  virtual void SetValue(const char* text);
-  virtual void SetValue(int number);
-  virtual void DestroyValue()
-  {
-    fNumber.reset();
-    fText.reset();
-  }
-  virtual const bool* GetRequiredFlag() const { return fRequired.get(); }
-  virtual void SetRequiredFlag(bool on) { fRequired = std::make_unique<bool>(on); }
-  virtual void DestroyRequiredFlag() { fRequired.reset(); }
-  virtual const bool* GetRepeatedFlag() const { return fRepeated.get(); }
-  virtual void SetRepeatedFlag(bool on) { fRepeated = std::make_unique<bool>(on); }
-  virtual void DestroyRepeatedFlag() { fRepeated.reset(); }
+    // The text value; only for a text record.
+    virtual const std::string* GetValueAsString() const;
+    // The number value; only for a number or variable-reference record.
+    virtual const int* GetValueAsLong() const;
+    virtual void SetValue(const char* text);
+    virtual void SetValue(int number);
+    virtual void DestroyValue()
+    {
+        fNumber.reset();
+        fText.reset();
+    }
+    virtual const bool* GetRequiredFlag() const { return fRequired.get(); }
+    virtual void SetRequiredFlag(bool on) { fRequired = std::make_unique<bool>(on); }
+    virtual void DestroyRequiredFlag() { fRequired.reset(); }
+    virtual const bool* GetRepeatedFlag() const { return fRepeated.get(); }
+    virtual void SetRepeatedFlag(bool on) { fRepeated = std::make_unique<bool>(on); }
+    virtual void DestroyRepeatedFlag() { fRepeated.reset(); }
 
 private:
-  std::unique_ptr<int> fNumber;
-  std::unique_ptr<std::string> fText;
-  std::unique_ptr<bool> fRequired;
-  std::unique_ptr<bool> fRepeated;
+    std::unique_ptr<int> fNumber;
+    std::unique_ptr<std::string> fText;
+    std::unique_ptr<bool> fRequired;
+    std::unique_ptr<bool> fRepeated;
 };
 
 // An ordered list of records of one class, each knowing its index as id.
 template <typename T>
 class CLumoPropertyList {
 public:
-  CLumoPropertyList() = default;
-  CLumoPropertyList(const CLumoPropertyList& other) : fItems(other.fItems) {}
-  virtual ~CLumoPropertyList() { Clear(); }
+    CLumoPropertyList() = default;
+    CLumoPropertyList(const CLumoPropertyList& other) : fItems(other.fItems) {}
+    virtual ~CLumoPropertyList() { Clear(); }
 
-  virtual void Check() const {}
-  virtual CLumoPropertyList& operator=(const CLumoPropertyList& other)
-  {
-    if (this != &other) {
-      Clear();
-      fItems = other.fItems;
+    virtual void Check() const {}
+    virtual CLumoPropertyList& operator=(const CLumoPropertyList& other)
+    {
+        if (this != &other) {
+            Clear();
+            fItems = other.fItems;
+        }
+        return *this;
     }
-    return *this;
-  }
-  virtual CLumoPropertyList operator+(const CLumoPropertyList& other) const
-  {
-    CLumoPropertyList sum(*this);
-    sum.Append(other);
-    return sum;
-  }
-  virtual int GetCount() const { return static_cast<int>(fItems.size()); }
-  virtual void Clear()
-  {
-    while (!fItems.empty()) fItems.pop_back();
-  }
-  virtual void Add(const T& item)
-  {
-    fItems.push_back(item);
-    fItems.back().SetId(GetCount() - 1);
-  }
-  virtual void AddNamed(const char* name) { Add(T(name)); }
-  virtual void AddTyped(const char* name, Lumo::DataType type, const char* enumName) { Add(T(name, type, enumName)); }
-  virtual void AddArray(const T* first, int count)
-  {
-    if (!first) throw std::invalid_argument("No records to add.");
-    for (int i = 0; i < count; ++i) Add(first[i]);
-  }
-  virtual const T& GetItem(int index) const
-  {
-    if (index == GetCount()) throw std::out_of_range("Index past the last record.");
-    if (index < 0 || index > GetCount()) throw std::invalid_argument("Index outside the list.");
-    return fItems[static_cast<std::size_t>(index)];
-  }
-  virtual const T* GetFirst() const { return fItems.empty() ? nullptr : &fItems.front(); }
-  virtual const T* GetNext(const T* item) const
-  {
-    const int id = item ? item->GetId() : -1;
-    if (id < 0 || id >= GetCount()) throw std::invalid_argument("Record id outside the list.");
-    return id + 1 < GetCount() ? &fItems[static_cast<std::size_t>(id) + 1] : nullptr;
-  }
-  virtual const T* GetNextOrFirst(const T* item) const { return item ? GetNext(item) : GetFirst(); }
-  virtual const T* FindByName(const char* name) const
-  {
-    for (const T& item : fItems) {
-      const std::string* own = item.GetName();
-      if (name ? (own && *own == name) : !own) return &item;
+    virtual CLumoPropertyList operator+(const CLumoPropertyList& other) const
+    {
+        CLumoPropertyList sum(*this);
+        sum.Append(other);
+        return sum;
     }
-    return nullptr;
-  }
+    virtual int GetCount() const { return static_cast<int>(fItems.size()); }
+    virtual void Clear()
+    {
+        while (!fItems.empty())
+            fItems.pop_back();
+    }
+    virtual void Add(const T& item)
+    {
+        fItems.push_back(item);
+        fItems.back().SetId(GetCount() - 1);
+    }
+    virtual void AddNamed(const char* name) { Add(T(name)); }
+    virtual void AddTyped(const char* name, Lumo::DataType type, const char* enumName) { Add(T(name, type, enumName)); }
+    virtual void AddArray(const T* first, int count)
+    {
+        if (!first)
+            throw std::invalid_argument("No records to add.");
+        for (int i = 0; i < count; ++i)
+            Add(first[i]);
+    }
+    virtual const T& GetItem(int index) const
+    {
+        if (index == GetCount())
+            throw std::out_of_range("Index past the last record.");
+        if (index < 0 || index > GetCount())
+            throw std::invalid_argument("Index outside the list.");
+        return fItems[static_cast<std::size_t>(index)];
+    }
+    virtual const T* GetFirst() const { return fItems.empty() ? nullptr : &fItems.front(); }
+    virtual const T* GetNext(const T* item) const
+    {
+        const int id = item ? item->GetId() : -1;
+        if (id < 0 || id >= GetCount())
+            throw std::invalid_argument("Record id outside the list.");
+        return id + 1 < GetCount() ? &fItems[static_cast<std::size_t>(id) + 1] : nullptr;
+    }
+    virtual const T* GetNextOrFirst(const T* item) const { return item ? GetNext(item) : GetFirst(); }
+    virtual const T* FindByName(const char* name) const
+    {
+        for (const T& item : fItems) {
+            const std::string* own = item.GetName();
+            if (name ? (own && *own == name) : !own)
+                return &item;
+        }
+        return nullptr;
+    }
 
 protected:
-  void Append(const CLumoPropertyList& other)
-  {
-    for (const T& item : other.fItems) Add(item);
-  }
+    void Append(const CLumoPropertyList& other)
+    {
+        for (const T& item : other.fItems)
+            Add(item);
+    }
 
 private:
-  std::vector<T> fItems;
+    std::vector<T> fItems;
 };
 
 class CLumoVariablePropertyList : public CLumoPropertyList<CLumoVariableProperty> {
 public:
-  CLumoVariablePropertyList operator+(const CLumoVariablePropertyList& other) const
-  {
-    CLumoVariablePropertyList sum(*this);
-    sum.Append(other);
-    return sum;
-  }
-  void AddItem(const char* name, Lumo::DataType type, const char* enumName, const char* value)
-  {
-    Add(CLumoVariableProperty(name, type, enumName, value));
-  }
-  void AddItem(const char* name, Lumo::DataType type, const char* enumName, const char* value, bool required)
-  {
-    Add(CLumoVariableProperty(name, type, enumName, value, required));
-  }
-  void AddItem(const char* name, Lumo::DataType type, const char* enumName, const char* value, bool required,
-               bool repeated)
-  {
-    Add(CLumoVariableProperty(name, type, enumName, value, required, repeated));
-  }
-  void AddItem(const char* name, Lumo::DataType type, const char* enumName, int value)
-  {
-    Add(CLumoVariableProperty(name, type, enumName, value));
-  }
-  void AddItem(const char* name, Lumo::DataType type, const char* enumName, int value, bool required)
-  {
-    Add(CLumoVariableProperty(name, type, enumName, value, required));
-  }
-  void AddItem(const char* name, Lumo::DataType type, const char* enumName, int value, bool required, bool repeated)
-  {
-    Add(CLumoVariableProperty(name, type, enumName, value, required, repeated));
-  }
+    CLumoVariablePropertyList operator+(const CLumoVariablePropertyList& other) const
+    {
+        CLumoVariablePropertyList sum(*this);
+        sum.Append(other);
+        return sum;
+    }
+    void AddItem(const char* name, Lumo::DataType type, const char* enumName, const char* value)
+    {
+        Add(CLumoVariableProperty(name, type, enumName, value));
+    }
+    void AddItem(const char* name, Lumo::DataType type, const char* enumName, const char* value, bool required)
+    {
+        Add(CLumoVariableProperty(name, type, enumName, value, required));
+    }
+    void AddItem(const char* name, Lumo::DataType type, const char* enumName, const char* value, bool required,
+                 bool repeated)
+    {
+        Add(CLumoVariableProperty(name, type, enumName, value, required, repeated));
+    }
+    void AddItem(const char* name, Lumo::DataType type, const char* enumName, int value)
+    {
+        Add(CLumoVariableProperty(name, type, enumName, value));
+    }
+    void AddItem(const char* name, Lumo::DataType type, const char* enumName, int value, bool required)
+    {
+        Add(CLumoVariableProperty(name, type, enumName, value, required));
+    }
+    void AddItem(const char* name, Lumo::DataType type, const char* enumName, int value, bool required, bool repeated)
+    {
+        Add(CLumoVariableProperty(name, type, enumName, value, required, repeated));
+    }
 };
 
 class CLumoFunctionProperty : public CLumoProperty {
 public:
-  CLumoFunctionProperty() = default;
-  CLumoFunctionProperty(const CLumoFunctionProperty& other) : CLumoProperty() { *this = other; }
-  explicit CLumoFunctionProperty(const char* name) { SetName(name); }
-  CLumoFunctionProperty(const char* name, Lumo::DataType type, const char* enumName)
-  {
-    SetDescription(name, type, enumName);
-  }
-  CLumoFunctionProperty(const char* name, Lumo::DataType type, const char* enumName, bool procedure)
-      : CLumoFunctionProperty(name, type, enumName)
-  {
-    SetProcedureFlag(procedure);
-  }
-  CLumoFunctionProperty(const char* name, Lumo::DataType type, const char* enumName, bool procedure,
-                        const CLumoVariablePropertyList& parameters)
-      : CLumoFunctionProperty(name, type, enumName, procedure)
-  {
-    SetParameterList(parameters);
-  }
+    CLumoFunctionProperty() = default;
+    CLumoFunctionProperty(const CLumoFunctionProperty& other) : CLumoProperty() { *this = other; }
+    explicit CLumoFunctionProperty(const char* name) { SetName(name); }
+    CLumoFunctionProperty(const char* name, Lumo::DataType type, const char* enumName)
+    {
+        SetDescription(name, type, enumName);
+    }
+    CLumoFunctionProperty(const char* name, Lumo::DataType type, const char* enumName, bool procedure)
+        : CLumoFunctionProperty(name, type, enumName)
+    {
+        SetProcedureFlag(procedure);
+    }
+    CLumoFunctionProperty(const char* name, Lumo::DataType type, const char* enumName, bool procedure,
+                          const CLumoVariablePropertyList& parameters)
+        : CLumoFunctionProperty(name, type, enumName, procedure)
+    {
+        SetParameterList(parameters);
+    }
 
-  void Check() const override {}
-  CLumoFunctionProperty& operator=(const CLumoProperty& other) override
-  {
-    CLumoProperty::operator=(other);
-    return *this;
-  }
-  virtual CLumoFunctionProperty& operator=(const CLumoFunctionProperty& other);
-  virtual const bool* GetProcedureFlag() const { return fProcedure.get(); }
-  virtual void SetProcedureFlag(bool on) { fProcedure = std::make_unique<bool>(on); }
-  virtual void DestroyProcedureFlag() { fProcedure.reset(); }
-  virtual const CLumoVariablePropertyList* GetParameterList() const { return fParameters.get(); }
-  virtual void SetParameterList(const CLumoVariablePropertyList& list)
-  {
-    fParameters = std::make_unique<CLumoVariablePropertyList>(list);
-  }
-  virtual void DestroyParameterList() { fParameters.reset(); }
+    void Check() const override {}
+    CLumoFunctionProperty& operator=(const CLumoProperty& other) override
+    {
+        CLumoProperty::operator=(other);
+        return *this;
+    }
+    virtual CLumoFunctionProperty& operator=(const CLumoFunctionProperty& other);
+    virtual const bool* GetProcedureFlag() const { return fProcedure.get(); }
+    virtual void SetProcedureFlag(bool on) { fProcedure = std::make_unique<bool>(on); }
+    virtual void DestroyProcedureFlag() { fProcedure.reset(); }
+    virtual const CLumoVariablePropertyList* GetParameterList() const { return fParameters.get(); }
+    virtual void SetParameterList(const CLumoVariablePropertyList& list)
+    {
+        fParameters = std::make_unique<CLumoVariablePropertyList>(list);
+    }
+    virtual void DestroyParameterList() { fParameters.reset(); }
 
 private:
-  std::unique_ptr<bool> fProcedure;
-  std::unique_ptr<CLumoVariablePropertyList> fParameters;
+    std::unique_ptr<bool> fProcedure;
+    std::unique_ptr<CLumoVariablePropertyList> fParameters;
 };
 
 class CLumoFunctionPropertyList : public CLumoPropertyList<CLumoFunctionProperty> {
 public:
-  void AddItem(const char* name, Lumo::DataType type, const char* enumName, bool procedure)
-  {
-    Add(CLumoFunctionProperty(name, type, enumName, procedure));
-  }
-  void AddItem(const char* name, Lumo::DataType type, const char* enumName, bool procedure,
-               const CLumoVariablePropertyList& parameters)
-  {
-    Add(CLumoFunctionProperty(name, type, enumName, procedure, parameters));
-  }
+    void AddItem(const char* name, Lumo::DataType type, const char* enumName, bool procedure)
+    {
+        Add(CLumoFunctionProperty(name, type, enumName, procedure));
+    }
+    void AddItem(const char* name, Lumo::DataType type, const char* enumName, bool procedure,
+                 const CLumoVariablePropertyList& parameters)
+    {
+        Add(CLumoFunctionProperty(name, type, enumName, procedure, parameters));
+    }
 };
 
 class CLumoViewTypeProperty : public CLumoProperty {
 public:
-  CLumoViewTypeProperty() = default;
-  CLumoViewTypeProperty(const CLumoViewTypeProperty& other) : CLumoProperty() { *this = other; }
-  explicit CLumoViewTypeProperty(const char* name) { SetName(name); }
-  CLumoViewTypeProperty(const char* name, Lumo::DataType type, const char* enumName)
-  {
-    SetDescription(name, type, enumName);
-  }
-  CLumoViewTypeProperty(const char* name, const CLumoVariablePropertyList& parameters)
-  {
-    SetName(name);
-    SetParameterList(parameters);
-  }
+    CLumoViewTypeProperty() = default;
+    CLumoViewTypeProperty(const CLumoViewTypeProperty& other) : CLumoProperty() { *this = other; }
+    explicit CLumoViewTypeProperty(const char* name) { SetName(name); }
+    CLumoViewTypeProperty(const char* name, Lumo::DataType type, const char* enumName)
+    {
+        SetDescription(name, type, enumName);
+    }
+    CLumoViewTypeProperty(const char* name, const CLumoVariablePropertyList& parameters)
+    {
+        SetName(name);
+        SetParameterList(parameters);
+    }
 
-  void Check() const override {}
-  CLumoViewTypeProperty& operator=(const CLumoProperty& other) override
-  {
-    CLumoProperty::operator=(other);
-    return *this;
-  }
-  virtual CLumoViewTypeProperty& operator=(const CLumoViewTypeProperty& other);
-  virtual const CLumoVariablePropertyList* GetParameterList() const { return fParameters.get(); }
-  virtual void SetParameterList(const CLumoVariablePropertyList& list)
-  {
-    fParameters = std::make_unique<CLumoVariablePropertyList>(list);
-  }
-  virtual void DestroyParameterList() { fParameters.reset(); }
+    void Check() const override {}
+    CLumoViewTypeProperty& operator=(const CLumoProperty& other) override
+    {
+        CLumoProperty::operator=(other);
+        return *this;
+    }
+    virtual CLumoViewTypeProperty& operator=(const CLumoViewTypeProperty& other);
+    virtual const CLumoVariablePropertyList* GetParameterList() const { return fParameters.get(); }
+    virtual void SetParameterList(const CLumoVariablePropertyList& list)
+    {
+        fParameters = std::make_unique<CLumoVariablePropertyList>(list);
+    }
+    virtual void DestroyParameterList() { fParameters.reset(); }
 
 private:
-  std::unique_ptr<CLumoVariablePropertyList> fParameters;
+    std::unique_ptr<CLumoVariablePropertyList> fParameters;
 };
 
 class CLumoViewTypePropertyList : public CLumoPropertyList<CLumoViewTypeProperty> {
 public:
-  void AddItem(const char* name, const CLumoVariablePropertyList& parameters)
-  {
-    Add(CLumoViewTypeProperty(name, parameters));
-  }
+    void AddItem(const char* name, const CLumoVariablePropertyList& parameters)
+    {
+        Add(CLumoViewTypeProperty(name, parameters));
+    }
 };
 
 namespace Lumo {
@@ -325,6 +334,6 @@ using Kalvex::CLumoVariableProperty;
 using Kalvex::CLumoVariablePropertyList;
 using Kalvex::CLumoViewTypeProperty;
 using Kalvex::CLumoViewTypePropertyList;
-}  // namespace Lumo
+} // namespace Lumo
 
-}  // namespace Kalvex
+} // namespace Kalvex

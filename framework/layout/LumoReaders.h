@@ -206,4 +206,4 @@ bool LumoSizeFiller(const CExpressView& ev, bool d);
 int LumoToolFrame(const CExpressView& ev, int d);
 int LumoEnclosureIndex(const CExpressView& ev, int d);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -19,15 +19,15 @@
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/layout/LumoReaders.h"
-#include "framework/ui/CContext.h"
-#include "framework/ui/CPane.h"
-#include "framework/ui/CScalePane.h"
-#include "framework/ui/CScrollPane.h"
 #include "framework/ui/CAlert.h"
+#include "framework/ui/CContext.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CDocumentWindow.h"
 #include "framework/ui/CFloater.h"
+#include "framework/ui/CPane.h"
 #include "framework/ui/CPopup.h"
+#include "framework/ui/CScalePane.h"
+#include "framework/ui/CScrollPane.h"
 #include "framework/ui/CToolbar.h"
 #include "framework/ui/CWindow.h"
 
@@ -40,30 +40,46 @@ CViewBuilder<CContext> gContextBuilder("CContext");
 CWindowBuilder<CWindow> gWindowBuilder("CWindow");
 CPaneBuilder<CPane> gPaneBuilder("CPane");
 
-}  // namespace
+} // namespace
 
-CViewBuilder<CView>* CView::GetBuilder() { return &gViewBuilder; }
-CViewBuilder<CContext>* CContext::GetBuilder() { return &gContextBuilder; }
-CPaneBuilder<CPane>* CPane::GetBuilder() { return &gPaneBuilder; }
-CWindowBuilder<CWindow>* CWindow::GetBuilder() { return &gWindowBuilder; }
+CViewBuilder<CView>* CView::GetBuilder()
+{
+    return &gViewBuilder;
+}
+CViewBuilder<CContext>* CContext::GetBuilder()
+{
+    return &gContextBuilder;
+}
+CPaneBuilder<CPane>* CPane::GetBuilder()
+{
+    return &gPaneBuilder;
+}
+CWindowBuilder<CWindow>* CWindow::GetBuilder()
+{
+    return &gWindowBuilder;
+}
 
 void CWindowBuilderBase::Finish(CWindow& window, CExpressView& ev)
 {
-  const CLumoMetrics& m = ev.Metrics();
-  const int width = CLumoMetrics::IsSet(m.width) ? m.width : 0;
-  const int height = CLumoMetrics::IsSet(m.height) ? m.height : 0;
-  CWindowState state;
-  window.GetWindowState(state);
-  state.SetSizeIfZero(CPointL(width, height));
-  window.SetWindowState(state);
-  CRectL content;
-  window.GetDesktopBounds(content);
-  window.Position(CRectL(content.left, content.top, content.left + width, content.top + height));
-  CString title;
-  if (ev.Find_CString("window_title", title)) window.SetTitle(title);
+    const CLumoMetrics& m = ev.Metrics();
+    const int width = CLumoMetrics::IsSet(m.width) ? m.width : 0;
+    const int height = CLumoMetrics::IsSet(m.height) ? m.height : 0;
+    CWindowState state;
+    window.GetWindowState(state);
+    state.SetSizeIfZero(CPointL(width, height));
+    window.SetWindowState(state);
+    CRectL content;
+    window.GetDesktopBounds(content);
+    window.Position(CRectL(content.left, content.top, content.left + width, content.top + height));
+    CString title;
+    if (ev.Find_CString("window_title", title))
+        window.SetTitle(title);
 }
 
-CWindow* CWindowBuilder<CWindow>::Build(CExecutable* owner, CExpressView& ev) { return new CWindow(owner, ev); }
+CWindow* CWindowBuilder<CWindow>::Build(CExecutable* owner, CExpressView& ev)
+{
+    return new CWindow(owner, ev);
+}
 
 CWindow::CWindow(CExecutable* owner, CExpressView& layout) : CWindow(owner, LumoWindowStyle(layout, 1), layout) {}
 
@@ -71,93 +87,100 @@ CWindow::CWindow(CExecutable* owner, int kind, CExpressView& layout)
     : CWindow(owner, kind, LumoWindowFeatures(layout, 0u), CWindowState(layout), LumoViewID(layout, CObjID()),
               LumoWindowAutoOpen(layout, false))
 {
-  LumoViewTips(layout, *this);
+    LumoViewTips(layout, *this);
 }
 
 void CWindow::OpenFromDefinition(const char* text)
 {
-  if (!GetOSWindow()) CExpressView().BuildWindow(text, *this);
-  CExecutable::Open();
+    if (!GetOSWindow())
+        CExpressView().BuildWindow(text, *this);
+    CExecutable::Open();
 }
 
 void CWindow::OpenFromBlock(const CBlock& block)
 {
-  if (!GetOSWindow()) CExpressView().BuildWindowFromBlock(block, *this);
-  CExecutable::Open();
+    if (!GetOSWindow())
+        CExpressView().BuildWindowFromBlock(block, *this);
+    CExecutable::Open();
 }
 
 void CWindow::OpenFromResourceID(short id)
 {
-  if (!GetOSWindow()) CExpressView().BuildWindowFromResourceID(id, *this);
-  CExecutable::Open();
+    if (!GetOSWindow())
+        CExpressView().BuildWindowFromResourceID(id, *this);
+    CExecutable::Open();
 }
 
 void CWindow::OpenFromResourceName(const char* name)
 {
-  if (!GetOSWindow()) CExpressView().BuildWindowFromResourceName(name, *this);
-  CExecutable::Open();
+    if (!GetOSWindow())
+        CExpressView().BuildWindowFromResourceName(name, *this);
+    CExecutable::Open();
 }
 
 void CPaneBuilder<CPane>::Measure(CContext& context, CExpressView& ev)
 {
-  CLumoMetrics& m = ev.Metrics();
-  if (CLumoMetrics::IsSet(m.width)) m.width += LumoCushionLeft(ev, 0) + LumoCushionRight(ev, 0);
-  if (CLumoMetrics::IsSet(m.height)) m.height += LumoCushionTop(ev, 0) + LumoCushionBottom(ev, 0);
-  CPaneBuilderBase::Measure(context, ev);
+    CLumoMetrics& m = ev.Metrics();
+    if (CLumoMetrics::IsSet(m.width))
+        m.width += LumoCushionLeft(ev, 0) + LumoCushionRight(ev, 0);
+    if (CLumoMetrics::IsSet(m.height))
+        m.height += LumoCushionTop(ev, 0) + LumoCushionBottom(ev, 0);
+    CPaneBuilderBase::Measure(context, ev);
 }
 
-CView* CPaneBuilder<CPane>::Build(CView& parent, CExpressView& ev) { return new CPane(parent, ev); }
+CView* CPaneBuilder<CPane>::Build(CView& parent, CExpressView& ev)
+{
+    return new CPane(parent, ev);
+}
 
 CPane::CPane(CView& parent, CExpressView& layout)
     : CPane(parent, layout, LumoFrame(layout, &parent), LumoViewOptions(layout, 0u), LumoViewBinding(layout, 0u),
             LumoBoundsWidth(layout, 0), LumoBoundsHeight(layout, 0), LumoViewID(layout, CObjID()))
-{
-}
+{}
 
 CPane::CPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
              CFlags<unsigned int> binding, CObjID id)
     : CPane(parent, layout, frame, options, binding, frame.right - frame.left, frame.bottom - frame.top, id)
-{
-}
+{}
 
 CPane::CPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
              CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id)
     : CPane(parent, frame, options, binding, boundsWidth, boundsHeight, id)
 {
-  LumoViewTips(layout, *this);
+    LumoViewTips(layout, *this);
 }
 
 // The classes that exist so far, in registration order; the others join at their
 // place as they are built.
 CViewBuilderBase* LumoRegisterClasses()
 {
-  CViewBuilderBase* last = CView::GetBuilder();
-  last = CContext::GetBuilder();
-  last = CWindow::GetBuilder();
-  last = CDocumentWindow::GetBuilder();
-  last = CFloater::GetBuilder();
-  last = CToolbar::GetBuilder();
-  last = CPopup::GetBuilder();
-  last = CDialog::GetBuilder();
-  last = CAlert::GetBuilder();
-  last = CPane::GetBuilder();
-  last = CScrollPane::GetBuilder();
-  last = CScalePane::GetBuilder();
-  last = CGridPane::GetBuilder();
-  last = CButton::GetBuilder();
-  last = CCheckButton::GetBuilder();
-  last = CCustomButton::GetBuilder();
-  last = CFlyoutPopup::GetBuilder();
-  last = CFrameInsert::GetBuilder();
-  last = CFramePane::GetBuilder();
-  last = CGroupPane::GetBuilder();
-  last = CIconButton::GetBuilder();
-  last = CMenuPopup::GetBuilder();
-  last = CRadioButton::GetBuilder();
-  last = CStaticImage::GetBuilder();
-  last = CSystemButton::GetBuilder();
-  last = CSystemControl::GetBuilder();
-  return last;
+    CViewBuilderBase* last = CView::GetBuilder();
+    last = CContext::GetBuilder();
+    last = CWindow::GetBuilder();
+    last = CDocumentWindow::GetBuilder();
+    last = CFloater::GetBuilder();
+    last = CToolbar::GetBuilder();
+    last = CPopup::GetBuilder();
+    last = CDialog::GetBuilder();
+    last = CAlert::GetBuilder();
+    last = CPane::GetBuilder();
+    last = CScrollPane::GetBuilder();
+    last = CScalePane::GetBuilder();
+    last = CGridPane::GetBuilder();
+    last = CButton::GetBuilder();
+    last = CCheckButton::GetBuilder();
+    last = CCustomButton::GetBuilder();
+    last = CFlyoutPopup::GetBuilder();
+    last = CFrameInsert::GetBuilder();
+    last = CFramePane::GetBuilder();
+    last = CGroupPane::GetBuilder();
+    last = CIconButton::GetBuilder();
+    last = CMenuPopup::GetBuilder();
+    last = CRadioButton::GetBuilder();
+    last = CStaticImage::GetBuilder();
+    last = CSystemButton::GetBuilder();
+    last = CSystemControl::GetBuilder();
+    return last;
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -14,4 +14,4 @@ unsigned int LumoGlobalCount();
 
 CViewBuilderBase* LumoRegisterClasses();
 
-}  // namespace Kalvex
+} // namespace Kalvex

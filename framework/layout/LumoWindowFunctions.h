@@ -60,13 +60,13 @@ void SwapPaneLocations(CPane& a, CPane& b);
 // Theme buttons: 0 push, 1 check box, 2 radio button, 5 popup button.
 using ThemeButtonKind = int;
 struct ThemeButtonDrawInfo {
-  int state = 0;
-  int value = 0;
-  int adornment = 0;
+    int state = 0;
+    int value = 0;
+    int adornment = 0;
 };
 // The room the button needs around its content.
 CRectL ThemeButtonInset(ThemeButtonKind kind, const ThemeButtonDrawInfo& info);
 // How far the drawn button reaches beyond its frame.
 CRectL ThemeButtonOutset(ThemeButtonKind kind, const ThemeButtonDrawInfo& info);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -28,4 +28,4 @@ void AreaMode_8(CPixels& dst, const CPixels& src, int w, int h, int slant);
 // Each whole tile set to the average of its own samples; the rest untouched.
 void TileAve_8(CPixels& dst, const CPixels& src, int tileWidth, int tileHeight, bool round);
 
-}  // namespace Kalvex
+} // namespace Kalvex

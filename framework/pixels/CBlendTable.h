@@ -7,16 +7,16 @@
 namespace Kalvex {
 
 class CBlendTable : public CMemoryBlock {
- public:
-  // Allocates and fills the table; a failed allocation passes as the memory
-  // layer's exception.
-  CBlendTable();
+public:
+    // Allocates and fills the table; a failed allocation passes as the memory
+    // layer's exception.
+    CBlendTable();
 
-  // The table; with create it is made when there is none, else null then.
-  static CBlendTable* Get(bool create);
+    // The table; with create it is made when there is none, else null then.
+    static CBlendTable* Get(bool create);
 
-  const unsigned char* Table() const { return GetData(); }
-  unsigned char At(unsigned a, unsigned v) const { return GetData()[a * 256 + v]; }
+    const unsigned char* Table() const { return GetData(); }
+    unsigned char At(unsigned a, unsigned v) const { return GetData()[a * 256 + v]; }
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -18,38 +18,38 @@ namespace Kalvex {
 class CImagePort;
 
 class CDisplayPixmap : public CBasicPixmap {
- public:
-  // Pixel bits from the port; announces itself to the port, which builds its contexts.
-  CDisplayPixmap(CImagePort& port, int width, int height);
-  // A stand-alone display pixmap.
-  CDisplayPixmap(int pixBits, int width, int height);
-  // Geometry, the port pointer and a copy of the pixels; the port is not told.
-  CDisplayPixmap(const CDisplayPixmap& other);
-  CDisplayPixmap& operator=(const CDisplayPixmap& other);
-  // Frees the pixels; a port still drawing into them is left vacant first.
-  ~CDisplayPixmap() override;
+public:
+    // Pixel bits from the port; announces itself to the port, which builds its contexts.
+    CDisplayPixmap(CImagePort& port, int width, int height);
+    // A stand-alone display pixmap.
+    CDisplayPixmap(int pixBits, int width, int height);
+    // Geometry, the port pointer and a copy of the pixels; the port is not told.
+    CDisplayPixmap(const CDisplayPixmap& other);
+    CDisplayPixmap& operator=(const CDisplayPixmap& other);
+    // Frees the pixels; a port still drawing into them is left vacant first.
+    ~CDisplayPixmap() override;
 
-  void SetDimensions(int width, int height) override;
-  unsigned char* Base() const override { return block_.GetData(); }
-  // Leaves the old port vacant and pixel-less; binds to the new one.
-  virtual void SetPort(CImagePort* port);
+    void SetDimensions(int width, int height) override;
+    unsigned char* Base() const override { return block_.GetData(); }
+    // Leaves the old port vacant and pixel-less; binds to the new one.
+    virtual void SetPort(CImagePort* port);
 
-  CImagePort* GetPort() const { return port_; }
-  std::uint64_t ByteCount() const { return block_.GetSize(); }
-  void Construct();
-  void Dispose();
+    CImagePort* GetPort() const { return port_; }
+    std::uint64_t ByteCount() const { return block_.GetSize(); }
+    void Construct();
+    void Dispose();
 
-  // An image over the pixels themselves, valid while they are; null for more than
-  // one plane or pixel bits other than 8, 24 and 32. Colour space None means
-  // device RGB.
-  std::shared_ptr<Native::Image> MakePlatformImage(bool alpha, Native::ColorSpace space) const;
+    // An image over the pixels themselves, valid while they are; null for more than
+    // one plane or pixel bits other than 8, 24 and 32. Colour space None means
+    // device RGB.
+    std::shared_ptr<Native::Image> MakePlatformImage(bool alpha, Native::ColorSpace space) const;
 
- private:
-  friend class CImagePort;
-  std::uint64_t NeededBytes() const;
+private:
+    friend class CImagePort;
+    std::uint64_t NeededBytes() const;
 
-  CImagePort* port_ = nullptr;
-  CMemoryBlock block_;
+    CImagePort* port_ = nullptr;
+    CMemoryBlock block_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

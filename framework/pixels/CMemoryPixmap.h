@@ -9,34 +9,34 @@
 namespace Kalvex {
 
 class CMemoryPixmap : public CBasicPixmap {
- public:
-  // A 0 x 0 map at (0, 0) without memory.
-  CMemoryPixmap(int pixBits, int planes, int rowAlign, unsigned int quantum);
-  CMemoryPixmap(int pixBits, int width, int height, int planes, int rowAlign, unsigned int quantum);
-  CMemoryPixmap(int pixBits, int left, int top, int width, int height, int planes, int rowAlign,
-                unsigned int quantum);
-  CMemoryPixmap(const CRectL& bounds, int pixBits, int planes, int rowAlign, unsigned int quantum);
-  CMemoryPixmap(const CMemoryPixmap& other);
-  CMemoryPixmap& operator=(const CMemoryPixmap& other);
-  ~CMemoryPixmap() override;
+public:
+    // A 0 x 0 map at (0, 0) without memory.
+    CMemoryPixmap(int pixBits, int planes, int rowAlign, unsigned int quantum);
+    CMemoryPixmap(int pixBits, int width, int height, int planes, int rowAlign, unsigned int quantum);
+    CMemoryPixmap(int pixBits, int left, int top, int width, int height, int planes, int rowAlign,
+                  unsigned int quantum);
+    CMemoryPixmap(const CRectL& bounds, int pixBits, int planes, int rowAlign, unsigned int quantum);
+    CMemoryPixmap(const CMemoryPixmap& other);
+    CMemoryPixmap& operator=(const CMemoryPixmap& other);
+    ~CMemoryPixmap() override;
 
-  void SetEmpty() override;
-  // A failed allocation leaves the old size, row bytes and block and passes on.
-  void SetDimensions(int width, int height) override;
-  unsigned char* Base() const override { return block_.GetData(); }
+    void SetEmpty() override;
+    // A failed allocation leaves the old size, row bytes and block and passes on.
+    void SetDimensions(int width, int height) override;
+    unsigned char* Base() const override { return block_.GetData(); }
 
-  virtual void AllocatePixels(unsigned long bytes);
-  virtual void FreePixels();
+    virtual void AllocatePixels(unsigned long bytes);
+    virtual void FreePixels();
 
-  unsigned int Quantum() const { return quantum_; }
-  // The pixel block's size in bytes.
-  std::uint64_t BlockSize() const { return block_.GetSize(); }
+    unsigned int Quantum() const { return quantum_; }
+    // The pixel block's size in bytes.
+    std::uint64_t BlockSize() const { return block_.GetSize(); }
 
- private:
-  void AllocateForDimensions();
+private:
+    void AllocateForDimensions();
 
-  CMemoryBlock block_;
-  unsigned int quantum_;
+    CMemoryBlock block_;
+    unsigned int quantum_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

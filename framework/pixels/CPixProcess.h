@@ -11,52 +11,52 @@ namespace Kalvex {
 using PixProgressProc = bool (*)(unsigned int steps, void* data);
 
 class CPixProcess : public CPixState {
- public:
-  CPixProcess();
-  CPixProcess(const CPixProcess&) = default;
-  CPixProcess& operator=(const CPixProcess&) = default;
-  ~CPixProcess() override;
+public:
+    CPixProcess();
+    CPixProcess(const CPixProcess&) = default;
+    CPixProcess& operator=(const CPixProcess&) = default;
+    ~CPixProcess() override;
 
-  virtual bool DoProgress(unsigned int steps, PixProgressProc progress, void* data);
-  virtual bool ComputeCell(int c, int r, unsigned int& count, bool flag, PixProgressProc progress, void* data);
-  virtual bool ContinueCell(int c, int r, unsigned int& count, PixProgressProc progress, void* data);
-  virtual unsigned int ProcessCell(int c, int r, bool flag);
-  virtual unsigned int FinishCell(int c, int r);
-  virtual unsigned int CellDone(int c, int r) const;
-  virtual unsigned int CellToDo(int c, int r) const;
-  virtual unsigned int CellTotal(int c, int r) const;
-  virtual bool ContinueRange(int c, int r, int columns, int rows, unsigned int& count, PixProgressProc progress,
-                             void* data);
-  virtual unsigned int ProcessRange(int c, int r, int columns, int rows);
-  virtual unsigned int FinishRange(int c, int r, int columns, int rows);
-  virtual unsigned int RangeDone(int c, int r, int columns, int rows) const;
-  virtual unsigned int RangeToDo(int c, int r, int columns, int rows) const;
-  virtual unsigned int RangeTotal(int c, int r, int columns, int rows) const;
-  virtual bool ContinueAll(unsigned int& count, PixProgressProc progress, void* data);
-  virtual unsigned int ProcessAll();
-  virtual unsigned int FinishAll();
-  virtual unsigned int AllDone() const;
-  virtual unsigned int AllToDo() const;
-  virtual unsigned int AllTotal() const;
-  virtual bool ContinueOther(unsigned int& count, PixProgressProc progress, void* data);
-  virtual unsigned int ProcessOther();
-  virtual unsigned int FinishOther();
-  virtual unsigned int OtherDone() const;
-  virtual unsigned int OtherToDo() const;
-  virtual unsigned int OtherTotal() const;
+    virtual bool DoProgress(unsigned int steps, PixProgressProc progress, void* data);
+    virtual bool ComputeCell(int c, int r, unsigned int& count, bool flag, PixProgressProc progress, void* data);
+    virtual bool ContinueCell(int c, int r, unsigned int& count, PixProgressProc progress, void* data);
+    virtual unsigned int ProcessCell(int c, int r, bool flag);
+    virtual unsigned int FinishCell(int c, int r);
+    virtual unsigned int CellDone(int c, int r) const;
+    virtual unsigned int CellToDo(int c, int r) const;
+    virtual unsigned int CellTotal(int c, int r) const;
+    virtual bool ContinueRange(int c, int r, int columns, int rows, unsigned int& count, PixProgressProc progress,
+                               void* data);
+    virtual unsigned int ProcessRange(int c, int r, int columns, int rows);
+    virtual unsigned int FinishRange(int c, int r, int columns, int rows);
+    virtual unsigned int RangeDone(int c, int r, int columns, int rows) const;
+    virtual unsigned int RangeToDo(int c, int r, int columns, int rows) const;
+    virtual unsigned int RangeTotal(int c, int r, int columns, int rows) const;
+    virtual bool ContinueAll(unsigned int& count, PixProgressProc progress, void* data);
+    virtual unsigned int ProcessAll();
+    virtual unsigned int FinishAll();
+    virtual unsigned int AllDone() const;
+    virtual unsigned int AllToDo() const;
+    virtual unsigned int AllTotal() const;
+    virtual bool ContinueOther(unsigned int& count, PixProgressProc progress, void* data);
+    virtual unsigned int ProcessOther();
+    virtual unsigned int FinishOther();
+    virtual unsigned int OtherDone() const;
+    virtual unsigned int OtherToDo() const;
+    virtual unsigned int OtherTotal() const;
 
-  bool Continue(const CRectL& rect, unsigned int& count, PixProgressProc progress, void* data);
-  unsigned int Process(const CRectL& rect);
-  unsigned int Finish(const CRectL& rect);
-  unsigned int Done(const CRectL& rect) const;
-  unsigned int ToDo(const CRectL& rect) const;
-  unsigned int Total(const CRectL& rect) const;
+    bool Continue(const CRectL& rect, unsigned int& count, PixProgressProc progress, void* data);
+    unsigned int Process(const CRectL& rect);
+    unsigned int Finish(const CRectL& rect);
+    unsigned int Done(const CRectL& rect) const;
+    unsigned int ToDo(const CRectL& rect) const;
+    unsigned int Total(const CRectL& rect) const;
 
-  unsigned int GetCellTotal() const { return cellTotal; }
-  void SetCellTotal(unsigned int total) { cellTotal = total; }
+    unsigned int GetCellTotal() const { return cellTotal; }
+    void SetCellTotal(unsigned int total) { cellTotal = total; }
 
- protected:
-  unsigned int cellTotal = 0;
+protected:
+    unsigned int cellTotal = 0;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -17,57 +17,57 @@ class CPixScanner;
 
 // The object form of a scan callback; answers false to end the scan.
 class CScannerPixop {
- public:
-  virtual ~CScannerPixop();
-  virtual bool ScanSegment(const CPixScanner& scanner) = 0;
+public:
+    virtual ~CScannerPixop();
+    virtual bool ScanSegment(const CPixScanner& scanner) = 0;
 };
 
 class CPixScanner {
- public:
-  using Callback = bool (*)(const CPixScanner& scanner, void* data);
+public:
+    using Callback = bool (*)(const CPixScanner& scanner, void* data);
 
-  CPixScanner();
-  CPixScanner(CPixmap& pixmap, const CRectL& request, int firstPlane, int planeCount);
-  CPixScanner(CPixmap& a, CPixmap& b, const CRectL& requestA, const CRectL& requestB, int firstPlaneA,
-              int planeCountA, int firstPlaneB, int planeCountB);
-  CPixScanner(const CPixScanner&) = delete;
-  CPixScanner& operator=(const CPixScanner&) = delete;
-  ~CPixScanner();
+    CPixScanner();
+    CPixScanner(CPixmap& pixmap, const CRectL& request, int firstPlane, int planeCount);
+    CPixScanner(CPixmap& a, CPixmap& b, const CRectL& requestA, const CRectL& requestB, int firstPlaneA,
+                int planeCountA, int firstPlaneB, int planeCountB);
+    CPixScanner(const CPixScanner&) = delete;
+    CPixScanner& operator=(const CPixScanner&) = delete;
+    ~CPixScanner();
 
-  // A request with nothing inside its map, of another size than the first
-  // operand's, or aligned with neither grid does not join; nothing reports it.
-  void Append(CPixmap& pixmap, const CRectL& request, int firstPlane, int planeCount);
-  // Calls back once per piece until the callback answers false; a failure passes
-  // after every tile was checked in.
-  void Scan(Callback callback, void* data);
-  void Scan(CScannerPixop& op);
-  void Dispose();
+    // A request with nothing inside its map, of another size than the first
+    // operand's, or aligned with neither grid does not join; nothing reports it.
+    void Append(CPixmap& pixmap, const CRectL& request, int firstPlane, int planeCount);
+    // Calls back once per piece until the callback answers false; a failure passes
+    // after every tile was checked in.
+    void Scan(Callback callback, void* data);
+    void Scan(CScannerPixop& op);
+    void Dispose();
 
-  // What the callback reads: operand i is the i-th that joined.
-  int GetOperandCount() const { return static_cast<int>(operands_.Count()); }
-  CPixIterator& GetOperand(int i) const { return *operands_[i]; }
-  int GetSinglePassCount() const { return static_cast<int>(singlePass_.Count()); }
-  int GetMainGridCount() const { return static_cast<int>(mainGrid_.Count()); }
-  int GetSecondGridCount() const { return static_cast<int>(secondGrid_.Count()); }
+    // What the callback reads: operand i is the i-th that joined.
+    int GetOperandCount() const { return static_cast<int>(operands_.Count()); }
+    CPixIterator& GetOperand(int i) const { return *operands_[i]; }
+    int GetSinglePassCount() const { return static_cast<int>(singlePass_.Count()); }
+    int GetMainGridCount() const { return static_cast<int>(mainGrid_.Count()); }
+    int GetSecondGridCount() const { return static_cast<int>(secondGrid_.Count()); }
 
- private:
-  // Grows by one entry per insertion, in steps of four pointers.
-  class List : public CArray<CPixIterator*, CObjectBlock> {
-   public:
-    List() : CArray<CPixIterator*, CObjectBlock>(0, 4 * sizeof(CPixIterator*)) {}
-  };
+private:
+    // Grows by one entry per insertion, in steps of four pointers.
+    class List : public CArray<CPixIterator*, CObjectBlock> {
+    public:
+        List() : CArray<CPixIterator*, CObjectBlock>(0, 4 * sizeof(CPixIterator*)) {}
+    };
 
-  static bool OpFunction(const CPixScanner& scanner, void* data);
-  // Steps each iterator of the list once in order; false at the first that fails.
-  static bool StepAll(List& list);
-  void ScanPieces(Callback callback, void* data);
+    static bool OpFunction(const CPixScanner& scanner, void* data);
+    // Steps each iterator of the list once in order; false at the first that fails.
+    static bool StepAll(List& list);
+    void ScanPieces(Callback callback, void* data);
 
-  List owned_;
-  List operands_;
-  List singlePass_;
-  List mainGrid_;
-  List secondGrid_;
-  List copies_;
+    List owned_;
+    List operands_;
+    List singlePass_;
+    List mainGrid_;
+    List secondGrid_;
+    List copies_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -8,39 +8,48 @@ namespace Kalvex {
 
 namespace {
 CVirtualAllocator* gAllocator = nullptr;
-}  // namespace
+} // namespace
 
 CVirtualAllocator::~CVirtualAllocator() = default;
 
-void CVirtualBlock::SetAllocator(CVirtualAllocator* allocator) {
-  if (allocator == gAllocator) return;
-  CVirtualAllocator* old = gAllocator;
-  gAllocator = nullptr;
-  delete old;
-  gAllocator = allocator;
+void CVirtualBlock::SetAllocator(CVirtualAllocator* allocator)
+{
+    if (allocator == gAllocator)
+        return;
+    CVirtualAllocator* old = gAllocator;
+    gAllocator = nullptr;
+    delete old;
+    gAllocator = allocator;
 }
 
-CVirtualAllocator* CVirtualBlock::GetAllocator() { return gAllocator; }
-
-CVirtualBlock::CVirtualBlock(unsigned char sizeClass) : sizeClass_(sizeClass) {
-  const std::uint32_t bytes = GetBytes();
-  if (gAllocator) {
-    data_ = static_cast<unsigned char*>(gAllocator->AllocateBlock(bytes));
-    ownMemory_ = false;
-  } else {
-    data_ = static_cast<unsigned char*>(std::malloc(bytes));
-    ownMemory_ = true;
-  }
-  if (!data_) throw CSystemError(-108);
+CVirtualAllocator* CVirtualBlock::GetAllocator()
+{
+    return gAllocator;
 }
 
-CVirtualBlock::~CVirtualBlock() {
-  if (!data_) return;
-  if (ownMemory_) {
-    std::free(data_);
-  } else if (gAllocator) {
-    gAllocator->FreeBlock(data_);
-  }
+CVirtualBlock::CVirtualBlock(unsigned char sizeClass) : sizeClass_(sizeClass)
+{
+    const std::uint32_t bytes = GetBytes();
+    if (gAllocator) {
+        data_ = static_cast<unsigned char*>(gAllocator->AllocateBlock(bytes));
+        ownMemory_ = false;
+    } else {
+        data_ = static_cast<unsigned char*>(std::malloc(bytes));
+        ownMemory_ = true;
+    }
+    if (!data_)
+        throw CSystemError(-108);
 }
 
-}  // namespace Kalvex
+CVirtualBlock::~CVirtualBlock()
+{
+    if (!data_)
+        return;
+    if (ownMemory_) {
+        std::free(data_);
+    } else if (gAllocator) {
+        gAllocator->FreeBlock(data_);
+    }
+}
+
+} // namespace Kalvex

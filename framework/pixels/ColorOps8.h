@@ -47,4 +47,4 @@ void CompositeSolids3_8(CPixels& dst, const CPixels& mask, const unsigned char* 
 void CompositeSolids4_8(CPixels& dst, const CPixels& mask, const unsigned char* c1, const unsigned char* c2,
                         const unsigned char* table);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -40,4 +40,4 @@ void FillPlanes(CPixmap& pixmap, const void* values, int firstPlane, int planes)
 void InvertPixels(CPixmap& pixmap, const CRectL& rect, int firstPlane, int planes);
 void InvertPixels(CPixmap& pixmap);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -19,12 +19,12 @@ class CMemoryPixmap;
 class CPixmap;
 class CPixScanner;
 
-void MakeRGBDisplayPix_RGB(CPixels& destination, const CPixels& source);     // 0, R, G, B
-void MakeRGBDisplayPix_Gray(CPixels& destination, const CPixels& source);    // 0, g, g, g
-void MakeARGBDisplayPix_ARGB(CPixels& destination, const CPixels& source);   // A, R, G, B
-void MakeARGBDisplayPix_RGB(CPixels& destination, const CPixels& source);    // 255, R, G, B
-void MakeARGBDisplayPix_AGray(CPixels& destination, const CPixels& source);  // A, g, g, g
-void MakeARGBDisplayPix_Gray(CPixels& destination, const CPixels& source);   // 255, g, g, g
+void MakeRGBDisplayPix_RGB(CPixels& destination, const CPixels& source); // 0, R, G, B
+void MakeRGBDisplayPix_Gray(CPixels& destination, const CPixels& source); // 0, g, g, g
+void MakeARGBDisplayPix_ARGB(CPixels& destination, const CPixels& source); // A, R, G, B
+void MakeARGBDisplayPix_RGB(CPixels& destination, const CPixels& source); // 255, R, G, B
+void MakeARGBDisplayPix_AGray(CPixels& destination, const CPixels& source); // A, g, g, g
+void MakeARGBDisplayPix_Gray(CPixels& destination, const CPixels& source); // 255, g, g, g
 // Reverses the bytes of each pixel in place.
 void SwapRGBDisplayPix(CPixels& pixels);
 
@@ -61,14 +61,14 @@ void PrepareDisplayGrayAlpha(const CMemoryPixmap& source, CDisplayPixmap& destin
 void PrepareDisplayGrayAlpha(const CMemoryPixmap& source, CDisplayPixmap& color, CDisplayPixmap& mask,
                              const CRectL& sourceRect, const CRectL& destinationRect);
 // 255, g, g, g.
-void PrepareDisplayGrayToRGBNoAlpha(const CMemoryPixmap& source, CDisplayPixmap& destination,
-                                    const CRectL& sourceRect, const CRectL& destinationRect);
+void PrepareDisplayGrayToRGBNoAlpha(const CMemoryPixmap& source, CDisplayPixmap& destination, const CRectL& sourceRect,
+                                    const CRectL& destinationRect);
 // Bytes 1..3 = R, G, B; byte 0 kept.
 void PrepareDisplayRGB(const CMemoryPixmap& source, CDisplayPixmap& destination, const CRectL& sourceRect,
                        const CRectL& destinationRect);
 // A, R, G, B.
-void PrepareDisplayRGBAlphaNoBlend(const CMemoryPixmap& source, CDisplayPixmap& destination,
-                                   const CRectL& sourceRect, const CRectL& destinationRect);
+void PrepareDisplayRGBAlphaNoBlend(const CMemoryPixmap& source, CDisplayPixmap& destination, const CRectL& sourceRect,
+                                   const CRectL& destinationRect);
 // A, then R, G, B premultiplied by A through the blend table.
 void PrepareDisplayRGBAlpha(const CMemoryPixmap& source, CDisplayPixmap& destination, const CRectL& sourceRect,
                             const CRectL& destinationRect);
@@ -80,4 +80,4 @@ void PrepareDisplayRGBAlpha(const CMemoryPixmap& source, CDisplayPixmap& color, 
 void MatDisplayRGBAlpha(const CMemoryPixmap& source, CDisplayPixmap& destination, const CRectL& sourceRect,
                         const CRectL& destinationRect);
 
-}  // namespace Kalvex
+} // namespace Kalvex

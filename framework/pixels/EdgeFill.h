@@ -9,11 +9,11 @@
 namespace Kalvex {
 
 enum EEdgeFill : int {
-  kEdgeFillNone = 0,
-  kEdgeFillConstant = 1,
-  kEdgeFillRepeat = 2,
-  // Gives the samples of kEdgeFillRepeat.
-  kEdgeFillMirror = 3,
+    kEdgeFillNone = 0,
+    kEdgeFillConstant = 1,
+    kEdgeFillRepeat = 2,
+    // Gives the samples of kEdgeFillRepeat.
+    kEdgeFillMirror = 3,
 };
 
 void EdgeFill_8(CPixels& pixels, const CRectL& window, const CRectL& valid, const unsigned char* values);
@@ -26,4 +26,4 @@ void EdgeMirror_8(CPixels& pixels, const CRectL& window, const CRectL& valid);
 void EdgeMirror_16(CPixels& pixels, const CRectL& window, const CRectL& valid);
 void EdgeMirror_32(CPixels& pixels, const CRectL& window, const CRectL& valid);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -17,4 +17,4 @@ void BlackMat_MX8_Gray8_X8(CPixels& dst, const CPixels& gray, const CPixels& alp
 // Plane 0 premultiplied by plane 1 in place.
 void BlackMat_MX8(CPixels& pixels, const unsigned char* table);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -11,14 +11,14 @@ namespace Kalvex {
 // The side of a relief: its three neighbours are added, the opposite three
 // subtracted. Other values act as kDirection_UpLeft.
 enum EDirection : unsigned int {
-  kDirection_Right = 0,
-  kDirection_Down = 1,
-  kDirection_Left = 2,
-  kDirection_Up = 3,
-  kDirection_DownRight = 4,
-  kDirection_DownLeft = 5,
-  kDirection_UpLeft = 6,
-  kDirection_UpRight = 7,
+    kDirection_Right = 0,
+    kDirection_Down = 1,
+    kDirection_Left = 2,
+    kDirection_Up = 3,
+    kDirection_DownRight = 4,
+    kDirection_DownLeft = 5,
+    kDirection_UpLeft = 6,
+    kDirection_UpRight = 7,
 };
 
 // pin(C + g[4C] - g[N + S + W + E]); gain has at least 1021 entries.
@@ -36,4 +36,4 @@ void TexturizeSolid1_8(CPixels& dst, const CPixels& texture, const unsigned char
 void TexturizeSolid3_8(CPixels& dst, const CPixels& texture, const unsigned char* solid, const int* gain,
                        EDirection direction);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -35,4 +35,4 @@ void AddSolidNoiseSeed3_8(CPixels& pixels, const unsigned char* colour, int dens
 void AddSolidNoiseSeed3_8(CPixels& dst, const CPixels& src, const unsigned char* colour, int density,
                           unsigned int& seed);
 
-}  // namespace Kalvex
+} // namespace Kalvex

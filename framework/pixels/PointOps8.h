@@ -36,4 +36,4 @@ void Replicate2_8(CPixels& dst, const CPixels& src);
 void Replicate3_8(CPixels& dst, const CPixels& src);
 void Replicate4_8(CPixels& dst, const CPixels& src);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -9,10 +9,10 @@
 namespace Kalvex {
 
 struct FScaleHint {
-  float w0;        // weight of source sample i0
-  float w1;        // weight of source sample i1 (unused when i1 == i0)
-  std::int32_t i0;
-  std::int32_t i1;
+    float w0; // weight of source sample i0
+    float w1; // weight of source sample i1 (unused when i1 == i0)
+    std::int32_t i0;
+    std::int32_t i1;
 };
 
 using FScaleHintArray = CArray<FScaleHint, CMemoryBlock>;
@@ -25,4 +25,4 @@ float FCalcAveScaleHints(FScaleHintArray& hints, int count, int size, int offset
 // whose first and last fall on the first and last source samples.
 void FCalcIntScaleHints(FScaleHintArray& hints, int count, int size, int offset);
 
-}  // namespace Kalvex
+} // namespace Kalvex

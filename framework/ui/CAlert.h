@@ -6,17 +6,17 @@
 namespace Kalvex {
 
 class CAlert : public CWindow {
- public:
-  CAlert(CExecutable* owner, CExpressView& layout);
-  CAlert(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
-  static CWindowBuilder<CAlert>* GetBuilder();
+public:
+    CAlert(CExecutable* owner, CExpressView& layout);
+    CAlert(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
+    static CWindowBuilder<CAlert>* GetBuilder();
 };
 
 template <>
 class CWindowBuilder<CAlert> : public CWindowBuilder<CWindow> {
- public:
-  using CWindowBuilder<CWindow>::CWindowBuilder;
-  CWindow* Build(CExecutable* owner, CExpressView& ev) override;
+public:
+    using CWindowBuilder<CWindow>::CWindowBuilder;
+    CWindow* Build(CExecutable* owner, CExpressView& ev) override;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

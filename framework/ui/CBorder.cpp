@@ -4,4 +4,4 @@ namespace Kalvex {
 
 CBorder::~CBorder() = default;
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -11,22 +11,22 @@ class CPane;
 class CViewState;
 
 class CBorder {
- public:
-  CBorder() = default;
-  virtual ~CBorder();
-  CBorder(const CBorder&) = delete;
-  CBorder& operator=(const CBorder&) = delete;
+public:
+    CBorder() = default;
+    virtual ~CBorder();
+    CBorder(const CBorder&) = delete;
+    CBorder& operator=(const CBorder&) = delete;
 
-  virtual void GetBorderRegion(CRegion& r, const CRectL& view) const = 0;
-  virtual void GetViewRegion(CRegion& r, const CRectL& view) const = 0;
-  virtual void GetFrameRegion(CRegion& r, const CRectL& view) const = 0;
-  virtual void Draw(const CViewState& s, const CRectL& view) = 0;
+    virtual void GetBorderRegion(CRegion& r, const CRectL& view) const = 0;
+    virtual void GetViewRegion(CRegion& r, const CRectL& view) const = 0;
+    virtual void GetFrameRegion(CRegion& r, const CRectL& view) const = 0;
+    virtual void Draw(const CViewState& s, const CRectL& view) = 0;
 
-  CPane* GetOwner() const { return owner_; }
-  void SetOwner(CPane* owner) { owner_ = owner; }
+    CPane* GetOwner() const { return owner_; }
+    void SetOwner(CPane* owner) { owner_ = owner; }
 
- private:
-  CPane* owner_ = nullptr;
+private:
+    CPane* owner_ = nullptr;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -22,85 +22,85 @@ class Window;
 namespace Kalvex {
 
 class CDesktop : public CMenuBarDesktop {
- public:
-  CDesktop();
-  ~CDesktop() override;
-  CDesktop(const CDesktop&) = delete;
-  CDesktop& operator=(const CDesktop&) = delete;
+public:
+    CDesktop();
+    ~CDesktop() override;
+    CDesktop(const CDesktop&) = delete;
+    CDesktop& operator=(const CDesktop&) = delete;
 
-  // The instance; with create, made (and its monitors listed) when there is none.
-  static CDesktop* Get(bool create);
+    // The instance; with create, made (and its monitors listed) when there is none.
+    static CDesktop* Get(bool create);
 
-  virtual void UpdateMonitors();
-  virtual void GetMonitorsBounds(CRectL& r) const;
-  virtual void GetMonitorsRegion(CRegion& r) const;
-  virtual void GetWorkBounds(CRectL& r) const;
-  virtual void GetWorkRegion(CRegion& r) const;
-  virtual void GetDeskBounds(CRectL& r) const;
-  virtual void GetDeskRegion(CRegion&) const {}
-  virtual unsigned int MonitorCount() const { return unsigned(monitors_.size()); }
-  // Throws std::out_of_range for an index at or past the count.
-  virtual CMonitor* GetMonitor(unsigned int index) const;
-  virtual CMonitor* GetMainMonitor() const;
-  virtual CMonitor* FindMonitor(EMonitor which) const;
-  virtual unsigned int CountIntersectingMonitors(const CRectL& r) const;
-  virtual CMonitor* GetMaximumIntersectingMonitor(const CRectL& r) const;
-  virtual CMonitor* GetMaximumIntersectingMonitor(const CPointL& topLeft, const CPointL& size) const;
-  virtual CMonitor* GetMaximumIntersectingMonitorForDeviceRect(const CRectL& r) const;
-  virtual CMonitor* GetMaximumIntersectingMonitorForGlobalRect(const CRectL& r) const;
-  virtual CMonitor* GetLargestIntersectingMonitorForDeviceRect(const CRectL& r) const;
-  virtual CMonitor* GetDeepestIntersectingMonitorForDeviceRect(const CRectL& r) const;
-  virtual CMonitor* GetMonitorForPoint(const CPointL& p) const;
-  virtual CMonitor* FindNearestDisplay(const std::vector<CMonitor*>& list, const CPointL& p) const;
-  virtual bool ScaleFactorForGlobalBounds(const CRectL& r, double, double& scale) const;
-  virtual double ScaleFactorForGlobalPoint(const CPointL& p) const;
-  virtual void UpdateMenuBar(bool keysOnly, bool menusOnly);
-  virtual void InstallMenuBar(CMenuBar* bar);
-  void RemoveMenuBar() override;
-  void RedrawMenuBar(bool all) override;
-  virtual void BeginModalState() {}
-  virtual void EndModalState() {}
-  virtual void BeginDormantState() { EnterModalState(); }
-  virtual void EndDormantState() { LeaveModalState(); }
-  virtual void ActivateFullScreen(bool on);
-  virtual void BeginFullScreenState();
-  virtual void EndFullScreenState();
+    virtual void UpdateMonitors();
+    virtual void GetMonitorsBounds(CRectL& r) const;
+    virtual void GetMonitorsRegion(CRegion& r) const;
+    virtual void GetWorkBounds(CRectL& r) const;
+    virtual void GetWorkRegion(CRegion& r) const;
+    virtual void GetDeskBounds(CRectL& r) const;
+    virtual void GetDeskRegion(CRegion&) const {}
+    virtual unsigned int MonitorCount() const { return unsigned(monitors_.size()); }
+    // Throws std::out_of_range for an index at or past the count.
+    virtual CMonitor* GetMonitor(unsigned int index) const;
+    virtual CMonitor* GetMainMonitor() const;
+    virtual CMonitor* FindMonitor(EMonitor which) const;
+    virtual unsigned int CountIntersectingMonitors(const CRectL& r) const;
+    virtual CMonitor* GetMaximumIntersectingMonitor(const CRectL& r) const;
+    virtual CMonitor* GetMaximumIntersectingMonitor(const CPointL& topLeft, const CPointL& size) const;
+    virtual CMonitor* GetMaximumIntersectingMonitorForDeviceRect(const CRectL& r) const;
+    virtual CMonitor* GetMaximumIntersectingMonitorForGlobalRect(const CRectL& r) const;
+    virtual CMonitor* GetLargestIntersectingMonitorForDeviceRect(const CRectL& r) const;
+    virtual CMonitor* GetDeepestIntersectingMonitorForDeviceRect(const CRectL& r) const;
+    virtual CMonitor* GetMonitorForPoint(const CPointL& p) const;
+    virtual CMonitor* FindNearestDisplay(const std::vector<CMonitor*>& list, const CPointL& p) const;
+    virtual bool ScaleFactorForGlobalBounds(const CRectL& r, double, double& scale) const;
+    virtual double ScaleFactorForGlobalPoint(const CPointL& p) const;
+    virtual void UpdateMenuBar(bool keysOnly, bool menusOnly);
+    virtual void InstallMenuBar(CMenuBar* bar);
+    void RemoveMenuBar() override;
+    void RedrawMenuBar(bool all) override;
+    virtual void BeginModalState() {}
+    virtual void EndModalState() {}
+    virtual void BeginDormantState() { EnterModalState(); }
+    virtual void EndDormantState() { LeaveModalState(); }
+    virtual void ActivateFullScreen(bool on);
+    virtual void BeginFullScreenState();
+    virtual void EndFullScreenState();
 
-  bool InModalState() const { return modal_ != 0; }
-  bool InDormantState() const { return dormant_ != 0; }
-  bool InFullScreenState() const { return fullScreen_ != 0; }
-  unsigned int ModalCount() const { return modal_; }
-  void EnterModalState();
-  void LeaveModalState();
-  void EnterDormantState();
-  void LeaveDormantState();
-  void EnterFullScreenState(bool suppress);
-  void LeaveFullScreenState();
-  void ToggleFullScreen(bool suppress);
-  void EnableFullScreen(bool enable);
-  bool IsFullScreenActive() const { return fullScreenActive_; }
-  void CreateMonitors();
-  int GetMainMenuBarHeight() const;
-  CMenuBar* GetMenuBar() const { return menuBar_; }
+    bool InModalState() const { return modal_ != 0; }
+    bool InDormantState() const { return dormant_ != 0; }
+    bool InFullScreenState() const { return fullScreen_ != 0; }
+    unsigned int ModalCount() const { return modal_; }
+    void EnterModalState();
+    void LeaveModalState();
+    void EnterDormantState();
+    void LeaveDormantState();
+    void EnterFullScreenState(bool suppress);
+    void LeaveFullScreenState();
+    void ToggleFullScreen(bool suppress);
+    void EnableFullScreen(bool enable);
+    bool IsFullScreenActive() const { return fullScreenActive_; }
+    void CreateMonitors();
+    int GetMainMenuBarHeight() const;
+    CMenuBar* GetMenuBar() const { return menuBar_; }
 
-  // The native window of the topmost window that does not float, which the second
-  // modal level raises; unset, none is raised.
-  static std::function<Native::Window*()>& TopNonFloaterHook();
+    // The native window of the topmost window that does not float, which the second
+    // modal level raises; unset, none is raised.
+    static std::function<Native::Window*()>& TopNonFloaterHook();
 
- private:
-  void DeleteMonitors();
-  CMonitor* Best(const CRectL& r, bool (*better)(const CMonitor&, const CRectL&, long long&)) const;
+private:
+    void DeleteMonitors();
+    CMonitor* Best(const CRectL& r, bool (*better)(const CMonitor&, const CRectL&, long long&)) const;
 
-  std::vector<CMonitor*> monitors_;
-  unsigned int modal_ = 0;
-  unsigned int dormant_ = 0;
-  unsigned int fullScreen_ = 0;
-  bool fullScreenEnabled_ = true;
-  bool fullScreenActive_ = false;
-  bool suppressOnHover_ = true;
-  CMenuBar* menuBar_ = nullptr;
-  Native::Window* raised_ = nullptr;
-  int raisedLevel_ = 0;
+    std::vector<CMonitor*> monitors_;
+    unsigned int modal_ = 0;
+    unsigned int dormant_ = 0;
+    unsigned int fullScreen_ = 0;
+    bool fullScreenEnabled_ = true;
+    bool fullScreenActive_ = false;
+    bool suppressOnHover_ = true;
+    CMenuBar* menuBar_ = nullptr;
+    Native::Window* raised_ = nullptr;
+    int raisedLevel_ = 0;
 };
 
 // Screen coordinates: H is the height of the first screen's frame, 0 without one.
@@ -118,4 +118,4 @@ void InvalidateDisplayBoundsCache();
 // The first screen's visible frame in flipped coordinates.
 void GetMainWindowRectMinusDock(CRectL& r);
 
-}  // namespace Kalvex
+} // namespace Kalvex

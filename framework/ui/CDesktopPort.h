@@ -6,22 +6,22 @@
 namespace Kalvex {
 
 class CDesktopPort : public CScreenPort {
- public:
-  // Over the bounding rectangle of all monitors, after updating them.
-  CDesktopPort();
-  // Over the given global rectangle; the monitors are updated as well.
-  explicit CDesktopPort(const CRectL& bounds);
-  ~CDesktopPort() override = default;
+public:
+    // Over the bounding rectangle of all monitors, after updating them.
+    CDesktopPort();
+    // Over the given global rectangle; the monitors are updated as well.
+    explicit CDesktopPort(const CRectL& bounds);
+    ~CDesktopPort() override = default;
 
-  Native::GraphicsContext* GetOSPort() const override { return nullptr; }
-  Native::Window* GetOSWindow() const override { return nullptr; }
-  CPointL GetGlobalOrigin() const override { return CPointL(bounds_.left, bounds_.top); }
-  void GetPortBounds(CRectL& r) const override;
-  void GetDrawBounds(CRectL& r) const override;
-  const CRectL& GetDesktopBounds() const { return bounds_; }
+    Native::GraphicsContext* GetOSPort() const override { return nullptr; }
+    Native::Window* GetOSWindow() const override { return nullptr; }
+    CPointL GetGlobalOrigin() const override { return CPointL(bounds_.left, bounds_.top); }
+    void GetPortBounds(CRectL& r) const override;
+    void GetDrawBounds(CRectL& r) const override;
+    const CRectL& GetDesktopBounds() const { return bounds_; }
 
- private:
-  CRectL bounds_;
+private:
+    CRectL bounds_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -6,20 +6,20 @@
 namespace Kalvex {
 
 class CDialog : public CWindow {
- public:
-  CDialog(CExecutable* owner, CExpressView& layout);
-  CDialog(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
-  static CWindowBuilder<CDialog>* GetBuilder();
-  // The application menu stays usable over a dialog; the edit commands follow once
-  // the native file panel can be open over it.
-  bool HandleMenu(const CMenuMessage& message) override;
+public:
+    CDialog(CExecutable* owner, CExpressView& layout);
+    CDialog(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
+    static CWindowBuilder<CDialog>* GetBuilder();
+    // The application menu stays usable over a dialog; the edit commands follow once
+    // the native file panel can be open over it.
+    bool HandleMenu(const CMenuMessage& message) override;
 };
 
 template <>
 class CWindowBuilder<CDialog> : public CWindowBuilder<CWindow> {
- public:
-  using CWindowBuilder<CWindow>::CWindowBuilder;
-  CWindow* Build(CExecutable* owner, CExpressView& ev) override;
+public:
+    using CWindowBuilder<CWindow>::CWindowBuilder;
+    CWindow* Build(CExecutable* owner, CExpressView& ev) override;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -7,22 +7,22 @@
 namespace Kalvex {
 
 class CDocumentWindow : public CWindow {
- public:
-  CDocumentWindow(CExecutable* owner, CExpressView& layout);
-  CDocumentWindow(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id,
-                  bool autoOpen);
-  static CWindowBuilder<CDocumentWindow>* GetBuilder();
-  static int OwnerToStyle(CExecutable*) { return 1; }
+public:
+    CDocumentWindow(CExecutable* owner, CExpressView& layout);
+    CDocumentWindow(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id,
+                    bool autoOpen);
+    static CWindowBuilder<CDocumentWindow>* GetBuilder();
+    static int OwnerToStyle(CExecutable*) { return 1; }
 
-  bool HandleMenu(const CMenuMessage& message) override;
-  bool HandleCommand(const CCommandMessage& message) override;
+    bool HandleMenu(const CMenuMessage& message) override;
+    bool HandleCommand(const CCommandMessage& message) override;
 };
 
 template <>
 class CWindowBuilder<CDocumentWindow> : public CWindowBuilder<CWindow> {
- public:
-  using CWindowBuilder<CWindow>::CWindowBuilder;
-  CWindow* Build(CExecutable* owner, CExpressView& ev) override;
+public:
+    using CWindowBuilder<CWindow>::CWindowBuilder;
+    CWindow* Build(CExecutable* owner, CExpressView& ev) override;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -6,17 +6,17 @@
 namespace Kalvex {
 
 class CFloater : public CWindow {
- public:
-  CFloater(CExecutable* owner, CExpressView& layout);
-  CFloater(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id, bool autoOpen);
-  static CWindowBuilder<CFloater>* GetBuilder();
+public:
+    CFloater(CExecutable* owner, CExpressView& layout);
+    CFloater(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id, bool autoOpen);
+    static CWindowBuilder<CFloater>* GetBuilder();
 };
 
 template <>
 class CWindowBuilder<CFloater> : public CWindowBuilder<CWindow> {
- public:
-  using CWindowBuilder<CWindow>::CWindowBuilder;
-  CWindow* Build(CExecutable* owner, CExpressView& ev) override;
+public:
+    using CWindowBuilder<CWindow>::CWindowBuilder;
+    CWindow* Build(CExecutable* owner, CExpressView& ev) override;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -9,9 +9,11 @@ CGesture::CGesture() : state_(CMouse::Location(), CKeyboard::Modifiers(), CSyste
 
 int CSwipeGesture::ToDirection(float dx, float dy)
 {
-  if (dx < 0) return dy > 0 ? kLeftUp : dy < 0 ? kLeftDown : kLeft;
-  if (dx > 0) return dy > 0 ? kRightUp : dy < 0 ? kRightDown : kRight;
-  return dy > 0 ? kUp : kDown;
+    if (dx < 0)
+        return dy > 0 ? kLeftUp : dy < 0 ? kLeftDown : kLeft;
+    if (dx > 0)
+        return dy > 0 ? kRightUp : dy < 0 ? kRightDown : kRight;
+    return dy > 0 ? kUp : kDown;
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -9,18 +9,18 @@ namespace Kalvex {
 
 class CKeyStrTable : public CSymbolTable<unsigned int> {
 public:
-  CKeyStrTable();
-  // The table; made and registered as a service when there is none and create is set.
-  static CKeyStrTable* Get(bool create);
-  // The code of a lower-case name; 0 when the table lacks it.
-  unsigned int Lookup(const char* name) const;
+    CKeyStrTable();
+    // The table; made and registered as a service when there is none and create is set.
+    static CKeyStrTable* Get(bool create);
+    // The code of a lower-case name; 0 when the table lacks it.
+    unsigned int Lookup(const char* name) const;
 };
 
 class CModStrTable : public CSymbolTable<unsigned int> {
 public:
-  CModStrTable();
-  static CModStrTable* Get(bool create);
-  unsigned int Lookup(const char* name) const;
+    CModStrTable();
+    static CModStrTable* Get(bool create);
+    unsigned int Lookup(const char* name) const;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -9,13 +9,13 @@ namespace Kalvex {
 
 class CMouse {
 public:
-  static CPointD Location();
-  static void Location(CPointD& out);
-  // Waits at most timeout seconds for a mouse-up, move or drag; out is where the
-  // pointer is. True while a button is still held.
-  static bool TrackMouseLocation(double timeout, CPointD& out);
-  // Whether the left, right or middle button is down.
-  static bool ButtonDown();
+    static CPointD Location();
+    static void Location(CPointD& out);
+    // Waits at most timeout seconds for a mouse-up, move or drag; out is where the
+    // pointer is. True while a button is still held.
+    static bool TrackMouseLocation(double timeout, CPointD& out);
+    // Whether the left, right or middle button is down.
+    static bool ButtonDown();
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

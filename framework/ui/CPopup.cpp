@@ -10,7 +10,10 @@
 
 namespace Kalvex {
 
-CWindow* CWindowBuilder<CPopup>::Build(CExecutable* owner, CExpressView& ev) { return new CPopup(owner, ev); }
+CWindow* CWindowBuilder<CPopup>::Build(CExecutable* owner, CExpressView& ev)
+{
+    return new CPopup(owner, ev);
+}
 
 CPopup* CPopup::bottom_ = nullptr;
 CPopup* CPopup::top_ = nullptr;
@@ -20,228 +23,256 @@ CWindowBuilder<CPopup> gBuilder("CPopup");
 
 // The process closes every popup when it leaves the front.
 const bool gPopupHookInstalled = [] {
-  if (!CProcess::GetHooks().closeAllPopups) CProcess::GetHooks().closeAllPopups = [] { CPopup::CloseAllPopups(true); };
-  return true;
+    if (!CProcess::GetHooks().closeAllPopups)
+        CProcess::GetHooks().closeAllPopups = [] { CPopup::CloseAllPopups(true); };
+    return true;
 }();
 
 // How long an opening popup waits for the process to come to the front.
 constexpr double kFrontWait = 0.5;
 constexpr int kFrontPasses = 1000;
-}  // namespace
+} // namespace
 
-CWindowBuilder<CPopup>* CPopup::GetBuilder() { return &gBuilder; }
+CWindowBuilder<CPopup>* CPopup::GetBuilder()
+{
+    return &gBuilder;
+}
 
 CPopup::CPopup(CExecutable* owner, CExpressView& layout) : CWindow(owner, kWin_Popup, layout) {}
 
 CPopup::CPopup(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id)
     : CWindow(owner, kWin_Popup, features, state, id, false)
-{
-}
+{}
 
 CPopup::CPopup(CView& ownerView, CFlags<unsigned int> features, const CWindowState& state, CObjID id)
     : CWindow(ownerView.GetExecutable(), kWin_Popup, features, state, id, false), ownerView_(&ownerView)
 {
-  SetSupervisor(&ownerView);
+    SetSupervisor(&ownerView);
 }
 
 CPopup::~CPopup()
 {
-  // A popup deleted while open must not stay on the stack.
-  Unlink();
+    // A popup deleted while open must not stay on the stack.
+    Unlink();
 }
 
 void CPopup::Push()
 {
-  below_ = top_;
-  above_ = nullptr;
-  if (top_)
-    top_->above_ = this;
-  else
-    bottom_ = this;
-  top_ = this;
+    below_ = top_;
+    above_ = nullptr;
+    if (top_)
+        top_->above_ = this;
+    else
+        bottom_ = this;
+    top_ = this;
 }
 
 void CPopup::Unlink()
 {
-  const bool linked = below_ || above_ || top_ == this;
-  if (!linked) return;
-  if (below_) below_->above_ = above_;
-  if (above_) above_->below_ = below_;
-  if (bottom_ == this) bottom_ = above_;
-  if (top_ == this) top_ = below_;
-  below_ = above_ = nullptr;
+    const bool linked = below_ || above_ || top_ == this;
+    if (!linked)
+        return;
+    if (below_)
+        below_->above_ = above_;
+    if (above_)
+        above_->below_ = below_;
+    if (bottom_ == this)
+        bottom_ = above_;
+    if (top_ == this)
+        top_ = below_;
+    below_ = above_ = nullptr;
 }
 
 void CPopup::Popup(const CPointL& anchor, double fH, double fV, const std::function<double(double)>& round)
 {
-  if (IsOpen()) return;
-  const CPointL size = PopupSize();
-  const int left = anchor.h - int(round(size.h * fH));
-  const int top = anchor.v - int(round(size.v * fV));
-  CProcess* process = CProcess::Get();
-  if (process && !process->IsFrontProcess()) {
-    process->MakeFrontProcess(false);
-    // Passes that do not wait, until the process is front or the wait is over: a
-    // nested run would only end when its executable closes.
-    // The pass count bounds the wait where the clock stands still.
-    Native::RunLoop& loop = Native::RunLoop::Main();
-    const double until = loop.Now() + kFrontWait;
-    for (int pass = 0; pass < kFrontPasses && !process->IsFrontProcess() && loop.Now() < until; ++pass)
-      loop.RunOnce(Native::kDefaultRunLoopMode, loop.Now());
-  }
-  SetWindowState(CWindowState(kWinState_Normal, CRectL(left, top, left + size.h, top + size.v)));
-  Open();
-  UpdateAll(true);
+    if (IsOpen())
+        return;
+    const CPointL size = PopupSize();
+    const int left = anchor.h - int(round(size.h * fH));
+    const int top = anchor.v - int(round(size.v * fV));
+    CProcess* process = CProcess::Get();
+    if (process && !process->IsFrontProcess()) {
+        process->MakeFrontProcess(false);
+        // Passes that do not wait, until the process is front or the wait is over: a
+        // nested run would only end when its executable closes.
+        // The pass count bounds the wait where the clock stands still.
+        Native::RunLoop& loop = Native::RunLoop::Main();
+        const double until = loop.Now() + kFrontWait;
+        for (int pass = 0; pass < kFrontPasses && !process->IsFrontProcess() && loop.Now() < until; ++pass)
+            loop.RunOnce(Native::kDefaultRunLoopMode, loop.Now());
+    }
+    SetWindowState(CWindowState(kWinState_Normal, CRectL(left, top, left + size.h, top + size.v)));
+    Open();
+    UpdateAll(true);
 }
 
 void CPopup::OpenDisplay()
 {
-  ConfirmOnScreen(false);
-  CWindow::OpenDisplay();
+    ConfirmOnScreen(false);
+    CWindow::OpenDisplay();
 }
 
 void CPopup::DoOpen()
 {
-  CWindow::DoOpen();
-  if (top_ != this && !below_ && !above_) Push();
+    CWindow::DoOpen();
+    if (top_ != this && !below_ && !above_)
+        Push();
 }
 
 void CPopup::DoClose()
 {
-  Unlink();
-  CWindow::DoClose();
-  SendCommand(CCommandMessage(this, kMsg_PopupClosed));
+    Unlink();
+    CWindow::DoClose();
+    SendCommand(CCommandMessage(this, kMsg_PopupClosed));
 }
 
 bool CPopup::HandleKeyboard(const CKeyboardMessage& message)
 {
-  if (IsVisible() && IsActive() && IsAble() && (message.IsOK() || message.IsCancel())) {
-    SetClosing(true);
-    return true;
-  }
-  return CWindow::HandleKeyboard(message);
+    if (IsVisible() && IsActive() && IsAble() && (message.IsOK() || message.IsCancel())) {
+        SetClosing(true);
+        return true;
+    }
+    return CWindow::HandleKeyboard(message);
 }
 
 int CPopup::OpenPopupCount()
 {
-  int count = 0;
-  for (CPopup* p = bottom_; p; p = p->above_) ++count;
-  return count;
+    int count = 0;
+    for (CPopup* p = bottom_; p; p = p->above_)
+        ++count;
+    return count;
 }
 
 bool CPopup::IsPopupOwner(const CView* view)
 {
-  if (!view) return false;
-  for (CPopup* p = bottom_; p; p = p->above_)
-    if (p->ownerView_ == view) return true;
-  return false;
+    if (!view)
+        return false;
+    for (CPopup* p = bottom_; p; p = p->above_)
+        if (p->ownerView_ == view)
+            return true;
+    return false;
 }
 
 bool CPopup::ShowAllPopups()
 {
-  bool any = false;
-  for (CPopup* p = bottom_; p; p = p->above_)
-    if (!p->IsVisible()) {
-      p->Show();
-      any = true;
-    }
-  return any;
+    bool any = false;
+    for (CPopup* p = bottom_; p; p = p->above_)
+        if (!p->IsVisible()) {
+            p->Show();
+            any = true;
+        }
+    return any;
 }
 
 bool CPopup::HideAllPopups()
 {
-  bool any = false;
-  for (CPopup* p = top_; p; p = p->below_)
-    if (p->IsVisible()) {
-      p->Hide();
-      any = true;
-    }
-  return any;
+    bool any = false;
+    for (CPopup* p = top_; p; p = p->below_)
+        if (p->IsVisible()) {
+            p->Hide();
+            any = true;
+        }
+    return any;
 }
 
 bool CPopup::SetAllPopupsClosing()
 {
-  if (!top_) return false;
-  for (CPopup* p = top_; p; p = p->below_) p->SetClosing(true);
-  return true;
+    if (!top_)
+        return false;
+    for (CPopup* p = top_; p; p = p->below_)
+        p->SetClosing(true);
+    return true;
 }
 
 bool CPopup::CloseAllPopups(bool redraw)
 {
-  if (!top_) return false;
-  while (top_) top_->Close();
-  if (redraw) CWindow::UpdateAllWindows();
-  return true;
+    if (!top_)
+        return false;
+    while (top_)
+        top_->Close();
+    if (redraw)
+        CWindow::UpdateAllWindows();
+    return true;
 }
 
 bool CPopup::CloseAllHiddenPopups(bool redraw)
 {
-  bool any = false;
-  for (CPopup* p = top_; p;) {
-    CPopup* below = p->below_;
-    if (!p->IsVisible()) {
-      p->Close();
-      any = true;
+    bool any = false;
+    for (CPopup* p = top_; p;) {
+        CPopup* below = p->below_;
+        if (!p->IsVisible()) {
+            p->Close();
+            any = true;
+        }
+        p = below;
     }
-    p = below;
-  }
-  if (any && redraw) CWindow::UpdateAllWindows();
-  return any;
+    if (any && redraw)
+        CWindow::UpdateAllWindows();
+    return any;
 }
 
 bool CPopup::ClosePopupsAbove(CPopup* popup, bool redraw)
 {
-  bool any = false;
-  while (top_ && top_ != popup) {
-    top_->Close();
-    any = true;
-  }
-  if (any && redraw) CWindow::UpdateAllWindows();
-  return any;
+    bool any = false;
+    while (top_ && top_ != popup) {
+        top_->Close();
+        any = true;
+    }
+    if (any && redraw)
+        CWindow::UpdateAllWindows();
+    return any;
 }
 
 bool CPopup::ClosePopupsTo(CPopup* popup, bool redraw)
 {
-  if (!top_) return false;
-  bool inStack = false;
-  for (CPopup* p = top_; p; p = p->below_) inStack = inStack || p == popup;
-  while (top_) {
-    CPopup* closing = top_;
-    closing->Close();
-    if (inStack && closing == popup) break;
-  }
-  if (redraw) CWindow::UpdateAllWindows();
-  return true;
+    if (!top_)
+        return false;
+    bool inStack = false;
+    for (CPopup* p = top_; p; p = p->below_)
+        inStack = inStack || p == popup;
+    while (top_) {
+        CPopup* closing = top_;
+        closing->Close();
+        if (inStack && closing == popup)
+            break;
+    }
+    if (redraw)
+        CWindow::UpdateAllWindows();
+    return true;
 }
 
 CPopup* CPopup::PopupFromPoint(const CPointL& global)
 {
-  if (!top_) return nullptr;
-  return dynamic_cast<CPopup*>(CWindow::WindowFromPoint(CPointD(global.h, global.v)));
+    if (!top_)
+        return nullptr;
+    return dynamic_cast<CPopup*>(CWindow::WindowFromPoint(CPointD(global.h, global.v)));
 }
 
 bool CPopup::PassWindowClick(CWindow* window, const CPointL& global)
 {
-  if (!top_ || window == top_) return true;
-  if (!top_->AllowClicksBehind()) {
-    top_->Close();
-    return false;
-  }
-  if (!window) {
-    CloseAllPopups(true);
+    if (!top_ || window == top_)
+        return true;
+    if (!top_->AllowClicksBehind()) {
+        top_->Close();
+        return false;
+    }
+    if (!window) {
+        CloseAllPopups(true);
+        return true;
+    }
+    CPointD local(global.h, global.v);
+    window->GlobalToLocal(local);
+    if (IsPopupOwner(window->FindViewByLocation(local)))
+        return true;
+    auto* popup = dynamic_cast<CPopup*>(window);
+    bool any = false;
+    while (top_ && top_ != popup) {
+        top_->Close();
+        any = true;
+    }
+    if (any)
+        CWindow::UpdateAllWindows();
     return true;
-  }
-  CPointD local(global.h, global.v);
-  window->GlobalToLocal(local);
-  if (IsPopupOwner(window->FindViewByLocation(local))) return true;
-  auto* popup = dynamic_cast<CPopup*>(window);
-  bool any = false;
-  while (top_ && top_ != popup) {
-    top_->Close();
-    any = true;
-  }
-  if (any) CWindow::UpdateAllWindows();
-  return true;
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -10,61 +10,61 @@
 namespace Kalvex {
 
 class CPopup : public CWindow {
- public:
-  CPopup(CExecutable* owner, CExpressView& layout);
-  CPopup(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
-  // Made for a view: owned by the view's executable, its messages go up through the view.
-  CPopup(CView& ownerView, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
-  ~CPopup() override;
-  static CWindowBuilder<CPopup>* GetBuilder();
+public:
+    CPopup(CExecutable* owner, CExpressView& layout);
+    CPopup(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
+    // Made for a view: owned by the view's executable, its messages go up through the view.
+    CPopup(CView& ownerView, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
+    ~CPopup() override;
+    static CWindowBuilder<CPopup>* GetBuilder();
 
-  CView* GetOwnerView() const { return ownerView_; }
-  CPopup* GetPopupBelow() const { return below_; }
-  CPopup* GetPopupAbove() const { return above_; }
+    CView* GetOwnerView() const { return ownerView_; }
+    CPopup* GetPopupBelow() const { return below_; }
+    CPopup* GetPopupAbove() const { return above_; }
 
-  virtual bool AllowClicksBehind() const { return true; }
-  virtual CView* PopupView() const { return const_cast<CPopup*>(this); }
-  virtual CPointL PopupSize() const { return CPointL(100, 100); }
-  // Opens the popup with the point fH, fV of its size (rounded by round) at anchor.
-  virtual void Popup(const CPointL& anchor, double fH, double fV, const std::function<double(double)>& round);
+    virtual bool AllowClicksBehind() const { return true; }
+    virtual CView* PopupView() const { return const_cast<CPopup*>(this); }
+    virtual CPointL PopupSize() const { return CPointL(100, 100); }
+    // Opens the popup with the point fH, fV of its size (rounded by round) at anchor.
+    virtual void Popup(const CPointL& anchor, double fH, double fV, const std::function<double(double)>& round);
 
-  void OpenDisplay() override;
-  void DoOpen() override;
-  void DoClose() override;
-  bool HandleKeyboard(const CKeyboardMessage& message) override;
+    void OpenDisplay() override;
+    void DoOpen() override;
+    void DoClose() override;
+    bool HandleKeyboard(const CKeyboardMessage& message) override;
 
-  // The stack.
-  static bool PopupsAreOpen() { return top_ != nullptr; }
-  static int OpenPopupCount();
-  static CPopup* TopmostPopup() { return top_; }
-  static bool IsPopupOwner(const CView* view);
-  static bool ShowAllPopups();
-  static bool HideAllPopups();
-  static bool SetAllPopupsClosing();
-  static bool CloseAllPopups(bool redraw);
-  static bool CloseAllHiddenPopups(bool redraw);
-  static bool ClosePopupsAbove(CPopup* popup, bool redraw);
-  static bool ClosePopupsTo(CPopup* popup, bool redraw);
-  static CPopup* PopupFromPoint(const CPointL& global);
-  // Whether a click in window at the global point goes on; closes what it must.
-  static bool PassWindowClick(CWindow* window, const CPointL& global);
+    // The stack.
+    static bool PopupsAreOpen() { return top_ != nullptr; }
+    static int OpenPopupCount();
+    static CPopup* TopmostPopup() { return top_; }
+    static bool IsPopupOwner(const CView* view);
+    static bool ShowAllPopups();
+    static bool HideAllPopups();
+    static bool SetAllPopupsClosing();
+    static bool CloseAllPopups(bool redraw);
+    static bool CloseAllHiddenPopups(bool redraw);
+    static bool ClosePopupsAbove(CPopup* popup, bool redraw);
+    static bool ClosePopupsTo(CPopup* popup, bool redraw);
+    static CPopup* PopupFromPoint(const CPointL& global);
+    // Whether a click in window at the global point goes on; closes what it must.
+    static bool PassWindowClick(CWindow* window, const CPointL& global);
 
- private:
-  void Push();
-  void Unlink();
+private:
+    void Push();
+    void Unlink();
 
-  CPopup* below_ = nullptr;
-  CPopup* above_ = nullptr;
-  CView* ownerView_ = nullptr;
-  static CPopup* bottom_;
-  static CPopup* top_;
+    CPopup* below_ = nullptr;
+    CPopup* above_ = nullptr;
+    CView* ownerView_ = nullptr;
+    static CPopup* bottom_;
+    static CPopup* top_;
 };
 
 template <>
 class CWindowBuilder<CPopup> : public CWindowBuilder<CWindow> {
- public:
-  using CWindowBuilder<CWindow>::CWindowBuilder;
-  CWindow* Build(CExecutable* owner, CExpressView& ev) override;
+public:
+    using CWindowBuilder<CWindow>::CWindowBuilder;
+    CWindow* Build(CExecutable* owner, CExpressView& ev) override;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

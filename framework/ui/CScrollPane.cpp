@@ -13,106 +13,130 @@ namespace {
 
 CPaneBuilder<CScrollPane> gScrollPaneBuilder("CScrollPane");
 
-}  // namespace
+} // namespace
 
-CPaneBuilder<CScrollPane>* CScrollPane::GetBuilder() { return &gScrollPaneBuilder; }
+CPaneBuilder<CScrollPane>* CScrollPane::GetBuilder()
+{
+    return &gScrollPaneBuilder;
+}
 
-CView* CPaneBuilder<CScrollPane>::Build(CView& parent, CExpressView& ev) { return new CScrollPane(parent, ev); }
+CView* CPaneBuilder<CScrollPane>::Build(CView& parent, CExpressView& ev)
+{
+    return new CScrollPane(parent, ev);
+}
 
 CScrollPane::CScrollPane(CView& parent, CExpressView& layout) : CPane(parent, layout) {}
 
 CScrollPane::CScrollPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
                          CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id)
     : CPane(parent, layout, frame, options, binding, boundsWidth, boundsHeight, id)
-{
-}
+{}
 
-CScrollPane::CScrollPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options,
-                         CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id)
+CScrollPane::CScrollPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
+                         int boundsWidth, int boundsHeight, CObjID id)
     : CPane(parent, frame, options, binding, boundsWidth, boundsHeight, id)
-{
-}
+{}
 
 CScrollPane::~CScrollPane() = default;
 
 void CScrollPane::GetScrollIncrements(CPointL& line, CPointL& page)
 {
-  const CRectL v = GetView();
-  line = CPointL(16, 16);
-  page = CPointL(std::max(v.right - v.left - 16, 16), std::max(v.bottom - v.top - 16, 16));
+    const CRectL v = GetView();
+    line = CPointL(16, 16);
+    page = CPointL(std::max(v.right - v.left - 16, 16), std::max(v.bottom - v.top - 16, 16));
 }
 
 void CScrollPane::GetWheelScroll(CPointL&, EScrollWheelAxis&, int, const CKeyboardMod&) {}
 
-void CScrollPane::GetScrollHome(CPointL& p) { p = CPointL(0, 0); }
+void CScrollPane::GetScrollHome(CPointL& p)
+{
+    p = CPointL(0, 0);
+}
 
-void CScrollPane::GetScrollEnd(CPointL& p) { p = GetScrollMax(); }
+void CScrollPane::GetScrollEnd(CPointL& p)
+{
+    p = GetScrollMax();
+}
 
 void CScrollPane::SetScrollBars(const CPointL& delta, const CPointL& position, const CPointL& maximum,
                                 const CPointL& page)
 {
-  SendOther(CScrollMessage(this, ID(), delta, position, maximum, page));
+    SendOther(CScrollMessage(this, ID(), delta, position, maximum, page));
 }
 
 CBrush CScrollPane::GetEraser(CPointL* offset) const
 {
-  if (offset) *offset = CPointL(0, 0);
-  return CDrawTools::Get()->Brush_3DContent();
+    if (offset)
+        *offset = CPointL(0, 0);
+    return CDrawTools::Get()->Brush_3DContent();
 }
 
 void CScrollPane::EraseState(const CViewState& s)
 {
-  CSystemPort* port = GetPort();
-  const CRegion& area = s.GetDrawArea();
-  if (port && !area.IsEmpty()) port->EraseRegion(area, GetEraser(nullptr));
+    CSystemPort* port = GetPort();
+    const CRegion& area = s.GetDrawArea();
+    if (port && !area.IsEmpty())
+        port->EraseRegion(area, GetEraser(nullptr));
 }
 
-void CScrollPane::Draw(const CViewState& s) { EraseState(s); }
-void CScrollPane::DrawBounds(const CViewState& s) { EraseState(s); }
-void CScrollPane::DrawBackground(const CViewState& s) { EraseState(s); }
+void CScrollPane::Draw(const CViewState& s)
+{
+    EraseState(s);
+}
+void CScrollPane::DrawBounds(const CViewState& s)
+{
+    EraseState(s);
+}
+void CScrollPane::DrawBackground(const CViewState& s)
+{
+    EraseState(s);
+}
 
 CPointL CScrollPane::Step(const CKeyboardMod& modifiers)
 {
-  CPointL line(1, 1), page(10, 10);
-  GetScrollIncrements(line, page);
-  return modifiers.PageScroll() ? page : line;
+    CPointL line(1, 1), page(10, 10);
+    GetScrollIncrements(line, page);
+    return modifiers.PageScroll() ? page : line;
 }
 
 void CScrollPane::ScrollBy(CPointL delta, EScrollWheelAxis axis, int wheelDelta, const CKeyboardMod& modifiers)
 {
-  GetWheelScroll(delta, axis, wheelDelta, modifiers);
-  CPointL target = GetScrollPosition();
-  if (axis == kWheelAxis_Both) {
-    target.h += delta.h;
-    target.v += delta.v;
-  } else if (axis == kWheelAxis_Horizontal) {
-    target.h += delta.h;
-  } else {
-    target.v += delta.v;
-  }
-  ScrollTo(target, true, false);
+    GetWheelScroll(delta, axis, wheelDelta, modifiers);
+    CPointL target = GetScrollPosition();
+    if (axis == kWheelAxis_Both) {
+        target.h += delta.h;
+        target.v += delta.v;
+    } else if (axis == kWheelAxis_Horizontal) {
+        target.h += delta.h;
+    } else {
+        target.v += delta.v;
+    }
+    ScrollTo(target, true, false);
 }
 
 bool CScrollPane::HandleMouseWheel(const CMouseState& m, EScrollWheelAxis axis, int wheelDelta)
 {
-  const CRectL v = GetView(), l = GetLimit();
-  const bool nothingToScroll = v.right - v.left >= l.right - l.left && v.bottom - v.top >= l.bottom - l.top;
-  if (!IsAble() || !IsActive() || nothingToScroll) return CPane::HandleMouseWheel(m, axis, wheelDelta);
-  const CPointL step = Step(m.GetModifiers());
-  ScrollBy(CPointL(step.h * wheelDelta, step.v * wheelDelta), axis, wheelDelta, m.GetModifiers());
-  return true;
+    const CRectL v = GetView(), l = GetLimit();
+    const bool nothingToScroll = v.right - v.left >= l.right - l.left && v.bottom - v.top >= l.bottom - l.top;
+    if (!IsAble() || !IsActive() || nothingToScroll)
+        return CPane::HandleMouseWheel(m, axis, wheelDelta);
+    const CPointL step = Step(m.GetModifiers());
+    ScrollBy(CPointL(step.h * wheelDelta, step.v * wheelDelta), axis, wheelDelta, m.GetModifiers());
+    return true;
 }
 
 bool CScrollPane::HandleMouseScroll(const CMouseState& m, const CPointL& d)
 {
-  if (!IsAble() || !IsActive()) return CPane::HandleMouseScroll(m, d);
-  if (d.h == 0 && d.v == 0) return true;
-  const EScrollWheelAxis axis = d.h != 0 && d.v != 0 ? kWheelAxis_Both
-                                : d.h != 0           ? kWheelAxis_Horizontal
-                                                     : kWheelAxis_Vertical;
-  const CPointL step = Step(m.GetModifiers());
-  ScrollBy(CPointL(-d.h * step.h, -d.v * step.v), axis, d.v != 0 ? d.v : d.h, m.GetModifiers());
-  return true;
+    if (!IsAble() || !IsActive())
+        return CPane::HandleMouseScroll(m, d);
+    if (d.h == 0 && d.v == 0)
+        return true;
+    const EScrollWheelAxis axis = d.h != 0 && d.v != 0 ? kWheelAxis_Both
+        : d.h != 0                                     ? kWheelAxis_Horizontal
+                                                       : kWheelAxis_Vertical;
+    const CPointL step = Step(m.GetModifiers());
+    ScrollBy(CPointL(-d.h * step.h, -d.v * step.v), axis, d.v != 0 ? d.v : d.h, m.GetModifiers());
+    return true;
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -11,43 +11,43 @@ namespace Kalvex {
 class CScrollPane;
 template <>
 class CPaneBuilder<CScrollPane> : public CPaneBuilder<CPane> {
- public:
-  using CPaneBuilder<CPane>::CPaneBuilder;
-  CView* Build(CView& parent, CExpressView& ev) override;
+public:
+    using CPaneBuilder<CPane>::CPaneBuilder;
+    CView* Build(CView& parent, CExpressView& ev) override;
 };
 
 class CScrollPane : public CPane {
- public:
-  CScrollPane(CView& parent, CExpressView& layout);
-  CScrollPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
-              CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id);
-  CScrollPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
-              int boundsWidth, int boundsHeight, CObjID id);
-  ~CScrollPane() override;
-  static CPaneBuilder<CScrollPane>* GetBuilder();
+public:
+    CScrollPane(CView& parent, CExpressView& layout);
+    CScrollPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
+                CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id);
+    CScrollPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
+                int boundsWidth, int boundsHeight, CObjID id);
+    ~CScrollPane() override;
+    static CPaneBuilder<CScrollPane>* GetBuilder();
 
-  // Callers preset line to (1, 1) and page to (10, 10), so an override that leaves
-  // them alone yields those.
-  virtual void GetScrollIncrements(CPointL& line, CPointL& page);
-  // May change the distance and axis a wheel or gesture scrolls by; does nothing here.
-  virtual void GetWheelScroll(CPointL& delta, EScrollWheelAxis& axis, int wheelDelta, const CKeyboardMod& modifiers);
-  virtual void GetScrollHome(CPointL& p);
-  virtual void GetScrollEnd(CPointL& p);
+    // Callers preset line to (1, 1) and page to (10, 10), so an override that leaves
+    // them alone yields those.
+    virtual void GetScrollIncrements(CPointL& line, CPointL& page);
+    // May change the distance and axis a wheel or gesture scrolls by; does nothing here.
+    virtual void GetWheelScroll(CPointL& delta, EScrollWheelAxis& axis, int wheelDelta, const CKeyboardMod& modifiers);
+    virtual void GetScrollHome(CPointL& p);
+    virtual void GetScrollEnd(CPointL& p);
 
-  void SetScrollBars(const CPointL& delta, const CPointL& position, const CPointL& maximum,
-                     const CPointL& page) override;
-  CBrush GetEraser(CPointL* offset) const override;
-  void Draw(const CViewState& s) override;
-  void DrawBounds(const CViewState& s) override;
-  void DrawBackground(const CViewState& s) override;
-  bool HandleMouseWheel(const CMouseState& m, EScrollWheelAxis axis, int wheelDelta) override;
-  bool HandleMouseScroll(const CMouseState& m, const CPointL& d) override;
+    void SetScrollBars(const CPointL& delta, const CPointL& position, const CPointL& maximum,
+                       const CPointL& page) override;
+    CBrush GetEraser(CPointL* offset) const override;
+    void Draw(const CViewState& s) override;
+    void DrawBounds(const CViewState& s) override;
+    void DrawBackground(const CViewState& s) override;
+    bool HandleMouseWheel(const CMouseState& m, EScrollWheelAxis axis, int wheelDelta) override;
+    bool HandleMouseScroll(const CMouseState& m, const CPointL& d) override;
 
- private:
-  void EraseState(const CViewState& s);
-  // Scrolls by delta along the axis after the hook had its say.
-  void ScrollBy(CPointL delta, EScrollWheelAxis axis, int wheelDelta, const CKeyboardMod& modifiers);
-  CPointL Step(const CKeyboardMod& modifiers);
+private:
+    void EraseState(const CViewState& s);
+    // Scrolls by delta along the axis after the hook had its say.
+    void ScrollBy(CPointL delta, EScrollWheelAxis axis, int wheelDelta, const CKeyboardMod& modifiers);
+    CPointL Step(const CKeyboardMod& modifiers);
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -41,101 +41,121 @@ const char* const kYesToAll = "$$$/Kalvex/SystemAlert/YesToAll=Yes to All";
 
 CString Localized(const CString& text)
 {
-  CString copy(text);
-  copy.ConvertTokstring();
-  return copy;
+    CString copy(text);
+    copy.ConvertTokstring();
+    return copy;
 }
-}  // namespace
+} // namespace
 
 CAlertButtons AlertStyleButtons(EAlertStyle style, bool forSystemAlert)
 {
-  CAlertButtons b;
-  auto set = [&](std::initializer_list<std::pair<const char*, CObjID>> buttons) {
-    for (const auto& [label, id] : buttons) {
-      b.labels[b.count] = label;
-      b.ids[b.count] = id;
-      ++b.count;
+    CAlertButtons b;
+    auto set = [&](std::initializer_list<std::pair<const char*, CObjID>> buttons) {
+        for (const auto& [label, id] : buttons) {
+            b.labels[b.count] = label;
+            b.ids[b.count] = id;
+            ++b.count;
+        }
+    };
+    switch (style) {
+    case kAlertStyle_OKCancel:
+        set({{kOK, kAlert_OK}, {kCancel, kAlert_Cancel}});
+        break;
+    case kAlertStyle_YesNo:
+        set({{kYes, kAlert_Yes}, {kNo, kAlert_No}});
+        break;
+    case kAlertStyle_YesCancelNo:
+        set({{kYes, kAlert_Yes}, {kCancel, kAlert_Cancel}, {kNo, kAlert_No}});
+        break;
+    case kAlertStyle_RetryCancel:
+        set({{kRetry, kAlert_Retry}, {kCancel, kAlert_Cancel}});
+        break;
+    case kAlertStyle_RetryAbortIgnore:
+        set({{kRetry, kAlert_Retry}, {kAbort, kAlert_Abort}, {kIgnore, kAlert_Ignore}});
+        break;
+    case kAlertStyle_SaveCancelDontSave:
+        set({{kSave, kAlert_Save}, {kCancel, kAlert_Cancel}, {forSystemAlert ? kNo : kDontSave, kAlert_DontSave}});
+        break;
+    case kAlertStyle_ApplyDontApply:
+        set({{kApply, kAlert_Apply}, {kDontApply, kAlert_DontApply}});
+        break;
+    case kAlertStyle_ApplyCancelDontApply:
+        set({{kApply, kAlert_Apply}, {kCancel, kAlert_Cancel}, {kDontApply, kAlert_DontApply}});
+        break;
+    case kAlertStyle_YesCancelAllNo:
+        if (!forSystemAlert) {
+            set({{kYes, kAlert_Yes}, {kCancel, kAlert_Cancel}, {kYesToAll, kAlert_All}, {kNo, kAlert_No}});
+            break;
+        }
+        [[fallthrough]];
+    default:
+        set({{kOK, kAlert_OK}});
+        break;
     }
-  };
-  switch (style) {
-  case kAlertStyle_OKCancel: set({{kOK, kAlert_OK}, {kCancel, kAlert_Cancel}}); break;
-  case kAlertStyle_YesNo: set({{kYes, kAlert_Yes}, {kNo, kAlert_No}}); break;
-  case kAlertStyle_YesCancelNo: set({{kYes, kAlert_Yes}, {kCancel, kAlert_Cancel}, {kNo, kAlert_No}}); break;
-  case kAlertStyle_RetryCancel: set({{kRetry, kAlert_Retry}, {kCancel, kAlert_Cancel}}); break;
-  case kAlertStyle_RetryAbortIgnore: set({{kRetry, kAlert_Retry}, {kAbort, kAlert_Abort}, {kIgnore, kAlert_Ignore}}); break;
-  case kAlertStyle_SaveCancelDontSave:
-    set({{kSave, kAlert_Save}, {kCancel, kAlert_Cancel}, {forSystemAlert ? kNo : kDontSave, kAlert_DontSave}});
-    break;
-  case kAlertStyle_ApplyDontApply: set({{kApply, kAlert_Apply}, {kDontApply, kAlert_DontApply}}); break;
-  case kAlertStyle_ApplyCancelDontApply:
-    set({{kApply, kAlert_Apply}, {kCancel, kAlert_Cancel}, {kDontApply, kAlert_DontApply}});
-    break;
-  case kAlertStyle_YesCancelAllNo:
-    if (!forSystemAlert) {
-      set({{kYes, kAlert_Yes}, {kCancel, kAlert_Cancel}, {kYesToAll, kAlert_All}, {kNo, kAlert_No}});
-      break;
-    }
-    [[fallthrough]];
-  default: set({{kOK, kAlert_OK}}); break;
-  }
-  return b;
+    return b;
 }
 
-CObjID CSystemAlert::Run(EAlertStyle style, EAlertIcon icon, EAlertMode, const CString& message,
-                         const CString& detail, const CString& title, CObjID, void*)
+CObjID CSystemAlert::Run(EAlertStyle style, EAlertIcon icon, EAlertMode, const CString& message, const CString& detail,
+                         const CString& title, CObjID, void*)
 {
-  const CProcess::Hooks& hooks = CProcess::GetHooks();
-  bool modal = false;
-  try {
-    const CString messageText = Localized(message), detailText = Localized(detail), titleText = Localized(title);
-    if (hooks.enterModalState) hooks.enterModalState();
-    modal = true;
-    const CAlertButtons buttons = AlertStyleButtons(style, true);
-    Native::Alert alert;
-    alert.SetMessageText(ToOSString(messageText));
-    alert.SetInformativeText(ToOSString(detailText));
-    for (int i = 0; i < buttons.count; ++i) alert.AddButtonWithTitle(ToOSString(Localized(CString(buttons.labels[i]))));
-    alert.SetAlertStyle(icon == kAlertIcon_Info || icon == kAlertIcon_Caution ? Native::kWarningAlertStyle
-                        : icon == kAlertIcon_Stop                            ? Native::kCriticalAlertStyle
-                                                                             : Native::kInformationalAlertStyle);
-    if (!titleText.IsEmpty()) alert.SetWindowTitle(ToOSString(titleText));
-    // The cursor is only a courtesy: one that cannot be loaded does not stop the alert.
+    const CProcess::Hooks& hooks = CProcess::GetHooks();
+    bool modal = false;
     try {
-      ArrowCursor().Set();
+        const CString messageText = Localized(message), detailText = Localized(detail), titleText = Localized(title);
+        if (hooks.enterModalState)
+            hooks.enterModalState();
+        modal = true;
+        const CAlertButtons buttons = AlertStyleButtons(style, true);
+        Native::Alert alert;
+        alert.SetMessageText(ToOSString(messageText));
+        alert.SetInformativeText(ToOSString(detailText));
+        for (int i = 0; i < buttons.count; ++i)
+            alert.AddButtonWithTitle(ToOSString(Localized(CString(buttons.labels[i]))));
+        alert.SetAlertStyle(icon == kAlertIcon_Info || icon == kAlertIcon_Caution ? Native::kWarningAlertStyle
+                                : icon == kAlertIcon_Stop                         ? Native::kCriticalAlertStyle
+                                                                                  : Native::kInformationalAlertStyle);
+        if (!titleText.IsEmpty())
+            alert.SetWindowTitle(ToOSString(titleText));
+        // The cursor is only a courtesy: one that cannot be loaded does not stop the alert.
+        try {
+            ArrowCursor().Set();
+        } catch (...) {}
+        Native::Beep();
+        const int answer = alert.RunModal() - Native::kAlertFirstButtonReturn;
+        // Each button answers its own id, the second included (No, Don't Apply).
+        const CObjID result = answer >= 0 && answer < buttons.count ? buttons.ids[answer] : kAlert_Cancel;
+        modal = false;
+        if (hooks.exitModalState)
+            hooks.exitModalState();
+        return result;
     } catch (...) {
+        try {
+            if (modal && hooks.exitModalState)
+                hooks.exitModalState();
+        } catch (...) {}
+        Native::Beep();
+        return kAlert_Cancel;
     }
-    Native::Beep();
-    const int answer = alert.RunModal() - Native::kAlertFirstButtonReturn;
-    // Each button answers its own id, the second included (No, Don't Apply).
-    const CObjID result = answer >= 0 && answer < buttons.count ? buttons.ids[answer] : kAlert_Cancel;
-    modal = false;
-    if (hooks.exitModalState) hooks.exitModalState();
-    return result;
-  } catch (...) {
-    try {
-      if (modal && hooks.exitModalState) hooks.exitModalState();
-    } catch (...) {
-    }
-    Native::Beep();
-    return kAlert_Cancel;
-  }
 }
 
-void CSystemAlertUI::Beep() { Native::Beep(); }
+void CSystemAlertUI::Beep()
+{
+    Native::Beep();
+}
 
 void CSystemAlertUI::RunAlert(int style, int icon, int mode, const CString& message, const CString& detail,
                               const CString& title)
 {
-  CSystemAlert().Run(EAlertStyle(style), EAlertIcon(icon), EAlertMode(mode), message, detail, title, kAlert_OK);
+    CSystemAlert().Run(EAlertStyle(style), EAlertIcon(icon), EAlertMode(mode), message, detail, title, kAlert_OK);
 }
 
 void CSystemAlertUI::InstallIfNone()
 {
-  static CSystemAlertUI ui;
-  CAlertUI* current = CAlertUI::Get();
-  CAlertUI::Install(nullptr);
-  CAlertUI* fallback = CAlertUI::Get();
-  CAlertUI::Install(current == fallback ? &ui : current);
+    static CSystemAlertUI ui;
+    CAlertUI* current = CAlertUI::Get();
+    CAlertUI::Install(nullptr);
+    CAlertUI* fallback = CAlertUI::Get();
+    CAlertUI::Install(current == fallback ? &ui : current);
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -13,19 +13,25 @@ namespace Kalvex {
 // Don't Apply; 8 Apply, Cancel, Don't Apply; 9 Yes, Cancel, Yes to All, No (framework
 // alerts only); anything else OK.
 enum EAlertStyle : int {
-  kAlertStyle_OK = 0,
-  kAlertStyle_OKCancel = 1,
-  kAlertStyle_YesNo = 2,
-  kAlertStyle_YesCancelNo = 3,
-  kAlertStyle_RetryCancel = 4,
-  kAlertStyle_RetryAbortIgnore = 5,
-  kAlertStyle_SaveCancelDontSave = 6,
-  kAlertStyle_ApplyDontApply = 7,
-  kAlertStyle_ApplyCancelDontApply = 8,
-  kAlertStyle_YesCancelAllNo = 9,
+    kAlertStyle_OK = 0,
+    kAlertStyle_OKCancel = 1,
+    kAlertStyle_YesNo = 2,
+    kAlertStyle_YesCancelNo = 3,
+    kAlertStyle_RetryCancel = 4,
+    kAlertStyle_RetryAbortIgnore = 5,
+    kAlertStyle_SaveCancelDontSave = 6,
+    kAlertStyle_ApplyDontApply = 7,
+    kAlertStyle_ApplyCancelDontApply = 8,
+    kAlertStyle_YesCancelAllNo = 9,
 };
 
-enum EAlertIcon : int { kAlertIcon_None = 0, kAlertIcon_Note = 1, kAlertIcon_Info = 2, kAlertIcon_Caution = 3, kAlertIcon_Stop = 4 };
+enum EAlertIcon : int {
+    kAlertIcon_None = 0,
+    kAlertIcon_Note = 1,
+    kAlertIcon_Info = 2,
+    kAlertIcon_Caution = 3,
+    kAlertIcon_Stop = 4
+};
 
 enum EAlertMode : int { kAlertMode_Modal = 0 };
 
@@ -48,30 +54,30 @@ extern const CObjID kAlert_DoNotShowAgain;
 
 // A style's buttons: label keys and result ids, default first; count 1 to 4.
 struct CAlertButtons {
-  int count = 0;
-  const char* labels[4] = {};
-  CObjID ids[4];
+    int count = 0;
+    const char* labels[4] = {};
+    CObjID ids[4];
 };
 // forSystemAlert: style 6 says No for Don't Save and style 9 is OK only.
 CAlertButtons AlertStyleButtons(EAlertStyle style, bool forSystemAlert);
 
 class CSystemAlert {
 public:
-  CSystemAlert() = default;
-  // Never throws: a failure answers kAlert_Cancel with a beep. The mode, id and
-  // pointer are not used.
-  CObjID Run(EAlertStyle style, EAlertIcon icon, EAlertMode mode, const CString& message, const CString& detail,
-             const CString& title, CObjID id = CObjID(), void* data = nullptr);
+    CSystemAlert() = default;
+    // Never throws: a failure answers kAlert_Cancel with a beep. The mode, id and
+    // pointer are not used.
+    CObjID Run(EAlertStyle style, EAlertIcon icon, EAlertMode mode, const CString& message, const CString& detail,
+               const CString& title, CObjID id = CObjID(), void* data = nullptr);
 };
 
 // The reporter's alerts and beep through the system alert.
 class CSystemAlertUI : public CAlertUI {
 public:
-  void Beep() override;
-  void RunAlert(int style, int icon, int mode, const CString& message, const CString& detail,
-                const CString& title) override;
-  // Installs the shared one unless another is installed.
-  static void InstallIfNone();
+    void Beep() override;
+    void RunAlert(int style, int icon, int mode, const CString& message, const CString& detail,
+                  const CString& title) override;
+    // Installs the shared one unless another is installed.
+    static void InstallIfNone();
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

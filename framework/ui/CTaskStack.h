@@ -8,17 +8,17 @@ namespace Kalvex {
 
 class CTaskStack {
 public:
-  virtual ~CTaskStack() = default;
-  virtual bool CanUndo() const = 0;
-  virtual bool CanRedo() const = 0;
-  // The item texts; false when there is none.
-  virtual bool GetUndoText(CString& text) const = 0;
-  virtual bool GetRedoText(CString& text) const = 0;
-  // Whether the last step is one to undo (else one to redo).
-  virtual bool LastCanUndo() const = 0;
-  virtual void Undo() = 0;
-  virtual void Redo() = 0;
-  virtual void UndoOrRedo() = 0;
+    virtual ~CTaskStack() = default;
+    virtual bool CanUndo() const = 0;
+    virtual bool CanRedo() const = 0;
+    // The item texts; false when there is none.
+    virtual bool GetUndoText(CString& text) const = 0;
+    virtual bool GetRedoText(CString& text) const = 0;
+    // Whether the last step is one to undo (else one to redo).
+    virtual bool LastCanUndo() const = 0;
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
+    virtual void UndoOrRedo() = 0;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -6,18 +6,18 @@
 namespace Kalvex {
 
 class CToolbar : public CWindow {
- public:
-  CToolbar(CExecutable* owner, CExpressView& layout);
-  CToolbar(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id, bool autoOpen);
-  static CWindowBuilder<CToolbar>* GetBuilder();
-  bool HandleKeyboard(const CKeyboardMessage& message) override;
+public:
+    CToolbar(CExecutable* owner, CExpressView& layout);
+    CToolbar(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id, bool autoOpen);
+    static CWindowBuilder<CToolbar>* GetBuilder();
+    bool HandleKeyboard(const CKeyboardMessage& message) override;
 };
 
 template <>
 class CWindowBuilder<CToolbar> : public CWindowBuilder<CWindow> {
- public:
-  using CWindowBuilder<CWindow>::CWindowBuilder;
-  CWindow* Build(CExecutable* owner, CExpressView& ev) override;
+public:
+    using CWindowBuilder<CWindow>::CWindowBuilder;
+    CWindow* Build(CExecutable* owner, CExpressView& ev) override;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -9,21 +9,21 @@
 namespace Kalvex {
 
 struct ViewClassState {
-  struct LastClick {
-    CView* view = nullptr;
-    CObjID button;
-    double x = 0, y = 0;
-    CSystemTime time;
-    unsigned int count = 0;
-  };
-  CView* mouseView = nullptr;
-  CView* dragView = nullptr;
-  LastClick click;
-  int scaleDepth = 0;
-  CViewPaintTracker* tracker = nullptr;
-  CViewDrawingHooks hooks;
+    struct LastClick {
+        CView* view = nullptr;
+        CObjID button;
+        double x = 0, y = 0;
+        CSystemTime time;
+        unsigned int count = 0;
+    };
+    CView* mouseView = nullptr;
+    CView* dragView = nullptr;
+    LastClick click;
+    int scaleDepth = 0;
+    CViewPaintTracker* tracker = nullptr;
+    CViewDrawingHooks hooks;
 };
 
 ViewClassState& ViewClass();
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -9,24 +9,24 @@ namespace Kalvex {
 class CSystemPort;
 
 class CViewState {
- public:
-  CViewState() = default;
-  CViewState(CSystemPort& port, const CRegion& area) : port_(&port), area_(area) {}
-  CViewState(const CViewState& other) = default;
-  CViewState(const CViewState& other, const CRegion& area) : port_(other.port_), area_(area) {}
-  ~CViewState() = default;
-  CViewState& operator=(const CViewState& other);
+public:
+    CViewState() = default;
+    CViewState(CSystemPort& port, const CRegion& area) : port_(&port), area_(area) {}
+    CViewState(const CViewState& other) = default;
+    CViewState(const CViewState& other, const CRegion& area) : port_(other.port_), area_(area) {}
+    ~CViewState() = default;
+    CViewState& operator=(const CViewState& other);
 
-  CSystemPort* GetPort() const { return port_; }
-  void SetPort(CSystemPort* port) { port_ = port; }
-  const CRegion& GetDrawArea() const { return area_; }
-  void SetDrawArea(const CRegion& area) { area_ = area; }
-  void GetDrawBounds(CRectL& r) const { area_.GetBounds(r); }
-  CRectL GetDrawBounds() const { return area_.GetBounds(); }
+    CSystemPort* GetPort() const { return port_; }
+    void SetPort(CSystemPort* port) { port_ = port; }
+    const CRegion& GetDrawArea() const { return area_; }
+    void SetDrawArea(const CRegion& area) { area_ = area; }
+    void GetDrawBounds(CRectL& r) const { area_.GetBounds(r); }
+    CRectL GetDrawBounds() const { return area_.GetBounds(); }
 
- private:
-  CSystemPort* port_ = nullptr;
-  CRegion area_;
+private:
+    CSystemPort* port_ = nullptr;
+    CRegion area_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

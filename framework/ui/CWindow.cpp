@@ -32,184 +32,221 @@ const CObjID kMsg_WindowMove("Kalvex/Message/WindowMove");
 
 namespace {
 
-
 struct Postponed {
-  int count = 0;
-  std::vector<std::pair<Native::Window*, Native::Rect>> rects;
+    int count = 0;
+    std::vector<std::pair<Native::Window*, Native::Rect>> rects;
 };
 
 std::map<const CWindow*, Postponed>& PostponedUpdates()
 {
-  static std::map<const CWindow*, Postponed> map;
-  return map;
+    static std::map<const CWindow*, Postponed> map;
+    return map;
 }
 
 // Native attributes of a window class, as MakeWindow asks for them.
-enum : unsigned int { kAttr_CloseBox = 0x1, kAttr_Zoom = 0x6, kAttr_Collapse = 0x8, kAttr_SizeBox = 0x10,
-                      kAttr_NoTitleBar = 0x200, kAttr_Resizable = 0x10000000 };
+enum : unsigned int {
+    kAttr_CloseBox = 0x1,
+    kAttr_Zoom = 0x6,
+    kAttr_Collapse = 0x8,
+    kAttr_SizeBox = 0x10,
+    kAttr_NoTitleBar = 0x200,
+    kAttr_Resizable = 0x10000000
+};
 
 unsigned int StyleFor(unsigned int attributes, bool withTitle)
 {
-  unsigned int mask = 0;
-  if (withTitle && !(attributes & kAttr_NoTitleBar)) mask |= Native::kTitledWindowMask;
-  if (attributes & kAttr_CloseBox) mask |= Native::kClosableWindowMask;
-  if (attributes & kAttr_Collapse) mask |= Native::kMiniaturizableWindowMask;
-  if (attributes & (0x2 | 0x4 | kAttr_SizeBox | kAttr_Resizable)) mask |= Native::kResizableWindowMask;
-  return mask;
+    unsigned int mask = 0;
+    if (withTitle && !(attributes & kAttr_NoTitleBar))
+        mask |= Native::kTitledWindowMask;
+    if (attributes & kAttr_CloseBox)
+        mask |= Native::kClosableWindowMask;
+    if (attributes & kAttr_Collapse)
+        mask |= Native::kMiniaturizableWindowMask;
+    if (attributes & (0x2 | 0x4 | kAttr_SizeBox | kAttr_Resizable))
+        mask |= Native::kResizableWindowMask;
+    return mask;
 }
 
 bool InList(std::initializer_list<unsigned int> list, unsigned int v)
 {
-  return std::find(list.begin(), list.end(), v) != list.end();
+    return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-}  // namespace
+} // namespace
 
 CWindow::CWindow(CExecutable* owner, int kind, CFlags<unsigned int> features, const CWindowState& state, CObjID id,
                  bool autoOpen)
     : CContext(owner, CRectL(), CFlags<unsigned int>(kView_Invisible | kView_Disabled | kView_InvalidOnActivate), id),
-      CExecutable(owner, id, false, false, autoOpen, false),
-      kind_(kind),
-      windowState_(state)
+      CExecutable(owner, id, false, false, autoOpen, false), kind_(kind), windowState_(state)
 {
-  CDesktop::Get(true);
-  // The desktop's second modal level raises the top window that does not float.
-  if (!CDesktop::TopNonFloaterHook())
-    CDesktop::TopNonFloaterHook() = [] {
-      CWindow* top = GetTopNonFloater(false);
-      return top ? top->GetOSWindow() : nullptr;
-    };
-  features_ = NormalizeFeatures(features);
-  SetAutoDelete(features_.IsSet(kWin_AutoDelete));
-  switch (kind) {
-    case kWin_Document: activeEraser_ = 5, inactiveEraser_ = 6; break;
-    case kWin_Alert: activeEraser_ = 3, inactiveEraser_ = 4; break;
-    case kWin_Dialog: activeEraser_ = 1, inactiveEraser_ = 2; break;
-    case kWin_Palette: case kWin_Toolbar: case kWin_Popup: case 11: activeEraser_ = 7, inactiveEraser_ = 8; break;
-    default: activeEraser_ = inactiveEraser_ = 15; break;
-  }
+    CDesktop::Get(true);
+    // The desktop's second modal level raises the top window that does not float.
+    if (!CDesktop::TopNonFloaterHook())
+        CDesktop::TopNonFloaterHook() = [] {
+            CWindow* top = GetTopNonFloater(false);
+            return top ? top->GetOSWindow() : nullptr;
+        };
+    features_ = NormalizeFeatures(features);
+    SetAutoDelete(features_.IsSet(kWin_AutoDelete));
+    switch (kind) {
+    case kWin_Document:
+        activeEraser_ = 5, inactiveEraser_ = 6;
+        break;
+    case kWin_Alert:
+        activeEraser_ = 3, inactiveEraser_ = 4;
+        break;
+    case kWin_Dialog:
+        activeEraser_ = 1, inactiveEraser_ = 2;
+        break;
+    case kWin_Palette:
+    case kWin_Toolbar:
+    case kWin_Popup:
+    case 11:
+        activeEraser_ = 7, inactiveEraser_ = 8;
+        break;
+    default:
+        activeEraser_ = inactiveEraser_ = 15;
+        break;
+    }
 }
 
-CWindow::~CWindow() { DestructWindow(); }
+CWindow::~CWindow()
+{
+    DestructWindow();
+}
 
 CFlags<unsigned int> CWindow::NormalizeFeatures(CFlags<unsigned int> f)
 {
-  if (f.IsSet(kWin_CanTabStop)) f.Set(kWin_CanBullseye);
-  if (f.IsSet(kWin_CanBullseye)) f.Set(kWin_CanTarget);
-  return f;
+    if (f.IsSet(kWin_CanTabStop))
+        f.Set(kWin_CanBullseye);
+    if (f.IsSet(kWin_CanBullseye))
+        f.Set(kWin_CanTarget);
+    return f;
 }
 
 void CWindow::ChangeSizeBox(bool on, bool liveResize)
 {
-  if (on) {
-    CRectL b;
-    GetBounds(b);
-    auto* box = new CSizeBox(*this,
-                             CRectL(b.right - CSizeBox::DefaultWidth(), b.bottom - CSizeBox::DefaultHeight(), b.right,
-                                    b.bottom),
-                             CFlags<unsigned int>(), CFlags<unsigned int>(kBind_Right | kBind_Bottom), kID_SizeBox,
-                             liveResize, false);
-    box->SetCapable(true);
-  } else if (CPane* box = FindChildPane(kID_SizeBox, false)) {
-    delete box;
-  }
+    if (on) {
+        CRectL b;
+        GetBounds(b);
+        auto* box = new CSizeBox(
+            *this, CRectL(b.right - CSizeBox::DefaultWidth(), b.bottom - CSizeBox::DefaultHeight(), b.right, b.bottom),
+            CFlags<unsigned int>(), CFlags<unsigned int>(kBind_Right | kBind_Bottom), kID_SizeBox, liveResize, false);
+        box->SetCapable(true);
+    } else if (CPane* box = FindChildPane(kID_SizeBox, false)) {
+        delete box;
+    }
 }
 
 void CWindow::SetFeatures(CFlags<unsigned int> features)
 {
-  const CFlags<unsigned int> old = features_;
-  features_ = NormalizeFeatures(features);
-  if (osWindow_) {
-    const auto changed = [&](unsigned int bit) { return old.IsSet(bit) != features_.IsSet(bit); };
-    unsigned int add = 0, remove = 0;
-    if (changed(kWin_HasSizeBox)) {
-      ChangeSizeBox(features_.IsSet(kWin_HasSizeBox), state_.IsSet(kState_LiveResize));
-      (features_.IsSet(kWin_HasSizeBox) ? add : remove) |= kAttr_SizeBox;
+    const CFlags<unsigned int> old = features_;
+    features_ = NormalizeFeatures(features);
+    if (osWindow_) {
+        const auto changed = [&](unsigned int bit) { return old.IsSet(bit) != features_.IsSet(bit); };
+        unsigned int add = 0, remove = 0;
+        if (changed(kWin_HasSizeBox)) {
+            ChangeSizeBox(features_.IsSet(kWin_HasSizeBox), state_.IsSet(kState_LiveResize));
+            (features_.IsSet(kWin_HasSizeBox) ? add : remove) |= kAttr_SizeBox;
+        }
+        if (changed(kWin_CanZoom))
+            (features_.IsSet(kWin_CanZoom) ? add : remove) |= kAttr_Zoom;
+        if (add || remove)
+            osWindow_->SetStyleMask((osWindow_->StyleMask() | (add ? StyleFor(add, true) : 0))
+                                    & ~StyleFor(remove, false));
     }
-    if (changed(kWin_CanZoom)) (features_.IsSet(kWin_CanZoom) ? add : remove) |= kAttr_Zoom;
-    if (add || remove)
-      osWindow_->SetStyleMask((osWindow_->StyleMask() | (add ? StyleFor(add, true) : 0)) & ~StyleFor(remove, false));
-  }
-  state_.Set(kState_Resizable, features_.IsSet(kWin_CanSize));
-  state_.Set(kState_SizeBox, features_.IsSet(kWin_HasSizeBox));
-  state_.Set(kState_Zoom, features_.IsSet(kWin_CanZoom));
+    state_.Set(kState_Resizable, features_.IsSet(kWin_CanSize));
+    state_.Set(kState_SizeBox, features_.IsSet(kWin_HasSizeBox));
+    state_.Set(kState_Zoom, features_.IsSet(kWin_CanZoom));
 }
 
 float CWindow::GetWindowBackingScaleFactor() const
 {
-  return osWindow_ ? float(osWindow_->BackingScale()) : 1.0f;
+    return osWindow_ ? float(osWindow_->BackingScale()) : 1.0f;
 }
 
 COSWindow CWindow::OSWindowTarget() const
 {
-  return osWindow_ ? osWindow_.get() : CContext::OSWindowTarget();
+    return osWindow_ ? osWindow_.get() : CContext::OSWindowTarget();
 }
 
 COSWindow CWindow::OSWindowOwner() const
 {
-  return osWindow_ ? osWindow_.get() : CContext::OSWindowOwner();
+    return osWindow_ ? osWindow_.get() : CContext::OSWindowOwner();
 }
 
 CMessenger* CWindow::SubLocate(CObjID id) const
 {
-  if (CMessenger* m = CContext::SubLocate(id)) return m;
-  return CExecutable::SubLocate(id);
+    if (CMessenger* m = CContext::SubLocate(id))
+        return m;
+    return CExecutable::SubLocate(id);
 }
 
-CWindow* CWindow::GetOwnerWindow() const { return OSWinToWindow(osOwner_); }
+CWindow* CWindow::GetOwnerWindow() const
+{
+    return OSWinToWindow(osOwner_);
+}
 
 CWindow* CWindow::OSWinToWindow(const Native::Window* window)
 {
-  if (!window) return nullptr;
-  auto* delegate = dynamic_cast<OrthelionCocoaWindowDelegate*>(window->Delegate());
-  return delegate ? delegate->getKalvexWindow() : nullptr;
+    if (!window)
+        return nullptr;
+    auto* delegate = dynamic_cast<OrthelionCocoaWindowDelegate*>(window->Delegate());
+    return delegate ? delegate->getKalvexWindow() : nullptr;
 }
 
-bool CWindow::WantsSelectClicks() const { return state_.IsSet(kState_Floating | kState_Utility | kState_SelectClicks); }
+bool CWindow::WantsSelectClicks() const
+{
+    return state_.IsSet(kState_Floating | kState_Utility | kState_SelectClicks);
+}
 
 bool CWindow::TargetOnActivate() const
 {
-  return !state_.IsSet(kState_Popup | kState_Floating | kState_Utility | kState_SelectClicks);
+    return !state_.IsSet(kState_Popup | kState_Floating | kState_Utility | kState_SelectClicks);
 }
 
-void CWindow::SetModal(bool on) { state_.Set(kState_Modal | kState_DisablesOwner, on); }
+void CWindow::SetModal(bool on)
+{
+    state_.Set(kState_Modal | kState_DisablesOwner, on);
+}
 
 void CWindow::SetDropFiles(bool on)
 {
-  state_.Set(kState_DropFiles, on);
-  features_.Set(kWin_DropFiles, on);
+    state_.Set(kState_DropFiles, on);
+    features_.Set(kWin_DropFiles, on);
 }
 
 void CWindow::SetFillOnlyMode(bool on)
 {
-  state_.Set(kState_FillOnly, on);
-  if (osWindow_ && IsVisible()) {
-    InvalidateAll();
-    UpdateAll(true);
-    FlushPortBuffer();
-  }
+    state_.Set(kState_FillOnly, on);
+    if (osWindow_ && IsVisible()) {
+        InvalidateAll();
+        UpdateAll(true);
+        FlushPortBuffer();
+    }
 }
 
 void CWindow::GetTitle(CString& title) const
 {
-  title = CString();
-  if (osWindow_) {
-    const std::u16string& t = osWindow_->Title();
-    title.AssignUTF16(reinterpret_cast<const unsigned short*>(t.data()), unsigned(t.size()));
-  }
+    title = CString();
+    if (osWindow_) {
+        const std::u16string& t = osWindow_->Title();
+        title.AssignUTF16(reinterpret_cast<const unsigned short*>(t.data()), unsigned(t.size()));
+    }
 }
 
 void CWindow::SetTitle(const CString& title)
 {
-  title_ = title;
-  if (osWindow_) {
-    CString shown(title);
-    shown.ConvertTokstring();
-    const unsigned short* text = shown.AsUTF16();
-    std::u16string t;
-    for (; text && *text; ++text) t.push_back(char16_t(*text));
-    osWindow_->SetTitle(t);
-  }
+    title_ = title;
+    if (osWindow_) {
+        CString shown(title);
+        shown.ConvertTokstring();
+        const unsigned short* text = shown.AsUTF16();
+        std::u16string t;
+        for (; text && *text; ++text)
+            t.push_back(char16_t(*text));
+        osWindow_->SetTitle(t);
+    }
 }
 
 // Lookups ---------------------------------------------------------------------------
@@ -217,465 +254,535 @@ void CWindow::SetTitle(const CString& title)
 Native::Window* CWindow::FindMacWindow(bool frontToBack, bool onScreen, bool stopAtForeign, bool stopAtPopup,
                                        bool stopAtModal, bool stopAtFloating, bool stopAtPlain)
 {
-  std::vector<Native::Window*> list;
-  if (onScreen) {
-    list = Native::OrderedWindows();
-  } else if (Native::Application* app = Native::Application::Existing()) {
-    for (Native::Window* w : app->Windows())
-      if (!w->IsVisible()) list.push_back(w);
-  }
-  if (!frontToBack) std::reverse(list.begin(), list.end());
-  for (Native::Window* w : list) {
-    CWindow* window = OSWinToWindow(w);
-    if (!window) {
-      if (stopAtForeign) return w;
-      continue;
+    std::vector<Native::Window*> list;
+    if (onScreen) {
+        list = Native::OrderedWindows();
+    } else if (Native::Application* app = Native::Application::Existing()) {
+        for (Native::Window* w : app->Windows())
+            if (!w->IsVisible())
+                list.push_back(w);
     }
-    const CFlags<unsigned int> s = window->state_;
-    if ((s.IsSet(kState_Popup) && stopAtPopup) || (s.IsSet(kState_Modal) && stopAtModal) ||
-        (s.IsSet(kState_Floating) && stopAtFloating) ||
-        (!s.IsSet(kState_Popup | kState_Modal | kState_Floating) && stopAtPlain))
-      return w;
-  }
-  return nullptr;
+    if (!frontToBack)
+        std::reverse(list.begin(), list.end());
+    for (Native::Window* w : list) {
+        CWindow* window = OSWinToWindow(w);
+        if (!window) {
+            if (stopAtForeign)
+                return w;
+            continue;
+        }
+        const CFlags<unsigned int> s = window->state_;
+        if ((s.IsSet(kState_Popup) && stopAtPopup) || (s.IsSet(kState_Modal) && stopAtModal)
+            || (s.IsSet(kState_Floating) && stopAtFloating)
+            || (!s.IsSet(kState_Popup | kState_Modal | kState_Floating) && stopAtPlain))
+            return w;
+    }
+    return nullptr;
 }
 
 CWindow* CWindow::GetTopNonFloater(bool includeModal)
 {
-  return OSWinToWindow(FindMacWindow(true, true, false, false, includeModal, false, true));
+    return OSWinToWindow(FindMacWindow(true, true, false, false, includeModal, false, true));
 }
 
 CWindow* CWindow::WindowFromPoint(const CPointD& global)
 {
-  const int h = int(std::trunc(global.h)), v = int(std::trunc(global.v));
-  for (Native::Window* w : Native::OrderedWindows()) {
-    CWindow* window = OSWinToWindow(w);
-    if (!window) continue;
-    const CRectL f = TranslateScreenCGtoCRect(w->WindowFrame());
-    if (h >= f.left && h <= f.right && v >= f.top && v <= f.bottom) return window;
-  }
-  return nullptr;
+    const int h = int(std::trunc(global.h)), v = int(std::trunc(global.v));
+    for (Native::Window* w : Native::OrderedWindows()) {
+        CWindow* window = OSWinToWindow(w);
+        if (!window)
+            continue;
+        const CRectL f = TranslateScreenCGtoCRect(w->WindowFrame());
+        if (h >= f.left && h <= f.right && v >= f.top && v <= f.bottom)
+            return window;
+    }
+    return nullptr;
 }
 
 void CWindow::UpdateAllWindows()
 {
-  if (Native::Application* app = Native::Application::Existing())
-    for (Native::Window* w : app->Windows())
-      if (w->IsVisible()) w->SetNeedsDisplay();
+    if (Native::Application* app = Native::Application::Existing())
+        for (Native::Window* w : app->Windows())
+            if (w->IsVisible())
+                w->SetNeedsDisplay();
 }
 
 namespace {
 
 const std::vector<Native::Window*>& AppWindows()
 {
-  static const std::vector<Native::Window*> none;
-  Native::Application* app = Native::Application::Existing();
-  return app ? app->Windows() : none;
+    static const std::vector<Native::Window*> none;
+    Native::Application* app = Native::Application::Existing();
+    return app ? app->Windows() : none;
 }
 
-}  // namespace
+} // namespace
 
 Native::Window* CWindow::MacWindowInFront(Native::Window* window, bool visibleOnly)
 {
-  const auto& all = AppWindows();
-  auto it = std::find(all.begin(), all.end(), window);
-  if (it == all.end()) return nullptr;
-  while (it != all.begin()) {
-    --it;
-    if (!visibleOnly || (*it)->IsVisible()) return *it;
-  }
-  return nullptr;
+    const auto& all = AppWindows();
+    auto it = std::find(all.begin(), all.end(), window);
+    if (it == all.end())
+        return nullptr;
+    while (it != all.begin()) {
+        --it;
+        if (!visibleOnly || (*it)->IsVisible())
+            return *it;
+    }
+    return nullptr;
 }
 
 Native::Window* CWindow::MacWindowBehind(Native::Window* window, bool visibleOnly)
 {
-  const auto& all = AppWindows();
-  auto it = std::find(all.begin(), all.end(), window);
-  if (it == all.end()) return nullptr;
-  for (++it; it != all.end(); ++it)
-    if (!visibleOnly || (*it)->IsVisible()) return *it;
-  return nullptr;
+    const auto& all = AppWindows();
+    auto it = std::find(all.begin(), all.end(), window);
+    if (it == all.end())
+        return nullptr;
+    for (++it; it != all.end(); ++it)
+        if (!visibleOnly || (*it)->IsVisible())
+            return *it;
+    return nullptr;
 }
 
 bool CWindow::MacWindowIsInFront(Native::Window* first, Native::Window* second)
 {
-  for (Native::Window* w : AppWindows()) {
-    if (w == first) return true;
-    if (w == second) return false;
-  }
-  return false;
+    for (Native::Window* w : AppWindows()) {
+        if (w == first)
+            return true;
+        if (w == second)
+            return false;
+    }
+    return false;
 }
 
 Native::Rect CWindow::TranslateKalvexRectToCGRect(CWindow*, const CRectL& r)
 {
-  return {{double(r.left), double(r.top)}, {double(r.right - r.left), double(r.bottom - r.top)}};
+    return {{double(r.left), double(r.top)}, {double(r.right - r.left), double(r.bottom - r.top)}};
 }
 
 CRectL CWindow::TranslateCGRectToKalvexRect(CWindow* window, const Native::Rect& r)
 {
-  const double height =
-      window && window->GetOSWindow() ? Native::ContentViewFrame(window->GetOSWindow()).size.height : 0;
-  CRectL out;
-  out.left = int(std::trunc(r.origin.x));
-  out.top = int(std::trunc(height - (r.origin.y + r.size.height)));
-  out.right = int(std::trunc(r.origin.x + r.size.width));
-  out.bottom = int(std::trunc(out.top + r.size.height));
-  return out;
+    const double height =
+        window && window->GetOSWindow() ? Native::ContentViewFrame(window->GetOSWindow()).size.height : 0;
+    CRectL out;
+    out.left = int(std::trunc(r.origin.x));
+    out.top = int(std::trunc(height - (r.origin.y + r.size.height)));
+    out.right = int(std::trunc(r.origin.x + r.size.width));
+    out.bottom = int(std::trunc(out.top + r.size.height));
+    return out;
 }
 
 // Making and disposing --------------------------------------------------------------
 
 void CWindow::BuildWindow()
 {
-  if (osWindow_) return;
-  try {
-    MakeWindow(kind_, features_, nullptr, false);
-    ApplyWindowState();
-    DoBuild();
-  } catch (...) {
-    DisposeWindow();
-    throw;
-  }
+    if (osWindow_)
+        return;
+    try {
+        MakeWindow(kind_, features_, nullptr, false);
+        ApplyWindowState();
+        DoBuild();
+    } catch (...) {
+        DisposeWindow();
+        throw;
+    }
 }
 
 void CWindow::MakeWindow(int kind, CFlags<unsigned int> features, CWindow* owner, bool ownerIsFront)
 {
-  bool close = features.IsSet(kWin_CanClose), move = features.IsSet(kWin_CanMove);
-  bool size = features.IsSet(kWin_CanSize);
-  bool sizeBox = size && features.IsSet(kWin_HasSizeBox), live = size && features.IsSet(kWin_LiveResize);
-  bool zoom = features.IsSet(kWin_CanZoom), collapse = features.IsSet(kWin_CanCollapse);
-  bool disableOwner = features.IsSet(kWin_DisableOwner), dropFiles = features.IsSet(kWin_DropFiles);
-  bool modal = state_.IsSet(kState_Modal), overlay = false;
-  unsigned int base = 0, windowClass = 13;
-  // The window to order behind: none orders nothing; a null reference is below all.
-  bool order = false;
-  Native::Window* behind = nullptr;
-  const auto ownerOrFind = [&](bool document) {
-    if (owner && owner->GetOSWindow()) {
-      Native::Window* w = owner->GetOSWindow();
-      const auto& all = Native::Application::Shared().Windows();
-      if (ownerIsFront || std::find(all.begin(), all.end(), w) != all.end()) behind = w;
-    } else {
-      behind = document ? FindMacWindow(false, false, false, true, true, true, ownerIsFront)
-                        : FindMacWindow(false, false, false, true, true, ownerIsFront, false);
-    }
-    order = behind != nullptr;
-  };
-  switch (kind) {
+    bool close = features.IsSet(kWin_CanClose), move = features.IsSet(kWin_CanMove);
+    bool size = features.IsSet(kWin_CanSize);
+    bool sizeBox = size && features.IsSet(kWin_HasSizeBox), live = size && features.IsSet(kWin_LiveResize);
+    bool zoom = features.IsSet(kWin_CanZoom), collapse = features.IsSet(kWin_CanCollapse);
+    bool disableOwner = features.IsSet(kWin_DisableOwner), dropFiles = features.IsSet(kWin_DropFiles);
+    bool modal = state_.IsSet(kState_Modal), overlay = false;
+    unsigned int base = 0, windowClass = 13;
+    // The window to order behind: none orders nothing; a null reference is below all.
+    bool order = false;
+    Native::Window* behind = nullptr;
+    const auto ownerOrFind = [&](bool document) {
+        if (owner && owner->GetOSWindow()) {
+            Native::Window* w = owner->GetOSWindow();
+            const auto& all = Native::Application::Shared().Windows();
+            if (ownerIsFront || std::find(all.begin(), all.end(), w) != all.end())
+                behind = w;
+        } else {
+            behind = document ? FindMacWindow(false, false, false, true, true, true, ownerIsFront)
+                              : FindMacWindow(false, false, false, true, true, ownerIsFront, false);
+        }
+        order = behind != nullptr;
+    };
+    switch (kind) {
     case kWin_Alert:
-      windowClass = move ? 2 : 1;
-      modal = disableOwner = true;
-      close = size = sizeBox = live = zoom = collapse = false;
-      break;
+        windowClass = move ? 2 : 1;
+        modal = disableOwner = true;
+        close = size = sizeBox = live = zoom = collapse = false;
+        break;
     case kWin_Dialog:
-      windowClass = move ? 4 : 3;
-      modal = disableOwner = true;
-      close = zoom = collapse = false;
-      if (!move) size = sizeBox = live = false;
-      break;
+        windowClass = move ? 4 : 3;
+        modal = disableOwner = true;
+        close = zoom = collapse = false;
+        if (!move)
+            size = sizeBox = live = false;
+        break;
     case kWin_Document:
     case kWin_DocumentSeamless:
     case kWin_Palette:
     case 11:
-      windowClass = kind == kWin_Palette ? 5 : kind == 11 ? 8 : 6;
-      move = collapse = true;
-      if (kind == kWin_Palette) base = kState_Floating;
-      if (kind == 11) base = kState_Utility;
-      ownerOrFind(kind != kWin_Palette && kind != 11);
-      break;
+        windowClass = kind == kWin_Palette ? 5 : kind == 11 ? 8 : 6;
+        move = collapse = true;
+        if (kind == kWin_Palette)
+            base = kState_Floating;
+        if (kind == 11)
+            base = kState_Utility;
+        ownerOrFind(kind != kWin_Palette && kind != 11);
+        break;
     case kWin_Toolbar:
-      windowClass = 12;
-      close = move = size = sizeBox = live = zoom = collapse = disableOwner = false;
-      base = kState_Floating;
-      ownerOrFind(false);
-      break;
+        windowClass = 12;
+        close = move = size = sizeBox = live = zoom = collapse = disableOwner = false;
+        base = kState_Floating;
+        ownerOrFind(false);
+        break;
     case kWin_Popup:
-      windowClass = 10;
-      close = move = size = sizeBox = live = zoom = collapse = disableOwner = false;
-      base = kState_Popup;
-      break;
+        windowClass = 10;
+        close = move = size = sizeBox = live = zoom = collapse = disableOwner = false;
+        base = kState_Popup;
+        break;
     case 9:
     case 13:
-      windowClass = 14;
-      overlay = true;
-      break;
+        windowClass = 14;
+        overlay = true;
+        break;
     case 10:
     case 14:
-      windowClass = 18;
-      break;
+        windowClass = 18;
+        break;
     default:
-      windowClass = 13;
-      order = true;
-      behind = nullptr;
-      break;
-  }
-  unsigned int s = base;
-  if (modal) s |= kState_Modal;
-  if (close) s |= kState_CloseBox;
-  if (move) s |= kState_Movable;
-  if (size) s |= kState_Resizable;
-  if (sizeBox) s |= kState_SizeBox;
-  if (live) s |= kState_LiveResize;
-  if (zoom) s |= kState_Zoom;
-  if (collapse) s |= kState_Minimize;
-  if (disableOwner) s |= kState_DisablesOwner;
-  if (dropFiles) s |= kState_DropFiles;
-  if (overlay) s |= kState_Overlay;
-  state_ = CFlags<unsigned int>(s);
-  unsigned int attributes = 0;
-  if (close) attributes |= kAttr_CloseBox;
-  if (zoom) attributes |= kAttr_Zoom;
-  if (collapse) attributes |= kAttr_Collapse;
-  if (sizeBox) attributes |= kAttr_SizeBox;
-  osClass_ = windowClass;
-  MakeOSWindow(windowClass, attributes, 0, behind, order);
-  if (sizeBox) ChangeSizeBox(true, live);
-  SetTargeting(features.IsSet(kWin_CanTarget), features.IsSet(kWin_CanBullseye), features.IsSet(kWin_CanTabStop));
+        windowClass = 13;
+        order = true;
+        behind = nullptr;
+        break;
+    }
+    unsigned int s = base;
+    if (modal)
+        s |= kState_Modal;
+    if (close)
+        s |= kState_CloseBox;
+    if (move)
+        s |= kState_Movable;
+    if (size)
+        s |= kState_Resizable;
+    if (sizeBox)
+        s |= kState_SizeBox;
+    if (live)
+        s |= kState_LiveResize;
+    if (zoom)
+        s |= kState_Zoom;
+    if (collapse)
+        s |= kState_Minimize;
+    if (disableOwner)
+        s |= kState_DisablesOwner;
+    if (dropFiles)
+        s |= kState_DropFiles;
+    if (overlay)
+        s |= kState_Overlay;
+    state_ = CFlags<unsigned int>(s);
+    unsigned int attributes = 0;
+    if (close)
+        attributes |= kAttr_CloseBox;
+    if (zoom)
+        attributes |= kAttr_Zoom;
+    if (collapse)
+        attributes |= kAttr_Collapse;
+    if (sizeBox)
+        attributes |= kAttr_SizeBox;
+    osClass_ = windowClass;
+    MakeOSWindow(windowClass, attributes, 0, behind, order);
+    if (sizeBox)
+        ChangeSizeBox(true, live);
+    SetTargeting(features.IsSet(kWin_CanTarget), features.IsSet(kWin_CanBullseye), features.IsSet(kWin_CanTabStop));
 }
 
 void CWindow::MakeOSWindow(unsigned int windowClass, unsigned int attributes, short, Native::Window* behind,
                            bool orderBehind)
 {
-  SetStateBits(kSeen | kEnabled | kCapable | kInvalidOnActivate, true);
-  hotKeys_.clear();
-  osOwner_ = static_cast<Native::Window*>(EnclosingOSWindowOwner());
-  unsigned int mask = StyleFor(attributes, true);
-  if (InList({1, 3, 10, 11, 12, 13, 14, 15, 16, 18, 20}, windowClass)) mask = Native::kBorderlessWindowMask;
-  if (windowClass == 5 || windowClass == 8) mask |= Native::kUtilityWindowMask;
-  const bool panel = state_.IsSet(kState_Modal) || InList({1, 2, 5, 8, 10, 14}, windowClass);
-  auto window = std::make_unique<Native::Window>(Native::Rect{{-32000, -32000}, {1, 1}}, mask,
-                                                 panel ? Native::WindowKind::Panel : Native::WindowKind::Window);
-  if (InList({5, 8, 10, 14}, windowClass)) window->SetFloatingPanel(true);
-  if (windowClass == 14) window->SetHidesOnDeactivate(false);
-  delegate_ = std::make_unique<OrthelionCocoaWindowDelegate>(this);
-  window->SetDelegate(delegate_.get());
-  contentView_ = std::make_unique<OrthelionCocoaContentView>(this, *window);
-  if (InList({1, 2, 3, 4, 5, 6, 8, 10, 16, 18, 20}, windowClass)) window->SetHasShadow(true);
-  if (windowClass == 14) window->SetOpaque(false);
-  osWindow_ = std::move(window);
-  if (orderBehind && windowClass != 10) osWindow_->OrderBelow(behind ? behind->Number() : 0);
-  if (windowClass == 10) osWindow_->SetLevel(Native::kStatusWindowLevel);
-  if (state_.IsSet(kState_Popup) || worksWhenModal_) osWindow_->SetWorksWhenModal(true);
-  CalcFrameDelta();
+    SetStateBits(kSeen | kEnabled | kCapable | kInvalidOnActivate, true);
+    hotKeys_.clear();
+    osOwner_ = static_cast<Native::Window*>(EnclosingOSWindowOwner());
+    unsigned int mask = StyleFor(attributes, true);
+    if (InList({1, 3, 10, 11, 12, 13, 14, 15, 16, 18, 20}, windowClass))
+        mask = Native::kBorderlessWindowMask;
+    if (windowClass == 5 || windowClass == 8)
+        mask |= Native::kUtilityWindowMask;
+    const bool panel = state_.IsSet(kState_Modal) || InList({1, 2, 5, 8, 10, 14}, windowClass);
+    auto window = std::make_unique<Native::Window>(Native::Rect{{-32000, -32000}, {1, 1}}, mask,
+                                                   panel ? Native::WindowKind::Panel : Native::WindowKind::Window);
+    if (InList({5, 8, 10, 14}, windowClass))
+        window->SetFloatingPanel(true);
+    if (windowClass == 14)
+        window->SetHidesOnDeactivate(false);
+    delegate_ = std::make_unique<OrthelionCocoaWindowDelegate>(this);
+    window->SetDelegate(delegate_.get());
+    contentView_ = std::make_unique<OrthelionCocoaContentView>(this, *window);
+    if (InList({1, 2, 3, 4, 5, 6, 8, 10, 16, 18, 20}, windowClass))
+        window->SetHasShadow(true);
+    if (windowClass == 14)
+        window->SetOpaque(false);
+    osWindow_ = std::move(window);
+    if (orderBehind && windowClass != 10)
+        osWindow_->OrderBelow(behind ? behind->Number() : 0);
+    if (windowClass == 10)
+        osWindow_->SetLevel(Native::kStatusWindowLevel);
+    if (state_.IsSet(kState_Popup) || worksWhenModal_)
+        osWindow_->SetWorksWhenModal(true);
+    CalcFrameDelta();
 }
 
 void CWindow::DisposeWindow()
 {
-  if (!osWindow_) return;
-  Hide();
-  SetTargeting(false, false, false);
-  DoDispose();
-  DeleteAllChildren();
-  SetVacant();
-  DisposeOSWindow();
+    if (!osWindow_)
+        return;
+    Hide();
+    SetTargeting(false, false, false);
+    DoDispose();
+    DeleteAllChildren();
+    SetVacant();
+    DisposeOSWindow();
 }
 
 void CWindow::DisposeOSWindow()
 {
-  hotKeys_.clear();
-  if (osWindow_) {
-    PostponedUpdates().erase(this);
-    if (contentView_) contentView_->Clear();
-    osWindow_->SetDelegate(nullptr);
-    if (delegate_) delegate_->Clear();
-    osWindow_->Close();
-    contentView_.reset();
-    osWindow_.reset();
-    delegate_.reset();
-  }
-  osOwner_ = nullptr;
-  CContext::SetOSPort(nullptr);
-  state_ = CFlags<unsigned int>();
-  frameDelta_ = CRectL();
+    hotKeys_.clear();
+    if (osWindow_) {
+        PostponedUpdates().erase(this);
+        if (contentView_)
+            contentView_->Clear();
+        osWindow_->SetDelegate(nullptr);
+        if (delegate_)
+            delegate_->Clear();
+        osWindow_->Close();
+        contentView_.reset();
+        osWindow_.reset();
+        delegate_.reset();
+    }
+    osOwner_ = nullptr;
+    CContext::SetOSPort(nullptr);
+    state_ = CFlags<unsigned int>();
+    frameDelta_ = CRectL();
 }
 
 void CWindow::DestructWindow()
 {
-  // The executable part closes while the window is still a window.
-  [this]() noexcept { CExecutable::Close(); }();
-  DisposeWindow();
+    // The executable part closes while the window is still a window.
+    [this]() noexcept { CExecutable::Close(); }();
+    DisposeWindow();
 }
 
 // Events ----------------------------------------------------------------------------
 
-
 int CWindow::HandleWindowEvent(THandlerInfo& info)
 {
-  int status = kEventNotHandled;
-  if (!GuardedCall([&] { status = Dispatch(info); })) return kEventNotHandled;
-  return status;
+    int status = kEventNotHandled;
+    if (!GuardedCall([&] { status = Dispatch(info); }))
+        return kEventNotHandled;
+    return status;
 }
 
 int CWindow::Dispatch(THandlerInfo& info)
 {
-  if (!info.event) return HandleDefaultEvent(info);
-  using T = Native::EventType;
-  switch (info.event->type) {
-    case T::LeftMouseDown: case T::RightMouseDown: case T::OtherMouseDown:
-      return HandleWindowHandleContentClick(info);
-    case T::LeftMouseUp: case T::RightMouseUp: case T::OtherMouseUp:
-      return HandleMouseUp(info);
+    if (!info.event)
+        return HandleDefaultEvent(info);
+    using T = Native::EventType;
+    switch (info.event->type) {
+    case T::LeftMouseDown:
+    case T::RightMouseDown:
+    case T::OtherMouseDown:
+        return HandleWindowHandleContentClick(info);
+    case T::LeftMouseUp:
+    case T::RightMouseUp:
+    case T::OtherMouseUp:
+        return HandleMouseUp(info);
     case T::KeyDown:
-      return KeyEvent(info, false);
+        return KeyEvent(info, false);
     case T::KeyUp:
-      return KeyEvent(info, true);
+        return KeyEvent(info, true);
     case T::ScrollWheel:
-      return HandleMouseWheelMoved(info);
+        return HandleMouseWheelMoved(info);
     default:
-      return HandleDefaultEvent(info);
-  }
+        return HandleDefaultEvent(info);
+    }
 }
 
 int CWindow::KeyEvent(THandlerInfo& info, bool up)
 {
-  // A key without characters (a dead key) never reaches the framework.
-  if (info.event->charactersIgnoringModifiers.empty()) return kEventNotHandled;
-  if (up) return HandleRawKeyUp(info);
-  const int status = info.event->isRepeat ? HandleRawKeyRepeat(info) : HandleRawKeyDown(info);
-  if (status != kEventNotHandled) return status;
-  return HandleTextInputUnicodeForKeyEvent(info);
+    // A key without characters (a dead key) never reaches the framework.
+    if (info.event->charactersIgnoringModifiers.empty())
+        return kEventNotHandled;
+    if (up)
+        return HandleRawKeyUp(info);
+    const int status = info.event->isRepeat ? HandleRawKeyRepeat(info) : HandleRawKeyDown(info);
+    if (status != kEventNotHandled)
+        return status;
+    return HandleTextInputUnicodeForKeyEvent(info);
 }
 
 bool CWindow::SendKey(const Native::Event& event, CObjID kind)
 {
-  const unsigned int character = event.characters.empty() ? 0 : event.characters[0];
-  const CKeyboardMessage message(kind, CKeyboardKey(event.keyCode, character), EventModifiers(event),
-                                 EventTime(event), 1, event.isRepeat);
-  CMessenger* focus = CMessenger::Bullseye();
-  return focus && focus->ReceiveKeyboard(message);
+    const unsigned int character = event.characters.empty() ? 0 : event.characters[0];
+    const CKeyboardMessage message(kind, CKeyboardKey(event.keyCode, character), EventModifiers(event),
+                                   EventTime(event), 1, event.isRepeat);
+    CMessenger* focus = CMessenger::Bullseye();
+    return focus && focus->ReceiveKeyboard(message);
 }
 
 int CWindow::HandleRawKeyDown(THandlerInfo& info)
 {
-  return SendKey(*info.event, kMsg_KeyDown) ? 0 : kEventNotHandled;
+    return SendKey(*info.event, kMsg_KeyDown) ? 0 : kEventNotHandled;
 }
 
-int CWindow::HandleRawKeyRepeat(THandlerInfo& info) { return SendKey(*info.event, kMsg_KeyDown) ? 0 : kEventNotHandled; }
+int CWindow::HandleRawKeyRepeat(THandlerInfo& info)
+{
+    return SendKey(*info.event, kMsg_KeyDown) ? 0 : kEventNotHandled;
+}
 
-int CWindow::HandleRawKeyUp(THandlerInfo& info) { return SendKey(*info.event, kMsg_KeyUp) ? 0 : kEventNotHandled; }
+int CWindow::HandleRawKeyUp(THandlerInfo& info)
+{
+    return SendKey(*info.event, kMsg_KeyUp) ? 0 : kEventNotHandled;
+}
 
 int CWindow::HandleTextInputUnicodeForKeyEvent(THandlerInfo& info)
 {
-  return SendKey(*info.event, kMsg_KeyChar) ? 0 : HandleDefaultEvent(info);
+    return SendKey(*info.event, kMsg_KeyChar) ? 0 : HandleDefaultEvent(info);
 }
 
 void CWindow::ClickAt(CMouseClick click, bool up)
 {
-  CRegion visible;
-  GetVisibleView(visible);
-  CPointD p = click.GetPosition();
-  GlobalToLocal(p);
-  // The tree below takes the click in the window's local coordinates.
-  click.SetPosition(p);
-  const CPointL at = p.ToLPointForRectContainment();
-  if (!visible.Contains(at)) return;
-  CSaveGraphicsPort save(this);
-  Orient();
-  SetClipRegion(visible);
-  if (up) MouseUpView(click);
-  else ClickView(click);
-  SetDefaults();
+    CRegion visible;
+    GetVisibleView(visible);
+    CPointD p = click.GetPosition();
+    GlobalToLocal(p);
+    // The tree below takes the click in the window's local coordinates.
+    click.SetPosition(p);
+    const CPointL at = p.ToLPointForRectContainment();
+    if (!visible.Contains(at))
+        return;
+    CSaveGraphicsPort save(this);
+    Orient();
+    SetClipRegion(visible);
+    if (up)
+        MouseUpView(click);
+    else
+        ClickView(click);
+    SetDefaults();
 }
 
 int CWindow::HandleWindowHandleContentClick(THandlerInfo& info)
 {
-  if (!IsVisible() || !SupportsMouseEvents()) return 0;
-  ClickAt(CMouseClick(info.event.get(), kMsg_MouseDown), false);
-  return 0;
+    if (!IsVisible() || !SupportsMouseEvents())
+        return 0;
+    ClickAt(CMouseClick(info.event.get(), kMsg_MouseDown), false);
+    return 0;
 }
 
 int CWindow::HandleMouseUp(THandlerInfo& info)
 {
-  const auto& trackerActive = CProcess::GetHooks().trackerActive;
-  const bool tracking = trackerActive && trackerActive();
-  if (!tracking && IsVisible() && SupportsMouseEvents()) ClickAt(CMouseClick(info.event.get(), kMsg_MouseUp), true);
-  return HandleDefaultEvent(info);
+    const auto& trackerActive = CProcess::GetHooks().trackerActive;
+    const bool tracking = trackerActive && trackerActive();
+    if (!tracking && IsVisible() && SupportsMouseEvents())
+        ClickAt(CMouseClick(info.event.get(), kMsg_MouseUp), true);
+    return HandleDefaultEvent(info);
 }
 
 int CWindow::HandleMouseWheelMoved(THandlerInfo& info)
 {
-  CMouseState state(info.event.get());
-  CPointD local = state.GetPosition();
-  GlobalToLocal(local);
-  CView* found = FindViewByLocation(local);
-  CView* target = found ? found : this;
-  CPointD p = state.GetPosition();
-  target->GlobalToLocal(p);
-  state.SetPosition(p);
-  if (info.event->modifiers & Native::kCommandKey) state.GetModifiers().SetPageScroll();
-  const double dx = info.event->deltaX * 10, dy = info.event->deltaY * 10;
-  bool handled;
-  if (std::fabs(dx) > std::fabs(dy)) handled = target->ReceiveMouseWheel(state, kWheelAxis_Horizontal, int(std::trunc(-dx)));
-  else handled = target->ReceiveMouseWheel(state, kWheelAxis_Vertical, int(std::trunc(-dy)));
-  return handled ? 0 : kEventNotHandled;
+    CMouseState state(info.event.get());
+    CPointD local = state.GetPosition();
+    GlobalToLocal(local);
+    CView* found = FindViewByLocation(local);
+    CView* target = found ? found : this;
+    CPointD p = state.GetPosition();
+    target->GlobalToLocal(p);
+    state.SetPosition(p);
+    if (info.event->modifiers & Native::kCommandKey)
+        state.GetModifiers().SetPageScroll();
+    const double dx = info.event->deltaX * 10, dy = info.event->deltaY * 10;
+    bool handled;
+    if (std::fabs(dx) > std::fabs(dy))
+        handled = target->ReceiveMouseWheel(state, kWheelAxis_Horizontal, int(std::trunc(-dx)));
+    else
+        handled = target->ReceiveMouseWheel(state, kWheelAxis_Vertical, int(std::trunc(-dy)));
+    return handled ? 0 : kEventNotHandled;
 }
 
 int CWindow::HandleMouseScrollEvent(THandlerInfo& info)
 {
-  CMouseState state(info.event.get());
-  CPointD local(std::trunc(state.GetPosition().h), std::trunc(state.GetPosition().v));
-  GlobalToLocal(local);
-  CView* found = FindViewByLocation(local);
-  CView* target = found ? found : this;
-  CPointD p = state.GetPosition();
-  target->GlobalToLocal(p);
-  state.SetPosition(p);
-  if (info.event->modifiers & Native::kCommandKey) state.GetModifiers().SetPageScroll();
-  const CPointL delta(int(std::trunc(info.event->deltaX * 10)), int(std::trunc(info.event->deltaY * 10)));
-  return target->ReceiveMouseScroll(state, delta) ? 0 : HandleDefaultEvent(info);
+    CMouseState state(info.event.get());
+    CPointD local(std::trunc(state.GetPosition().h), std::trunc(state.GetPosition().v));
+    GlobalToLocal(local);
+    CView* found = FindViewByLocation(local);
+    CView* target = found ? found : this;
+    CPointD p = state.GetPosition();
+    target->GlobalToLocal(p);
+    state.SetPosition(p);
+    if (info.event->modifiers & Native::kCommandKey)
+        state.GetModifiers().SetPageScroll();
+    const CPointL delta(int(std::trunc(info.event->deltaX * 10)), int(std::trunc(info.event->deltaY * 10)));
+    return target->ReceiveMouseScroll(state, delta) ? 0 : HandleDefaultEvent(info);
 }
 
 int CWindow::HandleWindowCursorChange(THandlerInfo& info)
 {
-  if (IsActive() && SupportsMouseEvents()) {
-    CMouseState state(info.event.get());
-    CPointD p = state.GetPosition();
-    GlobalToLocal(p);
-    state.SetPosition(p);
-    MouseInView(state);
-  } else {
-    ArrowCursor().Set();
-    CView::ClearMouseView();
-  }
-  return 0;
+    if (IsActive() && SupportsMouseEvents()) {
+        CMouseState state(info.event.get());
+        CPointD p = state.GetPosition();
+        GlobalToLocal(p);
+        state.SetPosition(p);
+        MouseInView(state);
+    } else {
+        ArrowCursor().Set();
+        CView::ClearMouseView();
+    }
+    return 0;
 }
 
 int CWindow::HandleWindowFocusAcquired(THandlerInfo&)
 {
-  if (TargetOnActivate() && IsAble()) BecomeTarget(true);
-  return 0;
+    if (TargetOnActivate() && IsAble())
+        BecomeTarget(true);
+    return 0;
 }
 
 int CWindow::HandleWindowActivated(THandlerInfo& info)
 {
-  SetDefaults();
-  CDesktop* desktop = CDesktop::Get(false);
-  if (desktop && desktop->InDormantState()) {
-    Deactivate();
-    return 0;
-  }
-  const int status = HandleDefaultEvent(info);
-  Activate();
-  return status;
+    SetDefaults();
+    CDesktop* desktop = CDesktop::Get(false);
+    if (desktop && desktop->InDormantState()) {
+        Deactivate();
+        return 0;
+    }
+    const int status = HandleDefaultEvent(info);
+    Activate();
+    return status;
 }
 
 int CWindow::HandleWindowDeactivated(THandlerInfo& info)
 {
-  SetDefaults();
-  Deactivate();
-  return HandleDefaultEvent(info);
+    SetDefaults();
+    Deactivate();
+    return HandleDefaultEvent(info);
 }
 
 int CWindow::HandleWindowClose(THandlerInfo&)
 {
-  ReceiveCommand(CCommandMessage(kID_CloseBox));
-  return 0;
+    ReceiveCommand(CCommandMessage(kID_CloseBox));
+    return 0;
 }
 
 void CWindow::Activate()
 {
-  CView::Activate();
-  if (TargetOnActivate() && IsVisible() && IsAble()) BecomeTarget(true);
+    CView::Activate();
+    if (TargetOnActivate() && IsVisible() && IsAble())
+        BecomeTarget(true);
 }
 
 // Painting --------------------------------------------------------------------------
@@ -684,709 +791,822 @@ namespace {
 
 CRegion IntegerRegion(const Native::Rect& r)
 {
-  return CRegion(int(std::floor(r.origin.x)), int(std::floor(r.origin.y)),
-                 int(std::ceil(r.origin.x + r.size.width)), int(std::ceil(r.origin.y + r.size.height)));
+    return CRegion(int(std::floor(r.origin.x)), int(std::floor(r.origin.y)), int(std::ceil(r.origin.x + r.size.width)),
+                   int(std::ceil(r.origin.y + r.size.height)));
 }
 
-}  // namespace
+} // namespace
 
 int CWindow::HandleWindowDrawContent(THandlerInfo& info)
 {
-  CRegion area = IntegerRegion(info.rect);
-  DrawToPort(area);
-  CRegion invalid;
-  CContext::GetContextInvalid(invalid);
-  CRegion::UnionF(invalid, area, invalid);
-  invalid.Inset(-1, -1);
-  CContext::InvalidateContext(invalid);
-  UpdateContext(invalid);
-  return 0;
+    CRegion area = IntegerRegion(info.rect);
+    DrawToPort(area);
+    CRegion invalid;
+    CContext::GetContextInvalid(invalid);
+    CRegion::UnionF(invalid, area, invalid);
+    invalid.Inset(-1, -1);
+    CContext::InvalidateContext(invalid);
+    UpdateContext(invalid);
+    return 0;
 }
 
 int CWindow::HandleWindowUpdate(THandlerInfo& info)
 {
-  CRegion area = IntegerRegion(info.rect);
-  DrawToPort(area);
-  CContext::InvalidateContext(area);
-  UpdateAll(true);
-  return 0;
+    CRegion area = IntegerRegion(info.rect);
+    DrawToPort(area);
+    CContext::InvalidateContext(area);
+    UpdateAll(true);
+    return 0;
 }
 
 void CWindow::HandleUpdate()
 {
-  CRegion area = IntegerRegion(Native::ContentViewFrame(osWindow_.get()));
-  DrawToPort(area);
-  CContext::InvalidateContext(area);
-  UpdateAll(true);
+    CRegion area = IntegerRegion(Native::ContentViewFrame(osWindow_.get()));
+    DrawToPort(area);
+    CContext::InvalidateContext(area);
+    UpdateAll(true);
 }
 
-void CWindow::GetContextInvalid(CRegion& r) const { CContext::GetContextInvalid(r); }
+void CWindow::GetContextInvalid(CRegion& r) const
+{
+    CContext::GetContextInvalid(r);
+}
 
-void CWindow::ValidateContext(const CRegion& r) { CContext::ValidateContext(r); }
+void CWindow::ValidateContext(const CRegion& r)
+{
+    CContext::ValidateContext(r);
+}
 
 void CWindow::InvalidateContext(const CRegion& r)
 {
-  CContext::InvalidateContext(r);
-  if (!osWindow_ || !IsVisible() || !osWindow_->IsVisible()) return;
-  const int count = r.GetCGRects(nullptr, 0);
-  if (count <= 0) return;
-  std::vector<Native::Rect> rects(static_cast<std::size_t>(count));
-  r.GetCGRects(rects.data(), count);
-  const double height = Native::ContentViewFrame(osWindow_.get()).size.height;
-  // The content view is flipped; the native window's base space is not.
-  for (const Native::Rect& c : rects)
-    osWindow_->SetNeedsDisplayInRect({{c.origin.x, height - (c.origin.y + c.size.height)}, c.size});
+    CContext::InvalidateContext(r);
+    if (!osWindow_ || !IsVisible() || !osWindow_->IsVisible())
+        return;
+    const int count = r.GetCGRects(nullptr, 0);
+    if (count <= 0)
+        return;
+    std::vector<Native::Rect> rects(static_cast<std::size_t>(count));
+    r.GetCGRects(rects.data(), count);
+    const double height = Native::ContentViewFrame(osWindow_.get()).size.height;
+    // The content view is flipped; the native window's base space is not.
+    for (const Native::Rect& c : rects)
+        osWindow_->SetNeedsDisplayInRect({{c.origin.x, height - (c.origin.y + c.size.height)}, c.size});
 }
 
 void CWindow::DrawView(const CViewState& s)
 {
-  if (IsFillOnlyMode()) PaintContent(s);
-  else CView::DrawView(s);
+    if (IsFillOnlyMode())
+        PaintContent(s);
+    else
+        CView::DrawView(s);
 }
 
 void CWindow::AttachOSContext(std::shared_ptr<Native::GraphicsContext> context)
 {
-  CContext::SetOSPort(std::move(context));
-  InitOriginAndClip();
+    CContext::SetOSPort(std::move(context));
+    InitOriginAndClip();
 }
 
-void CWindow::StartPostponeUpdates() { ++PostponedUpdates()[this].count; }
+void CWindow::StartPostponeUpdates()
+{
+    ++PostponedUpdates()[this].count;
+}
 
-bool CWindow::PostponeUpdates() const { return PostponedUpdates().count(this) != 0; }
+bool CWindow::PostponeUpdates() const
+{
+    return PostponedUpdates().count(this) != 0;
+}
 
 void CWindow::PostponeRect(Native::Window* view, const Native::Rect& rect)
 {
-  auto it = PostponedUpdates().find(this);
-  if (it != PostponedUpdates().end()) it->second.rects.emplace_back(view, rect);
+    auto it = PostponedUpdates().find(this);
+    if (it != PostponedUpdates().end())
+        it->second.rects.emplace_back(view, rect);
 }
 
 void CWindow::EndPostponeUpdates()
 {
-  auto it = PostponedUpdates().find(this);
-  if (it == PostponedUpdates().end()) return;
-  if (--it->second.count > 0) return;
-  const auto rects = std::move(it->second.rects);
-  PostponedUpdates().erase(it);
-  for (const auto& [view, rect] : rects)
-    if (view) view->SetNeedsDisplayInRect(rect);
+    auto it = PostponedUpdates().find(this);
+    if (it == PostponedUpdates().end())
+        return;
+    if (--it->second.count > 0)
+        return;
+    const auto rects = std::move(it->second.rects);
+    PostponedUpdates().erase(it);
+    for (const auto& [view, rect] : rects)
+        if (view)
+            view->SetNeedsDisplayInRect(rect);
 }
 
 // Placement -------------------------------------------------------------------------
 
 void CWindow::GetGlobalFrame(CRectL& r) const
 {
-  r = osWindow_ ? TranslateScreenCGtoCRect(osWindow_->WindowFrame()) : CRectL();
+    r = osWindow_ ? TranslateScreenCGtoCRect(osWindow_->WindowFrame()) : CRectL();
 }
 
 void CWindow::GetDesktopBounds(CRectL& r) const
 {
-  r = osWindow_ ? TranslateScreenCGtoCRect(osWindow_->ContentRect()) : CRectL();
+    r = osWindow_ ? TranslateScreenCGtoCRect(osWindow_->ContentRect()) : CRectL();
 }
 
 void CWindow::CalcFrameDelta()
 {
-  CRectL frame, content;
-  GetGlobalFrame(frame);
-  GetDesktopBounds(content);
-  if ((content.left >= -16383 && content.top >= -16383) || (content.right > content.left && content.bottom > content.top))
-    frameDelta_ = CRectL(frame.left - content.left, frame.top - content.top, frame.right - content.right,
-                         frame.bottom - content.bottom);
+    CRectL frame, content;
+    GetGlobalFrame(frame);
+    GetDesktopBounds(content);
+    if ((content.left >= -16383 && content.top >= -16383)
+        || (content.right > content.left && content.bottom > content.top))
+        frameDelta_ = CRectL(frame.left - content.left, frame.top - content.top, frame.right - content.right,
+                             frame.bottom - content.bottom);
 }
 
 void CWindow::GetFrameDelta(CRectL& r)
 {
-  CalcFrameDelta();
-  r = frameDelta_;
+    CalcFrameDelta();
+    r = frameDelta_;
 }
 
 void CWindow::PortToDesktop(CPointL& p) const
 {
-  const double factor = GetWindowBackingScaleFactor();
-  const CPointL o = PortToDesktopOffset();
-  p = CPointL(int(std::trunc(p.h * factor)) + o.h, int(std::trunc(p.v * factor)) + o.v);
+    const double factor = GetWindowBackingScaleFactor();
+    const CPointL o = PortToDesktopOffset();
+    p = CPointL(int(std::trunc(p.h * factor)) + o.h, int(std::trunc(p.v * factor)) + o.v);
 }
 
 void CWindow::PortToDesktop(CRectL& r) const
 {
-  CPointL corner(r.left, r.top);
-  PortToDesktop(corner);
-  r = CRectL(corner.h, corner.v, corner.h + (r.right - r.left), corner.v + (r.bottom - r.top));
+    CPointL corner(r.left, r.top);
+    PortToDesktop(corner);
+    r = CRectL(corner.h, corner.v, corner.h + (r.right - r.left), corner.v + (r.bottom - r.top));
 }
 
 void CWindow::PortToDesktop(CRegion& r) const
 {
-  const CPointL o = PortToDesktopOffset();
-  r.Offset(o.h, o.v);
+    const CPointL o = PortToDesktopOffset();
+    r.Offset(o.h, o.v);
 }
 
 void CWindow::DesktopToPort(CPointL& p) const
 {
-  const CPointL o = PortToDesktopOffset();
-  p = CPointL(p.h - o.h, p.v - o.v);
+    const CPointL o = PortToDesktopOffset();
+    p = CPointL(p.h - o.h, p.v - o.v);
 }
 
 void CWindow::DesktopToPort(CRectL& r) const
 {
-  const CPointL o = PortToDesktopOffset();
-  r = CRectL(r.left - o.h, r.top - o.v, r.right - o.h, r.bottom - o.v);
+    const CPointL o = PortToDesktopOffset();
+    r = CRectL(r.left - o.h, r.top - o.v, r.right - o.h, r.bottom - o.v);
 }
 
 void CWindow::DesktopToPort(CRegion& r) const
 {
-  const CPointL o = PortToDesktopOffset();
-  r.Offset(-o.h, -o.v);
+    const CPointL o = PortToDesktopOffset();
+    r.Offset(-o.h, -o.v);
 }
 
 void CWindow::GetZoomArea(CRectL& r) const
 {
-  CDesktop* desktop = CDesktop::Get(true);
-  CRectL content;
-  GetDesktopBounds(content);
-  if (CMonitor* m = desktop->GetMaximumIntersectingMonitor(content)) m->GetDeviceWork(r);
-  else GetScreenBounds(kMonitor_Main, r);
+    CDesktop* desktop = CDesktop::Get(true);
+    CRectL content;
+    GetDesktopBounds(content);
+    if (CMonitor* m = desktop->GetMaximumIntersectingMonitor(content))
+        m->GetDeviceWork(r);
+    else
+        GetScreenBounds(kMonitor_Main, r);
 }
 
 bool CWindow::GetZoomBounds(CRectL& r)
 {
-  CRectL area, slop, delta, content;
-  GetZoomArea(area);
-  GetZoomSlop(slop);
-  GetFrameDelta(delta);
-  GetDesktopBounds(content);
-  const CRectL a(area.left + slop.left - delta.left, area.top + slop.top - delta.top,
-                 area.right - slop.right - delta.right, area.bottom - slop.bottom - delta.bottom);
-  const CPointL zoom = GetZoomSize();
-  r = CRectL(content.left, content.top, content.left + std::min(zoom.h, a.right - a.left),
-             content.top + std::min(zoom.v, a.bottom - a.top));
-  const auto keepInside = [](int& lo, int& hi, int min, int max) {
-    if (hi > max) lo -= hi - max, hi = max;
-    if (lo < min) hi += min - lo, lo = min;
-  };
-  keepInside(r.left, r.right, a.left, a.right);
-  keepInside(r.top, r.bottom, a.top, a.bottom);
-  return r == content;
+    CRectL area, slop, delta, content;
+    GetZoomArea(area);
+    GetZoomSlop(slop);
+    GetFrameDelta(delta);
+    GetDesktopBounds(content);
+    const CRectL a(area.left + slop.left - delta.left, area.top + slop.top - delta.top,
+                   area.right - slop.right - delta.right, area.bottom - slop.bottom - delta.bottom);
+    const CPointL zoom = GetZoomSize();
+    r = CRectL(content.left, content.top, content.left + std::min(zoom.h, a.right - a.left),
+               content.top + std::min(zoom.v, a.bottom - a.top));
+    const auto keepInside = [](int& lo, int& hi, int min, int max) {
+        if (hi > max)
+            lo -= hi - max, hi = max;
+        if (lo < min)
+            hi += min - lo, lo = min;
+    };
+    keepInside(r.left, r.right, a.left, a.right);
+    keepInside(r.top, r.bottom, a.top, a.bottom);
+    return r == content;
 }
 
 void CWindow::GetScreenBounds(EMonitor monitor, CRectL& r) const
 {
-  CDesktop* desktop = CDesktop::Get(true);
-  desktop->UpdateMonitors();
-  if (CMonitor* m = desktop->FindMonitor(monitor)) m->GetDeviceWork(r);
-  else r = TranslateScreenCGtoCRect(Native::Screens::Main().visibleFrame);
+    CDesktop* desktop = CDesktop::Get(true);
+    desktop->UpdateMonitors();
+    if (CMonitor* m = desktop->FindMonitor(monitor))
+        m->GetDeviceWork(r);
+    else
+        r = TranslateScreenCGtoCRect(Native::Screens::Main().visibleFrame);
 }
 
 void CWindow::GetDefaultBounds(CRectL& r)
 {
-  CRectL screen, delta;
-  GetScreenBounds(windowState_.GetMonitor(), screen);
-  GetFrameDelta(delta);
-  windowState_.GetDefaultBounds(screen, delta, r);
+    CRectL screen, delta;
+    GetScreenBounds(windowState_.GetMonitor(), screen);
+    GetFrameDelta(delta);
+    windowState_.GetDefaultBounds(screen, delta, r);
 }
 
 void CWindow::ApplyWindowState()
 {
-  CRectL r;
-  switch (windowState_.GetState()) {
-    case kWinState_FullScreen: r = windowState_.UserBounds(); break;
-    case kWinState_Default: GetDefaultBounds(r); break;
+    CRectL r;
+    switch (windowState_.GetState()) {
+    case kWinState_FullScreen:
+        r = windowState_.UserBounds();
+        break;
+    case kWinState_Default:
+        GetDefaultBounds(r);
+        break;
     default:
-      r = windowState_.LastBounds();
-      if (features_.IsSet(kWin_CanMove) && !features_.IsSet(kWin_CanSize) && kind_ != kWin_Popup) {
-        CRectL d;
-        GetDefaultBounds(d);
-        r.right = r.left + (d.right - d.left);
-        r.bottom = r.top + (d.bottom - d.top);
-      }
-      break;
-  }
-  Position(r);
+        r = windowState_.LastBounds();
+        if (features_.IsSet(kWin_CanMove) && !features_.IsSet(kWin_CanSize) && kind_ != kWin_Popup) {
+            CRectL d;
+            GetDefaultBounds(d);
+            r.right = r.left + (d.right - d.left);
+            r.bottom = r.top + (d.bottom - d.top);
+        }
+        break;
+    }
+    Position(r);
 }
 
 void CWindow::SaveDisplay()
 {
-  if (!osWindow_) return;
-  CRectL content, frame;
-  GetDesktopBounds(content);
-  GetGlobalFrame(frame);
-  if (IsFullScreen()) windowState_.SetState(kWinState_FullScreen, content, normalFrame_);
-  else windowState_.SetState(kWinState_Normal, content, frame);
+    if (!osWindow_)
+        return;
+    CRectL content, frame;
+    GetDesktopBounds(content);
+    GetGlobalFrame(frame);
+    if (IsFullScreen())
+        windowState_.SetState(kWinState_FullScreen, content, normalFrame_);
+    else
+        windowState_.SetState(kWinState_Normal, content, frame);
 }
 
 void CWindow::Position(const CRectL& content)
 {
-  if (!osWindow_) return;
-  NormalScreen();
-  const Native::Rect oldFrame = osWindow_->WindowFrame();
-  const double contentHeight = Native::ContentViewFrame(osWindow_.get()).size.height;
-  Native::Rect frame = osWindow_->FrameRectForContentRect(TranslateScreenCRecttoCG(content));
-  const CPointL minimum = GetMinSize();
-  const double minHeight = std::trunc(minimum.v + (oldFrame.size.height - contentHeight));
-  if (frame.size.height < minHeight) {
-    // The frame grows downwards on the screen: its top stays.
-    frame.origin.y -= minHeight - frame.size.height;
-    frame.size.height = minHeight;
-  }
-  frame.size.width = std::max(frame.size.width, double(minimum.h));
-  osWindow_->SetWindowFrame(frame);
-  const Native::Rect c = osWindow_->ContentRect();
-  CRectL view;
-  GetView(view);
-  const int dw = int(c.size.width) - (view.right - view.left), dh = int(c.size.height) - (view.bottom - view.top);
-  AdjustView(CRectL(0, 0, dw, dh));
-  if (IsFillOnlyMode()) {
-    UpdateAll(true);
-    FlushPortBuffer();
-  }
+    if (!osWindow_)
+        return;
+    NormalScreen();
+    const Native::Rect oldFrame = osWindow_->WindowFrame();
+    const double contentHeight = Native::ContentViewFrame(osWindow_.get()).size.height;
+    Native::Rect frame = osWindow_->FrameRectForContentRect(TranslateScreenCRecttoCG(content));
+    const CPointL minimum = GetMinSize();
+    const double minHeight = std::trunc(minimum.v + (oldFrame.size.height - contentHeight));
+    if (frame.size.height < minHeight) {
+        // The frame grows downwards on the screen: its top stays.
+        frame.origin.y -= minHeight - frame.size.height;
+        frame.size.height = minHeight;
+    }
+    frame.size.width = std::max(frame.size.width, double(minimum.h));
+    osWindow_->SetWindowFrame(frame);
+    const Native::Rect c = osWindow_->ContentRect();
+    CRectL view;
+    GetView(view);
+    const int dw = int(c.size.width) - (view.right - view.left), dh = int(c.size.height) - (view.bottom - view.top);
+    AdjustView(CRectL(0, 0, dw, dh));
+    if (IsFillOnlyMode()) {
+        UpdateAll(true);
+        FlushPortBuffer();
+    }
 }
 
 void CWindow::PositionFrame(const CRectL& frame)
 {
-  NormalScreen();
-  CalcFrameDelta();
-  Position(CRectL(frame.left - frameDelta_.left, frame.top - frameDelta_.top, frame.right - frameDelta_.right,
-                  frame.bottom - frameDelta_.bottom));
+    NormalScreen();
+    CalcFrameDelta();
+    Position(CRectL(frame.left - frameDelta_.left, frame.top - frameDelta_.top, frame.right - frameDelta_.right,
+                    frame.bottom - frameDelta_.bottom));
 }
 
 void CWindow::Move(const CPointL& origin)
 {
-  if (!osWindow_) return;
-  NormalScreen();
-  CRectL view;
-  GetView(view);
-  const CRectL content(origin.h, origin.v, origin.h + (view.right - view.left), origin.v + (view.bottom - view.top));
-  CalcFrameDelta();
-  const CRectL frame(content.left + frameDelta_.left, content.top + frameDelta_.top, content.right + frameDelta_.right,
-                     content.bottom + frameDelta_.bottom);
-  osWindow_->SetWindowFrame(TranslateScreenCRecttoCG(frame));
+    if (!osWindow_)
+        return;
+    NormalScreen();
+    CRectL view;
+    GetView(view);
+    const CRectL content(origin.h, origin.v, origin.h + (view.right - view.left), origin.v + (view.bottom - view.top));
+    CalcFrameDelta();
+    const CRectL frame(content.left + frameDelta_.left, content.top + frameDelta_.top,
+                       content.right + frameDelta_.right, content.bottom + frameDelta_.bottom);
+    osWindow_->SetWindowFrame(TranslateScreenCRecttoCG(frame));
 }
 
 void CWindow::MoveFrame(const CPointL& origin)
 {
-  CalcFrameDelta();
-  Move(CPointL(origin.h - frameDelta_.left, origin.v - frameDelta_.top));
+    CalcFrameDelta();
+    Move(CPointL(origin.h - frameDelta_.left, origin.v - frameDelta_.top));
 }
 
 void CWindow::Place(double fx, double fy)
 {
-  CRectL f, w;
-  GetGlobalFrame(f);
-  GetScreenBounds(kMonitor_Main, w);
-  const int x = w.left + int(std::trunc(RoundF(fx * ((w.right - w.left) - (f.right - f.left)))));
-  const int y = w.top + int(std::trunc(RoundF(fy * ((w.bottom - w.top) - (f.bottom - f.top)))));
-  MoveFrame(CPointL(x, y));
+    CRectL f, w;
+    GetGlobalFrame(f);
+    GetScreenBounds(kMonitor_Main, w);
+    const int x = w.left + int(std::trunc(RoundF(fx * ((w.right - w.left) - (f.right - f.left)))));
+    const int y = w.top + int(std::trunc(RoundF(fy * ((w.bottom - w.top) - (f.bottom - f.top)))));
+    MoveFrame(CPointL(x, y));
 }
 
 void CWindow::ConfirmOnScreen(bool resize)
 {
-  if (!IsNormalized() || !osWindow_) return;
-  CRectL w, f;
-  GetScreenBounds(kMonitor_Main, w);
-  GetGlobalFrame(f);
-  // The work region is the union of the screens' work areas.
-  for (const Native::ScreenInfo& s : Native::Screens::All()) {
-    const CRectL r = TranslateScreenCGtoCRect(s.visibleFrame);
-    if (f.left >= r.left && f.top >= r.top && f.right <= r.right && f.bottom <= r.bottom) return;
-  }
-  if (resize) {
-    CalcFrameDelta();
-    const CPointL minimum = GetMinSize();
-    const int minW = minimum.h + (frameDelta_.right - frameDelta_.left);
-    const int minH = minimum.v + (frameDelta_.bottom - frameDelta_.top);
-    f.right = f.left + std::min(f.right - f.left, std::max(w.right - w.left, minW));
-    f.bottom = f.top + std::min(f.bottom - f.top, std::max(w.bottom - w.top, minH));
-  }
-  const auto shift = [](int& lo, int& hi, int min, int max) {
-    if (hi > max) lo -= hi - max, hi = max;
-    if (lo < min) hi += min - lo, lo = min;
-  };
-  shift(f.left, f.right, w.left, w.right);
-  shift(f.top, f.bottom, w.top, w.bottom);
-  PositionFrame(f);
+    if (!IsNormalized() || !osWindow_)
+        return;
+    CRectL w, f;
+    GetScreenBounds(kMonitor_Main, w);
+    GetGlobalFrame(f);
+    // The work region is the union of the screens' work areas.
+    for (const Native::ScreenInfo& s : Native::Screens::All()) {
+        const CRectL r = TranslateScreenCGtoCRect(s.visibleFrame);
+        if (f.left >= r.left && f.top >= r.top && f.right <= r.right && f.bottom <= r.bottom)
+            return;
+    }
+    if (resize) {
+        CalcFrameDelta();
+        const CPointL minimum = GetMinSize();
+        const int minW = minimum.h + (frameDelta_.right - frameDelta_.left);
+        const int minH = minimum.v + (frameDelta_.bottom - frameDelta_.top);
+        f.right = f.left + std::min(f.right - f.left, std::max(w.right - w.left, minW));
+        f.bottom = f.top + std::min(f.bottom - f.top, std::max(w.bottom - w.top, minH));
+    }
+    const auto shift = [](int& lo, int& hi, int min, int max) {
+        if (hi > max)
+            lo -= hi - max, hi = max;
+        if (lo < min)
+            hi += min - lo, lo = min;
+    };
+    shift(f.left, f.right, w.left, w.right);
+    shift(f.top, f.bottom, w.top, w.bottom);
+    PositionFrame(f);
 }
 
 void CWindow::FullScreen(bool suppress)
 {
-  if (!osWindow_ || state_.IsSet(kState_FullScreen | kState_NoFullScreen)) return;
-  GetDesktopBounds(normalFrame_);
-  CDesktop* desktop = CDesktop::Get(true);
-  desktop->UpdateMonitors();
-  CRectL screen = TranslateScreenCGtoCRect(Native::Screens::Main().frame);
-  if (CMonitor* m = desktop->GetMaximumIntersectingMonitor(normalFrame_)) m->GetDeviceBounds(screen);
-  state_.Set(kState_OwnsFullScreen);
-  desktop->EnterFullScreenState(suppress);
-  if (state_.IsSet(kState_SizeBox)) {
-    osWindow_->SetStyleMask(osWindow_->StyleMask() & ~unsigned(Native::kTitledWindowMask | Native::kResizableWindowMask));
-    Size(screen.right - screen.left, screen.bottom - screen.top);
-  }
-  Position(screen);
-  state_.Set(kState_FullScreen);
+    if (!osWindow_ || state_.IsSet(kState_FullScreen | kState_NoFullScreen))
+        return;
+    GetDesktopBounds(normalFrame_);
+    CDesktop* desktop = CDesktop::Get(true);
+    desktop->UpdateMonitors();
+    CRectL screen = TranslateScreenCGtoCRect(Native::Screens::Main().frame);
+    if (CMonitor* m = desktop->GetMaximumIntersectingMonitor(normalFrame_))
+        m->GetDeviceBounds(screen);
+    state_.Set(kState_OwnsFullScreen);
+    desktop->EnterFullScreenState(suppress);
+    if (state_.IsSet(kState_SizeBox)) {
+        osWindow_->SetStyleMask(osWindow_->StyleMask()
+                                & ~unsigned(Native::kTitledWindowMask | Native::kResizableWindowMask));
+        Size(screen.right - screen.left, screen.bottom - screen.top);
+    }
+    Position(screen);
+    state_.Set(kState_FullScreen);
 }
 
 void CWindow::NormalScreen()
 {
-  if (!state_.IsSet(kState_FullScreen)) return;
-  state_.Clear(kState_FullScreen);
-  if (osWindow_ && state_.IsSet(kState_SizeBox)) {
-    osWindow_->SetStyleMask(osWindow_->StyleMask() | Native::kTitledWindowMask | Native::kResizableWindowMask);
-    Size(normalFrame_.right - normalFrame_.left, normalFrame_.bottom - normalFrame_.top);
-    SetTitle(title_);
-  }
-  Position(normalFrame_);
-  if (state_.IsSet(kState_OwnsFullScreen)) {
-    state_.Clear(kState_OwnsFullScreen);
-    if (CDesktop* desktop = CDesktop::Get(false)) desktop->LeaveFullScreenState();
-  }
+    if (!state_.IsSet(kState_FullScreen))
+        return;
+    state_.Clear(kState_FullScreen);
+    if (osWindow_ && state_.IsSet(kState_SizeBox)) {
+        osWindow_->SetStyleMask(osWindow_->StyleMask() | Native::kTitledWindowMask | Native::kResizableWindowMask);
+        Size(normalFrame_.right - normalFrame_.left, normalFrame_.bottom - normalFrame_.top);
+        SetTitle(title_);
+    }
+    Position(normalFrame_);
+    if (state_.IsSet(kState_OwnsFullScreen)) {
+        state_.Clear(kState_OwnsFullScreen);
+        if (CDesktop* desktop = CDesktop::Get(false))
+            desktop->LeaveFullScreenState();
+    }
 }
 
 void CWindow::ToggleScreen(bool suppress)
 {
-  if (IsFullScreen()) NormalScreen();
-  else FullScreen(suppress);
+    if (IsFullScreen())
+        NormalScreen();
+    else
+        FullScreen(suppress);
 }
 
 void CWindow::Size(int width, int height)
 {
-  if (width < 1 || height < 1) return;
-  CRectL content;
-  GetDesktopBounds(content);
-  Position(CRectL(content.left, content.top, content.left + width, content.top + height));
+    if (width < 1 || height < 1)
+        return;
+    CRectL content;
+    GetDesktopBounds(content);
+    Position(CRectL(content.left, content.top, content.left + width, content.top + height));
 }
 
 void CWindow::Zoom()
 {
-  if (!osWindow_) return;
-  NormalScreen();
-  if (osWindow_->IsMiniaturized()) {
-    osWindow_->Deminiaturize();
-    SetNormalized();
-  }
-  if (!osWindow_->IsZoomed()) osWindow_->Zoom();
+    if (!osWindow_)
+        return;
+    NormalScreen();
+    if (osWindow_->IsMiniaturized()) {
+        osWindow_->Deminiaturize();
+        SetNormalized();
+    }
+    if (!osWindow_->IsZoomed())
+        osWindow_->Zoom();
 }
 
 void CWindow::Collapse()
 {
-  NormalScreen();
-  if (osWindow_) osWindow_->Miniaturize();
+    NormalScreen();
+    if (osWindow_)
+        osWindow_->Miniaturize();
 }
 
 void CWindow::Maximize()
 {
-  NormalScreen();
-  Zoom();
+    NormalScreen();
+    Zoom();
 }
 
 void CWindow::Minimize()
 {
-  NormalScreen();
-  Collapse();
+    NormalScreen();
+    Collapse();
 }
 
 void CWindow::Normalize()
 {
-  if (!osWindow_) return;
-  NormalScreen();
-  if (osWindow_->IsMiniaturized()) {
-    osWindow_->Deminiaturize();
-    SetNormalized();
-    return;
-  }
-  if (osWindow_->IsZoomed()) {
-    osWindow_->Zoom();
-    SetNormalized();
-    ConfirmDimensions();
-    ConfirmOnScreen(false);
-  }
+    if (!osWindow_)
+        return;
+    NormalScreen();
+    if (osWindow_->IsMiniaturized()) {
+        osWindow_->Deminiaturize();
+        SetNormalized();
+        return;
+    }
+    if (osWindow_->IsZoomed()) {
+        osWindow_->Zoom();
+        SetNormalized();
+        ConfirmDimensions();
+        ConfirmOnScreen(false);
+    }
 }
 
 void CWindow::ConfirmDimensions()
 {
-  if (!IsNormalized()) return;
-  CRectL view;
-  GetView(view);
-  const CPointL min = GetMinSize(), max = GetMaxSize();
-  const int w = view.right - view.left, h = view.bottom - view.top;
-  const int cw = std::clamp(w, min.h, std::max(min.h, max.h)), ch = std::clamp(h, min.v, std::max(min.v, max.v));
-  if (cw == w && ch == h) return;
-  CRectL content;
-  GetDesktopBounds(content);
-  Position(CRectL(content.left, content.top, content.right + (cw - w), content.bottom + (ch - h)));
+    if (!IsNormalized())
+        return;
+    CRectL view;
+    GetView(view);
+    const CPointL min = GetMinSize(), max = GetMaxSize();
+    const int w = view.right - view.left, h = view.bottom - view.top;
+    const int cw = std::clamp(w, min.h, std::max(min.h, max.h)), ch = std::clamp(h, min.v, std::max(min.v, max.v));
+    if (cw == w && ch == h)
+        return;
+    CRectL content;
+    GetDesktopBounds(content);
+    Position(CRectL(content.left, content.top, content.right + (cw - w), content.bottom + (ch - h)));
 }
 
 int CWindow::HandleWindowCollapsed(THandlerInfo& info)
 {
-  const int status = HandleDefaultEvent(info);
-  SetMinimized();
-  ResizeBegin();
-  ResizeTracking();
-  ResizeEnd();
-  MoveBegin();
-  MoveTracking();
-  MoveEnd();
-  return status;
+    const int status = HandleDefaultEvent(info);
+    SetMinimized();
+    ResizeBegin();
+    ResizeTracking();
+    ResizeEnd();
+    MoveBegin();
+    MoveTracking();
+    MoveEnd();
+    return status;
 }
 
 int CWindow::HandleWindowExpanded(THandlerInfo& info)
 {
-  const int status = HandleDefaultEvent(info);
-  SetNormalized();
-  ResizeBegin();
-  ResizeTracking();
-  ResizeEnd();
-  MoveBegin();
-  MoveTracking();
-  MoveEnd();
-  return status;
+    const int status = HandleDefaultEvent(info);
+    SetNormalized();
+    ResizeBegin();
+    ResizeTracking();
+    ResizeEnd();
+    MoveBegin();
+    MoveTracking();
+    MoveEnd();
+    return status;
 }
 
 void CWindow::ActivateAndFocus()
 {
-  Activate();
-  if (TargetOnActivate() && IsVisible() && IsAble()) BecomeTarget(true);
+    Activate();
+    if (TargetOnActivate() && IsVisible() && IsAble())
+        BecomeTarget(true);
 }
 
 void CWindow::SetResizing(bool on)
 {
-  if (on == state_.IsSet(kState_Resizing)) return;
-  state_.Set(kState_Resizing, on);
-  if (on) ResizeBegin();
-  else ResizeEnd();
+    if (on == state_.IsSet(kState_Resizing))
+        return;
+    state_.Set(kState_Resizing, on);
+    if (on)
+        ResizeBegin();
+    else
+        ResizeEnd();
 }
 
 void CWindow::SetMoving(bool on)
 {
-  if (on == state_.IsSet(kState_Moving)) return;
-  state_.Set(kState_Moving, on);
-  if (on) MoveBegin();
-  else MoveEnd();
+    if (on == state_.IsSet(kState_Moving))
+        return;
+    state_.Set(kState_Moving, on);
+    if (on)
+        MoveBegin();
+    else
+        MoveEnd();
 }
 
-void CWindow::ResizeBegin() { ReceiveValue(CValueMessage(this, kMsg_WindowResize, 6)); }
-void CWindow::ResizeTracking() { ReceiveValue(CValueMessage(this, kMsg_WindowResize, 7)); }
+void CWindow::ResizeBegin()
+{
+    ReceiveValue(CValueMessage(this, kMsg_WindowResize, 6));
+}
+void CWindow::ResizeTracking()
+{
+    ReceiveValue(CValueMessage(this, kMsg_WindowResize, 7));
+}
 void CWindow::ResizeEnd()
 {
-  THandlerInfo info;
-  Native::EventRef current;
-  if (Native::Application* app = Native::Application::Existing()) current = app->CurrentEvent();
-  info.event = current;
-  HandleWindowBoundsChanged(info);
-  ReceiveValue(CValueMessage(this, kMsg_WindowResize, 8));
-  ReceiveValue(CValueMessage(this, kMsg_WindowResize, 2));
+    THandlerInfo info;
+    Native::EventRef current;
+    if (Native::Application* app = Native::Application::Existing())
+        current = app->CurrentEvent();
+    info.event = current;
+    HandleWindowBoundsChanged(info);
+    ReceiveValue(CValueMessage(this, kMsg_WindowResize, 8));
+    ReceiveValue(CValueMessage(this, kMsg_WindowResize, 2));
 }
-void CWindow::MoveBegin() { ReceiveValue(CValueMessage(this, kMsg_WindowMove, 6)); }
-void CWindow::MoveTracking() { ReceiveValue(CValueMessage(this, kMsg_WindowMove, 7)); }
+void CWindow::MoveBegin()
+{
+    ReceiveValue(CValueMessage(this, kMsg_WindowMove, 6));
+}
+void CWindow::MoveTracking()
+{
+    ReceiveValue(CValueMessage(this, kMsg_WindowMove, 7));
+}
 void CWindow::MoveEnd()
 {
-  ReceiveValue(CValueMessage(this, kMsg_WindowMove, 8));
-  ReceiveValue(CValueMessage(this, kMsg_WindowMove, 2));
+    ReceiveValue(CValueMessage(this, kMsg_WindowMove, 8));
+    ReceiveValue(CValueMessage(this, kMsg_WindowMove, 2));
 }
 
 int CWindow::HandleWindowBoundsChanged(THandlerInfo&)
 {
-  CRectL port, view;
-  GetPortBounds(port);
-  GetView(view);
-  if (port.right > port.left && port.bottom > port.top) {
-    const int dw = (port.right - port.left) - (view.right - view.left);
-    const int dh = (port.bottom - port.top) - (view.bottom - view.top);
-    if (dw || dh) {
-      AdjustView(CRectL(0, 0, dw, dh));
-      InvalidateAll();
+    CRectL port, view;
+    GetPortBounds(port);
+    GetView(view);
+    if (port.right > port.left && port.bottom > port.top) {
+        const int dw = (port.right - port.left) - (view.right - view.left);
+        const int dh = (port.bottom - port.top) - (view.bottom - view.top);
+        if (dw || dh) {
+            AdjustView(CRectL(0, 0, dw, dh));
+            InvalidateAll();
+        }
+        if (IsVisible()) {
+            if (IsResizing())
+                ResizeTracking();
+            else if (IsMoving())
+                MoveTracking();
+        }
     }
-    if (IsVisible()) {
-      if (IsResizing()) ResizeTracking();
-      else if (IsMoving()) MoveTracking();
-    }
-  }
-  return kEventNotHandled;
+    return kEventNotHandled;
 }
 
 // The life cycle --------------------------------------------------------------------
 
 void CWindow::Show()
 {
-  if (state_.IsSet(kState_Modal) && !state_.IsSet(kState_InModalState)) {
-    if (const auto& enter = CProcess::GetHooks().enterModalState) enter();
-    state_.Set(kState_InModalState);
-  }
-  if (windowState_.GetState() == kWinState_FullScreen) FullScreen(false);
-  CView::Show();
-  if (osWindow_) osWindow_->OrderFront();
+    if (state_.IsSet(kState_Modal) && !state_.IsSet(kState_InModalState)) {
+        if (const auto& enter = CProcess::GetHooks().enterModalState)
+            enter();
+        state_.Set(kState_InModalState);
+    }
+    if (windowState_.GetState() == kWinState_FullScreen)
+        FullScreen(false);
+    CView::Show();
+    if (osWindow_)
+        osWindow_->OrderFront();
 }
 
 void CWindow::Hide()
 {
-  SetCanTarget(false);
-  SetCanBullseye(false);
-  SaveDisplay();
-  if (osWindow_) osWindow_->OrderOut();
-  CView::Hide();
-  CView::Deactivate();
-  NormalScreen();
-  if (state_.IsSet(kState_InModalState)) {
-    state_.Clear(kState_InModalState);
-    if (const auto& exit = CProcess::GetHooks().exitModalState) exit();
-  }
+    SetCanTarget(false);
+    SetCanBullseye(false);
+    SaveDisplay();
+    if (osWindow_)
+        osWindow_->OrderOut();
+    CView::Hide();
+    CView::Deactivate();
+    NormalScreen();
+    if (state_.IsSet(kState_InModalState)) {
+        state_.Clear(kState_InModalState);
+        if (const auto& exit = CProcess::GetHooks().exitModalState)
+            exit();
+    }
 }
 
 bool CWindow::IsSelected() const
 {
-  if (!IsVisible()) return false;
-  if (state_.IsSet(kState_Popup)) return true;
-  if (state_.IsSet(kState_Modal)) return FindMacWindow(true, true, true, false, true, true, true) == osWindow_.get();
-  const auto& modal = CProcess::GetHooks().desktopModal;
-  if (modal && modal()) return false;
-  const bool floating = state_.IsSet(kState_Floating);
-  return FindMacWindow(true, true, false, false, false, floating, true) == osWindow_.get();
+    if (!IsVisible())
+        return false;
+    if (state_.IsSet(kState_Popup))
+        return true;
+    if (state_.IsSet(kState_Modal))
+        return FindMacWindow(true, true, true, false, true, true, true) == osWindow_.get();
+    const auto& modal = CProcess::GetHooks().desktopModal;
+    if (modal && modal())
+        return false;
+    const bool floating = state_.IsSet(kState_Floating);
+    return FindMacWindow(true, true, false, false, false, floating, true) == osWindow_.get();
 }
 
 bool CWindow::ShouldBeActive() const
 {
-  if (!IsVisible()) return false;
-  CProcess* process = CProcess::Get();
-  if (!process || !process->IsFrontProcess()) return false;
-  if (state_.IsSet(kState_Popup)) return true;
-  const auto& modalTest = CProcess::GetHooks().desktopModal;
-  const bool modal = modalTest && modalTest();
-  if (modal && !state_.IsSet(kState_Modal)) return false;
-  if (!modal && state_.IsSet(kState_Floating | kState_Utility)) return true;
-  return FindMacWindow(true, true, true, false, modal, modal, true) == osWindow_.get();
+    if (!IsVisible())
+        return false;
+    CProcess* process = CProcess::Get();
+    if (!process || !process->IsFrontProcess())
+        return false;
+    if (state_.IsSet(kState_Popup))
+        return true;
+    const auto& modalTest = CProcess::GetHooks().desktopModal;
+    const bool modal = modalTest && modalTest();
+    if (modal && !state_.IsSet(kState_Modal))
+        return false;
+    if (!modal && state_.IsSet(kState_Floating | kState_Utility))
+        return true;
+    return FindMacWindow(true, true, true, false, modal, modal, true) == osWindow_.get();
 }
 
 void CWindow::Select()
 {
-  if (!IsVisible()) Show();
-  if (IsSelected()) {
+    if (!IsVisible())
+        Show();
+    if (IsSelected()) {
+        Activate();
+        return;
+    }
+    if (osWindow_)
+        osWindow_->OrderFront();
     Activate();
-    return;
-  }
-  if (osWindow_) osWindow_->OrderFront();
-  Activate();
 }
 
 void CWindow::OpenDisplay()
 {
-  Activate();
-  Show();
-  Select();
-  if (TargetOnActivate() && IsAble()) {
-    if (InitTabStop()) PassFocusIn(true);
-    else if (CanBullseye()) BecomeBullseyeWithSelect(false);
-  }
-  displayed_ = true;
+    Activate();
+    Show();
+    Select();
+    if (TargetOnActivate() && IsAble()) {
+        if (InitTabStop())
+            PassFocusIn(true);
+        else if (CanBullseye())
+            BecomeBullseyeWithSelect(false);
+    }
+    displayed_ = true;
 }
 
 void CWindow::DoOpen()
 {
-  try {
-    CExecutable::DoOpen();
-    BuildWindow();
-    if (!IsInitialized()) InitializeHierarchy();
-    if (!features_.IsSet(kWin_OpenHidden)) OpenDisplay();
-  } catch (...) {
-    DisposeWindow();
-    CExecutable::DoClose();
-    throw;
-  }
+    try {
+        CExecutable::DoOpen();
+        BuildWindow();
+        if (!IsInitialized())
+            InitializeHierarchy();
+        if (!features_.IsSet(kWin_OpenHidden))
+            OpenDisplay();
+    } catch (...) {
+        DisposeWindow();
+        CExecutable::DoClose();
+        throw;
+    }
 }
 
 void CWindow::DoClose()
 {
-  DisposeWindow();
-  CExecutable::DoClose();
+    DisposeWindow();
+    CExecutable::DoClose();
 }
 
-bool CWindow::ConfirmClose() { return RetireTarget(false); }
+bool CWindow::ConfirmClose()
+{
+    return RetireTarget(false);
+}
 
 void CWindow::SetClosing(bool closing)
 {
-  CExecutable::SetClosing(closing);
-  if (!closing || !state_.IsSet(kState_Modal) || !osWindow_) return;
-  osWindow_->SetNeedsDisplay();
-  // Only this window's own run ends: a dialog closing under an alert leaves the
-  // alert's run alone.
-  Native::Application* app = Native::Application::Existing();
-  if (app && app->ModalWindow() == osWindow_.get()) app->StopModal(1);
+    CExecutable::SetClosing(closing);
+    if (!closing || !state_.IsSet(kState_Modal) || !osWindow_)
+        return;
+    osWindow_->SetNeedsDisplay();
+    // Only this window's own run ends: a dialog closing under an alert leaves the
+    // alert's run alone.
+    Native::Application* app = Native::Application::Existing();
+    if (app && app->ModalWindow() == osWindow_.get())
+        app->StopModal(1);
 }
 
 void CWindow::RunExecute()
 {
-  if (osWindow_) osWindow_->SetHidesOnDeactivate(false);
-  if (!state_.IsSet(kState_Modal)) {
-    CExecutable::RunExecute();
-    return;
-  }
-  if (!osWindow_) return;
-  Native::Application& app = Native::Application::Shared();
-  if (app.ModalWindow() == osWindow_.get()) return;
-  // A close asked for before the run began ends it at once.
-  if (IsClosing()) return;
-  app.RunModal(*osWindow_);
+    if (osWindow_)
+        osWindow_->SetHidesOnDeactivate(false);
+    if (!state_.IsSet(kState_Modal)) {
+        CExecutable::RunExecute();
+        return;
+    }
+    if (!osWindow_)
+        return;
+    Native::Application& app = Native::Application::Shared();
+    if (app.ModalWindow() == osWindow_.get())
+        return;
+    // A close asked for before the run began ends it at once.
+    if (IsClosing())
+        return;
+    app.RunModal(*osWindow_);
 }
 
 void CWindow::DoSuspend()
 {
-  if (!state_.IsSet(kState_Utility)) {
-    if (IsActive()) {
-      state_.Set(kState_WasActive);
-      Deactivate();
-    } else {
-      state_.Clear(kState_WasActive);
+    if (!state_.IsSet(kState_Utility)) {
+        if (IsActive()) {
+            state_.Set(kState_WasActive);
+            Deactivate();
+        } else {
+            state_.Clear(kState_WasActive);
+        }
+        if (state_.IsSet(kState_Floating) && IsVisible()) {
+            state_.Set(kState_WasVisible);
+            Hide();
+        } else {
+            state_.Clear(kState_WasVisible);
+        }
     }
-    if (state_.IsSet(kState_Floating) && IsVisible()) {
-      state_.Set(kState_WasVisible);
-      Hide();
-    } else {
-      state_.Clear(kState_WasVisible);
-    }
-  }
-  CExecutable::DoSuspend();
+    CExecutable::DoSuspend();
 }
 
 void CWindow::DoResume(bool activate)
 {
-  CExecutable::DoResume(activate);
-  if (state_.IsSet(kState_Utility)) return;
-  if (state_.IsSet(kState_Floating) && state_.IsSet(kState_WasVisible)) Show();
-  state_.Clear(kState_WasVisible);
-  if (state_.IsSet(kState_WasActive)) Activate();
-  state_.Clear(kState_WasActive);
+    CExecutable::DoResume(activate);
+    if (state_.IsSet(kState_Utility))
+        return;
+    if (state_.IsSet(kState_Floating) && state_.IsSet(kState_WasVisible))
+        Show();
+    state_.Clear(kState_WasVisible);
+    if (state_.IsSet(kState_WasActive))
+        Activate();
+    state_.Clear(kState_WasActive);
 }
 
 bool CWindow::HandleCommand(const CCommandMessage& message)
 {
-  if (message.ID() == kID_CloseBox) {
-    SetClosing(true);
-    return true;
-  }
-  return CMessenger::HandleCommand(message);
+    if (message.ID() == kID_CloseBox) {
+        SetClosing(true);
+        return true;
+    }
+    return CMessenger::HandleCommand(message);
 }
 
 bool CWindow::HandleKeyboard(const CKeyboardMessage& message)
 {
-  if (IsVisible() && IsActive() && IsAble() && !state_.IsSet(kState_Floating) && HandleHotKeys(message)) return true;
-  if (CView::HandleKeyboard(message)) return true;
-  return CMessenger::HandleKeyboard(message);
+    if (IsVisible() && IsActive() && IsAble() && !state_.IsSet(kState_Floating) && HandleHotKeys(message))
+        return true;
+    if (CView::HandleKeyboard(message))
+        return true;
+    return CMessenger::HandleKeyboard(message);
 }
 
 bool CWindow::HandleHotKeys(const CKeyboardMessage& message)
 {
-  if (!AreHotKeysShown()) return false;
-  for (CPane* pane : hotKeys_)
-    if (pane && pane->IsVisible() && pane->IsAble() && pane->IsActive() && pane->GetHotKey() &&
-        message.MatchesHotKey(pane->GetHotKey()) && pane->HandleHotKey(message))
-      return true;
-  return false;
+    if (!AreHotKeysShown())
+        return false;
+    for (CPane* pane : hotKeys_)
+        if (pane && pane->IsVisible() && pane->IsAble() && pane->IsActive() && pane->GetHotKey()
+            && message.MatchesHotKey(pane->GetHotKey()) && pane->HandleHotKey(message))
+            return true;
+    return false;
 }
 
 void CWindow::AddHotKey(CPane* pane)
 {
-  if (pane) hotKeys_.push_back(pane);
+    if (pane)
+        hotKeys_.push_back(pane);
 }
 
 void CWindow::RemoveHotKey(CPane* pane)
 {
-  auto it = std::find(hotKeys_.begin(), hotKeys_.end(), pane);
-  if (pane && it != hotKeys_.end()) hotKeys_.erase(it);
+    auto it = std::find(hotKeys_.begin(), hotKeys_.end(), pane);
+    if (pane && it != hotKeys_.end())
+        hotKeys_.erase(it);
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -23,156 +23,163 @@ namespace {
 template <typename R, typename F>
 R Forward(CWindow* window, R fallback, F&& f)
 {
-  if (!window) return fallback;
-  R result = fallback;
-  if (!GuardedCall([&] { result = f(*window); })) return fallback;
-  return result;
+    if (!window)
+        return fallback;
+    R result = fallback;
+    if (!GuardedCall([&] { result = f(*window); }))
+        return fallback;
+    return result;
 }
 
 template <typename F>
 void Forward(CWindow* window, F&& f)
 {
-  if (window) GuardedCall([&] { f(*window); });
+    if (window)
+        GuardedCall([&] { f(*window); });
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 THandlerInfo CurrentEventInfo()
 {
-  THandlerInfo info;
-  if (Native::Application* app = Native::Application::Existing()) info.event = app->CurrentEvent();
-  return info;
+    THandlerInfo info;
+    if (Native::Application* app = Native::Application::Existing())
+        info.event = app->CurrentEvent();
+    return info;
 }
 
 bool g_haveStandard = false;
 Native::Rect g_standard;
 
-}  // namespace
+} // namespace
 
-void OrthelionCocoaWindowDelegate::ResetStandardFrame() { g_haveStandard = false; }
+void OrthelionCocoaWindowDelegate::ResetStandardFrame()
+{
+    g_haveStandard = false;
+}
 
 bool OrthelionCocoaWindowDelegate::WindowShouldClose()
 {
-  // A confirmation that fails keeps the window.
-  return Forward(window_, false, [](CWindow& w) { return w.ConfirmClose(); });
+    // A confirmation that fails keeps the window.
+    return Forward(window_, false, [](CWindow& w) { return w.ConfirmClose(); });
 }
 
 void OrthelionCocoaWindowDelegate::WindowWillClose()
 {
-  Forward(window_, [](CWindow& w) {
-    THandlerInfo info = CurrentEventInfo();
-    w.HandleWindowClose(info);
-  });
+    Forward(window_, [](CWindow& w) {
+        THandlerInfo info = CurrentEventInfo();
+        w.HandleWindowClose(info);
+    });
 }
 
 Native::Rect OrthelionCocoaWindowDelegate::WindowWillUseStandardFrame(const Native::Rect& d)
 {
-  if (!g_haveStandard) {
-    g_standard = {{d.origin.x + d.size.width * 0.1, d.origin.y + d.size.height * 0.1},
-                  {d.size.width * 0.8, d.size.height * 0.8}};
-    g_haveStandard = true;
-  }
-  const Native::Rect current = window_ && window_->GetOSWindow() ? window_->GetOSWindow()->WindowFrame() : d;
-  if (current.size.width == d.size.width && current.size.height == d.size.height) {
-    const Native::Rect answer = g_standard;
-    g_standard = d;
-    return answer;
-  }
-  g_standard = current;
-  return d;
+    if (!g_haveStandard) {
+        g_standard = {{d.origin.x + d.size.width * 0.1, d.origin.y + d.size.height * 0.1},
+                      {d.size.width * 0.8, d.size.height * 0.8}};
+        g_haveStandard = true;
+    }
+    const Native::Rect current = window_ && window_->GetOSWindow() ? window_->GetOSWindow()->WindowFrame() : d;
+    if (current.size.width == d.size.width && current.size.height == d.size.height) {
+        const Native::Rect answer = g_standard;
+        g_standard = d;
+        return answer;
+    }
+    g_standard = current;
+    return d;
 }
 
 bool OrthelionCocoaWindowDelegate::WindowShouldZoom(const Native::Rect& frame)
 {
-  return Forward(window_, true, [&](CWindow& w) {
-    const CPointL max = w.GetMaxSize();
-    const Native::Rect visible = Native::Screens::Main().visibleFrame;
-    const double width = std::min(double(max.h), visible.size.width);
-    const double height = std::min(double(max.v), visible.size.height);
-    return width >= frame.size.width && height >= frame.size.height;
-  });
+    return Forward(window_, true, [&](CWindow& w) {
+        const CPointL max = w.GetMaxSize();
+        const Native::Rect visible = Native::Screens::Main().visibleFrame;
+        const double width = std::min(double(max.h), visible.size.width);
+        const double height = std::min(double(max.v), visible.size.height);
+        return width >= frame.size.width && height >= frame.size.height;
+    });
 }
 
 Native::Size OrthelionCocoaWindowDelegate::WindowWillResizeTo(const Native::Size& size)
 {
-  return Forward(window_, size, [&](CWindow& w) {
-    CTip::ClearCurrentTip();
-    const CPointL min = w.GetMinSize(), max = w.GetMaxSize();
-    Native::Window* native = w.GetOSWindow();
-    const double titleBar = native ? native->WindowFrame().size.height - native->ContentRect().size.height : 0;
-    const double minHeight = min.v + titleBar;
-    // The minimum wins over a smaller maximum.
-    const Native::Size clamped{std::max(double(min.h), std::min(size.width, double(max.h))),
-                               std::max(minHeight, std::min(size.height, double(max.v)))};
-    w.SetResizing(true);
-    return clamped;
-  });
+    return Forward(window_, size, [&](CWindow& w) {
+        CTip::ClearCurrentTip();
+        const CPointL min = w.GetMinSize(), max = w.GetMaxSize();
+        Native::Window* native = w.GetOSWindow();
+        const double titleBar = native ? native->WindowFrame().size.height - native->ContentRect().size.height : 0;
+        const double minHeight = min.v + titleBar;
+        // The minimum wins over a smaller maximum.
+        const Native::Size clamped{std::max(double(min.h), std::min(size.width, double(max.h))),
+                                   std::max(minHeight, std::min(size.height, double(max.v)))};
+        w.SetResizing(true);
+        return clamped;
+    });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidResize()
 {
-  Forward(window_, [](CWindow& w) {
-    THandlerInfo info = CurrentEventInfo();
-    w.HandleWindowBoundsChanged(info);
-    w.SetResizing(false);
-  });
+    Forward(window_, [](CWindow& w) {
+        THandlerInfo info = CurrentEventInfo();
+        w.HandleWindowBoundsChanged(info);
+        w.SetResizing(false);
+    });
 }
 
 void OrthelionCocoaWindowDelegate::WindowWillMove()
 {
-  Forward(window_, [](CWindow& w) { w.SetMoving(true); });
+    Forward(window_, [](CWindow& w) { w.SetMoving(true); });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidMove()
 {
-  Forward(window_, [](CWindow& w) { w.SetMoving(false); });
+    Forward(window_, [](CWindow& w) { w.SetMoving(false); });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidBecomeKey()
 {
-  Forward(window_, [](CWindow& w) { w.ActivateAndFocus(); });
+    Forward(window_, [](CWindow& w) { w.ActivateAndFocus(); });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidResignKey()
 {
-  Forward(window_, [](CWindow& w) { w.Deactivate(); });
+    Forward(window_, [](CWindow& w) { w.Deactivate(); });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidMiniaturize()
 {
-  Forward(window_, [](CWindow& w) {
-    THandlerInfo info = CurrentEventInfo();
-    w.HandleWindowCollapsed(info);
-  });
+    Forward(window_, [](CWindow& w) {
+        THandlerInfo info = CurrentEventInfo();
+        w.HandleWindowCollapsed(info);
+    });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidDeminiaturize()
 {
-  Forward(window_, [](CWindow& w) {
-    THandlerInfo info = CurrentEventInfo();
-    w.HandleWindowExpanded(info);
-  });
+    Forward(window_, [](CWindow& w) {
+        THandlerInfo info = CurrentEventInfo();
+        w.HandleWindowExpanded(info);
+    });
 }
 
 bool OrthelionCocoaWindowDelegate::WindowCanBecomeKey()
 {
-  return Forward(window_, true, [](CWindow& w) { return w.IsVisible(); });
+    return Forward(window_, true, [](CWindow& w) { return w.IsVisible(); });
 }
 
 OrthelionCocoaContentView::OrthelionCocoaContentView(CWindow* window, Native::Window& native)
     : window_(window), native_(native)
 {
-  native_.SetEventHandler([this](const Native::Event& event) { HandleEvent(event); });
-  native_.SetDrawHandler(
-      [this](Native::GraphicsContext& context, const Native::Rect& dirty) { DrawRect(context, dirty); });
+    native_.SetEventHandler([this](const Native::Event& event) { HandleEvent(event); });
+    native_.SetDrawHandler(
+        [this](Native::GraphicsContext& context, const Native::Rect& dirty) { DrawRect(context, dirty); });
 }
 
 OrthelionCocoaContentView::~OrthelionCocoaContentView()
 {
-  native_.SetEventHandler(nullptr);
-  native_.SetDrawHandler(nullptr);
+    native_.SetEventHandler(nullptr);
+    native_.SetDrawHandler(nullptr);
 }
 
 namespace {
@@ -181,82 +188,85 @@ namespace {
 // is active and takes the mouse.
 void DoMouseEntered(CWindow& w, const Native::Event& event, bool moved)
 {
-  CProcess* process = CProcess::Get();
-  if (!process || !process->IsFrontProcess() || !w.IsActive() || !w.SupportsMouseEvents()) return;
-  CMouseState state(&event);
-  CPointD p = state.GetPosition();
-  w.GlobalToLocal(p);
-  state.SetPosition(p);
-  w.MouseInView(state);
-  if (moved) w.MouseMove(state);
+    CProcess* process = CProcess::Get();
+    if (!process || !process->IsFrontProcess() || !w.IsActive() || !w.SupportsMouseEvents())
+        return;
+    CMouseState state(&event);
+    CPointD p = state.GetPosition();
+    w.GlobalToLocal(p);
+    state.SetPosition(p);
+    w.MouseInView(state);
+    if (moved)
+        w.MouseMove(state);
 }
 
-}  // namespace
+} // namespace
 
 int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
 {
-  return Forward(window_, kEventNotHandled, [&](CWindow& w) {
-    using T = Native::EventType;
-    switch (event.type) {
-      case T::MouseEntered:
-      case T::FlagsChanged:
-        DoMouseEntered(w, event, false);
-        return kEventNotHandled;
-      case T::MouseMoved:
-        DoMouseEntered(w, event, true);
-        return kEventNotHandled;
-      case T::MouseExited:
-        ArrowCursor().Set();
-        CView::ClearMouseView();
-        return kEventNotHandled;
-      case T::KeyDown:
-        DoMouseEntered(w, event, false);
-        break;
-      case T::LeftMouseDown:
-      case T::RightMouseDown:
-        // A click outside the open popups closes those above this window first;
-        // the topmost popup may keep the click from going on.
-        if (CPopup::PopupsAreOpen()) {
-          const CPointD at = CMouseState(&event).GetPosition();
-          if (!CPopup::PassWindowClick(&w, CPointL(int(std::floor(at.h)), int(std::floor(at.v))))) return 0;
+    return Forward(window_, kEventNotHandled, [&](CWindow& w) {
+        using T = Native::EventType;
+        switch (event.type) {
+        case T::MouseEntered:
+        case T::FlagsChanged:
+            DoMouseEntered(w, event, false);
+            return kEventNotHandled;
+        case T::MouseMoved:
+            DoMouseEntered(w, event, true);
+            return kEventNotHandled;
+        case T::MouseExited:
+            ArrowCursor().Set();
+            CView::ClearMouseView();
+            return kEventNotHandled;
+        case T::KeyDown:
+            DoMouseEntered(w, event, false);
+            break;
+        case T::LeftMouseDown:
+        case T::RightMouseDown:
+            // A click outside the open popups closes those above this window first;
+            // the topmost popup may keep the click from going on.
+            if (CPopup::PopupsAreOpen()) {
+                const CPointD at = CMouseState(&event).GetPosition();
+                if (!CPopup::PassWindowClick(&w, CPointL(int(std::floor(at.h)), int(std::floor(at.v)))))
+                    return 0;
+            }
+            break;
+        default:
+            break;
         }
-        break;
-      default:
-        break;
-    }
-    THandlerInfo info;
-    info.event = std::make_shared<Native::Event>(event);
-    return w.HandleWindowEvent(info);
-  });
+        THandlerInfo info;
+        info.event = std::make_shared<Native::Event>(event);
+        return w.HandleWindowEvent(info);
+    });
 }
 
 void OrthelionCocoaContentView::DrawRect(Native::GraphicsContext& context, const Native::Rect& rect)
 {
-  const double height = native_.ContentRect().size.height;
-  // The content view is flipped: y down from its top.
-  const Native::Rect flipped{{rect.origin.x, height - (rect.origin.y + rect.size.height)}, rect.size};
-  Forward(window_, [&](CWindow& w) {
-    if (w.PostponeUpdates()) {
-      w.PostponeRect(&native_, rect);
-      return;
-    }
-    context.TranslateCTM(0, height);
-    context.ScaleCTM(1, -1);
-    struct Detach {
-      CWindow& w;
-      ~Detach()
-      {
-        w.SetInDraw(false);
-        w.AttachOSContext(nullptr);
-      }
-    } detach{w};
-    w.SetInDraw(true);
-    // Not owned: the native window keeps its backing context.
-    w.AttachOSContext(std::shared_ptr<Native::GraphicsContext>(std::shared_ptr<void>(), &context));
-    THandlerInfo info;
-    info.rect = flipped;
-    w.HandleWindowDrawContent(info);
-  });
+    const double height = native_.ContentRect().size.height;
+    // The content view is flipped: y down from its top.
+    const Native::Rect flipped{{rect.origin.x, height - (rect.origin.y + rect.size.height)}, rect.size};
+    Forward(window_, [&](CWindow& w) {
+        if (w.PostponeUpdates()) {
+            w.PostponeRect(&native_, rect);
+            return;
+        }
+        context.TranslateCTM(0, height);
+        context.ScaleCTM(1, -1);
+        struct Detach {
+            CWindow& w;
+            ~Detach()
+            {
+                w.SetInDraw(false);
+                w.AttachOSContext(nullptr);
+            }
+        } detach{w};
+        w.SetInDraw(true);
+        // Not owned: the native window keeps its backing context.
+        w.AttachOSContext(std::shared_ptr<Native::GraphicsContext>(std::shared_ptr<void>(), &context));
+        THandlerInfo info;
+        info.rect = flipped;
+        w.HandleWindowDrawContent(info);
+    });
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

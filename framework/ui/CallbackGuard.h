@@ -15,15 +15,15 @@ namespace Kalvex {
 template <typename F>
 bool GuardedCall(F&& f)
 {
-  try {
-    std::forward<F>(f)();
-    return true;
-  } catch (const Native::EndlessWait&) {
-    throw;
-  } catch (...) {
-    ReportCaughtException();
-    return false;
-  }
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (const Native::EndlessWait&) {
+        throw;
+    } catch (...) {
+        ReportCaughtException();
+        return false;
+    }
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -10,4 +10,4 @@ unsigned long SystemTicks();
 // moves on by that much instead, on the main thread only.
 void Wait(const CSystemTime& time);
 
-}  // namespace Kalvex
+} // namespace Kalvex

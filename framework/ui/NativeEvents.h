@@ -18,4 +18,4 @@ Native::Point EventScreenLocation(const Native::Event& event);
 // A platform screen point in framework global coordinates (y flipped on the first screen).
 CPointD FlipScreenPoint(const Native::Point& point);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -10,18 +10,18 @@
 namespace Native {
 
 class ColorList {
- public:
-  // The list of that name, or null.
-  static const ColorList* Named(const std::string& name);
+public:
+    // The list of that name, or null.
+    static const ColorList* Named(const std::string& name);
 
-  const std::string& Name() const { return name_; }
-  std::optional<Color> ColorWithKey(const std::string& key) const;
+    const std::string& Name() const { return name_; }
+    std::optional<Color> ColorWithKey(const std::string& key) const;
 
-  ColorList(std::string name, std::map<std::string, Color> colors);
+    ColorList(std::string name, std::map<std::string, Color> colors);
 
- private:
-  std::string name_;
-  std::map<std::string, Color> colors_;
+private:
+    std::string name_;
+    std::map<std::string, Color> colors_;
 };
 
-}  // namespace Native
+} // namespace Native

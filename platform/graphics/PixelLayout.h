@@ -10,14 +10,14 @@
 namespace Native::PixelLayout {
 
 enum class Kind {
-  ARGBPremultiplied,  // 32 bits: A, R, G, B premultiplied
-  ARGB,               // 32 bits: A, R, G, B not premultiplied
-  XRGB,               // 32 bits: a skipped byte, R, G, B
-  RGB,                // 24 bits: R, G, B
-  XRGB555,            // 16 bits big-endian: a skipped bit, then 5 bits of R, G, B
-  Gray,               // 8 bits
-  Gray16,             // 16 bits big-endian
-  Invalid,
+    ARGBPremultiplied, // 32 bits: A, R, G, B premultiplied
+    ARGB, // 32 bits: A, R, G, B not premultiplied
+    XRGB, // 32 bits: a skipped byte, R, G, B
+    RGB, // 24 bits: R, G, B
+    XRGB555, // 16 bits big-endian: a skipped bit, then 5 bits of R, G, B
+    Gray, // 8 bits
+    Gray16, // 16 bits big-endian
+    Invalid,
 };
 
 // The kinds a bitmap context accepts, and those an image accepts (Invalid otherwise).
@@ -38,4 +38,4 @@ void FromWords(Kind kind, const std::uint32_t* words, unsigned char* destination
 // One pixel as premultiplied 0xAARRGGBB.
 std::uint32_t Read(Kind kind, const unsigned char* pixel);
 
-}  // namespace Native::PixelLayout
+} // namespace Native::PixelLayout

@@ -13,4 +13,4 @@ double UptimeSeconds();
 // The process id.
 int CurrentProcessId();
 
-}  // namespace Native
+} // namespace Native

@@ -12,21 +12,21 @@ constexpr int kRegionUnavailable = -4;
 constexpr std::int64_t kWaitForever = -1;
 
 class CriticalRegion {
- public:
-  // Null, with error set, when the system cannot make one.
-  static std::unique_ptr<CriticalRegion> Create(int& error);
-  ~CriticalRegion();
+public:
+    // Null, with error set, when the system cannot make one.
+    static std::unique_ptr<CriticalRegion> Create(int& error);
+    ~CriticalRegion();
 
-  int Enter(std::int64_t timeoutMilliseconds = kWaitForever);
-  int Exit();
+    int Enter(std::int64_t timeoutMilliseconds = kWaitForever);
+    int Exit();
 
-  CriticalRegion(const CriticalRegion&) = delete;
-  CriticalRegion& operator=(const CriticalRegion&) = delete;
+    CriticalRegion(const CriticalRegion&) = delete;
+    CriticalRegion& operator=(const CriticalRegion&) = delete;
 
- private:
-  CriticalRegion();
-  struct State;
-  std::unique_ptr<State> state_;
+private:
+    CriticalRegion();
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // The calling thread's id; never 0.
@@ -36,4 +36,4 @@ std::uint64_t CurrentThreadId();
 void FailNextRegionCreations(unsigned count);
 void FailNextRegionEntries(unsigned count);
 
-}  // namespace Native
+} // namespace Native

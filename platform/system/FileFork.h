@@ -27,10 +27,9 @@ int MoveForkPosition(std::int32_t forkRef, std::int64_t delta);
 
 // Transfers count bytes at the current position and moves past them. A read that
 // meets the end answers kErrEndOfFile with the bytes it got in actual.
-int ReadFork(std::int32_t forkRef, void* buffer, std::size_t count, ForkCaching caching,
-             std::size_t* actual = nullptr);
+int ReadFork(std::int32_t forkRef, void* buffer, std::size_t count, ForkCaching caching, std::size_t* actual = nullptr);
 int WriteFork(std::int32_t forkRef, const void* buffer, std::size_t count, ForkCaching caching,
               std::size_t* actual = nullptr);
 int FlushFork(std::int32_t forkRef);
 
-}  // namespace Native
+} // namespace Native

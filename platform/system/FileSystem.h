@@ -50,15 +50,15 @@ constexpr std::uint32_t kRootParentID = 1;
 // missing. The path holds no symbolic link above its last component; the last one is
 // a link only for references handed out by a folder listing.
 struct FileRef {
-  std::string path;
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  // The node's creation time in nanoseconds, 0 where the file system keeps none:
-  // file systems that give a freed inode number to the next file would otherwise
-  // let a reference to a replaced file name the new one.
-  std::uint64_t birth = 0;
+    std::string path;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    // The node's creation time in nanoseconds, 0 where the file system keeps none:
+    // file systems that give a freed inode number to the next file would otherwise
+    // let a reference to a replaced file name the new one.
+    std::uint64_t birth = 0;
 
-  bool IsNull() const { return path.empty() && device == 0 && inode == 0; }
+    bool IsNull() const { return path.empty() && device == 0 && inode == 0; }
 };
 
 // Same device, inode and (where both are known) creation time; two null
@@ -86,15 +86,15 @@ int MakeRef(const std::string& path, FileRef& out);
 int MakeChildRef(const FileRef& folder, const std::string& name, FileRef& out);
 
 struct CatalogInfo {
-  std::uint16_t nodeFlags = 0;
-  std::uint16_t finderFlags = 0;
-  std::uint32_t parentDirID = 0;  // kRootParentID for a volume's root
-  std::uint64_t createTime = 0;   // file times (PackedFileTime.h)
-  std::uint64_t modifyTime = 0;
-  std::uint64_t accessTime = 0;
-  std::uint64_t dataSize = 0;     // 0 for a folder
-  std::uint32_t fileType = 0;     // 0 where the file system keeps none
-  std::uint32_t creator = 0;
+    std::uint16_t nodeFlags = 0;
+    std::uint16_t finderFlags = 0;
+    std::uint32_t parentDirID = 0; // kRootParentID for a volume's root
+    std::uint64_t createTime = 0; // file times (PackedFileTime.h)
+    std::uint64_t modifyTime = 0;
+    std::uint64_t accessTime = 0;
+    std::uint64_t dataSize = 0; // 0 for a folder
+    std::uint32_t fileType = 0; // 0 where the file system keeps none
+    std::uint32_t creator = 0;
 };
 
 // Reads the node without following a symbolic link. When parent is given it receives
@@ -130,21 +130,21 @@ std::string FileURL(const FileRef& ref);
 // Lists a folder in bulk reads, in the file system's order, "." and ".." left out.
 // Entries are not followed: a symbolic link is listed as itself.
 class FolderIterator {
- public:
-  FolderIterator();
-  ~FolderIterator();
-  FolderIterator(const FolderIterator&) = delete;
-  FolderIterator& operator=(const FolderIterator&) = delete;
+public:
+    FolderIterator();
+    ~FolderIterator();
+    FolderIterator(const FolderIterator&) = delete;
+    FolderIterator& operator=(const FolderIterator&) = delete;
 
-  int Open(const FileRef& folder);
-  // Appends at most maxCount references; answers kErrNoMoreItems once the folder is
-  // exhausted (possibly together with the last references).
-  int Read(std::size_t maxCount, std::vector<FileRef>& out);
-  int Close();
+    int Open(const FileRef& folder);
+    // Appends at most maxCount references; answers kErrNoMoreItems once the folder is
+    // exhausted (possibly together with the last references).
+    int Read(std::size_t maxCount, std::vector<FileRef>& out);
+    int Close();
 
- private:
-  struct State;
-  std::unique_ptr<State> state_;
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
-}  // namespace Native
+} // namespace Native

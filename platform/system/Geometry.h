@@ -5,26 +5,26 @@
 namespace Native {
 
 struct Point {
-  double x = 0;
-  double y = 0;
+    double x = 0;
+    double y = 0;
 };
 
 struct Size {
-  double width = 0;
-  double height = 0;
+    double width = 0;
+    double height = 0;
 };
 
 struct Rect {
-  Point origin;
-  Size size;
+    Point origin;
+    Size size;
 };
 
 // The platform's older 16-bit integer rectangle, fields in this order.
 struct ShortRect {
-  short top = 0;
-  short left = 0;
-  short bottom = 0;
-  short right = 0;
+    short top = 0;
+    short left = 0;
+    short bottom = 0;
+    short right = 0;
 };
 
-}  // namespace Native
+} // namespace Native

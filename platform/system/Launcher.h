@@ -28,4 +28,4 @@ int OpenWithApplication(const std::vector<std::string>& documentURLs, const File
 // Shows the folder that holds the entry.
 int RevealEntry(const FileRef& entry);
 
-}  // namespace Native
+} // namespace Native

@@ -5,8 +5,8 @@
 namespace Native {
 
 struct NumberSeparators {
-  std::optional<char16_t> decimal;   // absent when the locale gives none
-  std::optional<char16_t> grouping;
+    std::optional<char16_t> decimal; // absent when the locale gives none
+    std::optional<char16_t> grouping;
 };
 
 // Read from the environment's numeric locale (LC_ALL, LC_NUMERIC, LANG) at each call.
@@ -15,4 +15,4 @@ NumberSeparators CurrentNumberSeparators();
 // Test seam: answer these separators instead of the environment's.
 void OverrideNumberSeparators(std::optional<NumberSeparators> separators);
 
-}  // namespace Native
+} // namespace Native

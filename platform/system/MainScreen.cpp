@@ -4,17 +4,22 @@
 
 namespace Native {
 namespace {
-std::function<double()>& Source() {
-  static std::function<double()> source;
-  return source;
+std::function<double()>& Source()
+{
+    static std::function<double()> source;
+    return source;
 }
-}  // namespace
+} // namespace
 
-double MainScreenHeight() {
-  auto& source = Source();
-  return source ? source() : 0.0;
+double MainScreenHeight()
+{
+    auto& source = Source();
+    return source ? source() : 0.0;
 }
 
-void SetMainScreenHeightSource(std::function<double()> source) { Source() = std::move(source); }
+void SetMainScreenHeightSource(std::function<double()> source)
+{
+    Source() = std::move(source);
+}
 
-}  // namespace Native
+} // namespace Native

@@ -9,4 +9,4 @@ namespace Native {
 double MainScreenHeight();
 void SetMainScreenHeightSource(std::function<double()> source);
 
-}  // namespace Native
+} // namespace Native

@@ -9,9 +9,9 @@ namespace Native {
 
 using Handle = char**;
 
-constexpr int kMemoryFull = -108;   // not enough memory
-constexpr int kNullHandle = -109;   // a null handle or master pointer
-constexpr int kBadBlock = -111;     // not a block of this memory manager
+constexpr int kMemoryFull = -108; // not enough memory
+constexpr int kNullHandle = -109; // a null handle or master pointer
+constexpr int kBadBlock = -111; // not a block of this memory manager
 
 // The last result of a pointer or handle call on this thread.
 int MemoryError();
@@ -46,4 +46,4 @@ void FailNextMemoryRequests(unsigned count);
 unsigned PendingMemoryFailures();
 std::uint64_t MemoryResizeRequests();
 
-}  // namespace Native
+} // namespace Native

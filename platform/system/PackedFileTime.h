@@ -13,4 +13,4 @@ std::uint64_t PackFileTime(std::int64_t seconds, std::int64_t nanoseconds);
 // The present moment; 0 when the clock cannot be read.
 std::uint64_t CurrentPackedFileTime();
 
-}  // namespace Native
+} // namespace Native

@@ -6,7 +6,7 @@
 
 namespace Native {
 
-constexpr int kPrivateFileRefused = -5000;  // not a plain file of this user
+constexpr int kPrivateFileRefused = -5000; // not a plain file of this user
 
 // Appends the bytes; 0, kPrivateFileRefused, or a negative errno.
 int AppendToPrivateFile(const char* path, const void* bytes, std::size_t count);
@@ -15,4 +15,4 @@ int AppendToPrivateFile(const char* path, const void* bytes, std::size_t count);
 // 0, kPrivateFileRefused, or a negative errno (-ENOENT when there is none).
 int RemovePrivateFile(const char* path);
 
-}  // namespace Native
+} // namespace Native

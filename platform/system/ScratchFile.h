@@ -12,4 +12,4 @@ namespace Native {
 // as it was; a bad name or folder answers its code.
 int CreateScratchFile(const FileRef& folder, const std::string& name, FileRef& out);
 
-}  // namespace Native
+} // namespace Native

@@ -21,183 +21,243 @@ namespace {
 constexpr auto Code = FolderType;
 
 enum class Kind {
-  kPlain,    // created (when asked) as one folder
-  kUserData, // created with its missing parents, 0700
-  kPrivate,  // below the private temporary folder, each level checked
-  kTrash,
+    kPlain, // created (when asked) as one folder
+    kUserData, // created with its missing parents, 0700
+    kPrivate, // below the private temporary folder, each level checked
+    kTrash,
 };
 
 struct Place {
-  std::string path;
-  Kind kind = Kind::kPlain;
-  std::string privateChild;  // for kPrivate: the folder below the private one, or empty
+    std::string path;
+    Kind kind = Kind::kPlain;
+    std::string privateChild; // for kPrivate: the folder below the private one, or empty
 };
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == '/') return folder + name;
-  return folder + "/" + name;
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
 }
 
-std::string AbsoluteEnv(const char* name) {
-  const char* value = getenv(name);
-  if (value && value[0] == '/') return value;
-  return {};
+std::string AbsoluteEnv(const char* name)
+{
+    const char* value = getenv(name);
+    if (value && value[0] == '/')
+        return value;
+    return {};
 }
 
-std::string Home() {
-  std::string home = AbsoluteEnv("HOME");
-  if (!home.empty()) return home;
-  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
-  return "/";
+std::string Home()
+{
+    std::string home = AbsoluteEnv("HOME");
+    if (!home.empty())
+        return home;
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return pw->pw_dir;
+    return "/";
 }
 
-std::string XdgDir(const char* variable, const char* underHome) {
-  std::string dir = AbsoluteEnv(variable);
-  return dir.empty() ? JoinPath(Home(), underHome) : dir;
+std::string XdgDir(const char* variable, const char* underHome)
+{
+    std::string dir = AbsoluteEnv(variable);
+    return dir.empty() ? JoinPath(Home(), underHome) : dir;
 }
 
-std::string UserSpecialDir(GUserDirectory which, const char* underHome) {
-  const gchar* dir = g_get_user_special_dir(which);
-  if (dir && dir[0] == '/') return dir;
-  return JoinPath(Home(), underHome);
+std::string UserSpecialDir(GUserDirectory which, const char* underHome)
+{
+    const gchar* dir = g_get_user_special_dir(which);
+    if (dir && dir[0] == '/')
+        return dir;
+    return JoinPath(Home(), underHome);
 }
 
-std::string PrivateName(const char* prefix) { return prefix + std::to_string(geteuid()); }
-
-std::string PrivateBase() {
-  std::string tmp = AbsoluteEnv("TMPDIR");
-  if (tmp.empty()) tmp = "/tmp";
-  return JoinPath(tmp, PrivateName("kalvex-"));
+std::string PrivateName(const char* prefix)
+{
+    return prefix + std::to_string(geteuid());
 }
 
-bool DefaultPlace(std::uint32_t type, FolderDomain domain, Place& place) {
-  const auto privateFolder = [&](const char* child) {
-    place.path = PrivateBase();
-    place.kind = Kind::kPrivate;
-    place.privateChild = child;
-  };
-  switch (type) {
-    case Code("macs"): place.path = kSystemFolderPath; break;
-    case Code("temp"): privateFolder("TemporaryItems"); break;
-    case Code("utmp"): privateFolder(""); break;
-    case Code("flnt"): privateFolder("Cleanup At Startup"); break;
-    case Code("prnt"): privateFolder("PrintMonitor Documents"); break;
+std::string PrivateBase()
+{
+    std::string tmp = AbsoluteEnv("TMPDIR");
+    if (tmp.empty())
+        tmp = "/tmp";
+    return JoinPath(tmp, PrivateName("kalvex-"));
+}
+
+bool DefaultPlace(std::uint32_t type, FolderDomain domain, Place& place)
+{
+    const auto privateFolder = [&](const char* child) {
+        place.path = PrivateBase();
+        place.kind = Kind::kPrivate;
+        place.privateChild = child;
+    };
+    switch (type) {
+    case Code("macs"):
+        place.path = kSystemFolderPath;
+        break;
+    case Code("temp"):
+        privateFolder("TemporaryItems");
+        break;
+    case Code("utmp"):
+        privateFolder("");
+        break;
+    case Code("flnt"):
+        privateFolder("Cleanup At Startup");
+        break;
+    case Code("prnt"):
+        privateFolder("PrintMonitor Documents");
+        break;
     case Code("desk"):
     case Code("sdsk"):
-      place.path = UserSpecialDir(G_USER_DIRECTORY_DESKTOP, "Desktop");
-      place.kind = Kind::kUserData;
-      break;
-    case Code("docs"): place.path = UserSpecialDir(G_USER_DIRECTORY_DOCUMENTS, "Documents"); break;
-    case Code("pref"): place.path = XdgDir("XDG_CONFIG_HOME", ".config"); break;
-    case Code("extn"): place.path = "/usr/lib"; break;
-    case Code("font"): place.path = "/usr/share/fonts"; break;
-    case Code("strt"): place.path = JoinPath(XdgDir("XDG_CONFIG_HOME", ".config"), "autostart"); break;
+        place.path = UserSpecialDir(G_USER_DIRECTORY_DESKTOP, "Desktop");
+        place.kind = Kind::kUserData;
+        break;
+    case Code("docs"):
+        place.path = UserSpecialDir(G_USER_DIRECTORY_DOCUMENTS, "Documents");
+        break;
+    case Code("pref"):
+        place.path = XdgDir("XDG_CONFIG_HOME", ".config");
+        break;
+    case Code("extn"):
+        place.path = "/usr/lib";
+        break;
+    case Code("font"):
+        place.path = "/usr/share/fonts";
+        break;
+    case Code("strt"):
+        place.path = JoinPath(XdgDir("XDG_CONFIG_HOME", ".config"), "autostart");
+        break;
     case Code("trsh"):
     case Code("strs"):
-      place.path = JoinPath(XdgDir("XDG_DATA_HOME", ".local/share"), "Trash");
-      place.kind = Kind::kTrash;
-      break;
-    case Code("sprf"): place.path = "/etc"; break;
+        place.path = JoinPath(XdgDir("XDG_DATA_HOME", ".local/share"), "Trash");
+        place.kind = Kind::kTrash;
+        break;
+    case Code("sprf"):
+        place.path = "/etc";
+        break;
     case Code("asup"):
-      place.path = domain == FolderDomain::kLocal ? "/usr/local/share" : XdgDir("XDG_DATA_HOME", ".local/share");
-      place.kind = domain == FolderDomain::kLocal ? Kind::kPlain : Kind::kUserData;
-      break;
+        place.path = domain == FolderDomain::kLocal ? "/usr/local/share" : XdgDir("XDG_DATA_HOME", ".local/share");
+        place.kind = domain == FolderDomain::kLocal ? Kind::kPlain : Kind::kUserData;
+        break;
     case Code("cach"):
-      place.path = domain == FolderDomain::kLocal ? "/var/cache" : XdgDir("XDG_CACHE_HOME", ".cache");
-      place.kind = domain == FolderDomain::kLocal ? Kind::kPlain : Kind::kUserData;
-      break;
-    case Code("apps"): place.path = "/usr/share/applications"; break;
-    case Code("root"): place.path = "/"; break;
-    default: return false;  // control panels, menu items, shut-down items: none here
-  }
-  return true;
+        place.path = domain == FolderDomain::kLocal ? "/var/cache" : XdgDir("XDG_CACHE_HOME", ".cache");
+        place.kind = domain == FolderDomain::kLocal ? Kind::kPlain : Kind::kUserData;
+        break;
+    case Code("apps"):
+        place.path = "/usr/share/applications";
+        break;
+    case Code("root"):
+        place.path = "/";
+        break;
+    default:
+        return false; // control panels, menu items, shut-down items: none here
+    }
+    return true;
 }
 
 // Makes (when asked) and checks a folder that only this user may enter: a real
 // folder, not a link, owned by the user; wider permissions of the user's own folder
 // are narrowed to 0700.
-int EnsurePrivate(const std::string& path, bool create) {
-  if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return ResultFromErrno(errno);
-  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ELOOP || errno == ENOTDIR) return kErrAccessDenied;
-    return ResultFromErrno(errno);
-  }
-  struct stat st{};
-  int result = kFileNoError;
-  if (fstat(fd, &st) != 0) {
-    result = ResultFromErrno(errno);
-  } else if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
-    result = kErrAccessDenied;
-  } else if ((st.st_mode & 077) != 0 && fchmod(fd, 0700) != 0) {
-    result = ResultFromErrno(errno);
-  }
-  close(fd);
-  return result;
+int EnsurePrivate(const std::string& path, bool create)
+{
+    if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return ResultFromErrno(errno);
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            return kErrAccessDenied;
+        return ResultFromErrno(errno);
+    }
+    struct stat st {};
+    int result = kFileNoError;
+    if (fstat(fd, &st) != 0) {
+        result = ResultFromErrno(errno);
+    } else if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
+        result = kErrAccessDenied;
+    } else if ((st.st_mode & 077) != 0 && fchmod(fd, 0700) != 0) {
+        result = ResultFromErrno(errno);
+    }
+    close(fd);
+    return result;
 }
 
-int Realise(const Place& place, bool create) {
-  switch (place.kind) {
+int Realise(const Place& place, bool create)
+{
+    switch (place.kind) {
     case Kind::kPlain:
-      if (create && mkdir(place.path.c_str(), 0777) != 0 && errno != EEXIST) return ResultFromErrno(errno);
-      return kFileNoError;
+        if (create && mkdir(place.path.c_str(), 0777) != 0 && errno != EEXIST)
+            return ResultFromErrno(errno);
+        return kFileNoError;
     case Kind::kUserData:
-      if (create && g_mkdir_with_parents(place.path.c_str(), 0700) != 0) return ResultFromErrno(errno);
-      return kFileNoError;
+        if (create && g_mkdir_with_parents(place.path.c_str(), 0700) != 0)
+            return ResultFromErrno(errno);
+        return kFileNoError;
     case Kind::kTrash: {
-      const std::string parent = place.path.substr(0, place.path.find_last_of('/'));
-      if (create && !parent.empty() && g_mkdir_with_parents(parent.c_str(), 0700) != 0) return ResultFromErrno(errno);
-      return EnsurePrivate(place.path, create);
+        const std::string parent = place.path.substr(0, place.path.find_last_of('/'));
+        if (create && !parent.empty() && g_mkdir_with_parents(parent.c_str(), 0700) != 0)
+            return ResultFromErrno(errno);
+        return EnsurePrivate(place.path, create);
     }
     case Kind::kPrivate:
-      if (const int result = EnsurePrivate(place.path, create)) return result;
-      if (place.privateChild.empty()) return kFileNoError;
-      return EnsurePrivate(JoinPath(place.path, place.privateChild), create);
-  }
-  return kErrParam;
+        if (const int result = EnsurePrivate(place.path, create))
+            return result;
+        if (place.privateChild.empty())
+            return kFileNoError;
+        return EnsurePrivate(JoinPath(place.path, place.privateChild), create);
+    }
+    return kErrParam;
 }
 
-std::string FinalPath(const Place& place) {
-  return place.privateChild.empty() ? place.path : JoinPath(place.path, place.privateChild);
+std::string FinalPath(const Place& place)
+{
+    return place.privateChild.empty() ? place.path : JoinPath(place.path, place.privateChild);
 }
 
 // The device of a path, or of its nearest existing folder when it does not exist yet.
-std::uint64_t DeviceOf(std::string path) {
-  for (;;) {
-    struct stat st{};
-    if (stat(path.c_str(), &st) == 0) return static_cast<std::uint64_t>(st.st_dev);
-    if (path == "/" || path.empty()) return 0;
-    const std::size_t slash = path.find_last_of('/');
-    path = slash == 0 ? "/" : path.substr(0, slash);
-  }
+std::uint64_t DeviceOf(std::string path)
+{
+    for (;;) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0)
+            return static_cast<std::uint64_t>(st.st_dev);
+        if (path == "/" || path.empty())
+            return 0;
+        const std::size_t slash = path.find_last_of('/');
+        path = slash == 0 ? "/" : path.substr(0, slash);
+    }
 }
 
-}  // namespace
+} // namespace
 
-int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool create, FileRef& out) {
-  Place place;
-  if (!DefaultPlace(folderType, domain, place)) return kErrNotFound;
-  if (volume != 0) {
-    VolumeInfo info;
-    if (const int result = GetVolumeInfo(volume, info)) return result;
-    if (folderType == Code("root")) {
-      out = info.root;
-      return kFileNoError;
-    }
-    if (DeviceOf(place.path) != info.root.device) {
-      // The folder kept at the top of that volume, where the layout has one.
-      if (place.kind == Kind::kPrivate) {
-        place.path = JoinPath(info.root.path, "." + PrivateName("kalvex-"));
-      } else if (place.kind == Kind::kTrash) {
-        place.path = JoinPath(info.root.path, ".Trash-" + std::to_string(geteuid()));
-        place.kind = Kind::kPrivate;
-      } else {
+int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool create, FileRef& out)
+{
+    Place place;
+    if (!DefaultPlace(folderType, domain, place))
         return kErrNotFound;
-      }
+    if (volume != 0) {
+        VolumeInfo info;
+        if (const int result = GetVolumeInfo(volume, info))
+            return result;
+        if (folderType == Code("root")) {
+            out = info.root;
+            return kFileNoError;
+        }
+        if (DeviceOf(place.path) != info.root.device) {
+            // The folder kept at the top of that volume, where the layout has one.
+            if (place.kind == Kind::kPrivate) {
+                place.path = JoinPath(info.root.path, "." + PrivateName("kalvex-"));
+            } else if (place.kind == Kind::kTrash) {
+                place.path = JoinPath(info.root.path, ".Trash-" + std::to_string(geteuid()));
+                place.kind = Kind::kPrivate;
+            } else {
+                return kErrNotFound;
+            }
+        }
     }
-  }
-  if (const int result = Realise(place, create)) return result;
-  return MakeRef(FinalPath(place), out);
+    if (const int result = Realise(place, create))
+        return result;
+    return MakeRef(FinalPath(place), out);
 }
 
-}  // namespace Native
+} // namespace Native

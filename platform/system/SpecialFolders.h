@@ -13,9 +13,10 @@ namespace Native {
 constexpr const char* kSystemFolderPath = "/usr";
 
 // A folder type from its four characters, the first in the highest byte.
-constexpr std::uint32_t FolderType(const char (&c)[5]) {
-  return (std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16) |
-         (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3]));
+constexpr std::uint32_t FolderType(const char (&c)[5])
+{
+    return (std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16)
+        | (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3]));
 }
 
 enum class FolderDomain { kAppropriate, kUser, kLocal };
@@ -25,4 +26,4 @@ enum class FolderDomain { kAppropriate, kUser, kLocal };
 // folder for, or a folder that does not exist.
 int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool create, FileRef& out);
 
-}  // namespace Native
+} // namespace Native

@@ -51,4 +51,4 @@ TextEncoding SystemStringEncoding();
 // Test seam: answer this encoding as the application's.
 void OverrideApplicationTextEncoding(std::optional<TextEncoding> encoding);
 
-}  // namespace Native
+} // namespace Native

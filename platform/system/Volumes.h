@@ -17,17 +17,17 @@ constexpr std::uint16_t kVolumeSoftwareLock = 0x8000;
 constexpr std::uint32_t kVolumeEjectable = 0x0001;
 
 struct VolumeInfo {
-  short refNum = 0;
-  short driveNumber = 0;             // non-zero while mounted
-  std::uint16_t attributes = 0;
-  int parametersVersion = 3;
-  std::uint32_t extendedAttributes = 0;
-  std::uint32_t serverAddress = 0;   // non-zero for a network file system
-  std::uint16_t fileSystemID = 0;    // non-zero for a foreign file system
-  std::uint64_t totalBytes = 0;
-  std::uint64_t freeBytes = 0;       // available to this user
-  std::string name;                  // UTF-8
-  FileRef root;
+    short refNum = 0;
+    short driveNumber = 0; // non-zero while mounted
+    std::uint16_t attributes = 0;
+    int parametersVersion = 3;
+    std::uint32_t extendedAttributes = 0;
+    std::uint32_t serverAddress = 0; // non-zero for a network file system
+    std::uint16_t fileSystemID = 0; // non-zero for a foreign file system
+    std::uint64_t totalBytes = 0;
+    std::uint64_t freeBytes = 0; // available to this user
+    std::string name; // UTF-8
+    FileRef root;
 };
 
 // The index-th mounted volume, counted from 1 (the system volume first);
@@ -38,4 +38,4 @@ int GetVolumeOfEntry(const FileRef& entry, short& refNum);
 // The volume that holds the system folder.
 int GetSystemVolume(short& refNum);
 
-}  // namespace Native
+} // namespace Native

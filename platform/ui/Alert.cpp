@@ -2,89 +2,110 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace Native {
 
 namespace {
-Alert::Responder& TheResponder() {
-  static auto* responder = new Alert::Responder;
-  return *responder;
+Alert::Responder& TheResponder()
+{
+    static auto* responder = new Alert::Responder;
+    return *responder;
 }
 unsigned long beeps = 0;
 
 constexpr double kWidth = 420, kHeight = 130, kButtonWidth = 88, kButtonHeight = 24, kGap = 12;
-}  // namespace
+} // namespace
 
-void Alert::SetResponder(Responder responder) { TheResponder() = std::move(responder); }
-
-int Alert::RunModal() {
-  if (buttons_.empty()) buttons_.push_back(u"OK");
-  if (TheResponder()) return TheResponder()(*this);
-  if (Application::Shared().IsHeadless()) return kAlertFirstButtonReturn;
-  return RunWindow();
+void Alert::SetResponder(Responder responder)
+{
+    TheResponder() = std::move(responder);
 }
 
-int Alert::RunWindow() {
-  Rect frame{{200, 400}, {kWidth, kHeight}};
-  const auto screens = Screens::All();
-  if (!screens.empty()) {
-    const Rect& s = screens[0].frame;
-    frame.origin = {s.origin.x + (s.size.width - kWidth) / 2, s.origin.y + (s.size.height - kHeight) * 2 / 3};
-  }
-  Window window(frame);
-  window.SetLevel(kFloatingWindowLevel);
-  // Button i sits i places left of the right edge.
-  auto buttonRect = [&](std::size_t i) {
-    return Rect{{kWidth - kGap - (kButtonWidth + kGap) * double(i) - kButtonWidth, kGap}, {kButtonWidth, kButtonHeight}};
-  };
-  window.SetDrawHandler([&](GraphicsContext& g, const Rect&) {
-    g.SetFillColor({0.93, 0.93, 0.93, 1});
-    g.FillRect({{0, 0}, {kWidth, kHeight}});
-    g.SetFillColor(style_ == kCriticalAlertStyle ? Color{0.8, 0.1, 0.1, 1} : Color{0.9, 0.7, 0.1, 1});
-    g.FillRect({{20, kHeight - 68}, {48, 48}});
-    GraphicsContext::TextStyle bold, plain;
-    bold.font = Font::BoldSystemFontOfSize(Font::SystemFontSize());
-    plain.font = Font::SystemFontOfSize(Font::SmallSystemFontSize());
-    g.DrawText(ToUTF8(message_), bold, {{84, kHeight - 40}, {kWidth - 100, 20}});
-    g.DrawTextBox(ToUTF8(informative_), plain, GraphicsContext::kTextAlignLeft, {{84, kButtonHeight + 2 * kGap}, {kWidth - 100, kHeight - 48 - kButtonHeight - 2 * kGap}});
-    for (std::size_t i = 0; i < buttons_.size(); ++i) {
-      g.SetFillColor(i == 0 ? Color{0.2, 0.4, 0.85, 1} : Color{0.75, 0.75, 0.75, 1});
-      const Rect r = buttonRect(i);
-      g.FillRect(r);
-      GraphicsContext::TextStyle label;
-      label.font = Font::SystemFontOfSize(Font::SystemFontSize());
-      label.color = i == 0 ? Color::White() : Color::Black();
-      g.DrawTextBox(ToUTF8(buttons_[i]), label, GraphicsContext::kTextAlignCenter, {{r.origin.x, r.origin.y}, {r.size.width, r.size.height - 4}});
-    }
-  });
-  std::size_t cancel = buttons_.size() - 1;
-  for (std::size_t i = 0; i < buttons_.size(); ++i)
-    if (buttons_[i] == u"Cancel") cancel = i;
-  Application& app = Application::Shared();
-  window.SetEventHandler([&](const Event& e) {
-    if (e.type == EventType::KeyDown) {
-      if (e.keyCode == 36 || e.keyCode == 76) app.StopModal(kAlertFirstButtonReturn);
-      if (e.keyCode == 53) app.StopModal(kAlertFirstButtonReturn + int(cancel));
-    } else if (e.type == EventType::LeftMouseUp) {
-      for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        const Rect r = buttonRect(i);
-        if (e.location.x >= r.origin.x && e.location.x < r.origin.x + r.size.width && e.location.y >= r.origin.y &&
-            e.location.y < r.origin.y + r.size.height)
-          app.StopModal(kAlertFirstButtonReturn + int(i));
-      }
-    }
-  });
-  window.SetNeedsDisplay();
-  const int code = app.RunModal(window);
-  window.OrderOut();
-  return code;
+int Alert::RunModal()
+{
+    if (buttons_.empty())
+        buttons_.push_back(u"OK");
+    if (TheResponder())
+        return TheResponder()(*this);
+    if (Application::Shared().IsHeadless())
+        return kAlertFirstButtonReturn;
+    return RunWindow();
 }
 
-void Beep() { ++beeps; }
-unsigned long BeepCount() { return beeps; }
+int Alert::RunWindow()
+{
+    Rect frame{{200, 400}, {kWidth, kHeight}};
+    const auto screens = Screens::All();
+    if (!screens.empty()) {
+        const Rect& s = screens[0].frame;
+        frame.origin = {s.origin.x + (s.size.width - kWidth) / 2, s.origin.y + (s.size.height - kHeight) * 2 / 3};
+    }
+    Window window(frame);
+    window.SetLevel(kFloatingWindowLevel);
+    // Button i sits i places left of the right edge.
+    auto buttonRect = [&](std::size_t i) {
+        return Rect{{kWidth - kGap - (kButtonWidth + kGap) * double(i) - kButtonWidth, kGap},
+                    {kButtonWidth, kButtonHeight}};
+    };
+    window.SetDrawHandler([&](GraphicsContext& g, const Rect&) {
+        g.SetFillColor({0.93, 0.93, 0.93, 1});
+        g.FillRect({{0, 0}, {kWidth, kHeight}});
+        g.SetFillColor(style_ == kCriticalAlertStyle ? Color{0.8, 0.1, 0.1, 1} : Color{0.9, 0.7, 0.1, 1});
+        g.FillRect({{20, kHeight - 68}, {48, 48}});
+        GraphicsContext::TextStyle bold, plain;
+        bold.font = Font::BoldSystemFontOfSize(Font::SystemFontSize());
+        plain.font = Font::SystemFontOfSize(Font::SmallSystemFontSize());
+        g.DrawText(ToUTF8(message_), bold, {{84, kHeight - 40}, {kWidth - 100, 20}});
+        g.DrawTextBox(ToUTF8(informative_), plain, GraphicsContext::kTextAlignLeft,
+                      {{84, kButtonHeight + 2 * kGap}, {kWidth - 100, kHeight - 48 - kButtonHeight - 2 * kGap}});
+        for (std::size_t i = 0; i < buttons_.size(); ++i) {
+            g.SetFillColor(i == 0 ? Color{0.2, 0.4, 0.85, 1} : Color{0.75, 0.75, 0.75, 1});
+            const Rect r = buttonRect(i);
+            g.FillRect(r);
+            GraphicsContext::TextStyle label;
+            label.font = Font::SystemFontOfSize(Font::SystemFontSize());
+            label.color = i == 0 ? Color::White() : Color::Black();
+            g.DrawTextBox(ToUTF8(buttons_[i]), label, GraphicsContext::kTextAlignCenter,
+                          {{r.origin.x, r.origin.y}, {r.size.width, r.size.height - 4}});
+        }
+    });
+    std::size_t cancel = buttons_.size() - 1;
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i] == u"Cancel")
+            cancel = i;
+    Application& app = Application::Shared();
+    window.SetEventHandler([&](const Event& e) {
+        if (e.type == EventType::KeyDown) {
+            if (e.keyCode == 36 || e.keyCode == 76)
+                app.StopModal(kAlertFirstButtonReturn);
+            if (e.keyCode == 53)
+                app.StopModal(kAlertFirstButtonReturn + int(cancel));
+        } else if (e.type == EventType::LeftMouseUp) {
+            for (std::size_t i = 0; i < buttons_.size(); ++i) {
+                const Rect r = buttonRect(i);
+                if (e.location.x >= r.origin.x && e.location.x < r.origin.x + r.size.width && e.location.y >= r.origin.y
+                    && e.location.y < r.origin.y + r.size.height)
+                    app.StopModal(kAlertFirstButtonReturn + int(i));
+            }
+        }
+    });
+    window.SetNeedsDisplay();
+    const int code = app.RunModal(window);
+    window.OrderOut();
+    return code;
+}
 
-}  // namespace Native
+void Beep()
+{
+    ++beeps;
+}
+unsigned long BeepCount()
+{
+    return beeps;
+}
+
+} // namespace Native

@@ -14,40 +14,40 @@ enum AlertStyle : int { kWarningAlertStyle = 0, kInformationalAlertStyle = 1, kC
 enum : int { kAlertFirstButtonReturn = 1000, kAlertSecondButtonReturn = 1001, kAlertThirdButtonReturn = 1002 };
 
 class Alert {
- public:
-  Alert() = default;
-  const std::u16string& MessageText() const { return message_; }
-  void SetMessageText(std::u16string text) { message_ = std::move(text); }
-  const std::u16string& InformativeText() const { return informative_; }
-  void SetInformativeText(std::u16string text) { informative_ = std::move(text); }
-  const std::u16string& WindowTitle() const { return title_; }
-  void SetWindowTitle(std::u16string title) { title_ = std::move(title); }
-  AlertStyle Style() const { return style_; }
-  void SetAlertStyle(AlertStyle style) { style_ = style; }
-  // Buttons from right to left: the first is the default.
-  void AddButtonWithTitle(std::u16string title) { buttons_.push_back(std::move(title)); }
-  const std::vector<std::u16string>& Buttons() const { return buttons_; }
+public:
+    Alert() = default;
+    const std::u16string& MessageText() const { return message_; }
+    void SetMessageText(std::u16string text) { message_ = std::move(text); }
+    const std::u16string& InformativeText() const { return informative_; }
+    void SetInformativeText(std::u16string text) { informative_ = std::move(text); }
+    const std::u16string& WindowTitle() const { return title_; }
+    void SetWindowTitle(std::u16string title) { title_ = std::move(title); }
+    AlertStyle Style() const { return style_; }
+    void SetAlertStyle(AlertStyle style) { style_ = style; }
+    // Buttons from right to left: the first is the default.
+    void AddButtonWithTitle(std::u16string title) { buttons_.push_back(std::move(title)); }
+    const std::vector<std::u16string>& Buttons() const { return buttons_; }
 
-  // Shows the alert modally and answers the button pressed (kAlertFirstButtonReturn
-  // and on). Return presses the default button, Escape a button titled "Cancel", else
-  // the last one.
-  int RunModal();
+    // Shows the alert modally and answers the button pressed (kAlertFirstButtonReturn
+    // and on). Return presses the default button, Escape a button titled "Cancel", else
+    // the last one.
+    int RunModal();
 
-  // The test's stand-in for the user: answers the button for the alert. Set, it
-  // replaces the window on both back ends; headless without one the default answers.
-  using Responder = std::function<int(const Alert&)>;
-  static void SetResponder(Responder responder);
+    // The test's stand-in for the user: answers the button for the alert. Set, it
+    // replaces the window on both back ends; headless without one the default answers.
+    using Responder = std::function<int(const Alert&)>;
+    static void SetResponder(Responder responder);
 
- private:
-  int RunWindow();
+private:
+    int RunWindow();
 
-  std::u16string message_, informative_, title_;
-  AlertStyle style_ = kWarningAlertStyle;
-  std::vector<std::u16string> buttons_;
+    std::u16string message_, informative_, title_;
+    AlertStyle style_ = kWarningAlertStyle;
+    std::vector<std::u16string> buttons_;
 };
 
 // Sounds the system beep; every beep is counted.
 void Beep();
 unsigned long BeepCount();
 
-}  // namespace Native
+} // namespace Native

@@ -13,66 +13,89 @@ namespace Native {
 namespace {
 ApplicationDelegate* delegate = nullptr;
 
-std::string Folder(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
+std::string Folder(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
-}  // namespace
+} // namespace
 
-ApplicationDelegate* GetApplicationDelegate() { return delegate; }
-void SetApplicationDelegate(ApplicationDelegate* d) {
-  // Screen changes reach whichever delegate is in place from the first one on.
-  static const int screens = Screens::AddChangeHandler([] { NotifyScreenParametersChanged(); });
-  (void)screens;
-  delegate = d;
+ApplicationDelegate* GetApplicationDelegate()
+{
+    return delegate;
 }
-
-void SetApplicationActive(bool active) {
-  Application& app = Application::Shared();
-  if (app.IsActive() == active) return;
-  app.SetActive(active);
-  if (!delegate) return;
-  if (active) delegate->ApplicationDidBecomeActive();
-  else delegate->ApplicationDidResignActive();
+void SetApplicationDelegate(ApplicationDelegate* d)
+{
+    // Screen changes reach whichever delegate is in place from the first one on.
+    static const int screens = Screens::AddChangeHandler([] { NotifyScreenParametersChanged(); });
+    (void)screens;
+    delegate = d;
 }
 
-void NotifyScreenParametersChanged() {
-  if (delegate) delegate->ApplicationDidChangeScreenParameters();
+void SetApplicationActive(bool active)
+{
+    Application& app = Application::Shared();
+    if (app.IsActive() == active)
+        return;
+    app.SetActive(active);
+    if (!delegate)
+        return;
+    if (active)
+        delegate->ApplicationDidBecomeActive();
+    else
+        delegate->ApplicationDidResignActive();
 }
 
-std::string CodeBundlePath() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&CodeBundlePath), &info) || !info.dli_fname) return std::string();
-  char resolved[PATH_MAX];
-  if (!realpath(info.dli_fname, resolved)) return std::string();
-  return Folder(resolved);
+void NotifyScreenParametersChanged()
+{
+    if (delegate)
+        delegate->ApplicationDidChangeScreenParameters();
 }
 
-std::string CodeBundleResourcesPath() {
-  const std::string bundle = CodeBundlePath();
-  return bundle.empty() ? bundle : bundle + "/Resources";
+std::string CodeBundlePath()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&CodeBundlePath), &info) || !info.dli_fname)
+        return std::string();
+    char resolved[PATH_MAX];
+    if (!realpath(info.dli_fname, resolved))
+        return std::string();
+    return Folder(resolved);
+}
+
+std::string CodeBundleResourcesPath()
+{
+    const std::string bundle = CodeBundlePath();
+    return bundle.empty() ? bundle : bundle + "/Resources";
 }
 
 namespace {
-std::string ProgramPath() {
-  char buffer[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
+std::string ProgramPath()
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
 }
-}  // namespace
+} // namespace
 
-std::string MainBundlePath() { return Folder(ProgramPath()); }
-
-std::string MainBundleExecutableName() {
-  const std::string path = ProgramPath();
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string MainBundlePath()
+{
+    return Folder(ProgramPath());
 }
 
-std::string MainBundleResourcesPath() {
-  const std::string bundle = MainBundlePath();
-  return bundle.empty() ? bundle : bundle + "/Resources";
+std::string MainBundleExecutableName()
+{
+    const std::string path = ProgramPath();
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace Native
+std::string MainBundleResourcesPath()
+{
+    const std::string bundle = MainBundlePath();
+    return bundle.empty() ? bundle : bundle + "/Resources";
+}
+
+} // namespace Native

@@ -7,16 +7,16 @@
 namespace Native {
 
 class ApplicationDelegate {
- public:
-  virtual ~ApplicationDelegate() = default;
-  virtual void ApplicationWillFinishLaunching() {}
-  virtual void ApplicationDidBecomeActive() {}
-  virtual void ApplicationDidResignActive() {}
-  virtual void ApplicationWillHide() {}
-  virtual void ApplicationWillUnhide() {}
-  virtual void ApplicationDidChangeScreenParameters() {}
-  // The application menu's Quit entry.
-  virtual void HandleApplicationQuit() {}
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual void ApplicationWillFinishLaunching() {}
+    virtual void ApplicationDidBecomeActive() {}
+    virtual void ApplicationDidResignActive() {}
+    virtual void ApplicationWillHide() {}
+    virtual void ApplicationWillUnhide() {}
+    virtual void ApplicationDidChangeScreenParameters() {}
+    // The application menu's Quit entry.
+    virtual void HandleApplicationQuit() {}
 };
 
 ApplicationDelegate* GetApplicationDelegate();
@@ -38,4 +38,4 @@ std::string MainBundleResourcesPath();
 // The running program's file name, without its folder.
 std::string MainBundleExecutableName();
 
-}  // namespace Native
+} // namespace Native

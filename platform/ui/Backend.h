@@ -12,38 +12,38 @@ class Window;
 
 // What a back end keeps for one window.
 class WindowPeer {
- public:
-  virtual ~WindowPeer() = default;
-  virtual void FrameChanged() {}
-  virtual void Show() {}
-  virtual void Hide() {}
-  virtual void LevelChanged() {}
-  virtual void HelperChanged() {}
-  // Some of the backing surface changed: the rectangle in base coordinates.
-  virtual void Flushed(const Rect&) {}
-  virtual void CursorChanged() {}
+public:
+    virtual ~WindowPeer() = default;
+    virtual void FrameChanged() {}
+    virtual void Show() {}
+    virtual void Hide() {}
+    virtual void LevelChanged() {}
+    virtual void HelperChanged() {}
+    // Some of the backing surface changed: the rectangle in base coordinates.
+    virtual void Flushed(const Rect&) {}
+    virtual void CursorChanged() {}
 };
 
 class Backend {
- public:
-  virtual ~Backend() = default;
-  virtual bool IsHeadless() const = 0;
-  virtual std::vector<ScreenInfo> Screens() = 0;
-  virtual std::unique_ptr<WindowPeer> MakePeer(Window& window) = 0;
-  // The scale of backing pixels to points on the screen showing the rectangle.
-  virtual double BackingScaleFor(const Rect& frame);
-  // Where the pointer is now (screen coordinates), when the back end can ask the
-  // display; otherwise the application keeps the place its events last reported.
-  virtual bool PointerLocation(Point&) { return false; }
-  // The height of the title bar above a titled window's content: the headless back
-  // end's own 22 units; on the desktop what the window manager adds.
-  virtual double TitleBarHeight() const { return 22; }
-  // Returns the back end to its starting state (headless only).
-  virtual void Reset() {}
+public:
+    virtual ~Backend() = default;
+    virtual bool IsHeadless() const = 0;
+    virtual std::vector<ScreenInfo> Screens() = 0;
+    virtual std::unique_ptr<WindowPeer> MakePeer(Window& window) = 0;
+    // The scale of backing pixels to points on the screen showing the rectangle.
+    virtual double BackingScaleFor(const Rect& frame);
+    // Where the pointer is now (screen coordinates), when the back end can ask the
+    // display; otherwise the application keeps the place its events last reported.
+    virtual bool PointerLocation(Point&) { return false; }
+    // The height of the title bar above a titled window's content: the headless back
+    // end's own 22 units; on the desktop what the window manager adds.
+    virtual double TitleBarHeight() const { return 22; }
+    // Returns the back end to its starting state (headless only).
+    virtual void Reset() {}
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();
 // Null when no display can be opened.
 std::unique_ptr<Backend> MakeDesktopBackend();
 
-}  // namespace Native
+} // namespace Native

@@ -27,72 +27,72 @@ double SmallSystemFontSize();
 enum class ControlSize : int { Regular = 0, Small = 1, Mini = 2 };
 
 class ControlView {
- public:
-  explicit ControlView(const Rect& frame);
-  virtual ~ControlView();
-  ControlView(const ControlView&) = delete;
-  ControlView& operator=(const ControlView&) = delete;
+public:
+    explicit ControlView(const Rect& frame);
+    virtual ~ControlView();
+    ControlView(const ControlView&) = delete;
+    ControlView& operator=(const ControlView&) = delete;
 
-  // In the content view's coordinates; a negative size is kept at zero.
-  const Rect& Frame() const { return frame_; }
-  void SetFrame(const Rect& frame);
-  Rect Bounds() const { return {{0, 0}, frame_.size}; }
+    // In the content view's coordinates; a negative size is kept at zero.
+    const Rect& Frame() const { return frame_; }
+    void SetFrame(const Rect& frame);
+    Rect Bounds() const { return {{0, 0}, frame_.size}; }
 
-  bool IsHidden() const { return hidden_; }
-  void SetHidden(bool hidden);
-  bool IsEnabled() const { return enabled_; }
-  void SetEnabled(bool enabled);
-  ControlSize GetControlSize() const { return size_; }
-  void SetControlSize(ControlSize size) { size_ = size; }
-  const std::string& Title() const { return title_; }
-  void SetTitle(const std::string& title);
-  double FontSize() const { return fontSize_; }
-  void SetFontSize(double size) { fontSize_ = size; }
+    bool IsHidden() const { return hidden_; }
+    void SetHidden(bool hidden);
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    ControlSize GetControlSize() const { return size_; }
+    void SetControlSize(ControlSize size) { size_ = size; }
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title);
+    double FontSize() const { return fontSize_; }
+    void SetFontSize(double size) { fontSize_ = size; }
 
-  // Marks the whole control for the window's next display.
-  bool NeedsDisplay() const { return needsDisplay_; }
-  void SetNeedsDisplay(bool needs);
-  // Displays the control now when it needs it; inside its window's own display pass
-  // nothing happens, since the controls are painted after the content there.
-  void DisplayIfNeeded();
+    // Marks the whole control for the window's next display.
+    bool NeedsDisplay() const { return needsDisplay_; }
+    void SetNeedsDisplay(bool needs);
+    // Displays the control now when it needs it; inside its window's own display pass
+    // nothing happens, since the controls are painted after the content there.
+    void DisplayIfNeeded();
 
-  using Action = std::function<void(ControlView&)>;
-  void SetAction(Action action) { action_ = std::move(action); }
-  // What a press or a committing key calls; the action by default.
-  virtual void PerformAction();
+    using Action = std::function<void(ControlView&)>;
+    void SetAction(Action action) { action_ = std::move(action); }
+    // What a press or a committing key calls; the action by default.
+    virtual void PerformAction();
 
-  // Hooks: bounds are the control's own (origin at its top-left, y down).
-  virtual void Draw(GraphicsContext& context, const Rect& bounds);
-  virtual void MouseDown(const Event& event);
-  virtual void MouseDragged(const Event&) {}
-  virtual void MouseUp(const Event&) {}
-  // True when the key was taken; an untaken key goes on to the window.
-  virtual bool KeyDown(const Event&) { return false; }
-  virtual bool KeyUp(const Event&) { return false; }
-  virtual bool AcceptsFirstResponder() const { return false; }
-  virtual bool BecomeFirstResponder() { return true; }
-  virtual bool ResignFirstResponder() { return true; }
+    // Hooks: bounds are the control's own (origin at its top-left, y down).
+    virtual void Draw(GraphicsContext& context, const Rect& bounds);
+    virtual void MouseDown(const Event& event);
+    virtual void MouseDragged(const Event&) {}
+    virtual void MouseUp(const Event&) {}
+    // True when the key was taken; an untaken key goes on to the window.
+    virtual bool KeyDown(const Event&) { return false; }
+    virtual bool KeyUp(const Event&) { return false; }
+    virtual bool AcceptsFirstResponder() const { return false; }
+    virtual bool BecomeFirstResponder() { return true; }
+    virtual bool ResignFirstResponder() { return true; }
 
-  // The window whose content view holds the control; null while it is unattached.
-  Window* GetWindow() const { return window_; }
-  void AddToWindow(Window* window);
-  void RemoveFromSuperview();
-  // An event's window location (base coordinates, y up) in the control's bounds.
-  Point ConvertFromBase(Point base) const;
+    // The window whose content view holds the control; null while it is unattached.
+    Window* GetWindow() const { return window_; }
+    void AddToWindow(Window* window);
+    void RemoveFromSuperview();
+    // An event's window location (base coordinates, y up) in the control's bounds.
+    Point ConvertFromBase(Point base) const;
 
- private:
-  friend void DetachControls(Window* window);
-  friend void PaintControls(Window& window, GraphicsContext& context);
-  void MarkWindow() const;
-  Rect frame_;
-  bool hidden_ = false;
-  bool enabled_ = true;
-  bool needsDisplay_ = true;
-  ControlSize size_ = ControlSize::Regular;
-  double fontSize_ = kSystemFontSize;
-  std::string title_;
-  Action action_;
-  Window* window_ = nullptr;
+private:
+    friend void DetachControls(Window* window);
+    friend void PaintControls(Window& window, GraphicsContext& context);
+    void MarkWindow() const;
+    Rect frame_;
+    bool hidden_ = false;
+    bool enabled_ = true;
+    bool needsDisplay_ = true;
+    ControlSize size_ = ControlSize::Regular;
+    double fontSize_ = kSystemFontSize;
+    std::string title_;
+    Action action_;
+    Window* window_ = nullptr;
 };
 
 // The controls of a window's content view in child order.
@@ -117,27 +117,27 @@ void DetachControls(Window* window);
 unsigned DispatchedEventModifiers();
 double DispatchedEventTime();
 class EventDispatchScope {
- public:
-  explicit EventDispatchScope(const Event& event);
-  ~EventDispatchScope();
-  EventDispatchScope(const EventDispatchScope&) = delete;
-  EventDispatchScope& operator=(const EventDispatchScope&) = delete;
+public:
+    explicit EventDispatchScope(const Event& event);
+    ~EventDispatchScope();
+    EventDispatchScope(const EventDispatchScope&) = delete;
+    EventDispatchScope& operator=(const EventDispatchScope&) = delete;
 
- private:
-  unsigned modifiers_;
-  double time_;
+private:
+    unsigned modifiers_;
+    double time_;
 };
 
 // Marks a window as inside its display pass for the scope's life.
 class DisplayPassScope {
- public:
-  explicit DisplayPassScope(const Window* window);
-  ~DisplayPassScope();
-  DisplayPassScope(const DisplayPassScope&) = delete;
-  DisplayPassScope& operator=(const DisplayPassScope&) = delete;
+public:
+    explicit DisplayPassScope(const Window* window);
+    ~DisplayPassScope();
+    DisplayPassScope(const DisplayPassScope&) = delete;
+    DisplayPassScope& operator=(const DisplayPassScope&) = delete;
 
- private:
-  const Window* window_;
+private:
+    const Window* window_;
 };
 
-}  // namespace Native
+} // namespace Native

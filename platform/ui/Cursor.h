@@ -8,14 +8,25 @@
 
 namespace Native {
 
-enum class CursorShape { Arrow, IBeam, Crosshair, OpenHand, ClosedHand, PointingHand, ResizeLeftRight, ResizeUpDown,
-                         NotAllowed, Hidden, Image };
-
-struct Cursor {
-  CursorShape shape = CursorShape::Arrow;
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-  Point hotSpot;  // from the top left
+enum class CursorShape {
+    Arrow,
+    IBeam,
+    Crosshair,
+    OpenHand,
+    ClosedHand,
+    PointingHand,
+    ResizeLeftRight,
+    ResizeUpDown,
+    NotAllowed,
+    Hidden,
+    Image
 };
 
-}  // namespace Native
+struct Cursor {
+    CursorShape shape = CursorShape::Arrow;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    Point hotSpot; // from the top left
+};
+
+} // namespace Native

@@ -12,19 +12,19 @@ class Window;
 
 // Operation bits of a drag.
 enum DragOperation : unsigned {
-  kDragOperationNone = 0,
-  kDragOperationCopy = 1,
-  kDragOperationLink = 2,
-  kDragOperationGeneric = 4,
-  kDragOperationMove = 16,
-  kDragOperationDelete = 32,
+    kDragOperationNone = 0,
+    kDragOperationCopy = 1,
+    kDragOperationLink = 2,
+    kDragOperationGeneric = 4,
+    kDragOperationMove = 16,
+    kDragOperationDelete = 32,
 };
 
 struct DraggingInfo {
-  Point location;  // in the destination window's base coordinates
-  unsigned sourceMask = kDragOperationNone;
-  std::string pasteboard = Pasteboard::kDrag;
-  Window* destination = nullptr;
+    Point location; // in the destination window's base coordinates
+    unsigned sourceMask = kDragOperationNone;
+    std::string pasteboard = Pasteboard::kDrag;
+    Window* destination = nullptr;
 };
 
-}  // namespace Native
+} // namespace Native

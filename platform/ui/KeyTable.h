@@ -11,4 +11,4 @@ unsigned VirtualKeyForKeyval(unsigned keyval);
 // The modifier flag a modifier key stands for (0 for other keys).
 unsigned ModifierFlagForVirtualKey(unsigned virtualKey);
 
-}  // namespace Native
+} // namespace Native

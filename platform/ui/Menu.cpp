@@ -12,345 +12,435 @@ namespace Native {
 
 namespace {
 
-std::shared_ptr<Menu>& MainMenuSlot() {
-  static auto* slot = new std::shared_ptr<Menu>;
-  return *slot;
+std::shared_ptr<Menu>& MainMenuSlot()
+{
+    static auto* slot = new std::shared_ptr<Menu>;
+    return *slot;
 }
-std::shared_ptr<Menu>& AppleMenuSlot() {
-  static auto* slot = new std::shared_ptr<Menu>;
-  return *slot;
+std::shared_ptr<Menu>& AppleMenuSlot()
+{
+    static auto* slot = new std::shared_ptr<Menu>;
+    return *slot;
 }
-std::shared_ptr<Menu>& ServicesMenuSlot() {
-  static auto* slot = new std::shared_ptr<Menu>;
-  return *slot;
+std::shared_ptr<Menu>& ServicesMenuSlot()
+{
+    static auto* slot = new std::shared_ptr<Menu>;
+    return *slot;
 }
-Menu::PopupChooser& Chooser() {
-  static auto* chooser = new Menu::PopupChooser;
-  return *chooser;
+Menu::PopupChooser& Chooser()
+{
+    static auto* chooser = new Menu::PopupChooser;
+    return *chooser;
 }
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+char16_t Lower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
 
 // The key-equivalent mask of an event's modifier flags.
-unsigned EventKeyMask(unsigned modifiers) {
-  unsigned mask = 0;
-  if (modifiers & kShiftKey) mask |= kKeyEquivalentShift;
-  if (modifiers & kControlKey) mask |= kKeyEquivalentControl;
-  if (modifiers & kOptionKey) mask |= kKeyEquivalentOption;
-  if (modifiers & kCommandKey) mask |= kKeyEquivalentCommand;
-  return mask;
+unsigned EventKeyMask(unsigned modifiers)
+{
+    unsigned mask = 0;
+    if (modifiers & kShiftKey)
+        mask |= kKeyEquivalentShift;
+    if (modifiers & kControlKey)
+        mask |= kKeyEquivalentControl;
+    if (modifiers & kOptionKey)
+        mask |= kKeyEquivalentOption;
+    if (modifiers & kCommandKey)
+        mask |= kKeyEquivalentCommand;
+    return mask;
 }
 
 constexpr unsigned kComparedMask =
     kKeyEquivalentShift | kKeyEquivalentControl | kKeyEquivalentOption | kKeyEquivalentCommand;
 
-}  // namespace
+} // namespace
 
-std::string ToUTF8(const std::u16string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    else if (c >= 0xD800 && c < 0xE000)
-      c = 0xFFFD;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
+std::string ToUTF8(const std::u16string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 MenuItem::MenuItem(std::u16string title, Action action, std::u16string keyEquivalent)
-    : title_(std::move(title)), action_(std::move(action)), key_(std::move(keyEquivalent)) {}
+    : title_(std::move(title)), action_(std::move(action)), key_(std::move(keyEquivalent))
+{}
 
 MenuItem::~MenuItem() = default;
 
-std::shared_ptr<MenuItem> MenuItem::Separator() {
-  auto item = std::make_shared<MenuItem>(u"", nullptr, u"");
-  item->separator_ = true;
-  item->enabled_ = false;
-  return item;
+std::shared_ptr<MenuItem> MenuItem::Separator()
+{
+    auto item = std::make_shared<MenuItem>(u"", nullptr, u"");
+    item->separator_ = true;
+    item->enabled_ = false;
+    return item;
 }
 
 Menu::Menu(std::u16string title) : title_(std::move(title)) {}
 
-Menu::~Menu() {
-  for (auto& item : items_) {
-    item->parent_ = nullptr;
-    if (item->submenu_ && item->submenu_->supermenu_ == this) item->submenu_->supermenu_ = nullptr;
-  }
-}
-
-MenuItem* Menu::ItemAtIndex(int index) const { return SharedItemAtIndex(index).get(); }
-
-std::shared_ptr<MenuItem> Menu::SharedItemAtIndex(int index) const {
-  return index >= 0 && index < NumberOfItems() ? items_[std::size_t(index)] : nullptr;
-}
-
-int Menu::IndexOfItem(const MenuItem* item) const {
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].get() == item) return int(i);
-  return -1;
-}
-
-void Menu::InsertItem(std::shared_ptr<MenuItem> item, int index) {
-  if (!item || item->parent_) return;
-  index = std::clamp(index, 0, NumberOfItems());
-  item->parent_ = this;
-  items_.insert(items_.begin() + index, std::move(item));
-}
-
-MenuItem& Menu::InsertItemWithTitle(std::u16string title, MenuItem::Action action, std::u16string key, int index) {
-  auto item = std::make_shared<MenuItem>(std::move(title), std::move(action), std::move(key));
-  MenuItem& ref = *item;
-  InsertItem(std::move(item), index);
-  return ref;
-}
-
-void Menu::RemoveItemAtIndex(int index) {
-  if (index < 0 || index >= NumberOfItems()) return;
-  items_[std::size_t(index)]->parent_ = nullptr;
-  items_.erase(items_.begin() + index);
-}
-
-void Menu::RemoveAllItems() {
-  while (!items_.empty()) RemoveItemAtIndex(NumberOfItems() - 1);
-}
-
-void Menu::SetSubmenu(std::shared_ptr<Menu> submenu, MenuItem& item) {
-  if (item.submenu_ && item.submenu_->supermenu_ == this) item.submenu_->supermenu_ = nullptr;
-  item.submenu_ = std::move(submenu);
-  if (item.submenu_) item.submenu_->supermenu_ = this;
-}
-
-void Menu::SetSupermenu(Menu* menu) {
-  if (supermenu_ && !menu)
-    for (auto& item : supermenu_->items_)
-      if (item->submenu_.get() == this) {
-        item->submenu_.reset();
-        break;
-      }
-  supermenu_ = menu;
-}
-
-void Menu::Update() {
-  if (delegate_) delegate_->MenuNeedsUpdate(*this);
-}
-
-MenuItem* Menu::ItemMatchingKeyEquivalent(const Event& event) const {
-  if (event.type != EventType::KeyDown) return nullptr;
-  const std::u16string& chars = event.charactersIgnoringModifiers.empty() ? event.characters
-                                                                          : event.charactersIgnoringModifiers;
-  if (chars.size() != 1) return nullptr;
-  const char16_t c = Lower(chars[0]);
-  const unsigned mask = EventKeyMask(event.modifiers);
-  for (const auto& item : items_) {
-    if (item->submenu_) {
-      if (MenuItem* found = item->submenu_->ItemMatchingKeyEquivalent(event)) return found;
-      continue;
+Menu::~Menu()
+{
+    for (auto& item : items_) {
+        item->parent_ = nullptr;
+        if (item->submenu_ && item->submenu_->supermenu_ == this)
+            item->submenu_->supermenu_ = nullptr;
     }
-    if (item->separator_ || item->key_.size() != 1) continue;
-    if (Lower(item->key_[0]) == c && (item->keyMask_ & kComparedMask) == mask) return item.get();
-  }
-  return nullptr;
 }
 
-bool Menu::PerformKeyEquivalent(const Event& event) {
-  if (event.type != EventType::KeyDown) return false;
-  Update();
-  const std::u16string& chars = event.charactersIgnoringModifiers.empty() ? event.characters
-                                                                          : event.charactersIgnoringModifiers;
-  if (chars.size() != 1) return false;
-  const char16_t c = Lower(chars[0]);
-  const unsigned mask = EventKeyMask(event.modifiers);
-  // A copy, as an action or an update may change the entries.
-  const std::vector<std::shared_ptr<MenuItem>> items = items_;
-  for (const auto& item : items) {
-    if (item->submenu_) {
-      // The submenu updates itself (through its own override) before it is searched.
-      const std::shared_ptr<Menu> sub = item->submenu_;
-      if (sub->PerformKeyEquivalent(event)) return true;
-      continue;
+MenuItem* Menu::ItemAtIndex(int index) const
+{
+    return SharedItemAtIndex(index).get();
+}
+
+std::shared_ptr<MenuItem> Menu::SharedItemAtIndex(int index) const
+{
+    return index >= 0 && index < NumberOfItems() ? items_[std::size_t(index)] : nullptr;
+}
+
+int Menu::IndexOfItem(const MenuItem* item) const
+{
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == item)
+            return int(i);
+    return -1;
+}
+
+void Menu::InsertItem(std::shared_ptr<MenuItem> item, int index)
+{
+    if (!item || item->parent_)
+        return;
+    index = std::clamp(index, 0, NumberOfItems());
+    item->parent_ = this;
+    items_.insert(items_.begin() + index, std::move(item));
+}
+
+MenuItem& Menu::InsertItemWithTitle(std::u16string title, MenuItem::Action action, std::u16string key, int index)
+{
+    auto item = std::make_shared<MenuItem>(std::move(title), std::move(action), std::move(key));
+    MenuItem& ref = *item;
+    InsertItem(std::move(item), index);
+    return ref;
+}
+
+void Menu::RemoveItemAtIndex(int index)
+{
+    if (index < 0 || index >= NumberOfItems())
+        return;
+    items_[std::size_t(index)]->parent_ = nullptr;
+    items_.erase(items_.begin() + index);
+}
+
+void Menu::RemoveAllItems()
+{
+    while (!items_.empty())
+        RemoveItemAtIndex(NumberOfItems() - 1);
+}
+
+void Menu::SetSubmenu(std::shared_ptr<Menu> submenu, MenuItem& item)
+{
+    if (item.submenu_ && item.submenu_->supermenu_ == this)
+        item.submenu_->supermenu_ = nullptr;
+    item.submenu_ = std::move(submenu);
+    if (item.submenu_)
+        item.submenu_->supermenu_ = this;
+}
+
+void Menu::SetSupermenu(Menu* menu)
+{
+    if (supermenu_ && !menu)
+        for (auto& item : supermenu_->items_)
+            if (item->submenu_.get() == this) {
+                item->submenu_.reset();
+                break;
+            }
+    supermenu_ = menu;
+}
+
+void Menu::Update()
+{
+    if (delegate_)
+        delegate_->MenuNeedsUpdate(*this);
+}
+
+MenuItem* Menu::ItemMatchingKeyEquivalent(const Event& event) const
+{
+    if (event.type != EventType::KeyDown)
+        return nullptr;
+    const std::u16string& chars =
+        event.charactersIgnoringModifiers.empty() ? event.characters : event.charactersIgnoringModifiers;
+    if (chars.size() != 1)
+        return nullptr;
+    const char16_t c = Lower(chars[0]);
+    const unsigned mask = EventKeyMask(event.modifiers);
+    for (const auto& item : items_) {
+        if (item->submenu_) {
+            if (MenuItem* found = item->submenu_->ItemMatchingKeyEquivalent(event))
+                return found;
+            continue;
+        }
+        if (item->separator_ || item->key_.size() != 1)
+            continue;
+        if (Lower(item->key_[0]) == c && (item->keyMask_ & kComparedMask) == mask)
+            return item.get();
     }
-    if (item->separator_ || item->key_.size() != 1) continue;
-    if (Lower(item->key_[0]) != c || (item->keyMask_ & kComparedMask) != mask) continue;
-    if (!item->enabled_ || !item->action_) return false;
+    return nullptr;
+}
+
+bool Menu::PerformKeyEquivalent(const Event& event)
+{
+    if (event.type != EventType::KeyDown)
+        return false;
+    Update();
+    const std::u16string& chars =
+        event.charactersIgnoringModifiers.empty() ? event.characters : event.charactersIgnoringModifiers;
+    if (chars.size() != 1)
+        return false;
+    const char16_t c = Lower(chars[0]);
+    const unsigned mask = EventKeyMask(event.modifiers);
+    // A copy, as an action or an update may change the entries.
+    const std::vector<std::shared_ptr<MenuItem>> items = items_;
+    for (const auto& item : items) {
+        if (item->submenu_) {
+            // The submenu updates itself (through its own override) before it is searched.
+            const std::shared_ptr<Menu> sub = item->submenu_;
+            if (sub->PerformKeyEquivalent(event))
+                return true;
+            continue;
+        }
+        if (item->separator_ || item->key_.size() != 1)
+            continue;
+        if (Lower(item->key_[0]) != c || (item->keyMask_ & kComparedMask) != mask)
+            continue;
+        if (!item->enabled_ || !item->action_)
+            return false;
+        const MenuItem::Action action = item->action_;
+        action(*item);
+        return true;
+    }
+    return false;
+}
+
+bool Menu::PerformActionForItemAtIndex(int index)
+{
+    const std::shared_ptr<MenuItem> item = SharedItemAtIndex(index);
+    if (!item || !item->action_)
+        return false;
     const MenuItem::Action action = item->action_;
     action(*item);
     return true;
-  }
-  return false;
 }
 
-bool Menu::PerformActionForItemAtIndex(int index) {
-  const std::shared_ptr<MenuItem> item = SharedItemAtIndex(index);
-  if (!item || !item->action_) return false;
-  const MenuItem::Action action = item->action_;
-  action(*item);
-  return true;
+void Menu::WillOpen()
+{
+    if (delegate_)
+        delegate_->MenuWillOpen(*this);
 }
 
-void Menu::WillOpen() {
-  if (delegate_) delegate_->MenuWillOpen(*this);
+void Menu::DidClose()
+{
+    if (delegate_)
+        delegate_->MenuDidClose(*this);
 }
 
-void Menu::DidClose() {
-  if (delegate_) delegate_->MenuDidClose(*this);
+void Menu::SetPopupChooser(PopupChooser chooser)
+{
+    Chooser() = std::move(chooser);
 }
 
-void Menu::SetPopupChooser(PopupChooser chooser) { Chooser() = std::move(chooser); }
-
-int Menu::PopUpContextMenu(Window& window, Point where) {
-  const std::shared_ptr<Menu> keep = shared_from_this();
-  Update();
-  WillOpen();
-  int chosen = -1;
-  try {
-    chosen = Chooser() ? Chooser()(*this, window, where) : TrackPopup(window, where);
-  } catch (...) {
+int Menu::PopUpContextMenu(Window& window, Point where)
+{
+    const std::shared_ptr<Menu> keep = shared_from_this();
+    Update();
+    WillOpen();
+    int chosen = -1;
+    try {
+        chosen = Chooser() ? Chooser()(*this, window, where) : TrackPopup(window, where);
+    } catch (...) {
+        DidClose();
+        throw;
+    }
     DidClose();
-    throw;
-  }
-  DidClose();
-  const MenuItem* item = ItemAtIndex(chosen);
-  if (!item || item->separator_ || !item->enabled_) return -1;
-  PerformActionForItemAtIndex(chosen);
-  return chosen;
+    const MenuItem* item = ItemAtIndex(chosen);
+    if (!item || item->separator_ || !item->enabled_)
+        return -1;
+    PerformActionForItemAtIndex(chosen);
+    return chosen;
 }
 
-int Menu::TrackPopup(Window& owner, Point where) {
-  // Entry rectangles from the top of the popup, in its base coordinates.
-  std::vector<double> tops;
-  double height = 4;
-  for (const auto& item : items_) {
-    tops.push_back(height);
-    height += item->separator_ ? kSeparatorHeight : kItemHeight;
-  }
-  height += 4;
-  const Point screen = owner.ConvertBaseToScreen(where);
-  Window popup({{screen.x, screen.y - height}, {kPopupWidth, height}});
-  popup.SetLevel(kStatusWindowLevel);
-  int highlighted = -1;
-  auto entryAt = [&](Point base) {
-    if (base.x < 0 || base.x >= kPopupWidth) return -1;
-    const double fromTop = height - base.y;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      const double h = items_[i]->separator_ ? kSeparatorHeight : kItemHeight;
-      if (fromTop >= tops[i] && fromTop < tops[i] + h) return int(i);
+int Menu::TrackPopup(Window& owner, Point where)
+{
+    // Entry rectangles from the top of the popup, in its base coordinates.
+    std::vector<double> tops;
+    double height = 4;
+    for (const auto& item : items_) {
+        tops.push_back(height);
+        height += item->separator_ ? kSeparatorHeight : kItemHeight;
     }
-    return -1;
-  };
-  auto selectable = [&](int i) {
-    const MenuItem* item = ItemAtIndex(i);
-    return item && !item->separator_ && item->enabled_;
-  };
-  popup.SetDrawHandler([&](GraphicsContext& g, const Rect&) {
-    g.SetFillColor({0.55, 0.55, 0.55, 1});
-    g.FillRect({{0, 0}, {kPopupWidth, height}});
-    g.SetFillColor(Color::White());
-    g.FillRect({{1, 1}, {kPopupWidth - 2, height - 2}});
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      const MenuItem& item = *items_[i];
-      const double h = item.separator_ ? kSeparatorHeight : kItemHeight;
-      const double y = height - tops[i] - h;
-      if (item.separator_) {
-        g.SetFillColor({0.8, 0.8, 0.8, 1});
-        g.FillRect({{6, y + h / 2}, {kPopupWidth - 12, 1}});
-        continue;
-      }
-      if (int(i) == highlighted) {
-        g.SetFillColor({0.2, 0.4, 0.85, 1});
-        g.FillRect({{1, y}, {kPopupWidth - 2, h}});
-      }
-      GraphicsContext::TextStyle style;
-      style.font = item.bold_ ? Font::BoldSystemFontOfSize(Font::SystemFontSize()) : Font::MenuFontOfSize(0);
-      style.color = !item.enabled_ ? Color{0.6, 0.6, 0.6, 1} : int(i) == highlighted ? Color::White() : Color::Black();
-      g.DrawText(ToUTF8(item.title_), style, {{18, y}, {kPopupWidth - 24, h}});
-      if (item.state_) g.DrawText("\u2713", style, {{5, y}, {12, h}});
+    height += 4;
+    const Point screen = owner.ConvertBaseToScreen(where);
+    Window popup({{screen.x, screen.y - height}, {kPopupWidth, height}});
+    popup.SetLevel(kStatusWindowLevel);
+    int highlighted = -1;
+    auto entryAt = [&](Point base) {
+        if (base.x < 0 || base.x >= kPopupWidth)
+            return -1;
+        const double fromTop = height - base.y;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const double h = items_[i]->separator_ ? kSeparatorHeight : kItemHeight;
+            if (fromTop >= tops[i] && fromTop < tops[i] + h)
+                return int(i);
+        }
+        return -1;
+    };
+    auto selectable = [&](int i) {
+        const MenuItem* item = ItemAtIndex(i);
+        return item && !item->separator_ && item->enabled_;
+    };
+    popup.SetDrawHandler([&](GraphicsContext& g, const Rect&) {
+        g.SetFillColor({0.55, 0.55, 0.55, 1});
+        g.FillRect({{0, 0}, {kPopupWidth, height}});
+        g.SetFillColor(Color::White());
+        g.FillRect({{1, 1}, {kPopupWidth - 2, height - 2}});
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const MenuItem& item = *items_[i];
+            const double h = item.separator_ ? kSeparatorHeight : kItemHeight;
+            const double y = height - tops[i] - h;
+            if (item.separator_) {
+                g.SetFillColor({0.8, 0.8, 0.8, 1});
+                g.FillRect({{6, y + h / 2}, {kPopupWidth - 12, 1}});
+                continue;
+            }
+            if (int(i) == highlighted) {
+                g.SetFillColor({0.2, 0.4, 0.85, 1});
+                g.FillRect({{1, y}, {kPopupWidth - 2, h}});
+            }
+            GraphicsContext::TextStyle style;
+            style.font = item.bold_ ? Font::BoldSystemFontOfSize(Font::SystemFontSize()) : Font::MenuFontOfSize(0);
+            style.color = !item.enabled_ ? Color{0.6, 0.6, 0.6, 1}
+                : int(i) == highlighted  ? Color::White()
+                                         : Color::Black();
+            g.DrawText(ToUTF8(item.title_), style, {{18, y}, {kPopupWidth - 24, h}});
+            if (item.state_)
+                g.DrawText("\u2713", style, {{5, y}, {12, h}});
+        }
+    });
+    popup.OrderFront();
+    popup.SetNeedsDisplay();
+    Application& app = Application::Shared();
+    const EventMask mask = MaskOf(EventType::LeftMouseDown) | MaskOf(EventType::LeftMouseUp)
+        | MaskOf(EventType::RightMouseDown) | MaskOf(EventType::RightMouseUp) | MaskOf(EventType::MouseMoved)
+        | MaskOf(EventType::LeftMouseDragged) | MaskOf(EventType::RightMouseDragged) | MaskOf(EventType::KeyDown);
+    bool pressed = false, moved = false;
+    for (;;) {
+        EventRef event = app.NextEvent(mask, RunLoop::Main().Now() + 3600, kEventTrackingRunLoopMode, true);
+        if (!event)
+            return -1;
+        const Event& e = *event;
+        if (e.type == EventType::KeyDown) {
+            if (e.keyCode == 53)
+                return -1; // Escape
+            if (e.keyCode == 36 || e.keyCode == 76)
+                return selectable(highlighted) ? highlighted : -1; // Return, Enter
+            if (e.keyCode == 125 || e.keyCode == 126) { // down, up
+                const int step = e.keyCode == 125 ? 1 : -1;
+                for (int i = highlighted + step; i >= 0 && i < NumberOfItems(); i += step)
+                    if (selectable(i)) {
+                        highlighted = i;
+                        break;
+                    }
+                popup.SetNeedsDisplay();
+            }
+            continue;
+        }
+        Point base = e.location;
+        if (e.windowNumber != popup.Number()) {
+            const Window* from = e.windowNumber ? app.WindowWithNumber(e.windowNumber) : nullptr;
+            base = popup.ConvertScreenToBase(from ? from->ConvertBaseToScreen(e.location) : e.location);
+        }
+        const int at = entryAt(base);
+        if (at != highlighted) {
+            highlighted = selectable(at) ? at : -1;
+            popup.SetNeedsDisplay();
+        }
+        if (IsButtonDownType(e.type)) {
+            if (at < 0)
+                return -1;
+            pressed = true;
+            continue;
+        }
+        if (!IsButtonUpType(e.type)) {
+            moved = true;
+            continue;
+        }
+        // The release of the click that opened the popup chooses only after a move.
+        if (at >= 0 && (pressed || moved))
+            return selectable(at) ? at : -1;
     }
-  });
-  popup.OrderFront();
-  popup.SetNeedsDisplay();
-  Application& app = Application::Shared();
-  const EventMask mask = MaskOf(EventType::LeftMouseDown) | MaskOf(EventType::LeftMouseUp) |
-                         MaskOf(EventType::RightMouseDown) | MaskOf(EventType::RightMouseUp) |
-                         MaskOf(EventType::MouseMoved) | MaskOf(EventType::LeftMouseDragged) |
-                         MaskOf(EventType::RightMouseDragged) | MaskOf(EventType::KeyDown);
-  bool pressed = false, moved = false;
-  for (;;) {
-    EventRef event = app.NextEvent(mask, RunLoop::Main().Now() + 3600, kEventTrackingRunLoopMode, true);
-    if (!event) return -1;
-    const Event& e = *event;
-    if (e.type == EventType::KeyDown) {
-      if (e.keyCode == 53) return -1;  // Escape
-      if (e.keyCode == 36 || e.keyCode == 76) return selectable(highlighted) ? highlighted : -1;  // Return, Enter
-      if (e.keyCode == 125 || e.keyCode == 126) {  // down, up
-        const int step = e.keyCode == 125 ? 1 : -1;
-        for (int i = highlighted + step; i >= 0 && i < NumberOfItems(); i += step)
-          if (selectable(i)) {
-            highlighted = i;
-            break;
-          }
-        popup.SetNeedsDisplay();
-      }
-      continue;
-    }
-    Point base = e.location;
-    if (e.windowNumber != popup.Number()) {
-      const Window* from = e.windowNumber ? app.WindowWithNumber(e.windowNumber) : nullptr;
-      base = popup.ConvertScreenToBase(from ? from->ConvertBaseToScreen(e.location) : e.location);
-    }
-    const int at = entryAt(base);
-    if (at != highlighted) {
-      highlighted = selectable(at) ? at : -1;
-      popup.SetNeedsDisplay();
-    }
-    if (IsButtonDownType(e.type)) {
-      if (at < 0) return -1;
-      pressed = true;
-      continue;
-    }
-    if (!IsButtonUpType(e.type)) {
-      moved = true;
-      continue;
-    }
-    // The release of the click that opened the popup chooses only after a move.
-    if (at >= 0 && (pressed || moved)) return selectable(at) ? at : -1;
-  }
 }
 
-std::shared_ptr<Menu> MainMenu() { return MainMenuSlot(); }
-void SetMainMenu(std::shared_ptr<Menu> menu) { MainMenuSlot() = std::move(menu); }
-std::shared_ptr<Menu> AppleMenu() { return AppleMenuSlot(); }
-void SetAppleMenu(std::shared_ptr<Menu> menu) { AppleMenuSlot() = std::move(menu); }
-std::shared_ptr<Menu> ServicesMenu() { return ServicesMenuSlot(); }
-void SetServicesMenu(std::shared_ptr<Menu> menu) { ServicesMenuSlot() = std::move(menu); }
-
-bool PerformMainMenuKeyEquivalent(const Event& event) {
-  const std::shared_ptr<Menu> menu = MainMenuSlot();
-  return menu && menu->PerformKeyEquivalent(event);
+std::shared_ptr<Menu> MainMenu()
+{
+    return MainMenuSlot();
+}
+void SetMainMenu(std::shared_ptr<Menu> menu)
+{
+    MainMenuSlot() = std::move(menu);
+}
+std::shared_ptr<Menu> AppleMenu()
+{
+    return AppleMenuSlot();
+}
+void SetAppleMenu(std::shared_ptr<Menu> menu)
+{
+    AppleMenuSlot() = std::move(menu);
+}
+std::shared_ptr<Menu> ServicesMenu()
+{
+    return ServicesMenuSlot();
+}
+void SetServicesMenu(std::shared_ptr<Menu> menu)
+{
+    ServicesMenuSlot() = std::move(menu);
 }
 
-ApplicationActions& GetApplicationActions() {
-  static auto* actions = new ApplicationActions;
-  return *actions;
+bool PerformMainMenuKeyEquivalent(const Event& event)
+{
+    const std::shared_ptr<Menu> menu = MainMenuSlot();
+    return menu && menu->PerformKeyEquivalent(event);
+}
+
+ApplicationActions& GetApplicationActions()
+{
+    static auto* actions = new ApplicationActions;
+    return *actions;
 }
 
 void HideApplication() {}
 void HideOtherApplications() {}
 void UnhideAllApplications() {}
 
-}  // namespace Native
+} // namespace Native

@@ -17,14 +17,14 @@ class Image;
 // A picture of the cursor at one resolution: premultiplied 0xAARRGGBB words, the
 // top row first.
 struct CursorRepresentation {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
 };
 
 struct CursorInfo {
-  Size size;      // in points
-  Point hotSpot;  // in points from the top left
-  std::vector<CursorRepresentation> representations;  // the low resolution first
+    Size size; // in points
+    Point hotSpot; // in points from the top left
+    std::vector<CursorRepresentation> representations; // the low resolution first
 };
 
 // Size and hot spot are the image's pixels, divided by scale when it is above 1.
@@ -46,4 +46,4 @@ const CursorInfo* GetCursorInfo(const void* cursor);
 const void* CurrentCursor();
 bool IsCursorHidden();
 
-}  // namespace Native
+} // namespace Native

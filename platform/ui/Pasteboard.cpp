@@ -9,112 +9,142 @@ namespace Native {
 namespace {
 
 struct Contents {
-  std::optional<std::string> text;
-  long changes = 0;
+    std::optional<std::string> text;
+    long changes = 0;
 };
 
-Contents& Board() {
-  static Contents board;
-  return board;
+Contents& Board()
+{
+    static Contents board;
+    return board;
 }
 
-}  // namespace
+} // namespace
 
-void Pasteboard::SetString(const std::string& utf8) {
-  Board().text = utf8;
-  ++Board().changes;
+void Pasteboard::SetString(const std::string& utf8)
+{
+    Board().text = utf8;
+    ++Board().changes;
 }
 
-bool Pasteboard::GetString(std::string& utf8) {
-  if (!Board().text) return false;
-  utf8 = *Board().text;
-  return true;
+bool Pasteboard::GetString(std::string& utf8)
+{
+    if (!Board().text)
+        return false;
+    utf8 = *Board().text;
+    return true;
 }
 
-bool Pasteboard::HasString() { return Board().text.has_value(); }
-
-void Pasteboard::Clear() {
-  Board().text.reset();
-  ++Board().changes;
+bool Pasteboard::HasString()
+{
+    return Board().text.has_value();
 }
 
-long Pasteboard::ChangeCount() { return Board().changes; }
-
-Pasteboard& Pasteboard::WithName(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<Pasteboard>> boards;
-  std::unique_ptr<Pasteboard>& board = boards[name];
-  if (!board) board.reset(new Pasteboard(name));
-  return *board;
+void Pasteboard::Clear()
+{
+    Board().text.reset();
+    ++Board().changes;
 }
 
-void Pasteboard::DeclareTypes(const std::vector<std::string>& types) {
-  types_ = types;
-  filenames_.clear();
-  url_.clear();
-  ++changes_;
+long Pasteboard::ChangeCount()
+{
+    return Board().changes;
 }
 
-bool Pasteboard::ListsType(const std::string& type) const {
-  return std::find(types_.begin(), types_.end(), type) != types_.end();
+Pasteboard& Pasteboard::WithName(const std::string& name)
+{
+    static std::map<std::string, std::unique_ptr<Pasteboard>> boards;
+    std::unique_ptr<Pasteboard>& board = boards[name];
+    if (!board)
+        board.reset(new Pasteboard(name));
+    return *board;
 }
 
-bool Pasteboard::SetFilenames(const std::vector<std::string>& paths) {
-  if (!ListsType(kFilenamesType)) return false;
-  filenames_ = paths;
-  ++changes_;
-  return true;
+void Pasteboard::DeclareTypes(const std::vector<std::string>& types)
+{
+    types_ = types;
+    filenames_.clear();
+    url_.clear();
+    ++changes_;
 }
 
-std::string Pasteboard::FileURL(const std::string& path) {
-  if (path.empty() || path[0] != '/') return std::string();
-  static const char* hex = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (unsigned char c : path) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~' || c == '/';
-    if (plain) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
+bool Pasteboard::ListsType(const std::string& type) const
+{
+    return std::find(types_.begin(), types_.end(), type) != types_.end();
+}
+
+bool Pasteboard::SetFilenames(const std::vector<std::string>& paths)
+{
+    if (!ListsType(kFilenamesType))
+        return false;
+    filenames_ = paths;
+    ++changes_;
+    return true;
+}
+
+std::string Pasteboard::FileURL(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return std::string();
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
     }
-  }
-  return out;
+    return out;
 }
 
-bool Pasteboard::PathOfFileURL(const std::string& url, std::string& path) {
-  std::string rest;
-  if (url.rfind("file://localhost/", 0) == 0) rest = url.substr(16);
-  else if (url.rfind("file:///", 0) == 0) rest = url.substr(7);
-  else return false;
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  std::string out;
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] != '%') {
-      out += rest[i];
-      continue;
+bool Pasteboard::PathOfFileURL(const std::string& url, std::string& path)
+{
+    std::string rest;
+    if (url.rfind("file://localhost/", 0) == 0)
+        rest = url.substr(16);
+    else if (url.rfind("file:///", 0) == 0)
+        rest = url.substr(7);
+    else
+        return false;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            out += rest[i];
+            continue;
+        }
+        if (i + 2 >= rest.size())
+            return false;
+        const int a = digit(rest[i + 1]), b = digit(rest[i + 2]);
+        if (a < 0 || b < 0)
+            return false;
+        out += char(a * 16 + b);
+        i += 2;
     }
-    if (i + 2 >= rest.size()) return false;
-    const int a = digit(rest[i + 1]), b = digit(rest[i + 2]);
-    if (a < 0 || b < 0) return false;
-    out += char(a * 16 + b);
-    i += 2;
-  }
-  path = out;
-  return true;
+    path = out;
+    return true;
 }
 
-bool Pasteboard::SetURL(const std::string& url) {
-  if (!ListsType(kURLType)) return false;
-  url_ = url;
-  ++changes_;
-  return true;
+bool Pasteboard::SetURL(const std::string& url)
+{
+    if (!ListsType(kURLType))
+        return false;
+    url_ = url;
+    ++changes_;
+    return true;
 }
 
-}  // namespace Native
+} // namespace Native

@@ -14,10 +14,10 @@ namespace Native {
 class Timer;
 
 enum RunLoopMode : unsigned {
-  kDefaultRunLoopMode = 1,
-  kModalPanelRunLoopMode = 2,
-  kEventTrackingRunLoopMode = 4,
-  kCommonRunLoopModes = 7,
+    kDefaultRunLoopMode = 1,
+    kModalPanelRunLoopMode = 2,
+    kEventTrackingRunLoopMode = 4,
+    kCommonRunLoopModes = 7,
 };
 
 inline constexpr double kDistantFuture = std::numeric_limits<double>::infinity();
@@ -26,65 +26,65 @@ inline constexpr double kDistantFuture = std::numeric_limits<double>::infinity()
 // deadline, no wake-up) can end the wait, or would move the virtual clock past a day
 // from its start (only repeating timers keep such a loop going).
 struct EndlessWait : std::exception {
-  const char* what() const noexcept override { return "run loop: a wait that nothing can end"; }
+    const char* what() const noexcept override { return "run loop: a wait that nothing can end"; }
 };
 
 class RunLoop {
- public:
-  using Callback = std::function<void()>;
+public:
+    using Callback = std::function<void()>;
 
-  static RunLoop& Main();
+    static RunLoop& Main();
 
-  // Seconds on the loop's clock: the system's uptime, or the virtual clock.
-  double Now() const;
-  // A virtual clock moves only through the loop (to the next timer or deadline when
-  // it would wait) or through AdvanceClock; the poll never blocks.
-  void UseVirtualClock(double start);
-  void UseRealClock();
-  bool HasVirtualClock() const { return virtual_; }
-  void AdvanceClock(double seconds);
+    // Seconds on the loop's clock: the system's uptime, or the virtual clock.
+    double Now() const;
+    // A virtual clock moves only through the loop (to the next timer or deadline when
+    // it would wait) or through AdvanceClock; the poll never blocks.
+    void UseVirtualClock(double start);
+    void UseRealClock();
+    bool HasVirtualClock() const { return virtual_; }
+    void AdvanceClock(double seconds);
 
-  // A before-waiting observer in the given modes; lower orders run first, equals in
-  // the order they were added. A one-shot observer is removed after its first call.
-  int AddObserver(unsigned modes, bool repeats, int order, Callback callback);
-  void RemoveObserver(int id);
+    // A before-waiting observer in the given modes; lower orders run first, equals in
+    // the order they were added. A one-shot observer is removed after its first call.
+    int AddObserver(unsigned modes, bool repeats, int order, Callback callback);
+    void RemoveObserver(int id);
 
-  // Makes the next or current wait end at once. Safe from any thread.
-  void WakeUp();
+    // Makes the next or current wait end at once. Safe from any thread.
+    void WakeUp();
 
-  // One pass in the mode: due timers, then glib's sources, waiting at most until the
-  // deadline (the loop's clock); a deadline already past makes a pass that never
-  // waits and runs no observer.
-  void RunOnce(RunLoopMode mode, double deadline);
-  // The mode of the innermost pass; 0 outside any.
-  unsigned CurrentMode() const { return modes_.empty() ? 0 : modes_.back(); }
-  // The earliest fire time of a timer in the mode; infinity when none.
-  double NextTimerDate(unsigned mode) const;
+    // One pass in the mode: due timers, then glib's sources, waiting at most until the
+    // deadline (the loop's clock); a deadline already past makes a pass that never
+    // waits and runs no observer.
+    void RunOnce(RunLoopMode mode, double deadline);
+    // The mode of the innermost pass; 0 outside any.
+    unsigned CurrentMode() const { return modes_.empty() ? 0 : modes_.back(); }
+    // The earliest fire time of a timer in the mode; infinity when none.
+    double NextTimerDate(unsigned mode) const;
 
- private:
-  friend class Timer;
-  struct Observer {
-    int id;
-    unsigned modes;
-    bool repeats;
-    int order;
-    Callback callback;
-  };
+private:
+    friend class Timer;
+    struct Observer {
+        int id;
+        unsigned modes;
+        bool repeats;
+        int order;
+        Callback callback;
+    };
 
-  RunLoop();
-  void AddTimer(Timer* timer);
-  void RemoveTimer(Timer* timer);
-  void FireDueTimers(unsigned mode);
-  void RunObservers(unsigned mode);
+    RunLoop();
+    void AddTimer(Timer* timer);
+    void RemoveTimer(Timer* timer);
+    void FireDueTimers(unsigned mode);
+    void RunObservers(unsigned mode);
 
-  bool virtual_ = false;
-  double virtualNow_ = 0;
-  double virtualLimit_ = 0;
-  std::atomic<bool> woken_{false};
-  int nextObserverId_ = 1;
-  std::vector<std::shared_ptr<Observer>> observers_;
-  std::vector<Timer*> timers_;
-  std::vector<unsigned> modes_;
+    bool virtual_ = false;
+    double virtualNow_ = 0;
+    double virtualLimit_ = 0;
+    std::atomic<bool> woken_{false};
+    int nextObserverId_ = 1;
+    std::vector<std::shared_ptr<Observer>> observers_;
+    std::vector<Timer*> timers_;
+    std::vector<unsigned> modes_;
 };
 
-}  // namespace Native
+} // namespace Native

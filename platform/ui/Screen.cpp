@@ -9,68 +9,94 @@
 namespace Native {
 
 namespace {
-std::map<int, std::function<void()>>& Handlers() {
-  static std::map<int, std::function<void()>> handlers;
-  return handlers;
+std::map<int, std::function<void()>>& Handlers()
+{
+    static std::map<int, std::function<void()>> handlers;
+    return handlers;
 }
 int g_nextHandler = 1;
-}  // namespace
+} // namespace
 
 namespace Screens {
 
-std::vector<ScreenInfo> All() { return Application::Shared().GetBackend().Screens(); }
-
-ScreenInfo Main() {
-  auto all = All();
-  return all.empty() ? ScreenInfo{} : all.front();
+std::vector<ScreenInfo> All()
+{
+    return Application::Shared().GetBackend().Screens();
 }
 
-int AddChangeHandler(std::function<void()> handler) {
-  Handlers()[g_nextHandler] = std::move(handler);
-  return g_nextHandler++;
+ScreenInfo Main()
+{
+    auto all = All();
+    return all.empty() ? ScreenInfo{} : all.front();
 }
 
-void RemoveChangeHandler(int id) { Handlers().erase(id); }
-
-void NotifyChanged() {
-  auto copy = Handlers();
-  for (auto& [id, handler] : copy)
-    if (handler) handler();
+int AddChangeHandler(std::function<void()> handler)
+{
+    Handlers()[g_nextHandler] = std::move(handler);
+    return g_nextHandler++;
 }
 
-std::string PixelEncoding(const ScreenInfo& screen) {
-  if (!screen.pixelEncoding.empty()) return screen.pixelEncoding;
-  switch (screen.depth) {
+void RemoveChangeHandler(int id)
+{
+    Handlers().erase(id);
+}
+
+void NotifyChanged()
+{
+    auto copy = Handlers();
+    for (auto& [id, handler] : copy)
+        if (handler)
+            handler();
+}
+
+std::string PixelEncoding(const ScreenInfo& screen)
+{
+    if (!screen.pixelEncoding.empty())
+        return screen.pixelEncoding;
+    switch (screen.depth) {
     case 24:
-    case 32: return "--------RRRRRRRRGGGGGGGGBBBBBBBB";
-    case 30: return "--RRRRRRRRRRGGGGGGGGGGBBBBBBBBBB";
+    case 32:
+        return "--------RRRRRRRRGGGGGGGGBBBBBBBB";
+    case 30:
+        return "--RRRRRRRRRRGGGGGGGGGGBBBBBBBBBB";
     case 16:
-    case 15: return "-RRRRRGGGGGBBBBB";
-    case 8: return "PPPPPPPP";
-    default: return std::string();
-  }
+    case 15:
+        return "-RRRRRGGGGGBBBBB";
+    case 8:
+        return "PPPPPPPP";
+    default:
+        return std::string();
+    }
 }
 
 namespace {
 int g_systemUIMode = 0;
-}  // namespace
+} // namespace
 
-void SetSystemUIMode(int mode, int) { g_systemUIMode = mode; }
-int SystemUIMode() { return g_systemUIMode; }
-
-}  // namespace Screens
-
-double Backend::BackingScaleFor(const Rect& frame) {
-  // The screen holding the frame's centre; the first screen when none does.
-  const auto screens = Screens();
-  if (screens.empty()) return 1;
-  const double cx = frame.origin.x + frame.size.width / 2, cy = frame.origin.y + frame.size.height / 2;
-  for (const auto& s : screens) {
-    const Rect& f = s.frame;
-    if (cx >= f.origin.x && cx < f.origin.x + f.size.width && cy >= f.origin.y && cy < f.origin.y + f.size.height)
-      return s.backingScale;
-  }
-  return screens.front().backingScale;
+void SetSystemUIMode(int mode, int)
+{
+    g_systemUIMode = mode;
+}
+int SystemUIMode()
+{
+    return g_systemUIMode;
 }
 
-}  // namespace Native
+} // namespace Screens
+
+double Backend::BackingScaleFor(const Rect& frame)
+{
+    // The screen holding the frame's centre; the first screen when none does.
+    const auto screens = Screens();
+    if (screens.empty())
+        return 1;
+    const double cx = frame.origin.x + frame.size.width / 2, cy = frame.origin.y + frame.size.height / 2;
+    for (const auto& s : screens) {
+        const Rect& f = s.frame;
+        if (cx >= f.origin.x && cx < f.origin.x + f.size.width && cy >= f.origin.y && cy < f.origin.y + f.size.height)
+            return s.backingScale;
+    }
+    return screens.front().backingScale;
+}
+
+} // namespace Native

@@ -10,17 +10,17 @@
 namespace Native {
 
 struct ScreenInfo {
-  Rect frame;
-  Rect visibleFrame;
-  double backingScale = 1;
-  int depth = 24;              // bits per pixel
-  int colorComponents = 3;
-  int bitsPerComponent = 8;
-  Size millimetres;
-  unsigned id = 0;
-  std::string name;
-  // The current mode's pixel encoding; empty: the one its depth gives (PixelEncoding).
-  std::string pixelEncoding;
+    Rect frame;
+    Rect visibleFrame;
+    double backingScale = 1;
+    int depth = 24; // bits per pixel
+    int colorComponents = 3;
+    int bitsPerComponent = 8;
+    Size millimetres;
+    unsigned id = 0;
+    std::string name;
+    // The current mode's pixel encoding; empty: the one its depth gives (PixelEncoding).
+    std::string pixelEncoding;
 };
 
 namespace Screens {
@@ -44,13 +44,16 @@ std::string PixelEncoding(const ScreenInfo& screen);
 void SetSystemUIMode(int mode, int options);
 int SystemUIMode();
 // There is no global menu bar on this platform.
-inline double MenuBarHeight() { return 0; }
+inline double MenuBarHeight()
+{
+    return 0;
+}
 
-}  // namespace Screens
+} // namespace Screens
 
 namespace Headless {
 // The headless back end's screens; the default is one 1440 x 900 screen at scale 1.
 void SetScreens(std::vector<ScreenInfo> screens);
-}  // namespace Headless
+} // namespace Headless
 
-}  // namespace Native
+} // namespace Native

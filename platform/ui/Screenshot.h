@@ -10,8 +10,8 @@
 namespace Native {
 
 struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
 };
 
 class Window;
@@ -30,4 +30,4 @@ bool WritePNG(const std::string& path, const Picture& picture);
 bool SimulateButton(const Window& window, Point at, unsigned button, bool press, unsigned gdkState = 0);
 bool SimulateKey(const Window& window, unsigned keysym, bool press, unsigned gdkState = 0);
 
-}  // namespace Native
+} // namespace Native

@@ -8,297 +8,382 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ControlView.h"
+#include "platform/ui/Screen.h"
 
 namespace Native {
 
 namespace {
 int g_nextNumber = 1;
 unsigned long g_nextStamp = 1;
-}  // namespace
+} // namespace
 
-Window::Window(const Rect& contentRect) : number_(g_nextNumber++), frame_(contentRect) {
-  Application& app = Application::Shared();
-  app.windows_.push_back(this);
-  MakeSurface();
-  peer_ = app.GetBackend().MakePeer(*this);
+Window::Window(const Rect& contentRect) : number_(g_nextNumber++), frame_(contentRect)
+{
+    Application& app = Application::Shared();
+    app.windows_.push_back(this);
+    MakeSurface();
+    peer_ = app.GetBackend().MakePeer(*this);
 }
 
-Window::Window(const Rect& contentRect, unsigned styleMask, WindowKind kind) : Window(contentRect) {
-  style_ = styleMask;
-  kind_ = kind;
+Window::Window(const Rect& contentRect, unsigned styleMask, WindowKind kind) : Window(contentRect)
+{
+    style_ = styleMask;
+    kind_ = kind;
 }
 
-Window::~Window() {
-  DetachControls(this);
-  if (Application* app = Application::Existing()) {
-    auto& list = app->windows_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    // A modal run outliving its window has no modal window any more.
-    for (Application::RunRecord* run : app->runs_)
-      if (run->window == this) run->window = nullptr;
-  }
+Window::~Window()
+{
+    DetachControls(this);
+    if (Application* app = Application::Existing()) {
+        auto& list = app->windows_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        // A modal run outliving its window has no modal window any more.
+        for (Application::RunRecord* run : app->runs_)
+            if (run->window == this)
+                run->window = nullptr;
+    }
 }
 
-void Window::SetFrame(const Rect& frame) {
-  const bool resized = frame.size.width != frame_.size.width || frame.size.height != frame_.size.height;
-  frame_ = frame;
-  if (resized) MakeSurface();
-  if (peer_) peer_->FrameChanged();
+void Window::SetFrame(const Rect& frame)
+{
+    const bool resized = frame.size.width != frame_.size.width || frame.size.height != frame_.size.height;
+    frame_ = frame;
+    if (resized)
+        MakeSurface();
+    if (peer_)
+        peer_->FrameChanged();
 }
 
 namespace {
 
-double Right(const Rect& r) { return r.origin.x + r.size.width; }
-double Top(const Rect& r) { return r.origin.y + r.size.height; }
-bool IsEmpty(const Rect& r) { return !(r.size.width > 0) || !(r.size.height > 0); }
-bool Contains(const Rect& outer, const Rect& inner) {
-  return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y && Right(inner) <= Right(outer) &&
-         Top(inner) <= Top(outer);
+double Right(const Rect& r)
+{
+    return r.origin.x + r.size.width;
 }
-Rect Intersection(const Rect& a, const Rect& b) {
-  const double x = std::max(a.origin.x, b.origin.x), y = std::max(a.origin.y, b.origin.y);
-  return {{x, y}, {std::min(Right(a), Right(b)) - x, std::min(Top(a), Top(b)) - y}};
+double Top(const Rect& r)
+{
+    return r.origin.y + r.size.height;
 }
-Rect Union(const Rect& a, const Rect& b) {
-  const double x = std::min(a.origin.x, b.origin.x), y = std::min(a.origin.y, b.origin.y);
-  return {{x, y}, {std::max(Right(a), Right(b)) - x, std::max(Top(a), Top(b)) - y}};
+bool IsEmpty(const Rect& r)
+{
+    return !(r.size.width > 0) || !(r.size.height > 0);
+}
+bool Contains(const Rect& outer, const Rect& inner)
+{
+    return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y && Right(inner) <= Right(outer)
+        && Top(inner) <= Top(outer);
+}
+Rect Intersection(const Rect& a, const Rect& b)
+{
+    const double x = std::max(a.origin.x, b.origin.x), y = std::max(a.origin.y, b.origin.y);
+    return {{x, y}, {std::min(Right(a), Right(b)) - x, std::min(Top(a), Top(b)) - y}};
+}
+Rect Union(const Rect& a, const Rect& b)
+{
+    const double x = std::min(a.origin.x, b.origin.x), y = std::min(a.origin.y, b.origin.y);
+    return {{x, y}, {std::max(Right(a), Right(b)) - x, std::max(Top(a), Top(b)) - y}};
 }
 constexpr std::size_t kMaxDirtyRects = 16;
 // Surfaces beyond this many pixels a side are refused rather than allocated.
 constexpr double kMaxPixelsPerSide = 16384;
 
-}  // namespace
+} // namespace
 
-void Window::MakeSurface() {
-  Application* app = Application::Existing();
-  scale_ = app ? app->GetBackend().BackingScaleFor(frame_) : 1.0;
-  if (!(scale_ > 0) || scale_ > 8) scale_ = 1;
-  const double w = std::ceil(std::max(0.0, frame_.size.width) * scale_);
-  const double h = std::ceil(std::max(0.0, frame_.size.height) * scale_);
-  context_.reset();
-  pixels_.clear();
-  pixelWidth_ = pixelHeight_ = 0;
-  dirty_.clear();
-  if (!(w >= 1 && h >= 1 && w <= kMaxPixelsPerSide && h <= kMaxPixelsPerSide)) return;
-  pixelWidth_ = int(w);
-  pixelHeight_ = int(h);
-  pixels_.assign(BytesPerRow() * std::size_t(pixelHeight_), 0);
-  context_ = GraphicsContext::MakeBitmap(pixels_.data(), pixels_.size(), pixelWidth_, pixelHeight_, 8, 32,
-                                         BytesPerRow(), ColorSpace::RGB, AlphaInfo::PremultipliedFirst);
-  SetNeedsDisplay();
+void Window::MakeSurface()
+{
+    Application* app = Application::Existing();
+    scale_ = app ? app->GetBackend().BackingScaleFor(frame_) : 1.0;
+    if (!(scale_ > 0) || scale_ > 8)
+        scale_ = 1;
+    const double w = std::ceil(std::max(0.0, frame_.size.width) * scale_);
+    const double h = std::ceil(std::max(0.0, frame_.size.height) * scale_);
+    context_.reset();
+    pixels_.clear();
+    pixelWidth_ = pixelHeight_ = 0;
+    dirty_.clear();
+    if (!(w >= 1 && h >= 1 && w <= kMaxPixelsPerSide && h <= kMaxPixelsPerSide))
+        return;
+    pixelWidth_ = int(w);
+    pixelHeight_ = int(h);
+    pixels_.assign(BytesPerRow() * std::size_t(pixelHeight_), 0);
+    context_ = GraphicsContext::MakeBitmap(pixels_.data(), pixels_.size(), pixelWidth_, pixelHeight_, 8, 32,
+                                           BytesPerRow(), ColorSpace::RGB, AlphaInfo::PremultipliedFirst);
+    SetNeedsDisplay();
 }
 
-void Window::UpdateBackingScale() {
-  MakeSurface();
-  if (peer_) peer_->FrameChanged();
+void Window::UpdateBackingScale()
+{
+    MakeSurface();
+    if (peer_)
+        peer_->FrameChanged();
 }
 
-std::uint32_t Window::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_) return 0;
-  const std::uint8_t* p = pixels_.data() + std::size_t(y) * BytesPerRow() + std::size_t(x) * 4;
-  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+std::uint32_t Window::PixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_)
+        return 0;
+    const std::uint8_t* p = pixels_.data() + std::size_t(y) * BytesPerRow() + std::size_t(x) * 4;
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
-bool Window::PixelBounds(const Rect& r, int& left, int& top, int& right, int& bottom) const {
-  left = std::max(0, int(std::floor(r.origin.x * scale_)));
-  right = std::min(pixelWidth_, int(std::ceil(Right(r) * scale_)));
-  top = std::max(0, pixelHeight_ - int(std::ceil(Top(r) * scale_)));
-  bottom = std::min(pixelHeight_, pixelHeight_ - int(std::floor(r.origin.y * scale_)));
-  return left < right && top < bottom;
+bool Window::PixelBounds(const Rect& r, int& left, int& top, int& right, int& bottom) const
+{
+    left = std::max(0, int(std::floor(r.origin.x * scale_)));
+    right = std::min(pixelWidth_, int(std::ceil(Right(r) * scale_)));
+    top = std::max(0, pixelHeight_ - int(std::ceil(Top(r) * scale_)));
+    bottom = std::min(pixelHeight_, pixelHeight_ - int(std::floor(r.origin.y * scale_)));
+    return left < right && top < bottom;
 }
 
-void Window::SetNeedsDisplayInRect(const Rect& r) {
-  if (!context_) return;
-  const Rect cut = Intersection(r, {{0, 0}, frame_.size});
-  if (IsEmpty(cut)) return;
-  for (const Rect& d : dirty_)
-    if (Contains(d, cut)) return;
-  dirty_.erase(std::remove_if(dirty_.begin(), dirty_.end(), [&](const Rect& d) { return Contains(cut, d); }),
-               dirty_.end());
-  dirty_.push_back(cut);
-  if (dirty_.size() > kMaxDirtyRects) {
-    Rect all = dirty_.front();
-    for (const Rect& d : dirty_) all = Union(all, d);
-    dirty_.assign(1, all);
-  }
+void Window::SetNeedsDisplayInRect(const Rect& r)
+{
+    if (!context_)
+        return;
+    const Rect cut = Intersection(r, {{0, 0}, frame_.size});
+    if (IsEmpty(cut))
+        return;
+    for (const Rect& d : dirty_)
+        if (Contains(d, cut))
+            return;
+    dirty_.erase(std::remove_if(dirty_.begin(), dirty_.end(), [&](const Rect& d) { return Contains(cut, d); }),
+                 dirty_.end());
+    dirty_.push_back(cut);
+    if (dirty_.size() > kMaxDirtyRects) {
+        Rect all = dirty_.front();
+        for (const Rect& d : dirty_)
+            all = Union(all, d);
+        dirty_.assign(1, all);
+    }
 }
 
-void Window::Display() {
-  SetNeedsDisplay();
-  DisplayIfNeeded();
+void Window::Display()
+{
+    SetNeedsDisplay();
+    DisplayIfNeeded();
 }
 
-void Window::DisplayIfNeeded() {
-  if (dirty_.empty() || !context_) return;
-  // Taken first: the handler may mark more for the next display.
-  std::vector<Rect> rects;
-  rects.swap(dirty_);
-  Rect bounds = rects.front();
-  for (const Rect& d : rects) bounds = Union(bounds, d);
-  {
-    const DisplayPassScope pass(this);
-    GraphicsContext& context = *context_;
-    context.SaveGState();
-    struct Restore {
-      GraphicsContext& context;
-      ~Restore() { context.RestoreGState(); }
-    } restore{context};
-    context.ScaleCTM(scale_, scale_);
-    context.ClipToRects(rects.data(), rects.size());
-    if (drawHandler_) drawHandler_(context, bounds);
-    // The native controls lie over the content, in child order.
-    PaintControls(*this, context);
-  }
-  if (peer_) peer_->Flushed(bounds);
+void Window::DisplayIfNeeded()
+{
+    if (dirty_.empty() || !context_)
+        return;
+    // Taken first: the handler may mark more for the next display.
+    std::vector<Rect> rects;
+    rects.swap(dirty_);
+    Rect bounds = rects.front();
+    for (const Rect& d : rects)
+        bounds = Union(bounds, d);
+    {
+        const DisplayPassScope pass(this);
+        GraphicsContext& context = *context_;
+        context.SaveGState();
+        struct Restore {
+            GraphicsContext& context;
+            ~Restore() { context.RestoreGState(); }
+        } restore{context};
+        context.ScaleCTM(scale_, scale_);
+        context.ClipToRects(rects.data(), rects.size());
+        if (drawHandler_)
+            drawHandler_(context, bounds);
+        // The native controls lie over the content, in child order.
+        PaintControls(*this, context);
+    }
+    if (peer_)
+        peer_->Flushed(bounds);
 }
 
-void Window::ScrollRect(const Rect& r, double dx, double dy) {
-  int left, top, right, bottom;
-  if (!PixelBounds(r, left, top, right, bottom)) return;
-  const int ox = int(std::lround(dx * scale_)), oy = -int(std::lround(dy * scale_));  // rows go down
-  const int w = right - left, h = bottom - top;
-  if (ox == 0 && oy == 0) return;
-  std::vector<std::uint8_t> copy(std::size_t(w) * std::size_t(h) * 4);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&copy[std::size_t(y) * std::size_t(w) * 4], &pixels_[std::size_t(top + y) * BytesPerRow() + std::size_t(left) * 4],
-                std::size_t(w) * 4);
-  for (int y = 0; y < h; ++y) {
-    const int sy = y - oy;
-    if (sy < 0 || sy >= h) continue;
-    const int x0 = std::max(0, ox), x1 = std::min(w, w + ox);
-    if (x0 >= x1) continue;
-    std::memcpy(&pixels_[std::size_t(top + y) * BytesPerRow() + std::size_t(left + x0) * 4],
-                &copy[(std::size_t(sy) * std::size_t(w) + std::size_t(x0 - ox)) * 4], std::size_t(x1 - x0) * 4);
-  }
-  if (peer_) peer_->Flushed(r);
+void Window::ScrollRect(const Rect& r, double dx, double dy)
+{
+    int left, top, right, bottom;
+    if (!PixelBounds(r, left, top, right, bottom))
+        return;
+    const int ox = int(std::lround(dx * scale_)), oy = -int(std::lround(dy * scale_)); // rows go down
+    const int w = right - left, h = bottom - top;
+    if (ox == 0 && oy == 0)
+        return;
+    std::vector<std::uint8_t> copy(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&copy[std::size_t(y) * std::size_t(w) * 4],
+                    &pixels_[std::size_t(top + y) * BytesPerRow() + std::size_t(left) * 4], std::size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        const int sy = y - oy;
+        if (sy < 0 || sy >= h)
+            continue;
+        const int x0 = std::max(0, ox), x1 = std::min(w, w + ox);
+        if (x0 >= x1)
+            continue;
+        std::memcpy(&pixels_[std::size_t(top + y) * BytesPerRow() + std::size_t(left + x0) * 4],
+                    &copy[(std::size_t(sy) * std::size_t(w) + std::size_t(x0 - ox)) * 4], std::size_t(x1 - x0) * 4);
+    }
+    if (peer_)
+        peer_->Flushed(r);
 }
 
-void Window::SetCursor(const Cursor& cursor) {
-  cursor_ = cursor;
-  if (peer_) peer_->CursorChanged();
+void Window::SetCursor(const Cursor& cursor)
+{
+    cursor_ = cursor;
+    if (peer_)
+        peer_->CursorChanged();
 }
 
-void Window::OrderFront() {
-  orderStamp_ = g_nextStamp++;
-  const bool was = visible_;
-  visible_ = true;
-  if (peer_ && !was) peer_->Show();
+void Window::OrderFront()
+{
+    orderStamp_ = g_nextStamp++;
+    const bool was = visible_;
+    visible_ = true;
+    if (peer_ && !was)
+        peer_->Show();
 }
 
-void Window::OrderOut() {
-  if (!visible_) return;
-  visible_ = false;
-  if (peer_) peer_->Hide();
+void Window::OrderOut()
+{
+    if (!visible_)
+        return;
+    visible_ = false;
+    if (peer_)
+        peer_->Hide();
 }
 
-void Window::SetLevel(int level) {
-  if (level == level_) return;
-  level_ = level;
-  if (peer_) peer_->LevelChanged();
+void Window::SetLevel(int level)
+{
+    if (level == level_)
+        return;
+    level_ = level;
+    if (peer_)
+        peer_->LevelChanged();
 }
 
-void Window::SetFloatingHelper(bool on) {
-  if (on == floatingHelper_) return;
-  floatingHelper_ = on;
-  if (peer_) peer_->HelperChanged();
+void Window::SetFloatingHelper(bool on)
+{
+    if (on == floatingHelper_)
+        return;
+    floatingHelper_ = on;
+    if (peer_)
+        peer_->HelperChanged();
 }
 
 namespace {
-double TitleBar(unsigned style) {
-  if (!(style & kTitledWindowMask)) return 0;
-  Application* app = Application::Existing();
-  return app ? app->GetBackend().TitleBarHeight() : 22;
+double TitleBar(unsigned style)
+{
+    if (!(style & kTitledWindowMask))
+        return 0;
+    Application* app = Application::Existing();
+    return app ? app->GetBackend().TitleBarHeight() : 22;
 }
-}  // namespace
+} // namespace
 
-Rect Window::FrameRectForContentRect(const Rect& content) const {
-  Rect r = content;
-  r.size.height += TitleBar(style_);
-  return r;
-}
-
-Rect Window::ContentRectForFrameRect(const Rect& frame) const {
-  Rect r = frame;
-  r.size.height = std::max(0.0, r.size.height - TitleBar(style_));
-  return r;
+Rect Window::FrameRectForContentRect(const Rect& content) const
+{
+    Rect r = content;
+    r.size.height += TitleBar(style_);
+    return r;
 }
 
-void Window::OrderBelow(int number) {
-  std::vector<Window*> same;
-  for (Window* w : OrderedWindows())
-    if (w != this && w->level_ == level_) same.push_back(w);
-  auto at = std::find_if(same.begin(), same.end(), [&](const Window* w) { return w->number_ == number; });
-  same.insert(at == same.end() ? same.end() : at + 1, this);
-  // Front to back: restamp from the back so that the order is the list's.
-  for (auto it = same.rbegin(); it != same.rend(); ++it) (*it)->orderStamp_ = g_nextStamp++;
-  const bool was = visible_;
-  visible_ = true;
-  if (peer_ && !was) peer_->Show();
+Rect Window::ContentRectForFrameRect(const Rect& frame) const
+{
+    Rect r = frame;
+    r.size.height = std::max(0.0, r.size.height - TitleBar(style_));
+    return r;
 }
 
-void Window::Zoom() {
-  const Rect screen = Screens::Main().visibleFrame;
-  const Rect target = delegate_ ? delegate_->WindowWillUseStandardFrame(screen) : screen;
-  if (delegate_ && !delegate_->WindowShouldZoom(target)) return;
-  SetWindowFrame(target);
-  zoomed_ = target.size.width == screen.size.width && target.size.height == screen.size.height;
-  if (delegate_) delegate_->WindowDidResize();
+void Window::OrderBelow(int number)
+{
+    std::vector<Window*> same;
+    for (Window* w : OrderedWindows())
+        if (w != this && w->level_ == level_)
+            same.push_back(w);
+    auto at = std::find_if(same.begin(), same.end(), [&](const Window* w) { return w->number_ == number; });
+    same.insert(at == same.end() ? same.end() : at + 1, this);
+    // Front to back: restamp from the back so that the order is the list's.
+    for (auto it = same.rbegin(); it != same.rend(); ++it)
+        (*it)->orderStamp_ = g_nextStamp++;
+    const bool was = visible_;
+    visible_ = true;
+    if (peer_ && !was)
+        peer_->Show();
 }
 
-void Window::UserResize(const Size& frameSize) {
-  const Size size = delegate_ ? delegate_->WindowWillResizeTo(frameSize) : frameSize;
-  Rect frame = WindowFrame();
-  // The top edge stays where it is on the screen.
-  frame.origin.y += frame.size.height - size.height;
-  frame.size = size;
-  SetWindowFrame(frame);
-  if (delegate_) delegate_->WindowDidResize();
+void Window::Zoom()
+{
+    const Rect screen = Screens::Main().visibleFrame;
+    const Rect target = delegate_ ? delegate_->WindowWillUseStandardFrame(screen) : screen;
+    if (delegate_ && !delegate_->WindowShouldZoom(target))
+        return;
+    SetWindowFrame(target);
+    zoomed_ = target.size.width == screen.size.width && target.size.height == screen.size.height;
+    if (delegate_)
+        delegate_->WindowDidResize();
 }
 
-void Window::UserMove(const Point& frameOrigin) {
-  if (delegate_) delegate_->WindowWillMove();
-  Rect frame = WindowFrame();
-  frame.origin = frameOrigin;
-  SetWindowFrame(frame);
-  if (delegate_) delegate_->WindowDidMove();
+void Window::UserResize(const Size& frameSize)
+{
+    const Size size = delegate_ ? delegate_->WindowWillResizeTo(frameSize) : frameSize;
+    Rect frame = WindowFrame();
+    // The top edge stays where it is on the screen.
+    frame.origin.y += frame.size.height - size.height;
+    frame.size = size;
+    SetWindowFrame(frame);
+    if (delegate_)
+        delegate_->WindowDidResize();
 }
 
-void Window::Miniaturize() {
-  if (miniaturized_) return;
-  miniaturized_ = true;
-  OrderOut();
-  if (delegate_) delegate_->WindowDidMiniaturize();
+void Window::UserMove(const Point& frameOrigin)
+{
+    if (delegate_)
+        delegate_->WindowWillMove();
+    Rect frame = WindowFrame();
+    frame.origin = frameOrigin;
+    SetWindowFrame(frame);
+    if (delegate_)
+        delegate_->WindowDidMove();
 }
 
-void Window::Deminiaturize() {
-  if (!miniaturized_) return;
-  miniaturized_ = false;
-  OrderFront();
-  if (delegate_) delegate_->WindowDidDeminiaturize();
+void Window::Miniaturize()
+{
+    if (miniaturized_)
+        return;
+    miniaturized_ = true;
+    OrderOut();
+    if (delegate_)
+        delegate_->WindowDidMiniaturize();
 }
 
-bool Window::PerformClose() {
-  if (delegate_ && !delegate_->WindowShouldClose()) return false;
-  Close();
-  return true;
+void Window::Deminiaturize()
+{
+    if (!miniaturized_)
+        return;
+    miniaturized_ = false;
+    OrderFront();
+    if (delegate_)
+        delegate_->WindowDidDeminiaturize();
 }
 
-void Window::Close() {
-  if (delegate_) delegate_->WindowWillClose();
-  OrderOut();
+bool Window::PerformClose()
+{
+    if (delegate_ && !delegate_->WindowShouldClose())
+        return false;
+    Close();
+    return true;
 }
 
-std::vector<Window*> OrderedWindows() {
-  std::vector<Window*> out;
-  if (Application* app = Application::Existing())
-    for (Window* w : app->Windows())
-      if (w->visible_) out.push_back(w);
-  std::sort(out.begin(), out.end(), [](const Window* a, const Window* b) {
-    return a->level_ != b->level_ ? a->level_ > b->level_ : a->orderStamp_ > b->orderStamp_;
-  });
-  return out;
+void Window::Close()
+{
+    if (delegate_)
+        delegate_->WindowWillClose();
+    OrderOut();
 }
 
-}  // namespace Native
+std::vector<Window*> OrderedWindows()
+{
+    std::vector<Window*> out;
+    if (Application* app = Application::Existing())
+        for (Window* w : app->Windows())
+            if (w->visible_)
+                out.push_back(w);
+    std::sort(out.begin(), out.end(), [](const Window* a, const Window* b) {
+        return a->level_ != b->level_ ? a->level_ > b->level_ : a->orderStamp_ > b->orderStamp_;
+    });
+    return out;
+}
+
+} // namespace Native

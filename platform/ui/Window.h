@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/system/Geometry.h"
-#include "platform/ui/Event.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/Event.h"
 
 namespace Native {
 
@@ -21,12 +21,12 @@ enum WindowLevel : int { kNormalWindowLevel = 0, kFloatingWindowLevel = 3, kStat
 
 // The frame's look: 0 is borderless.
 enum WindowStyle : unsigned {
-  kBorderlessWindowMask = 0,
-  kTitledWindowMask = 1,
-  kClosableWindowMask = 2,
-  kMiniaturizableWindowMask = 4,
-  kResizableWindowMask = 8,
-  kUtilityWindowMask = 16
+    kBorderlessWindowMask = 0,
+    kTitledWindowMask = 1,
+    kClosableWindowMask = 2,
+    kMiniaturizableWindowMask = 4,
+    kResizableWindowMask = 8,
+    kUtilityWindowMask = 16
 };
 
 // What a panel is beside a plain window.
@@ -35,172 +35,172 @@ enum class WindowKind { Window, Panel };
 // The owner's side of a window (the framework's partner): asked before changes and
 // told after them. The window never owns it.
 class WindowDelegate {
- public:
-  virtual ~WindowDelegate() = default;
-  virtual bool WindowShouldClose() { return true; }
-  virtual void WindowWillClose() {}
-  virtual void WindowDidResize() {}
-  virtual void WindowDidMove() {}
-  virtual void WindowDidBecomeKey() {}
-  virtual void WindowDidResignKey() {}
-  virtual void WindowDidMiniaturize() {}
-  virtual void WindowDidDeminiaturize() {}
-  virtual bool WindowCanBecomeKey() { return true; }
-  // Zooming: the frame to zoom to for the screen's default frame, and whether to.
-  virtual Rect WindowWillUseStandardFrame(const Rect& defaultFrame) { return defaultFrame; }
-  virtual bool WindowShouldZoom(const Rect&) { return true; }
-  // A user's resize asks for a frame size; the answer is the size taken.
-  virtual Size WindowWillResizeTo(const Size& size) { return size; }
-  virtual void WindowWillMove() {}
+public:
+    virtual ~WindowDelegate() = default;
+    virtual bool WindowShouldClose() { return true; }
+    virtual void WindowWillClose() {}
+    virtual void WindowDidResize() {}
+    virtual void WindowDidMove() {}
+    virtual void WindowDidBecomeKey() {}
+    virtual void WindowDidResignKey() {}
+    virtual void WindowDidMiniaturize() {}
+    virtual void WindowDidDeminiaturize() {}
+    virtual bool WindowCanBecomeKey() { return true; }
+    // Zooming: the frame to zoom to for the screen's default frame, and whether to.
+    virtual Rect WindowWillUseStandardFrame(const Rect& defaultFrame) { return defaultFrame; }
+    virtual bool WindowShouldZoom(const Rect&) { return true; }
+    // A user's resize asks for a frame size; the answer is the size taken.
+    virtual Size WindowWillResizeTo(const Size& size) { return size; }
+    virtual void WindowWillMove() {}
 };
 
 class Window {
- public:
-  explicit Window(const Rect& contentRect);
-  virtual ~Window();
-  Window(const Window&) = delete;
-  Window& operator=(const Window&) = delete;
-  // A window of a style and kind; the content rectangle is where its content lies.
-  Window(const Rect& contentRect, unsigned styleMask, WindowKind kind);
+public:
+    explicit Window(const Rect& contentRect);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    // A window of a style and kind; the content rectangle is where its content lies.
+    Window(const Rect& contentRect, unsigned styleMask, WindowKind kind);
 
-  unsigned StyleMask() const { return style_; }
-  void SetStyleMask(unsigned mask) { style_ = mask; }
-  WindowKind Kind() const { return kind_; }
-  bool IsFloatingPanel() const { return floatingPanel_; }
-  // A floating panel floats above the plain windows.
-  void SetFloatingPanel(bool on)
-  {
-    floatingPanel_ = on;
-    SetLevel(on ? kFloatingWindowLevel : kNormalWindowLevel);
-  }
-  bool HidesOnDeactivate() const { return hidesOnDeactivate_; }
-  void SetHidesOnDeactivate(bool on) { hidesOnDeactivate_ = on; }
-  bool HasShadow() const { return shadow_; }
-  void SetHasShadow(bool on) { shadow_ = on; }
-  bool IsOpaque() const { return opaque_; }
-  void SetOpaque(bool on) { opaque_ = on; }
-  bool WorksWhenModal() const { return worksWhenModal_; }
-  void SetWorksWhenModal(bool on) { worksWhenModal_ = on; }
-  const std::u16string& Title() const { return title_; }
-  void SetTitle(const std::u16string& title) { title_ = title; }
-  WindowDelegate* Delegate() const { return delegate_; }
-  void SetDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
-  bool IsZoomed() const { return zoomed_; }
-  void SetZoomed(bool on) { zoomed_ = on; }
-  bool IsMiniaturized() const { return miniaturized_; }
-  // Between the standard frame the delegate picks for the screen's visible frame and
-  // back, as the zoom button does.
-  void Zoom();
-  // What a user's drag of the frame's edge or of the title bar does: the delegate is
-  // told before and after.
-  void UserResize(const Size& frameSize);
-  void UserMove(const Point& frameOrigin);
-  // Miniaturizing hides the window and tells the delegate; deminiaturizing shows it.
-  void Miniaturize();
-  void Deminiaturize();
+    unsigned StyleMask() const { return style_; }
+    void SetStyleMask(unsigned mask) { style_ = mask; }
+    WindowKind Kind() const { return kind_; }
+    bool IsFloatingPanel() const { return floatingPanel_; }
+    // A floating panel floats above the plain windows.
+    void SetFloatingPanel(bool on)
+    {
+        floatingPanel_ = on;
+        SetLevel(on ? kFloatingWindowLevel : kNormalWindowLevel);
+    }
+    bool HidesOnDeactivate() const { return hidesOnDeactivate_; }
+    void SetHidesOnDeactivate(bool on) { hidesOnDeactivate_ = on; }
+    bool HasShadow() const { return shadow_; }
+    void SetHasShadow(bool on) { shadow_ = on; }
+    bool IsOpaque() const { return opaque_; }
+    void SetOpaque(bool on) { opaque_ = on; }
+    bool WorksWhenModal() const { return worksWhenModal_; }
+    void SetWorksWhenModal(bool on) { worksWhenModal_ = on; }
+    const std::u16string& Title() const { return title_; }
+    void SetTitle(const std::u16string& title) { title_ = title; }
+    WindowDelegate* Delegate() const { return delegate_; }
+    void SetDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
+    bool IsZoomed() const { return zoomed_; }
+    void SetZoomed(bool on) { zoomed_ = on; }
+    bool IsMiniaturized() const { return miniaturized_; }
+    // Between the standard frame the delegate picks for the screen's visible frame and
+    // back, as the zoom button does.
+    void Zoom();
+    // What a user's drag of the frame's edge or of the title bar does: the delegate is
+    // told before and after.
+    void UserResize(const Size& frameSize);
+    void UserMove(const Point& frameOrigin);
+    // Miniaturizing hides the window and tells the delegate; deminiaturizing shows it.
+    void Miniaturize();
+    void Deminiaturize();
 
-  // Between content and frame rectangles (screen coordinates) for this style: the
-  // title bar the back end draws above a titled window's content.
-  Rect FrameRectForContentRect(const Rect& content) const;
-  Rect ContentRectForFrameRect(const Rect& frame) const;
-  Rect WindowFrame() const { return FrameRectForContentRect(frame_); }
-  // Places the window's frame (title bar included).
-  void SetWindowFrame(const Rect& frame) { SetFrame(ContentRectForFrameRect(frame)); }
+    // Between content and frame rectangles (screen coordinates) for this style: the
+    // title bar the back end draws above a titled window's content.
+    Rect FrameRectForContentRect(const Rect& content) const;
+    Rect ContentRectForFrameRect(const Rect& frame) const;
+    Rect WindowFrame() const { return FrameRectForContentRect(frame_); }
+    // Places the window's frame (title bar included).
+    void SetWindowFrame(const Rect& frame) { SetFrame(ContentRectForFrameRect(frame)); }
 
-  // Shows the window just below the visible window of that number at its level,
-  // below all of its level for 0 or a number not shown.
-  void OrderBelow(int number);
-  // Asks the delegate, then closes: hidden and told it will close. Answers whether
-  // it closed.
-  bool PerformClose();
-  void Close();
+    // Shows the window just below the visible window of that number at its level,
+    // below all of its level for 0 or a number not shown.
+    void OrderBelow(int number);
+    // Asks the delegate, then closes: hidden and told it will close. Answers whether
+    // it closed.
+    bool PerformClose();
+    void Close();
 
-  int Number() const { return number_; }
-  const Rect& Frame() const { return frame_; }
-  Rect ContentRect() const { return frame_; }
-  void SetFrame(const Rect& frame);
-  // Between the window's base coordinates (origin at the content's bottom left) and
-  // the screen's.
-  Point ConvertBaseToScreen(Point p) const { return {p.x + frame_.origin.x, p.y + frame_.origin.y}; }
-  Point ConvertScreenToBase(Point p) const { return {p.x - frame_.origin.x, p.y - frame_.origin.y}; }
+    int Number() const { return number_; }
+    const Rect& Frame() const { return frame_; }
+    Rect ContentRect() const { return frame_; }
+    void SetFrame(const Rect& frame);
+    // Between the window's base coordinates (origin at the content's bottom left) and
+    // the screen's.
+    Point ConvertBaseToScreen(Point p) const { return {p.x + frame_.origin.x, p.y + frame_.origin.y}; }
+    Point ConvertScreenToBase(Point p) const { return {p.x - frame_.origin.x, p.y - frame_.origin.y}; }
 
-  // Shows the window in front of the others of its level, or hides it.
-  void OrderFront();
-  void OrderOut();
-  bool IsVisible() const { return visible_; }
-  int Level() const { return level_; }
-  void SetLevel(int level);
-  // A floating helper (a tool tip) never takes the focus, not even when shown.
-  bool IsFloatingHelper() const { return floatingHelper_; }
-  void SetFloatingHelper(bool on);
+    // Shows the window in front of the others of its level, or hides it.
+    void OrderFront();
+    void OrderOut();
+    bool IsVisible() const { return visible_; }
+    int Level() const { return level_; }
+    void SetLevel(int level);
+    // A floating helper (a tool tip) never takes the focus, not even when shown.
+    bool IsFloatingHelper() const { return floatingHelper_; }
+    void SetFloatingHelper(bool on);
 
-  using EventHandler = std::function<void(const Event&)>;
-  void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
-  const EventHandler& GetEventHandler() const { return handler_; }
+    using EventHandler = std::function<void(const Event&)>;
+    void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
+    const EventHandler& GetEventHandler() const { return handler_; }
 
-  // The backing surface: the content at the backing scale, drawn through a bitmap
-  // context whose base space is the window's (points, y up). Pixels are premultiplied
-  // bytes A, R, G, B, the top row first.
-  using DrawHandler = std::function<void(GraphicsContext& context, const Rect& dirty)>;
-  void SetDrawHandler(DrawHandler handler) { drawHandler_ = std::move(handler); }
-  double BackingScale() const { return scale_; }
-  int PixelWidth() const { return pixelWidth_; }
-  int PixelHeight() const { return pixelHeight_; }
-  std::size_t BytesPerRow() const { return std::size_t(pixelWidth_) * 4; }
-  const std::uint8_t* Pixels() const { return pixels_.data(); }
-  // The device pixel (x, y) from the top left as premultiplied 0xAARRGGBB; 0 outside.
-  std::uint32_t PixelAt(int x, int y) const;
-  GraphicsContext* BackingContext() const { return context_.get(); }
+    // The backing surface: the content at the backing scale, drawn through a bitmap
+    // context whose base space is the window's (points, y up). Pixels are premultiplied
+    // bytes A, R, G, B, the top row first.
+    using DrawHandler = std::function<void(GraphicsContext& context, const Rect& dirty)>;
+    void SetDrawHandler(DrawHandler handler) { drawHandler_ = std::move(handler); }
+    double BackingScale() const { return scale_; }
+    int PixelWidth() const { return pixelWidth_; }
+    int PixelHeight() const { return pixelHeight_; }
+    std::size_t BytesPerRow() const { return std::size_t(pixelWidth_) * 4; }
+    const std::uint8_t* Pixels() const { return pixels_.data(); }
+    // The device pixel (x, y) from the top left as premultiplied 0xAARRGGBB; 0 outside.
+    std::uint32_t PixelAt(int x, int y) const;
+    GraphicsContext* BackingContext() const { return context_.get(); }
 
-  // Marks part of the content (base coordinates) for the next display.
-  void SetNeedsDisplayInRect(const Rect& r);
-  void SetNeedsDisplay() { SetNeedsDisplayInRect({{0, 0}, frame_.size}); }
-  bool NeedsDisplay() const { return !dirty_.empty(); }
-  const std::vector<Rect>& DirtyRects() const { return dirty_; }
-  // Draws the marked parts (clipped to them) through the draw handler and shows them;
-  // the application does this for every window before the loop waits.
-  void DisplayIfNeeded();
-  void Display();
-  // Moves the pixels inside r (base coordinates) by (dx, dy); what leaves r is lost,
-  // what is uncovered keeps its old pixels until drawn.
-  void ScrollRect(const Rect& r, double dx, double dy);
-  // Resizes the surface to the frame at the back end's scale; marks everything.
-  void UpdateBackingScale();
+    // Marks part of the content (base coordinates) for the next display.
+    void SetNeedsDisplayInRect(const Rect& r);
+    void SetNeedsDisplay() { SetNeedsDisplayInRect({{0, 0}, frame_.size}); }
+    bool NeedsDisplay() const { return !dirty_.empty(); }
+    const std::vector<Rect>& DirtyRects() const { return dirty_; }
+    // Draws the marked parts (clipped to them) through the draw handler and shows them;
+    // the application does this for every window before the loop waits.
+    void DisplayIfNeeded();
+    void Display();
+    // Moves the pixels inside r (base coordinates) by (dx, dy); what leaves r is lost,
+    // what is uncovered keeps its old pixels until drawn.
+    void ScrollRect(const Rect& r, double dx, double dy);
+    // Resizes the surface to the frame at the back end's scale; marks everything.
+    void UpdateBackingScale();
 
-  void SetCursor(const Cursor& cursor);
-  const Cursor& GetCursor() const { return cursor_; }
+    void SetCursor(const Cursor& cursor);
+    const Cursor& GetCursor() const { return cursor_; }
 
- private:
-  void MakeSurface();
-  // The pixel rectangle (left, top, right, bottom) covering a base rectangle, cut to the surface.
-  bool PixelBounds(const Rect& r, int& left, int& top, int& right, int& bottom) const;
+private:
+    void MakeSurface();
+    // The pixel rectangle (left, top, right, bottom) covering a base rectangle, cut to the surface.
+    bool PixelBounds(const Rect& r, int& left, int& top, int& right, int& bottom) const;
 
-  friend std::vector<Window*> OrderedWindows();
-  int number_;
-  Rect frame_;
-  unsigned style_ = kBorderlessWindowMask;
-  WindowKind kind_ = WindowKind::Window;
-  bool floatingPanel_ = false, hidesOnDeactivate_ = false, shadow_ = false, opaque_ = true, worksWhenModal_ = false;
-  bool zoomed_ = false, miniaturized_ = false;
-  std::u16string title_;
-  WindowDelegate* delegate_ = nullptr;
-  bool visible_ = false;
-  int level_ = kNormalWindowLevel;
-  bool floatingHelper_ = false;
-  unsigned long orderStamp_ = 0;
-  EventHandler handler_;
-  DrawHandler drawHandler_;
-  double scale_ = 1;
-  int pixelWidth_ = 0, pixelHeight_ = 0;
-  std::vector<std::uint8_t> pixels_;
-  std::shared_ptr<GraphicsContext> context_;
-  std::vector<Rect> dirty_;
-  Cursor cursor_;
-  std::unique_ptr<WindowPeer> peer_;
+    friend std::vector<Window*> OrderedWindows();
+    int number_;
+    Rect frame_;
+    unsigned style_ = kBorderlessWindowMask;
+    WindowKind kind_ = WindowKind::Window;
+    bool floatingPanel_ = false, hidesOnDeactivate_ = false, shadow_ = false, opaque_ = true, worksWhenModal_ = false;
+    bool zoomed_ = false, miniaturized_ = false;
+    std::u16string title_;
+    WindowDelegate* delegate_ = nullptr;
+    bool visible_ = false;
+    int level_ = kNormalWindowLevel;
+    bool floatingHelper_ = false;
+    unsigned long orderStamp_ = 0;
+    EventHandler handler_;
+    DrawHandler drawHandler_;
+    double scale_ = 1;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::shared_ptr<GraphicsContext> context_;
+    std::vector<Rect> dirty_;
+    Cursor cursor_;
+    std::unique_ptr<WindowPeer> peer_;
 };
 
 // Visible windows front to back: higher levels first, then the most recently
 // ordered front.
 std::vector<Window*> OrderedWindows();
 
-}  // namespace Native
+} // namespace Native

@@ -17,4 +17,4 @@ Rect ContentRectOnScreen(const Window* window);
 // Moves the pixels of r (content view coordinates, y down) by (dh, dv), dv down.
 void ScrollContentView(Window* window, const Rect& r, double dh, double dv);
 
-}  // namespace Native
+} // namespace Native

@@ -75,9 +75,8 @@ public:
     {
         const HostRect32 r = ToRect(area);
         const PixelMemoryDesc d = ToMemory(m);
-        return suite_->writePixelsToBaseLevel
-            ? suite_->writePixelsToBaseLevel(static_cast<ChannelPort>(port), &r, &d)
-            : -1;
+        return suite_->writePixelsToBaseLevel ? suite_->writePixelsToBaseLevel(static_cast<ChannelPort>(port), &r, &d)
+                                              : -1;
     }
 
 private:
@@ -108,8 +107,7 @@ class SuiteResources : public Tavolin::HostAccess::Resources {
 public:
     SuiteResources(HostBasic* basic, const ResourceSuite3* suite, HandleProcs* handles)
         : basic_(basic), suite_(suite), handles_(handles)
-    {
-    }
+    {}
     ~SuiteResources() override { basic_->releaseSuite(kResourceSuiteName, kResourceSuiteVersion); }
     int Count(std::uint32_t type) override { return suite_->count ? suite_->count(type) : 0; }
     std::optional<std::string> Get(std::uint32_t type, int index) override

@@ -16,9 +16,9 @@ struct ModeLayout {
 };
 
 constexpr ModeLayout kModes[] = {
-    {1, 1, 1, 4},   {1, 8, 8, 4},   {1, 8, 8, 0},   {3, 8, 24, 0},   {4, 8, 32, 2},   {3, 8, 24, 5},
-    {3, 8, 24, 1},  {1, 8, 8, 4},   {1, 8, 8, 4},   {3, 8, 24, 3},   {1, 16, 16, 4},  {3, 16, 48, 0},
-    {3, 16, 48, 3}, {4, 16, 64, 2}, {1, 16, 16, 4}, {1, 16, 16, 4},  {3, 32, 96, 0},  {1, 32, 32, 4},
+    {1, 1, 1, 4},   {1, 8, 8, 4},   {1, 8, 8, 0},   {3, 8, 24, 0},  {4, 8, 32, 2},  {3, 8, 24, 5},
+    {3, 8, 24, 1},  {1, 8, 8, 4},   {1, 8, 8, 4},   {3, 8, 24, 3},  {1, 16, 16, 4}, {3, 16, 48, 0},
+    {3, 16, 48, 3}, {4, 16, 64, 2}, {1, 16, 16, 4}, {1, 16, 16, 4}, {3, 32, 96, 0}, {1, 32, 32, 4},
 };
 
 ModeLayout Layout(int mode)
@@ -712,7 +712,8 @@ unsigned char* PlaneAt(const CBasicPixmap& p, int plane, int x, int y)
 
 CRectL Intersect(const CRectL& a, const CRectL& b)
 {
-    CRectL r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom));
+    CRectL r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+             std::min(a.bottom, b.bottom));
     if (r.right <= r.left || r.bottom <= r.top)
         return CRectL();
     return r;
@@ -912,8 +913,7 @@ void CMarrowickFilter::GetLayerPixmap(CBasicPixmap& pixmap, int group, int under
     const CRectL valid(area.left - offset.h, area.top - offset.v, area.right - offset.h, area.bottom - offset.v);
     auto read = [&](ChannelReadDesc* c, int plane) {
         const HostRect32 rect = To32(area);
-        PixelMemoryDesc memory{PlaneAt(pixmap, plane, valid.left, valid.top), pixmap.GetRowBytes() * 8, bits, 0,
-                               bits};
+        PixelMemoryDesc memory{PlaneAt(pixmap, plane, valid.left, valid.top), pixmap.GetRowBytes() * 8, bits, 0, bits};
         std::int16_t error = -1;
         if (const ChannelPortsSuite3* suite = GetChannelPortsSuite(); suite && suite->readPixelsFromLevel) {
             error = suite->readPixelsFromLevel(c->port, 0, &rect, &memory);

@@ -65,7 +65,7 @@ public:
     explicit KalvexExportFile(const Kalvex::CFile& file)
         : file_(file),
           container_(std::make_unique<Kalvex::CFileContainer>(file, Kalvex::kFileAccess_ReadWrite,
-                                                               Kalvex::kFilePort_Data, Kalvex::CFlags<unsigned int>())),
+                                                              Kalvex::kFilePort_Data, Kalvex::CFlags<unsigned int>())),
           stream_(*container_)
     {
         container_->SetLength(0);
@@ -74,8 +74,7 @@ public:
     {
         try {
             Close();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     ::OByteStream& Stream() override { return stream_; }
     std::string DisplayName() const override

@@ -47,13 +47,30 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
                     std::abort();
                 break;
             }
-            case 2: in.CurPos(content.empty() ? 0 : (op * 131u) % (content.size() + 2)); break;
-            case 3: { std::string s; in >> s; break; }
-            case 4: { double d; in >> d; float f; in >> floatAsText(&f); break; }
-            case 5: { long long v; in >> v; short s; in >> s; break; }
+            case 2:
+                in.CurPos(content.empty() ? 0 : (op * 131u) % (content.size() + 2));
+                break;
+            case 3: {
+                std::string s;
+                in >> s;
+                break;
             }
-        } catch (byte_stream_exception const&) {
-        }
+            case 4: {
+                double d;
+                in >> d;
+                float f;
+                in >> floatAsText(&f);
+                break;
+            }
+            case 5: {
+                long long v;
+                in >> v;
+                short s;
+                in >> s;
+                break;
+            }
+            }
+        } catch (byte_stream_exception const&) {}
     }
     return 0;
 }

@@ -6,12 +6,13 @@
 #include "host/HostFailure.h"
 #include "host/HostFiles.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string bytes(reinterpret_cast<const char*>(data), size);
-  try {
-    Host::SidecarContents c = Host::ParseSidecar(bytes);
-    if (Host::FormatSidecar(c) != bytes) std::abort();
-  } catch (const Host::HostFailure&) {
-  }
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        Host::SidecarContents c = Host::ParseSidecar(bytes);
+        if (Host::FormatSidecar(c) != bytes)
+            std::abort();
+    } catch (const Host::HostFailure&) {}
+    return 0;
 }

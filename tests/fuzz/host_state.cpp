@@ -7,12 +7,13 @@
 #include "host/HostFailure.h"
 #include "host/HostFiles.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string bytes(reinterpret_cast<const char*>(data), size);
-  try {
-    std::optional<std::string> slot = Host::ParseState(bytes);
-    if (Host::FormatState(slot) != bytes) std::abort();
-  } catch (const Host::HostFailure&) {
-  }
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        std::optional<std::string> slot = Host::ParseState(bytes);
+        if (Host::FormatState(slot) != bytes)
+            std::abort();
+    } catch (const Host::HostFailure&) {}
+    return 0;
 }

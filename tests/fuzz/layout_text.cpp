@@ -9,29 +9,28 @@
 #include "framework/layout/CExpressViewScope.h"
 #include "framework/layout/RecordingGenerator.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace Kalvex;
-  if (size > 16384) return 0;
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  RecordingGenerator generator;
-  std::unique_ptr<CExpressViewScope> scope(CExpressViewScope::Make(nullptr, &generator, nullptr, nullptr, kUndefinedLong));
-  try {
-    scope->EvaluateViewDefinition(text.c_str());
-  } catch (const std::logic_error&) {
-  }
-  // The same bytes as statements and as an expression of a plain scope.
-  CExpressionScope plain(nullptr, nullptr, nullptr, nullptr);
-  try {
-    plain.EvaluateStatements(text.c_str());
-  } catch (const std::logic_error&) {
-  }
-  try {
-    plain.EvaluateExpression(text.c_str());
-  } catch (const std::logic_error&) {
-  }
-  try {
-    plain.IsValidBooleanExpression(text.c_str());
-  } catch (const std::logic_error&) {
-  }
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace Kalvex;
+    if (size > 16384)
+        return 0;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    RecordingGenerator generator;
+    std::unique_ptr<CExpressViewScope> scope(
+        CExpressViewScope::Make(nullptr, &generator, nullptr, nullptr, kUndefinedLong));
+    try {
+        scope->EvaluateViewDefinition(text.c_str());
+    } catch (const std::logic_error&) {}
+    // The same bytes as statements and as an expression of a plain scope.
+    CExpressionScope plain(nullptr, nullptr, nullptr, nullptr);
+    try {
+        plain.EvaluateStatements(text.c_str());
+    } catch (const std::logic_error&) {}
+    try {
+        plain.EvaluateExpression(text.c_str());
+    } catch (const std::logic_error&) {}
+    try {
+        plain.IsValidBooleanExpression(text.c_str());
+    } catch (const std::logic_error&) {}
+    return 0;
 }

@@ -15,32 +15,35 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-  Tavolin::Document doc;
-  std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), size));
-  const int result = Tavolin::DocumentFromStream(doc, in);
-  if (result < Tavolin::kDocumentStreamRead || result > Tavolin::kDocumentStreamDamaged) std::abort();
-  const std::size_t planes = doc.GetDocumentData()->GetSurfacesModeManager()->size();
-  if (result != Tavolin::kDocumentStreamRead && result != Tavolin::kDocumentStreamConverted && planes != 0)
-    std::abort();
+    Tavolin::Document doc;
+    std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), size));
+    const int result = Tavolin::DocumentFromStream(doc, in);
+    if (result < Tavolin::kDocumentStreamRead || result > Tavolin::kDocumentStreamDamaged)
+        std::abort();
+    const std::size_t planes = doc.GetDocumentData()->GetSurfacesModeManager()->size();
+    if (result != Tavolin::kDocumentStreamRead && result != Tavolin::kDocumentStreamConverted && planes != 0)
+        std::abort();
 
-  std::ostringstream out;
-  Tavolin::DocumentToStream(doc, out);
-  Tavolin::Document again;
-  std::istringstream back(out.str());
-  const int second = Tavolin::DocumentFromStream(again, back);
-  if (second != Tavolin::kDocumentStreamRead && second != Tavolin::kDocumentStreamDamaged) std::abort();
-  if (second == Tavolin::kDocumentStreamRead) {
-    std::ostringstream twice;
-    Tavolin::DocumentToStream(again, twice);
-    Tavolin::Document third;
-    std::istringstream last(twice.str());
-    if (Tavolin::DocumentFromStream(third, last) != Tavolin::kDocumentStreamRead) std::abort();
-    std::ostringstream thrice;
-    Tavolin::DocumentToStream(third, thrice);
-    if (thrice.str().size() != twice.str().size() ||
-        third.GetDocumentData()->GetSurfacesModeManager()->size() !=
-            again.GetDocumentData()->GetSurfacesModeManager()->size())
-      std::abort();
-  }
-  return 0;
+    std::ostringstream out;
+    Tavolin::DocumentToStream(doc, out);
+    Tavolin::Document again;
+    std::istringstream back(out.str());
+    const int second = Tavolin::DocumentFromStream(again, back);
+    if (second != Tavolin::kDocumentStreamRead && second != Tavolin::kDocumentStreamDamaged)
+        std::abort();
+    if (second == Tavolin::kDocumentStreamRead) {
+        std::ostringstream twice;
+        Tavolin::DocumentToStream(again, twice);
+        Tavolin::Document third;
+        std::istringstream last(twice.str());
+        if (Tavolin::DocumentFromStream(third, last) != Tavolin::kDocumentStreamRead)
+            std::abort();
+        std::ostringstream thrice;
+        Tavolin::DocumentToStream(third, thrice);
+        if (thrice.str().size() != twice.str().size()
+            || third.GetDocumentData()->GetSurfacesModeManager()->size()
+                != again.GetDocumentData()->GetSurfacesModeManager()->size())
+            std::abort();
+    }
+    return 0;
 }

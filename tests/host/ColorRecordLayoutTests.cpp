@@ -17,12 +17,12 @@ namespace {
 using HostRecord = ColorServicesInfo;
 using Core = Tavolin::ColorServicesRequest;
 
-#define SAME_FIELD(h, c)                                                                          \
-  static_assert(offsetof(HostRecord, h) == offsetof(Core, c), #h " sits where the core puts " #c);      \
-  static_assert(sizeof(HostRecord::h) == sizeof(Core::c), #h " is as wide as " #c);                     \
-  static_assert(std::is_signed_v<std::remove_all_extents_t<decltype(HostRecord::h)>> ==                 \
-                    std::is_signed_v<std::remove_all_extents_t<decltype(Core::c)>>,               \
-                #h " has the sign of " #c)
+#define SAME_FIELD(h, c)                                                                                               \
+    static_assert(offsetof(HostRecord, h) == offsetof(Core, c), #h " sits where the core puts " #c);                   \
+    static_assert(sizeof(HostRecord::h) == sizeof(Core::c), #h " is as wide as " #c);                                  \
+    static_assert(std::is_signed_v<std::remove_all_extents_t<                                                          \
+                          decltype(HostRecord::h)>> == std::is_signed_v<std::remove_all_extents_t<decltype(Core::c)>>, \
+                  #h " has the sign of " #c)
 
 static_assert(sizeof(HostRecord) == 56 && sizeof(Core) == 56);
 SAME_FIELD(infoSize, infoSize);
@@ -38,26 +38,28 @@ SAME_FIELD(components, components);
 SAME_FIELD(reserved, reserved);
 SAME_FIELD(prompt, prompt);
 
-TEST(HostApi, CAndCxxSeeTheSameFilterRecord) {
-  EXPECT_EQ(MarrowickHostApiCompilesAsC(), int(sizeof(FilterRecord)));
-  EXPECT_EQ(MarrowickHostApiCompilesAsCxx(), 0);
+TEST(HostApi, CAndCxxSeeTheSameFilterRecord)
+{
+    EXPECT_EQ(MarrowickHostApiCompilesAsC(), int(sizeof(FilterRecord)));
+    EXPECT_EQ(MarrowickHostApiCompilesAsCxx(), 0);
 }
 
-TEST(HostApi, ARequestTheCoreFillsReadsTheSameThroughTheHostsRecord) {
-  Core request;
-  request.sourceSpace = 4;
-  request.resultSpace = 4;
-  request.components[0] = 200;
-  request.components[2] = 7;
-  HostRecord host;
-  static_assert(std::is_trivially_copyable_v<Core>);
-  std::memcpy(&host, &request, sizeof host);
-  EXPECT_EQ(host.infoSize, 56);
-  EXPECT_EQ(host.sourceSpace, 4);
-  EXPECT_EQ(host.resultSpace, 4);
-  EXPECT_EQ(host.components[0], 200);
-  EXPECT_EQ(host.components[2], 7);
-  EXPECT_EQ(host.prompt, nullptr);
+TEST(HostApi, ARequestTheCoreFillsReadsTheSameThroughTheHostsRecord)
+{
+    Core request;
+    request.sourceSpace = 4;
+    request.resultSpace = 4;
+    request.components[0] = 200;
+    request.components[2] = 7;
+    HostRecord host;
+    static_assert(std::is_trivially_copyable_v<Core>);
+    std::memcpy(&host, &request, sizeof host);
+    EXPECT_EQ(host.infoSize, 56);
+    EXPECT_EQ(host.sourceSpace, 4);
+    EXPECT_EQ(host.resultSpace, 4);
+    EXPECT_EQ(host.components[0], 200);
+    EXPECT_EQ(host.components[2], 7);
+    EXPECT_EQ(host.prompt, nullptr);
 }
 
-}  // namespace
+} // namespace

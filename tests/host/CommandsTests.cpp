@@ -18,333 +18,370 @@ namespace {
 
 constexpr std::uint32_t kTvln = HOST_FOURCC('T', 'v', 'l', 'n');
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> Lines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::istringstream in(ReadAll(path));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(ReadAll(path));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // The selectors the probe saw, in order.
-std::vector<std::string> Selectors(const std::vector<std::string>& log) {
-  std::vector<std::string> s;
-  for (auto& line : log)
-    if (line.rfind("selector ", 0) == 0) s.push_back(line.substr(9));
-  return s;
+std::vector<std::string> Selectors(const std::vector<std::string>& log)
+{
+    std::vector<std::string> s;
+    for (auto& line : log)
+        if (line.rfind("selector ", 0) == 0)
+            s.push_back(line.substr(9));
+    return s;
 }
 
-std::string LineStarting(const std::vector<std::string>& log, const std::string& prefix) {
-  for (auto& line : log)
-    if (line.rfind(prefix, 0) == 0) return line;
-  return "";
+std::string LineStarting(const std::vector<std::string>& log, const std::string& prefix)
+{
+    for (auto& line : log)
+        if (line.rfind(prefix, 0) == 0)
+            return line;
+    return "";
 }
 
 // Each test has its own state and data folders, probe log and variables.
 class HostCommands : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Set("XDG_STATE_HOME", (dir / "state").c_str());
-    Set("XDG_DATA_HOME", (dir / "data").c_str());
-    Set("PROBE_LOG", log.c_str());
-    for (int s = 0; s <= 5; ++s) Set(("PROBE_ANSWER_" + std::to_string(s)).c_str(), nullptr);
-    // The commands set these for the plug-in; they are put back after each test.
-    Set("ORTHELION_DISPLAY", nullptr);
-    Set("ORTHELION_EVENT_SCRIPT", nullptr);
-  }
-  void TearDown() override {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-      if (it->second.first)
-        setenv(it->first.c_str(), it->second.second.c_str(), 1);
-      else
-        unsetenv(it->first.c_str());
+protected:
+    void SetUp() override
+    {
+        Set("XDG_STATE_HOME", (dir / "state").c_str());
+        Set("XDG_DATA_HOME", (dir / "data").c_str());
+        Set("PROBE_LOG", log.c_str());
+        for (int s = 0; s <= 5; ++s)
+            Set(("PROBE_ANSWER_" + std::to_string(s)).c_str(), nullptr);
+        // The commands set these for the plug-in; they are put back after each test.
+        Set("ORTHELION_DISPLAY", nullptr);
+        Set("ORTHELION_EVENT_SCRIPT", nullptr);
     }
-  }
-  void Set(const char* name, const char* value) {
-    const char* old = getenv(name);
-    saved.push_back({name, {old != nullptr, old ? old : ""}});
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  std::string Image(const Host::PngImage& image, const std::string& name = "picture.png") {
-    std::string path = dir / name;
-    std::ofstream(path, std::ios::binary) << Host::EncodePng(image, {});
-    return path;
-  }
-  int Run(std::vector<std::string> args, bool probe = true) {
-    if (probe) {
-      args.push_back("--plugin");
-      args.push_back(ORTH_PROBE_BUNDLE);
+    void TearDown() override
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+            if (it->second.first)
+                setenv(it->first.c_str(), it->second.second.c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
     }
-    messages.str("");
-    return Host::RunCommand(args, messages);
-  }
-  std::string StateSlot() {
-    auto slot = Host::ParseState(ReadAll(dir / "state/marrowick-host/state"));
-    return slot ? *slot : "none";
-  }
+    void Set(const char* name, const char* value)
+    {
+        const char* old = getenv(name);
+        saved.push_back({name, {old != nullptr, old ? old : ""}});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    std::string Image(const Host::PngImage& image, const std::string& name = "picture.png")
+    {
+        std::string path = dir / name;
+        std::ofstream(path, std::ios::binary) << Host::EncodePng(image, {});
+        return path;
+    }
+    int Run(std::vector<std::string> args, bool probe = true)
+    {
+        if (probe) {
+            args.push_back("--plugin");
+            args.push_back(ORTH_PROBE_BUNDLE);
+        }
+        messages.str("");
+        return Host::RunCommand(args, messages);
+    }
+    std::string StateSlot()
+    {
+        auto slot = Host::ParseState(ReadAll(dir / "state/marrowick-host/state"));
+        return slot ? *slot : "none";
+    }
 
-  ScratchFolder dir;
-  std::string log = dir / "probe.log";
-  std::ostringstream messages;
-  std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved;
+    ScratchFolder dir;
+    std::string log = dir / "probe.log";
+    std::ostringstream messages;
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved;
 };
 
-TEST_F(HostCommands, EditThenApplyCallTheirSelectorsAndCarryResourcesDescriptorAndDataHandle) {
-  Host::PngImage original = HostTest::Pattern(10, 6, 3, 8);
-  std::string in = Image(original);
-  std::string out = dir / "out.png";
-  ASSERT_EQ(Run({"edit", in, "-o", out, "--headless"}), 0) << messages.str();
-  auto first = Lines(log);
-  EXPECT_EQ(Selectors(first), (std::vector<std::string>{"1", "2", "3", "5"}));
-  // The data handle is the one the probe made at the parameters selector.
-  const std::string started =
-      "start plip=0x0 vers=0xd0001 name=picture.png| mode=3 planes=3 size=10x6 selection=0 clipboard=0 play=1 "
-      "descriptor=none data=0\\n0\\0\\0";
-  EXPECT_EQ(LineStarting(first, "start ").substr(0, started.size()), started);
-  // The left half is inverted, the rest is the input's.
-  Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
-  ASSERT_EQ(edited.pixels.size(), original.pixels.size());
-  for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 10; ++x)
-      for (int k = 0; k < 3; ++k) {
-        std::size_t i = std::size_t((y * 10 + x) * 3 + k);
-        EXPECT_EQ(edited.pixels[i], x < 5 ? 255 - original.pixels[i] : original.pixels[i]) << x << "," << y;
-      }
-  Host::SidecarContents side = Host::ParseSidecar(ReadAll(out + ".marrowick"));
-  EXPECT_EQ(side.resources.at(kTvln), std::vector<std::string>{"run 1"});
-  EXPECT_EQ(side.descriptor, std::optional<std::string>("desc 1"));
-  EXPECT_EQ(StateSlot(), "count=1");
-  EXPECT_EQ(ReadAll(in), Host::EncodePng(original, {})) << "the input stays as it was";
+TEST_F(HostCommands, EditThenApplyCallTheirSelectorsAndCarryResourcesDescriptorAndDataHandle)
+{
+    Host::PngImage original = HostTest::Pattern(10, 6, 3, 8);
+    std::string in = Image(original);
+    std::string out = dir / "out.png";
+    ASSERT_EQ(Run({"edit", in, "-o", out, "--headless"}), 0) << messages.str();
+    auto first = Lines(log);
+    EXPECT_EQ(Selectors(first), (std::vector<std::string>{"1", "2", "3", "5"}));
+    // The data handle is the one the probe made at the parameters selector.
+    const std::string started =
+        "start plip=0x0 vers=0xd0001 name=picture.png| mode=3 planes=3 size=10x6 selection=0 clipboard=0 play=1 "
+        "descriptor=none data=0\\n0\\0\\0";
+    EXPECT_EQ(LineStarting(first, "start ").substr(0, started.size()), started);
+    // The left half is inverted, the rest is the input's.
+    Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
+    ASSERT_EQ(edited.pixels.size(), original.pixels.size());
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x)
+            for (int k = 0; k < 3; ++k) {
+                std::size_t i = std::size_t((y * 10 + x) * 3 + k);
+                EXPECT_EQ(edited.pixels[i], x < 5 ? 255 - original.pixels[i] : original.pixels[i]) << x << "," << y;
+            }
+    Host::SidecarContents side = Host::ParseSidecar(ReadAll(out + ".marrowick"));
+    EXPECT_EQ(side.resources.at(kTvln), std::vector<std::string>{"run 1"});
+    EXPECT_EQ(side.descriptor, std::optional<std::string>("desc 1"));
+    EXPECT_EQ(StateSlot(), "count=1");
+    EXPECT_EQ(ReadAll(in), Host::EncodePng(original, {})) << "the input stays as it was";
 
-  unlink(log.c_str());
-  ASSERT_EQ(Run({"apply", out}), 0) << messages.str();
-  auto second = Lines(log);
-  EXPECT_EQ(Selectors(second), (std::vector<std::string>{"2", "3", "5"}));
-  EXPECT_EQ(LineStarting(second, "start "),
-            "start plip=0x1 vers=0xd0001 name=out.png| mode=3 planes=3 size=10x6 selection=0 clipboard=0 play=2 "
-            "descriptor=desc 1 data=count=1");
-  EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).pixels, original.pixels) << "inverted twice";
-  side = Host::ParseSidecar(ReadAll(out + ".marrowick"));
-  EXPECT_EQ(side.resources.at(kTvln), std::vector<std::string>{"run 2"});
-  EXPECT_EQ(side.descriptor, std::optional<std::string>("desc 2"));
-  EXPECT_EQ(StateSlot(), "count=2");
-  struct stat st;
-  ASSERT_EQ(stat((out + ".marrowick").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+    unlink(log.c_str());
+    ASSERT_EQ(Run({"apply", out}), 0) << messages.str();
+    auto second = Lines(log);
+    EXPECT_EQ(Selectors(second), (std::vector<std::string>{"2", "3", "5"}));
+    EXPECT_EQ(LineStarting(second, "start "),
+              "start plip=0x1 vers=0xd0001 name=out.png| mode=3 planes=3 size=10x6 selection=0 clipboard=0 play=2 "
+              "descriptor=desc 1 data=count=1");
+    EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).pixels, original.pixels) << "inverted twice";
+    side = Host::ParseSidecar(ReadAll(out + ".marrowick"));
+    EXPECT_EQ(side.resources.at(kTvln), std::vector<std::string>{"run 2"});
+    EXPECT_EQ(side.descriptor, std::optional<std::string>("desc 2"));
+    EXPECT_EQ(StateSlot(), "count=2");
+    struct stat st;
+    ASSERT_EQ(stat((out + ".marrowick").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(HostCommands, ApplyWithoutAStoredDescriptorPassesNone) {
-  std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
-  ASSERT_EQ(Run({"apply", in}), 0) << messages.str();
-  EXPECT_NE(LineStarting(Lines(log), "start ").find("descriptor=none data=none"), std::string::npos);
+TEST_F(HostCommands, ApplyWithoutAStoredDescriptorPassesNone)
+{
+    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    ASSERT_EQ(Run({"apply", in}), 0) << messages.str();
+    EXPECT_NE(LineStarting(Lines(log), "start ").find("descriptor=none data=none"), std::string::npos);
 }
 
-TEST_F(HostCommands, SixteenBitSamplesTheProbeLeavesKeepTheirBits) {
-  Host::PngImage original = HostTest::Pattern(8, 3, 4, 16);
-  std::string in = Image(original);
-  ASSERT_EQ(Run({"edit", in, "--headless"}), 0) << messages.str();
-  Host::PngImage edited = Host::ReadPng(in, Host::PngForm::kColor);
-  ASSERT_EQ(edited.depth, 16);
-  ASSERT_EQ(edited.channels, 4) << "RGBA when the layer has transparency";
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 8; ++x)
-      for (int k = 0; k < 4; ++k) {
-        std::size_t i = std::size_t((y * 8 + x) * 4 + k);
-        std::uint16_t v = HostTest::Sample16(original, i);
-        std::uint16_t expected = (x < 4 && k < 3) ? Host::HostToFile16(std::uint16_t(32768 - Host::FileToHost16(v))) : v;
-        EXPECT_EQ(HostTest::Sample16(edited, i), expected) << x << "," << y << "," << k;
-      }
+TEST_F(HostCommands, SixteenBitSamplesTheProbeLeavesKeepTheirBits)
+{
+    Host::PngImage original = HostTest::Pattern(8, 3, 4, 16);
+    std::string in = Image(original);
+    ASSERT_EQ(Run({"edit", in, "--headless"}), 0) << messages.str();
+    Host::PngImage edited = Host::ReadPng(in, Host::PngForm::kColor);
+    ASSERT_EQ(edited.depth, 16);
+    ASSERT_EQ(edited.channels, 4) << "RGBA when the layer has transparency";
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int k = 0; k < 4; ++k) {
+                std::size_t i = std::size_t((y * 8 + x) * 4 + k);
+                std::uint16_t v = HostTest::Sample16(original, i);
+                std::uint16_t expected =
+                    (x < 4 && k < 3) ? Host::HostToFile16(std::uint16_t(32768 - Host::FileToHost16(v))) : v;
+                EXPECT_EQ(HostTest::Sample16(edited, i), expected) << x << "," << y << "," << k;
+            }
 }
 
-TEST_F(HostCommands, SelectionAndClipboardReachTheRecord) {
-  std::string in = Image(HostTest::Pattern(6, 6, 3, 8));
-  std::string mask = Image(HostTest::Pattern(6, 6, 1, 8), "mask.png");
-  std::string clip = Image(HostTest::Pattern(3, 2, 4, 8), "clip.png");
-  ASSERT_EQ(Run({"edit", in, "--headless", "--selection", mask, "--clipboard", clip}), 0) << messages.str();
-  EXPECT_NE(LineStarting(Lines(log), "start ").find("selection=1 clipboard=1"), std::string::npos);
+TEST_F(HostCommands, SelectionAndClipboardReachTheRecord)
+{
+    std::string in = Image(HostTest::Pattern(6, 6, 3, 8));
+    std::string mask = Image(HostTest::Pattern(6, 6, 1, 8), "mask.png");
+    std::string clip = Image(HostTest::Pattern(3, 2, 4, 8), "clip.png");
+    ASSERT_EQ(Run({"edit", in, "--headless", "--selection", mask, "--clipboard", clip}), 0) << messages.str();
+    EXPECT_NE(LineStarting(Lines(log), "start ").find("selection=1 clipboard=1"), std::string::npos);
 }
 
 struct Answer {
-  const char* what;
-  const char* command;
-  int selector;
-  const char* value;
-  int exit;
-  std::vector<std::string> selectors;
-  bool written;
-  const char* message;
+    const char* what;
+    const char* command;
+    int selector;
+    const char* value;
+    int exit;
+    std::vector<std::string> selectors;
+    bool written;
+    const char* message;
 };
 
 class HostAnswers : public HostCommands, public ::testing::WithParamInterface<Answer> {};
 
-TEST_P(HostAnswers, MapToExitStatus) {
-  const Answer& a = GetParam();
-  Set(("PROBE_ANSWER_" + std::to_string(a.selector)).c_str(), a.value);
-  std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
-  std::string out = dir / "out.png";
-  std::vector<std::string> args = {a.command};
-  if (std::string(a.command) != "about") args.insert(args.end(), {in, "-o", out, "--headless"});
-  EXPECT_EQ(Run(args), a.exit) << messages.str();
-  EXPECT_EQ(Selectors(Lines(log)), a.selectors);
-  EXPECT_EQ(access(out.c_str(), F_OK) == 0, a.written);
-  EXPECT_EQ(access((out + ".marrowick").c_str(), F_OK) == 0, a.written);
-  EXPECT_NE(messages.str().find(a.message), std::string::npos) << messages.str();
+TEST_P(HostAnswers, MapToExitStatus)
+{
+    const Answer& a = GetParam();
+    Set(("PROBE_ANSWER_" + std::to_string(a.selector)).c_str(), a.value);
+    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    std::string out = dir / "out.png";
+    std::vector<std::string> args = {a.command};
+    if (std::string(a.command) != "about")
+        args.insert(args.end(), {in, "-o", out, "--headless"});
+    EXPECT_EQ(Run(args), a.exit) << messages.str();
+    EXPECT_EQ(Selectors(Lines(log)), a.selectors);
+    EXPECT_EQ(access(out.c_str(), F_OK) == 0, a.written);
+    EXPECT_EQ(access((out + ".marrowick").c_str(), F_OK) == 0, a.written);
+    EXPECT_NE(messages.str().find(a.message), std::string::npos) << messages.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Results, HostAnswers,
     ::testing::Values(
         Answer{"parameters_refused", "edit", 1, "1", 1, {"1 answers 1"}, false, ""},
-        Answer{"prepare_out_of_memory", "edit", 2, "-108", 2, {"1", "2 answers -108"}, false,
+        Answer{"prepare_out_of_memory",
+               "edit",
+               2,
+               "-108",
+               2,
+               {"1", "2 answers -108"},
+               false,
                "host error -108: not enough memory"},
         Answer{"start_cancelled", "edit", 3, "1", 1, {"1", "2", "3 answers 1"}, false, ""},
         Answer{"start_user_cancelled", "apply", 3, "-128", 2, {"2", "3 answers -128"}, false, "-128"},
-        Answer{"unsuitable_host", "edit", 1, "-30900", 2, {"1 answers -30900"}, false,
-               "-30900: an unknown host error"},
+        Answer{"unsuitable_host", "edit", 1, "-30900", 2, {"1 answers -30900"}, false, "-30900: an unknown host error"},
         Answer{"finish_fails_after_applying", "edit", 5, "-50", 2, {"1", "2", "3", "5 answers -50"}, true, "-50"},
         Answer{"about_fails", "about", 0, "-109", 2, {"0 answers -109"}, false, "-109"},
         Answer{"about_shown_error", "about", 0, "1", 1, {"0 answers 1"}, false, ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(HostCommands, AboutCallsSelectorZeroWithTheBasicSuite) {
-  EXPECT_EQ(Run({"about"}), 0) << messages.str();
-  auto lines = Lines(log);
-  EXPECT_EQ(Selectors(lines), std::vector<std::string>{"0"});
-  EXPECT_EQ(LineStarting(lines, "about "), "about basic=1 ports=1");
+TEST_F(HostCommands, AboutCallsSelectorZeroWithTheBasicSuite)
+{
+    EXPECT_EQ(Run({"about"}), 0) << messages.str();
+    auto lines = Lines(log);
+    EXPECT_EQ(Selectors(lines), std::vector<std::string>{"0"});
+    EXPECT_EQ(LineStarting(lines, "about "), "about basic=1 ports=1");
 }
 
-TEST_F(HostCommands, TheHostsOwnFailuresExitThreeWithTheirReason) {
-  std::string good = Image(HostTest::Pattern(4, 4, 3, 8));
-  std::string bytes = ReadAll(good);
-  std::string truncated = dir / "truncated.png";
-  std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() - 20);
-  std::string badCrc = dir / "crc.png";
-  std::string corrupted = bytes;
-  corrupted[29] ^= 1;  // the IHDR's CRC
-  std::ofstream(badCrc, std::ios::binary) << corrupted;
-  std::string huge = dir / "huge.png";
-  std::string wide = bytes;
-  wide[16] = 0, wide[17] = 0, wide[18] = 0x75, wide[19] = 0x31;  // 30001 pixels wide
-  std::ofstream(huge, std::ios::binary) << wide;
-  std::string noBundle = dir / "Nothing.plugin";
-  mkdir(noBundle.c_str(), 0700);
-  std::string settings = dir / "settings.txt";
-  std::ofstream(settings) << "TSiz = lots\n";
-  struct Case {
-    std::vector<std::string> args;
-    bool probe;
-    const char* message;
-  };
-  const Case cases[] = {
-      {{"edit", truncated}, true, "truncated.png: cannot read the PNG"},
-      {{"edit", badCrc}, true, "crc.png: cannot read the PNG: IHDR: CRC error"},
-      {{"apply", huge}, true, "huge.png: cannot read the PNG: 30001x4 is larger than the 30000 pixels a side allowed"},
-      {{"edit", dir / "missing.png"}, true, "missing.png"},
-      {{"edit", good, "--plugin", noBundle}, false, "Nothing.so"},
-      {{"edit", good, "--plugin", dir.Path()}, false, "name ends in .plugin"},
-      {{"edit", good, "--plugin", dir / "Absent.plugin"}, false, "no such plug-in bundle"},
-      {{"edit", good, "--settings", settings}, true, "settings line 1"},
-      {{"edit", good, "--script", dir / "no-script"}, true, "no such script"},
-      {{"edit", good, "--selection", Image(HostTest::Pattern(4, 5, 1, 8), "tall.png")}, true, "the selection is 4x5"},
-      {{"apply"}, true, "apply needs an IMAGE"},
-      {{"paint", good}, true, "usage"},
-      {{"edit", good, "--bogus"}, true, "unknown option --bogus"},
-      {{"edit", good, "-o"}, false, "-o needs a value"},
-  };
-  for (const Case& c : cases) {
-    unlink(log.c_str());
-    EXPECT_EQ(Run(c.args, c.probe), 3) << c.args[1];
-    EXPECT_NE(messages.str().find(c.message), std::string::npos) << messages.str();
-    EXPECT_FALSE(access(log.c_str(), F_OK) == 0 && !Selectors(Lines(log)).empty()) << "no selector was called";
-  }
+TEST_F(HostCommands, TheHostsOwnFailuresExitThreeWithTheirReason)
+{
+    std::string good = Image(HostTest::Pattern(4, 4, 3, 8));
+    std::string bytes = ReadAll(good);
+    std::string truncated = dir / "truncated.png";
+    std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() - 20);
+    std::string badCrc = dir / "crc.png";
+    std::string corrupted = bytes;
+    corrupted[29] ^= 1; // the IHDR's CRC
+    std::ofstream(badCrc, std::ios::binary) << corrupted;
+    std::string huge = dir / "huge.png";
+    std::string wide = bytes;
+    wide[16] = 0, wide[17] = 0, wide[18] = 0x75, wide[19] = 0x31; // 30001 pixels wide
+    std::ofstream(huge, std::ios::binary) << wide;
+    std::string noBundle = dir / "Nothing.plugin";
+    mkdir(noBundle.c_str(), 0700);
+    std::string settings = dir / "settings.txt";
+    std::ofstream(settings) << "TSiz = lots\n";
+    struct Case {
+        std::vector<std::string> args;
+        bool probe;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"edit", truncated}, true, "truncated.png: cannot read the PNG"},
+        {{"edit", badCrc}, true, "crc.png: cannot read the PNG: IHDR: CRC error"},
+        {{"apply", huge},
+         true,
+         "huge.png: cannot read the PNG: 30001x4 is larger than the 30000 pixels a side allowed"},
+        {{"edit", dir / "missing.png"}, true, "missing.png"},
+        {{"edit", good, "--plugin", noBundle}, false, "Nothing.so"},
+        {{"edit", good, "--plugin", dir.Path()}, false, "name ends in .plugin"},
+        {{"edit", good, "--plugin", dir / "Absent.plugin"}, false, "no such plug-in bundle"},
+        {{"edit", good, "--settings", settings}, true, "settings line 1"},
+        {{"edit", good, "--script", dir / "no-script"}, true, "no such script"},
+        {{"edit", good, "--selection", Image(HostTest::Pattern(4, 5, 1, 8), "tall.png")}, true, "the selection is 4x5"},
+        {{"apply"}, true, "apply needs an IMAGE"},
+        {{"paint", good}, true, "usage"},
+        {{"edit", good, "--bogus"}, true, "unknown option --bogus"},
+        {{"edit", good, "-o"}, false, "-o needs a value"},
+    };
+    for (const Case& c : cases) {
+        unlink(log.c_str());
+        EXPECT_EQ(Run(c.args, c.probe), 3) << c.args[1];
+        EXPECT_NE(messages.str().find(c.message), std::string::npos) << messages.str();
+        EXPECT_FALSE(access(log.c_str(), F_OK) == 0 && !Selectors(Lines(log)).empty()) << "no selector was called";
+    }
 }
 
-TEST_F(HostCommands, ALinkAtTheSidecarOrStatePathStopsTheRun) {
-  std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
-  std::string target = dir / "target";
-  std::ofstream(target) << "keep";
-  ASSERT_EQ(symlink(target.c_str(), (in + ".marrowick").c_str()), 0);
-  EXPECT_EQ(Run({"edit", in, "--headless"}), 3);
-  EXPECT_NE(messages.str().find("symbolic link"), std::string::npos) << messages.str();
-  unlink((in + ".marrowick").c_str());
+TEST_F(HostCommands, ALinkAtTheSidecarOrStatePathStopsTheRun)
+{
+    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    std::string target = dir / "target";
+    std::ofstream(target) << "keep";
+    ASSERT_EQ(symlink(target.c_str(), (in + ".marrowick").c_str()), 0);
+    EXPECT_EQ(Run({"edit", in, "--headless"}), 3);
+    EXPECT_NE(messages.str().find("symbolic link"), std::string::npos) << messages.str();
+    unlink((in + ".marrowick").c_str());
 
-  mkdir((dir / "state").c_str(), 0700);
-  mkdir((dir / "state/marrowick-host").c_str(), 0700);
-  ASSERT_EQ(symlink(target.c_str(), (dir / "state/marrowick-host/state").c_str()), 0);
-  EXPECT_EQ(Run({"edit", in, "--headless"}), 3);
-  EXPECT_NE(messages.str().find("symbolic link"), std::string::npos) << messages.str();
-  EXPECT_EQ(ReadAll(target), "keep");
+    mkdir((dir / "state").c_str(), 0700);
+    mkdir((dir / "state/marrowick-host").c_str(), 0700);
+    ASSERT_EQ(symlink(target.c_str(), (dir / "state/marrowick-host/state").c_str()), 0);
+    EXPECT_EQ(Run({"edit", in, "--headless"}), 3);
+    EXPECT_NE(messages.str().find("symbolic link"), std::string::npos) << messages.str();
+    EXPECT_EQ(ReadAll(target), "keep");
 }
 
-TEST_F(HostCommands, TheUserInterfaceOptionsReachThePlatformThroughItsVariables) {
-  std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
-  std::string script = dir / "events.txt";
-  std::ofstream(script) << "\n";
-  ASSERT_EQ(Run({"edit", in, "--headless", "--script", script}), 0) << messages.str();
-  EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "headless");
-  EXPECT_EQ(std::string(getenv("ORTHELION_EVENT_SCRIPT")), script);
-  ASSERT_EQ(Run({"edit", in}), 0) << messages.str();
-  EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "desktop");
-  EXPECT_EQ(getenv("ORTHELION_EVENT_SCRIPT"), nullptr);
+TEST_F(HostCommands, TheUserInterfaceOptionsReachThePlatformThroughItsVariables)
+{
+    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    std::string script = dir / "events.txt";
+    std::ofstream(script) << "\n";
+    ASSERT_EQ(Run({"edit", in, "--headless", "--script", script}), 0) << messages.str();
+    EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "headless");
+    EXPECT_EQ(std::string(getenv("ORTHELION_EVENT_SCRIPT")), script);
+    ASSERT_EQ(Run({"edit", in}), 0) << messages.str();
+    EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "desktop");
+    EXPECT_EQ(getenv("ORTHELION_EVENT_SCRIPT"), nullptr);
 }
 
-TEST_F(HostCommands, EditWithoutAnImageMakesTheRoomOnceAndEditsIt) {
-  ASSERT_EQ(Run({"edit", "--headless"}), 0) << messages.str();
-  std::string room = dir / "data/marrowick-host/room.png";
-  Host::PngImage edited = Host::ReadPng(room, Host::PngForm::kColor);
-  EXPECT_EQ(edited.width, 1600);
-  EXPECT_EQ(edited.height, 1000);
-  EXPECT_NE(LineStarting(Lines(log), "start ").find("name=room.png| mode=3 planes=3 size=1600x1000"),
-            std::string::npos);
-  std::string afterFirst = ReadAll(room);
-  EXPECT_NE(afterFirst, Host::EncodePng(Host::MakeRoom(), Host::HostPngOptions())) << "the edit went there";
-  ASSERT_EQ(Run({"edit", "--headless"}), 0) << messages.str();
-  EXPECT_EQ(Host::ReadPng(room, Host::PngForm::kColor).pixels, Host::MakeRoom().pixels)
-      << "not made again: the second edit inverted the first one back";
+TEST_F(HostCommands, EditWithoutAnImageMakesTheRoomOnceAndEditsIt)
+{
+    ASSERT_EQ(Run({"edit", "--headless"}), 0) << messages.str();
+    std::string room = dir / "data/marrowick-host/room.png";
+    Host::PngImage edited = Host::ReadPng(room, Host::PngForm::kColor);
+    EXPECT_EQ(edited.width, 1600);
+    EXPECT_EQ(edited.height, 1000);
+    EXPECT_NE(LineStarting(Lines(log), "start ").find("name=room.png| mode=3 planes=3 size=1600x1000"),
+              std::string::npos);
+    std::string afterFirst = ReadAll(room);
+    EXPECT_NE(afterFirst, Host::EncodePng(Host::MakeRoom(), Host::HostPngOptions())) << "the edit went there";
+    ASSERT_EQ(Run({"edit", "--headless"}), 0) << messages.str();
+    EXPECT_EQ(Host::ReadPng(room, Host::PngForm::kColor).pixels, Host::MakeRoom().pixels)
+        << "not made again: the second edit inverted the first one back";
 }
 
-int RunProgram(const std::string& args) {
-  std::string command = std::string(ORTH_HOST_PROGRAM) + " " + args + " 2>/dev/null";
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int RunProgram(const std::string& args)
+{
+    std::string command = std::string(ORTH_HOST_PROGRAM) + " " + args + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(HostCommands, TheProgramExitsWithTheCommandsStatus) {
-  std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
-  std::string bundle = std::string(" --plugin ") + ORTH_PROBE_BUNDLE;
-  EXPECT_EQ(RunProgram("edit " + in + " --headless" + bundle), 0);
-  EXPECT_EQ(RunProgram("about" + bundle), 0);
-  Set("PROBE_ANSWER_3", "1");
-  EXPECT_EQ(RunProgram("edit " + in + " --headless" + bundle), 1);
-  Set("PROBE_ANSWER_3", "-43");
-  EXPECT_EQ(RunProgram("apply " + in + bundle), 2);
-  EXPECT_EQ(RunProgram("edit " + dir / "missing.png" + bundle), 3);
-  EXPECT_EQ(RunProgram(""), 3);
+TEST_F(HostCommands, TheProgramExitsWithTheCommandsStatus)
+{
+    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    std::string bundle = std::string(" --plugin ") + ORTH_PROBE_BUNDLE;
+    EXPECT_EQ(RunProgram("edit " + in + " --headless" + bundle), 0);
+    EXPECT_EQ(RunProgram("about" + bundle), 0);
+    Set("PROBE_ANSWER_3", "1");
+    EXPECT_EQ(RunProgram("edit " + in + " --headless" + bundle), 1);
+    Set("PROBE_ANSWER_3", "-43");
+    EXPECT_EQ(RunProgram("apply " + in + bundle), 2);
+    EXPECT_EQ(RunProgram("edit " + dir / "missing.png" + bundle), 3);
+    EXPECT_EQ(RunProgram(""), 3);
 }
 
-TEST(PluginBundle, TheLibraryExportsEntryFIAlone) {
-  std::string command = std::string("nm -D --defined-only ") + ORTH_PROBE_BUNDLE + "/Probe.so";
-  FILE* nm = popen(command.c_str(), "r");
-  ASSERT_NE(nm, nullptr);
-  std::vector<std::string> names;
-  char line[512];
-  while (std::fgets(line, sizeof line, nm)) {
-    std::istringstream in(line);
-    std::string address, kind, name;
-    in >> address >> kind >> name;
-    if (!name.empty()) names.push_back(name);
-  }
-  EXPECT_EQ(pclose(nm), 0);
-  EXPECT_EQ(names, std::vector<std::string>{"EntryFI"});
-  struct stat st;
-  EXPECT_EQ(stat((std::string(ORTH_PROBE_BUNDLE) + "/Resources/ProbeNote.txt").c_str(), &st), 0);
+TEST(PluginBundle, TheLibraryExportsEntryFIAlone)
+{
+    std::string command = std::string("nm -D --defined-only ") + ORTH_PROBE_BUNDLE + "/Probe.so";
+    FILE* nm = popen(command.c_str(), "r");
+    ASSERT_NE(nm, nullptr);
+    std::vector<std::string> names;
+    char line[512];
+    while (std::fgets(line, sizeof line, nm)) {
+        std::istringstream in(line);
+        std::string address, kind, name;
+        in >> address >> kind >> name;
+        if (!name.empty())
+            names.push_back(name);
+    }
+    EXPECT_EQ(pclose(nm), 0);
+    EXPECT_EQ(names, std::vector<std::string>{"EntryFI"});
+    struct stat st;
+    EXPECT_EQ(stat((std::string(ORTH_PROBE_BUNDLE) + "/Resources/ProbeNote.txt").c_str(), &st), 0);
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,174 +14,190 @@
 
 namespace {
 
-Host::SidecarContents Sample() {
-  Host::SidecarContents c;
-  c.resources[HOST_FOURCC('T', 'v', 'l', 'n')] = {"planes text", ""};
-  c.resources[0x01020304] = {std::string("\0\1\2", 3)};
-  c.descriptor = std::string("desc\0ription", 12);
-  return c;
+Host::SidecarContents Sample()
+{
+    Host::SidecarContents c;
+    c.resources[HOST_FOURCC('T', 'v', 'l', 'n')] = {"planes text", ""};
+    c.resources[0x01020304] = {std::string("\0\1\2", 3)};
+    c.descriptor = std::string("desc\0ription", 12);
+    return c;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteRaw(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-TEST(Sidecar, KeepsResourcesByTypeAndTheDescriptor) {
-  Host::SidecarContents c = Sample();
-  EXPECT_EQ(Host::ParseSidecar(Host::FormatSidecar(c)), c);
-  Host::SidecarContents none;
-  Host::SidecarContents back = Host::ParseSidecar(Host::FormatSidecar(none));
-  EXPECT_TRUE(back.resources.empty());
-  EXPECT_FALSE(back.descriptor.has_value());
-  Host::SidecarContents emptyDescriptor;
-  emptyDescriptor.descriptor = "";
-  EXPECT_EQ(Host::ParseSidecar(Host::FormatSidecar(emptyDescriptor)).descriptor, std::optional<std::string>(""));
+void WriteRaw(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TEST(Sidecar, EveryShorterFileIsRefusedAsTruncated) {
-  std::string good = Host::FormatSidecar(Sample());
-  for (std::size_t n = 0; n < good.size(); ++n)
-    EXPECT_THROW(Host::ParseSidecar(good.substr(0, n)), Host::HostFailure) << n;
+TEST(Sidecar, KeepsResourcesByTypeAndTheDescriptor)
+{
+    Host::SidecarContents c = Sample();
+    EXPECT_EQ(Host::ParseSidecar(Host::FormatSidecar(c)), c);
+    Host::SidecarContents none;
+    Host::SidecarContents back = Host::ParseSidecar(Host::FormatSidecar(none));
+    EXPECT_TRUE(back.resources.empty());
+    EXPECT_FALSE(back.descriptor.has_value());
+    Host::SidecarContents emptyDescriptor;
+    emptyDescriptor.descriptor = "";
+    EXPECT_EQ(Host::ParseSidecar(Host::FormatSidecar(emptyDescriptor)).descriptor, std::optional<std::string>(""));
 }
 
-void PutU32(std::string& s, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+TEST(Sidecar, EveryShorterFileIsRefusedAsTruncated)
+{
+    std::string good = Host::FormatSidecar(Sample());
+    for (std::size_t n = 0; n < good.size(); ++n)
+        EXPECT_THROW(Host::ParseSidecar(good.substr(0, n)), Host::HostFailure) << n;
 }
 
-TEST(Sidecar, MalformedFieldsAreRefusedWithTheirReason) {
-  Host::SidecarContents one;
-  one.resources[7] = {"abc"};
-  const std::string good = Host::FormatSidecar(one);
-  // Layout: magic 8, version 4, types 4, type 4, count 4, length 4, "abc", flag 1.
-  struct Case {
-    const char* what;
-    std::size_t at;
-    std::uint32_t value;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"magic", 0, 0x4B574D4E, "not a file of this kind"},
-      {"version", 8, 2, "unknown version"},
-      {"type count", 12, 257, "too many resource types"},
-      {"empty type", 20, 0, "bad resource count"},
-      {"resource count", 20, 1001, "bad resource count"},
-      {"resource length", 24, 0xFFFFFFF0, "truncated"},
-  };
-  for (const Case& c : cases) {
-    std::string bad = good;
-    PutU32(bad, c.at, c.value);
-    try {
-      Host::ParseSidecar(bad);
-      ADD_FAILURE() << c.what;
-    } catch (const Host::HostFailure& e) {
-      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.what << ": " << e.what();
+void PutU32(std::string& s, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+}
+
+TEST(Sidecar, MalformedFieldsAreRefusedWithTheirReason)
+{
+    Host::SidecarContents one;
+    one.resources[7] = {"abc"};
+    const std::string good = Host::FormatSidecar(one);
+    // Layout: magic 8, version 4, types 4, type 4, count 4, length 4, "abc", flag 1.
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::uint32_t value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"magic", 0, 0x4B574D4E, "not a file of this kind"}, {"version", 8, 2, "unknown version"},
+        {"type count", 12, 257, "too many resource types"},  {"empty type", 20, 0, "bad resource count"},
+        {"resource count", 20, 1001, "bad resource count"},  {"resource length", 24, 0xFFFFFFF0, "truncated"},
+    };
+    for (const Case& c : cases) {
+        std::string bad = good;
+        PutU32(bad, c.at, c.value);
+        try {
+            Host::ParseSidecar(bad);
+            ADD_FAILURE() << c.what;
+        } catch (const Host::HostFailure& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.what << ": " << e.what();
+        }
     }
-  }
-  std::string flag = good;
-  flag.back() = 2;
-  EXPECT_THROW(Host::ParseSidecar(flag), Host::HostFailure);
-  EXPECT_THROW(Host::ParseSidecar(good + "x"), Host::HostFailure);
-  Host::SidecarContents two;
-  two.resources[7] = {"a"};
-  two.resources[8] = {"b"};
-  std::string twice = Host::FormatSidecar(two);
-  PutU32(twice, 29, 7);  // the second type: magic 8, version 4, types 4, first 4+4+4+1
-  EXPECT_THROW(Host::ParseSidecar(twice), Host::HostFailure) << "a type listed twice";
-  PutU32(twice, 29, 6);
-  EXPECT_THROW(Host::ParseSidecar(twice), Host::HostFailure) << "types out of order";
+    std::string flag = good;
+    flag.back() = 2;
+    EXPECT_THROW(Host::ParseSidecar(flag), Host::HostFailure);
+    EXPECT_THROW(Host::ParseSidecar(good + "x"), Host::HostFailure);
+    Host::SidecarContents two;
+    two.resources[7] = {"a"};
+    two.resources[8] = {"b"};
+    std::string twice = Host::FormatSidecar(two);
+    PutU32(twice, 29, 7); // the second type: magic 8, version 4, types 4, first 4+4+4+1
+    EXPECT_THROW(Host::ParseSidecar(twice), Host::HostFailure) << "a type listed twice";
+    PutU32(twice, 29, 6);
+    EXPECT_THROW(Host::ParseSidecar(twice), Host::HostFailure) << "types out of order";
 }
 
-TEST(StateFile, KeepsTheDataSlotsBytesOrItsAbsence) {
-  std::string bytes("0\n0\0", 4);
-  EXPECT_EQ(Host::ParseState(Host::FormatState(bytes)), std::optional<std::string>(bytes));
-  EXPECT_EQ(Host::ParseState(Host::FormatState(std::nullopt)), std::nullopt);
-  std::string good = Host::FormatState(bytes);
-  for (std::size_t n = 0; n < good.size(); ++n) EXPECT_THROW(Host::ParseState(good.substr(0, n)), Host::HostFailure);
-  EXPECT_THROW(Host::ParseState(good + "!"), Host::HostFailure);
-  std::string tooLong = good;
-  PutU32(tooLong, 13, 0x7FFFFFFF);
-  EXPECT_THROW(Host::ParseState(tooLong), Host::HostFailure);
-  EXPECT_THROW(Host::FormatState(std::string(Host::kMaxStateBytes, 'x')), Host::HostFailure);
+TEST(StateFile, KeepsTheDataSlotsBytesOrItsAbsence)
+{
+    std::string bytes("0\n0\0", 4);
+    EXPECT_EQ(Host::ParseState(Host::FormatState(bytes)), std::optional<std::string>(bytes));
+    EXPECT_EQ(Host::ParseState(Host::FormatState(std::nullopt)), std::nullopt);
+    std::string good = Host::FormatState(bytes);
+    for (std::size_t n = 0; n < good.size(); ++n)
+        EXPECT_THROW(Host::ParseState(good.substr(0, n)), Host::HostFailure);
+    EXPECT_THROW(Host::ParseState(good + "!"), Host::HostFailure);
+    std::string tooLong = good;
+    PutU32(tooLong, 13, 0x7FFFFFFF);
+    EXPECT_THROW(Host::ParseState(tooLong), Host::HostFailure);
+    EXPECT_THROW(Host::FormatState(std::string(Host::kMaxStateBytes, 'x')), Host::HostFailure);
 }
 
-TEST(PrivateFiles, AreWrittenOwnerOnlyAndReplacedWhole) {
-  ScratchFolder dir;
-  std::string path = dir / "state";
-  Host::WriteFileAtomically(path, "first version, longer");
-  Host::WriteFileAtomically(path, "second");
-  EXPECT_EQ(ReadAll(path), "second");
-  struct stat st;
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(Host::ReadPrivateFile(path, 100), std::optional<std::string>("second"));
-  EXPECT_EQ(Host::ReadPrivateFile(dir / "missing", 100), std::nullopt);
-  EXPECT_THROW(Host::ReadPrivateFile(path, 5), Host::HostFailure) << "longer than the cap";
-  EXPECT_THROW(Host::ReadPrivateFile(dir.Path(), 100), Host::HostFailure) << "a folder";
-  // No temporary file is left beside it.
-  int entries = 0;
-  if (DIR* d = opendir(dir.Path().c_str())) {
-    while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
-    closedir(d);
-  }
-  EXPECT_EQ(entries, 1);
-}
-
-TEST(PrivateFiles, ALinkAtThePathIsRefusedForReadingAndWriting) {
-  ScratchFolder dir;
-  std::string target = dir / "elsewhere";
-  WriteRaw(target, "precious");
-  for (const char* name : {"IMAGE.png.marrowick", "state"}) {
-    std::string link = dir / name;
-    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-    EXPECT_THROW(Host::ReadPrivateFile(link, 1000), Host::HostFailure) << name;
-    try {
-      Host::WriteFileAtomically(link, "overwritten");
-      ADD_FAILURE() << name;
-    } catch (const Host::HostFailure& e) {
-      EXPECT_NE(std::string(e.what()).find("symbolic link"), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(ReadAll(target), "precious");
+TEST(PrivateFiles, AreWrittenOwnerOnlyAndReplacedWhole)
+{
+    ScratchFolder dir;
+    std::string path = dir / "state";
+    Host::WriteFileAtomically(path, "first version, longer");
+    Host::WriteFileAtomically(path, "second");
+    EXPECT_EQ(ReadAll(path), "second");
     struct stat st;
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-  }
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Host::ReadPrivateFile(path, 100), std::optional<std::string>("second"));
+    EXPECT_EQ(Host::ReadPrivateFile(dir / "missing", 100), std::nullopt);
+    EXPECT_THROW(Host::ReadPrivateFile(path, 5), Host::HostFailure) << "longer than the cap";
+    EXPECT_THROW(Host::ReadPrivateFile(dir.Path(), 100), Host::HostFailure) << "a folder";
+    // No temporary file is left beside it.
+    int entries = 0;
+    if (DIR* d = opendir(dir.Path().c_str())) {
+        while (dirent* e = readdir(d))
+            entries += e->d_name[0] != '.';
+        closedir(d);
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(PrivateFiles, ALinkAtThePathIsRefusedForReadingAndWriting)
+{
+    ScratchFolder dir;
+    std::string target = dir / "elsewhere";
+    WriteRaw(target, "precious");
+    for (const char* name : {"IMAGE.png.marrowick", "state"}) {
+        std::string link = dir / name;
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+        EXPECT_THROW(Host::ReadPrivateFile(link, 1000), Host::HostFailure) << name;
+        try {
+            Host::WriteFileAtomically(link, "overwritten");
+            ADD_FAILURE() << name;
+        } catch (const Host::HostFailure& e) {
+            EXPECT_NE(std::string(e.what()).find("symbolic link"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ReadAll(target), "precious");
+        struct stat st;
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
 }
 
 struct ScopedVariable {
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old, had_ = true;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = getenv(name))
+            old_ = old, had_ = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
 };
 
-TEST(HostFiles, StateAndDataFoldersFollowTheXdgVariablesWhenAbsolute) {
-  ScopedVariable home("HOME", "/home/someone");
-  {
-    ScopedVariable state("XDG_STATE_HOME", "/var/state");
-    ScopedVariable data("XDG_DATA_HOME", "/var/data");
-    EXPECT_EQ(Host::StateFilePath(), "/var/state/marrowick-host/state");
-    EXPECT_EQ(Host::DataFolderPath(), "/var/data/marrowick-host");
-  }
-  ScopedVariable state("XDG_STATE_HOME", "relative/state");
-  ScopedVariable data("XDG_DATA_HOME", nullptr);
-  EXPECT_EQ(Host::StateFilePath(), "/home/someone/.local/state/marrowick-host/state");
-  EXPECT_EQ(Host::DataFolderPath(), "/home/someone/.local/share/marrowick-host");
-  EXPECT_EQ(Host::SidecarPath("/pics/room.png"), "/pics/room.png.marrowick");
+TEST(HostFiles, StateAndDataFoldersFollowTheXdgVariablesWhenAbsolute)
+{
+    ScopedVariable home("HOME", "/home/someone");
+    {
+        ScopedVariable state("XDG_STATE_HOME", "/var/state");
+        ScopedVariable data("XDG_DATA_HOME", "/var/data");
+        EXPECT_EQ(Host::StateFilePath(), "/var/state/marrowick-host/state");
+        EXPECT_EQ(Host::DataFolderPath(), "/var/data/marrowick-host");
+    }
+    ScopedVariable state("XDG_STATE_HOME", "relative/state");
+    ScopedVariable data("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(Host::StateFilePath(), "/home/someone/.local/state/marrowick-host/state");
+    EXPECT_EQ(Host::DataFolderPath(), "/home/someone/.local/share/marrowick-host");
+    EXPECT_EQ(Host::SidecarPath("/pics/room.png"), "/pics/room.png.marrowick");
 }
 
-}  // namespace
+} // namespace

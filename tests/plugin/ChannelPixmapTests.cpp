@@ -79,8 +79,8 @@ TEST_F(ChannelPixmap, ReadsTheChannelWhereItLiesAndFillsTheRest)
 
 unsigned PlaneSample(const Kalvex::CBasicPixmap& p, int plane, int x, int y)
 {
-    return p.Base()[std::size_t(plane) * p.GetHeight() * p.GetRowBytes() + std::size_t(y - p.Bounds().top) * p.GetRowBytes()
-                    + std::size_t(x - p.Bounds().left)];
+    return p.Base()[std::size_t(plane) * p.GetHeight() * p.GetRowBytes()
+                    + std::size_t(y - p.Bounds().top) * p.GetRowBytes() + std::size_t(x - p.Bounds().left)];
 }
 
 TEST_F(ChannelPixmap, ALayerInTheMiddleRepeatsItsEdgesWithTransparencyZeroOutside)
@@ -88,15 +88,14 @@ TEST_F(ChannelPixmap, ALayerInTheMiddleRepeatsItsEdgesWithTransparencyZeroOutsid
     TestFilter& f = Attached();
     // The document is 4 x 3; the pixmap reaches two pixels past it on the left.
     Kalvex::CMemoryPixmap p(CRectL(-2, -1, 5, 4), 8, 4, 1, 0);
-    f.GetLayerPixmap(p, CMarrowickFilter::kGroupMerged, CMarrowickFilter::kGroupNone, Kalvex::kEdgeFillRepeat,
-                     nullptr);
+    f.GetLayerPixmap(p, CMarrowickFilter::kGroupMerged, CMarrowickFilter::kGroupNone, Kalvex::kEdgeFillRepeat, nullptr);
     auto& red = *host->document->Layer()[0];
     auto& blue = *host->document->Layer()[2];
     EXPECT_EQ(PlaneSample(p, 0, 1, 1), red.HostValue(1 * 4 + 1));
     EXPECT_EQ(PlaneSample(p, 2, 3, 2), blue.HostValue(2 * 4 + 3));
     EXPECT_EQ(PlaneSample(p, 0, -2, 1), red.HostValue(1 * 4 + 0)); // the left edge repeated
-    EXPECT_EQ(PlaneSample(p, 0, 4, 3), red.HostValue(2 * 4 + 3));  // the corner repeated
-    EXPECT_EQ(PlaneSample(p, 3, 0, 0), 255u);                      // opaque over the layer
+    EXPECT_EQ(PlaneSample(p, 0, 4, 3), red.HostValue(2 * 4 + 3)); // the corner repeated
+    EXPECT_EQ(PlaneSample(p, 3, 0, 0), 255u); // opaque over the layer
     EXPECT_EQ(PlaneSample(p, 3, -1, 0), 0u);
     EXPECT_EQ(PlaneSample(p, 3, 4, 3), 0u);
 }

@@ -92,7 +92,7 @@ TEST_F(OutData, CopiesThePlanesInterleavedOverTheClippedRectangleAndLeavesNoRequ
     EXPECT_EQ(advances.seen[1].out.right, 0);
     // Row 1 of the out data is image row 2: pixel (3, 2), plane 1 is 100 + 20 + 3.
     EXPECT_EQ(advances.buffer[64 + 1 * 3 + 1], 123);
-    EXPECT_EQ(advances.buffer[0], 12);       // (2, 1) plane 0
+    EXPECT_EQ(advances.buffer[0], 12); // (2, 1) plane 0
     EXPECT_EQ(advances.buffer[2 * 3], 0xEE); // nothing past the image's edge
     EXPECT_EQ(Record().outRect.right, 0);
 }

@@ -17,8 +17,8 @@ inline SurfaceBox SpoofedBox(Point<double> c0, Point<double> c1, Point<double> c
 
 // Real vanishing points: rays 1 and 5 from c0 and c2 toward a, rays 7 and 3 from
 // c0 and c1 toward b. Corner 3 follows from the crossing of rays 3 and 5.
-inline SurfaceBox PerspectiveBox(Point<double> c0, Point<double> c1, Point<double> c2, Point<double> a,
-                                 Point<double> b, EVanishPoint vpA = kVP0, EVanishPoint vpB = kVP1)
+inline SurfaceBox PerspectiveBox(Point<double> c0, Point<double> c1, Point<double> c2, Point<double> a, Point<double> b,
+                                 EVanishPoint vpA = kVP0, EVanishPoint vpB = kVP1)
 {
     return SurfaceBox(VanishRay(c0, a, false, vpA, VanishRay::kRay1), VanishRay(c2, a, false, vpA, VanishRay::kRay5),
                       VanishRay(c0, b, false, vpB, VanishRay::kRay7), VanishRay(c1, b, false, vpB, VanishRay::kRay3));

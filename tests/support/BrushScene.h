@@ -61,8 +61,8 @@ struct BrushScene {
         Point<int> const size(2000, 600);
         std::unique_ptr<ImageReference<TiledImage>> image;
         if (sixteen) {
-            image = std::make_unique<ImageReference<TiledImage>>(nullptr,
-                                                                 std::make_unique<TiledImage<ImagePixel16>>(size, true));
+            image = std::make_unique<ImageReference<TiledImage>>(
+                nullptr, std::make_unique<TiledImage<ImagePixel16>>(size, true));
         } else {
             image = std::make_unique<ImageReference<TiledImage>>(std::make_unique<TiledImage<ImagePixel>>(size, true),
                                                                  nullptr);

@@ -58,8 +58,7 @@ struct ExpectedImage {
                 continue;
             }
             add(i);
-            add((std::uint64_t(image[i].b) << 24) | (std::uint64_t(image[i].g) << 16) | (image[i].r << 8) |
-                image[i].a);
+            add((std::uint64_t(image[i].b) << 24) | (std::uint64_t(image[i].g) << 16) | (image[i].r << 8) | image[i].a);
         }
         return h;
     }
@@ -114,8 +113,8 @@ inline Tavolin::Point<double> Turned(Tavolin::Point<double> const& p, double deg
 // under: the image the duplicate is laid on; source: the image it is read
 // from; both size x size, row by row.
 inline ExpectedImage ExpectDuplicate(std::vector<Tavolin::ImagePixel> const& under,
-                                     std::vector<Tavolin::ImagePixel> const& source, int size,
-                                     Placement const& placed, Sampling sampling)
+                                     std::vector<Tavolin::ImagePixel> const& source, int size, Placement const& placed,
+                                     Sampling sampling)
 {
     using namespace Tavolin;
     using detail::kEdge;
@@ -172,15 +171,15 @@ inline ExpectedImage ExpectDuplicate(std::vector<Tavolin::ImagePixel> const& und
         for (int x = std::max(rx, 0); x < std::min(rx + rw, size); ++x) {
             std::size_t const index = static_cast<std::size_t>(y) * size + x;
             Point<double> const p0 = detail::Map(toPlane, Point<double>(x, y));
-            Point<double> const back = detail::Turned(Point<double>(fx * (p0.x - L.x), fy * (p0.y - L.y)),
-                                                      -placed.rotation);
+            Point<double> const back =
+                detail::Turned(Point<double>(fx * (p0.x - L.x), fy * (p0.y - L.y)), -placed.rotation);
             double const u = (back.x + half.x) / aw * mw;
             double const v = (back.y + half.y) / ah * mh;
             double const lo = sampling == Sampling::kNearest ? -0.5 : -1.0 / 256;
             double const hiU = sampling == Sampling::kNearest ? mw - 0.5 : mw;
             double const hiV = sampling == Sampling::kNearest ? mh - 0.5 : mh;
-            if (std::fabs(u - lo) < kEdge || std::fabs(u - hiU) < kEdge || std::fabs(v - lo) < kEdge ||
-                std::fabs(v - hiV) < kEdge) {
+            if (std::fabs(u - lo) < kEdge || std::fabs(u - hiU) < kEdge || std::fabs(v - lo) < kEdge
+                || std::fabs(v - hiV) < kEdge) {
                 e.fragile[index] = true;
                 continue;
             }

@@ -33,10 +33,9 @@ struct DuplicateScene : ShellDocument {
     // The pattern's channels at (x, y), on the 8-bit scale.
     static Tavolin::ImagePixel Pattern(int x, int y)
     {
-        return Tavolin::ImagePixel{static_cast<std::uint8_t>((x * 7 + y * 3) & 255),
-                                   static_cast<std::uint8_t>((x * y + 11) & 255),
-                                   static_cast<std::uint8_t>(((x ^ y) * 4) & 255),
-                                   static_cast<std::uint8_t>(((x + 2 * y) * 5) & 255)};
+        return Tavolin::ImagePixel{
+            static_cast<std::uint8_t>((x * 7 + y * 3) & 255), static_cast<std::uint8_t>((x * y + 11) & 255),
+            static_cast<std::uint8_t>(((x ^ y) * 4) & 255), static_cast<std::uint8_t>(((x + 2 * y) * 5) & 255)};
     }
 
     explicit DuplicateScene(bool sixteenBit = false)
@@ -67,18 +66,16 @@ struct DuplicateScene : ShellDocument {
 
         SurfacesModeManager& planes = Planes();
         flat = std::make_shared<SurfaceRelations>(&planes, &document, 30, 30, true, nullptr);
-        auto f = std::make_unique<Surface>(test::SpoofedBox({0, 0}, {64, 0}, {0, 64}, {64, 64}), flat, nullptr,
-                                           false);
+        auto f = std::make_unique<Surface>(test::SpoofedBox({0, 0}, {64, 0}, {0, 64}, {64, 64}), flat, nullptr, false);
         front = f.get();
         planes.AddSurface(f);
 
         fold = std::make_shared<SurfaceRelations>(&planes, &document, 30, 30, true, nullptr);
-        auto r = std::make_unique<Surface>(MakeBox({32, 26}, {-32, 0}, {96, 0}, 0.37, kVP0, kVP1), fold, nullptr,
-                                           false);
+        auto r =
+            std::make_unique<Surface>(MakeBox({32, 26}, {-32, 0}, {96, 0}, 0.37, kVP0, kVP1), fold, nullptr, false);
         floor = r.get();
         planes.AddSurface(r);
-        auto w = std::make_unique<Surface>(MakeBox({32, 26}, {32, 128}, {96, 0}, 0.37, kVP2, kVP1), fold, floor,
-                                           false);
+        auto w = std::make_unique<Surface>(MakeBox({32, 26}, {32, 128}, {96, 0}, 0.37, kVP2, kVP1), fold, floor, false);
         wall = w.get();
         planes.AddSurface(w);
     }

@@ -16,8 +16,8 @@ void FakeFrameworkView::ViewPortDataPos(Point<double> const& position, bool show
     if (LayeredView* view = GetLayeredView())
         view->DataToLocal(local);
     Point<int> const maxScroll(std::max(0, mBounds.x - mPaneSize.x), std::max(0, mBounds.y - mPaneSize.y));
-    mScroll = Point<int>(std::clamp(RoundToInt(local.x), 0, maxScroll.x),
-                         std::clamp(RoundToInt(local.y), 0, maxScroll.y));
+    mScroll =
+        Point<int>(std::clamp(RoundToInt(local.x), 0, maxScroll.x), std::clamp(RoundToInt(local.y), 0, maxScroll.y));
     scrollShows.push_back(show);
 }
 
@@ -50,7 +50,10 @@ void FakeFrameworkView::InvalidateDataRect(Rect<double> const& area)
                                   static_cast<int>(std::ceil(local.y + local.height)) - top);
 }
 
-void FakeFrameworkView::ValidateDataRect(Rect<double> const& area) { validated.push_back(area); }
+void FakeFrameworkView::ValidateDataRect(Rect<double> const& area)
+{
+    validated.push_back(area);
+}
 
 void FakeFrameworkView::SetUpDrawingEnvironment()
 {
@@ -108,9 +111,15 @@ void FakeFrameworkView::SetMouseData(Point<double> data)
     mMouseLocal = data;
 }
 
-void FakeFrameworkView::LocalToScreen(Point<int>& point) const { point += mScreenOrigin; }
+void FakeFrameworkView::LocalToScreen(Point<int>& point) const
+{
+    point += mScreenOrigin;
+}
 
-void FakeFrameworkView::ScreenToLocal(Point<int>& point) const { point -= mScreenOrigin; }
+void FakeFrameworkView::ScreenToLocal(Point<int>& point) const
+{
+    point -= mScreenOrigin;
+}
 
 RGBColor FakeFrameworkView::GetScreenColor(Point<int> const& screenPoint)
 {
@@ -118,9 +127,15 @@ RGBColor FakeFrameworkView::GetScreenColor(Point<int> const& screenPoint)
     return mScreenColor;
 }
 
-void FakeFrameworkView::PostAutoScroll(Point<double> const& dataPoint) { autoScrolls.push_back(dataPoint); }
+void FakeFrameworkView::PostAutoScroll(Point<double> const& dataPoint)
+{
+    autoScrolls.push_back(dataPoint);
+}
 
-void FakeFrameworkView::RedrawDataRect(Rect<double> const& area, bool) { redrawn.push_back(area); }
+void FakeFrameworkView::RedrawDataRect(Rect<double> const& area, bool)
+{
+    redrawn.push_back(area);
+}
 
 void FakeFrameworkView::SetPaneSize(Point<int> size, bool updateTranslation)
 {

@@ -25,16 +25,16 @@ struct FoldScene {
         using namespace Tavolin;
         SurfacesModeManager& planes = Planes();
         group = std::make_shared<SurfaceRelations>(&planes, &document, 30, 30, true, nullptr);
-        auto g = std::make_unique<Surface>(MakeBox({0, 600}, {-1000, 0}, {1000, 0}, 0.2, kVP0, kVP1), group,
-                                           nullptr, false);
+        auto g =
+            std::make_unique<Surface>(MakeBox({0, 600}, {-1000, 0}, {1000, 0}, 0.2, kVP0, kVP1), group, nullptr, false);
         ground = g.get();
         planes.AddSurface(g);
-        auto w = std::make_unique<Surface>(MakeBox({0, 600}, {1000, 0}, {0, kThird}, 0.2, kVP1, kVP2), group, ground,
-                                           false);
+        auto w =
+            std::make_unique<Surface>(MakeBox({0, 600}, {1000, 0}, {0, kThird}, 0.2, kVP1, kVP2), group, ground, false);
         wall = w.get();
         planes.AddSurface(w);
-        auto s = std::make_unique<Surface>(MakeBox({0, 600}, {0, kThird}, {-1000, 0}, 0.2, kVP2, kVP0), group, wall,
-                                           false);
+        auto s =
+            std::make_unique<Surface>(MakeBox({0, 600}, {0, kThird}, {-1000, 0}, 0.2, kVP2, kVP0), group, wall, false);
         side = s.get();
         planes.AddSurface(s);
     }

@@ -38,8 +38,8 @@ struct MarqueeCanvas {
         scene.Planes().RemoveSurface(scene.front, true);
         scene.front = nullptr;
         cardGroup = std::make_shared<SurfaceRelations>(&scene.Planes(), &scene.document, 0.25, 0.25, true, nullptr);
-        auto c = std::make_unique<Surface>(test::SpoofedBox({2, 34}, {30, 34}, {2, 62}, {30, 62}), cardGroup,
-                                           nullptr, false);
+        auto c = std::make_unique<Surface>(test::SpoofedBox({2, 34}, {30, 34}, {2, 62}, {30, 62}), cardGroup, nullptr,
+                                           false);
         card = c.get();
         scene.Planes().AddSurface(c);
         scene.Planes().DeselectAll();

@@ -45,8 +45,7 @@ struct MeasurementScene {
 
     // A new measurement on the plane (selected, as every new one is), handed to
     // the manager.
-    Tavolin::Measurement* Add(Tavolin::Point<double> start, Tavolin::Point<double> end,
-                              Tavolin::Surface* on = nullptr)
+    Tavolin::Measurement* Add(Tavolin::Point<double> start, Tavolin::Point<double> end, Tavolin::Surface* on = nullptr)
     {
         auto* m = new Tavolin::Measurement(on != nullptr ? on : plane, start, end);
         std::list<Tavolin::Measurement*> list{m};

@@ -17,7 +17,8 @@ class MemoryInStream : public IByteStream {
 public:
     // knowsLength false: Length() answers 0, as a stream of unknown length does.
     explicit MemoryInStream(std::vector<unsigned char> data, bool knowsLength = true)
-        : mData(std::move(data)), mKnowsLength(knowsLength) {}
+        : mData(std::move(data)), mKnowsLength(knowsLength)
+    {}
 
     unsigned char Get() override
     {

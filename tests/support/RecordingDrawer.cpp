@@ -18,7 +18,10 @@ RecordingDrawer::RecordingDrawer(DrawLog& log, float backingScale, Rect<int> con
     ++mLog.drawersAlive;
 }
 
-RecordingDrawer::~RecordingDrawer() { --mLog.drawersAlive; }
+RecordingDrawer::~RecordingDrawer()
+{
+    --mLog.drawersAlive;
+}
 
 DrawCall RecordingDrawer::Call(DrawCall::Op op) const
 {

@@ -68,10 +68,8 @@ public:
     void StrokeLine(Point<int> const& from, Point<int> const& to) override;
     void StrokeBox(Box<int> const& box) override;
     void StrokePolygon(std::list<Point<int>> const& points) override;
-    void FillStrokeRect(Rect<int> const& rect, RGBColor const& frame,
-                        RGBColor const& fill) override;
-    void FillStrokeOval(Rect<int> const& rect, RGBColor const& frame,
-                        RGBColor const& fill) override;
+    void FillStrokeRect(Rect<int> const& rect, RGBColor const& frame, RGBColor const& fill) override;
+    void FillStrokeOval(Rect<int> const& rect, RGBColor const& frame, RGBColor const& fill) override;
     // Six units per character, twelve high.
     Point<int> MeasureString(std::wstring const& text) const override;
     void DrawString(Point<int> const& centre, std::wstring const& text) override;
@@ -79,8 +77,7 @@ public:
     void SetOrigin(Point<int> const& origin) override { mOrigin = origin; }
     void GetClipBounds(Rect<int>& clip) const override { clip = mClip; }
     void SetClipBounds(Rect<int> const& clip) override { mClip = clip; }
-    void CopyImage(Image<ImagePixel> const& image, Rect<int> const& source,
-                   Rect<int> const& destination) override;
+    void CopyImage(Image<ImagePixel> const& image, Rect<int> const& source, Rect<int> const& destination) override;
 
 private:
     DrawCall Call(DrawCall::Op op) const;

@@ -22,8 +22,8 @@ public:
 protected:
     void DoSetHelpText(EHelperText value, std::list<std::wstring> const* parameters) override
     {
-        shown.push_back(Shown{value, parameters != nullptr,
-                              parameters != nullptr ? *parameters : std::list<std::wstring>()});
+        shown.push_back(
+            Shown{value, parameters != nullptr, parameters != nullptr ? *parameters : std::list<std::wstring>()});
     }
 };
 

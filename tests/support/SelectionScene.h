@@ -39,22 +39,22 @@ struct SelectionScene : ShellDocument {
 
         SurfacesModeManager& planes = Planes();
         fold = std::make_shared<SurfaceRelations>(&planes, &document, 30, 30, true, nullptr);
-        auto f = std::make_unique<Surface>(MakeBox({1000, 600}, {0, 0}, {2000, 0}, 0.2, kVP0, kVP1), fold, nullptr,
-                                           false);
+        auto f =
+            std::make_unique<Surface>(MakeBox({1000, 600}, {0, 0}, {2000, 0}, 0.2, kVP0, kVP1), fold, nullptr, false);
         floor = f.get();
         planes.AddSurface(f);
         auto w = std::make_unique<Surface>(MakeBox({1000, 600}, {2000, 0}, {1000, kThird}, 0.2, kVP1, kVP2), fold,
                                            floor, false);
         wall = w.get();
         planes.AddSurface(w);
-        auto s = std::make_unique<Surface>(MakeBox({1000, 600}, {1000, kThird}, {0, 0}, 0.2, kVP2, kVP0), fold,
-                                           wall, false);
+        auto s =
+            std::make_unique<Surface>(MakeBox({1000, 600}, {1000, kThird}, {0, 0}, 0.2, kVP2, kVP0), fold, wall, false);
         side = s.get();
         planes.AddSurface(s);
 
         flat = std::make_shared<SurfaceRelations>(&planes, &document, 30, 30, true, nullptr);
-        auto c = std::make_unique<Surface>(
-            test::SpoofedBox({1400, 100}, {1600, 100}, {1400, 200}, {1600, 200}), flat, nullptr, false);
+        auto c = std::make_unique<Surface>(test::SpoofedBox({1400, 100}, {1600, 100}, {1400, 200}, {1600, 200}), flat,
+                                           nullptr, false);
         card = c.get();
         planes.AddSurface(c);
     }

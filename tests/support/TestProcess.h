@@ -12,34 +12,37 @@ namespace TestSupport {
 
 class TestProcess : public Kalvex::CProcess {
 public:
-  explicit TestProcess(bool canBullseye = true) : CProcess(false)
-  {
-    if (!canBullseye) InitCanFlags(true, false);
-  }
+    explicit TestProcess(bool canBullseye = true) : CProcess(false)
+    {
+        if (!canBullseye)
+            InitCanFlags(true, false);
+    }
 
-  bool IsSelfLocalized() override { return selfLocalized; }
-  bool TranslateTokstring(Kalvex::CString& text) override
-  {
-    ++translations;
-    if (!translation) return false;
-    text = Kalvex::CString(translation);
-    return true;
-  }
-  std::string PluginResourcesPath() override { return resourcesPath; }
+    bool IsSelfLocalized() override { return selfLocalized; }
+    bool TranslateTokstring(Kalvex::CString& text) override
+    {
+        ++translations;
+        if (!translation)
+            return false;
+        text = Kalvex::CString(translation);
+        return true;
+    }
+    std::string PluginResourcesPath() override { return resourcesPath; }
 
-  // Runs the next event; false when none was queued.
-  bool DispatchOne()
-  {
-    if (!NextProcessEvent()) return false;
-    DispatchProcessEvent();
-    return true;
-  }
-  std::size_t QueuedEvents() const { return CountProcessEvents(); }
+    // Runs the next event; false when none was queued.
+    bool DispatchOne()
+    {
+        if (!NextProcessEvent())
+            return false;
+        DispatchProcessEvent();
+        return true;
+    }
+    std::size_t QueuedEvents() const { return CountProcessEvents(); }
 
-  bool selfLocalized = false;
-  const char* translation = nullptr;  // null: the host has no translation
-  int translations = 0;
-  std::string resourcesPath;
+    bool selfLocalized = false;
+    const char* translation = nullptr; // null: the host has no translation
+    int translations = 0;
+    std::string resourcesPath;
 };
 
-}  // namespace TestSupport
+} // namespace TestSupport

@@ -8,10 +8,12 @@ namespace Tavolin::test {
 
 TrackerDriver::TrackerDriver(LayeredView& view, FakeFrameworkView& frameworkView)
     : mView(view), mFrameworkView(frameworkView)
-{
-}
+{}
 
-Tracker* TrackerDriver::Current() const { return mFrameworkView.GetCurrentTracker(); }
+Tracker* TrackerDriver::Current() const
+{
+    return mFrameworkView.GetCurrentTracker();
+}
 
 void TrackerDriver::Remember(Point<double> point, EKeyModifiers modifiers)
 {

@@ -31,8 +31,7 @@ public:
     // was no tracker.
     bool Release(Point<double> point);
     // Press, one movement per point, release.
-    bool Drag(Point<double> from, std::initializer_list<Point<double>> path,
-              EKeyModifiers modifiers = kNoModifiers);
+    bool Drag(Point<double> from, std::initializer_list<Point<double>> path, EKeyModifiers modifiers = kNoModifiers);
 
     bool ButtonDown() const { return mButtonDown; }
     Tracker* Current() const;

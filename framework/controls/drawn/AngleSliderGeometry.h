@@ -10,11 +10,11 @@
 namespace Kalvex {
 
 enum : unsigned int {
-  kAngleSlider_Default = 0,
-  kAngleSlider_CCW = 0,
-  kAngleSlider_CW = 1,
-  kAngleSlider_BiDirectional = 2,
-  kAngleSlider_PinValue = 4,
+    kAngleSlider_Default = 0,
+    kAngleSlider_CCW = 0,
+    kAngleSlider_CW = 1,
+    kAngleSlider_BiDirectional = 2,
+    kAngleSlider_PinValue = 4,
 };
 
 namespace AngleSliderGeometry {
@@ -43,6 +43,6 @@ CPointL IndicatorPoint(const CRectL& bounds, double offset, double position, boo
 // The arc position of the mouse's direction from the centre.
 double MouseToPosition(const CRectL& bounds, double offset, double range, bool clockwise, CPointL mouse);
 
-}  // namespace AngleSliderGeometry
+} // namespace AngleSliderGeometry
 
-}  // namespace Kalvex
+} // namespace Kalvex

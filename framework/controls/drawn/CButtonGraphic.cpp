@@ -19,271 +19,351 @@ namespace Kalvex {
 
 EButtonState MakeButtonState(bool enabled, bool active, bool pressed, bool rollover)
 {
-  if (!enabled) return active ? kButtonState_Disabled : kButtonState_Disactive;
-  if (!active) return kButtonState_Inactive;
-  if (pressed) return kButtonState_Pressed;
-  if (rollover) return kButtonState_Rollover;
-  return kButtonState_Normal;
+    if (!enabled)
+        return active ? kButtonState_Disabled : kButtonState_Disactive;
+    if (!active)
+        return kButtonState_Inactive;
+    if (pressed)
+        return kButtonState_Pressed;
+    if (rollover)
+        return kButtonState_Rollover;
+    return kButtonState_Normal;
 }
 
 CButtonGraphic::CButtonGraphic(EButtonState state, EButtonValue value) : fState(state), fValue(value) {}
 
 CButtonGraphic::CButtonGraphic(const CRectL& bounds, EButtonState state, EButtonValue value)
     : fBounds(bounds), fState(state), fValue(value)
-{
-}
+{}
 
 CButtonGraphic::CButtonGraphic(const CRectL& bounds, EButtonValue value, bool enabled, bool active, bool pressed,
                                bool rollover)
     : fBounds(bounds), fState(MakeButtonState(enabled, active, pressed, rollover)), fValue(value)
-{
-}
+{}
 
 CButtonGraphic& CButtonGraphic::operator=(const CButtonGraphic& other)
 {
-  fBounds = other.fBounds;
-  fState = other.fState;
-  fValue = other.fValue;
-  fDefaulted = other.fDefaulted;
-  return *this;
+    fBounds = other.fBounds;
+    fState = other.fState;
+    fValue = other.fValue;
+    fDefaulted = other.fDefaulted;
+    return *this;
 }
 
-CButtonGraphic* CButtonGraphic::Make() { return new CButtonGraphic(); }
+CButtonGraphic* CButtonGraphic::Make()
+{
+    return new CButtonGraphic();
+}
 
 void CButtonGraphic::Draw(CSystemPort& port) const
 {
-  if (fDefaulted && fState == kButtonState_Normal) {
-    DrawDefaulted(port);
-    return;
-  }
-  const int column = fValue == kOn ? 1 : fValue == kNeutral ? 2 : 0;
-  using Face = void (CButtonGraphic::*)(CSystemPort&) const;
-  static const Face faces[6][3] = {
-      {&CButtonGraphic::DrawNormalOff, &CButtonGraphic::DrawNormalOn, &CButtonGraphic::DrawNormalNeutral},
-      {&CButtonGraphic::DrawPressOff, &CButtonGraphic::DrawPressOn, &CButtonGraphic::DrawPressNeutral},
-      {&CButtonGraphic::DrawRolloverOff, &CButtonGraphic::DrawRolloverOn, &CButtonGraphic::DrawRolloverNeutral},
-      {&CButtonGraphic::DrawInactiveOff, &CButtonGraphic::DrawInactiveOn, &CButtonGraphic::DrawInactiveNeutral},
-      {&CButtonGraphic::DrawDisabledOff, &CButtonGraphic::DrawDisabledOn, &CButtonGraphic::DrawDisabledNeutral},
-      {&CButtonGraphic::DrawDisactiveOff, &CButtonGraphic::DrawDisactiveOn, &CButtonGraphic::DrawDisactiveNeutral},
-  };
-  const int row = fState >= 0 && fState <= 5 ? int(fState) : 0;
-  (this->*faces[row][column])(port);
+    if (fDefaulted && fState == kButtonState_Normal) {
+        DrawDefaulted(port);
+        return;
+    }
+    const int column = fValue == kOn ? 1 : fValue == kNeutral ? 2 : 0;
+    using Face = void (CButtonGraphic::*)(CSystemPort&) const;
+    static const Face faces[6][3] = {
+        {&CButtonGraphic::DrawNormalOff, &CButtonGraphic::DrawNormalOn, &CButtonGraphic::DrawNormalNeutral},
+        {&CButtonGraphic::DrawPressOff, &CButtonGraphic::DrawPressOn, &CButtonGraphic::DrawPressNeutral},
+        {&CButtonGraphic::DrawRolloverOff, &CButtonGraphic::DrawRolloverOn, &CButtonGraphic::DrawRolloverNeutral},
+        {&CButtonGraphic::DrawInactiveOff, &CButtonGraphic::DrawInactiveOn, &CButtonGraphic::DrawInactiveNeutral},
+        {&CButtonGraphic::DrawDisabledOff, &CButtonGraphic::DrawDisabledOn, &CButtonGraphic::DrawDisabledNeutral},
+        {&CButtonGraphic::DrawDisactiveOff, &CButtonGraphic::DrawDisactiveOn, &CButtonGraphic::DrawDisactiveNeutral},
+    };
+    const int row = fState >= 0 && fState <= 5 ? int(fState) : 0;
+    (this->*faces[row][column])(port);
 }
 
 void CButtonGraphic::GetInterior(CRectL& r) const
 {
-  r = fBounds;
-  r.left += 2;
-  r.right -= 2;
-  if (fState == kButtonState_Pressed) {
-    r.top += 3;
-    r.bottom -= 2;
-  } else {
-    r.top += 2;
-    r.bottom -= 3;
-  }
+    r = fBounds;
+    r.left += 2;
+    r.right -= 2;
+    if (fState == kButtonState_Pressed) {
+        r.top += 3;
+        r.bottom -= 2;
+    } else {
+        r.top += 2;
+        r.bottom -= 3;
+    }
 }
 
-void CButtonGraphic::GetOutset(CRectL& r) const { r = CRectL(2, 2, 2, 3); }
-void CButtonGraphic::GetCushion(CRectL& r) const { r = CRectL(0, 0, 0, 0); }
+void CButtonGraphic::GetOutset(CRectL& r) const
+{
+    r = CRectL(2, 2, 2, 3);
+}
+void CButtonGraphic::GetCushion(CRectL& r) const
+{
+    r = CRectL(0, 0, 0, 0);
+}
 
 int CButtonGraphic::DefaultWidth() const
 {
-  CRectL o;
-  GetOutset(o);
-  return DefaultInteriorWidth() + o.left + o.right;
+    CRectL o;
+    GetOutset(o);
+    return DefaultInteriorWidth() + o.left + o.right;
 }
 
 int CButtonGraphic::DefaultHeight() const
 {
-  CRectL o;
-  GetOutset(o);
-  return DefaultInteriorHeight() + o.top + o.bottom;
+    CRectL o;
+    GetOutset(o);
+    return DefaultInteriorHeight() + o.top + o.bottom;
 }
 
-int CButtonGraphic::DefaultInteriorWidth() const { return 22; }
-int CButtonGraphic::DefaultInteriorHeight() const { return 18; }
+int CButtonGraphic::DefaultInteriorWidth() const
+{
+    return 22;
+}
+int CButtonGraphic::DefaultInteriorHeight() const
+{
+    return 18;
+}
 
 bool CButtonGraphic::TransparentButton() const
 {
-  return fState == kButtonState_Inactive || fState == kButtonState_Disabled || fState == kButtonState_Disactive;
+    return fState == kButtonState_Inactive || fState == kButtonState_Disabled || fState == kButtonState_Disactive;
 }
 
 void CButtonGraphic::SetState(bool enabled, bool active, bool pressed, bool rollover, bool defaulted)
 {
-  fState = MakeButtonState(enabled, active, pressed, rollover);
-  fDefaulted = defaulted && fState <= kButtonState_Rollover;
+    fState = MakeButtonState(enabled, active, pressed, rollover);
+    fDefaulted = defaulted && fState <= kButtonState_Rollover;
 }
 
 CRectL CButtonGraphic::Interior() const
 {
-  CRectL r(0, 0, 0, 0);
-  GetInterior(r);
-  return r;
+    CRectL r(0, 0, 0, 0);
+    GetInterior(r);
+    return r;
 }
 
 CRectL CButtonGraphic::Outset() const
 {
-  CRectL r(0, 0, 0, 0);
-  GetOutset(r);
-  return r;
+    CRectL r(0, 0, 0, 0);
+    GetOutset(r);
+    return r;
 }
 
 CRectL CButtonGraphic::Cushion() const
 {
-  CRectL r(0, 0, 0, 0);
-  GetCushion(r);
-  return r;
+    CRectL r(0, 0, 0, 0);
+    GetCushion(r);
+    return r;
 }
 
 void CButtonGraphic::FlatFill(CSystemPort& port) const
 {
-  if (fOwner)
-    port.FillRect(fBounds, fOwner->GetEraser(nullptr));
-  else
-    port.FillRect(fBounds, CDrawTools::Get()->Brush_3DFace());
+    if (fOwner)
+        port.FillRect(fBounds, fOwner->GetEraser(nullptr));
+    else
+        port.FillRect(fBounds, CDrawTools::Get()->Brush_3DFace());
 }
 
 void CButtonGraphic::RoundedFace(CSystemPort& port, bool ok, bool pressed, bool enabled, bool focused,
                                  bool rollover) const
 {
-  CRectL clip = fBounds;
-  if (fOwner) {
-    CRegion visible;
-    fOwner->GetVisibleView(visible);
-    clip = visible.GetBounds();
-  }
-  CWidgetSkin skin(fOwner, clip, &port);
-  skin.DrawRoundedRectButton(fBounds, enabled, pressed, focused, ok, rollover);
+    CRectL clip = fBounds;
+    if (fOwner) {
+        CRegion visible;
+        fOwner->GetVisibleView(visible);
+        clip = visible.GetBounds();
+    }
+    CWidgetSkin skin(fOwner, clip, &port);
+    skin.DrawRoundedRectButton(fBounds, enabled, pressed, focused, ok, rollover);
 }
 
-void CButtonGraphic::DrawDefaulted(CSystemPort& port) const { RoundedFace(port, true, false, true, false, false); }
-void CButtonGraphic::DrawNormalOff(CSystemPort& port) const { FlatFill(port); }
-void CButtonGraphic::DrawNormalOn(CSystemPort& port) const { RoundedFace(port, false, true, true, false, false); }
-void CButtonGraphic::DrawNormalNeutral(CSystemPort& port) const { DrawNormalOn(port); }
-void CButtonGraphic::DrawPressOff(CSystemPort& port) const { RoundedFace(port, false, true, true, false, false); }
-void CButtonGraphic::DrawPressOn(CSystemPort& port) const { DrawPressOff(port); }
-void CButtonGraphic::DrawPressNeutral(CSystemPort& port) const { DrawPressOn(port); }
-void CButtonGraphic::DrawRolloverOff(CSystemPort& port) const { DrawNormalOff(port); }
-void CButtonGraphic::DrawRolloverOn(CSystemPort& port) const { DrawNormalOn(port); }
-void CButtonGraphic::DrawRolloverNeutral(CSystemPort& port) const { DrawRolloverOn(port); }
-void CButtonGraphic::DrawInactiveOff(CSystemPort& port) const { FlatFill(port); }
-void CButtonGraphic::DrawInactiveOn(CSystemPort& port) const { RoundedFace(port, false, true, false, false, false); }
-void CButtonGraphic::DrawInactiveNeutral(CSystemPort& port) const { DrawInactiveOn(port); }
-void CButtonGraphic::DrawDisabledOff(CSystemPort& port) const { DrawInactiveOff(port); }
-void CButtonGraphic::DrawDisabledOn(CSystemPort& port) const { DrawInactiveOn(port); }
-void CButtonGraphic::DrawDisabledNeutral(CSystemPort& port) const { DrawInactiveNeutral(port); }
-void CButtonGraphic::DrawDisactiveOff(CSystemPort& port) const { DrawDisabledOff(port); }
-void CButtonGraphic::DrawDisactiveOn(CSystemPort& port) const { DrawDisabledOn(port); }
-void CButtonGraphic::DrawDisactiveNeutral(CSystemPort& port) const { DrawDisabledNeutral(port); }
+void CButtonGraphic::DrawDefaulted(CSystemPort& port) const
+{
+    RoundedFace(port, true, false, true, false, false);
+}
+void CButtonGraphic::DrawNormalOff(CSystemPort& port) const
+{
+    FlatFill(port);
+}
+void CButtonGraphic::DrawNormalOn(CSystemPort& port) const
+{
+    RoundedFace(port, false, true, true, false, false);
+}
+void CButtonGraphic::DrawNormalNeutral(CSystemPort& port) const
+{
+    DrawNormalOn(port);
+}
+void CButtonGraphic::DrawPressOff(CSystemPort& port) const
+{
+    RoundedFace(port, false, true, true, false, false);
+}
+void CButtonGraphic::DrawPressOn(CSystemPort& port) const
+{
+    DrawPressOff(port);
+}
+void CButtonGraphic::DrawPressNeutral(CSystemPort& port) const
+{
+    DrawPressOn(port);
+}
+void CButtonGraphic::DrawRolloverOff(CSystemPort& port) const
+{
+    DrawNormalOff(port);
+}
+void CButtonGraphic::DrawRolloverOn(CSystemPort& port) const
+{
+    DrawNormalOn(port);
+}
+void CButtonGraphic::DrawRolloverNeutral(CSystemPort& port) const
+{
+    DrawRolloverOn(port);
+}
+void CButtonGraphic::DrawInactiveOff(CSystemPort& port) const
+{
+    FlatFill(port);
+}
+void CButtonGraphic::DrawInactiveOn(CSystemPort& port) const
+{
+    RoundedFace(port, false, true, false, false, false);
+}
+void CButtonGraphic::DrawInactiveNeutral(CSystemPort& port) const
+{
+    DrawInactiveOn(port);
+}
+void CButtonGraphic::DrawDisabledOff(CSystemPort& port) const
+{
+    DrawInactiveOff(port);
+}
+void CButtonGraphic::DrawDisabledOn(CSystemPort& port) const
+{
+    DrawInactiveOn(port);
+}
+void CButtonGraphic::DrawDisabledNeutral(CSystemPort& port) const
+{
+    DrawInactiveNeutral(port);
+}
+void CButtonGraphic::DrawDisactiveOff(CSystemPort& port) const
+{
+    DrawDisabledOff(port);
+}
+void CButtonGraphic::DrawDisactiveOn(CSystemPort& port) const
+{
+    DrawDisabledOn(port);
+}
+void CButtonGraphic::DrawDisactiveNeutral(CSystemPort& port) const
+{
+    DrawDisabledNeutral(port);
+}
 
 // The style registry.
 
 namespace {
 
 struct BuiltIn {
-  const char* name;
-  CButtonGraphic::Factory factory;
+    const char* name;
+    CButtonGraphic::Factory factory;
 };
 
 const BuiltIn kBuiltInStyles[] = {
-    {"CButtonGraphic", &CButtonGraphic::Make},
-    {"CBevelButtonGraphic", &CBevelButtonGraphic::Make},
-    {"CToolButtonGraphic", &CToolButtonGraphic::Make},
-    {"CDisclosureButtonGraphic", &CDisclosureButtonGraphic::Make},
+    {"CButtonGraphic", &CButtonGraphic::Make},           {"CBevelButtonGraphic", &CBevelButtonGraphic::Make},
+    {"CToolButtonGraphic", &CToolButtonGraphic::Make},   {"CDisclosureButtonGraphic", &CDisclosureButtonGraphic::Make},
     {"CEmptyButtonGraphic", &CEmptyButtonGraphic::Make},
 };
 
-}  // namespace
+} // namespace
 
 // A map made after the framework's shut-down disposed the last one starts with the
 // built-in looks again: they register only once, at program start, and a later
 // session's layouts still name them.
 struct CButtonStyleMap {
-  CButtonStyleMap()
-  {
-    for (const BuiltIn& b : kBuiltInStyles) styles.emplace(b.name, b.factory);
-  }
-  std::map<std::string, CButtonGraphic::Factory> styles;
+    CButtonStyleMap()
+    {
+        for (const BuiltIn& b : kBuiltInStyles)
+            styles.emplace(b.name, b.factory);
+    }
+    std::map<std::string, CButtonGraphic::Factory> styles;
 };
 
 namespace {
 
 CServiceT<CButtonStyleMap>& Registry()
 {
-  static CServiceT<CButtonStyleMap> holder;
-  return holder;
+    static CServiceT<CButtonStyleMap> holder;
+    return holder;
 }
 
 // Registration at program start, removal at exit.
 struct StyleRegistration {
-  StyleRegistration()
-  {
-    for (const BuiltIn& b : kBuiltInStyles) CButtonGraphic::RegisterStyle(b.name, b.factory);
-  }
-  ~StyleRegistration()
-  {
-    for (const BuiltIn& b : kBuiltInStyles) CButtonGraphic::UnregisterStyle(b.name);
-  }
+    StyleRegistration()
+    {
+        for (const BuiltIn& b : kBuiltInStyles)
+            CButtonGraphic::RegisterStyle(b.name, b.factory);
+    }
+    ~StyleRegistration()
+    {
+        for (const BuiltIn& b : kBuiltInStyles)
+            CButtonGraphic::UnregisterStyle(b.name);
+    }
 } gStyleRegistration;
 
-}  // namespace
+} // namespace
 
 void CButtonGraphic::RegisterStyle(const char* name, Factory factory)
 {
-  if (!name) return;
-  Registry().Get(true)->styles.emplace(std::string(name), factory);
+    if (!name)
+        return;
+    Registry().Get(true)->styles.emplace(std::string(name), factory);
 }
 
 void CButtonGraphic::UnregisterStyle(const char* name)
 {
-  if (!name) return;
-  if (CButtonStyleMap* map = Registry().Get(false)) map->styles.erase(std::string(name));
+    if (!name)
+        return;
+    if (CButtonStyleMap* map = Registry().Get(false))
+        map->styles.erase(std::string(name));
 }
 
 CButtonGraphic* CButtonGraphic::MakeStyle(const char* name)
 {
-  if (CButtonStyleMap* map = name ? Registry().Get(false) : nullptr) {
-    auto it = map->styles.find(std::string(name));
-    if (it != map->styles.end()) return it->second ? it->second() : nullptr;
-  }
-  return Make();
+    if (CButtonStyleMap* map = name ? Registry().Get(false) : nullptr) {
+        auto it = map->styles.find(std::string(name));
+        if (it != map->styles.end())
+            return it->second ? it->second() : nullptr;
+    }
+    return Make();
 }
 
 CButtonGraphic* CButtonGraphic::MakeStyle(EButtonStyle style)
 {
-  switch (style) {
+    switch (style) {
     case kButtonStyle_Bevel:
-      return new CBevelButtonGraphic(kButtonState_Normal, kOff);
+        return new CBevelButtonGraphic(kButtonState_Normal, kOff);
     case kButtonStyle_Disclosure:
-      return new CDisclosureButtonGraphic(kButtonState_Normal, kOff);
+        return new CDisclosureButtonGraphic(kButtonState_Normal, kOff);
     case kButtonStyle_Tool:
-      return new CToolButtonGraphic(kButtonState_Normal, kOff);
+        return new CToolButtonGraphic(kButtonState_Normal, kOff);
     case kButtonStyle_None:
-      return new CEmptyButtonGraphic(kButtonState_Normal, kOff);
+        return new CEmptyButtonGraphic(kButtonState_Normal, kOff);
     default:
-      return Make();
-  }
+        return Make();
+    }
 }
 
 CButtonGraphic* CButtonGraphic::MakeStyle(CExpressView& layout)
 {
-  CString name;
-  if (layout.Find_CString("button_style_class", name)) return MakeStyle(name.GetUTF8String().c_str());
-  return MakeStyle(EButtonStyle(LumoButtonStyle(layout, kButtonStyle_Default)));
+    CString name;
+    if (layout.Find_CString("button_style_class", name))
+        return MakeStyle(name.GetUTF8String().c_str());
+    return MakeStyle(EButtonStyle(LumoButtonStyle(layout, kButtonStyle_Default)));
 }
 
 CRectL CButtonGraphic::StyleCushion(EButtonStyle style)
 {
-  std::unique_ptr<CButtonGraphic> look(MakeStyle(style));
-  return look->Cushion();
+    std::unique_ptr<CButtonGraphic> look(MakeStyle(style));
+    return look->Cushion();
 }
 
 // A registered factory may answer no look: then there is no cushion either.
 CRectL CButtonGraphic::StyleCushion(CExpressView& layout)
 {
-  std::unique_ptr<CButtonGraphic> look(MakeStyle(layout));
-  return look ? look->Cushion() : CRectL(0, 0, 0, 0);
+    std::unique_ptr<CButtonGraphic> look(MakeStyle(layout));
+    return look ? look->Cushion() : CRectL(0, 0, 0, 0);
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

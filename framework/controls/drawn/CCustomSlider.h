@@ -13,78 +13,78 @@ class CKeyboardMessage;
 
 class CCustomSlider : public CPane, public CSliderControl {
 public:
-  enum : unsigned int { kState_InTrack = 1, kState_Pressed = 2, kState_Rollover = 4, kState_Tracking = 8 };
-  // Rewrites the offset (flag false, after value to position) or the value (flag true,
-  // after position to value); span is last minus first position.
-  using MapProc = void (*)(int& offset, CNumber& value, bool toValue, const CSliderControl& slider, int span,
-                           void* data);
-  using MultiClickProc = void (*)(const CMouseClick& click, unsigned int count, CCustomSlider& slider, void* data);
+    enum : unsigned int { kState_InTrack = 1, kState_Pressed = 2, kState_Rollover = 4, kState_Tracking = 8 };
+    // Rewrites the offset (flag false, after value to position) or the value (flag true,
+    // after position to value); span is last minus first position.
+    using MapProc = void (*)(int& offset, CNumber& value, bool toValue, const CSliderControl& slider, int span,
+                             void* data);
+    using MultiClickProc = void (*)(const CMouseClick& click, unsigned int count, CCustomSlider& slider, void* data);
 
-  CCustomSlider(CView& parent, const CRectL& bounds, CFlags<unsigned int> options, CFlags<unsigned int> binding,
-                CObjID id, EControlSize size, EControlOrient orientation, CNumber value, CNumber minimum,
-                CNumber maximum);
-  ~CCustomSlider() override;
+    CCustomSlider(CView& parent, const CRectL& bounds, CFlags<unsigned int> options, CFlags<unsigned int> binding,
+                  CObjID id, EControlSize size, EControlOrient orientation, CNumber value, CNumber minimum,
+                  CNumber maximum);
+    ~CCustomSlider() override;
 
-  void Draw(const CViewState& s) override;
-  void MouseEnter(const CMouseState& m) override;
-  void MouseMove(const CMouseState& m) override;
-  void MouseMoveContextual(const CMouseState& m) override;
-  void MouseLeave() override;
-  bool MultiClick(const CMouseClick& click, unsigned int count) override;
-  bool HandleKeyboard(const CKeyboardMessage& message) override;
+    void Draw(const CViewState& s) override;
+    void MouseEnter(const CMouseState& m) override;
+    void MouseMove(const CMouseState& m) override;
+    void MouseMoveContextual(const CMouseState& m) override;
+    void MouseLeave() override;
+    bool MultiClick(const CMouseClick& click, unsigned int count) override;
+    bool HandleKeyboard(const CKeyboardMessage& message) override;
 
-  CObjID ID() const override { return CMessenger::ID(); }
-  void ID(CObjID id) override { CMessenger::ID(id); }
-  virtual void SetMapProc(MapProc proc, void* data);
-  virtual void SetMultiClickProc(MultiClickProc proc, void* data);
-  void SetValueAndLimits(CNumber value, CNumber minimum, CNumber maximum) override;
-  virtual void SetDoubleClickDefault(CNumber value);
-  virtual void ClearDoubleClickDefault() { hasDefault_ = false; }
-  virtual void SetShiftDoubleClickDefault(CNumber value);
-  virtual void ClearShiftDoubleClickDefault() { hasShiftDefault_ = false; }
-  virtual bool IsHorizontal() const { return Kalvex::IsHorizontal(orientation_); }
-  virtual bool IsVertical() const { return Kalvex::IsVertical(orientation_); }
-  virtual bool IsFlipped() const { return Kalvex::IsFlipped(orientation_); }
-  virtual EControlSize GetSize() const { return size_; }
-  virtual bool InIndicator(const CPointD& point);
-  virtual bool InTrack(const CPointD& point);
-  virtual bool InDrag(const CPointD& point);
-  virtual int CurrentPosition();
-  virtual int PinPosition(int position);
-  virtual int ValueToPosition(CNumber value);
-  virtual CNumber PositionToValue(int position);
-  virtual void GetState(CFlags<unsigned int>& state, CNumber& value, int& position);
-  virtual void SetState(CFlags<unsigned int> state, CNumber value, int position, bool now);
-  virtual void Increment(CNumber step);
-  virtual void Decrement(CNumber step);
-  virtual void GetPositionRange(int& first, int& last) = 0;
-  virtual void GetTrackRegion(CRegion& region) = 0;
-  virtual void GetIndicatorRegion(CRegion& region, int position) = 0;
-  virtual void DrawIndicator(const CRegion& clip, const CRegion& indicator, int position) = 0;
-  virtual void DrawTrack(const CRegion& clip, const CRegion& track) = 0;
-  virtual void DrawBehind(const CViewState& s);
+    CObjID ID() const override { return CMessenger::ID(); }
+    void ID(CObjID id) override { CMessenger::ID(id); }
+    virtual void SetMapProc(MapProc proc, void* data);
+    virtual void SetMultiClickProc(MultiClickProc proc, void* data);
+    void SetValueAndLimits(CNumber value, CNumber minimum, CNumber maximum) override;
+    virtual void SetDoubleClickDefault(CNumber value);
+    virtual void ClearDoubleClickDefault() { hasDefault_ = false; }
+    virtual void SetShiftDoubleClickDefault(CNumber value);
+    virtual void ClearShiftDoubleClickDefault() { hasShiftDefault_ = false; }
+    virtual bool IsHorizontal() const { return Kalvex::IsHorizontal(orientation_); }
+    virtual bool IsVertical() const { return Kalvex::IsVertical(orientation_); }
+    virtual bool IsFlipped() const { return Kalvex::IsFlipped(orientation_); }
+    virtual EControlSize GetSize() const { return size_; }
+    virtual bool InIndicator(const CPointD& point);
+    virtual bool InTrack(const CPointD& point);
+    virtual bool InDrag(const CPointD& point);
+    virtual int CurrentPosition();
+    virtual int PinPosition(int position);
+    virtual int ValueToPosition(CNumber value);
+    virtual CNumber PositionToValue(int position);
+    virtual void GetState(CFlags<unsigned int>& state, CNumber& value, int& position);
+    virtual void SetState(CFlags<unsigned int> state, CNumber value, int position, bool now);
+    virtual void Increment(CNumber step);
+    virtual void Decrement(CNumber step);
+    virtual void GetPositionRange(int& first, int& last) = 0;
+    virtual void GetTrackRegion(CRegion& region) = 0;
+    virtual void GetIndicatorRegion(CRegion& region, int position) = 0;
+    virtual void DrawIndicator(const CRegion& clip, const CRegion& indicator, int position) = 0;
+    virtual void DrawTrack(const CRegion& clip, const CRegion& track) = 0;
+    virtual void DrawBehind(const CViewState& s);
 
-  EControlOrient GetOrientation() const { return orientation_; }
-  CFlags<unsigned int> GetStateBits() const { return state_; }
+    EControlOrient GetOrientation() const { return orientation_; }
+    CFlags<unsigned int> GetStateBits() const { return state_; }
 
 protected:
-  void SendNumber(int reason, CNumber value, CNumber oldValue, CNumber startValue);
+    void SendNumber(int reason, CNumber value, CNumber oldValue, CNumber startValue);
 
 private:
-  void SetRollover(bool on);
+    void SetRollover(bool on);
 
-  EControlSize size_;
-  EControlOrient orientation_;
-  CFlags<unsigned int> state_;
-  int position_ = 0;
-  MapProc mapProc_ = nullptr;
-  void* mapData_ = nullptr;
-  MultiClickProc multiClickProc_ = nullptr;
-  void* multiClickData_ = nullptr;
-  CNumber default_;
-  bool hasDefault_ = false;
-  CNumber shiftDefault_;
-  bool hasShiftDefault_ = false;
+    EControlSize size_;
+    EControlOrient orientation_;
+    CFlags<unsigned int> state_;
+    int position_ = 0;
+    MapProc mapProc_ = nullptr;
+    void* mapData_ = nullptr;
+    MultiClickProc multiClickProc_ = nullptr;
+    void* multiClickData_ = nullptr;
+    CNumber default_;
+    bool hasDefault_ = false;
+    CNumber shiftDefault_;
+    bool hasShiftDefault_ = false;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

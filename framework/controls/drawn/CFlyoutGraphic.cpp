@@ -7,9 +7,9 @@ namespace Kalvex {
 
 void CFlyoutGraphic::Draw(CSystemPort& port) const
 {
-  CDrawTools& tools = *CDrawTools::Get();
-  const CIconSet& set = fSize == kControlSize_Small ? tools.IconSet_IconTabFlyout() : tools.IconSet_Flyout();
-  port.Plot(set.ButtonState(fState), fBounds);
+    CDrawTools& tools = *CDrawTools::Get();
+    const CIconSet& set = fSize == kControlSize_Small ? tools.IconSet_IconTabFlyout() : tools.IconSet_Flyout();
+    port.Plot(set.ButtonState(fState), fBounds);
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -11,35 +11,35 @@ namespace Kalvex {
 
 class CSliderControl {
 public:
-  // Stored as passed, unchecked.
-  CSliderControl(CNumber value, CNumber minimum, CNumber maximum);
-  virtual ~CSliderControl();
+    // Stored as passed, unchecked.
+    CSliderControl(CNumber value, CNumber minimum, CNumber maximum);
+    virtual ~CSliderControl();
 
-  virtual CObjID ID() const = 0;
-  virtual void ID(CObjID id) = 0;
+    virtual CObjID ID() const = 0;
+    virtual void ID(CObjID id) = 0;
 
-  virtual CNumber GetValue() const { return value_; }
-  virtual CNumber GetMinimum() const { return minimum_; }
-  virtual CNumber GetMaximum() const { return maximum_; }
-  // Each ends in SetValueAndLimits with the other numbers as stored; none sends.
-  virtual void SetValue(CNumber value);
-  virtual void SetMinimum(CNumber minimum);
-  virtual void SetMaximum(CNumber maximum);
-  virtual void SetLimits(CNumber minimum, CNumber maximum);
-  // Stores the three, runs CheckValues and brings the presentation up to date.
-  virtual void SetValueAndLimits(CNumber value, CNumber minimum, CNumber maximum) = 0;
-  // A change made by the user: pinned into the limits, then reported with reason 2
-  // when the value moved or always is set. Only a control that is a pane sends; for
-  // another (a window's) it is a plain set.
-  virtual void ChangeValue(CNumber value, bool always);
-  // A maximum below the minimum is raised to it; then the value, not-a-number
-  // included, is pinned into the limits.
-  virtual void CheckValues();
+    virtual CNumber GetValue() const { return value_; }
+    virtual CNumber GetMinimum() const { return minimum_; }
+    virtual CNumber GetMaximum() const { return maximum_; }
+    // Each ends in SetValueAndLimits with the other numbers as stored; none sends.
+    virtual void SetValue(CNumber value);
+    virtual void SetMinimum(CNumber minimum);
+    virtual void SetMaximum(CNumber maximum);
+    virtual void SetLimits(CNumber minimum, CNumber maximum);
+    // Stores the three, runs CheckValues and brings the presentation up to date.
+    virtual void SetValueAndLimits(CNumber value, CNumber minimum, CNumber maximum) = 0;
+    // A change made by the user: pinned into the limits, then reported with reason 2
+    // when the value moved or always is set. Only a control that is a pane sends; for
+    // another (a window's) it is a plain set.
+    virtual void ChangeValue(CNumber value, bool always);
+    // A maximum below the minimum is raised to it; then the value, not-a-number
+    // included, is pinned into the limits.
+    virtual void CheckValues();
 
 protected:
-  CNumber value_;
-  CNumber minimum_;
-  CNumber maximum_;
+    CNumber value_;
+    CNumber minimum_;
+    CNumber maximum_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -17,56 +17,56 @@ constexpr unsigned int kStatic_NoOptions = 0, kStatic_Wrap = 1, kStatic_GroupTit
 
 class CStaticText : public CPane {
 public:
-  CStaticText(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
-              CObjID id, const CString& text, const CFont& font, ETextAlign alignX, ETextAlign alignY, bool wrap,
-              bool groupTitle);
-  CStaticText(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
-              CObjID id, CObjID hotKeyId, CObjID scrubId, const CString& text, const CFont& font, ETextAlign alignX,
-              ETextAlign alignY, ETextTrim trim, bool wrap, bool groupTitle);
-  ~CStaticText() override;
+    CStaticText(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
+                CObjID id, const CString& text, const CFont& font, ETextAlign alignX, ETextAlign alignY, bool wrap,
+                bool groupTitle);
+    CStaticText(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
+                CObjID id, CObjID hotKeyId, CObjID scrubId, const CString& text, const CFont& font, ETextAlign alignX,
+                ETextAlign alignY, ETextTrim trim, bool wrap, bool groupTitle);
+    ~CStaticText() override;
 
-  virtual void SetText(const CString& text, bool now);
-  virtual void SetFont(const CFont& font, bool now);
-  virtual void SetXAlign(ETextAlign align, bool now);
-  virtual void SetYAlign(ETextAlign align, bool now);
-  virtual void SetTrim(ETextTrim trim, bool now);
-  virtual void SetHotKeyID(CObjID id, bool now);
-  virtual void SetScrubID(CObjID id, bool now);
-  virtual void SetWrap(bool wrap, bool now);
-  virtual void SetGroupTitle(bool on, bool now);
-  virtual CPane* GetHotKeyPane() const;
-  virtual CPane* GetScrubPane() const;
-  virtual bool CanScrubPane() const;
+    virtual void SetText(const CString& text, bool now);
+    virtual void SetFont(const CFont& font, bool now);
+    virtual void SetXAlign(ETextAlign align, bool now);
+    virtual void SetYAlign(ETextAlign align, bool now);
+    virtual void SetTrim(ETextTrim trim, bool now);
+    virtual void SetHotKeyID(CObjID id, bool now);
+    virtual void SetScrubID(CObjID id, bool now);
+    virtual void SetWrap(bool wrap, bool now);
+    virtual void SetGroupTitle(bool on, bool now);
+    virtual CPane* GetHotKeyPane() const;
+    virtual CPane* GetScrubPane() const;
+    virtual bool CanScrubPane() const;
 
-  CPointL GetMinSize() const override;
-  CPointL GetDefaultSize() const override { return GetMinSize(); }
-  void Draw(const CViewState& s) override;
-  void SetCursor(const CMouseState& m) override;
-  bool HandleHotKey(const CKeyboardMessage& m) override;
+    CPointL GetMinSize() const override;
+    CPointL GetDefaultSize() const override { return GetMinSize(); }
+    void Draw(const CViewState& s) override;
+    void SetCursor(const CMouseState& m) override;
+    bool HandleHotKey(const CKeyboardMessage& m) override;
 
-  // The steps of one drag on the label: the start, each move (the horizontal
-  // movement since the last state) and the end, as the label's tracker reports them.
-  void ScrubBegin(const CMouseState& m);
-  void ScrubMove(const CMouseState& previous, const CMouseState& current, bool modifiersChanged);
-  void ScrubEnd(const CMouseState& m);
+    // The steps of one drag on the label: the start, each move (the horizontal
+    // movement since the last state) and the end, as the label's tracker reports them.
+    void ScrubBegin(const CMouseState& m);
+    void ScrubMove(const CMouseState& previous, const CMouseState& current, bool modifiersChanged);
+    void ScrubEnd(const CMouseState& m);
 
-  const CString& GetText() const { return text_; }
-  CObjID GetHotKeyID() const { return hotKeyId_; }
-  CObjID GetScrubID() const { return scrubId_; }
-  // The flag word for the port's text operations.
-  CFlags<unsigned int> TextFlags(bool drawing) const;
+    const CString& GetText() const { return text_; }
+    CObjID GetHotKeyID() const { return hotKeyId_; }
+    CObjID GetScrubID() const { return scrubId_; }
+    // The flag word for the port's text operations.
+    CFlags<unsigned int> TextFlags(bool drawing) const;
 
 private:
-  void Changed(bool sizeChanged, bool now);
+    void Changed(bool sizeChanged, bool now);
 
-  CString text_;
-  CFont font_;
-  ETextAlign alignX_ = 0, alignY_ = 0;
-  ETextTrim trim_ = kTrim_None;
-  CObjID hotKeyId_, scrubId_;
-  bool wrap_ = false, groupTitle_ = false;
-  mutable CPointL minSize_;
-  mutable bool sizeValid_ = false;
+    CString text_;
+    CFont font_;
+    ETextAlign alignX_ = 0, alignY_ = 0;
+    ETextTrim trim_ = kTrim_None;
+    CObjID hotKeyId_, scrubId_;
+    bool wrap_ = false, groupTitle_ = false;
+    mutable CPointL minSize_;
+    mutable bool sizeValid_ = false;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

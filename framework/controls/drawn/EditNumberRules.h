@@ -33,4 +33,4 @@ bool EditNumberIsValidKey(const CKeyboardMessage& m, unsigned int format, double
 CString EditNumberRangeMessage(const CString& minimumText, const CString& maximumText);
 CString EditNumberRangeTitle(const CString& processName);
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -18,30 +18,30 @@ class CCustomScrollbar;
 
 class ScrollbarDrag {
 public:
-  explicit ScrollbarDrag(CCustomScrollbar& bar) : bar_(bar), repeat_(0) {}
-  // False when the click hit no part that tracks; nothing is sent then.
-  bool Begin(const CPointD& point, const CKeyboardMod& modifiers, const CSystemTime& time);
-  bool Change(const CPointD& point, bool force, const CKeyboardMod& modifiers, const CSystemTime& time);
-  bool Idle(const CSystemTime& now, const CKeyboardMod& modifiers);
-  // A cancelled drag goes back to the start value.
-  void End(bool cancelled, const CKeyboardMod& modifiers, const CSystemTime& time);
+    explicit ScrollbarDrag(CCustomScrollbar& bar) : bar_(bar), repeat_(0) {}
+    // False when the click hit no part that tracks; nothing is sent then.
+    bool Begin(const CPointD& point, const CKeyboardMod& modifiers, const CSystemTime& time);
+    bool Change(const CPointD& point, bool force, const CKeyboardMod& modifiers, const CSystemTime& time);
+    bool Idle(const CSystemTime& now, const CKeyboardMod& modifiers);
+    // A cancelled drag goes back to the start value.
+    void End(bool cancelled, const CKeyboardMod& modifiers, const CSystemTime& time);
 
-  EScrollbarPart FirstPart() const { return first_; }
-  EScrollbarPart CurrentPart() const { return current_; }
+    EScrollbarPart FirstPart() const { return first_; }
+    EScrollbarPart CurrentPart() const { return current_; }
 
 private:
-  bool Repeats() const;
-  void Send(int reason, CNumber value, CNumber oldValue, const CKeyboardMod& modifiers, const CSystemTime& time);
+    bool Repeats() const;
+    void Send(int reason, CNumber value, CNumber oldValue, const CKeyboardMod& modifiers, const CSystemTime& time);
 
-  CCustomScrollbar& bar_;
-  EScrollbarPart first_ = kScrollbarPart_None;
-  EScrollbarPart current_ = kScrollbarPart_None;
-  CNumber start_;
-  int startThumb_ = 0;
-  CNumber step_;
-  ScrollbarGeometry::RepeatTimer repeat_;
-  CPointL click_;
-  CPointL pointer_;
+    CCustomScrollbar& bar_;
+    EScrollbarPart first_ = kScrollbarPart_None;
+    EScrollbarPart current_ = kScrollbarPart_None;
+    CNumber start_;
+    int startThumb_ = 0;
+    CNumber step_;
+    ScrollbarGeometry::RepeatTimer repeat_;
+    CPointL click_;
+    CPointL pointer_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

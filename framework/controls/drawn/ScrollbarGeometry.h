@@ -11,20 +11,20 @@
 namespace Kalvex {
 
 enum EScrollbarStyle : int {
-  kScrollbarStyle_Default = 0,
-  kScrollbarStyle_Outline = 1,
-  kScrollbarStyle_Spanwell = 2,
-  kScrollbarStyle_SpanwellMini = 3,
+    kScrollbarStyle_Default = 0,
+    kScrollbarStyle_Outline = 1,
+    kScrollbarStyle_Spanwell = 2,
+    kScrollbarStyle_SpanwellMini = 3,
 };
 
 enum EScrollbarPart : int {
-  kScrollbarPart_None = 0,
-  kScrollbarPart_Track = 1,
-  kScrollbarPart_Thumb = 2,
-  kScrollbarPart_DecArrow = 3,
-  kScrollbarPart_IncArrow = 4,
-  kScrollbarPart_PageDec = 5,
-  kScrollbarPart_PageInc = 6,
+    kScrollbarPart_None = 0,
+    kScrollbarPart_Track = 1,
+    kScrollbarPart_Thumb = 2,
+    kScrollbarPart_DecArrow = 3,
+    kScrollbarPart_IncArrow = 4,
+    kScrollbarPart_PageDec = 5,
+    kScrollbarPart_PageInc = 6,
 };
 
 namespace ScrollbarGeometry {
@@ -38,7 +38,7 @@ int MinThumbLength(EScrollbarStyle style);
 constexpr int kDefaultLength = 64;
 
 struct Boxes {
-  CRectL track, thumb, decArrow, incArrow;
+    CRectL track, thumb, decArrow, incArrow;
 };
 
 bool IsEmpty(const CRectL& r);
@@ -63,7 +63,7 @@ EScrollbarPart PointToPart(const Boxes& boxes, bool vertical, CPointL point);
 // The Spanwell arrows' chevron: two 1-pixel lines from the tip to both ends, sized
 // from the arrow box's width.
 struct Chevron {
-  CPointL tip, end1, end2;
+    CPointL tip, end1, end2;
 };
 Chevron ArrowChevron(const CRectL& arrowBox, bool vertical, bool increment);
 // The flat colours of the Default and Outline looks (pressed wins over rollover);
@@ -79,19 +79,19 @@ double PartStep(EScrollbarPart part, double buttonInc, double pageInc, double mi
 // then each twice as soon, down to 0.001 s.
 class RepeatTimer {
 public:
-  explicit RepeatTimer(double clickTime) : last_(clickTime) {}
-  // Whether a step is due now; a due step restarts the wait, halved.
-  bool Due(double now);
-  double Delay() const { return delay_; }
+    explicit RepeatTimer(double clickTime) : last_(clickTime) {}
+    // Whether a step is due now; a due step restarts the wait, halved.
+    bool Due(double now);
+    double Delay() const { return delay_; }
 
-  static constexpr double kInitialDelay = 0.333;
-  static constexpr double kMinimumDelay = 0.001;
+    static constexpr double kInitialDelay = 0.333;
+    static constexpr double kMinimumDelay = 0.001;
 
 private:
-  double last_;
-  double delay_ = kInitialDelay;
+    double last_;
+    double delay_ = kInitialDelay;
 };
 
-}  // namespace ScrollbarGeometry
+} // namespace ScrollbarGeometry
 
-}  // namespace Kalvex
+} // namespace Kalvex

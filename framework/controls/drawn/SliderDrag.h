@@ -18,54 +18,54 @@ class CCustomSlider;
 
 class SliderDrag {
 public:
-  explicit SliderDrag(CCustomSlider& slider) : slider_(slider) {}
-  // A click on the track, not the indicator, makes the indicator jump to the mouse.
-  bool Begin(const CPointD& point, const CKeyboardMod& modifiers, const CSystemTime& time);
-  // Outside the drag area the slider goes back to where the drag began.
-  bool Change(const CPointD& point, bool modifiersChanged, const CKeyboardMod& modifiers, const CSystemTime& time);
-  bool Idle(const CKeyboardMod& modifiers, const CSystemTime& time);
-  // A cancelled drag puts back the start value.
-  void End(bool cancelled, const CKeyboardMod& modifiers, const CSystemTime& time);
+    explicit SliderDrag(CCustomSlider& slider) : slider_(slider) {}
+    // A click on the track, not the indicator, makes the indicator jump to the mouse.
+    bool Begin(const CPointD& point, const CKeyboardMod& modifiers, const CSystemTime& time);
+    // Outside the drag area the slider goes back to where the drag began.
+    bool Change(const CPointD& point, bool modifiersChanged, const CKeyboardMod& modifiers, const CSystemTime& time);
+    bool Idle(const CKeyboardMod& modifiers, const CSystemTime& time);
+    // A cancelled drag puts back the start value.
+    void End(bool cancelled, const CKeyboardMod& modifiers, const CSystemTime& time);
 
-  bool InTrack() const { return inTrack_; }
-  bool InDrag() const { return inDrag_; }
+    bool InTrack() const { return inTrack_; }
+    bool InDrag() const { return inDrag_; }
 
 private:
-  int Coordinate(const CPointD& point) const;
-  void Send(int reason, CNumber value, CNumber oldValue, CNumber startValue, const CKeyboardMod& modifiers,
-            const CSystemTime& time);
+    int Coordinate(const CPointD& point) const;
+    void Send(int reason, CNumber value, CNumber oldValue, CNumber startValue, const CKeyboardMod& modifiers,
+              const CSystemTime& time);
 
-  CCustomSlider& slider_;
-  CFlags<unsigned int> startState_;
-  CNumber startValue_;
-  int startPosition_ = 0;
-  int grab_ = 0;
-  bool inTrack_ = false;
-  bool inDrag_ = false;
+    CCustomSlider& slider_;
+    CFlags<unsigned int> startState_;
+    CNumber startValue_;
+    int startPosition_ = 0;
+    int grab_ = 0;
+    bool inTrack_ = false;
+    bool inDrag_ = false;
 };
 
 // Once the drag has touched the dial, the indicator follows the mouse's direction
 // wherever the mouse goes.
 class AngleSliderDrag {
 public:
-  explicit AngleSliderDrag(CAngleSlider& slider) : slider_(slider) {}
-  bool Begin(const CPointL& point, const CKeyboardMod& modifiers, const CSystemTime& time);
-  bool Change(const CPointL& point, bool modifiersChanged, const CKeyboardMod& modifiers, const CSystemTime& time);
-  void End(bool cancelled, const CKeyboardMod& modifiers, const CSystemTime& time);
+    explicit AngleSliderDrag(CAngleSlider& slider) : slider_(slider) {}
+    bool Begin(const CPointL& point, const CKeyboardMod& modifiers, const CSystemTime& time);
+    bool Change(const CPointL& point, bool modifiersChanged, const CKeyboardMod& modifiers, const CSystemTime& time);
+    void End(bool cancelled, const CKeyboardMod& modifiers, const CSystemTime& time);
 
-  bool InTrack() const { return inTrack_; }
+    bool InTrack() const { return inTrack_; }
 
 private:
-  void FromMouse(const CPointL& point, double& position, CNumber& value) const;
-  void Send(int reason, CNumber value, CNumber oldValue, CNumber startValue, const CKeyboardMod& modifiers,
-            const CSystemTime& time);
+    void FromMouse(const CPointL& point, double& position, CNumber& value) const;
+    void Send(int reason, CNumber value, CNumber oldValue, CNumber startValue, const CKeyboardMod& modifiers,
+              const CSystemTime& time);
 
-  CAngleSlider& slider_;
-  CFlags<unsigned int> startState_;
-  CNumber startValue_;
-  double startPosition_ = 0;
-  bool inTrack_ = false;
-  bool inDrag_ = false;
+    CAngleSlider& slider_;
+    CFlags<unsigned int> startState_;
+    CNumber startValue_;
+    double startPosition_ = 0;
+    bool inTrack_ = false;
+    bool inDrag_ = false;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

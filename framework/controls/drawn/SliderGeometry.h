@@ -13,22 +13,28 @@ namespace Kalvex {
 enum EControlSize : int { kControlSize_Normal = 0, kControlSize_Small = 1, kControlSize_Large = 2 };
 
 enum EControlOrient : int {
-  kControlOrient_Default = 0,
-  kControlOrient_Horizontal = 1,
-  kControlOrient_Vertical = 2,
-  kControlOrient_Left = 3,
-  kControlOrient_Right = 4,
-  kControlOrient_Up = 5,
-  kControlOrient_Down = 6,
+    kControlOrient_Default = 0,
+    kControlOrient_Horizontal = 1,
+    kControlOrient_Vertical = 2,
+    kControlOrient_Left = 3,
+    kControlOrient_Right = 4,
+    kControlOrient_Up = 5,
+    kControlOrient_Down = 6,
 };
 
 // Vertical, Left and Right are vertical; Right and Down lie against the far edge.
 constexpr bool IsVertical(EControlOrient o)
 {
-  return o == kControlOrient_Vertical || o == kControlOrient_Left || o == kControlOrient_Right;
+    return o == kControlOrient_Vertical || o == kControlOrient_Left || o == kControlOrient_Right;
 }
-constexpr bool IsHorizontal(EControlOrient o) { return !IsVertical(o); }
-constexpr bool IsFlipped(EControlOrient o) { return o == kControlOrient_Right || o == kControlOrient_Down; }
+constexpr bool IsHorizontal(EControlOrient o)
+{
+    return !IsVertical(o);
+}
+constexpr bool IsFlipped(EControlOrient o)
+{
+    return o == kControlOrient_Right || o == kControlOrient_Down;
+}
 
 enum ESliderOrient : int { kSlider_AutoOrient = 0, kSlider_Horizontal = 1, kSlider_Vertical = 2 };
 
@@ -37,14 +43,14 @@ enum ESliderStyle : int { kSlider_Standard = 0, kSlider_Block = 1, kSlider_Solva
 enum ESliderTicks : int { kTicks_None = 0, kTicks_OneLoc = 1 };
 
 enum ESliderFill : int {
-  kSliderFill_None = 0,
-  kSliderFill_Custom = 1,
-  kSliderFill_SolidRGB = 2,
-  kSliderFill_SolidCMY = 3,
-  kSliderFill_SolidHSV = 4,
-  kSliderFill_GradientRGB = 5,
-  kSliderFill_GradientCMY = 6,
-  kSliderFill_GradientHSV = 7,
+    kSliderFill_None = 0,
+    kSliderFill_Custom = 1,
+    kSliderFill_SolidRGB = 2,
+    kSliderFill_SolidCMY = 3,
+    kSliderFill_SolidHSV = 4,
+    kSliderFill_GradientRGB = 5,
+    kSliderFill_GradientCMY = 6,
+    kSliderFill_GradientHSV = 7,
 };
 
 namespace SliderGeometry {
@@ -65,24 +71,24 @@ bool InDrag(const CRectL& bounds, bool vertical, CPointD point);
 
 // The styled slider's constants for a style and size (Standard has a Large column).
 struct Metrics {
-  int positionInset;
-  int trackEnd, trackNear, trackFar;
-  int capLength;
-  int indicatorBefore, indicatorAfter, indicatorDepth;
-  int iconBefore, iconAfter, iconDepth, iconGap;
-  int hitDepth;
-  int fillEnd, fillNear, fillFar;
-  int tickDepth;
-  int thickness;
-  int length;
+    int positionInset;
+    int trackEnd, trackNear, trackFar;
+    int capLength;
+    int indicatorBefore, indicatorAfter, indicatorDepth;
+    int iconBefore, iconAfter, iconDepth, iconGap;
+    int hitDepth;
+    int fillEnd, fillNear, fillFar;
+    int tickDepth;
+    int thickness;
+    int length;
 };
 Metrics GetMetrics(ESliderStyle style, EControlSize size);
 
 // Where a styled slider lies: its bounds, its axis and the edge it stands on.
 struct Frame {
-  CRectL bounds;
-  bool vertical;
-  bool flipped;
+    CRectL bounds;
+    bool vertical;
+    bool flipped;
 };
 
 // The ends of the track's axis (left and right, or top and bottom), and a band
@@ -107,8 +113,8 @@ bool InTrack(const Frame& frame, const Metrics& m, CPointD point);
 // Lengths along the track: the style's default length plus one pixel per position
 // beyond the first, the positions counted as |RoundF(maximum) - RoundF(minimum)| + 1
 // in doubles and clamped, so wide limits cannot overflow the count.
-int MinLength(ESliderStyle style, EControlSize size, double minimum, double maximum);      // at most 101 positions
-int DefaultLength(ESliderStyle style, EControlSize size, double minimum, double maximum);  // 51 to 201 positions
+int MinLength(ESliderStyle style, EControlSize size, double minimum, double maximum); // at most 101 positions
+int DefaultLength(ESliderStyle style, EControlSize size, double minimum, double maximum); // 51 to 201 positions
 // The builder's length: the given positions, else the count clamped to 33..303; no
 // positions added when the count is not positive.
 int CalcDefaultLength(ESliderStyle style, EControlSize size, double minimum, double maximum, const int* positions);
@@ -129,6 +135,6 @@ CRectL PopupSliderRect(const CRectL& window, EControlSize size, EControlOrient o
 // values grow downward, so its keys follow the indicator.
 int PopupArrowStep(EControlOrient orientation, int keyCode);
 
-}  // namespace SliderGeometry
+} // namespace SliderGeometry
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -15,23 +15,25 @@ CPaneBuilder<CCheckButton> gCheckButtonBuilder("CCheckButton");
 
 constexpr int kLabelGap = 21;
 
-EButtonValue ValueOf(int v) { return v >= kOff && v <= kNeutral ? EButtonValue(v) : kOff; }
+EButtonValue ValueOf(int v)
+{
+    return v >= kOff && v <= kNeutral ? EButtonValue(v) : kOff;
+}
 
 CFlags<unsigned int> WithoutBuffer(CFlags<unsigned int> options)
 {
-  options.Clear(kView_DrawBuffer);
-  return options;
+    options.Clear(kView_DrawBuffer);
+    return options;
 }
 
-}  // namespace
+} // namespace
 
 CCheckButton::CCheckButton(CView& parent, CExpressView& layout)
-    : CSystemButton(parent, LumoFrame(layout, &parent), CRectL(0, 0, 0, 0),
-                    WithoutBuffer(LumoViewOptions(layout, 0u)), LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()),
-                    LumoControlFont(layout), kCheckButton),
+    : CSystemButton(parent, LumoFrame(layout, &parent), CRectL(0, 0, 0, 0), WithoutBuffer(LumoViewOptions(layout, 0u)),
+                    LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()), LumoControlFont(layout), kCheckButton),
       triState_(LumoTriState(layout, false))
 {
-  Construct(LumoButtonLabel(layout, CString()), ValueOf(LumoButtonValue(layout, kOff)));
+    Construct(LumoButtonLabel(layout, CString()), ValueOf(LumoButtonValue(layout, kOff)));
 }
 
 CCheckButton::CCheckButton(CView& parent, const CRectL& frame, CFlags<unsigned int> options,
@@ -40,74 +42,86 @@ CCheckButton::CCheckButton(CView& parent, const CRectL& frame, CFlags<unsigned i
     : CSystemButton(parent, frame, CRectL(0, 0, 0, 0), WithoutBuffer(options), binding, id, font, kCheckButton),
       triState_(triState)
 {
-  Construct(title, value);
+    Construct(title, value);
 }
 
 CCheckButton::~CCheckButton()
 {
-  if (auto* partner = dynamic_cast<NativeButtonPartner*>(GetPartner())) partner->Detach();
+    if (auto* partner = dynamic_cast<NativeButtonPartner*>(GetPartner()))
+        partner->Detach();
 }
 
-CPaneBuilder<CCheckButton>* CCheckButton::GetBuilder() { return &gCheckButtonBuilder; }
+CPaneBuilder<CCheckButton>* CCheckButton::GetBuilder()
+{
+    return &gCheckButtonBuilder;
+}
 
-CView* CPaneBuilder<CCheckButton>::Build(CView& parent, CExpressView& ev) { return new CCheckButton(parent, ev); }
+CView* CPaneBuilder<CCheckButton>::Build(CView& parent, CExpressView& ev)
+{
+    return new CCheckButton(parent, ev);
+}
 
 void CPaneBuilder<CCheckButton>::Measure(CContext& context, CExpressView& ev)
 {
-  CLumoMetrics& m = ev.Metrics();
-  if (!CLumoMetrics::IsSet(m.width))
-    m.width = LabelWidth(context, LumoButtonLabel(ev, CString()), LumoControlFont(ev)) + LumoPadWidth(ev, 0) + kLabelGap;
-  if (!CLumoMetrics::IsSet(m.height)) m.height = LumoPadHeight(ev, 0) + CCheckButton::DefaultHeight();
-  CPaneBuilder<CPane>::Measure(context, ev);
+    CLumoMetrics& m = ev.Metrics();
+    if (!CLumoMetrics::IsSet(m.width))
+        m.width =
+            LabelWidth(context, LumoButtonLabel(ev, CString()), LumoControlFont(ev)) + LumoPadWidth(ev, 0) + kLabelGap;
+    if (!CLumoMetrics::IsSet(m.height))
+        m.height = LumoPadHeight(ev, 0) + CCheckButton::DefaultHeight();
+    CPaneBuilder<CPane>::Measure(context, ev);
 }
 
 void CCheckButton::Construct(const CString& title, EButtonValue value)
 {
-  auto* partner = new NativeButtonPartner(ToNativeRect(ControlRect()), Native::Button::Kind::Check, this);
-  partner->SetAllowsMixedState(triState_);
-  SetPartner(partner);
-  InitializeControl();
-  SetTitle(title);
-  SetValue(value);
-  partner->SetEnabled(IsActive() && IsAble());
-  SetTargeting(IsTargetView(), IsBullseyeView(), false);
-  SetNoFocusOnClick(true);
+    auto* partner = new NativeButtonPartner(ToNativeRect(ControlRect()), Native::Button::Kind::Check, this);
+    partner->SetAllowsMixedState(triState_);
+    SetPartner(partner);
+    InitializeControl();
+    SetTitle(title);
+    SetValue(value);
+    partner->SetEnabled(IsActive() && IsAble());
+    SetTargeting(IsTargetView(), IsBullseyeView(), false);
+    SetNoFocusOnClick(true);
 }
 
 EButtonValue CCheckButton::GetValue() const
 {
-  auto* partner = dynamic_cast<Native::Button*>(GetPartner());
-  if (!partner) return kOff;
-  const int v = partner->State();
-  return v == 1 ? kOn : v == 2 ? kNeutral : kOff;
+    auto* partner = dynamic_cast<Native::Button*>(GetPartner());
+    if (!partner)
+        return kOff;
+    const int v = partner->State();
+    return v == 1 ? kOn : v == 2 ? kNeutral : kOff;
 }
 
 CPointL CCheckButton::GetMinSize() const
 {
-  CContext* context = GetContext();
-  if (!context) return CPointL(0, 0);
-  return CPointL(LabelWidth(*context, Title(), GetFont()) + kLabelGap, DefaultHeight());
+    CContext* context = GetContext();
+    if (!context)
+        return CPointL(0, 0);
+    return CPointL(LabelWidth(*context, Title(), GetFont()) + kLabelGap, DefaultHeight());
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex
 
 namespace Kalvex {
 
 void CCheckButton::SetValue(EButtonValue value)
 {
-  lastValue_ = value;
-  auto* partner = dynamic_cast<Native::Button*>(GetPartner());
-  if (!partner || GetValue() == value) return;
-  partner->SetState(int(value));
+    lastValue_ = value;
+    auto* partner = dynamic_cast<Native::Button*>(GetPartner());
+    if (!partner || GetValue() == value)
+        return;
+    partner->SetState(int(value));
 }
 
 // The partner has already toggled itself.
 void CCheckButton::ButtonClicked(const CKeyboardMod& modifiers, const CSystemTime& time)
 {
-  const EButtonValue previous = lastValue_;
-  lastValue_ = GetValue();
-  UpdateContent();
-  SendValue(CValMsg<EButtonValue>(this, modifiers, time, ID(), 2, lastValue_, previous, previous));
+    const EButtonValue previous = lastValue_;
+    lastValue_ = GetValue();
+    UpdateContent();
+    SendValue(CValMsg<EButtonValue>(this, modifiers, time, ID(), 2, lastValue_, previous, previous));
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -12,111 +12,118 @@ CPaneBuilder<CGridPane> gGridPaneBuilder("CGridPane");
 // The common name, then its _x and _y forms over it.
 CPointL ReadPair(const CExpressView& ev, const char* name, const CPointL& d)
 {
-  CPointL p = d;
-  int v;
-  if (ev.Find_num32(name, v)) p = CPointL(v, v);
-  const std::string base(name);
-  if (ev.Find_num32((base + "_x").c_str(), v)) p.h = v;
-  if (ev.Find_num32((base + "_y").c_str(), v)) p.v = v;
-  return p;
+    CPointL p = d;
+    int v;
+    if (ev.Find_num32(name, v))
+        p = CPointL(v, v);
+    const std::string base(name);
+    if (ev.Find_num32((base + "_x").c_str(), v))
+        p.h = v;
+    if (ev.Find_num32((base + "_y").c_str(), v))
+        p.v = v;
+    return p;
 }
 
 CRectL GridFrame(const CPointL& origin, const CPointL& count, const CPointL& size, const CPointL& spacing,
                  const CRectL& frame)
 {
-  CPointL extent = CGridPane::MeasureGrid(count, size, spacing, frame);
-  int left = origin.h - frame.left;
-  int top = origin.v - frame.top;
-  return CRectL(left, top, left + extent.h, top + extent.v);
+    CPointL extent = CGridPane::MeasureGrid(count, size, spacing, frame);
+    int left = origin.h - frame.left;
+    int top = origin.v - frame.top;
+    return CRectL(left, top, left + extent.h, top + extent.v);
 }
 
-}  // namespace
+} // namespace
 
 CGridPane::CGridPane(CView& parent, const CPointL& origin, const CPointL& cellCount, const CPointL& cellSize,
                      const CPointL& cellSpacing, const CRectL& frameSize, CFlags<unsigned int> options,
                      CFlags<unsigned int> binding, CObjID id)
     : CPane(parent, GridFrame(origin, cellCount, cellSize, cellSpacing, frameSize), options, binding, id),
       frame_(frameSize), count_(cellCount), size_(cellSize), spacing_(cellSpacing)
-{
-}
+{}
 
-CGridPane::CGridPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options,
-                     CFlags<unsigned int> binding, CObjID id, const CPointL& cellCount, const CPointL& cellSize,
-                     const CPointL& cellSpacing, const CRectL& frameSize)
-    : CPane(parent, frame, options, binding, id),
-      frame_(frameSize), count_(cellCount), size_(cellSize), spacing_(cellSpacing)
-{
-}
+CGridPane::CGridPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
+                     CObjID id, const CPointL& cellCount, const CPointL& cellSize, const CPointL& cellSpacing,
+                     const CRectL& frameSize)
+    : CPane(parent, frame, options, binding, id), frame_(frameSize), count_(cellCount), size_(cellSize),
+      spacing_(cellSpacing)
+{}
 
 CGridPane::CGridPane(CView& parent, CExpressView& layout, const CPointL& cellCount, const CPointL& cellSize,
                      const CPointL& cellSpacing, const CRectL& frameSize)
     : CPane(parent, layout), frame_(frameSize), count_(cellCount), size_(cellSize), spacing_(cellSpacing)
-{
-}
+{}
 
 CGridPane::CGridPane(CView& parent, CExpressView& layout) : CPane(parent, layout)
 {
-  ReadGrid(layout, count_, size_, spacing_, frame_);
+    ReadGrid(layout, count_, size_, spacing_, frame_);
 }
 
 CGridPane::~CGridPane() = default;
 
-CPaneBuilder<CGridPane>* CGridPane::GetBuilder() { return &gGridPaneBuilder; }
+CPaneBuilder<CGridPane>* CGridPane::GetBuilder()
+{
+    return &gGridPaneBuilder;
+}
 
 void CGridPane::ReadGrid(const CExpressView& ev, CPointL& count, CPointL& size, CPointL& spacing, CRectL& frame)
 {
-  count = ReadPair(ev, "cell_count", CPointL(1, 1));
-  size = ReadPair(ev, "cell_size", CPointL(1, 1));
-  spacing = ReadPair(ev, "cell_spacing", CPointL(0, 0));
-  frame = LumoFrameSize(ev, CRectL(0, 0, 0, 0));
+    count = ReadPair(ev, "cell_count", CPointL(1, 1));
+    size = ReadPair(ev, "cell_size", CPointL(1, 1));
+    spacing = ReadPair(ev, "cell_spacing", CPointL(0, 0));
+    frame = LumoFrameSize(ev, CRectL(0, 0, 0, 0));
 }
 
 void CPaneBuilder<CGridPane>::Measure(CContext& context, CExpressView& ev)
 {
-  CPointL count, size, spacing;
-  CRectL frame;
-  CGridPane::ReadGrid(ev, count, size, spacing, frame);
-  const CPointL extent = CGridPane::MeasureGrid(count, size, spacing, frame);
-  CLumoMetrics& m = ev.Metrics();
-  if (!CLumoMetrics::IsSet(m.width)) m.width = extent.h;
-  if (!CLumoMetrics::IsSet(m.height)) m.height = extent.v;
-  CPaneBuilder<CPane>::Measure(context, ev);
+    CPointL count, size, spacing;
+    CRectL frame;
+    CGridPane::ReadGrid(ev, count, size, spacing, frame);
+    const CPointL extent = CGridPane::MeasureGrid(count, size, spacing, frame);
+    CLumoMetrics& m = ev.Metrics();
+    if (!CLumoMetrics::IsSet(m.width))
+        m.width = extent.h;
+    if (!CLumoMetrics::IsSet(m.height))
+        m.height = extent.v;
+    CPaneBuilder<CPane>::Measure(context, ev);
 }
 
-CView* CPaneBuilder<CGridPane>::Build(CView& parent, CExpressView& ev) { return new CGridPane(parent, ev); }
-
-CPointL CGridPane::MeasureGrid(const CPointL& count, const CPointL& size, const CPointL& spacing,
-                               const CRectL& frame)
+CView* CPaneBuilder<CGridPane>::Build(CView& parent, CExpressView& ev)
 {
-  return CPointL(frame.left + frame.right + count.h * size.h + (count.h - 1) * spacing.h,
-                 frame.top + frame.bottom + count.v * size.v + (count.v - 1) * spacing.v);
+    return new CGridPane(parent, ev);
+}
+
+CPointL CGridPane::MeasureGrid(const CPointL& count, const CPointL& size, const CPointL& spacing, const CRectL& frame)
+{
+    return CPointL(frame.left + frame.right + count.h * size.h + (count.h - 1) * spacing.h,
+                   frame.top + frame.bottom + count.v * size.v + (count.v - 1) * spacing.v);
 }
 
 void CGridPane::GetCellBounds(const CPointL& cell, CRectL& r) const
 {
-  CRectL b = GetBounds();
-  r.left = b.left + frame_.left + (size_.h + spacing_.h) * cell.h;
-  r.top = b.top + frame_.top + (size_.v + spacing_.v) * cell.v;
-  r.right = r.left + size_.h;
-  r.bottom = r.top + size_.v;
+    CRectL b = GetBounds();
+    r.left = b.left + frame_.left + (size_.h + spacing_.h) * cell.h;
+    r.top = b.top + frame_.top + (size_.v + spacing_.v) * cell.v;
+    r.right = r.left + size_.h;
+    r.bottom = r.top + size_.v;
 }
 
 CRectL CGridPane::CellBounds(const CPointL& cell) const
 {
-  CRectL r;
-  GetCellBounds(cell, r);
-  return r;
+    CRectL r;
+    GetCellBounds(cell, r);
+    return r;
 }
 
 void CGridPane::GetInterior(CRectL& r, unsigned int index) const
 {
-  if (count_.h > 0 && count_.v > 0) {
-    unsigned int columns = static_cast<unsigned int>(count_.h);
-    GetCellBounds(CPointL(static_cast<int>(index % columns), static_cast<int>(index / columns)), r);
-    return;
-  }
-  CRectL b = GetBounds();
-  r = CRectL(b.left + frame_.left, b.top + frame_.top, b.left + frame_.left, b.top + frame_.top);
+    if (count_.h > 0 && count_.v > 0) {
+        unsigned int columns = static_cast<unsigned int>(count_.h);
+        GetCellBounds(CPointL(static_cast<int>(index % columns), static_cast<int>(index / columns)), r);
+        return;
+    }
+    CRectL b = GetBounds();
+    r = CRectL(b.left + frame_.left, b.top + frame_.top, b.left + frame_.left, b.top + frame_.top);
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -18,36 +18,36 @@ class CKeyboardMessage;
 template <>
 class CPaneBuilder<CGroupPane> : public CPaneBuilder<CFramePane> {
 public:
-  explicit CPaneBuilder(const char* className) : CPaneBuilder<CFramePane>(className) {}
-  CView* Build(CView& parent, CExpressView& ev) override;
+    explicit CPaneBuilder(const char* className) : CPaneBuilder<CFramePane>(className) {}
+    CView* Build(CView& parent, CExpressView& ev) override;
 };
 
 class CGroupPane : public CFramePane {
 public:
-  CGroupPane(CView& parent, CExpressView& layout);
-  CGroupPane(CView& parent, const CRectL& frame, const CRectL& inset, CFlags<unsigned int> options,
-             CFlags<unsigned int> binding, CObjID id, EFrameStyle style);
-  ~CGroupPane() override;
+    CGroupPane(CView& parent, CExpressView& layout);
+    CGroupPane(CView& parent, const CRectL& frame, const CRectL& inset, CFlags<unsigned int> options,
+               CFlags<unsigned int> binding, CObjID id, EFrameStyle style);
+    ~CGroupPane() override;
 
-  static CPaneBuilder<CGroupPane>* GetBuilder();
+    static CPaneBuilder<CGroupPane>* GetBuilder();
 
-  // The id of the first radio child that is on; kID_NULL when none is.
-  virtual CObjID GetStation() const;
-  // Sets the radio children without a message; one giving up its station also gives
-  // up the keyboard focus.
-  virtual void SetStation(CObjID id);
-  virtual CPane* FirstButtonStop();
-  virtual CPane* LastButtonStop();
-  // Wraps round inside the group.
-  virtual CPane* NextButtonStop(CPane* from, bool forward);
-  virtual void HandleButton(CButtonControl* pressed);
-  // A radio child's click command makes it the selection; the command travels on.
-  bool HandleCommand(const CCommandMessage& m) override;
-  bool HandleKeyboard(const CKeyboardMessage& m) override;
+    // The id of the first radio child that is on; kID_NULL when none is.
+    virtual CObjID GetStation() const;
+    // Sets the radio children without a message; one giving up its station also gives
+    // up the keyboard focus.
+    virtual void SetStation(CObjID id);
+    virtual CPane* FirstButtonStop();
+    virtual CPane* LastButtonStop();
+    // Wraps round inside the group.
+    virtual CPane* NextButtonStop(CPane* from, bool forward);
+    virtual void HandleButton(CButtonControl* pressed);
+    // A radio child's click command makes it the selection; the command travels on.
+    bool HandleCommand(const CCommandMessage& m) override;
+    bool HandleKeyboard(const CKeyboardMessage& m) override;
 
 private:
-  CButtonControl* RadioAt(unsigned int i) const;
-  CPane* ButtonStopAt(unsigned int i) const;
+    CButtonControl* RadioAt(unsigned int i) const;
+    CPane* ButtonStopAt(unsigned int i) const;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

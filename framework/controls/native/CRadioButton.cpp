@@ -15,23 +15,25 @@ CPaneBuilder<CRadioButton> gRadioButtonBuilder("CRadioButton");
 
 constexpr int kLabelGap = 27;
 
-EButtonValue ValueOf(int v) { return v >= kOff && v <= kNeutral ? EButtonValue(v) : kOff; }
+EButtonValue ValueOf(int v)
+{
+    return v >= kOff && v <= kNeutral ? EButtonValue(v) : kOff;
+}
 
 CFlags<unsigned int> WithoutBuffer(CFlags<unsigned int> options)
 {
-  options.Clear(kView_DrawBuffer);
-  return options;
+    options.Clear(kView_DrawBuffer);
+    return options;
 }
 
-}  // namespace
+} // namespace
 
 CRadioButton::CRadioButton(CView& parent, CExpressView& layout)
-    : CSystemButton(parent, LumoFrame(layout, &parent), CRectL(0, 0, 0, 0),
-                    WithoutBuffer(LumoViewOptions(layout, 0u)), LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()),
-                    LumoControlFont(layout), kRadioButton),
+    : CSystemButton(parent, LumoFrame(layout, &parent), CRectL(0, 0, 0, 0), WithoutBuffer(LumoViewOptions(layout, 0u)),
+                    LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()), LumoControlFont(layout), kRadioButton),
       triState_(LumoTriState(layout, false))
 {
-  Construct(LumoButtonLabel(layout, CString()), ValueOf(LumoButtonValue(layout, kOff)));
+    Construct(LumoButtonLabel(layout, CString()), ValueOf(LumoButtonValue(layout, kOff)));
 }
 
 CRadioButton::CRadioButton(CView& parent, const CRectL& frame, CFlags<unsigned int> options,
@@ -40,69 +42,81 @@ CRadioButton::CRadioButton(CView& parent, const CRectL& frame, CFlags<unsigned i
     : CSystemButton(parent, frame, CRectL(0, 0, 0, 0), WithoutBuffer(options), binding, id, font, kRadioButton),
       triState_(triState)
 {
-  Construct(title, value);
+    Construct(title, value);
 }
 
 CRadioButton::~CRadioButton()
 {
-  if (auto* partner = dynamic_cast<NativeButtonPartner*>(GetPartner())) partner->Detach();
+    if (auto* partner = dynamic_cast<NativeButtonPartner*>(GetPartner()))
+        partner->Detach();
 }
 
-CPaneBuilder<CRadioButton>* CRadioButton::GetBuilder() { return &gRadioButtonBuilder; }
+CPaneBuilder<CRadioButton>* CRadioButton::GetBuilder()
+{
+    return &gRadioButtonBuilder;
+}
 
-CView* CPaneBuilder<CRadioButton>::Build(CView& parent, CExpressView& ev) { return new CRadioButton(parent, ev); }
+CView* CPaneBuilder<CRadioButton>::Build(CView& parent, CExpressView& ev)
+{
+    return new CRadioButton(parent, ev);
+}
 
 void CPaneBuilder<CRadioButton>::Measure(CContext& context, CExpressView& ev)
 {
-  CLumoMetrics& m = ev.Metrics();
-  if (!CLumoMetrics::IsSet(m.width))
-    m.width = LabelWidth(context, LumoButtonLabel(ev, CString()), LumoControlFont(ev)) + LumoPadWidth(ev, 0) + kLabelGap;
-  if (!CLumoMetrics::IsSet(m.height)) m.height = LumoPadHeight(ev, 0) + CRadioButton::DefaultHeight();
-  CPaneBuilder<CPane>::Measure(context, ev);
+    CLumoMetrics& m = ev.Metrics();
+    if (!CLumoMetrics::IsSet(m.width))
+        m.width =
+            LabelWidth(context, LumoButtonLabel(ev, CString()), LumoControlFont(ev)) + LumoPadWidth(ev, 0) + kLabelGap;
+    if (!CLumoMetrics::IsSet(m.height))
+        m.height = LumoPadHeight(ev, 0) + CRadioButton::DefaultHeight();
+    CPaneBuilder<CPane>::Measure(context, ev);
 }
 
 void CRadioButton::Construct(const CString& title, EButtonValue value)
 {
-  auto* partner = new NativeButtonPartner(ToNativeRect(ControlRect()), Native::Button::Kind::Radio, this);
-  partner->SetAllowsMixedState(triState_);
-  SetPartner(partner);
-  InitializeControl();
-  SetTitle(title);
-  SetValue(value);
-  partner->SetEnabled(IsActive() && IsAble());
-  SetTargeting(IsTargetView(), IsBullseyeView(), false);
-  SetNoFocusOnClick(true);
+    auto* partner = new NativeButtonPartner(ToNativeRect(ControlRect()), Native::Button::Kind::Radio, this);
+    partner->SetAllowsMixedState(triState_);
+    SetPartner(partner);
+    InitializeControl();
+    SetTitle(title);
+    SetValue(value);
+    partner->SetEnabled(IsActive() && IsAble());
+    SetTargeting(IsTargetView(), IsBullseyeView(), false);
+    SetNoFocusOnClick(true);
 }
 
 EButtonValue CRadioButton::GetValue() const
 {
-  auto* partner = dynamic_cast<Native::Button*>(GetPartner());
-  if (!partner) return kOff;
-  const int v = partner->State();
-  return v == 1 ? kOn : v == 2 ? kNeutral : kOff;
+    auto* partner = dynamic_cast<Native::Button*>(GetPartner());
+    if (!partner)
+        return kOff;
+    const int v = partner->State();
+    return v == 1 ? kOn : v == 2 ? kNeutral : kOff;
 }
 
 CPointL CRadioButton::GetMinSize() const
 {
-  CContext* context = GetContext();
-  if (!context) return CPointL(0, 0);
-  return CPointL(LabelWidth(*context, Title(), GetFont()) + kLabelGap, DefaultHeight());
+    CContext* context = GetContext();
+    if (!context)
+        return CPointL(0, 0);
+    return CPointL(LabelWidth(*context, Title(), GetFont()) + kLabelGap, DefaultHeight());
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex
 
 namespace Kalvex {
 
 void CRadioButton::SetValue(EButtonValue value)
 {
-  auto* partner = dynamic_cast<Native::Button*>(GetPartner());
-  if (!partner || GetValue() == value) return;
-  partner->SetState(int(value));
+    auto* partner = dynamic_cast<Native::Button*>(GetPartner());
+    if (!partner || GetValue() == value)
+        return;
+    partner->SetState(int(value));
 }
 
 void CRadioButton::ButtonClicked(const CKeyboardMod& modifiers, const CSystemTime& time)
 {
-  SendCommand(CCommandMessage(this, modifiers, time, ID()));
+    SendCommand(CCommandMessage(this, modifiers, time, ID()));
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -13,39 +13,39 @@ class CExpressView;
 template <>
 class CPaneBuilder<CRadioButton> : public CPaneBuilder<CPane> {
 public:
-  explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
-  // Open sizes: the label's width + "pad_width" + 27, and "pad_height" + 16.
-  void Measure(CContext& context, CExpressView& ev) override;
-  CView* Build(CView& parent, CExpressView& ev) override;
+    explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+    // Open sizes: the label's width + "pad_width" + 27, and "pad_height" + 16.
+    void Measure(CContext& context, CExpressView& ev) override;
+    CView* Build(CView& parent, CExpressView& ev) override;
 };
 
 class CRadioButton : public CSystemButton {
 public:
-  CRadioButton(CView& parent, CExpressView& layout);
-  CRadioButton(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
-               CObjID id, const CFont& font, const CString& title, EButtonValue value, bool triState);
-  ~CRadioButton() override;
+    CRadioButton(CView& parent, CExpressView& layout);
+    CRadioButton(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
+                 CObjID id, const CFont& font, const CString& title, EButtonValue value, bool triState);
+    ~CRadioButton() override;
 
-  static CPaneBuilder<CRadioButton>* GetBuilder();
-  static int DefaultWidth() { return 21; }
-  static int DefaultHeight() { return 16; }
+    static CPaneBuilder<CRadioButton>* GetBuilder();
+    static int DefaultWidth() { return 21; }
+    static int DefaultHeight() { return 16; }
 
-  // True while the partner's click is being handled.
-  bool IsPerformingAction() override { return performing_; }
-  bool HasNeutralValue() const override { return triState_; }
-  EButtonValue GetValue() const override;
-  void SetValue(EButtonValue value) override;
-  void ButtonClicked(const CKeyboardMod& modifiers, const CSystemTime& time) override;
-  CPointL GetMinSize() const override;
-  CPointL GetDefaultSize() const override { return GetMinSize(); }
+    // True while the partner's click is being handled.
+    bool IsPerformingAction() override { return performing_; }
+    bool HasNeutralValue() const override { return triState_; }
+    EButtonValue GetValue() const override;
+    void SetValue(EButtonValue value) override;
+    void ButtonClicked(const CKeyboardMod& modifiers, const CSystemTime& time) override;
+    CPointL GetMinSize() const override;
+    CPointL GetDefaultSize() const override { return GetMinSize(); }
 
-  void SetPerforming(bool on) { performing_ = on; }
+    void SetPerforming(bool on) { performing_ = on; }
 
 private:
-  void Construct(const CString& title, EButtonValue value);
+    void Construct(const CString& title, EButtonValue value);
 
-  bool triState_;
-  bool performing_ = false;
+    bool triState_;
+    bool performing_ = false;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

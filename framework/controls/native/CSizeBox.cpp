@@ -12,27 +12,29 @@ const CObjID kMsg_SizeBoxEnd("kalvex/message/sizeBoxEnd");
 CSizeBox::CSizeBox(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
                    CObjID id, bool liveResize, bool filler)
     : CPane(parent, frame, CFlags<unsigned int>(options.Value() | kView_InvalidOnActivate), binding, id),
-      liveResize_(liveResize),
-      filler_(filler)
-{
-}
+      liveResize_(liveResize), filler_(filler)
+{}
 
 CSizeBox::~CSizeBox() = default;
 
 bool CSizeBox::CanResize() const
 {
-  CContext* context = GetContext();
-  CWindow* window = context ? context->GetContextWindow() : nullptr;
-  return window && !window->IsFullScreen() && IsActive() && IsAble();
+    CContext* context = GetContext();
+    CWindow* window = context ? context->GetContextWindow() : nullptr;
+    return window && !window->IsFullScreen() && IsActive() && IsAble();
 }
 
-void CSizeBox::SetCursor(const CMouseState&) { ArrowCursor().Set(); }
+void CSizeBox::SetCursor(const CMouseState&)
+{
+    ArrowCursor().Set();
+}
 
 void CSizeBox::Click(const CMouseClick&)
 {
-  if (filler_ || !CanResize()) return;
-  SendCommand(CCommandMessage(this, kMsg_SizeBoxBegin));
-  SendCommand(CCommandMessage(this, kMsg_SizeBoxEnd));
+    if (filler_ || !CanResize())
+        return;
+    SendCommand(CCommandMessage(this, kMsg_SizeBoxBegin));
+    SendCommand(CCommandMessage(this, kMsg_SizeBoxEnd));
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

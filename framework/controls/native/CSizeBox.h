@@ -10,29 +10,29 @@ extern const CObjID kMsg_SizeBoxBegin;
 extern const CObjID kMsg_SizeBoxEnd;
 
 class CSizeBox : public CPane {
- public:
-  CSizeBox(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding, CObjID id,
-           bool liveResize, bool filler);
-  ~CSizeBox() override;
+public:
+    CSizeBox(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding, CObjID id,
+             bool liveResize, bool filler);
+    ~CSizeBox() override;
 
-  CPointL GetMinSize() const override { return CPointL(15, 15); }
-  CPointL GetDefaultSize() const override { return CPointL(15, 15); }
-  void SetCursor(const CMouseState& m) override;
-  void Click(const CMouseClick& c) override;
+    CPointL GetMinSize() const override { return CPointL(15, 15); }
+    CPointL GetDefaultSize() const override { return CPointL(15, 15); }
+    void SetCursor(const CMouseState& m) override;
+    void Click(const CMouseClick& c) override;
 
-  virtual void SetLiveResize(bool on) { liveResize_ = on; }
-  virtual void SetFiller(bool on) { filler_ = on; }
-  // In a window that is not in full screen, while the pane is active and able.
-  virtual bool CanResize() const;
-  bool IsLiveResize() const { return liveResize_; }
-  bool IsFiller() const { return filler_; }
+    virtual void SetLiveResize(bool on) { liveResize_ = on; }
+    virtual void SetFiller(bool on) { filler_ = on; }
+    // In a window that is not in full screen, while the pane is active and able.
+    virtual bool CanResize() const;
+    bool IsLiveResize() const { return liveResize_; }
+    bool IsFiller() const { return filler_; }
 
-  static int DefaultWidth() { return 15; }
-  static int DefaultHeight() { return 15; }
+    static int DefaultWidth() { return 15; }
+    static int DefaultHeight() { return 15; }
 
- private:
-  bool liveResize_;
-  bool filler_;
+private:
+    bool liveResize_;
+    bool filler_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

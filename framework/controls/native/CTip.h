@@ -16,71 +16,78 @@ class CTimer;
 class CView;
 
 enum ETipPlacement : int {
-  kTip_PlaceDefault = 0,
-  kTip_PlaceAbsoluteCenter = 1,
-  kTip_PlaceAbove = 2,
-  kTip_PlaceBelow = 3,
-  kTip_PlaceLeft = 4,
-  kTip_PlaceRight = 5,
+    kTip_PlaceDefault = 0,
+    kTip_PlaceAbsoluteCenter = 1,
+    kTip_PlaceAbove = 2,
+    kTip_PlaceBelow = 3,
+    kTip_PlaceLeft = 4,
+    kTip_PlaceRight = 5,
 };
 
 class CTip {
- public:
-  // Kinds: tips in any state, while able, while not able; help texts likewise.
-  enum : unsigned int { kTip = 1, kTipEnabled = 2, kTipDisabled = 3, kHelp = 10, kHelpEnabled = 11, kHelpDisabled = 12 };
+public:
+    // Kinds: tips in any state, while able, while not able; help texts likewise.
+    enum : unsigned int {
+        kTip = 1,
+        kTipEnabled = 2,
+        kTipDisabled = 3,
+        kHelp = 10,
+        kHelpEnabled = 11,
+        kHelpDisabled = 12
+    };
 
-  CTip();
-  CTip(CView& view, const CString& text, unsigned int kind);
-  CTip(CView& view, const CString& text, const CRectL& rect, unsigned int kind);
-  CTip(CView& view, const CString& text, const CRectL& rect, ETipPlacement placement, unsigned int kind);
-  virtual ~CTip();
-  CTip(const CTip&) = delete;
-  CTip& operator=(const CTip&) = delete;
+    CTip();
+    CTip(CView& view, const CString& text, unsigned int kind);
+    CTip(CView& view, const CString& text, const CRectL& rect, unsigned int kind);
+    CTip(CView& view, const CString& text, const CRectL& rect, ETipPlacement placement, unsigned int kind);
+    virtual ~CTip();
+    CTip(const CTip&) = delete;
+    CTip& operator=(const CTip&) = delete;
 
-  virtual void Show(bool now);
-  virtual void Hide();
-  virtual void Cancel();
-  bool IsVisible() const;
+    virtual void Show(bool now);
+    virtual void Hide();
+    virtual void Cancel();
+    bool IsVisible() const;
 
-  CTip* next = nullptr;
-  unsigned int kind = kTip;
-  CView* view = nullptr;
-  CString text;
-  CRectL rect;
-  ETipPlacement placement = kTip_PlaceDefault;
-  bool quickReshow = true;
-  // Negative: 1 s. Below 0.5: 5 s.
-  double showDelay = -1;
-  double hideDelay = -1;
+    CTip* next = nullptr;
+    unsigned int kind = kTip;
+    CView* view = nullptr;
+    CString text;
+    CRectL rect;
+    ETipPlacement placement = kTip_PlaceDefault;
+    bool quickReshow = true;
+    // Negative: 1 s. Below 0.5: 5 s.
+    double showDelay = -1;
+    double hideDelay = -1;
 
-  static void SetCurrentTip(CTip* tip);
-  static CTip* GetCurrentTip();
-  static void ClearCurrentTip();
-  static void VoidTip(CTip* tip);
-  static void VoidHelpText(CTip* tip);
-  static void SetCurrentHelpText(CTip* tip);
-  static CTip* GetCurrentHelpText();
-  static void ClearCurrentHelpText();
-  static bool TipsEnabled();
-  static void EnableTips() { SetTipsEnabled(true); }
-  static void DisableTips() { SetTipsEnabled(false); }
-  static void SetTipsEnabled(bool on);
-  // The shown tip window's frame in platform screen coordinates; empty when none.
-  static Native::Rect GetFrame();
-  // Cancels the current tip for text and key events (not modifier changes) and for
-  // mouse-down and mouse-up.
-  static void TipEvent(const void* event, unsigned int eventClass, unsigned int eventKind);
-  static void HandleTimer(CTimer& timer, const CSystemTime& now, const CSystemTime& elapsed, void* data);
-  // Whether the current tip waits for its show delay.
-  static bool IsPending();
+    static void SetCurrentTip(CTip* tip);
+    static CTip* GetCurrentTip();
+    static void ClearCurrentTip();
+    static void VoidTip(CTip* tip);
+    static void VoidHelpText(CTip* tip);
+    static void SetCurrentHelpText(CTip* tip);
+    static CTip* GetCurrentHelpText();
+    static void ClearCurrentHelpText();
+    static bool TipsEnabled();
+    static void EnableTips() { SetTipsEnabled(true); }
+    static void DisableTips() { SetTipsEnabled(false); }
+    static void SetTipsEnabled(bool on);
+    // The shown tip window's frame in platform screen coordinates; empty when none.
+    static Native::Rect GetFrame();
+    // Cancels the current tip for text and key events (not modifier changes) and for
+    // mouse-down and mouse-up.
+    static void TipEvent(const void* event, unsigned int eventClass, unsigned int eventKind);
+    static void HandleTimer(CTimer& timer, const CSystemTime& now, const CSystemTime& elapsed, void* data);
+    // Whether the current tip waits for its show delay.
+    static bool IsPending();
 
-  void InitializeTip() { platformText_.clear(); }
-  void DisposeTip();
+    void InitializeTip() { platformText_.clear(); }
+    void DisposeTip();
 
- private:
-  void ReleasePlatformText();
+private:
+    void ReleasePlatformText();
 
-  std::string platformText_;
+    std::string platformText_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -10,26 +10,25 @@ namespace Kalvex {
 template <typename T>
 class CValMsg : public CValueMessage {
 public:
-  CValMsg(CMessenger* sender, CObjID id, int reason, const T& value, const T& oldValue, const T& startValue)
-      : CValueMessage(sender, id, reason), value_(value), oldValue_(oldValue), startValue_(startValue)
-  {
-  }
-  CValMsg(CMessenger* sender, const CKeyboardMod& modifiers, const CSystemTime& time, CObjID id, int reason,
-          const T& value, const T& oldValue, const T& startValue)
-      : CValueMessage(sender, modifiers, time, id, reason), value_(value), oldValue_(oldValue), startValue_(startValue)
-  {
-  }
-  ~CValMsg() override = default;
-  CMessage* Clone() const override { return new CValMsg(*this); }
+    CValMsg(CMessenger* sender, CObjID id, int reason, const T& value, const T& oldValue, const T& startValue)
+        : CValueMessage(sender, id, reason), value_(value), oldValue_(oldValue), startValue_(startValue)
+    {}
+    CValMsg(CMessenger* sender, const CKeyboardMod& modifiers, const CSystemTime& time, CObjID id, int reason,
+            const T& value, const T& oldValue, const T& startValue)
+        : CValueMessage(sender, modifiers, time, id, reason), value_(value), oldValue_(oldValue),
+          startValue_(startValue)
+    {}
+    ~CValMsg() override = default;
+    CMessage* Clone() const override { return new CValMsg(*this); }
 
-  const T& GetValue() const { return value_; }
-  const T& GetOldValue() const { return oldValue_; }
-  const T& GetStartValue() const { return startValue_; }
+    const T& GetValue() const { return value_; }
+    const T& GetOldValue() const { return oldValue_; }
+    const T& GetStartValue() const { return startValue_; }
 
 private:
-  T value_;
-  T oldValue_;
-  T startValue_;
+    T value_;
+    T oldValue_;
+    T startValue_;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

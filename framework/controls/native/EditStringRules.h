@@ -19,41 +19,41 @@ constexpr unsigned int kEdit_NoOptions = 0, kEdit_MultiLine = 1, kEdit_AutoGrow 
 // The field's internal flag bits.
 namespace EditBits {
 enum : unsigned int {
-  kEditing = 0x1,
-  kMultiLine = 0x2,
-  kAutoGrow = 0x4,
-  kFramed = 0x8,
-  kReadOnly = 0x10,
-  kPassword = 0x20,
-  kCanScroll = 0x40,
-  kReturnIsEnter = 0x80,
-  kIgnoreFKeys = 0x100,
-  kIgnoreTab = 0x200,
-  kIgnoreEnter = 0x400,
-  kIgnoreReturn = 0x800,
-  kIgnoreEscape = 0x1000,
-  kIgnoreXArrows = 0x2000,
-  kIgnoreYArrows = 0x4000,
-  kIgnoreInvalid = 0x8000,
-  kNoChangeReports = 0x10000,
-  kEntering = 0x20000,
-  kGrowing = 0x40000,
-  kNoRangeAlert = 0x80000,
+    kEditing = 0x1,
+    kMultiLine = 0x2,
+    kAutoGrow = 0x4,
+    kFramed = 0x8,
+    kReadOnly = 0x10,
+    kPassword = 0x20,
+    kCanScroll = 0x40,
+    kReturnIsEnter = 0x80,
+    kIgnoreFKeys = 0x100,
+    kIgnoreTab = 0x200,
+    kIgnoreEnter = 0x400,
+    kIgnoreReturn = 0x800,
+    kIgnoreEscape = 0x1000,
+    kIgnoreXArrows = 0x2000,
+    kIgnoreYArrows = 0x4000,
+    kIgnoreInvalid = 0x8000,
+    kNoChangeReports = 0x10000,
+    kEntering = 0x20000,
+    kGrowing = 0x40000,
+    kNoRangeAlert = 0x80000,
 };
-}  // namespace EditBits
+} // namespace EditBits
 
 // The bits a field starts with: its options translated, Tab and Escape passed on.
 unsigned int EditBitsFromOptions(unsigned int options);
 
 // What the key rules may ask of the field.
 struct EditKeyActions {
-  std::function<void()> cut, copy, paste, selectAll;
-  std::function<bool()> canPaste;
-  std::function<bool()> entered;             // false: refused, editing goes on
-  std::function<bool()> sendEnteredCommand;  // true: someone handled the command
-  // A field's own filters in place of the rules below, when set.
-  std::function<bool(const CKeyboardMessage&)> isPassKey;
-  std::function<bool(const CKeyboardMessage&, bool&)> preprocessKey;
+    std::function<void()> cut, copy, paste, selectAll;
+    std::function<bool()> canPaste;
+    std::function<bool()> entered; // false: refused, editing goes on
+    std::function<bool()> sendEnteredCommand; // true: someone handled the command
+    // A field's own filters in place of the rules below, when set.
+    std::function<bool(const CKeyboardMessage&)> isPassKey;
+    std::function<bool(const CKeyboardMessage&, bool&)> preprocessKey;
 };
 
 // A key the field must not see, by its kind (key-down or character).
@@ -62,11 +62,11 @@ bool EditIsPassKey(const CKeyboardMessage& m, unsigned int bits, bool validKey);
 bool EditPreprocessKey(const CKeyboardMessage& m, unsigned int bits, const EditKeyActions& actions, bool& passOn);
 
 enum class EditKeyOutcome {
-  kNative,     // the native editor performs or inserts it
-  kHandled,    // swallowed
-  kPassOn,     // to the pane's keyboard handling, then its supervisors
-  kCharacter,  // a key-down to be looked at as its character
-  kBeep,       // rejected or no room: beep, swallowed
+    kNative, // the native editor performs or inserts it
+    kHandled, // swallowed
+    kPassOn, // to the pane's keyboard handling, then its supervisors
+    kCharacter, // a key-down to be looked at as its character
+    kBeep, // rejected or no room: beep, swallowed
 };
 // A raw key-down or key-up of an editing field.
 EditKeyOutcome EditRawKeyRule(const CKeyboardMessage& m, unsigned int bits, bool validKey,
@@ -96,8 +96,8 @@ int EditWantedWidth(bool empty, double textWidth, int minWidth, int maxWidth, co
 int EditWantedHeight(int lines, int lineHeight, int minLines, int maxLines, const CRectL& whiteSpace);
 
 // Default sizes.
-CRectL EditDefaultWhiteSpace();  // (1, 1, 1, 2)
-CRectL EditDefaultFrameSize();   // (2, 2, 2, 2)
+CRectL EditDefaultWhiteSpace(); // (1, 1, 1, 2)
+CRectL EditDefaultFrameSize(); // (2, 2, 2, 2)
 int EditDefaultWidth(bool framed);
 int EditDefaultHeight(int ascent, int descent, int leading, int lines, bool framed);
 // From the layout's widths: "text_width", "text_digits" times the width of "0",
@@ -107,4 +107,4 @@ int EditCalcDefaultWidth(int textWidth, int digits, int characters, int zeroWidt
 int EditCalcDefaultHeight(int textLines, int ascent, int descent, int leading, const CRectL& frame,
                           const CRectL& whiteSpace);
 
-}  // namespace Kalvex
+} // namespace Kalvex

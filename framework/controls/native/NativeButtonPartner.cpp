@@ -11,42 +11,47 @@ namespace Kalvex {
 
 NativeButtonPartner::NativeButtonPartner(const Native::Rect& frame, Kind kind, CSystemButton* pane)
     : Native::Button(frame, kind), pane_(pane)
-{
-}
+{}
 
 CKeyboardMod NativeButtonPartner::CurrentModifiers()
 {
-  Native::Event e;
-  e.modifiers = Native::DispatchedEventModifiers();
-  return EventModifiers(e);
+    Native::Event e;
+    e.modifiers = Native::DispatchedEventModifiers();
+    return EventModifiers(e);
 }
 
-CSystemTime NativeButtonPartner::CurrentTime() { return CSystemTime(Native::DispatchedEventTime()); }
+CSystemTime NativeButtonPartner::CurrentTime()
+{
+    return CSystemTime(Native::DispatchedEventTime());
+}
 
 void NativeButtonPartner::PerformAction()
 {
-  PartnerCall([this] {
-    if (!pane_) return;
-    auto* radio = dynamic_cast<CRadioButton*>(pane_);
-    if (radio) radio->SetPerforming(true);
-    struct Done {
-      CRadioButton* radio;
-      ~Done()
-      {
-        if (radio) radio->SetPerforming(false);
-      }
-    } done{radio};
-    pane_->ButtonClicked(CurrentModifiers(), CurrentTime());
-  });
-  Native::Button::PerformAction();
+    PartnerCall([this] {
+        if (!pane_)
+            return;
+        auto* radio = dynamic_cast<CRadioButton*>(pane_);
+        if (radio)
+            radio->SetPerforming(true);
+        struct Done {
+            CRadioButton* radio;
+            ~Done()
+            {
+                if (radio)
+                    radio->SetPerforming(false);
+            }
+        } done{radio};
+        pane_->ButtonClicked(CurrentModifiers(), CurrentTime());
+    });
+    Native::Button::PerformAction();
 }
 
 int LabelWidth(CSystemPort& port, const CString& label, const CFont& font)
 {
-  CString text(label);
-  text.ConvertTokstring();
-  text.RemoveAccelerator();
-  return port.StringWidth(text, font, CFlags<unsigned int>());
+    CString text(label);
+    text.ConvertTokstring();
+    text.RemoveAccelerator();
+    return port.StringWidth(text, font, CFlags<unsigned int>());
 }
 
-}  // namespace Kalvex
+} // namespace Kalvex

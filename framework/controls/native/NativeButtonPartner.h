@@ -15,19 +15,19 @@ class CSystemTime;
 
 class NativeButtonPartner : public Native::Button {
 public:
-  NativeButtonPartner(const Native::Rect& frame, Kind kind, CSystemButton* pane);
-  void PerformAction() override;
-  void Detach() { pane_ = nullptr; }
+    NativeButtonPartner(const Native::Rect& frame, Kind kind, CSystemButton* pane);
+    void PerformAction() override;
+    void Detach() { pane_ = nullptr; }
 
-  // The modifiers and time of the event being dispatched.
-  static CKeyboardMod CurrentModifiers();
-  static CSystemTime CurrentTime();
+    // The modifiers and time of the event being dispatched.
+    static CKeyboardMod CurrentModifiers();
+    static CSystemTime CurrentTime();
 
 private:
-  CSystemButton* pane_;
+    CSystemButton* pane_;
 };
 
 // The label's width in the font for a measured button.
 int LabelWidth(CSystemPort& port, const CString& label, const CFont& font);
 
-}  // namespace Kalvex
+} // namespace Kalvex

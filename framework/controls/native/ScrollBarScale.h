@@ -36,7 +36,7 @@ double KnobValue(double fraction, double minimum, double maximum);
 // `control1a` and `control1b` to `curveEnd1`, a line to `lineEnd2`, a cubic curve
 // through `control2a` and `control2b` back to the start.
 struct KnobCapsule {
-  CPointL start, lineEnd1, control1a, control1b, curveEnd1, lineEnd2, control2a, control2b;
+    CPointL start, lineEnd1, control1a, control1b, curveEnd1, lineEnd2, control2a, control2b;
 };
 KnobCapsule KnobShape(const CRectD& knob, bool vertical);
 
@@ -45,14 +45,14 @@ KnobCapsule KnobShape(const CRectD& knob, bool vertical);
 // over the overshoot before the knob moves again. Without free track the knob stays.
 class KnobDrag {
 public:
-  KnobDrag(double trackLength, double knobLength, double startFraction);
-  // Adds a movement along the bar; answers the knob's fraction, clamped to [0, 1].
-  double Move(double delta);
-  double Fraction() const;
+    KnobDrag(double trackLength, double knobLength, double startFraction);
+    // Adds a movement along the bar; answers the knob's fraction, clamped to [0, 1].
+    double Move(double delta);
+    double Fraction() const;
 
 private:
-  double free_;
-  double running_;
+    double free_;
+    double running_;
 };
 
 // The arrow press: the first step at once, the second after 0.375 s, each further
@@ -61,30 +61,30 @@ private:
 // increment read once at the press; with a step of 0 nothing ever steps.
 class ArrowRepeat {
 public:
-  enum : int { kLineUp = 4, kLineDown = 5 };
+    enum : int { kLineUp = 4, kLineDown = 5 };
 
-  ArrowRepeat(double buttonInc, double value, double minimum, double maximum);
-  // One pass of the tracking loop with the pointer over the part at this time.
-  // Answers whether the value changed.
-  bool Pass(int part, double now);
+    ArrowRepeat(double buttonInc, double value, double minimum, double maximum);
+    // One pass of the tracking loop with the pointer over the part at this time.
+    // Answers whether the value changed.
+    bool Pass(int part, double now);
 
-  double Value() const { return value_; }
-  // The value before the last change.
-  double Previous() const { return previous_; }
-  // The arrow shown pressed: the part of the last pass when it was an arrow, else 0.
-  int Highlighted() const { return highlighted_; }
-  int Step() const { return step_; }
+    double Value() const { return value_; }
+    // The value before the last change.
+    double Previous() const { return previous_; }
+    // The arrow shown pressed: the part of the last pass when it was an arrow, else 0.
+    int Highlighted() const { return highlighted_; }
+    int Step() const { return step_; }
 
 private:
-  double value_, previous_, minimum_, maximum_;
-  int step_;
-  double cap_;
-  double multiplier_ = 1;
-  double interval_ = 0.375;
-  double lastStep_ = 0;
-  bool stepped_ = false;
-  int previousPart_ = -1;
-  int highlighted_ = 0;
+    double value_, previous_, minimum_, maximum_;
+    int step_;
+    double cap_;
+    double multiplier_ = 1;
+    double interval_ = 0.375;
+    double lastStep_ = 0;
+    bool stepped_ = false;
+    int previousPart_ = -1;
+    int highlighted_ = 0;
 };
 
-}  // namespace Kalvex::ScrollBarScale
+} // namespace Kalvex::ScrollBarScale

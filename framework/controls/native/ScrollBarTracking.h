@@ -13,28 +13,28 @@ namespace Kalvex::ScrollBarTracking {
 // What the gestures need of the scroller on the screen.
 class Scroller {
 public:
-  virtual ~Scroller() = default;
-  virtual bool IsVertical() const = 0;
-  // The part under a point in flipped screen coordinates: 0 none, 1 page up or left,
-  // 2 knob, 3 page down or right, 4 line up or left, 5 line down or right, 6 slot.
-  virtual int TestPart(const CPointD& point) const = 0;
-  // Lengths along the bar of the knob slot and of the knob.
-  virtual double SlotLength() const = 0;
-  virtual double KnobLength() const = 0;
-  virtual double KnobPosition() const = 0;
-  virtual void SetKnobPosition(double position) = 0;
-  virtual void SetHitPart(int part) = 0;
-  virtual void SetHighlight(bool on) = 0;
+    virtual ~Scroller() = default;
+    virtual bool IsVertical() const = 0;
+    // The part under a point in flipped screen coordinates: 0 none, 1 page up or left,
+    // 2 knob, 3 page down or right, 4 line up or left, 5 line down or right, 6 slot.
+    virtual int TestPart(const CPointD& point) const = 0;
+    // Lengths along the bar of the knob slot and of the knob.
+    virtual double SlotLength() const = 0;
+    virtual double KnobLength() const = 0;
+    virtual double KnobPosition() const = 0;
+    virtual void SetKnobPosition(double position) = 0;
+    virtual void SetHitPart(int part) = 0;
+    virtual void SetHighlight(bool on) = 0;
 };
 
 // The bar the gestures step: its model, a store that bypasses the presentation, and
 // the value messages (reason, value, old value, start value) it sends with its id.
 class Bar {
 public:
-  virtual ~Bar() = default;
-  virtual const CScrollbarControl& Model() const = 0;
-  virtual void StoreValue(CNumber value) = 0;
-  virtual void Report(int reason, CNumber value, CNumber oldValue, CNumber startValue) = 0;
+    virtual ~Bar() = default;
+    virtual const CScrollbarControl& Model() const = 0;
+    virtual void StoreValue(CNumber value) = 0;
+    virtual void Report(int reason, CNumber value, CNumber oldValue, CNumber startValue) = 0;
 };
 
 enum : int { kPageUp = 1, kKnob = 2, kPageDown = 3, kLineUp = 4, kLineDown = 5, kSlot = 6 };
@@ -48,4 +48,4 @@ void TrackKnob(Scroller& scroller, Bar& bar);
 // Reason 6, reasons 7 and 2 for each step, reason 8 on release.
 void TrackScrollButtons(Scroller& scroller, Bar& bar);
 
-}  // namespace Kalvex::ScrollBarTracking
+} // namespace Kalvex::ScrollBarTracking

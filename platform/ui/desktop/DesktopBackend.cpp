@@ -20,520 +20,654 @@ class DesktopPeer;
 
 // The back end's state: one display, our GDK windows by handle.
 struct Desktop {
-  GdkDisplay* display = nullptr;
-  std::map<GdkWindow*, DesktopPeer*> peers;
-  // Click counting: the last press's button, place and time.
-  int lastButton = -1;
-  double lastPressTime = -1;
-  Point lastPressPoint;
-  int clickCount = 0;
-  // The last motion's place on the root window, for the deltas.
-  bool hasMotion = false;
-  double lastRootX = 0, lastRootY = 0;
-  // The running touchpad pinch's last scale and swipe's travel.
-  double pinchScale = 1;
-  double swipeX = 0, swipeY = 0;
+    GdkDisplay* display = nullptr;
+    std::map<GdkWindow*, DesktopPeer*> peers;
+    // Click counting: the last press's button, place and time.
+    int lastButton = -1;
+    double lastPressTime = -1;
+    Point lastPressPoint;
+    int clickCount = 0;
+    // The last motion's place on the root window, for the deltas.
+    bool hasMotion = false;
+    double lastRootX = 0, lastRootY = 0;
+    // The running touchpad pinch's last scale and swipe's travel.
+    double pinchScale = 1;
+    double swipeX = 0, swipeY = 0;
 };
 Desktop* g_desktop = nullptr;
 
-GdkMonitor* FirstMonitor(GdkDisplay* display) {
-  GdkMonitor* m = gdk_display_get_primary_monitor(display);
-  return m ? m : gdk_display_get_monitor(display, 0);
+GdkMonitor* FirstMonitor(GdkDisplay* display)
+{
+    GdkMonitor* m = gdk_display_get_primary_monitor(display);
+    return m ? m : gdk_display_get_monitor(display, 0);
 }
 
 // GDK's coordinates have y down from the top of the root window; ours have y up from
 // the bottom of the first screen.
-double FlipBase() {
-  if (!g_desktop) return 0;
-  GdkMonitor* first = FirstMonitor(g_desktop->display);
-  if (!first) return 0;
-  GdkRectangle r;
-  gdk_monitor_get_geometry(first, &r);
-  return double(r.y + r.height);
+double FlipBase()
+{
+    if (!g_desktop)
+        return 0;
+    GdkMonitor* first = FirstMonitor(g_desktop->display);
+    if (!first)
+        return 0;
+    GdkRectangle r;
+    gdk_monitor_get_geometry(first, &r);
+    return double(r.y + r.height);
 }
 
-Rect FromGdk(const GdkRectangle& r, double base) {
-  return {{double(r.x), base - double(r.y + r.height)}, {double(r.width), double(r.height)}};
+Rect FromGdk(const GdkRectangle& r, double base)
+{
+    return {{double(r.x), base - double(r.y + r.height)}, {double(r.width), double(r.height)}};
 }
 
-unsigned ModifiersFromState(guint state) {
-  unsigned m = 0;
-  if (state & GDK_SHIFT_MASK) m |= kShiftKey;
-  if (state & GDK_LOCK_MASK) m |= kCapsLockKey;
-  if (state & GDK_CONTROL_MASK) m |= kCommandKey;
-  if (state & GDK_MOD1_MASK) m |= kOptionKey;
-  if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) m |= kControlKey;
-  return m;
+unsigned ModifiersFromState(guint state)
+{
+    unsigned m = 0;
+    if (state & GDK_SHIFT_MASK)
+        m |= kShiftKey;
+    if (state & GDK_LOCK_MASK)
+        m |= kCapsLockKey;
+    if (state & GDK_CONTROL_MASK)
+        m |= kCommandKey;
+    if (state & GDK_MOD1_MASK)
+        m |= kOptionKey;
+    if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK))
+        m |= kControlKey;
+    return m;
 }
 
 // The character a key produces, as the platform's function-key characters for keys
 // without one.
-char16_t KeyCharacter(unsigned virtualKey, guint keyval) {
-  switch (virtualKey) {
-    case 36: return 13;
-    case 76: return 3;
-    case 48: return 9;
-    case 51: return 127;
-    case 53: return 27;
-    case 117: return 0xF728;
-    case 126: return 0xF700;
-    case 125: return 0xF701;
-    case 123: return 0xF702;
-    case 124: return 0xF703;
-    case 115: return 0xF729;
-    case 119: return 0xF72B;
-    case 116: return 0xF72C;
-    case 121: return 0xF72D;
-    case 114: return 0xF746;
-    default: break;
-  }
-  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F15) return char16_t(0xF704 + (keyval - GDK_KEY_F1));
-  const guint32 u = gdk_keyval_to_unicode(keyval);
-  return u > 0 && u < 0xD800 ? char16_t(u) : char16_t(0);
+char16_t KeyCharacter(unsigned virtualKey, guint keyval)
+{
+    switch (virtualKey) {
+    case 36:
+        return 13;
+    case 76:
+        return 3;
+    case 48:
+        return 9;
+    case 51:
+        return 127;
+    case 53:
+        return 27;
+    case 117:
+        return 0xF728;
+    case 126:
+        return 0xF700;
+    case 125:
+        return 0xF701;
+    case 123:
+        return 0xF702;
+    case 124:
+        return 0xF703;
+    case 115:
+        return 0xF729;
+    case 119:
+        return 0xF72B;
+    case 116:
+        return 0xF72C;
+    case 121:
+        return 0xF72D;
+    case 114:
+        return 0xF746;
+    default:
+        break;
+    }
+    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F15)
+        return char16_t(0xF704 + (keyval - GDK_KEY_F1));
+    const guint32 u = gdk_keyval_to_unicode(keyval);
+    return u > 0 && u < 0xD800 ? char16_t(u) : char16_t(0);
 }
 
-bool IsKeypadOrArrow(unsigned vk) {
-  return (vk >= 65 && vk <= 92 && vk != 66 && vk != 68 && vk != 70 && vk != 72 && vk != 73 && vk != 74 &&
-          vk != 77 && vk != 79 && vk != 80 && vk != 90) ||
-         (vk >= 123 && vk <= 126);
+bool IsKeypadOrArrow(unsigned vk)
+{
+    return (vk >= 65 && vk <= 92 && vk != 66 && vk != 68 && vk != 70 && vk != 72 && vk != 73 && vk != 74 && vk != 77
+            && vk != 79 && vk != 80 && vk != 90)
+        || (vk >= 123 && vk <= 126);
 }
 
 class DesktopPeer : public WindowPeer {
- public:
-  explicit DesktopPeer(Window& window) : window_(window) {
-    GdkWindowAttr attr{};
-    const Rect& f = window.Frame();
-    attr.window_type = GDK_WINDOW_TOPLEVEL;
-    attr.wclass = GDK_INPUT_OUTPUT;
-    attr.x = int(std::lround(f.origin.x));
-    attr.y = int(std::lround(FlipBase() - f.origin.y - f.size.height));
-    attr.width = std::max(1, int(std::lround(f.size.width)));
-    attr.height = std::max(1, int(std::lround(f.size.height)));
-    attr.event_mask = GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                      GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
-                      GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK |
-                      GDK_TOUCHPAD_GESTURE_MASK;
-    gdk_ = gdk_window_new(nullptr, &attr, GDK_WA_X | GDK_WA_Y);
-    if (gdk_) g_desktop->peers[gdk_] = this;
-  }
-  ~DesktopPeer() override {
-    if (!gdk_) return;
-    if (g_desktop) g_desktop->peers.erase(gdk_);
-    gdk_window_destroy(gdk_);
-    Flush();
-  }
+public:
+    explicit DesktopPeer(Window& window) : window_(window)
+    {
+        GdkWindowAttr attr{};
+        const Rect& f = window.Frame();
+        attr.window_type = GDK_WINDOW_TOPLEVEL;
+        attr.wclass = GDK_INPUT_OUTPUT;
+        attr.x = int(std::lround(f.origin.x));
+        attr.y = int(std::lround(FlipBase() - f.origin.y - f.size.height));
+        attr.width = std::max(1, int(std::lround(f.size.width)));
+        attr.height = std::max(1, int(std::lround(f.size.height)));
+        attr.event_mask = GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK
+            | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK
+            | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK
+            | GDK_TOUCHPAD_GESTURE_MASK;
+        gdk_ = gdk_window_new(nullptr, &attr, GDK_WA_X | GDK_WA_Y);
+        if (gdk_)
+            g_desktop->peers[gdk_] = this;
+    }
+    ~DesktopPeer() override
+    {
+        if (!gdk_)
+            return;
+        if (g_desktop)
+            g_desktop->peers.erase(gdk_);
+        gdk_window_destroy(gdk_);
+        Flush();
+    }
 
-  void FrameChanged() override {
-    if (!gdk_) return;
-    const Rect& f = window_.Frame();
-    gdk_window_move_resize(gdk_, int(std::lround(f.origin.x)), int(std::lround(FlipBase() - f.origin.y - f.size.height)),
-                           std::max(1, int(std::lround(f.size.width))), std::max(1, int(std::lround(f.size.height))));
-    Flush();
-  }
-  void Show() override {
-    if (!gdk_) return;
-    LevelChanged();
-    gdk_window_show(gdk_);
-    FrameChanged();
-    Present({{0, 0}, window_.Frame().size});
-  }
-  void Hide() override {
-    if (!gdk_) return;
-    gdk_window_hide(gdk_);
-    Flush();
-  }
-  void LevelChanged() override {
-    if (gdk_) gdk_window_set_keep_above(gdk_, window_.Level() > kNormalWindowLevel);
-  }
-  void HelperChanged() override {
-    if (!gdk_) return;
-    const bool helper = window_.IsFloatingHelper();
-    gdk_window_set_accept_focus(gdk_, !helper);
-    gdk_window_set_focus_on_map(gdk_, !helper);
-    gdk_window_set_type_hint(gdk_, helper ? GDK_WINDOW_TYPE_HINT_TOOLTIP : GDK_WINDOW_TYPE_HINT_NORMAL);
-    gdk_window_set_decorations(gdk_, helper ? GdkWMDecoration(0) : GDK_DECOR_ALL);
-  }
-  void Flushed(const Rect& r) override { Present(r); }
-  void CursorChanged() override;
+    void FrameChanged() override
+    {
+        if (!gdk_)
+            return;
+        const Rect& f = window_.Frame();
+        gdk_window_move_resize(
+            gdk_, int(std::lround(f.origin.x)), int(std::lround(FlipBase() - f.origin.y - f.size.height)),
+            std::max(1, int(std::lround(f.size.width))), std::max(1, int(std::lround(f.size.height))));
+        Flush();
+    }
+    void Show() override
+    {
+        if (!gdk_)
+            return;
+        LevelChanged();
+        gdk_window_show(gdk_);
+        FrameChanged();
+        Present({{0, 0}, window_.Frame().size});
+    }
+    void Hide() override
+    {
+        if (!gdk_)
+            return;
+        gdk_window_hide(gdk_);
+        Flush();
+    }
+    void LevelChanged() override
+    {
+        if (gdk_)
+            gdk_window_set_keep_above(gdk_, window_.Level() > kNormalWindowLevel);
+    }
+    void HelperChanged() override
+    {
+        if (!gdk_)
+            return;
+        const bool helper = window_.IsFloatingHelper();
+        gdk_window_set_accept_focus(gdk_, !helper);
+        gdk_window_set_focus_on_map(gdk_, !helper);
+        gdk_window_set_type_hint(gdk_, helper ? GDK_WINDOW_TYPE_HINT_TOOLTIP : GDK_WINDOW_TYPE_HINT_NORMAL);
+        gdk_window_set_decorations(gdk_, helper ? GdkWMDecoration(0) : GDK_DECOR_ALL);
+    }
+    void Flushed(const Rect& r) override { Present(r); }
+    void CursorChanged() override;
 
-  // Shows the backing pixels under r (base coordinates) in the GDK window.
-  void Present(const Rect& r);
-  Window& GetWindow() { return window_; }
+    // Shows the backing pixels under r (base coordinates) in the GDK window.
+    void Present(const Rect& r);
+    Window& GetWindow() { return window_; }
 
- private:
-  void Flush() {
-    if (g_desktop) gdk_display_flush(g_desktop->display);
-  }
+private:
+    void Flush()
+    {
+        if (g_desktop)
+            gdk_display_flush(g_desktop->display);
+    }
 
-  Window& window_;
-  GdkWindow* gdk_ = nullptr;
+    Window& window_;
+    GdkWindow* gdk_ = nullptr;
 };
 
-void DesktopPeer::Present(const Rect& r) {
-  if (!gdk_ || !window_.IsVisible() || !window_.Pixels()) return;
-  const double s = window_.BackingScale();
-  const double height = window_.Frame().size.height;
-  const int left = std::max(0, int(std::floor(r.origin.x * s)));
-  const int right = std::min(window_.PixelWidth(), int(std::ceil((r.origin.x + r.size.width) * s)));
-  const int top = std::max(0, int(std::floor((height - r.origin.y - r.size.height) * s)));
-  const int bottom = std::min(window_.PixelHeight(), int(std::ceil((height - r.origin.y) * s)));
-  if (left >= right || top >= bottom) return;
-  const int w = right - left, h = bottom - top;
-  // The surface's bytes A, R, G, B become the drawing library's native words here,
-  // at the one place where our pixels meet the display.
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return;
-  }
-  unsigned char* out = cairo_image_surface_get_data(image);
-  const int outStride = cairo_image_surface_get_stride(image);
-  for (int y = 0; y < h; ++y) {
-    const std::uint8_t* src = window_.Pixels() + std::size_t(top + y) * window_.BytesPerRow() + std::size_t(left) * 4;
-    auto* dst = reinterpret_cast<std::uint32_t*>(out + std::size_t(y) * std::size_t(outStride));
-    for (int x = 0; x < w; ++x, src += 4)
-      dst[x] = std::uint32_t(src[0]) << 24 | std::uint32_t(src[1]) << 16 | std::uint32_t(src[2]) << 8 | src[3];
-  }
-  cairo_surface_mark_dirty(image);
-  cairo_surface_set_device_scale(image, s, s);
-  // The frame's region is exactly what is filled below: GDK starts a frame's buffer
-  // empty, so a row or column beyond the fill would show black.
-  const int areaLeft = int(std::floor(left / s)), areaTop = int(std::floor(top / s));
-  const cairo_rectangle_int_t area{areaLeft, areaTop, int(std::ceil(right / s)) - areaLeft,
-                                   int(std::ceil(bottom / s)) - areaTop};
-  cairo_region_t* region = cairo_region_create_rectangle(&area);
-  GdkDrawingContext* dc = gdk_window_begin_draw_frame(gdk_, region);
-  if (dc) {
-    cairo_t* cr = gdk_drawing_context_get_cairo_context(dc);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image, left / s, top / s);
-    cairo_rectangle(cr, left / s, top / s, w / s, h / s);
-    cairo_fill(cr);
-    gdk_window_end_draw_frame(gdk_, dc);
-  }
-  cairo_region_destroy(region);
-  cairo_surface_destroy(image);
-  Flush();
-}
-
-void DesktopPeer::CursorChanged() {
-  if (!gdk_) return;
-  const Cursor& c = window_.GetCursor();
-  const char* name = "default";
-  switch (c.shape) {
-    case CursorShape::IBeam: name = "text"; break;
-    case CursorShape::Crosshair: name = "crosshair"; break;
-    case CursorShape::OpenHand: name = "grab"; break;
-    case CursorShape::ClosedHand: name = "grabbing"; break;
-    case CursorShape::PointingHand: name = "pointer"; break;
-    case CursorShape::ResizeLeftRight: name = "ew-resize"; break;
-    case CursorShape::ResizeUpDown: name = "ns-resize"; break;
-    case CursorShape::NotAllowed: name = "not-allowed"; break;
-    case CursorShape::Hidden: name = "none"; break;
-    default: break;
-  }
-  GdkCursor* cursor = nullptr;
-  const bool validImage = c.shape == CursorShape::Image && c.width > 0 && c.height > 0 && c.width <= 256 &&
-                          c.height <= 256 && c.pixels.size() == std::size_t(c.width) * std::size_t(c.height);
-  if (validImage) {
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.width, c.height);
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-      unsigned char* out = cairo_image_surface_get_data(image);
-      const int stride = cairo_image_surface_get_stride(image);
-      for (int y = 0; y < c.height; ++y)
-        std::memcpy(out + std::size_t(y) * std::size_t(stride), &c.pixels[std::size_t(y) * std::size_t(c.width)],
-                    std::size_t(c.width) * 4);
-      cairo_surface_mark_dirty(image);
-      cursor = gdk_cursor_new_from_surface(g_desktop->display, image, c.hotSpot.x, c.hotSpot.y);
+void DesktopPeer::Present(const Rect& r)
+{
+    if (!gdk_ || !window_.IsVisible() || !window_.Pixels())
+        return;
+    const double s = window_.BackingScale();
+    const double height = window_.Frame().size.height;
+    const int left = std::max(0, int(std::floor(r.origin.x * s)));
+    const int right = std::min(window_.PixelWidth(), int(std::ceil((r.origin.x + r.size.width) * s)));
+    const int top = std::max(0, int(std::floor((height - r.origin.y - r.size.height) * s)));
+    const int bottom = std::min(window_.PixelHeight(), int(std::ceil((height - r.origin.y) * s)));
+    if (left >= right || top >= bottom)
+        return;
+    const int w = right - left, h = bottom - top;
+    // The surface's bytes A, R, G, B become the drawing library's native words here,
+    // at the one place where our pixels meet the display.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return;
     }
+    unsigned char* out = cairo_image_surface_get_data(image);
+    const int outStride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* src =
+            window_.Pixels() + std::size_t(top + y) * window_.BytesPerRow() + std::size_t(left) * 4;
+        auto* dst = reinterpret_cast<std::uint32_t*>(out + std::size_t(y) * std::size_t(outStride));
+        for (int x = 0; x < w; ++x, src += 4)
+            dst[x] = std::uint32_t(src[0]) << 24 | std::uint32_t(src[1]) << 16 | std::uint32_t(src[2]) << 8 | src[3];
+    }
+    cairo_surface_mark_dirty(image);
+    cairo_surface_set_device_scale(image, s, s);
+    // The frame's region is exactly what is filled below: GDK starts a frame's buffer
+    // empty, so a row or column beyond the fill would show black.
+    const int areaLeft = int(std::floor(left / s)), areaTop = int(std::floor(top / s));
+    const cairo_rectangle_int_t area{areaLeft, areaTop, int(std::ceil(right / s)) - areaLeft,
+                                     int(std::ceil(bottom / s)) - areaTop};
+    cairo_region_t* region = cairo_region_create_rectangle(&area);
+    GdkDrawingContext* dc = gdk_window_begin_draw_frame(gdk_, region);
+    if (dc) {
+        cairo_t* cr = gdk_drawing_context_get_cairo_context(dc);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, image, left / s, top / s);
+        cairo_rectangle(cr, left / s, top / s, w / s, h / s);
+        cairo_fill(cr);
+        gdk_window_end_draw_frame(gdk_, dc);
+    }
+    cairo_region_destroy(region);
     cairo_surface_destroy(image);
-  }
-  if (!cursor) cursor = gdk_cursor_new_from_name(g_desktop->display, name);
-  if (!cursor) cursor = gdk_cursor_new_for_display(g_desktop->display, GDK_LEFT_PTR);
-  gdk_window_set_cursor(gdk_, cursor);
-  if (cursor) g_object_unref(cursor);
+    Flush();
 }
 
-DesktopPeer* PeerOf(GdkWindow* window) {
-  if (!g_desktop) return nullptr;
-  auto it = g_desktop->peers.find(window);
-  return it == g_desktop->peers.end() ? nullptr : it->second;
-}
-
-void ButtonType(guint button, bool press, Event& e) {
-  switch (button) {
-    case 1: e.type = press ? EventType::LeftMouseDown : EventType::LeftMouseUp; e.buttonNumber = 0; break;
-    case 3: e.type = press ? EventType::RightMouseDown : EventType::RightMouseUp; e.buttonNumber = 1; break;
-    case 2: e.type = press ? EventType::OtherMouseDown : EventType::OtherMouseUp; e.buttonNumber = 2; break;
+void DesktopPeer::CursorChanged()
+{
+    if (!gdk_)
+        return;
+    const Cursor& c = window_.GetCursor();
+    const char* name = "default";
+    switch (c.shape) {
+    case CursorShape::IBeam:
+        name = "text";
+        break;
+    case CursorShape::Crosshair:
+        name = "crosshair";
+        break;
+    case CursorShape::OpenHand:
+        name = "grab";
+        break;
+    case CursorShape::ClosedHand:
+        name = "grabbing";
+        break;
+    case CursorShape::PointingHand:
+        name = "pointer";
+        break;
+    case CursorShape::ResizeLeftRight:
+        name = "ew-resize";
+        break;
+    case CursorShape::ResizeUpDown:
+        name = "ns-resize";
+        break;
+    case CursorShape::NotAllowed:
+        name = "not-allowed";
+        break;
+    case CursorShape::Hidden:
+        name = "none";
+        break;
     default:
-      e.type = press ? EventType::OtherMouseDown : EventType::OtherMouseUp;
-      e.buttonNumber = button >= 8 ? int(button) - 5 : int(button);
-      break;
-  }
+        break;
+    }
+    GdkCursor* cursor = nullptr;
+    const bool validImage = c.shape == CursorShape::Image && c.width > 0 && c.height > 0 && c.width <= 256
+        && c.height <= 256 && c.pixels.size() == std::size_t(c.width) * std::size_t(c.height);
+    if (validImage) {
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.width, c.height);
+        if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+            unsigned char* out = cairo_image_surface_get_data(image);
+            const int stride = cairo_image_surface_get_stride(image);
+            for (int y = 0; y < c.height; ++y)
+                std::memcpy(out + std::size_t(y) * std::size_t(stride),
+                            &c.pixels[std::size_t(y) * std::size_t(c.width)], std::size_t(c.width) * 4);
+            cairo_surface_mark_dirty(image);
+            cursor = gdk_cursor_new_from_surface(g_desktop->display, image, c.hotSpot.x, c.hotSpot.y);
+        }
+        cairo_surface_destroy(image);
+    }
+    if (!cursor)
+        cursor = gdk_cursor_new_from_name(g_desktop->display, name);
+    if (!cursor)
+        cursor = gdk_cursor_new_for_display(g_desktop->display, GDK_LEFT_PTR);
+    gdk_window_set_cursor(gdk_, cursor);
+    if (cursor)
+        g_object_unref(cursor);
 }
 
-void Translate(GdkEvent* gdk, DesktopPeer& peer) {
-  Application& app = Application::Shared();
-  Window& window = peer.GetWindow();
-  const double height = window.Frame().size.height;
-  Event e;
-  e.windowNumber = window.Number();
-  e.timestamp = RunLoop::Main().Now();
-  switch (gdk->type) {
+DesktopPeer* PeerOf(GdkWindow* window)
+{
+    if (!g_desktop)
+        return nullptr;
+    auto it = g_desktop->peers.find(window);
+    return it == g_desktop->peers.end() ? nullptr : it->second;
+}
+
+void ButtonType(guint button, bool press, Event& e)
+{
+    switch (button) {
+    case 1:
+        e.type = press ? EventType::LeftMouseDown : EventType::LeftMouseUp;
+        e.buttonNumber = 0;
+        break;
+    case 3:
+        e.type = press ? EventType::RightMouseDown : EventType::RightMouseUp;
+        e.buttonNumber = 1;
+        break;
+    case 2:
+        e.type = press ? EventType::OtherMouseDown : EventType::OtherMouseUp;
+        e.buttonNumber = 2;
+        break;
+    default:
+        e.type = press ? EventType::OtherMouseDown : EventType::OtherMouseUp;
+        e.buttonNumber = button >= 8 ? int(button) - 5 : int(button);
+        break;
+    }
+}
+
+void Translate(GdkEvent* gdk, DesktopPeer& peer)
+{
+    Application& app = Application::Shared();
+    Window& window = peer.GetWindow();
+    const double height = window.Frame().size.height;
+    Event e;
+    e.windowNumber = window.Number();
+    e.timestamp = RunLoop::Main().Now();
+    switch (gdk->type) {
     case GDK_EXPOSE: {
-      const GdkRectangle& a = gdk->expose.area;
-      peer.Present({{double(a.x), height - double(a.y + a.height)}, {double(a.width), double(a.height)}});
-      return;
+        const GdkRectangle& a = gdk->expose.area;
+        peer.Present({{double(a.x), height - double(a.y + a.height)}, {double(a.width), double(a.height)}});
+        return;
     }
     case GDK_BUTTON_PRESS:
     case GDK_BUTTON_RELEASE: {
-      const GdkEventButton& b = gdk->button;
-      const bool press = gdk->type == GDK_BUTTON_PRESS;
-      ButtonType(b.button, press, e);
-      e.location = {b.x, height - b.y};
-      e.modifiers = ModifiersFromState(b.state);
-      e.pressure = press ? 1.0f : 0.0f;
-      Desktop& d = *g_desktop;
-      if (press) {
-        const bool again = d.lastButton == e.buttonNumber && e.timestamp - d.lastPressTime <= 0.5 &&
-                           std::fabs(e.location.x - d.lastPressPoint.x) <= 4 &&
-                           std::fabs(e.location.y - d.lastPressPoint.y) <= 4;
-        d.clickCount = again ? d.clickCount + 1 : 1;
-        d.lastButton = e.buttonNumber;
-        d.lastPressTime = e.timestamp;
-        d.lastPressPoint = e.location;
-      }
-      e.clickCount = d.clickCount;
-      break;
+        const GdkEventButton& b = gdk->button;
+        const bool press = gdk->type == GDK_BUTTON_PRESS;
+        ButtonType(b.button, press, e);
+        e.location = {b.x, height - b.y};
+        e.modifiers = ModifiersFromState(b.state);
+        e.pressure = press ? 1.0f : 0.0f;
+        Desktop& d = *g_desktop;
+        if (press) {
+            const bool again = d.lastButton == e.buttonNumber && e.timestamp - d.lastPressTime <= 0.5
+                && std::fabs(e.location.x - d.lastPressPoint.x) <= 4
+                && std::fabs(e.location.y - d.lastPressPoint.y) <= 4;
+            d.clickCount = again ? d.clickCount + 1 : 1;
+            d.lastButton = e.buttonNumber;
+            d.lastPressTime = e.timestamp;
+            d.lastPressPoint = e.location;
+        }
+        e.clickCount = d.clickCount;
+        break;
     }
     case GDK_MOTION_NOTIFY: {
-      const GdkEventMotion& m = gdk->motion;
-      e.location = {m.x, height - m.y};
-      e.modifiers = ModifiersFromState(m.state);
-      if (m.state & GDK_BUTTON1_MASK) e.type = EventType::LeftMouseDragged;
-      else if (m.state & GDK_BUTTON3_MASK) e.type = EventType::RightMouseDragged;
-      else if (m.state & GDK_BUTTON2_MASK) e.type = EventType::OtherMouseDragged, e.buttonNumber = 2;
-      else e.type = EventType::MouseMoved;
-      Desktop& d = *g_desktop;
-      if (d.hasMotion) {
-        e.deltaX = m.x_root - d.lastRootX;
-        e.deltaY = m.y_root - d.lastRootY;  // y down, as the platform's deltas are
-      }
-      d.hasMotion = true;
-      d.lastRootX = m.x_root;
-      d.lastRootY = m.y_root;
-      if (e.type != EventType::MouseMoved) e.pressure = 1.0f;
-      break;
+        const GdkEventMotion& m = gdk->motion;
+        e.location = {m.x, height - m.y};
+        e.modifiers = ModifiersFromState(m.state);
+        if (m.state & GDK_BUTTON1_MASK)
+            e.type = EventType::LeftMouseDragged;
+        else if (m.state & GDK_BUTTON3_MASK)
+            e.type = EventType::RightMouseDragged;
+        else if (m.state & GDK_BUTTON2_MASK)
+            e.type = EventType::OtherMouseDragged, e.buttonNumber = 2;
+        else
+            e.type = EventType::MouseMoved;
+        Desktop& d = *g_desktop;
+        if (d.hasMotion) {
+            e.deltaX = m.x_root - d.lastRootX;
+            e.deltaY = m.y_root - d.lastRootY; // y down, as the platform's deltas are
+        }
+        d.hasMotion = true;
+        d.lastRootX = m.x_root;
+        d.lastRootY = m.y_root;
+        if (e.type != EventType::MouseMoved)
+            e.pressure = 1.0f;
+        break;
     }
     case GDK_SCROLL: {
-      const GdkEventScroll& s = gdk->scroll;
-      e.type = EventType::ScrollWheel;
-      e.location = {s.x, height - s.y};
-      e.modifiers = ModifiersFromState(s.state);
-      switch (s.direction) {
-        case GDK_SCROLL_UP: e.deltaY = 1; break;
-        case GDK_SCROLL_DOWN: e.deltaY = -1; break;
-        case GDK_SCROLL_LEFT: e.deltaX = 1; break;
-        case GDK_SCROLL_RIGHT: e.deltaX = -1; break;
-        default: e.deltaX = -s.delta_x, e.deltaY = -s.delta_y; break;
-      }
-      break;
+        const GdkEventScroll& s = gdk->scroll;
+        e.type = EventType::ScrollWheel;
+        e.location = {s.x, height - s.y};
+        e.modifiers = ModifiersFromState(s.state);
+        switch (s.direction) {
+        case GDK_SCROLL_UP:
+            e.deltaY = 1;
+            break;
+        case GDK_SCROLL_DOWN:
+            e.deltaY = -1;
+            break;
+        case GDK_SCROLL_LEFT:
+            e.deltaX = 1;
+            break;
+        case GDK_SCROLL_RIGHT:
+            e.deltaX = -1;
+            break;
+        default:
+            e.deltaX = -s.delta_x, e.deltaY = -s.delta_y;
+            break;
+        }
+        break;
     }
     case GDK_TOUCHPAD_PINCH: {
-      // A pinch gives the change of magnification since its last step, and its turn
-      // as a rotation in degrees, counter-clockwise positive.
-      const GdkEventTouchpadPinch& p = gdk->touchpad_pinch;
-      Desktop& d = *g_desktop;
-      e.location = {p.x, height - p.y};
-      e.modifiers = ModifiersFromState(p.state);
-      if (p.phase == GDK_TOUCHPAD_GESTURE_PHASE_BEGIN) {
-        d.pinchScale = 1;
-        e.type = EventType::BeginGesture;
+        // A pinch gives the change of magnification since its last step, and its turn
+        // as a rotation in degrees, counter-clockwise positive.
+        const GdkEventTouchpadPinch& p = gdk->touchpad_pinch;
+        Desktop& d = *g_desktop;
+        e.location = {p.x, height - p.y};
+        e.modifiers = ModifiersFromState(p.state);
+        if (p.phase == GDK_TOUCHPAD_GESTURE_PHASE_BEGIN) {
+            d.pinchScale = 1;
+            e.type = EventType::BeginGesture;
+            break;
+        }
+        if (p.phase != GDK_TOUCHPAD_GESTURE_PHASE_UPDATE) {
+            e.type = EventType::EndGesture;
+            break;
+        }
+        if (p.angle_delta != 0) {
+            Event r = e;
+            r.type = EventType::Rotate;
+            r.rotation = -p.angle_delta * 180.0 / M_PI;
+            app.ReceiveEvent(std::move(r));
+        }
+        e.type = EventType::Magnify;
+        e.magnification = p.scale - d.pinchScale;
+        d.pinchScale = p.scale;
         break;
-      }
-      if (p.phase != GDK_TOUCHPAD_GESTURE_PHASE_UPDATE) {
-        e.type = EventType::EndGesture;
-        break;
-      }
-      if (p.angle_delta != 0) {
-        Event r = e;
-        r.type = EventType::Rotate;
-        r.rotation = -p.angle_delta * 180.0 / M_PI;
-        app.ReceiveEvent(std::move(r));
-      }
-      e.type = EventType::Magnify;
-      e.magnification = p.scale - d.pinchScale;
-      d.pinchScale = p.scale;
-      break;
     }
     case GDK_TOUCHPAD_SWIPE: {
-      // A swipe is reported once, at its end, as the signs of its travel (y up).
-      const GdkEventTouchpadSwipe& w = gdk->touchpad_swipe;
-      Desktop& d = *g_desktop;
-      if (w.phase == GDK_TOUCHPAD_GESTURE_PHASE_BEGIN) d.swipeX = d.swipeY = 0;
-      d.swipeX += w.dx;
-      d.swipeY += w.dy;
-      if (w.phase != GDK_TOUCHPAD_GESTURE_PHASE_END) return;
-      e.type = EventType::Swipe;
-      e.location = {w.x, height - w.y};
-      e.modifiers = ModifiersFromState(w.state);
-      e.deltaX = d.swipeX > 0 ? 1 : d.swipeX < 0 ? -1 : 0;
-      e.deltaY = d.swipeY < 0 ? 1 : d.swipeY > 0 ? -1 : 0;
-      if (std::fabs(d.swipeX) >= std::fabs(d.swipeY)) e.deltaY = 0;
-      else e.deltaX = 0;
-      break;
+        // A swipe is reported once, at its end, as the signs of its travel (y up).
+        const GdkEventTouchpadSwipe& w = gdk->touchpad_swipe;
+        Desktop& d = *g_desktop;
+        if (w.phase == GDK_TOUCHPAD_GESTURE_PHASE_BEGIN)
+            d.swipeX = d.swipeY = 0;
+        d.swipeX += w.dx;
+        d.swipeY += w.dy;
+        if (w.phase != GDK_TOUCHPAD_GESTURE_PHASE_END)
+            return;
+        e.type = EventType::Swipe;
+        e.location = {w.x, height - w.y};
+        e.modifiers = ModifiersFromState(w.state);
+        e.deltaX = d.swipeX > 0 ? 1 : d.swipeX < 0 ? -1 : 0;
+        e.deltaY = d.swipeY < 0 ? 1 : d.swipeY > 0 ? -1 : 0;
+        if (std::fabs(d.swipeX) >= std::fabs(d.swipeY))
+            e.deltaY = 0;
+        else
+            e.deltaX = 0;
+        break;
     }
     case GDK_KEY_PRESS:
     case GDK_KEY_RELEASE: {
-      const GdkEventKey& k = gdk->key;
-      const bool press = gdk->type == GDK_KEY_PRESS;
-      const unsigned vk = VirtualKeyForKeyval(k.keyval);
-      if (vk == kNoVirtualKey) return;
-      e.keyCode = static_cast<unsigned short>(vk);
-      e.modifiers = ModifiersFromState(k.state);
-      if (const unsigned flag = ModifierFlagForVirtualKey(vk)) {
-        // The state is the one before this key: the key itself changes it.
-        e.type = EventType::FlagsChanged;
-        e.modifiers = press ? e.modifiers | flag : e.modifiers & ~flag;
+        const GdkEventKey& k = gdk->key;
+        const bool press = gdk->type == GDK_KEY_PRESS;
+        const unsigned vk = VirtualKeyForKeyval(k.keyval);
+        if (vk == kNoVirtualKey)
+            return;
+        e.keyCode = static_cast<unsigned short>(vk);
+        e.modifiers = ModifiersFromState(k.state);
+        if (const unsigned flag = ModifierFlagForVirtualKey(vk)) {
+            // The state is the one before this key: the key itself changes it.
+            e.type = EventType::FlagsChanged;
+            e.modifiers = press ? e.modifiers | flag : e.modifiers & ~flag;
+            break;
+        }
+        if (IsKeypadOrArrow(vk))
+            e.modifiers |= kNumericPadKey;
+        e.type = press ? EventType::KeyDown : EventType::KeyUp;
+        e.isRepeat = press && app.IsKeyDown(vk);
+        const char16_t plain = KeyCharacter(vk, k.keyval);
+        if (plain) {
+            e.charactersIgnoringModifiers.assign(1, plain);
+            char16_t c = plain;
+            if ((e.modifiers & kControlKey) && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '['))
+                c = char16_t(c & 0x1F);
+            e.characters.assign(1, c);
+        }
+        const Point mouse = window.ConvertScreenToBase(app.MouseLocation());
+        e.location = mouse;
         break;
-      }
-      if (IsKeypadOrArrow(vk)) e.modifiers |= kNumericPadKey;
-      e.type = press ? EventType::KeyDown : EventType::KeyUp;
-      e.isRepeat = press && app.IsKeyDown(vk);
-      const char16_t plain = KeyCharacter(vk, k.keyval);
-      if (plain) {
-        e.charactersIgnoringModifiers.assign(1, plain);
-        char16_t c = plain;
-        if ((e.modifiers & kControlKey) && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '['))
-          c = char16_t(c & 0x1F);
-        e.characters.assign(1, c);
-      }
-      const Point mouse = window.ConvertScreenToBase(app.MouseLocation());
-      e.location = mouse;
-      break;
     }
     case GDK_ENTER_NOTIFY:
     case GDK_LEAVE_NOTIFY: {
-      const GdkEventCrossing& c = gdk->crossing;
-      e.type = gdk->type == GDK_ENTER_NOTIFY ? EventType::MouseEntered : EventType::MouseExited;
-      e.location = {c.x, height - c.y};
-      e.modifiers = ModifiersFromState(c.state);
-      break;
+        const GdkEventCrossing& c = gdk->crossing;
+        e.type = gdk->type == GDK_ENTER_NOTIFY ? EventType::MouseEntered : EventType::MouseExited;
+        e.location = {c.x, height - c.y};
+        e.modifiers = ModifiersFromState(c.state);
+        break;
     }
     case GDK_FOCUS_CHANGE:
-      app.SetActive(gdk->focus_change.in != 0 || app.IsActive());
-      return;
+        app.SetActive(gdk->focus_change.in != 0 || app.IsActive());
+        return;
     default:
-      return;
-  }
-  app.ReceiveEvent(std::move(e));
+        return;
+    }
+    app.ReceiveEvent(std::move(e));
 }
 
 // GDK calls this from its event source, inside glib's dispatch: nothing may leave.
-void HandleGdkEvent(GdkEvent* event, gpointer) {
-  try {
-    if (DesktopPeer* peer = PeerOf(event->any.window)) Translate(event, *peer);
-  } catch (...) {
-  }
+void HandleGdkEvent(GdkEvent* event, gpointer)
+{
+    try {
+        if (DesktopPeer* peer = PeerOf(event->any.window))
+            Translate(event, *peer);
+    } catch (...) {}
 }
 
-void MonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer) { Screens::NotifyChanged(); }
+void MonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer)
+{
+    Screens::NotifyChanged();
+}
 
 class DesktopBackend : public Backend {
- public:
-  explicit DesktopBackend(GdkDisplay* display) {
-    desktop_.display = display;
-    g_desktop = &desktop_;
-    gdk_event_handler_set(&HandleGdkEvent, nullptr, nullptr);
-    g_signal_connect(display, "monitor-added", G_CALLBACK(&MonitorsChanged), nullptr);
-    g_signal_connect(display, "monitor-removed", G_CALLBACK(&MonitorsChanged), nullptr);
-    RunLoop::Main().UseRealClock();
-  }
-  ~DesktopBackend() override {
-    gdk_event_handler_set(nullptr, nullptr, nullptr);
-    g_desktop = nullptr;
-  }
-  bool IsHeadless() const override { return false; }
-
-  std::vector<ScreenInfo> Screens() override {
-    std::vector<ScreenInfo> out;
-    GdkDisplay* display = desktop_.display;
-    GdkMonitor* first = FirstMonitor(display);
-    if (!first) return out;
-    const double base = FlipBase();
-    const int count = gdk_display_get_n_monitors(display);
-    std::vector<GdkMonitor*> order{first};
-    for (int i = 0; i < count; ++i)
-      if (GdkMonitor* m = gdk_display_get_monitor(display, i); m && m != first) order.push_back(m);
-    unsigned id = 1;
-    for (GdkMonitor* m : order) {
-      ScreenInfo s;
-      GdkRectangle g, work;
-      gdk_monitor_get_geometry(m, &g);
-      gdk_monitor_get_workarea(m, &work);
-      s.frame = FromGdk(g, base);
-      s.visibleFrame = FromGdk(work, base);
-      s.backingScale = std::max(1, gdk_monitor_get_scale_factor(m));
-      GdkVisual* visual = gdk_screen_get_system_visual(gdk_display_get_default_screen(display));
-      s.depth = visual ? gdk_visual_get_depth(visual) : 24;
-      s.bitsPerComponent = s.depth >= 24 ? 8 : 5;
-      s.colorComponents = 3;
-      s.millimetres = {double(gdk_monitor_get_width_mm(m)), double(gdk_monitor_get_height_mm(m))};
-      s.id = id++;
-      if (const char* model = gdk_monitor_get_model(m)) s.name = model;
-      out.push_back(s);
+public:
+    explicit DesktopBackend(GdkDisplay* display)
+    {
+        desktop_.display = display;
+        g_desktop = &desktop_;
+        gdk_event_handler_set(&HandleGdkEvent, nullptr, nullptr);
+        g_signal_connect(display, "monitor-added", G_CALLBACK(&MonitorsChanged), nullptr);
+        g_signal_connect(display, "monitor-removed", G_CALLBACK(&MonitorsChanged), nullptr);
+        RunLoop::Main().UseRealClock();
     }
-    return out;
-  }
+    ~DesktopBackend() override
+    {
+        gdk_event_handler_set(nullptr, nullptr, nullptr);
+        g_desktop = nullptr;
+    }
+    bool IsHeadless() const override { return false; }
 
-  std::unique_ptr<WindowPeer> MakePeer(Window& window) override { return std::make_unique<DesktopPeer>(window); }
-  // The content lies where it is put; a window manager's decorations, when there is
-  // one, lie outside it (none under a bare X server).
-  double TitleBarHeight() const override { return 0; }
+    std::vector<ScreenInfo> Screens() override
+    {
+        std::vector<ScreenInfo> out;
+        GdkDisplay* display = desktop_.display;
+        GdkMonitor* first = FirstMonitor(display);
+        if (!first)
+            return out;
+        const double base = FlipBase();
+        const int count = gdk_display_get_n_monitors(display);
+        std::vector<GdkMonitor*> order{first};
+        for (int i = 0; i < count; ++i)
+            if (GdkMonitor* m = gdk_display_get_monitor(display, i); m && m != first)
+                order.push_back(m);
+        unsigned id = 1;
+        for (GdkMonitor* m : order) {
+            ScreenInfo s;
+            GdkRectangle g, work;
+            gdk_monitor_get_geometry(m, &g);
+            gdk_monitor_get_workarea(m, &work);
+            s.frame = FromGdk(g, base);
+            s.visibleFrame = FromGdk(work, base);
+            s.backingScale = std::max(1, gdk_monitor_get_scale_factor(m));
+            GdkVisual* visual = gdk_screen_get_system_visual(gdk_display_get_default_screen(display));
+            s.depth = visual ? gdk_visual_get_depth(visual) : 24;
+            s.bitsPerComponent = s.depth >= 24 ? 8 : 5;
+            s.colorComponents = 3;
+            s.millimetres = {double(gdk_monitor_get_width_mm(m)), double(gdk_monitor_get_height_mm(m))};
+            s.id = id++;
+            if (const char* model = gdk_monitor_get_model(m))
+                s.name = model;
+            out.push_back(s);
+        }
+        return out;
+    }
 
-  bool PointerLocation(Point& out) override {
-    GdkSeat* seat = gdk_display_get_default_seat(desktop_.display);
-    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-    if (!pointer) return false;
-    int x = 0, y = 0;
-    gdk_device_get_position(pointer, nullptr, &x, &y);
-    out = {double(x), FlipBase() - double(y)};
-    return true;
-  }
+    std::unique_ptr<WindowPeer> MakePeer(Window& window) override { return std::make_unique<DesktopPeer>(window); }
+    // The content lies where it is put; a window manager's decorations, when there is
+    // one, lie outside it (none under a bare X server).
+    double TitleBarHeight() const override { return 0; }
 
- private:
-  Desktop desktop_;
+    bool PointerLocation(Point& out) override
+    {
+        GdkSeat* seat = gdk_display_get_default_seat(desktop_.display);
+        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+        if (!pointer)
+            return false;
+        int x = 0, y = 0;
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+        out = {double(x), FlipBase() - double(y)};
+        return true;
+    }
+
+private:
+    Desktop desktop_;
 };
 
-GdkWindow* GdkWindowOf(const Window& window) {
-  if (!g_desktop) return nullptr;
-  for (const auto& [gdk, peer] : g_desktop->peers)
-    if (&peer->GetWindow() == &window) return gdk;
-  return nullptr;
+GdkWindow* GdkWindowOf(const Window& window)
+{
+    if (!g_desktop)
+        return nullptr;
+    for (const auto& [gdk, peer] : g_desktop->peers)
+        if (&peer->GetWindow() == &window)
+            return gdk;
+    return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-bool SimulateButton(const Window& window, Point at, unsigned button, bool press, unsigned gdkState) {
-  GdkWindow* gdk = GdkWindowOf(window);
-  if (!gdk) return false;
-  const int y = int(std::lround(window.Frame().size.height - at.y));
-  return gdk_test_simulate_button(gdk, int(std::lround(at.x)), y, button, GdkModifierType(gdkState),
-                                  press ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
+bool SimulateButton(const Window& window, Point at, unsigned button, bool press, unsigned gdkState)
+{
+    GdkWindow* gdk = GdkWindowOf(window);
+    if (!gdk)
+        return false;
+    const int y = int(std::lround(window.Frame().size.height - at.y));
+    return gdk_test_simulate_button(gdk, int(std::lround(at.x)), y, button, GdkModifierType(gdkState),
+                                    press ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
 }
 
-bool SimulateKey(const Window& window, unsigned keysym, bool press, unsigned gdkState) {
-  GdkWindow* gdk = GdkWindowOf(window);
-  if (!gdk) return false;
-  return gdk_test_simulate_key(gdk, -1, -1, keysym, GdkModifierType(gdkState), press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+bool SimulateKey(const Window& window, unsigned keysym, bool press, unsigned gdkState)
+{
+    GdkWindow* gdk = GdkWindowOf(window);
+    if (!gdk)
+        return false;
+    return gdk_test_simulate_key(gdk, -1, -1, keysym, GdkModifierType(gdkState),
+                                 press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
 }
 
-std::unique_ptr<Backend> MakeDesktopBackend() {
-  if (g_desktop) return nullptr;
-  if (!gdk_init_check(nullptr, nullptr)) return nullptr;
-  GdkDisplay* display = gdk_display_get_default();
-  if (!display) return nullptr;
-  return std::make_unique<DesktopBackend>(display);
+std::unique_ptr<Backend> MakeDesktopBackend()
+{
+    if (g_desktop)
+        return nullptr;
+    if (!gdk_init_check(nullptr, nullptr))
+        return nullptr;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return nullptr;
+    return std::make_unique<DesktopBackend>(display);
 }
 
-}  // namespace Native
+} // namespace Native

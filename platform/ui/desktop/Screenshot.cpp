@@ -9,74 +9,85 @@
 
 namespace Native {
 
-Picture WindowPicture(const Window& window) {
-  Picture p;
-  p.width = window.PixelWidth();
-  p.height = window.PixelHeight();
-  p.pixels.resize(std::size_t(p.width) * std::size_t(p.height));
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] = window.PixelAt(x, y);
-  return p;
+Picture WindowPicture(const Window& window)
+{
+    Picture p;
+    p.width = window.PixelWidth();
+    p.height = window.PixelHeight();
+    p.pixels.resize(std::size_t(p.width) * std::size_t(p.height));
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] = window.PixelAt(x, y);
+    return p;
 }
 
-Picture CaptureScreen(const Rect& frame) {
-  Picture p;
-  Application* app = Application::Existing();
-  if (!app || app->IsHeadless()) return p;
-  GdkDisplay* display = gdk_display_get_default();
-  if (!display) return p;
-  gdk_display_sync(display);
-  GdkWindow* root = gdk_get_default_root_window();
-  GdkMonitor* first = gdk_display_get_primary_monitor(display);
-  if (!first) first = gdk_display_get_monitor(display, 0);
-  GdkRectangle g{0, 0, 0, 0};
-  if (first) gdk_monitor_get_geometry(first, &g);
-  const int x = int(std::lround(frame.origin.x));
-  const int y = int(std::lround(double(g.y + g.height) - frame.origin.y - frame.size.height));
-  const int w = int(std::lround(frame.size.width)), h = int(std::lround(frame.size.height));
-  if (w <= 0 || h <= 0) return p;
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, x, y, w, h);
-  if (!shot) return p;
-  const int channels = gdk_pixbuf_get_n_channels(shot);
-  const int stride = gdk_pixbuf_get_rowstride(shot);
-  const guchar* data = gdk_pixbuf_read_pixels(shot);
-  p.width = gdk_pixbuf_get_width(shot);
-  p.height = gdk_pixbuf_get_height(shot);
-  p.pixels.resize(std::size_t(p.width) * std::size_t(p.height));
-  for (int row = 0; row < p.height; ++row)
-    for (int col = 0; col < p.width; ++col) {
-      const guchar* s = data + std::size_t(row) * std::size_t(stride) + std::size_t(col) * std::size_t(channels);
-      const std::uint32_t a = channels == 4 ? s[3] : 255;
-      // The display keeps no alpha: what it shows is opaque.
-      p.pixels[std::size_t(row) * std::size_t(p.width) + std::size_t(col)] =
-          a << 24 | std::uint32_t(s[0]) << 16 | std::uint32_t(s[1]) << 8 | s[2];
-    }
-  g_object_unref(shot);
-  return p;
+Picture CaptureScreen(const Rect& frame)
+{
+    Picture p;
+    Application* app = Application::Existing();
+    if (!app || app->IsHeadless())
+        return p;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return p;
+    gdk_display_sync(display);
+    GdkWindow* root = gdk_get_default_root_window();
+    GdkMonitor* first = gdk_display_get_primary_monitor(display);
+    if (!first)
+        first = gdk_display_get_monitor(display, 0);
+    GdkRectangle g{0, 0, 0, 0};
+    if (first)
+        gdk_monitor_get_geometry(first, &g);
+    const int x = int(std::lround(frame.origin.x));
+    const int y = int(std::lround(double(g.y + g.height) - frame.origin.y - frame.size.height));
+    const int w = int(std::lround(frame.size.width)), h = int(std::lround(frame.size.height));
+    if (w <= 0 || h <= 0)
+        return p;
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, x, y, w, h);
+    if (!shot)
+        return p;
+    const int channels = gdk_pixbuf_get_n_channels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot);
+    const guchar* data = gdk_pixbuf_read_pixels(shot);
+    p.width = gdk_pixbuf_get_width(shot);
+    p.height = gdk_pixbuf_get_height(shot);
+    p.pixels.resize(std::size_t(p.width) * std::size_t(p.height));
+    for (int row = 0; row < p.height; ++row)
+        for (int col = 0; col < p.width; ++col) {
+            const guchar* s = data + std::size_t(row) * std::size_t(stride) + std::size_t(col) * std::size_t(channels);
+            const std::uint32_t a = channels == 4 ? s[3] : 255;
+            // The display keeps no alpha: what it shows is opaque.
+            p.pixels[std::size_t(row) * std::size_t(p.width) + std::size_t(col)] =
+                a << 24 | std::uint32_t(s[0]) << 16 | std::uint32_t(s[1]) << 8 | s[2];
+        }
+    g_object_unref(shot);
+    return p;
 }
 
-bool WritePNG(const std::string& path, const Picture& picture) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
-    return false;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, picture.width, picture.height);
-  if (!pixbuf) return false;
-  guchar* data = gdk_pixbuf_get_pixels(pixbuf);
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint32_t v = picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
-      const unsigned a = v >> 24;
-      auto un = [a](unsigned c) { return a ? guchar(std::min(255u, (c * 255 + a / 2) / a)) : guchar(0); };
-      guchar* d = data + std::size_t(y) * std::size_t(stride) + std::size_t(x) * 4;
-      d[0] = un((v >> 16) & 255);
-      d[1] = un((v >> 8) & 255);
-      d[2] = un(v & 255);
-      d[3] = guchar(a);
-    }
-  const gboolean ok = gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr);
-  g_object_unref(pixbuf);
-  return ok;
+bool WritePNG(const std::string& path, const Picture& picture)
+{
+    if (picture.width <= 0 || picture.height <= 0
+        || picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
+        return false;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, picture.width, picture.height);
+    if (!pixbuf)
+        return false;
+    guchar* data = gdk_pixbuf_get_pixels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t v = picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
+            const unsigned a = v >> 24;
+            auto un = [a](unsigned c) { return a ? guchar(std::min(255u, (c * 255 + a / 2) / a)) : guchar(0); };
+            guchar* d = data + std::size_t(y) * std::size_t(stride) + std::size_t(x) * 4;
+            d[0] = un((v >> 16) & 255);
+            d[1] = un((v >> 8) & 255);
+            d[2] = un(v & 255);
+            d[3] = guchar(a);
+        }
+    const gboolean ok = gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(pixbuf);
+    return ok;
 }
 
-}  // namespace Native
+} // namespace Native

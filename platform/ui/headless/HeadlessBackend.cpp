@@ -6,37 +6,50 @@
 
 namespace Native {
 
-HeadlessBackend::HeadlessBackend() { Reset(); }
-
-std::vector<ScreenInfo> HeadlessBackend::DefaultScreens() {
-  ScreenInfo main;
-  main.frame = {{0, 0}, {1440, 900}};
-  main.visibleFrame = {{0, 0}, {1440, 878}};
-  main.millimetres = {381, 238};
-  main.id = 1;
-  main.name = "Headless";
-  return {main};
+HeadlessBackend::HeadlessBackend()
+{
+    Reset();
 }
 
-void HeadlessBackend::Reset() {
-  screens_ = DefaultScreens();
-  RunLoop::Main().UseVirtualClock(kStartTime);
+std::vector<ScreenInfo> HeadlessBackend::DefaultScreens()
+{
+    ScreenInfo main;
+    main.frame = {{0, 0}, {1440, 900}};
+    main.visibleFrame = {{0, 0}, {1440, 878}};
+    main.millimetres = {381, 238};
+    main.id = 1;
+    main.name = "Headless";
+    return {main};
 }
 
-void HeadlessBackend::SetScreens(std::vector<ScreenInfo> screens) {
-  screens_ = std::move(screens);
-  Screens::NotifyChanged();
+void HeadlessBackend::Reset()
+{
+    screens_ = DefaultScreens();
+    RunLoop::Main().UseVirtualClock(kStartTime);
 }
 
-std::unique_ptr<WindowPeer> HeadlessBackend::MakePeer(Window&) { return std::make_unique<WindowPeer>(); }
+void HeadlessBackend::SetScreens(std::vector<ScreenInfo> screens)
+{
+    screens_ = std::move(screens);
+    Screens::NotifyChanged();
+}
 
-std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<WindowPeer> HeadlessBackend::MakePeer(Window&)
+{
+    return std::make_unique<WindowPeer>();
+}
+
+std::unique_ptr<Backend> MakeHeadlessBackend()
+{
+    return std::make_unique<HeadlessBackend>();
+}
 
 namespace Headless {
-void SetScreens(std::vector<ScreenInfo> screens) {
-  if (auto* backend = dynamic_cast<HeadlessBackend*>(&Application::Shared().GetBackend()))
-    backend->SetScreens(std::move(screens));
+void SetScreens(std::vector<ScreenInfo> screens)
+{
+    if (auto* backend = dynamic_cast<HeadlessBackend*>(&Application::Shared().GetBackend()))
+        backend->SetScreens(std::move(screens));
 }
-}  // namespace Headless
+} // namespace Headless
 
-}  // namespace Native
+} // namespace Native

@@ -6,20 +6,20 @@
 namespace Native {
 
 class HeadlessBackend : public Backend {
- public:
-  static constexpr double kStartTime = 1000.0;
+public:
+    static constexpr double kStartTime = 1000.0;
 
-  HeadlessBackend();
-  bool IsHeadless() const override { return true; }
-  std::vector<ScreenInfo> Screens() override { return screens_; }
-  std::unique_ptr<WindowPeer> MakePeer(Window& window) override;
-  void Reset() override;
+    HeadlessBackend();
+    bool IsHeadless() const override { return true; }
+    std::vector<ScreenInfo> Screens() override { return screens_; }
+    std::unique_ptr<WindowPeer> MakePeer(Window& window) override;
+    void Reset() override;
 
-  void SetScreens(std::vector<ScreenInfo> screens);
-  static std::vector<ScreenInfo> DefaultScreens();
+    void SetScreens(std::vector<ScreenInfo> screens);
+    static std::vector<ScreenInfo> DefaultScreens();
 
- private:
-  std::vector<ScreenInfo> screens_;
+private:
+    std::vector<ScreenInfo> screens_;
 };
 
-}  // namespace Native
+} // namespace Native

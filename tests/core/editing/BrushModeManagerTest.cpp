@@ -68,7 +68,8 @@ protected:
 
 TEST_F(BrushModeManagerTest, NewManagersStartWithTheDefaultOptions)
 {
-    for (BrushModeManager* m : {static_cast<BrushModeManager*>(&b.Clone()), static_cast<BrushModeManager*>(&b.Paint())}) {
+    for (BrushModeManager* m :
+         {static_cast<BrushModeManager*>(&b.Clone()), static_cast<BrushModeManager*>(&b.Paint())}) {
         EXPECT_EQ(m->GetState(), 0);
         EXPECT_EQ(m->GetBrushWidth(), 50);
         EXPECT_EQ(m->GetHardness(), 50);
@@ -97,12 +98,13 @@ TEST_F(BrushModeManagerTest, OptionSettersClampWhatTheyAreGiven)
     auto getOpacity = [](BrushModeManager const& m) { return m.GetOpacity(); };
     auto getBlending = [](BrushModeManager const& m) { return m.GetBlending(); };
     Case const cases[] = {
-        {width, getWidth, 0, 1},          {width, getWidth, -40, 1},         {width, getWidth, 501, 500},
-        {width, getWidth, 320, 320},      {hardness, getHardness, -1, 0},    {hardness, getHardness, 250, 100},
-        {opacity, getOpacity, -5, 0},     {opacity, getOpacity, 101, 100},   {opacity, getOpacity, 0, 0},
-        {blending, getBlending, 3, 2},    {blending, getBlending, -1, 0},    {blending, getBlending, 1, 1},
+        {width, getWidth, 0, 1},       {width, getWidth, -40, 1},       {width, getWidth, 501, 500},
+        {width, getWidth, 320, 320},   {hardness, getHardness, -1, 0},  {hardness, getHardness, 250, 100},
+        {opacity, getOpacity, -5, 0},  {opacity, getOpacity, 101, 100}, {opacity, getOpacity, 0, 0},
+        {blending, getBlending, 3, 2}, {blending, getBlending, -1, 0},  {blending, getBlending, 1, 1},
     };
-    for (BrushModeManager* m : {static_cast<BrushModeManager*>(&b.Clone()), static_cast<BrushModeManager*>(&b.Paint())}) {
+    for (BrushModeManager* m :
+         {static_cast<BrushModeManager*>(&b.Clone()), static_cast<BrushModeManager*>(&b.Paint())}) {
         for (Case const& c : cases) {
             c.set(*m, c.given);
             EXPECT_EQ(c.get(*m), c.stored) << "given " << c.given;
@@ -119,7 +121,8 @@ TEST_F(BrushModeManagerTest, BrushSizeSpansTheWidthAlongTheWiderPlaneAxis)
         Point<double> at;
         int width;
     };
-    Case const cases[] = {{b.square, {300, 300}, 40}, {b.scene.floor, {1000, 500}, 40}, {b.scene.floor, {900, 470}, 100}};
+    Case const cases[] = {
+        {b.square, {300, 300}, 40}, {b.scene.floor, {1000, 500}, 40}, {b.scene.floor, {900, 470}, 100}};
     for (Case const& c : cases) {
         Point<double> const size = b.Clone().CalcBrushSizeOnSurface(c.at, c.width, c.plane);
         EXPECT_GT(size.x, 0);
@@ -262,7 +265,8 @@ TEST_F(BrushModeManagerTest, WidthWithoutASelectionChangesSilentlyHardnessAnnoun
         void ListenToMessage(ChangeBrushParamsMessage const&) override { ++heard; }
         int heard = 0;
     };
-    for (BrushModeManager* m : {static_cast<BrushModeManager*>(&b.Clone()), static_cast<BrushModeManager*>(&b.Paint())}) {
+    for (BrushModeManager* m :
+         {static_cast<BrushModeManager*>(&b.Clone()), static_cast<BrushModeManager*>(&b.Paint())}) {
         ParamsLog log;
         m->RegisterForChangeBrushParam(&log);
         m->SetBrushWidth(80);

@@ -31,8 +31,8 @@ constexpr std::int32_t kRight = 221;
 
 bool Holds(Rect<double> const& outer, Rect<double> const& inner)
 {
-    return outer.x <= inner.x + 1e-9 && outer.y <= inner.y + 1e-9 && outer.Right() >= inner.Right() - 1e-9 &&
-           outer.Bottom() >= inner.Bottom() - 1e-9;
+    return outer.x <= inner.x + 1e-9 && outer.y <= inner.y + 1e-9 && outer.Right() >= inner.Right() - 1e-9
+        && outer.Bottom() >= inner.Bottom() - 1e-9;
 }
 
 class CloneBrushLayerTest : public ::testing::Test {
@@ -50,11 +50,11 @@ TEST_F(CloneBrushLayerTest, BracketKeysStepTheWidthAndWithShiftTheHardness)
         int to;
     };
     Case const cases[] = {
-        {false, kRight, 50, 60},  {false, kLeft, 50, 40},   {false, kRight, 100, 125}, {false, kLeft, 100, 90},
-        {false, kLeft, 125, 100}, {false, kRight, 95, 100}, {false, kRight, 300, 400}, {false, kLeft, 300, 250},
+        {false, kRight, 50, 60},   {false, kLeft, 50, 40},   {false, kRight, 100, 125}, {false, kLeft, 100, 90},
+        {false, kLeft, 125, 100},  {false, kRight, 95, 100}, {false, kRight, 300, 400}, {false, kLeft, 300, 250},
         {false, kRight, 500, 500}, {false, kLeft, 5, 5},     {false, kLeft, 15, 10},    {false, kRight, 450, 500},
-        {true, kRight, 95, 100},  {true, kRight, 100, 100}, {true, kLeft, 0, 0},       {true, kLeft, 10, 0},
-        {true, kRight, 50, 60},   {true, kLeft, 55, 50},
+        {true, kRight, 95, 100},   {true, kRight, 100, 100}, {true, kLeft, 0, 0},       {true, kLeft, 10, 0},
+        {true, kRight, 50, 60},    {true, kLeft, 55, 50},
     };
     for (Case const& c : cases) {
         BrushModeManager& m = b.Clone();
@@ -103,10 +103,10 @@ TEST_F(CloneBrushLayerTest, TheModeGivesTheTracker)
     for (Case const& c : cases) {
         b.Data().SetCurTool(c.tool);
         std::unique_ptr<Tracker> const t = b.layer->DoAcquireTracker({300, 300}, false);
-        char const kind = dynamic_cast<BrushTool*>(t.get())                ? 'B'
-                          : dynamic_cast<PaintBrushingTracker*>(t.get()) ? 'P'
-                          : t                                            ? '?'
-                                                                         : '-';
+        char const kind = dynamic_cast<BrushTool*>(t.get()) ? 'B'
+            : dynamic_cast<PaintBrushingTracker*>(t.get())  ? 'P'
+            : t                                             ? '?'
+                                                            : '-';
         EXPECT_EQ(kind, c.kind) << c.tool;
     }
     BrushScene empty;
@@ -153,8 +153,8 @@ TEST_F(CloneBrushLayerTest, TheSourcePlaneIsThinGreenWithTheCrossHairOtherPlanes
     auto boxOf = [&](Surface* plane) -> DrawCall const* {
         Box<double> const c = plane->GetSurfaceBox().GetBox();
         for (DrawCall const& d : boxes) {
-            if (d.box.c0 == Point<int>(RoundToInt(c.c0.x), RoundToInt(c.c0.y)) &&
-                d.box.c3 == Point<int>(RoundToInt(c.c3.x), RoundToInt(c.c3.y))) {
+            if (d.box.c0 == Point<int>(RoundToInt(c.c0.x), RoundToInt(c.c0.y))
+                && d.box.c3 == Point<int>(RoundToInt(c.c3.x), RoundToInt(c.c3.y))) {
                 return &d;
             }
         }

@@ -3,8 +3,8 @@
 #include "core/editing/BrushDeed.h"
 #include "core/editing/CloneBrushDeed.h"
 #include "core/editing/CloneBrushModeManager.h"
-#include "core/model/LineGeometry.h"
 #include "core/images/SelectionMatte.h"
+#include "core/model/LineGeometry.h"
 #include "support/BrushScene.h"
 
 #include "../images/FailingAllocation.h"
@@ -36,8 +36,8 @@ double ToSegment(Point<double> p, Point<double> a, Point<double> b)
 
 bool Near(Pixel const& a, Pixel const& b, int tolerance)
 {
-    return std::abs(int(a.b) - int(b.b)) <= tolerance && std::abs(int(a.g) - int(b.g)) <= tolerance &&
-           std::abs(int(a.r) - int(b.r)) <= tolerance && std::abs(int(a.a) - int(b.a)) <= tolerance;
+    return std::abs(int(a.b) - int(b.b)) <= tolerance && std::abs(int(a.g) - int(b.g)) <= tolerance
+        && std::abs(int(a.r) - int(b.r)) <= tolerance && std::abs(int(a.a) - int(b.a)) <= tolerance;
 }
 
 std::string Show(Pixel const& p)
@@ -246,7 +246,8 @@ TEST_P(CloneStrokeUndo, OneUndoStepRestoresEveryPixelAndRedoRepeatsTheStroke)
     for (int y = kFoldArea.y; y < kFoldArea.Bottom(); ++y) {
         for (int x = kFoldArea.x; x < kFoldArea.Right(); ++x) {
             b.Set(x, y,
-                  Pixel{static_cast<std::uint16_t>((x * 7 % 256) * unit), static_cast<std::uint16_t>((y * 3 % 256) * unit),
+                  Pixel{static_cast<std::uint16_t>((x * 7 % 256) * unit),
+                        static_cast<std::uint16_t>((y * 3 % 256) * unit),
                         static_cast<std::uint16_t>(((x + y) % 256) * unit),
                         static_cast<std::uint16_t>((x % 3) * 127 * unit)});
         }
@@ -331,7 +332,7 @@ TEST(BrushDeed, TipSizeFollowsWidthAndHardness)
         int side;
     };
     Case const cases[] = {
-        {100, 50, 49, 13, 126}, {100, 0, 49, 26, 152}, {100, 100, 49, 1, 102}, {1, 0, 1, 1, 3},
+        {100, 50, 49, 13, 126}, {100, 0, 49, 26, 152}, {100, 100, 49, 1, 102},  {1, 0, 1, 1, 3},
         {5, 50, 1, 1, 7},       {4, 0, 1, 1, 6},       {500, 100, 249, 1, 502}, {50, 50, 24, 6, 62},
     };
     for (Case const& c : cases) {
@@ -443,7 +444,8 @@ TEST_P(CloneStrokeDabImages, ReusedDabImagesLeaveTheSamePixelsAsNewOnes)
                 b.Set(x, y,
                       Pixel{static_cast<std::uint16_t>((x * 7 % 256) * unit),
                             static_cast<std::uint16_t>((y * 3 % 256) * unit),
-                            static_cast<std::uint16_t>(((x + y) % 256) * unit), static_cast<std::uint16_t>(255 * unit)});
+                            static_cast<std::uint16_t>(((x + y) % 256) * unit),
+                            static_cast<std::uint16_t>(255 * unit)});
             }
         }
         b.Clone().SetBrushWidth(40);

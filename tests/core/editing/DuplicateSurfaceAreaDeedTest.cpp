@@ -42,8 +42,8 @@ protected:
     SurfaceSelection Plain(SourceImage* source, double x, double y, double w, double h)
     {
         Point<double> const e = DuplicateScene::Extent(*scene.front);
-        return SurfaceSelection(source, scene.Image(), scene.front, {e.x * x, e.y * y, e.x * w, e.y * h}, noClip,
-                                false, true);
+        return SurfaceSelection(source, scene.Image(), scene.front, {e.x * x, e.y * y, e.x * w, e.y * h}, noClip, false,
+                                true);
     }
     void Lift(double x, double y, double w, double h)
     {

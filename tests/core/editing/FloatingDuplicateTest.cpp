@@ -96,8 +96,7 @@ void PrintTo(PlaneCase const& c, std::ostream* os)
     *os << c.name;
 }
 
-class FloatingDuplicateOnPlaneTest : public FloatingDuplicateTest,
-                                     public ::testing::WithParamInterface<PlaneCase> {};
+class FloatingDuplicateOnPlaneTest : public FloatingDuplicateTest, public ::testing::WithParamInterface<PlaneCase> {};
 
 TEST_P(FloatingDuplicateOnPlaneTest, DuplicateMoveRotateAndFlipGiveTheResampledPixelsAndUndoExactly)
 {
@@ -154,8 +153,8 @@ TEST_F(FloatingDuplicateTest, StepsMergeOrLinkByKind)
 {
     struct Case {
         char const* what;
-        Kind lift;    // the kind of the duplicate the drags start from
-        int moves;    // drags after it
+        Kind lift; // the kind of the duplicate the drags start from
+        int moves; // drags after it
         std::size_t steps;
     };
     Case const cases[] = {
@@ -297,8 +296,8 @@ TEST_F(FloatingDuplicateTest, AFailedCreationTakesItsStepBackAndLeavesTheHistory
 {
     FailingRedraw failing;
     marquee.RegisterForModifyArea(&failing);
-    SurfaceSelection const plain(scene.Image(), scene.Image(), scene.front,
-                                 OnPlane(scene.front, {0.3, 0.3, 0.2, 0.2}), noClip, false, true);
+    SurfaceSelection const plain(scene.Image(), scene.Image(), scene.front, OnPlane(scene.front, {0.3, 0.3, 0.2, 0.2}),
+                                 noClip, false, true);
     ASSERT_TRUE(marquee.CreateNewSelection(plain, true));
 
     // A first duplicate fails: nothing is posted and the plain selection stays.
@@ -312,9 +311,8 @@ TEST_F(FloatingDuplicateTest, AFailedCreationTakesItsStepBackAndLeavesTheHistory
     // A repeat that fails leaves the committed duplicate in the image and in
     // the history, floating as before.
     marquee.CreateDuplicate(true, false);
-    Drag(DuplicateSurfaceAreaDeed::kMove, [&](SurfaceSelection& s) {
-        s.SetDestLocation(s.GetDestLocation() + Point<double>(0.3, 0));
-    });
+    Drag(DuplicateSurfaceAreaDeed::kMove,
+         [&](SurfaceSelection& s) { s.SetDestLocation(s.GetDestLocation() + Point<double>(0.3, 0)); });
     std::vector<ImagePixel> const moved = Pixels();
     SurfaceSelection const floating = Current();
     std::size_t const steps = history.Count();

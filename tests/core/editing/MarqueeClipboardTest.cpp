@@ -5,8 +5,8 @@
 #include "core/model/MultiUndoer.h"
 #include "core/model/SelectionDeed.h"
 #include "core/model/TransformMatrix.h"
-#include "support/DuplicateModel.h"
 #include "support/BoxBuilders.h"
+#include "support/DuplicateModel.h"
 #include "support/DuplicateScene.h"
 #include "support/FakeShellAccess.h"
 
@@ -33,8 +33,8 @@ protected:
     SurfaceSelection Plain(double x, double y, double w, double h)
     {
         Point<double> const e = DuplicateScene::Extent(*scene.front);
-        return SurfaceSelection(scene.Image(), scene.Image(), scene.front, {e.x * x, e.y * y, e.x * w, e.y * h},
-                                noClip, false, true);
+        return SurfaceSelection(scene.Image(), scene.Image(), scene.front, {e.x * x, e.y * y, e.x * w, e.y * h}, noClip,
+                                false, true);
     }
     void Lift()
     {
@@ -185,8 +185,15 @@ TEST_F(MarqueeClipboardTest, ASecondArrowKeyKeepsTheRunningMove)
     std::vector<ImagePixel> const lifted = Pixels();
     Point<double> const right(1, 0);
     Point<double> const up(0, -1);
-    Keys({{right, kPress}, {right, kRepeat}, {right, kRepeat}, {up, kPress}, {up, kRepeat}, {up, kRepeat},
-          {right, kRelease}, {up, kRepeat}, {up, kRelease}});
+    Keys({{right, kPress},
+          {right, kRepeat},
+          {right, kRepeat},
+          {up, kPress},
+          {up, kRepeat},
+          {up, kRepeat},
+          {right, kRelease},
+          {up, kRepeat},
+          {up, kRelease}});
     ExpectNear(Where(), start + right * 3.0 + up * 2.0);
     EXPECT_EQ(history.Count(), 2u);
     // The step goes back to where the first key found the duplicate.
@@ -291,8 +298,8 @@ struct WideScene {
         document.GetDocumentData()->InstallSourceImage(std::make_unique<SourceImage>(std::move(image), L"image"));
         SurfacesModeManager& planes = *document.GetDocumentData()->GetSurfacesModeManager();
         group = std::make_shared<SurfaceRelations>(&planes, &document, 1, 1, true, nullptr);
-        auto p = std::make_unique<Surface>(test::SpoofedBox({0, 0}, {256, 0}, {0, 64}, {256, 64}), group, nullptr,
-                                           false);
+        auto p =
+            std::make_unique<Surface>(test::SpoofedBox({0, 0}, {256, 0}, {0, 64}, {256, 64}), group, nullptr, false);
         plane = p.get();
         planes.AddSurface(p);
     }
@@ -309,9 +316,8 @@ TEST(MarqueeRepeatTest, TwoRepeatsAfterAFiftyUnitDragLandAtAHundredAndAHundredAn
     MarqueeModeManager& marquee = *scene.document.GetDocumentData()->GetMarqueeModeManager();
     SourceImage* const image = scene.document.GetDocumentData()->GetSourceImage();
     std::shared_ptr<PseudoClipboard> none;
-    ASSERT_TRUE(marquee.CreateNewSelection(SurfaceSelection(image, image, scene.plane, {10, 20, 20, 20}, none, false,
-                                                            true),
-                                           true));
+    ASSERT_TRUE(marquee.CreateNewSelection(
+        SurfaceSelection(image, image, scene.plane, {10, 20, 20, 20}, none, false, true), true));
     marquee.CreateDuplicate(true, false);
     Point<double> const source = marquee.GetSelection()->GetDestLocation();
     ASSERT_EQ(source, Point<double>(20, 30));

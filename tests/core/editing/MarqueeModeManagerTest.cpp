@@ -56,8 +56,8 @@ protected:
     SurfaceSelection Selection(Surface* plane, double fx, double fy, double fw, double fh)
     {
         Point<double> const e = SelectionScene::Extent(*plane);
-        return SurfaceSelection(scene.Image(), scene.Image(), plane, {e.x * fx, e.y * fy, e.x * fw, e.y * fh},
-                                noClip, false, true);
+        return SurfaceSelection(scene.Image(), scene.Image(), plane, {e.x * fx, e.y * fy, e.x * fw, e.y * fh}, noClip,
+                                false, true);
     }
     SurfaceSelection Floating(Surface* plane)
     {
@@ -107,8 +107,8 @@ TEST_F(MarqueeModeManagerTest, StatesAndMessagesFollowTheSelection)
 TEST_F(MarqueeModeManagerTest, AnInvalidSelectionIsRefusedAndChangesNothing)
 {
     Point<double> const e = SelectionScene::Extent(*scene.floor);
-    SurfaceSelection const folded(scene.Image(), scene.Image(), scene.floor, {0, 0, e.x * 20, e.y * 20}, noClip,
-                                  false, true);
+    SurfaceSelection const folded(scene.Image(), scene.Image(), scene.floor, {0, 0, e.x * 20, e.y * 20}, noClip, false,
+                                  true);
     ASSERT_FALSE(folded.IsValid());
     EXPECT_FALSE(marquee.CreateNewSelection(folded, true));
     EXPECT_EQ(marquee.GetState(), 0);
@@ -187,10 +187,10 @@ TEST_F(MarqueeModeManagerTest, OptionsAndTheirRanges)
 
 TEST_F(MarqueeModeManagerTest, ASelectionOfTheHostClipboardImageCannotBeFeathered)
 {
-    auto image = std::make_unique<SourceImage>(
-        std::make_unique<ImageReference<TiledImage>>(std::make_unique<TiledImage<ImagePixel>>(Point<int>(8, 8), true),
-                                                     nullptr),
-        L"clip");
+    auto image =
+        std::make_unique<SourceImage>(std::make_unique<ImageReference<TiledImage>>(
+                                          std::make_unique<TiledImage<ImagePixel>>(Point<int>(8, 8), true), nullptr),
+                                      L"clip");
     image->SetHostClipboard(true);
     Point<double> const e = SelectionScene::Extent(*scene.floor);
     SurfaceSelection const s(image.get(), scene.Image(), scene.floor, {e.x * 0.3, e.y * 0.3, e.x * 0.2, e.y * 0.2},
@@ -242,10 +242,7 @@ protected:
         scene.Data().SetSelectionMatte(std::make_unique<SelectionMatte>(std::move(host)));
     }
     TiledImage<MattePixel>* Matte() { return scene.Data().GetSelectionMatte()->GetMatte(); }
-    static int At(TiledImage<MattePixel> const& m, Point<double> p)
-    {
-        return m.Get(RoundToInt(p.x), RoundToInt(p.y));
-    }
+    static int At(TiledImage<MattePixel> const& m, Point<double> p) { return m.Get(RoundToInt(p.x), RoundToInt(p.y)); }
 
     TiledImage<MattePixel>* hostMatte = nullptr;
 };

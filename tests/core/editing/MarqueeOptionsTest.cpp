@@ -100,10 +100,10 @@ TEST_F(MarqueeOptionsTest, EachSetterRemakesTheFloatingDuplicateAsOneStepOfItsKi
         Journal brackets;
         fresh.Data().RegisterForDocumentMessage(&brackets);
         Point<double> const e = DuplicateScene::Extent(*fresh.front);
-        ASSERT_TRUE(m.CreateNewSelection(SurfaceSelection(fresh.Image(), fresh.Image(), fresh.front,
-                                                          {e.x * 0.3, e.y * 0.3, e.x * 0.3, e.y * 0.2}, noClip,
-                                                          false, true),
-                                         true));
+        ASSERT_TRUE(
+            m.CreateNewSelection(SurfaceSelection(fresh.Image(), fresh.Image(), fresh.front,
+                                                  {e.x * 0.3, e.y * 0.3, e.x * 0.3, e.y * 0.2}, noClip, false, true),
+                                 true));
         m.CreateDuplicate(false, false);
         brackets.brackets = 0;
         c.set(m);

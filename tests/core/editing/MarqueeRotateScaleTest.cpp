@@ -44,8 +44,8 @@ TEST(MarqueeRotateTracker, TheTurnAboutTheCentreRotatesTheDuplicateAndShiftSnaps
         double rotation;
     };
     Case const cases[] = {
-        {-44, false, -44}, {-44, true, -30}, {29.4, true, 15}, {29.6, true, 30}, {29.4, false, 29.4},
-        {90, false, 90},   {-90, true, -90}, {7, true, 0},
+        {-44, false, -44},   {-44, true, -30}, {29.4, true, 15}, {29.6, true, 30},
+        {29.4, false, 29.4}, {90, false, 90},  {-90, true, -90}, {7, true, 0},
     };
     Rect<double> const area(40, 45, 30, 24);
     Point<double> const centre(55, 57);
@@ -79,9 +79,9 @@ TEST(MarqueeRotateTracker, TheCursorPointsFromTheCentreToTheMouse)
         ECursorID cursor;
     };
     Case const cases[] = {
-        {0, kRotateRightCursor},    {-45, kRotateBottomRightCursor}, {-90, kRotateBottomCursor},
-        {-135, kRotateBottomLeftCursor}, {180, kRotateLeftCursor},   {135, kRotateTopLeftCursor},
-        {90, kRotateTopCursor},     {45, kRotateTopRightCursor},     {20, kRotateRightCursor},
+        {0, kRotateRightCursor},         {-45, kRotateBottomRightCursor}, {-90, kRotateBottomCursor},
+        {-135, kRotateBottomLeftCursor}, {180, kRotateLeftCursor},        {135, kRotateTopLeftCursor},
+        {90, kRotateTopCursor},          {45, kRotateTopRightCursor},     {20, kRotateRightCursor},
         {-70, kRotateBottomCursor},
     };
     MarqueeCanvas c;
@@ -107,18 +107,38 @@ TEST(MarqueeScaleTracker, ANodeScalesTheDuplicateAboutTheOppositeNodeOrWithOptio
         ECursorID cursor;
     };
     Case const cases[] = {
-        {"corner 4 with Shift", SurfaceSelection::kCorner3, {10, 20}, kShiftKey, {1.1, 1.1},
+        {"corner 4 with Shift",
+         SurfaceSelection::kCorner3,
+         {10, 20},
+         kShiftKey,
+         {1.1, 1.1},
          kResizeTopLeftBottomRightCursor},
-        {"corner 0, its changes negated", SurfaceSelection::kCorner0, {-10, -10}, kNoModifiers, {1.1, 0.88},
+        {"corner 0, its changes negated",
+         SurfaceSelection::kCorner0,
+         {-10, -10},
+         kNoModifiers,
+         {1.1, 0.88},
          kResizeTopLeftBottomRightCursor},
         {"corner 6", SurfaceSelection::kCorner2, {-10, 10}, kNoModifiers, {1.1, 0.88}, kResizeBottomLeftTopRightCursor},
-        {"corner 2 with Shift, the smaller change", SurfaceSelection::kCorner1, {-10, -20}, kShiftKey, {0.9, 0.9},
+        {"corner 2 with Shift, the smaller change",
+         SurfaceSelection::kCorner1,
+         {-10, -20},
+         kShiftKey,
+         {0.9, 0.9},
          kResizeBottomLeftTopRightCursor},
         {"edge 3", SurfaceSelection::kEdge13, {5, 7}, kNoModifiers, {1.05, 0.8}, kResizeLeftRightCursor},
-        {"edge 3, Shift has no effect", SurfaceSelection::kEdge13, {5, 7}, kShiftKey, {1.05, 0.8},
+        {"edge 3, Shift has no effect",
+         SurfaceSelection::kEdge13,
+         {5, 7},
+         kShiftKey,
+         {1.05, 0.8},
          kResizeLeftRightCursor},
         {"edge 1", SurfaceSelection::kEdge01, {3, -10}, kNoModifiers, {1.0, 0.88}, kResizeTopBottomCursor},
-        {"edge 3 with Option grows both sides", SurfaceSelection::kEdge13, {5, 0}, kOptionKey, {1.1, 0.8},
+        {"edge 3 with Option grows both sides",
+         SurfaceSelection::kEdge13,
+         {5, 0},
+         kOptionKey,
+         {1.1, 0.8},
          kResizeLeftRightCursor},
     };
     // Where each node lies on the 100 x 100 destination area, in half sides.
@@ -141,9 +161,9 @@ TEST(MarqueeScaleTracker, ANodeScalesTheDuplicateAboutTheOppositeNodeOrWithOptio
 
         bool const option = k.modifiers == kOptionKey;
         Node const held = static_cast<Node>((k.node + 4) % 8);
-        Point<double> const heldBefore =
-            option ? c.Selection()->GetDestLocation()
-                   : SurfaceSelectionGeometry(*c.Selection(), identity, identity, false).GetPosition(held, false);
+        Point<double> const heldBefore = option
+            ? c.Selection()->GetDestLocation()
+            : SurfaceSelectionGeometry(*c.Selection(), identity, identity, false).GetPosition(held, false);
         std::size_t const before = c.History().Count();
 
         c.Data().SetCurTool(kToolTransform);
@@ -158,9 +178,9 @@ TEST(MarqueeScaleTracker, ANodeScalesTheDuplicateAboutTheOppositeNodeOrWithOptio
         SurfaceSelection const& s = *c.Selection();
         EXPECT_NEAR(s.GetDestScale().x, k.scale.x, 1e-9) << k.name;
         EXPECT_NEAR(s.GetDestScale().y, k.scale.y, 1e-9) << k.name;
-        Point<double> const heldAfter =
-            option ? s.GetDestLocation()
-                   : SurfaceSelectionGeometry(s, identity, identity, false).GetPosition(held, false);
+        Point<double> const heldAfter = option
+            ? s.GetDestLocation()
+            : SurfaceSelectionGeometry(s, identity, identity, false).GetPosition(held, false);
         // An edge node is its edge's midpoint in the image, which the card's
         // slight perspective moves by a few millionths.
         EXPECT_NEAR(heldAfter.x, heldBefore.x, 1e-4) << k.name;

@@ -257,8 +257,8 @@ TEST(MarqueeSelectTracker, TheMarqueeFollowsTheMouseOntoConnectedPlanesOnly)
         MarqueeCanvas c;
         Surface* const floor = c.scene.floor;
         Point<double> const from = MarqueeCanvas::AtFraction(floor, 0.3, 0.3);
-        Point<double> const to = k.toWall ? MarqueeCanvas::AtFraction(c.scene.wall, 0.3, 0.4)
-                                          : MarqueeCanvas::AtFraction(c.card, 0.5, 0.2);
+        Point<double> const to =
+            k.toWall ? MarqueeCanvas::AtFraction(c.scene.wall, 0.3, 0.4) : MarqueeCanvas::AtFraction(c.card, 0.5, 0.2);
         c.Drag(from, {MarqueeCanvas::AtFraction(floor, 0.6, 0.5), to});
         Surface* const expected = c.scene.*(k.expected);
         ASSERT_NE(c.Selection(), nullptr) << k.name;
@@ -266,8 +266,7 @@ TEST(MarqueeSelectTracker, TheMarqueeFollowsTheMouseOntoConnectedPlanesOnly)
         EXPECT_TRUE(expected->selected) << k.name;
         // The start point goes across the shared edge with the marquee: the
         // rectangle runs from where the press was carried to, to the mouse.
-        Point<double> const a =
-            MarqueeCanvas::ToPlane(expected, GetWrappedPointOnDestSurface(floor, expected, from));
+        Point<double> const a = MarqueeCanvas::ToPlane(expected, GetWrappedPointOnDestSurface(floor, expected, from));
         Point<double> const b = MarqueeCanvas::ToPlane(expected, to);
         ExpectRect(c.Selection()->GetOriginSurfaceArea(),
                    Rect<double>(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)),

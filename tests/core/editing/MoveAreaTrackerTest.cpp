@@ -28,7 +28,7 @@ TEST(MoveDuplicateTracker, TheGrabPointStaysUnderTheMouseAcrossPlanes)
     struct Case {
         char const* name;
         Surface* support::DuplicateScene::*plane; // null: the card
-        Point<double> target;                     // fractions of that plane's extent
+        Point<double> target; // fractions of that plane's extent
     };
     Case const cases[] = {
         {"onto the wall across the fold", &support::DuplicateScene::wall, {0.35, 0.45}},
@@ -65,8 +65,8 @@ TEST(MoveAreaTrackers, ShiftKeepsTheMoveToTheAxisItWentFartherAlong)
         Point<double> by; // plane units
         Point<double> moved;
     };
-    Case const cases[] = {{{10, 3}, {10, 0}}, {{3, 10}, {0, 10}}, {{5, 5}, {0, 5}}, {{-8, 2}, {-8, 0}},
-                          {{-2, -9}, {0, -9}}};
+    Case const cases[] = {
+        {{10, 3}, {10, 0}}, {{3, 10}, {0, 10}}, {{5, 5}, {0, 5}}, {{-8, 2}, {-8, 0}}, {{-2, -9}, {0, -9}}};
     Point<double> const centre(55, 57);
     for (bool const floating : {true, false}) {
         for (Case const& k : cases) {

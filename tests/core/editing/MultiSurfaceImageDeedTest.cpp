@@ -39,11 +39,10 @@ class PairRecorder : public MultiSurfaceImageDeed {
 public:
     PairRecorder(Document& document, SurfaceSelection const& selection, bool cloneBlend, std::uint8_t alpha,
                  double completion)
-        : MultiSurfaceImageDeed(document, selection,
-                                document.GetDocumentData()->GetSourceImage()->GetImage(), cloneBlend),
+        : MultiSurfaceImageDeed(document, selection, document.GetDocumentData()->GetSourceImage()->GetImage(),
+                                cloneBlend),
           mAlpha(alpha), mCompletion(completion)
-    {
-    }
+    {}
 
     void SetupImageOperation() override { ++setups; }
     void DoImageOperationOnSurface(Box<double> sourceBounds, std::list<Point<double>> outline) override
@@ -125,12 +124,12 @@ std::vector<std::uint64_t> Pixels(SourceImage const& image)
         for (int x = 0; x < DuplicateScene::kSize; ++x) {
             if (ref.Get8() != nullptr) {
                 ImagePixel const p = ref.Get8()->Get(x, y);
-                out.push_back((std::uint64_t(p.b) << 48) | (std::uint64_t(p.g) << 32) | (std::uint64_t(p.r) << 16) |
-                              p.a);
+                out.push_back((std::uint64_t(p.b) << 48) | (std::uint64_t(p.g) << 32) | (std::uint64_t(p.r) << 16)
+                              | p.a);
             } else {
                 ImagePixel16 const p = ref.Get16()->Get(x, y);
-                out.push_back((std::uint64_t(p.b) << 48) | (std::uint64_t(p.g) << 32) | (std::uint64_t(p.r) << 16) |
-                              p.a);
+                out.push_back((std::uint64_t(p.b) << 48) | (std::uint64_t(p.g) << 32) | (std::uint64_t(p.r) << 16)
+                              | p.a);
             }
         }
     }
@@ -243,9 +242,7 @@ TEST_P(MultiSurfaceImageDeedTest, UndoAndRedoAreExactAndRedoDoesNotRenderAgain)
         ImagePixel const c = deed->Colour(n + 1);
         for (int y = r.y; y < r.y + r.height; ++y) {
             for (int x = r.x; x < r.x + r.width; ++x) {
-                auto const ch = [&](std::uint8_t v) {
-                    return std::uint64_t(GetParam() ? v * 32768 / 255 : v);
-                };
+                auto const ch = [&](std::uint8_t v) { return std::uint64_t(GetParam() ? v * 32768 / 255 : v); };
                 expected[y * DuplicateScene::kSize + x] = (ch(c.b) << 48) | (ch(c.g) << 32) | (ch(c.r) << 16) | ch(c.a);
             }
         }

@@ -224,8 +224,8 @@ TEST(PaintBrush, AWholePieceMergesIntoAWorkImageThatAlreadyHoldsAPiece)
     b.Paint().ReleasePreview(false, false);
     SurfaceSelection const& s = *b.Paint().GetSelection();
     Point<double> const first = BrushScene::DestPoint(s);
-    TwoPieces deed(kPaint, b.scene.document, s, &b.Image(), kBilinearFilter, true, nullptr, nullptr, nullptr, 50,
-                   100, 100, 0);
+    TwoPieces deed(kPaint, b.scene.document, s, &b.Image(), kBilinearFilter, true, nullptr, nullptr, nullptr, 50, 100,
+                   100, 0);
     deed.Redo();
     Pixel const painted{kPaint.b, kPaint.g, kPaint.r, 255};
     EXPECT_EQ(b.Get(int(first.x) - 8, int(first.y)), painted) << "the half dab stays";

@@ -30,8 +30,7 @@ protected:
     std::shared_ptr<SourceImage> ClipImage(Point<int> size = {64, 48})
     {
         return std::make_shared<SourceImage>(
-            std::make_unique<ImageReference<TiledImage>>(std::make_unique<TiledImage<ImagePixel>>(size, true),
-                                                         nullptr),
+            std::make_unique<ImageReference<TiledImage>>(std::make_unique<TiledImage<ImagePixel>>(size, true), nullptr),
             L"clip");
     }
 

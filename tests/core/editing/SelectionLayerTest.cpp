@@ -117,8 +117,8 @@ TEST_F(SelectionLayerTest, TheOutlineIsWhiteUnderDashedBlack)
 TEST_F(SelectionLayerTest, ASelectionAcrossTheFoldIsOutlinedOnBothPlanes)
 {
     Point<double> const e = SelectionScene::Extent(*scene.floor);
-    SurfaceSelection const s(scene.Image(), scene.Image(), scene.floor,
-                             {-e.x * 0.3, e.y * 0.3, e.x * 0.6, e.y * 0.3}, noClip, true, true);
+    SurfaceSelection const s(scene.Image(), scene.Image(), scene.floor, {-e.x * 0.3, e.y * 0.3, e.x * 0.6, e.y * 0.3},
+                             noClip, true, true);
     marquee.SetSelection(s, false);
     std::size_t const lines = s.GetEdgeLineList(SurfaceSelection::kDataCoordinates).size();
     EXPECT_GE(lines, 6u);
@@ -135,8 +135,10 @@ TEST_F(SelectionLayerTest, HandlesOnlyForAFloatingSelectionUnderTheTransformTool
         std::size_t handles;
     };
     Case const cases[] = {
-        {true, kToolTransform, true, 8, 8}, {false, kToolTransform, true, 8, 0},
-        {true, kToolMarquee, true, 8, 0},   {true, kToolTransform, false, 0, 0},
+        {true, kToolTransform, true, 8, 8},
+        {false, kToolTransform, true, 8, 0},
+        {true, kToolMarquee, true, 8, 0},
+        {true, kToolTransform, false, 0, 0},
     };
     for (Case const& c : cases) {
         marquee.SetSelection(c.floating ? Floating(inside) : Selection(scene.floor, inside), false);
@@ -204,8 +206,9 @@ TEST_F(SelectionLayerTest, ChangesRedrawTheUnionAtOnceAndStartingToFloatLater)
     Rect<double> const db = b.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
     double const x = std::min(da.x, db.x);
     double const y = std::min(da.y, db.y);
-    ExpectRect(fake.validated[0], Grown4(Rect<double>(x, y, std::max(da.Right(), db.Right()) - x,
-                                                       std::max(da.Bottom(), db.Bottom()) - y)));
+    ExpectRect(
+        fake.validated[0],
+        Grown4(Rect<double>(x, y, std::max(da.Right(), db.Right()) - x, std::max(da.Bottom(), db.Bottom()) - y)));
 
     // Landing: a plain selection after a floating one.
     fake.ClearRecords();

@@ -78,7 +78,7 @@ TEST_F(SurfaceSelectionPieces, PiecesFollowTheFlags)
         bool clip;
         // The leading planes of the list. Without the clip flag only the
         // shared edges cut, so the outlines may reach past the others.
-        std::vector<Surface* SelectionScene::*> planes;
+        std::vector<Surface * SelectionScene::*> planes;
         bool wholeQuad;
     };
     Case const cases[] = {
@@ -119,9 +119,9 @@ TEST_F(SurfaceSelectionPieces, PiecesLieOnlyWhereTheAreaReachesAcrossTheFold)
         bool onWall;
     };
     Case const cases[] = {
-        {FloorArea(-0.3, 0.3, 0.6, 0.3), true},   // centred on the fold
-        {FloorArea(-0.1, 0.3, 0.6, 0.3), true},   // mostly on the floor
-        {FloorArea(0.05, 0.8, 0.3, 0.4), false},  // near the fold, out past the floor's far edge
+        {FloorArea(-0.3, 0.3, 0.6, 0.3), true}, // centred on the fold
+        {FloorArea(-0.1, 0.3, 0.6, 0.3), true}, // mostly on the floor
+        {FloorArea(0.05, 0.8, 0.3, 0.4), false}, // near the fold, out past the floor's far edge
     };
     Box<double> const f = scene.floor->GetSurfaceBox().GetBox();
     auto measuring = [](Surface const* plane) {
@@ -347,9 +347,9 @@ TEST_F(SurfaceSelectionPieces, GeometryHandlesAreSixUnitSquaresFoundGenerouslyWh
         SurfaceSelection::EditNode node;
     };
     Case const cases[] = {
-        {{0, 0}, 1, SurfaceSelection::kCorner0},       {{3, 3}, 1, SurfaceSelection::kCorner0},
-        {{3.5, 0}, 1, SurfaceSelection::kNoNode},      {{15, 0}, 0.5, SurfaceSelection::kCorner0},
-        {{15.5, 0}, 0.5, SurfaceSelection::kNoNode},   {{0, -15}, 0.5, SurfaceSelection::kCorner0},
+        {{0, 0}, 1, SurfaceSelection::kCorner0},     {{3, 3}, 1, SurfaceSelection::kCorner0},
+        {{3.5, 0}, 1, SurfaceSelection::kNoNode},    {{15, 0}, 0.5, SurfaceSelection::kCorner0},
+        {{15.5, 0}, 0.5, SurfaceSelection::kNoNode}, {{0, -15}, 0.5, SurfaceSelection::kCorner0},
     };
     for (Case const& c : cases) {
         EXPECT_EQ(g.FindNode(c0 + c.offset, c.zoom), c.node) << c.offset.x << " " << c.offset.y << " " << c.zoom;

@@ -203,14 +203,14 @@ TEST_F(SurfaceSelectionTest, TheHostClipIsReformedOnceForEachGroupItIsDroppedOn)
     Surface hostPlane(test::SpoofedBox({0, 0}, {64, 0}, {0, 48}, {64, 48}), hostGroup, nullptr, true);
     Rect<int> hostRect(0, 0, 64, 48);
     Point<double> const e = SelectionScene::Extent(hostPlane);
-    auto image = std::make_shared<SourceImage>(
-        std::make_unique<ImageReference<TiledImage>>(std::make_unique<TiledImage<ImagePixel>>(Point<int>(64, 48), true),
-                                                     nullptr),
-        L"clip");
+    auto image =
+        std::make_shared<SourceImage>(std::make_unique<ImageReference<TiledImage>>(
+                                          std::make_unique<TiledImage<ImagePixel>>(Point<int>(64, 48), true), nullptr),
+                                      L"clip");
     auto host = std::make_shared<PseudoClipboard>(image, &hostPlane, Rect<double>(0, 0, e.x, e.y), true, &hostRect);
 
-    SurfaceSelection s(image.get(), scene.Image(), host->GetSourceSurface(), host->GetSourceSurfaceArea(), host,
-                       false, false);
+    SurfaceSelection s(image.get(), scene.Image(), host->GetSourceSurface(), host->GetSourceSurfaceArea(), host, false,
+                       false);
     EXPECT_TRUE(s.SourceIsQXClip());
     s.SetDestSurface(scene.floor);
     std::shared_ptr<PseudoClipboard> const reformed = s.GetPseudoClipboard();
@@ -233,8 +233,7 @@ struct QuadPlane {
     explicit QuadPlane(Box<double> const& q)
         : group(std::make_shared<SurfaceRelations>(nullptr, nullptr, 30, 30, true, &centre)),
           plane(test::SpoofedBox(q.c0, q.c1, q.c2, q.c3), group, nullptr, true)
-    {
-    }
+    {}
     bool Valid()
     {
         Point<double> const e = SelectionScene::Extent(plane);

@@ -1,3 +1,4 @@
+#include "core/editing/TransformTool.h"
 #include "core/editing/DuplicateSurfaceAreaDeed.h"
 #include "core/editing/MarqueeModeManager.h"
 #include "core/editing/MarqueeRotateTracker.h"
@@ -6,7 +7,6 @@
 #include "core/editing/MoveSourceTracker.h"
 #include "core/editing/SurfaceSelection.h"
 #include "core/editing/SurfaceSelectionGeometry.h"
-#include "core/editing/TransformTool.h"
 #include "core/model/CreateTransMatrix.h"
 #include "core/model/MultiUndoer.h"
 #include "core/model/Surface.h"
@@ -69,21 +69,21 @@ TEST(TransformTool, ThePressChoosesTheTrackerAndACopyPressDuplicatesFirst)
         {"floating, inside", 2, 0, kInside, kNoModifiers, false, moveDuplicate, 1, Kind::kMove, noCursor, kHelpNone},
         {"floating, inside, Option probe", 2, 0, kInside, kOptionKey, true, "none", 0, 0, kCopyArrowCursor,
          kHelpCreateFloating},
-        {"floating, inside, Option press", 2, 0, kInside, kOptionKey, false, moveDuplicate, 1,
-         Kind::kDuplicateAndMove, noCursor, kHelpNone},
+        {"floating, inside, Option press", 2, 0, kInside, kOptionKey, false, moveDuplicate, 1, Kind::kDuplicateAndMove,
+         noCursor, kHelpNone},
         {"floating, inside, source mode press", 2, 1, kInside, kNoModifiers, false, moveSource, 1,
          Kind::kDuplicateAndMove, noCursor, kHelpNone},
-        {"floating, inside, source mode probe", 2, 1, kInside, kNoModifiers, true, "none", 0, 0,
-         kFillFromSourceCursor, kHelpSourceDuplicateSelection},
+        {"floating, inside, source mode probe", 2, 1, kInside, kNoModifiers, true, "none", 0, 0, kFillFromSourceCursor,
+         kHelpSourceDuplicateSelection},
         {"marquee, outside, probe", 1, 0, kOutside, kNoModifiers, true, "none", 0, 0, kArrowCursor, kHelpNone},
         {"marquee, outside, Option press", 1, 0, kOutside, kOptionKey, false, "none", 0, 0, noCursor, kHelpNone},
         {"marquee, inside", 1, 0, kInside, kNoModifiers, false, moveSource, 1, 0, noCursor, kHelpNone},
-        {"marquee, inside, Command press", 1, 0, kInside, kCommandKey, false, moveDuplicate, 2, Kind::kMove,
-         noCursor, kHelpNone},
+        {"marquee, inside, Command press", 1, 0, kInside, kCommandKey, false, moveDuplicate, 2, Kind::kMove, noCursor,
+         kHelpNone},
         {"marquee, inside, Command probe", 1, 0, kInside, kCommandKey, true, "none", 0, 0, kCopyArrowCursor,
          kHelpCreateFloating},
-        {"marquee, inside, source mode press", 1, 1, kInside, kNoModifiers, false, moveSource, 2, Kind::kMove,
-         noCursor, kHelpNone},
+        {"marquee, inside, source mode press", 1, 1, kInside, kNoModifiers, false, moveSource, 2, Kind::kMove, noCursor,
+         kHelpNone},
         {"nothing, Option press", 0, 0, kInside, kOptionKey, false, "none", 0, 0, noCursor, kHelpNone},
         {"nothing, probe", 0, 0, kInside, kNoModifiers, true, "none", 0, 0, noCursor, kHelpNone},
     };

@@ -49,15 +49,17 @@ TEST(Chunk_3DS, SizesAndBytesOfSingleChunks)
         {"empty headed chunk", std::make_shared<Chunk_3DS>(0xB000, true), {0x00, 0xB0, 6, 0, 0, 0}},
         {"headerless empty text", Value(std::string()), {0}},
         {"headerless byte", Value(static_cast<unsigned char>(150)), {150}},
-        {"headed float", std::make_shared<Typed_Chunk_3DS<float>>(0x1400, true, 1.0f),
+        {"headed float",
+         std::make_shared<Typed_Chunk_3DS<float>>(0x1400, true, 1.0f),
          {0x00, 0x14, 10, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F}},
-        {"headed short", std::make_shared<Typed_Chunk_3DS<short>>(0x1420, true, short(512)),
+        {"headed short",
+         std::make_shared<Typed_Chunk_3DS<short>>(0x1420, true, short(512)),
          {0x20, 0x14, 8, 0, 0, 0, 0x00, 0x02}},
-        {"headed text", std::make_shared<Typed_Chunk_3DS<std::string>>(0xA000, true, std::string("ab0.png")),
+        {"headed text",
+         std::make_shared<Typed_Chunk_3DS<std::string>>(0xA000, true, std::string("ab0.png")),
          {0x00, 0xA0, 14, 0, 0, 0, 'a', 'b', '0', '.', 'p', 'n', 'g', 0}},
         // x, y, z as floats: 1 is 3F800000, -2 is C0000000, 0.5 is 3F000000.
-        {"headerless point", Value(XYZPoint(1, -2, 0.5)),
-         {0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0, 0, 0, 0, 0x3F}},
+        {"headerless point", Value(XYZPoint(1, -2, 0.5)), {0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0, 0, 0, 0, 0x3F}},
         {"headerless int", Value(30), {30, 0, 0, 0}},
         {"headerless unsigned short", Value(static_cast<unsigned short>(4)), {4, 0}},
     };
@@ -76,9 +78,8 @@ TEST(Chunk_3DS, TypedChunkWritesHeaderThenValueThenSubChunks)
     points.AddSubChunk(Value(XYZPoint(0, 0, 1)));
     EXPECT_EQ(points.DataSize(), 2u);
     EXPECT_EQ(points.Size(), 6u + 2u + 24u);
-    Bytes expected = {0x10, 0x41, 32, 0, 0, 0, 2, 0,
-                      0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0,
-                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F};
+    Bytes expected = {0x10, 0x41, 32, 0, 0, 0, 2, 0, 0, 0, 0x80, 0x3F, 0, 0, 0,    0,
+                      0,    0,    0,  0, 0, 0, 0, 0, 0, 0, 0,    0,    0, 0, 0x80, 0x3F};
     EXPECT_EQ(Serialise(points), expected);
 }
 
@@ -103,7 +104,6 @@ TEST(Chunk_3DS, SharedSubChunkIsWrittenAndCountedUnderEachParent)
     expected.insert(expected.end(), {0x20, 0xA0, 15, 0, 0, 0});
     expected.insert(expected.end(), colourBytes.begin(), colourBytes.end());
     EXPECT_EQ(Serialise(material), expected);
-
 }
 
 TEST(Chunk_3DS, DestroyingTheLastParentReleasesItsSubChunks)

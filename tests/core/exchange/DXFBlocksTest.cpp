@@ -30,8 +30,8 @@ TEST(DXFBlocks, HeadFaceLineAndTailHaveTheirLineCountsAndOrder)
     EXPECT_EQ(l[1], "DXF created from Orthelion");
     EXPECT_EQ(l[9], "AC1006");
     // $EXTMIN and $EXTMAX carry x and y only.
-    std::vector<std::string> const extents = {"9", "$EXTMIN", "10", "0.0", "20", "0.0",
-                                              "9", "$EXTMAX", "10", "1000.0", "20", "1000.0", "0", "ENDSEC"};
+    std::vector<std::string> const extents = {"9",       "$EXTMIN", "10",     "0.0", "20",     "0.0", "9",
+                                              "$EXTMAX", "10",      "1000.0", "20",  "1000.0", "0",   "ENDSEC"};
     EXPECT_EQ(std::vector<std::string>(l.begin() + 18, l.begin() + 32), extents);
     EXPECT_EQ(l[54], "40");
     EXPECT_EQ(l[55], "0.000000");
@@ -41,16 +41,12 @@ TEST(DXFBlocks, HeadFaceLineAndTailHaveTheirLineCountsAndOrder)
     EXPECT_EQ(l[105], "ENTITIES");
 
     std::vector<std::string> const face = {
-        "0", "3DFACE", "8", "1", "62", "3",
-        "10", "0", "20", "0", "30", "0",
-        "11", "123.457", "21", "0", "31", "0",
-        "12", "1", "22", "2", "32", "-0.5",      // corner 3 before corner 2
-        "13", "0", "23", "2.5e+06", "33", "0"};
+        "0",  "3DFACE",  "8",  "1",       "62", "3", "10", "0", "20", "0", "30", "0",
+        "11", "123.457", "21", "0",       "31", "0", "12", "1", "22", "2", "32", "-0.5", // corner 3 before corner 2
+        "13", "0",       "23", "2.5e+06", "33", "0"};
     EXPECT_EQ(std::vector<std::string>(l.begin() + 106, l.begin() + 136), face);
-    std::vector<std::string> const line = {
-        "0", "3DLINE", "8", "2", "62", "3",
-        "10", "0.1", "20", "0.333333", "30", "7",
-        "11", "-2", "21", "0", "31", "1e-07"};
+    std::vector<std::string> const line = {"0",        "3DLINE", "8", "2",  "62", "3",  "10", "0.1", "20",
+                                           "0.333333", "30",     "7", "11", "-2", "21", "0",  "31",  "1e-07"};
     EXPECT_EQ(std::vector<std::string>(l.begin() + 136, l.begin() + 154), line);
     EXPECT_EQ(std::vector<std::string>(l.begin() + 154, l.end()),
               (std::vector<std::string>{"0", "ENDSEC", "0", "EOF"}));

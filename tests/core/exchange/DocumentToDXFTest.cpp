@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "EzdxfReadBack.h"
 #include "ExportFixture.h"
+#include "EzdxfReadBack.h"
 #include "TextLines.h"
 #include "core/exchange/DocumentToDXF.h"
 #include "core/exchange/StdExportFolder.h"
@@ -110,8 +110,8 @@ TEST(DocumentToDXF, PlanesWithoutAValidProjectionAreLeftOutWithTheirMeasurements
     // A group whose vanishing points do not surround the foot of the centre
     // of projection on their horizon has no valid projection.
     auto bad = std::make_shared<SurfaceRelations>(f.Hub().GetSurfacesModeManager(), &f.doc, 30, 30, true, nullptr);
-    auto plane = std::make_unique<Surface>(Box2({700, 500}, {-400, 100}, {100, 100}, 0.1, 0.1, kVP0, kVP1), bad,
-                                           nullptr, false);
+    auto plane =
+        std::make_unique<Surface>(Box2({700, 500}, {-400, 100}, {100, 100}, 0.1, 0.1, kVP0, kVP1), bad, nullptr, false);
     Surface* const skipped = plane.get();
     f.Hub().GetSurfacesModeManager()->AddSurface(plane);
     ASSERT_FALSE(bad->GetProjectionData().GetProjectionData(skipped)->valid);
@@ -140,8 +140,11 @@ TEST(DocumentToDXF, ChosenNamesGetTheDxfExtensionAndOldContentIsReplaced)
         const char* chosen;
         const char* written;
     };
-    Case const cases[] = {{"plan.txt", "plan.dxf"}, {"plan", "plan.dxf"}, {"plan.dxf", "plan.dxf"},
-                          {"a.b.c", "a.b.dxf"}, {".dxf", ".dxf.dxf"}};
+    Case const cases[] = {{"plan.txt", "plan.dxf"},
+                          {"plan", "plan.dxf"},
+                          {"plan.dxf", "plan.dxf"},
+                          {"a.b.c", "a.b.dxf"},
+                          {".dxf", ".dxf.dxf"}};
     ExportFixture f;
     Document empty;
     for (auto const& c : cases) {

@@ -35,15 +35,16 @@ TEST(ExchangeFileBlocks, CornersAreNamedByTheirPlaceInThePicture)
                              "ab0.png");
         auto text = textcheck::Split(out.bytes);
         ASSERT_TRUE(text.ok);
-        EXPECT_EQ(text.lines, (std::vector<std::string>{
-                                  "<surface>",
-                                  "<topLeft>10,20,0.5</topLeft>",
-                                  "<topRight>50,20,0.5</topRight>",
-                                  "<bottomRight>50,80,0.5</bottomRight>",
-                                  "<bottomLeft>10,80,0.5</bottomLeft>",
-                                  "<texture>ab0.png</texture>",
-                                  "</surface>",
-                              }));
+        EXPECT_EQ(text.lines,
+                  (std::vector<std::string>{
+                      "<surface>",
+                      "<topLeft>10,20,0.5</topLeft>",
+                      "<topRight>50,20,0.5</topRight>",
+                      "<bottomRight>50,80,0.5</bottomRight>",
+                      "<bottomLeft>10,80,0.5</bottomLeft>",
+                      "<texture>ab0.png</texture>",
+                      "</surface>",
+                  }));
     }
 }
 
@@ -56,15 +57,16 @@ TEST(ExchangeFileBlocks, FrameCanvasAndCameraLines)
     WriteExchangeClosing(out);
     auto text = textcheck::Split(out.bytes);
     ASSERT_TRUE(text.ok);
-    EXPECT_EQ(text.lines, (std::vector<std::string>{
-                              "<ot>",
-                              "<canvas>1024,768</canvas>",
-                              "<camera>",
-                              "<location>0.1,-2.5e+06,3</location>",
-                              "<pointOfInterest>0,0,1.23457e+06</pointOfInterest>",
-                              "<roll>-0.25</roll>",
-                              "<angleOfView>45</angleOfView>",
-                              "</camera>",
-                              "</ot>",
-                          }));
+    EXPECT_EQ(text.lines,
+              (std::vector<std::string>{
+                  "<ot>",
+                  "<canvas>1024,768</canvas>",
+                  "<camera>",
+                  "<location>0.1,-2.5e+06,3</location>",
+                  "<pointOfInterest>0,0,1.23457e+06</pointOfInterest>",
+                  "<roll>-0.25</roll>",
+                  "<angleOfView>45</angleOfView>",
+                  "</camera>",
+                  "</ot>",
+              }));
 }

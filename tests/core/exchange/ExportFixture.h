@@ -47,8 +47,7 @@ inline ImagePixel PatternAt(int x, int y)
 
 struct ExportFixture {
     // depth 0: 8 bits per channel, 1: 16 bits.
-    explicit ExportFixture(int depth = 0, std::optional<float> backingFactor = std::nullopt)
-        : shell(backingFactor)
+    explicit ExportFixture(int depth = 0, std::optional<float> backingFactor = std::nullopt) : shell(backingFactor)
     {
         DocumentData& hub = *doc.GetDocumentData();
         auto picture = std::make_unique<ImageReference<TiledImage>>(depth == 0 ? kReference8Bit : kReference16Bit,
@@ -92,9 +91,8 @@ struct ExportFixture {
         ramp->CreateArea(Rect<int>(0, 0, kWidth, kHeight));
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                ramp->Get16()->Set(ImagePixel16{static_cast<std::uint16_t>(32 * x), static_cast<std::uint16_t>(32 * y),
-                                                0, 0},
-                                   x, y);
+                ramp->Get16()->Set(
+                    ImagePixel16{static_cast<std::uint16_t>(32 * x), static_cast<std::uint16_t>(32 * y), 0, 0}, x, y);
         Hub().InstallSourceImage(std::make_unique<SourceImage>(std::move(ramp), L"ramp"));
     }
 
@@ -103,8 +101,8 @@ struct ExportFixture {
     Surface* AddForeshortenedPlane()
     {
         auto group = std::make_shared<SurfaceRelations>(Hub().GetSurfacesModeManager(), &doc, 30, 30, true, nullptr);
-        auto plane = std::make_unique<Surface>(Box2({400, 590}, {-600, 100}, {1400, 100}, 0.99, 0.1, kVP0, kVP1),
-                                               group, nullptr, false);
+        auto plane = std::make_unique<Surface>(Box2({400, 590}, {-600, 100}, {1400, 100}, 0.99, 0.1, kVP0, kVP1), group,
+                                               nullptr, false);
         Surface* const added = plane.get();
         Hub().GetSurfacesModeManager()->AddSurface(plane);
         return added;

@@ -21,11 +21,23 @@ TEST(WriteDoubleAsText, SixSignificantDigitsInTheCLocaleWhateverTheLocale)
         const char* text;
     };
     Case const cases[] = {
-        {1000, "1000"}, {0.5, "0.5"}, {1.0 / 3, "0.333333"}, {1234567, "1.23457e+06"}, {0.0000125, "1.25e-05"},
-        {-0.0, "-0"}, {std::numeric_limits<double>::quiet_NaN(), "nan"},
-        {std::numeric_limits<double>::infinity(), "inf"}, {-std::numeric_limits<double>::infinity(), "-inf"},
-        {123.456789, "123.457"}, {2500000, "2.5e+06"}, {0, "0"}, {0.1, "0.1"}, {1024, "1024"},
-        {999999.5, "1e+06"}, {0.0001, "0.0001"}, {-42.25, "-42.25"},
+        {1000, "1000"},
+        {0.5, "0.5"},
+        {1.0 / 3, "0.333333"},
+        {1234567, "1.23457e+06"},
+        {0.0000125, "1.25e-05"},
+        {-0.0, "-0"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+        {123.456789, "123.457"},
+        {2500000, "2.5e+06"},
+        {0, "0"},
+        {0.1, "0.1"},
+        {1024, "1024"},
+        {999999.5, "1e+06"},
+        {0.0001, "0.0001"},
+        {-42.25, "-42.25"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.text);
@@ -43,8 +55,14 @@ TEST(StripFileExtension, CutsAtTheLastDotUnlessItIsTheFirstCharacter)
         const char* out;
     };
     Case const cases[] = {
-        {"plan.txt", "plan"}, {"plan", "plan"}, {"plan.dxf", "plan"}, {"a.b.c", "a.b"},
-        {".dxf", ".dxf"}, {"", ""}, {"My scene 2.3ds", "My scene 2"}, {"x.", "x"},
+        {"plan.txt", "plan"},
+        {"plan", "plan"},
+        {"plan.dxf", "plan"},
+        {"a.b.c", "a.b"},
+        {".dxf", ".dxf"},
+        {"", ""},
+        {"My scene 2.3ds", "My scene 2"},
+        {"x.", "x"},
     };
     for (auto const& c : cases) {
         std::string name = c.in;
@@ -69,7 +87,13 @@ TEST(SceneFileNames, TextureObjectAndFileNamesFollowTheRule)
         {"   ", 0, "0.png", "0"},
         {"", 12, "12.png", "12"},
         // 0x7F is taken; bytes beyond ASCII are not.
-        {"\x7F" "caf\xC3\xA9s", 3, "\x7F" "cafs3.png", "\x7F" "cafs3"},
+        {"\x7F"
+         "caf\xC3\xA9s",
+         3,
+         "\x7F"
+         "cafs3.png",
+         "\x7F"
+         "cafs3"},
         // Characters that no file system takes in a name are dropped too.
         {"a/b\\c:d*e?f", 0, "abcde0.png", "abcde0"},
         {"\"<x>|y", 2, "xy2.png", "xy2"},

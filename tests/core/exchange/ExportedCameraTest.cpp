@@ -36,14 +36,35 @@ using namespace Tavolin;
 
 using Vec = std::array<double, 3>;
 
-Vec Minus(Vec a, Vec b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec Times(Vec a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-Vec Plus(Vec a, Vec b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-double Dot(Vec a, Vec b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vec Cross(Vec a, Vec b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
-Vec Unit(Vec a) { return Times(a, 1 / std::sqrt(Dot(a, a))); }
+Vec Minus(Vec a, Vec b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+Vec Times(Vec a, double s)
+{
+    return {a[0] * s, a[1] * s, a[2] * s};
+}
+Vec Plus(Vec a, Vec b)
+{
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+double Dot(Vec a, Vec b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+Vec Cross(Vec a, Vec b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Vec Unit(Vec a)
+{
+    return Times(a, 1 / std::sqrt(Dot(a, a)));
+}
 
-double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
+double Radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180;
+}
 
 // A camera as the 3-D programs take it: it looks from the location at the
 // target, upright about the world's z axis and then turned by the roll,
@@ -173,9 +194,15 @@ std::vector<double> Numbers(std::string const& line)
     return values;
 }
 
-Vec VecOf(std::vector<double> const& v) { return v.size() == 3 ? Vec{v[0], v[1], v[2]} : Vec{0, 0, 0}; }
+Vec VecOf(std::vector<double> const& v)
+{
+    return v.size() == 3 ? Vec{v[0], v[1], v[2]} : Vec{0, 0, 0};
+}
 
-double Miss(Point<double> a, Point<double> b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Miss(Point<double> a, Point<double> b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 Shot const kShots[] = {
     {"counter-clockwise group, horizon turned", 800, 1000, 184, 20, false, {560, 600}},
@@ -200,10 +227,8 @@ TEST(ExportedCamera, PlaneCornersThroughTheThreeDSCameraLandOnThePhoto)
         // The angle that the focal length gives, read back by an independent reader.
         double const expected = 2 * std::atan(kWidth / (2 * shot.focal)) * 180 / std::numbers::pi;
         EXPECT_NEAR(c.fov, expected, 1e-4);
-        Camera const camera{{c.position[0], c.position[1], c.position[2]},
-                            {c.target[0], c.target[1], c.target[2]},
-                            c.roll,
-                            c.fov};
+        Camera const camera{
+            {c.position[0], c.position[1], c.position[2]}, {c.target[0], c.target[1], c.target[2]}, c.roll, c.fov};
 
         std::vector<Surface*> const planes = scene.Planes();
         ASSERT_EQ(planes.size(), 3u);

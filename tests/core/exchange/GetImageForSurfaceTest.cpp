@@ -19,7 +19,10 @@ Point<double> SampledAt(ImageReference<Image> const& texture, int x, int y)
     return Point<double>(p.b / 32.0, p.g / 32.0);
 }
 
-double Distance(Point<double> a, Point<double> b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Distance(Point<double> a, Point<double> b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // Where the quad's diagonals cross: the image of the plane's centre.
 Point<double> DiagonalCrossing(Box<double> const& q)

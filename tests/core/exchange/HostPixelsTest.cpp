@@ -151,8 +151,7 @@ TEST(ReadHostPixels, FailuresOfTheHostAreItsErrors)
         {"can-read fails", [](HostDocument& d) { d.host.failCallAfter = 0; }, -128},
         {"read fails later", [](HostDocument& d) { d.host.failCallAfter = 9; }, -128},
         {"empty bounds", [](HostDocument& d) { d.host.document.mergedComposite[0].bounds.right = 0; }, -50},
-        {"negative bounds",
-         [](HostDocument& d) { d.host.document.mergedComposite[0].bounds.left = 10; }, -50},
+        {"negative bounds", [](HostDocument& d) { d.host.document.mergedComposite[0].bounds.left = 10; }, -50},
         {"huge bounds",
          [](HostDocument& d) {
              d.host.document.mergedComposite[0].bounds.left = -2000000000;

@@ -29,9 +29,13 @@ struct Layered {
 
     Layered(int d, int width, int height, bool withTransparency, bool lowerLayer) : depth(d), R(d == 8 ? 255 : 32768)
     {
-        auto layerAlpha = [=, this](int x, int y) { return withTransparency ? ((x + y) % 3 == 0 ? 0 : (x * 5 + y) % (R + 1)) : R; };
+        auto layerAlpha = [=, this](int x, int y) {
+            return withTransparency ? ((x + y) % 3 == 0 ? 0 : (x * 5 + y) % (R + 1)) : R;
+        };
         for (int c = 0; c < 3; ++c) {
-            auto layer = [=, this](int x, int y) { return static_cast<std::uint32_t>(x * 3 + y * 11 + c * 50) % (R + 1); };
+            auto layer = [=, this](int x, int y) {
+                return static_cast<std::uint32_t>(x * 3 + y * 11 + c * 50) % (R + 1);
+            };
             target[c] = host.AddPlane(d, width, height, layer);
             merged[c] = host.AddPlane(d, width, height, [=, this](int x, int y) {
                 std::uint32_t const lower = lowerLayer ? (x + y * 2 + c) % (R + 1) : R;

@@ -19,7 +19,10 @@ struct FileFree {
 };
 using File = std::unique_ptr<Lib3dsFile, FileFree>;
 
-inline File Load(std::string const& path) { return File(lib3ds_file_load(path.c_str())); }
+inline File Load(std::string const& path)
+{
+    return File(lib3ds_file_load(path.c_str()));
+}
 
 inline int CountMeshes(Lib3dsFile const& f)
 {

@@ -26,32 +26,95 @@ TEST(LittleEndStreams, WireFormsAndReadBack)
         std::function<bool(iLittleEndByteStream&)> readsBack;
     };
     std::vector<Case> cases = {
-        {"float 1.0", [](oLittleEndByteStream& o) { o << 1.0f; }, {0x00, 0x00, 0x80, 0x3F},
-         [](iLittleEndByteStream& i) { float v; i >> v; return v == 1.0f; }},
-        {"short 512", [](oLittleEndByteStream& o) { o << short(512); }, {0x00, 0x02},
-         [](iLittleEndByteStream& i) { short v; i >> v; return v == 512; }},
-        {"short -2", [](oLittleEndByteStream& o) { o << short(-2); }, {0xFE, 0xFF},
-         [](iLittleEndByteStream& i) { short v; i >> v; return v == -2; }},
-        {"unsigned short", [](oLittleEndByteStream& o) { o << static_cast<unsigned short>(0xABCD); }, {0xCD, 0xAB},
-         [](iLittleEndByteStream& i) { unsigned short v; i >> v; return v == 0xABCD; }},
-        {"unsigned int", [](oLittleEndByteStream& o) { o << 0x01020304u; }, {4, 3, 2, 1},
-         [](iLittleEndByteStream& i) { unsigned v; i >> v; return v == 0x01020304u; }},
-        {"int -30", [](oLittleEndByteStream& o) { o << -30; }, {0xE2, 0xFF, 0xFF, 0xFF},
-         [](iLittleEndByteStream& i) { int v; i >> v; return v == -30; }},
-        {"chars", [](oLittleEndByteStream& o) { o << static_cast<unsigned char>(200) << static_cast<signed char>(-1); },
+        {"float 1.0",
+         [](oLittleEndByteStream& o) { o << 1.0f; },
+         {0x00, 0x00, 0x80, 0x3F},
+         [](iLittleEndByteStream& i) {
+             float v;
+             i >> v;
+             return v == 1.0f;
+         }},
+        {"short 512",
+         [](oLittleEndByteStream& o) { o << short(512); },
+         {0x00, 0x02},
+         [](iLittleEndByteStream& i) {
+             short v;
+             i >> v;
+             return v == 512;
+         }},
+        {"short -2",
+         [](oLittleEndByteStream& o) { o << short(-2); },
+         {0xFE, 0xFF},
+         [](iLittleEndByteStream& i) {
+             short v;
+             i >> v;
+             return v == -2;
+         }},
+        {"unsigned short",
+         [](oLittleEndByteStream& o) { o << static_cast<unsigned short>(0xABCD); },
+         {0xCD, 0xAB},
+         [](iLittleEndByteStream& i) {
+             unsigned short v;
+             i >> v;
+             return v == 0xABCD;
+         }},
+        {"unsigned int",
+         [](oLittleEndByteStream& o) { o << 0x01020304u; },
+         {4, 3, 2, 1},
+         [](iLittleEndByteStream& i) {
+             unsigned v;
+             i >> v;
+             return v == 0x01020304u;
+         }},
+        {"int -30",
+         [](oLittleEndByteStream& o) { o << -30; },
+         {0xE2, 0xFF, 0xFF, 0xFF},
+         [](iLittleEndByteStream& i) {
+             int v;
+             i >> v;
+             return v == -30;
+         }},
+        {"chars",
+         [](oLittleEndByteStream& o) { o << static_cast<unsigned char>(200) << static_cast<signed char>(-1); },
          {200, 0xFF},
-         [](iLittleEndByteStream& i) { unsigned char u; signed char s; i >> u >> s; return u == 200 && s == -1; }},
-        {"text", [](oLittleEndByteStream& o) { o << std::string("Camera"); }, {'C', 'a', 'm', 'e', 'r', 'a', 0},
-         [](iLittleEndByteStream& i) { std::string s = "old"; i >> s; return s == "Camera"; }},
-        {"empty text", [](oLittleEndByteStream& o) { o << std::string(); }, {0},
-         [](iLittleEndByteStream& i) { std::string s = "old"; i >> s; return s.empty(); }},
+         [](iLittleEndByteStream& i) {
+             unsigned char u;
+             signed char s;
+             i >> u >> s;
+             return u == 200 && s == -1;
+         }},
+        {"text",
+         [](oLittleEndByteStream& o) { o << std::string("Camera"); },
+         {'C', 'a', 'm', 'e', 'r', 'a', 0},
+         [](iLittleEndByteStream& i) {
+             std::string s = "old";
+             i >> s;
+             return s == "Camera";
+         }},
+        {"empty text",
+         [](oLittleEndByteStream& o) { o << std::string(); },
+         {0},
+         [](iLittleEndByteStream& i) {
+             std::string s = "old";
+             i >> s;
+             return s.empty();
+         }},
         // 1.0 is 3FF00000 00000000: the high word first, each word low byte first.
-        {"double 1.0", [](oLittleEndByteStream& o) { o << 1.0; }, {0x00, 0x00, 0xF0, 0x3F, 0, 0, 0, 0},
-         [](iLittleEndByteStream& i) { double v; i >> v; return v == 1.0; }},
-        {"double halves", [](oLittleEndByteStream& o) { o << std::bit_cast<double>(0x0102030405060708ull); },
+        {"double 1.0",
+         [](oLittleEndByteStream& o) { o << 1.0; },
+         {0x00, 0x00, 0xF0, 0x3F, 0, 0, 0, 0},
+         [](iLittleEndByteStream& i) {
+             double v;
+             i >> v;
+             return v == 1.0;
+         }},
+        {"double halves",
+         [](oLittleEndByteStream& o) { o << std::bit_cast<double>(0x0102030405060708ull); },
          {4, 3, 2, 1, 8, 7, 6, 5},
          [](iLittleEndByteStream& i) {
-             double v; i >> v; return std::bit_cast<std::uint64_t>(v) == 0x0102030405060708ull;
+             double v;
+             i >> v;
+             return std::bit_cast<std::uint64_t>(v) == 0x0102030405060708ull;
          }},
     };
     for (auto const& c : cases) {

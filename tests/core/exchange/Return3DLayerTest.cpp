@@ -59,8 +59,8 @@ TEST(Return3DLayer, AnInvalidPlaneHandsNothingOver)
 {
     ExportFixture f;
     auto bad = std::make_shared<SurfaceRelations>(f.Hub().GetSurfacesModeManager(), &f.doc, 30, 30, true, nullptr);
-    auto plane = std::make_unique<Surface>(Box2({700, 500}, {-400, 100}, {100, 100}, 0.1, 0.1, kVP0, kVP1), bad,
-                                           nullptr, false);
+    auto plane =
+        std::make_unique<Surface>(Box2({700, 500}, {-400, 100}, {100, 100}, 0.1, 0.1, kVP0, kVP1), bad, nullptr, false);
     f.Hub().GetSurfacesModeManager()->AddSurface(plane);
     support::FakeHost host;
     ScratchFolder scratch;

@@ -18,13 +18,19 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-Bytes LE16(unsigned v) { return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)}; }
+Bytes LE16(unsigned v)
+{
+    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+}
 Bytes LE32(std::uint32_t v)
 {
     return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v >> 16),
             static_cast<unsigned char>(v >> 24)};
 }
-Bytes F32(float f) { return LE32(std::bit_cast<std::uint32_t>(f)); }
+Bytes F32(float f)
+{
+    return LE32(std::bit_cast<std::uint32_t>(f));
+}
 Bytes Cat(std::vector<Bytes> const& parts)
 {
     Bytes all;
@@ -51,8 +57,8 @@ std::string WriteFile(ScratchFolder const& folder, Chunk_3DS& root)
 {
     Bytes bytes = Serialise(root);
     std::string path = folder / "scene.3ds";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -62,14 +68,11 @@ TEST(SceneChunks3DS, FixedTreeIsTheVersionSceneAndKeyframerChunks)
 {
     auto tree = MakeSceneTree3DS();
     Bytes const one = F32(1.0f);
-    Bytes const scene = Chunk(0x3D3D, {Chunk(0x3D3E, {LE32(3)}),
-                                       Chunk(0x0100, {LE32(0x3EC9932D)}),
-                                       Chunk(0x1400, {one}),
-                                       Chunk(0x1420, {LE16(512)}),
-                                       Chunk(0x1450, {F32(3.0f)}),
-                                       Chunk(0x1460, {one}),
-                                       Chunk(0x1500, {F32(0), F32(0), F32(0)}),
-                                       Chunk(0x2100, {Chunk(0x0010, {one, one, one}), Chunk(0x0013, {one, one, one})})});
+    Bytes const scene = Chunk(0x3D3D,
+                              {Chunk(0x3D3E, {LE32(3)}), Chunk(0x0100, {LE32(0x3EC9932D)}), Chunk(0x1400, {one}),
+                               Chunk(0x1420, {LE16(512)}), Chunk(0x1450, {F32(3.0f)}), Chunk(0x1460, {one}),
+                               Chunk(0x1500, {F32(0), F32(0), F32(0)}),
+                               Chunk(0x2100, {Chunk(0x0010, {one, one, one}), Chunk(0x0013, {one, one, one})})});
     Bytes const keyframer = Chunk(0xB000, {Chunk(0xB00A, {LE16(5), {0}, LE32(30)})});
     Bytes const expected = Chunk(0x4D4D, {Chunk(0x0002, {LE32(3)}), scene, keyframer});
     EXPECT_EQ(Serialise(*tree.main), expected);
@@ -122,10 +125,10 @@ TEST(SceneChunks3DS, PlaneMeshAndMaterialReadBackWithTheTextureOnTheImageQuad)
         // first face holds corners 0, 1 and 2, the second 1, 2 and 3.
         double turn = (c.c[1].x - c.c[0].x) * (c.c[3].y - c.c[0].y) - (c.c[1].y - c.c[0].y) * (c.c[3].x - c.c[0].x);
         bool clockwiseOnScreen = turn > 0;
-        std::vector<unsigned> const f0 = clockwiseOnScreen ? std::vector<unsigned>{2, 1, 0}
-                                                           : std::vector<unsigned>{0, 1, 2};
-        std::vector<unsigned> const f1 = clockwiseOnScreen ? std::vector<unsigned>{1, 2, 3}
-                                                           : std::vector<unsigned>{3, 2, 1};
+        std::vector<unsigned> const f0 =
+            clockwiseOnScreen ? std::vector<unsigned>{2, 1, 0} : std::vector<unsigned>{0, 1, 2};
+        std::vector<unsigned> const f1 =
+            clockwiseOnScreen ? std::vector<unsigned>{1, 2, 3} : std::vector<unsigned>{3, 2, 1};
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(mesh->faceL[0].points[k], f0[k]);
             EXPECT_EQ(mesh->faceL[1].points[k], f1[k]);

@@ -42,7 +42,8 @@ TEST(StdExportFolder, RefusesNamesThatLeaveTheFolder)
     ScratchFolder scratch;
     std::filesystem::create_directory(scratch / "inner");
     StdExportFolder folder(scratch / "inner");
-    for (std::string name : std::vector<std::string>{"", ".", "..", "../escape.png", "a/b.png", std::string("a\0b", 3)}) {
+    for (std::string name :
+         std::vector<std::string>{"", ".", "..", "../escape.png", "a/b.png", std::string("a\0b", 3)}) {
         SCOPED_TRACE(name);
         EXPECT_THROW(folder.CreateFile(name), export_error);
     }

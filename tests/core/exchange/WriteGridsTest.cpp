@@ -25,14 +25,14 @@ Paint PaintAt(ExportFixture const& f, int x, int y)
     if (image.Get8()) {
         ImagePixel const p = image.Get8()->Get(x, y);
         return p == PatternAt(x, y) ? Paint::untouched
-             : p == kOutline8       ? Paint::outline
-             : p == kGrid8          ? Paint::grid
+            : p == kOutline8        ? Paint::outline
+            : p == kGrid8           ? Paint::grid
                                     : Paint::other;
     }
     ImagePixel16 const p = image.Get16()->Get(x, y);
     return p == ConvertPixel<ImagePixel16>(PatternAt(x, y)) ? Paint::untouched
-         : p == kOutline16                                  ? Paint::outline
-         : p == kGrid16                                     ? Paint::grid
+        : p == kOutline16                                   ? Paint::outline
+        : p == kGrid16                                      ? Paint::grid
                                                             : Paint::other;
 }
 
@@ -74,8 +74,8 @@ TEST(WriteGrids, OutlinesThenGridLinesInEightAndSixteenBits)
         ExportFixture f(depth);
         // A plane without a valid projection, away from the others.
         auto bad = std::make_shared<SurfaceRelations>(f.Hub().GetSurfacesModeManager(), &f.doc, 30, 30, true, nullptr);
-        auto invalid = std::make_unique<Surface>(Box2({700, 500}, {-400, 100}, {100, 100}, 0.1, 0.1, kVP0, kVP1),
-                                                 bad, nullptr, false);
+        auto invalid = std::make_unique<Surface>(Box2({700, 500}, {-400, 100}, {100, 100}, 0.1, 0.1, kVP0, kVP1), bad,
+                                                 nullptr, false);
         Surface* const skipped = invalid.get();
         f.Hub().GetSurfacesModeManager()->AddSurface(invalid);
         ASSERT_FALSE(DataOf(skipped).valid);

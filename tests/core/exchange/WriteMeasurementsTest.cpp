@@ -39,7 +39,7 @@ struct Scene : support::MeasurementScene {
     explicit Scene(bool sixteen = false)
     {
         auto picture = std::make_unique<ImageReference<TiledImage>>(sixteen ? kReference16Bit : kReference8Bit,
-                                                                     Point<int>(800, 700));
+                                                                    Point<int>(800, 700));
         picture->CreateArea(picture->Bounds());
         if (auto* p = picture->Get8())
             for (auto it = p->begin(); it != p->end(); ++it)
@@ -109,7 +109,8 @@ TEST(WriteMeasurements, LabelsSitAlongTheLineFromTheStart)
         scene.Add(e1, Point<double>(e1.x + dx * c.length, e1.y + dy * c.length));
         WriteMeasurements(scene.document);
         auto place = [&](double d) {
-            return Point<int>(static_cast<int>(std::lround(e1.x + dx * d)), static_cast<int>(std::lround(e1.y + dy * d)));
+            return Point<int>(static_cast<int>(std::lround(e1.x + dx * d)),
+                              static_cast<int>(std::lround(e1.y + dy * d)));
         };
         ImageReference<TiledImage>& image = scene.Image();
         Point<int> const dp = place(c.distanceAt);

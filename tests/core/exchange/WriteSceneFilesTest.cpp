@@ -53,7 +53,10 @@ XYZPlane CornersOf(Surface const* plane)
     return plane->GetRelations()->GetProjectionData().GetProjectionData(plane)->corners;
 }
 
-bool IsRoot(Surface const* plane) { return plane->GetRelations()->GetRootSurface() == plane; }
+bool IsRoot(Surface const* plane)
+{
+    return plane->GetRelations()->GetRootSurface() == plane;
+}
 
 std::vector<Surface*> HitTestOrder(ExportFixture const& f)
 {
@@ -79,8 +82,9 @@ TEST(WriteSceneFiles, ThreePlanesInTwoGroupsReadBackWithIndependentReaders)
         std::string name = "My scene 2.3ds";
         WriteSceneFiles(f.doc, name, folder, true);
         EXPECT_EQ(name, "My scene 2");
-        EXPECT_EQ(FilesIn(scratch.Path()), (std::set<std::string>{"My scene 2.3ds", "My scene 2.orx", "Mysce0.png",
-                                                                  "Mysce1.png", "Mysce2.png"}));
+        EXPECT_EQ(
+            FilesIn(scratch.Path()),
+            (std::set<std::string>{"My scene 2.3ds", "My scene 2.orx", "Mysce0.png", "Mysce1.png", "Mysce2.png"}));
         // Nothing of the model moved, and without a dialog nothing was scaled.
         EXPECT_EQ(Boxes(f), before);
         EXPECT_TRUE(f.shell.scaled.empty());
@@ -207,8 +211,8 @@ TEST(WriteSceneFiles, APlaneWithoutAValidProjectionMakesNoFileAndRestoresTheScal
 {
     ExportFixture f(0, 2.0f);
     auto bad = std::make_shared<SurfaceRelations>(f.Hub().GetSurfacesModeManager(), &f.doc, 30, 30, true, nullptr);
-    auto plane = std::make_unique<Surface>(Box2({700, 500}, {-400, 100}, {100, 100}, 0.1, 0.1, kVP0, kVP1), bad,
-                                           nullptr, false);
+    auto plane =
+        std::make_unique<Surface>(Box2({700, 500}, {-400, 100}, {100, 100}, 0.1, 0.1, kVP0, kVP1), bad, nullptr, false);
     f.Hub().GetSurfacesModeManager()->AddSurface(plane);
     ScratchFolder scratch;
     StdExportFolder folder(scratch.Path());

@@ -30,8 +30,8 @@ TEST(IUBlendAlpha, ScalesCoverageByTheMatte)
         bool full;
     };
     // 51 * (155 / 255.0) is just below 31.
-    for (Case c : {Case{255, 200, 200, true}, Case{128, 255, 128, false}, Case{0, 255, 0, false},
-                   Case{155, 51, 30, false}}) {
+    for (Case c :
+         {Case{255, 200, 200, true}, Case{128, 255, 128, false}, Case{0, 255, 0, false}, Case{155, 51, 30, false}}) {
         auto image = Filled(Point<int>(3, 3), ImagePixel{1, 2, 3, std::uint8_t(c.alpha)});
         auto matte = Filled(Point<int>(3, 3), MattePixel(c.matte));
         EXPECT_EQ(IUBlendAlpha(*image, *matte, image->Bounds(), matte->Bounds()), c.full) << c.matte;

@@ -22,7 +22,10 @@ using Tiled16 = TiledImage<ImagePixel16>;
 
 using testing_support::Filled;
 
-ImagePixel Grey(int v, int a = 255) { return ImagePixel{std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), std::uint8_t(a)}; }
+ImagePixel Grey(int v, int a = 255)
+{
+    return ImagePixel{std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), std::uint8_t(a)};
+}
 
 // A byte map with detail and a mask covering an inset blob.
 struct Relaxation {
@@ -42,8 +45,7 @@ struct Relaxation {
 void RelaxByHand(Convolver& engine, Rect<int> area, std::vector<int> const& radii, double threshold)
 {
     for (int r : radii)
-        while (engine.BoxBlurNext(area, r) >= threshold) {
-        }
+        while (engine.BoxBlurNext(area, r) >= threshold) {}
 }
 
 std::vector<double> ShownThroughARoot(std::vector<double> const& reports)
@@ -327,11 +329,10 @@ TEST(IUBlendLighting, ReportsItsSteps)
 
     // Mixed depths: nothing, not even progress.
     ImageReference<TiledImage> deep(nullptr, Filled(Point<int>(20, 20), ImagePixel16{}));
-    EXPECT_TRUE(run([&](PlatformProgress* p) { IUBlendColor(source, deep, source.Bounds(), deep.Bounds(), p); })
-                    .empty());
+    EXPECT_TRUE(
+        run([&](PlatformProgress* p) { IUBlendColor(source, deep, source.Bounds(), deep.Bounds(), p); }).empty());
     ImageReference<TiledImage> bare(kReference8Bit, Point<int>(20, 20));
-    EXPECT_EQ(run([&](PlatformProgress* p) { IUBlendLighting(source, bare, target, p); }),
-              std::vector<double>({0.0}));
+    EXPECT_EQ(run([&](PlatformProgress* p) { IUBlendLighting(source, bare, target, p); }), std::vector<double>({0.0}));
 }
 
 namespace {

@@ -35,18 +35,43 @@ TEST(IUClipRects, KeepsTheOffsetBetweenTheAreas)
         Rect<int> wantSource, wantDestination;
     };
     std::vector<Case> const cases = {
-        {"destination hangs 5 columns over the left edge", {0, 0, 50, 50}, {0, 0, 50, 50}, {10, 10, 20, 20},
-         {-5, 10, 20, 20}, {15, 10, 15, 20}, {0, 10, 15, 20}},
-        {"both clipped, on different sides", {0, 0, 30, 30}, {0, 0, 40, 40}, {20, -4, 20, 20},
-         {-3, 30, 20, 20}, {23, 0, 7, 6}, {0, 34, 7, 6}},
-        {"different sizes, nothing to clip: the smaller size", {0, 0, 100, 100}, {0, 0, 100, 100},
-         {0, 0, 30, 20}, {50, 50, 10, 40}, {0, 0, 10, 20}, {50, 50, 10, 20}},
-        {"only the source clipped at the top: the destination moves down", {0, 0, 20, 20}, {0, 0, 100, 100},
-         {5, -6, 10, 10}, {40, 40, 10, 10}, {5, 0, 10, 4}, {40, 46, 10, 4}},
+        {"destination hangs 5 columns over the left edge",
+         {0, 0, 50, 50},
+         {0, 0, 50, 50},
+         {10, 10, 20, 20},
+         {-5, 10, 20, 20},
+         {15, 10, 15, 20},
+         {0, 10, 15, 20}},
+        {"both clipped, on different sides",
+         {0, 0, 30, 30},
+         {0, 0, 40, 40},
+         {20, -4, 20, 20},
+         {-3, 30, 20, 20},
+         {23, 0, 7, 6},
+         {0, 34, 7, 6}},
+        {"different sizes, nothing to clip: the smaller size",
+         {0, 0, 100, 100},
+         {0, 0, 100, 100},
+         {0, 0, 30, 20},
+         {50, 50, 10, 40},
+         {0, 0, 10, 20},
+         {50, 50, 10, 20}},
+        {"only the source clipped at the top: the destination moves down",
+         {0, 0, 20, 20},
+         {0, 0, 100, 100},
+         {5, -6, 10, 10},
+         {40, 40, 10, 10},
+         {5, 0, 10, 4},
+         {40, 46, 10, 4}},
         {"wholly outside", {0, 0, 20, 20}, {0, 0, 20, 20}, {25, 0, 5, 5}, {0, 0, 5, 5}, {0, 0, 0, 0}, {0, 0, 0, 0}},
         {"empty", {0, 0, 20, 20}, {0, 0, 20, 20}, {3, 3, 0, 5}, {0, 0, 5, 5}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-        {"extreme coordinates do not overflow", {0, 0, 20, 20}, {0, 0, 20, 20}, {2147483600, 0, 100, 5},
-         {-2147483600, 0, 100, 5}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"extreme coordinates do not overflow",
+         {0, 0, 20, 20},
+         {0, 0, 20, 20},
+         {2147483600, 0, 100, 5},
+         {-2147483600, 0, 100, 5},
+         {0, 0, 0, 0},
+         {0, 0, 0, 0}},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,8 +154,7 @@ TEST(IUCopy, MattesCopyTheirOneByte)
         int mode;
         MattePixel fromZero, fromValue; // results where the source byte is 0 and 77
     };
-    for (Case c : {Case{0, 0, 77}, Case{1, 9, 9}, Case{2, 0, 77}, Case{3, 255, 255}, Case{4, 9, 255},
-                   Case{5, 9, 77}}) {
+    for (Case c : {Case{0, 0, 77}, Case{1, 9, 9}, Case{2, 0, 77}, Case{3, 255, 255}, Case{4, 9, 255}, Case{5, 9, 77}}) {
         SCOPED_TRACE(c.mode);
         Image<MattePixel> source(Point<int>(2, 1), true);
         source.Set(77, 1, 0);
@@ -265,8 +289,9 @@ TEST(IUCloneBlend, ExtremeColoursOverEveryPairOfCoverages)
     struct Colours {
         ImagePixel s, d;
     };
-    for (Colours c : {Colours{Px(255, 0, 254, 0), Px(0, 255, 1, 0)}, Colours{Px(255, 255, 255, 0), Px(255, 255, 255, 0)},
-                      Colours{Px(1, 137, 0, 0), Px(254, 61, 0, 0)}}) {
+    for (Colours c :
+         {Colours{Px(255, 0, 254, 0), Px(0, 255, 1, 0)}, Colours{Px(255, 255, 255, 0), Px(255, 255, 255, 0)},
+          Colours{Px(1, 137, 0, 0), Px(254, 61, 0, 0)}}) {
         TiledImage<ImagePixel> source(Point<int>(262, 256), true);
         TiledImage<ImagePixel> destination(Point<int>(262, 256), true);
         auto with = [](ImagePixel p, int a) { return Px(p.b, p.g, p.r, a); };

@@ -10,7 +10,10 @@ using namespace Tavolin;
 
 namespace {
 
-ImagePixel Code(int x, int y) { return ImagePixel{std::uint8_t(x), std::uint8_t(y), 7, std::uint8_t(100 + x)}; }
+ImagePixel Code(int x, int y)
+{
+    return ImagePixel{std::uint8_t(x), std::uint8_t(y), 7, std::uint8_t(100 + x)};
+}
 
 // Every pixel names its position.
 struct CodedSource : TiledImage<ImagePixel> {
@@ -42,7 +45,8 @@ TEST(IUQuickScale, MapsEveryDestinationPixelToItsNearestSourcePixel)
     };
     std::vector<Case> cases = {
         {"identity", CreateTransMatrix::Identity(), false, [](int x, int) { return x; }, [](int, int y) { return y; }},
-        {"scale by 2", Matrix(2, 0, 0, 0, 2, 0), false, [](int x, int) { return 2 * x; }, [](int, int y) { return 2 * y; }},
+        {"scale by 2", Matrix(2, 0, 0, 0, 2, 0), false, [](int x, int) { return 2 * x; },
+         [](int, int y) { return 2 * y; }},
         {"translate first", Matrix(2, 0, 3, 0, 2, 0), true, [](int x, int) { return 2 * x + 6; },
          [](int, int y) { return 2 * y; }},
         {"translate after", Matrix(2, 0, 3, 0, 2, 0), false, [](int x, int) { return 2 * x + 3; },
@@ -70,8 +74,8 @@ TEST(IUQuickScale, RoundsSourcePositionsHalfAwayFromZero)
         ImagePixel expected;
     };
     std::vector<Case> cases = {
-        {0.5, Code(1, 0)}, {1.49, Code(1, 0)}, {-0.5, ImagePixel{}}, {-1.49, ImagePixel{}}, {0.0, Code(0, 0)},
-        {-0.49, Code(0, 0)}, {2.5, Code(3, 0)},
+        {0.5, Code(1, 0)}, {1.49, Code(1, 0)},  {-0.5, ImagePixel{}}, {-1.49, ImagePixel{}},
+        {0.0, Code(0, 0)}, {-0.49, Code(0, 0)}, {2.5, Code(3, 0)},
     };
     for (auto const& c : cases) {
         TiledImage<ImagePixel> dest(Point<int>(1, 1), true);

@@ -96,9 +96,9 @@ TEST(IUTransformArea, PerspectiveWarpEqualsPointSampling)
                     ASSERT_NEAR(p.x, sx, 1e-9);
                     ASSERT_NEAR(p.y, sy, 1e-9);
                     auto rnd = [](double v) { return int(v > 0 ? v + 0.5 : v - 0.5); };
-                    ImagePixel want = filter == kNearestFilter  ? source->Get(rnd(sx), rnd(sy))
-                                    : filter == kBilinearFilter ? source->Get(sx, sy)
-                                                                : source->BicubicGet(sx, sy);
+                    ImagePixel want = filter == kNearestFilter ? source->Get(rnd(sx), rnd(sy))
+                        : filter == kBilinearFilter            ? source->Get(sx, sy)
+                                                               : source->BicubicGet(sx, sy);
                     bool const inside = sx >= 0 && sy >= 0 && rnd(sx) < 300 && rnd(sy) < 280;
                     if (multiply)
                         want.a = std::uint8_t(200.0 / 255.0 * want.a);
@@ -191,9 +191,11 @@ TEST(IUTransformArea, EveryMatrixAndFlagMatchesTheSamplers)
     // Positions a hair above or below multiples of 1 / 256 (the divisor is 3).
     double const hair = std::ldexp(1.0, -30);
     std::vector<Case> const cases = {
-        {"perspective onto a quad", OntoQuad(size, Box<double>({12.5, 8.25}, {590.0, 30.0}, {3.0, 500.0}, {560.0, 520.5}))},
+        {"perspective onto a quad",
+         OntoQuad(size, Box<double>({12.5, 8.25}, {590.0, 30.0}, {3.0, 500.0}, {560.0, 520.5}))},
         {"magnifying", OntoQuad(size, Box<double>({250.0, 240.0}, {330.0, 236.0}, {251.0, 281.0}, {333.0, 290.0}))},
-        {"shrinking past the edges", OntoQuad(size, Box<double>({-90.0, -50.0}, {700.0, 10.0}, {-40.0, 640.0}, {650.0, 600.0}))},
+        {"shrinking past the edges",
+         OntoQuad(size, Box<double>({-90.0, -50.0}, {700.0, 10.0}, {-40.0, 640.0}, {650.0, 600.0}))},
         {"rotated affine", TransformMatrix(0.8, -0.6, 250.0, 0.6, 0.8, 10.0, 0, 0, 1)},
         {"towards the horizon", TransformMatrix(1.0, 0.2, 5.0, 0.05, 1.3, 2.0, 0.0009, 0.0031, 0.7)},
         {"beyond the horizon", TransformMatrix(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.004, -0.5)},
@@ -207,8 +209,8 @@ TEST(IUTransformArea, EveryMatrixAndFlagMatchesTheSamplers)
     for (auto const& c : cases)
         for (ImageFilterType filter : {kBilinearFilter, kBicubicFilter})
             for (WarpFlags f : kWarpFlags) {
-                SCOPED_TRACE(::testing::Message() << c.name << ", filter " << filter << ", skip " << f.skip
-                                                  << ", multiply " << f.multiply);
+                SCOPED_TRACE(::testing::Message()
+                             << c.name << ", filter " << filter << ", skip " << f.skip << ", multiply " << f.multiply);
                 // Tile column 1 of the destination is absent; alphas vary, zeros included.
                 Tiled8 destination(size, false);
                 destination.CreateArea(Rect<int>(0, 0, 256, size.y));
@@ -269,8 +271,8 @@ TEST(IUTransformArea, FlatSourceWiderThanItsFastRowsMatchesTheSamplers)
     TransformMatrix const m(27.0, 0.0, 5.5, 0.0, 0.9, 0.3, 0.0001, 0.0, 1.0);
     for (ImageFilterType filter : {kBilinearFilter, kBicubicFilter})
         for (WarpFlags f : kWarpFlags) {
-            SCOPED_TRACE(::testing::Message() << "filter " << filter << ", skip " << f.skip << ", multiply "
-                                              << f.multiply);
+            SCOPED_TRACE(::testing::Message()
+                         << "filter " << filter << ", skip " << f.skip << ", multiply " << f.multiply);
             Image<ImagePixel> before(size, true);
             for (int y = 0; y < size.y; ++y)
                 for (int x = 0; x < size.x; ++x)
@@ -321,7 +323,8 @@ TEST(IUTransformArea, MultiplyAlphaScalesTheOldCoverage)
             auto source = Filled(Point<int>(3, 3), ImagePixel{5, 6, 7, std::uint8_t(c.sample)});
             auto destination = Filled(Point<int>(3, 3), ImagePixel{0, 0, 0, std::uint8_t(c.old)});
             IUTransformArea(*source, *destination, destination->Bounds(), m, kBilinearFilter, false, true, nullptr);
-            EXPECT_EQ(destination->Get(1, 1), (ImagePixel{5, 6, 7, std::uint8_t(c.want)})) << c.old << " x " << c.sample;
+            EXPECT_EQ(destination->Get(1, 1), (ImagePixel{5, 6, 7, std::uint8_t(c.want)}))
+                << c.old << " x " << c.sample;
         }
     }
     auto deep = Filled(Point<int>(3, 3), ImagePixel16{1, 2, 3, 32768});
@@ -381,8 +384,7 @@ TEST(IUTransformArea, ConvertsBetweenDepths)
     ImageReference<TiledImage> empty(kReferenceEmpty, Point<int>(2, 2));
     ImageReference<TiledImage> tiled(kReference8Bit, Point<int>(2, 2));
     tiled.CreateArea(tiled.Bounds());
-    IUTransformArea(empty, tiled, tiled.Bounds(), CreateTransMatrix::Identity(), kNearestFilter, false, false,
-                    nullptr);
+    IUTransformArea(empty, tiled, tiled.Bounds(), CreateTransMatrix::Identity(), kNearestFilter, false, false, nullptr);
     EXPECT_EQ(tiled.Get8()->Get(0, 0), (ImagePixel{0, 0, 0, 0}));
 }
 
@@ -484,8 +486,9 @@ TEST(IUTransformCovered, SamplingTheCoveredSpansEqualsTheWarpOverTheArea)
     Point<int> const outside(area.x + 2, area.y + 200);
     ASSERT_GT(spans[200].first, outside.x);
     auto destination = [&](bool sixteen) {
-        auto image = sixteen ? std::make_unique<ImageReference<TiledImage>>(nullptr, std::make_unique<Tiled16>(size, false))
-                             : std::make_unique<ImageReference<TiledImage>>(std::make_unique<Tiled8>(size, false), nullptr);
+        auto image = sixteen
+            ? std::make_unique<ImageReference<TiledImage>>(nullptr, std::make_unique<Tiled16>(size, false))
+            : std::make_unique<ImageReference<TiledImage>>(std::make_unique<Tiled8>(size, false), nullptr);
         image->CreateArea(area);
         for (int y = area.y; y < area.Bottom(); ++y)
             for (int x = area.x; x < area.Right(); ++x) {
@@ -508,8 +511,8 @@ TEST(IUTransformCovered, SamplingTheCoveredSpansEqualsTheWarpOverTheArea)
     for (bool sixteen : {false, true})
         for (TransformMatrix const& m : matrices)
             for (ImageFilterType filter : kFilters) {
-                SCOPED_TRACE(::testing::Message() << "16-bit " << sixteen << ", affine " << m.IsAffine()
-                                                  << ", filter " << filter);
+                SCOPED_TRACE(::testing::Message()
+                             << "16-bit " << sixteen << ", affine " << m.IsAffine() << ", filter " << filter);
                 auto spanned = destination(sixteen), whole = destination(sixteen), before = destination(sixteen);
                 IUTransformCovered(from, *spanned, area, spans, m, filter);
                 IUTransformArea(from, *whole, area, m, filter, true, false, nullptr);
@@ -540,13 +543,13 @@ TEST(IsIdentityOrWholePixelTranslate, ExactWholeNumbersOnly)
         bool want;
     };
     double const nan = std::numeric_limits<double>::quiet_NaN();
-    for (Case c : {Case{CreateTransMatrix::Identity(), true}, Case{CreateTransMatrix::Translate(-7, 12, 0), true},
-                   Case{CreateTransMatrix::Translate(0.5, 0, 0), false},
-                   Case{CreateTransMatrix::Translate(3e9, 0, 0), false},
-                   Case{TransformMatrix(1, 0, 2, 0, 1, 3, 0, 0, 2), false},
-                   Case{TransformMatrix(1, 1e-12, 2, 0, 1, 3, 0, 0, 1), false},
-                   Case{TransformMatrix(1, 0, nan, 0, 1, 0, 0, 0, 1), false},
-                   Case{TransformMatrix(1, 0, 0, 0, 1, 0, nan, 0, 1), false}}) {
+    for (Case c :
+         {Case{CreateTransMatrix::Identity(), true}, Case{CreateTransMatrix::Translate(-7, 12, 0), true},
+          Case{CreateTransMatrix::Translate(0.5, 0, 0), false}, Case{CreateTransMatrix::Translate(3e9, 0, 0), false},
+          Case{TransformMatrix(1, 0, 2, 0, 1, 3, 0, 0, 2), false},
+          Case{TransformMatrix(1, 1e-12, 2, 0, 1, 3, 0, 0, 1), false},
+          Case{TransformMatrix(1, 0, nan, 0, 1, 0, 0, 0, 1), false},
+          Case{TransformMatrix(1, 0, 0, 0, 1, 0, nan, 0, 1), false}}) {
         EXPECT_EQ(IsIdentityOrWholePixelTranslate(c.m), c.want) << c.m[2] << " " << c.m[8];
     }
 }
@@ -713,8 +716,8 @@ TEST(IUTransformAlpha, EveryPixelMatchesTheMatteSamplerAcrossTilesAndDepths)
         {"affine, shrinking and turned", TransformMatrix(1.27 * c, -1.27 * s, -20, 1.27 * s, 1.27 * c, -35, 0, 0, 1)},
         {"affine, enlarging", TransformMatrix(0.31, 0.02, 230.3, -0.01, 0.29, 190.7, 0, 0, 1)},
         {"whole-pixel shift onto the last column", TransformMatrix(1, 0, 40, 0, 1, -10, 0, 0, 1)},
-        {"nearly parallel plane", TransformMatrix(0.787376, 4.47e-05, -2.5, 3.83e-05, 0.78737, -4.0, -5.03e-08,
-                                                   -5.03e-08, 0.62003)},
+        {"nearly parallel plane",
+         TransformMatrix(0.787376, 4.47e-05, -2.5, 3.83e-05, 0.78737, -4.0, -5.03e-08, -5.03e-08, 0.62003)},
         {"strong perspective", TransformMatrix(1.1, 0.2, -15, 0.05, 0.9, -12, 0.0011, 0.0007, 0.8)},
         {"divisor through zero", TransformMatrix(1, 0, 0, 0, 1, 0, -0.01, 0, 1.5)},
     };

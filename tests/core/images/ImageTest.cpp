@@ -15,7 +15,10 @@ using namespace Tavolin;
 namespace {
 
 // A pixel that names its own position.
-ImagePixel Code(int x, int y) { return ImagePixel{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y), 200}; }
+ImagePixel Code(int x, int y)
+{
+    return ImagePixel{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y), 200};
+}
 
 Image<ImagePixel> Coded(int w, int h)
 {
@@ -82,9 +85,10 @@ TEST(Image, IteratorVisitsTheClippedRectangleRowByRow)
         Rect<int> r;
         Rect<int> clipped;
     };
-    for (Case c : {Case{Rect<int>(-2, 1, 5, 10), Rect<int>(0, 1, 3, 3)}, Case{Rect<int>(0, 0, 5, 4), Rect<int>(0, 0, 5, 4)},
-                   Case{Rect<int>(4, 3, 9, 9), Rect<int>(4, 3, 1, 1)}, Case{Rect<int>(5, 0, 2, 2), Rect<int>()},
-                   Case{Rect<int>(1, 1, 0, 3), Rect<int>()}}) {
+    for (Case c :
+         {Case{Rect<int>(-2, 1, 5, 10), Rect<int>(0, 1, 3, 3)}, Case{Rect<int>(0, 0, 5, 4), Rect<int>(0, 0, 5, 4)},
+          Case{Rect<int>(4, 3, 9, 9), Rect<int>(4, 3, 1, 1)}, Case{Rect<int>(5, 0, 2, 2), Rect<int>()},
+          Case{Rect<int>(1, 1, 0, 3), Rect<int>()}}) {
         SCOPED_TRACE(::testing::Message() << c.r.x << "," << c.r.y << " " << c.r.width << "x" << c.r.height);
         Image<ImagePixel> image = Coded(5, 4);
         std::vector<ImagePixel> seen;
@@ -186,7 +190,8 @@ TEST(Sampling, BilinearEdgesAndInterior)
         {"x = -0.004 is outside", -0.004, 0.0, true, 0},
         {"exact pixel", 1.0, 1.0, false, b(1, 1)},
         {"between four pixels", 0.3, 0.7, false, ExpectedBilinear(0.3, 0.7, b(0, 0), b(1, 0), b(0, 1), b(1, 1))},
-        {"between two rows at the last column", 2.0, 0.25, false, ExpectedBilinear(0, 0.25, b(2, 0), b(2, 0), b(2, 1), b(2, 1))},
+        {"between two rows at the last column", 2.0, 0.25, false,
+         ExpectedBilinear(0, 0.25, b(2, 0), b(2, 0), b(2, 1), b(2, 1))},
         {"NaN is outside", std::nan(""), 0.0, true, 0},
         {"huge is outside", 1e300, 0.0, true, 0},
     };
@@ -219,10 +224,14 @@ double CubicWeight(int i, double t)
 {
     double const t2 = t * t, t3 = t2 * t;
     switch (i) {
-    case 0: return -0.5 * t3 + t2 - 0.5 * t;
-    case 1: return 1.5 * t3 - 2.5 * t2 + 1;
-    case 2: return -1.5 * t3 + 2 * t2 + 0.5 * t;
-    default: return 0.5 * t3 - 0.5 * t2;
+    case 0:
+        return -0.5 * t3 + t2 - 0.5 * t;
+    case 1:
+        return 1.5 * t3 - 2.5 * t2 + 1;
+    case 2:
+        return -1.5 * t3 + 2 * t2 + 0.5 * t;
+    default:
+        return 0.5 * t3 - 0.5 * t2;
     }
 }
 

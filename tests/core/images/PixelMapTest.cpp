@@ -287,8 +287,8 @@ TEST(Erode, CountsPassesUpToTheFirstThatMarksNothing)
         int w, h, passes;
     };
     // A full n x m map peels ceil((min - 2) / 2) rings, plus the pass that finds nothing.
-    for (Case c : {Case{5, 5, 3}, Case{2, 5, 1}, Case{7, 20, 4}, Case{60, 60, 30}, Case{600, 600, 300},
-                   Case{3, 3, 2}}) {
+    for (Case c :
+         {Case{5, 5, 3}, Case{2, 5, 1}, Case{7, 20, 4}, Case{60, 60, 30}, Case{600, 600, 300}, Case{3, 3, 2}}) {
         auto map = Full(c.w, c.h);
         EXPECT_EQ(erode(map), c.passes) << c.w << " x " << c.h;
     }
@@ -334,8 +334,9 @@ TEST(Erode, OnePassMatchesThePlainRule)
             int want = 0;
             for (int y = 1; y < h - 1; ++y)
                 for (int x = 1; x < w - 1; ++x)
-                    if (plain[y][x] == 255 && (plain[y - 1][x] < level || plain[y + 1][x] < level ||
-                                               plain[y][x + 1] < level || plain[y][x - 1] < level)) {
+                    if (plain[y][x] == 255
+                        && (plain[y - 1][x] < level || plain[y + 1][x] < level || plain[y][x + 1] < level
+                            || plain[y][x - 1] < level)) {
                         plain[y][x] = static_cast<unsigned char>(level);
                         ++want;
                     }

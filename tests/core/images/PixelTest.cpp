@@ -132,10 +132,12 @@ TEST_F(PickerFixture, NoHostOrNoProcedureMeansNoPick)
 
 TEST_F(PickerFixture, CancelLeavesTheColour)
 {
-    SetColorServicesSource([] { return ColorServicesProc([](ColorServicesRequest* r) -> std::int16_t {
-        r->components[0] = 200;
-        return -128;
-    }); });
+    SetColorServicesSource([] {
+        return ColorServicesProc([](ColorServicesRequest* r) -> std::int16_t {
+            r->components[0] = 200;
+            return -128;
+        });
+    });
     RGBColor c{9, 1, 2, 3};
     EXPECT_FALSE(ColorPicker(c));
     EXPECT_EQ(c, (RGBColor{9, 1, 2, 3}));
@@ -144,13 +146,15 @@ TEST_F(PickerFixture, CancelLeavesTheColour)
 TEST_F(PickerFixture, PickSendsTheColourUnscaledAndTakesTheLowBytes)
 {
     ColorServicesRequest seen;
-    SetColorServicesSource([&] { return ColorServicesProc([&](ColorServicesRequest* r) -> std::int16_t {
-        seen = *r;
-        r->components[0] = 0x1234;
-        r->components[1] = 0x0056;
-        r->components[2] = 0xFFFF;
-        return 0;
-    }); });
+    SetColorServicesSource([&] {
+        return ColorServicesProc([&](ColorServicesRequest* r) -> std::int16_t {
+            seen = *r;
+            r->components[0] = 0x1234;
+            r->components[1] = 0x0056;
+            r->components[2] = 0xFFFF;
+            return 0;
+        });
+    });
     RGBColor c{9, 10, 20, 250};
     EXPECT_TRUE(ColorPicker(c));
     EXPECT_EQ(c, (RGBColor{9, 0x34, 0x56, 0xFF}));

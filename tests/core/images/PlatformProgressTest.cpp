@@ -5,8 +5,8 @@
 #include "core/images/PlatformProgress.h"
 #include "support/ProgressRecorder.h"
 
-using Tavolin::PlatformProgress;
 using support::ProgressRecorder;
+using Tavolin::PlatformProgress;
 
 TEST(PlatformProgress, ChildrenTakeConsecutiveStretchesOfTheirParent)
 {

@@ -91,9 +91,7 @@ TEST(RowPool, NestedAndSimultaneousCallersEachWorkTheirOwnRows)
     for (int i = 0; i < 64; ++i)
         inner.push_back(std::make_unique<Tally>(50));
     Tally other(5000);
-    std::thread second([&] {
-        RowPool::ForEachRange(5000, 5, [&](int first, int end) { other.Work(first, end, 5); });
-    });
+    std::thread second([&] { RowPool::ForEachRange(5000, 5, [&](int first, int end) { other.Work(first, end, 5); }); });
     RowPool::ForEachRange(64, 1, [&](int first, int end) {
         outer.Work(first, end, 1);
         RowPool::ForEachRange(50, 4, [&](int a, int b) { inner[static_cast<std::size_t>(first)]->Work(a, b, 4); });

@@ -87,7 +87,8 @@ TEST(SourceImage, ScaleToProxy)
     EXPECT_EQ(rd, Rect<double>(1.5, 1.5, 2.5, 2.5));
     Box<double> box(Point<double>(2, 4), Point<double>(6, 8), Point<double>(-2, 0), Point<double>(1, 3));
     source.ScaleToProxy(box);
-    EXPECT_EQ(box, Box<double>(Point<double>(1, 2), Point<double>(3, 4), Point<double>(-1, 0), Point<double>(0.5, 1.5)));
+    EXPECT_EQ(box,
+              Box<double>(Point<double>(1, 2), Point<double>(3, 4), Point<double>(-1, 0), Point<double>(0.5, 1.5)));
     std::list<Point<double>> points{{2, 2}, {5, -1}};
     source.ScaleToProxy(points);
     EXPECT_EQ(points, (std::list<Point<double>>{{1, 1}, {2.5, -0.5}}));

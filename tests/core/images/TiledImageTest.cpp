@@ -10,7 +10,10 @@ using namespace Tavolin;
 
 namespace {
 
-ImagePixel Code(int x, int y) { return ImagePixel{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x >> 8 | (y >> 8) << 4), 100}; }
+ImagePixel Code(int x, int y)
+{
+    return ImagePixel{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x >> 8 | (y >> 8) << 4), 100};
+}
 
 void FillCoded(TiledImage<ImagePixel>& image)
 {
@@ -31,11 +34,8 @@ TEST(TiledImage, GridArithmetic)
         Point<int> lastTile;
     };
     std::vector<Case> cases = {
-        {{256, 256}, 1, 1, {256, 256}},
-        {{257, 256}, 1, 2, {1, 256}},
-        {{513, 1}, 1, 3, {1, 1}},
-        {{10000, 10000}, 40, 40, {16, 16}},
-        {{0, 0}, 0, 0, {0, 0}},
+        {{256, 256}, 1, 1, {256, 256}},     {{257, 256}, 1, 2, {1, 256}}, {{513, 1}, 1, 3, {1, 1}},
+        {{10000, 10000}, 40, 40, {16, 16}}, {{0, 0}, 0, 0, {0, 0}},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size.x << " x " << c.size.y);
@@ -238,8 +238,8 @@ TEST(TiledImage, IteratorWalksPresentAndAbsentTilesInRowMajorOrder)
     struct Case {
         Rect<int> r;
     };
-    for (Case c : {Case{Rect<int>(250, 250, 270, 10)}, Case{Rect<int>(-20, 295, 700, 20)}, Case{Rect<int>(0, 0, 600, 300)},
-                   Case{Rect<int>(300, 5, 3, 3)}, Case{Rect<int>(800, 0, 5, 5)}}) {
+    for (Case c : {Case{Rect<int>(250, 250, 270, 10)}, Case{Rect<int>(-20, 295, 700, 20)},
+                   Case{Rect<int>(0, 0, 600, 300)}, Case{Rect<int>(300, 5, 3, 3)}, Case{Rect<int>(800, 0, 5, 5)}}) {
         SCOPED_TRACE(::testing::Message() << c.r.x << "," << c.r.y << " " << c.r.width << "x" << c.r.height);
         Rect<int> const clipped = ClipToSize(c.r, image.Size());
         std::vector<ImagePixel> expected;

@@ -123,9 +123,11 @@ std::vector<MatrixCase> Matrices(Point<int> size)
 {
     double const hair = std::ldexp(1.0, -30);
     return {
-        {"perspective onto a quad", OntoQuad(size, Box<double>({12.5, 8.25}, {590.0, 30.0}, {3.0, 500.0}, {560.0, 520.5}))},
+        {"perspective onto a quad",
+         OntoQuad(size, Box<double>({12.5, 8.25}, {590.0, 30.0}, {3.0, 500.0}, {560.0, 520.5}))},
         {"magnifying", OntoQuad(size, Box<double>({250.0, 240.0}, {330.0, 236.0}, {251.0, 281.0}, {333.0, 290.0}))},
-        {"shrinking past the edges", OntoQuad(size, Box<double>({-90.0, -50.0}, {700.0, 10.0}, {-40.0, 640.0}, {650.0, 600.0}))},
+        {"shrinking past the edges",
+         OntoQuad(size, Box<double>({-90.0, -50.0}, {700.0, 10.0}, {-40.0, 640.0}, {650.0, 600.0}))},
         {"rotated affine", TransformMatrix(0.8, -0.6, 250.0, 0.6, 0.8, 10.0, 0, 0, 1)},
         {"beyond the horizon", TransformMatrix(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.004, -0.5)},
         {"a hair above the fixed-point steps", TransformMatrix(0.75, 0, 30.0 + hair, 0, 2.25, 6.0 + hair, 0, 0, 3)},
@@ -194,9 +196,15 @@ void EveryFilterAndFlag(char const* depth)
     }
 }
 
-TEST(WarpPaths, EveryFilterAndFlagMatchesTheSamplersIn8Bits) { EveryFilterAndFlag<ImagePixel>("8 bits"); }
+TEST(WarpPaths, EveryFilterAndFlagMatchesTheSamplersIn8Bits)
+{
+    EveryFilterAndFlag<ImagePixel>("8 bits");
+}
 
-TEST(WarpPaths, EveryFilterAndFlagMatchesTheSamplersIn16Bits) { EveryFilterAndFlag<ImagePixel16>("16 bits"); }
+TEST(WarpPaths, EveryFilterAndFlagMatchesTheSamplersIn16Bits)
+{
+    EveryFilterAndFlag<ImagePixel16>("16 bits");
+}
 
 TEST(WarpPaths, ForcingAPathIsHeededAndUndone)
 {
@@ -215,12 +223,13 @@ TEST(WarpPaths, TinySourcesMatchTheSamplers)
 {
     for (PathCase const& path : Paths()) {
         ForcedPath const forced(path.path);
-        for (Point<int> s : {Point<int>(1, 1), Point<int>(1, 9), Point<int>(9, 1), Point<int>(3, 3), Point<int>(4, 4)}) {
+        for (Point<int> s :
+             {Point<int>(1, 1), Point<int>(1, 9), Point<int>(9, 1), Point<int>(3, 3), Point<int>(4, 4)}) {
             TiledImage<ImagePixel> source(s, true);
             FillNoise(source, 11);
             Point<int> const size(40, 30);
-            TransformMatrix const m = OntoQuad(size, Box<double>({-1.0, -1.0}, {s.x + 1.0, -0.5}, {-0.5, s.y + 1.0},
-                                                                 {s.x + 0.5, s.y + 0.5}));
+            TransformMatrix const m =
+                OntoQuad(size, Box<double>({-1.0, -1.0}, {s.x + 1.0, -0.5}, {-0.5, s.y + 1.0}, {s.x + 0.5, s.y + 0.5}));
             for (ImageFilterType filter : {kNearestFilter, kBilinearFilter, kBicubicFilter}) {
                 SCOPED_TRACE(::testing::Message() << path.name << ", " << s.x << " x " << s.y << ", filter " << filter);
                 TiledImage<ImagePixel> before(size, true);

@@ -84,10 +84,9 @@ TEST(Broadcaster, ChangesDuringABroadcast)
     struct Case {
         const char* name;
         // Runs inside a's call; may change the registrations of b, c, d.
-        std::function<void(MessageBroadcaster&, Recorder& a, Recorder& b, std::unique_ptr<Recorder>& c,
-                            Recorder& d)>
+        std::function<void(MessageBroadcaster&, Recorder& a, Recorder& b, std::unique_ptr<Recorder>& c, Recorder& d)>
             during;
-        Log first;  // the broadcast in which the change happens
+        Log first; // the broadcast in which the change happens
         Log second; // the next one
     };
     std::vector<Case> cases = {

@@ -51,34 +51,96 @@ TEST(ByteStreams, WireFormsAndReadBack)
         std::function<bool(IByteStream&)> readsBack;
     };
     std::vector<Case> cases = {
-        {"unsigned 258", [](OByteStream& o) { o << 258u; }, {0, 0, 1, 2},
-         [](IByteStream& i) { unsigned v; i >> v; return v == 258u; }},
-        {"short -2", [](OByteStream& o) { o << short(-2); }, {0xFF, 0xFE},
-         [](IByteStream& i) { short v; i >> v; return v == -2; }},
-        {"unsigned long long 1", [](OByteStream& o) { o << 1ull; }, {0, 0, 0, 0, 0, 0, 0, 1},
-         [](IByteStream& i) { unsigned long long v; i >> v; return v == 1; }},
-        {"int -1", [](OByteStream& o) { o << -1; }, {0xFF, 0xFF, 0xFF, 0xFF},
-         [](IByteStream& i) { int v; i >> v; return v == -1; }},
-        {"long long", [](OByteStream& o) { o << -0x0102030405060708ll; },
+        {"unsigned 258",
+         [](OByteStream& o) { o << 258u; },
+         {0, 0, 1, 2},
+         [](IByteStream& i) {
+             unsigned v;
+             i >> v;
+             return v == 258u;
+         }},
+        {"short -2",
+         [](OByteStream& o) { o << short(-2); },
+         {0xFF, 0xFE},
+         [](IByteStream& i) {
+             short v;
+             i >> v;
+             return v == -2;
+         }},
+        {"unsigned long long 1",
+         [](OByteStream& o) { o << 1ull; },
+         {0, 0, 0, 0, 0, 0, 0, 1},
+         [](IByteStream& i) {
+             unsigned long long v;
+             i >> v;
+             return v == 1;
+         }},
+        {"int -1",
+         [](OByteStream& o) { o << -1; },
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         [](IByteStream& i) {
+             int v;
+             i >> v;
+             return v == -1;
+         }},
+        {"long long",
+         [](OByteStream& o) { o << -0x0102030405060708ll; },
          {0xFE, 0xFD, 0xFC, 0xFB, 0xFA, 0xF9, 0xF8, 0xF8},
-         [](IByteStream& i) { long long v; i >> v; return v == -0x0102030405060708ll; }},
-        {"unsigned short", [](OByteStream& o) { o << static_cast<unsigned short>(0xABCD); }, {0xAB, 0xCD},
-         [](IByteStream& i) { unsigned short v; i >> v; return v == 0xABCD; }},
-        {"bool and chars", [](OByteStream& o) { o << true << false << 'x' << static_cast<signed char>(-1); },
+         [](IByteStream& i) {
+             long long v;
+             i >> v;
+             return v == -0x0102030405060708ll;
+         }},
+        {"unsigned short",
+         [](OByteStream& o) { o << static_cast<unsigned short>(0xABCD); },
+         {0xAB, 0xCD},
+         [](IByteStream& i) {
+             unsigned short v;
+             i >> v;
+             return v == 0xABCD;
+         }},
+        {"bool and chars",
+         [](OByteStream& o) { o << true << false << 'x' << static_cast<signed char>(-1); },
          {1, 0, 'x', 0xFF},
          [](IByteStream& i) {
-             bool t, f; char c; signed char s;
+             bool t, f;
+             char c;
+             signed char s;
              i >> t >> f >> c >> s;
              return t && !f && c == 'x' && s == -1;
          }},
-        {"text abc", [](OByteStream& o) { o << std::string("abc"); }, {0, 3, 0x61, 0x62, 0x63},
-         [](IByteStream& i) { std::string s; i >> s; return s == "abc"; }},
-        {"literal text", [](OByteStream& o) { o << "abc"; }, {0, 3, 0x61, 0x62, 0x63},
-         [](IByteStream& i) { std::string s; i >> s; return s == "abc"; }},
-        {"empty text", [](OByteStream& o) { o << std::string(); }, {0, 0},
-         [](IByteStream& i) { std::string s = "x"; i >> s; return s.empty(); }},
-        {"double 1.5", [](OByteStream& o) { o << 1.5; }, {0, 3, 0x31, 0x2E, 0x35},
-         [](IByteStream& i) { double v; i >> v; return v == 1.5; }},
+        {"text abc",
+         [](OByteStream& o) { o << std::string("abc"); },
+         {0, 3, 0x61, 0x62, 0x63},
+         [](IByteStream& i) {
+             std::string s;
+             i >> s;
+             return s == "abc";
+         }},
+        {"literal text",
+         [](OByteStream& o) { o << "abc"; },
+         {0, 3, 0x61, 0x62, 0x63},
+         [](IByteStream& i) {
+             std::string s;
+             i >> s;
+             return s == "abc";
+         }},
+        {"empty text",
+         [](OByteStream& o) { o << std::string(); },
+         {0, 0},
+         [](IByteStream& i) {
+             std::string s = "x";
+             i >> s;
+             return s.empty();
+         }},
+        {"double 1.5",
+         [](OByteStream& o) { o << 1.5; },
+         {0, 3, 0x31, 0x2E, 0x35},
+         [](IByteStream& i) {
+             double v;
+             i >> v;
+             return v == 1.5;
+         }},
     };
     for (auto const& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -103,7 +165,12 @@ TEST(ByteStreams, FloatingPointTextIgnoresTheGlobalLocale)
     float const tenthF = 0.1f;
     std::vector<Case> cases = {
         {"1.5", [](OByteStream& o) { o << 1.5; }, "1.5"},
-        {"-2.0", [](OByteStream& o) { double v = -2.0; o << constDoubleAsText(&v); }, "-2"},
+        {"-2.0",
+         [](OByteStream& o) {
+             double v = -2.0;
+             o << constDoubleAsText(&v);
+         },
+         "-2"},
         {"double 0.1", [](OByteStream& o) { o << 0.1; }, "0.100000000000000005551115123125782702"},
         {"1e-05", [](OByteStream& o) { o << 1e-05; }, "1.00000000000000008180305391403130955e-05"},
         // The exact value of the float nearest 0.1, all 27 of its digits.
@@ -138,7 +205,9 @@ TEST(ByteStreams, ReadingDecimalTextIsLenient)
         double value;
     };
     std::vector<Case> cases = {
-        {"  2.5xyz", 2.5}, {"abc", 0}, {"", 0}, {"-1e3", -1000}, {"+7", 7}, {"1e999", std::numeric_limits<double>::infinity()}, {"1e-999", 0},
+        {"  2.5xyz", 2.5}, {"abc", 0}, {"", 0},
+        {"-1e3", -1000},   {"+7", 7},  {"1e999", std::numeric_limits<double>::infinity()},
+        {"1e-999", 0},
     };
     for (auto const& tc : cases) {
         SCOPED_TRACE(tc.text);
@@ -224,7 +293,8 @@ TEST(BufferedInput, AnyPatternOfSeeksAndReadsSeesTheSourceBytes)
             if (step % 2 == 0) {
                 Bytes got(count);
                 in.ReadBlock(got.data(), count);
-                ASSERT_TRUE(std::equal(got.begin(), got.end(), data.begin() + static_cast<long>(pos))) << "step " << step;
+                ASSERT_TRUE(std::equal(got.begin(), got.end(), data.begin() + static_cast<long>(pos)))
+                    << "step " << step;
             } else if (count > 0) {
                 ASSERT_EQ(in.Get(), data[pos]) << "step " << step;
             }
@@ -320,7 +390,10 @@ TEST(StdByteStreams, OutputWritesAndReportsFailure)
         out << 258u << "ab";
         EXPECT_EQ(out.CurPos(), 8u);
     }
-    EXPECT_EQ(text.str(), std::string("\0\0\x01\x02\0\x02" "ab", 8));
+    EXPECT_EQ(text.str(),
+              std::string("\0\0\x01\x02\0\x02"
+                          "ab",
+                          8));
 
     std::ostringstream broken;
     broken.setstate(std::ios_base::badbit);

@@ -186,8 +186,9 @@ TEST_F(ClipRoundTrip, TheClipboardComesBackOnACopyOfItsPlanesWithItsPixels)
     for (Point<int> p : {Point<int>(0, 0), Point<int>(255, 39), Point<int>(100, 17)}) {
         EXPECT_EQ(image.GetImage()->Get8()->Get(p.x, p.y), (ImagePixel{std::uint8_t(p.x), std::uint8_t(p.y), 7, 255}));
     }
-    EXPECT_EQ(target.GetDocumentData()->pseudoClipboard->GetSourceImage()->GetImage()->Get8()->GetMinEnclosingRect().width,
-              256);
+    EXPECT_EQ(
+        target.GetDocumentData()->pseudoClipboard->GetSourceImage()->GetImage()->Get8()->GetMinEnclosingRect().width,
+        256);
 }
 
 TEST_F(ClipRoundTrip, ADamagedRecordLeavesThePreviousClipboard)
@@ -217,7 +218,8 @@ TEST_F(ClipRoundTrip, ADamagedRecordLeavesThePreviousClipboard)
         {"a picture too large", picture("2000000\n40\n0\n0\n256\n40\n", pixels)},
         {"pixels the record cannot hold", picture("100000\n100000\n0\n0\n100000\n100000\n", pixels)},
         {"an unknown depth", head + '\x07' + area + pixels},
-        {"an unknown source plane", [&] {
+        {"an unknown source plane",
+         [&] {
              std::string t = good;
              // The source id, the calibration flag and id, the area.
              std::size_t const at = t.rfind("\n2\n1\n1\n1.5\n");

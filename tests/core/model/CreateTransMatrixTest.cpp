@@ -70,8 +70,8 @@ TEST(CreateTransMatrix, RotationAboutAPointComposesTranslations)
 {
     // Translate(p) * Rotate * Translate(-p): the pivot stays, others turn about it.
     Point<double> const p(10, 20);
-    TransformMatrix const m = CreateTransMatrix::Translate(p.x, p.y, 1) * CreateTransMatrix::Rotate(90) *
-                              CreateTransMatrix::Translate(-p.x, -p.y, 1);
+    TransformMatrix const m = CreateTransMatrix::Translate(p.x, p.y, 1) * CreateTransMatrix::Rotate(90)
+        * CreateTransMatrix::Translate(-p.x, -p.y, 1);
     Point<double> out;
     Transform(p, out, m);
     EXPECT_NEAR(out.x, 10, 1e-12);

@@ -98,11 +98,16 @@ TEST(DocumentData, SetCurToolDerivesTheEditingMode)
     };
     // Each case starts from a fresh document with no tool selected.
     Case const cases[] = {
-        {kToolEditPlane, {kEditingModePlanes}},   {kToolCreatePlane, {kEditingModePlanes}},
-        {kToolMarquee, {kEditingModeMarquee}},    {kToolCloneStamp, {kEditingModeCloneStamp}},
-        {kToolTransform, {kEditingModeMarquee}},  {kToolHand, {}},
-        {kToolZoom, {}},                          {kToolEyedropper, {}},
-        {kToolBrush, {kEditingModeBrush}},        {kToolMeasure, {kEditingModeMeasure}},
+        {kToolEditPlane, {kEditingModePlanes}},
+        {kToolCreatePlane, {kEditingModePlanes}},
+        {kToolMarquee, {kEditingModeMarquee}},
+        {kToolCloneStamp, {kEditingModeCloneStamp}},
+        {kToolTransform, {kEditingModeMarquee}},
+        {kToolHand, {}},
+        {kToolZoom, {}},
+        {kToolEyedropper, {}},
+        {kToolBrush, {kEditingModeBrush}},
+        {kToolMeasure, {kEditingModeMeasure}},
         {static_cast<ToolID>(42), {}},
     };
     for (Case const& c : cases) {
@@ -236,7 +241,9 @@ TEST_F(TransactionTest, AFailingListenerOfTheClosingIsReportedAndTheDepthStillFa
     // Closed: 2 still went out, and a new bracket is announced again.
     EXPECT_EQ(Heard(), (std::vector<std::int32_t>{0, 1, 2}));
     messages.onMessage = nullptr;
-    { Transaction const again(&doc); }
+    {
+        Transaction const again(&doc);
+    }
     EXPECT_EQ(Heard(), (std::vector<std::int32_t>{0, 1, 2, 0, 1, 2}));
 }
 
@@ -249,7 +256,9 @@ TEST_F(TransactionTest, AFailingListenerOfTheOpeningLeavesNoBracketOpen)
     };
     EXPECT_THROW({ Transaction const t(&doc); }, std::runtime_error);
     messages.onMessage = nullptr;
-    { Transaction const t(&doc); }
+    {
+        Transaction const t(&doc);
+    }
     EXPECT_EQ(Heard(), (std::vector<std::int32_t>{0, 0, 1, 2}));
 }
 
@@ -262,11 +271,9 @@ TEST(DocumentData, CentreOfProjectionIsTheImageCentreInDataCoordinates)
         Point<double> centre;
     };
     Case const cases[] = {
-        {true, 2.0f, true, {250, 150}},
-        {true, 1.0f, true, {500, 300}},
+        {true, 2.0f, true, {250, 150}},         {true, 1.0f, true, {500, 300}},
         {true, std::nullopt, true, {500, 300}}, // no dialog runs: factor 1
-        {true, 2.0f, false, {250, 250}},
-        {false, std::nullopt, true, {250, 250}}, // no filter object
+        {true, 2.0f, false, {250, 250}},        {false, std::nullopt, true, {250, 250}}, // no filter object
     };
     for (Case const& c : cases) {
         Document doc;
@@ -296,8 +303,8 @@ Point<double> const kV0{-1000, 0};
 Point<double> const kV1{1000, 0};
 Point<double> const kV2{0, 10000.0 / 3.0};
 
-std::unique_ptr<Surface> NewPlane(std::shared_ptr<SurfaceRelations> const& group, Surface* parent,
-                                  Point<double> va, Point<double> vb, EVanishPoint a, EVanishPoint b)
+std::unique_ptr<Surface> NewPlane(std::shared_ptr<SurfaceRelations> const& group, Surface* parent, Point<double> va,
+                                  Point<double> vb, EVanishPoint a, EVanishPoint b)
 {
     return std::make_unique<Surface>(MakeBox({0, 600}, va, vb, 0.2, a, b), group, parent, false);
 }

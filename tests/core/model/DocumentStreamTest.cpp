@@ -29,9 +29,18 @@ Point<double> const kV0{-1000, 0};
 Point<double> const kV1{1000, 0};
 Point<double> const kV2{250, 3750};
 
-SurfaceBox Ground() { return MakeBox(kCorner, kV0, kV1, 0.2); }
-SurfaceBox Wall() { return WithAngle(MakeBox(kCorner, kV0, kV2, 0.2, kVP0, kVP2), 90); }
-SurfaceBox Side() { return WithAngle(MakeBox(kCorner, kV2, kV1, 0.25, kVP2, kVP1), 180); }
+SurfaceBox Ground()
+{
+    return MakeBox(kCorner, kV0, kV1, 0.2);
+}
+SurfaceBox Wall()
+{
+    return WithAngle(MakeBox(kCorner, kV0, kV2, 0.2, kVP0, kVP2), 90);
+}
+SurfaceBox Side()
+{
+    return WithAngle(MakeBox(kCorner, kV2, kV1, 0.25, kVP2, kVP1), 180);
+}
 
 std::vector<std::string> Lines(std::string const& text)
 {
@@ -56,14 +65,22 @@ int Read(Document& doc, std::string const& text)
     return DocumentFromStream(doc, in);
 }
 
-std::size_t PlaneCount(Document const& doc) { return doc.GetDocumentData()->GetSurfacesModeManager()->size(); }
+std::size_t PlaneCount(Document const& doc)
+{
+    return doc.GetDocumentData()->GetSurfacesModeManager()->size();
+}
 
 // A ray record as the format describes it, written here independently.
 std::string RayText(VanishRay const& r)
 {
     std::ostringstream out;
-    out << r.origin.x << "\n" << r.origin.y << "\n\n" << r.location.x << "\n" << r.location.y << "\n\n"
-        << (r.spoofed ? 1 : 0) << "\n" << int(r.vp) << "\n" << int(r.id) << "\n";
+    out << r.origin.x << "\n"
+        << r.origin.y << "\n\n"
+        << r.location.x << "\n"
+        << r.location.y << "\n\n"
+        << (r.spoofed ? 1 : 0) << "\n"
+        << int(r.vp) << "\n"
+        << int(r.id) << "\n";
     return out.str();
 }
 
@@ -79,7 +96,10 @@ std::string RaysText(SurfaceBox const& box)
 std::string PlaneText(unsigned id, unsigned parent, SurfaceBox const& box)
 {
     std::ostringstream out;
-    out << id << "\n" << parent << "\n" << box.GetAngle() << "\n" << int(box.GetRotatedVP()) << "\n"
+    out << id << "\n"
+        << parent << "\n"
+        << box.GetAngle() << "\n"
+        << int(box.GetRotatedVP()) << "\n"
         << box.GetVPLocationCache(box.GetRotatedVP(), true).x << "\n"
         << box.GetVPLocationCache(box.GetRotatedVP(), true).y << "\n\n";
     return out.str() + RaysText(box);
@@ -226,7 +246,8 @@ TEST_F(DocumentStream, DisabledRootsAndDisabledBranchesAreNotWritten)
 TEST_F(DocumentStream, VersionsOtherThanTheCurrentOne)
 {
     // Version 101: no angle and no rotated vanishing point; ids as ints.
-    std::string const old = "101\n1\n30\n2\n1\n0\n" + RaysText(Ground()) + "2\n1\n" + RaysText(Wall()) + "201\n30\n0\n30\n1\n";
+    std::string const old =
+        "101\n1\n30\n2\n1\n0\n" + RaysText(Ground()) + "2\n1\n" + RaysText(Wall()) + "201\n30\n0\n30\n1\n";
     struct Case {
         std::string text;
         int result;
@@ -251,7 +272,8 @@ TEST_F(DocumentStream, VersionsOtherThanTheCurrentOne)
 
     Document converted;
     ASSERT_EQ(Read(converted, old), kDocumentStreamConverted);
-    Surface const* const root = converted.GetDocumentData()->GetSurfacesModeManager()->GetRelations(true).front()->GetRootSurface();
+    Surface const* const root =
+        converted.GetDocumentData()->GetSurfacesModeManager()->GetRelations(true).front()->GetRootSurface();
     ASSERT_EQ(root->GetCalibratedSurfaces(false).size(), 1u);
     double const angle = root->GetCalibratedSurfaces(false).front()->GetSurfaceBox().GetAngle();
     EXPECT_GE(angle, 0) << "the descendant got a grid angle";
@@ -263,21 +285,22 @@ TEST_F(DocumentStream, SectionMarkersDecideWhatFollows)
 {
     struct Case {
         std::string tail;
-        double tick;        // grid tick distance after reading
-        bool useGrid;       // as made by the reader unless the record sets it
+        double tick; // grid tick distance after reading
+        bool useGrid; // as made by the reader unless the record sets it
     };
     Case const cases[] = {
-        {"", 30, false},                     // an old record without the second section
+        {"", 30, false}, // an old record without the second section
         {"1000\nwhatever follows\n", 30, false},
-        {"200\n20\n0\n", 20, false},         // grid ticks and measurements only
-        {"201\n20\n0\n15\n1\n", 20, true},   // the measure tick, then grid ticks serve instead
+        {"200\n20\n0\n", 20, false}, // grid ticks and measurements only
+        {"201\n20\n0\n15\n1\n", 20, true}, // the measure tick, then grid ticks serve instead
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.tail);
         Document target;
         EXPECT_EQ(Read(target, GroupText(c.tail)), kDocumentStreamRead);
         ASSERT_EQ(PlaneCount(target), 2u);
-        SurfaceRelations const* const g = target.GetDocumentData()->GetSurfacesModeManager()->GetRelations(true).front();
+        SurfaceRelations const* const g =
+            target.GetDocumentData()->GetSurfacesModeManager()->GetRelations(true).front();
         EXPECT_EQ(g->GetTickDistance(), c.tick);
         EXPECT_EQ(g->GetUseGridTicksForMeasureTicks(), c.useGrid);
     }
@@ -310,7 +333,8 @@ TEST_F(DocumentStream, ADamagedRecordIsReportedAndLeavesNoPlanes)
         {"rays paired wrongly", replaced(ray5, ray5.substr(0, ray5.size() - 4) + "1\n5\n")},
         {"a coordinate beyond double", replaced("\n600\n", "\n1e999\n")},
         // Ray 1's vanishing point between its origin and its end corner.
-        {"a box that is not valid", replaced(ray1, RayText(VanishRay(kCorner, {-100, 540}, false, kVP0, VanishRay::kRay1)))},
+        {"a box that is not valid",
+         replaced(ray1, RayText(VanishRay(kCorner, {-100, 540}, false, kVP0, VanishRay::kRay1)))},
         {"a grid tick of 0", replaced("201\n30\n", "201\n0\n")},
         {"a negative first tick", replaced("203\n1\n30\n", "203\n1\n-3\n")},
         {"a measure tick not finite", replaced("201\n30\n0\n30\n", "201\n30\n0\n1e400\n")},

@@ -237,23 +237,18 @@ TEST_F(EditPropagation, ConstraintCodesFollowTheEnabledPlanesAndTheChildsGridAng
 {
     struct Case {
         char const* name;
-        int children;    // children of the root, the first with the angle below
+        int children; // children of the root, the first with the angle below
         bool rootEnabled;
         bool childRayOneShared; // whether the first child's ray 1 goes to the shared point
         double angle;
         int expected;
     };
     Case const cases[] = {
-        {"one plane", 0, true, true, 0, 0},
-        {"one enabled of two", 1, false, true, 0, 0},
-        {"aligned at 0", 1, true, true, 0, 1},
-        {"aligned at 180", 1, true, true, 180, 1},
-        {"turned at 90", 1, true, true, 90, 3},
-        {"across at 90", 1, true, false, 90, 1},
-        {"across at 270", 1, true, false, 270, 1},
-        {"across at 45", 1, true, false, 45, 3},
-        {"three planes", 2, true, true, 0, 2},
-        {"two children of a disabled root", 2, false, true, 0, 2},
+        {"one plane", 0, true, true, 0, 0},        {"one enabled of two", 1, false, true, 0, 0},
+        {"aligned at 0", 1, true, true, 0, 1},     {"aligned at 180", 1, true, true, 180, 1},
+        {"turned at 90", 1, true, true, 90, 3},    {"across at 90", 1, true, false, 90, 1},
+        {"across at 270", 1, true, false, 270, 1}, {"across at 45", 1, true, false, 45, 3},
+        {"three planes", 2, true, true, 0, 2},     {"two children of a disabled root", 2, false, true, 0, 2},
     };
     for (Case const& k : cases) {
         SCOPED_TRACE(k.name);
@@ -261,9 +256,8 @@ TEST_F(EditPropagation, ConstraintCodesFollowTheEnabledPlanesAndTheChildsGridAng
         support::DocumentPlanes p(local);
         auto const g = p.NewGroup();
         Surface* const r = p.Add(g, Ground());
-        SurfaceBox const first = k.childRayOneShared
-                                     ? MakeBox(kCorner, kV0, kV2, 0.2, kVP0, kVP2)
-                                     : MakeBox(kCorner, kV2, kV0, 0.2, kVP2, kVP0);
+        SurfaceBox const first = k.childRayOneShared ? MakeBox(kCorner, kV0, kV2, 0.2, kVP0, kVP2)
+                                                     : MakeBox(kCorner, kV2, kV0, 0.2, kVP2, kVP0);
         if (k.children >= 1) {
             p.Add(g, WithAngle(first, k.angle), r);
         }

@@ -44,8 +44,8 @@ TEST(MeasurePointProjection, FindLocationUndoesSignedFindDistance)
         double ticks;
     };
     Case const cases[] = {
-        {{0, 600}, {0, 400}, 1.0},     {{0, 400}, {0, 600}, 7.5},    {{-200, 480}, {200, 480}, 30.0},
-        {{10, 550}, {-60, 500}, 2.0},  {{-30, 420}, {40, 590}, 1.0}, {{0, 500}, {0, 500}, 3.0},
+        {{0, 600}, {0, 400}, 1.0},    {{0, 400}, {0, 600}, 7.5},    {{-200, 480}, {200, 480}, 30.0},
+        {{10, 550}, {-60, 500}, 2.0}, {{-30, 420}, {40, 590}, 1.0}, {{0, 500}, {0, 500}, 3.0},
     };
     for (Case const& c : cases) {
         DistanceMap const d = g.Distance(c.p1, c.p2, c.ticks, true);

@@ -32,7 +32,10 @@ namespace {
 using namespace Tavolin;
 using support::MakeBox;
 
-SurfaceBox Ground(Point<double> v0 = {-1000, 0}) { return MakeBox({0, 600}, v0, {1000, 0}, 0.2); }
+SurfaceBox Ground(Point<double> v0 = {-1000, 0})
+{
+    return MakeBox({0, 600}, v0, {1000, 0}, 0.2);
+}
 
 class ModelDeeds : public ::testing::Test {
 protected:
@@ -166,7 +169,8 @@ TEST_F(ModelDeeds, AMeasurementEditMovesBackOnUndo)
         } else {
             pairs.emplace_back(m, MeasurementData(p, newStart, newEnd));
         }
-        local.GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<EditMeasurementDeed>(local, pairs, c.done));
+        local.GetDocumentData()->GetMultiUndoer()->PostDeed(
+            std::make_shared<EditMeasurementDeed>(local, pairs, c.done));
         Point<double> s, e;
         m->GetLocation(s, e);
         EXPECT_EQ(s, newStart);
@@ -191,8 +195,7 @@ class PaintDeed : public ImageDeed {
 public:
     PaintDeed(Document& d, ImageReference<TiledImage>* target, Rect<int> area, Rect<int> painted)
         : ImageDeed(d, target), mArea(area), mPainted(painted)
-    {
-    }
+    {}
     Rect<int> GetChangedSourceArea() override { return mArea; }
     void DoImageOperation() override
     {

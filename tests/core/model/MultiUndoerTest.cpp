@@ -116,8 +116,9 @@ TEST_F(History, UndoAndRedoWalkTheHistoryAndBroadcast)
     undoer.Redo(); // nothing to redo
     EXPECT_EQ(log, (Log{"redo a", "redo b", "undo b", "undo a", "redo a", "redo b"}));
     using U = MultiUndoer;
-    EXPECT_EQ(recorder.states, (std::vector<int>{U::kDeedPosted, U::kDeedPosted, U::kDeedUndone,
-                                                 U::kDeedUndone, U::kDeedRedone, U::kDeedRedone}));
+    EXPECT_EQ(recorder.states,
+              (std::vector<int>{U::kDeedPosted, U::kDeedPosted, U::kDeedUndone, U::kDeedUndone, U::kDeedRedone,
+                                U::kDeedRedone}));
 }
 
 TEST_F(History, EmptyHistoryUndoesNothingButResetStillBroadcasts)

@@ -64,8 +64,8 @@ TEST(PerspectiveGeometry, MeasurePointOfAVanishingPoint)
         EVanishPoint vp;
         bool end;
     } const cases[] = {
-        {kLine01, kVP0, true}, {kLine01, kVP1, false}, {kLine12, kVP1, true},
-        {kLine12, kVP2, false}, {kLine02, kVP2, true}, {kLine02, kVP0, false},
+        {kLine01, kVP0, true},  {kLine01, kVP1, false}, {kLine12, kVP1, true},
+        {kLine12, kVP2, false}, {kLine02, kVP2, true},  {kLine02, kVP0, false},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(GetMeasurePointForVP(c.line, l, c.vp), c.end ? l.end : l.start) << c.line << c.vp;
@@ -86,7 +86,8 @@ TEST(PerspectiveGeometry, InvalidNamesThrowFixedTexts)
         {"other vps of 3", [] { GetOtherVps(VP(3)); }, "Invalid VP. (GetOtherVps)"},
         {"measure point of line 3", [] { GetMeasurePointForVP(static_cast<E_VanishOrMeasureLine>(3), {}, kVP0); },
          "Invalid line ID. (GetMeasurePointForVP)"},
-        {"rays of one vanishing point", [&] {
+        {"rays of one vanishing point",
+         [&] {
              EVanishPoint o;
              bool d;
              GetOtherVPAndDir(r, r, o, d);

@@ -33,9 +33,8 @@ TEST(PolygonGeometry, ContainsUsesNonZeroWindingWithHalfOpenEdges)
         Point<double> p;
         bool inside;
     } const cases[] = {
-        {{5, 5}, true},   {{10, 5}, true},  {{5, 10}, true},  {{10, 10}, true},
-        {{0, 5}, false},  {{5, 0}, false},  {{0, 0}, false},  {{11, 5}, false},
-        {{-1, 5}, false}, {{5, 11}, false},
+        {{5, 5}, true},  {{10, 5}, true}, {{5, 10}, true},  {{10, 10}, true}, {{0, 5}, false},
+        {{5, 0}, false}, {{0, 0}, false}, {{11, 5}, false}, {{-1, 5}, false}, {{5, 11}, false},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(Contains(c.p, square), c.inside) << c.p.x << "," << c.p.y;
@@ -178,10 +177,14 @@ TEST(PolygonGeometry, ConvertPolyToBoxReducesToFourCorners)
         Poly in;
         Box<double> box;
     } const cases[] = {
-        {"four points in outline order", {{1, 2}, {11, 3}, {12, 13}, {0, 12}}, Box<double>({1, 2}, {11, 3}, {0, 12}, {12, 13})},
+        {"four points in outline order",
+         {{1, 2}, {11, 3}, {12, 13}, {0, 12}},
+         Box<double>({1, 2}, {11, 3}, {0, 12}, {12, 13})},
         {"midpoint of an edge", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, square},
         {"point off every bounding line", {{0, 0}, {10, 0}, {10, 10}, {3, 4}, {0, 10}}, square},
-        {"near-duplicate of the next point", {{0, 0}, {9.8, 0.2}, {10, 0}, {10, 10}, {0, 10}}, Box<double>({0, 0}, {10, 0}, {0, 10}, {10, 10})},
+        {"near-duplicate of the next point",
+         {{0, 0}, {9.8, 0.2}, {10, 0}, {10, 10}, {0, 10}},
+         Box<double>({0, 0}, {10, 0}, {0, 10}, {10, 10})},
         {"L-shape keeps five", {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}}, Box<double>()},
         {"three points", {{0, 0}, {10, 0}, {10, 10}}, Box<double>()},
         {"empty", {}, Box<double>()},

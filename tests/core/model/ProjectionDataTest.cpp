@@ -70,8 +70,7 @@ struct Scene {
     Scene(Point<double> c, Point<double> corner, Point<double> v0, Point<double> v1)
         : centre(c), group(std::make_shared<SurfaceRelations>(nullptr, nullptr, 30, 30, true, &centre)),
           root(std::make_unique<Surface>(MakeBox(corner, v0, v1, 0.2), group, nullptr, true))
-    {
-    }
+    {}
 
     SurfaceProjectionData const& Root() const { return *group->GetProjectionData().GetProjectionData(root.get()); }
     CameraData const& Camera(double w, double h) const { return *group->GetProjectionData().GetCamera(*group, w, h); }
@@ -87,9 +86,9 @@ TEST(CameraData, RollFollowsTheThirdVanishingPointAroundTheCentre)
         double roll;
     };
     Case const cases[] = {
-        {{0, 300}, {0, 600}, {1000, 0}, {-1000, 0}, 360},     // straight below
-        {{0, 300}, {0, 0}, {-1000, 600}, {1000, 600}, 180},   // straight above
-        {{300, 0}, {600, 0}, {0, -1000}, {0, 1000}, 90},      // to the right
+        {{0, 300}, {0, 600}, {1000, 0}, {-1000, 0}, 360}, // straight below
+        {{0, 300}, {0, 0}, {-1000, 600}, {1000, 600}, 180}, // straight above
+        {{300, 0}, {600, 0}, {0, -1000}, {0, 1000}, 90}, // to the right
         {{0, 300}, {0, 600}, {-1000, 0}, {1000, 0}, 360 + 180}, // below, clockwise group
     };
     for (Case const& c : cases) {
@@ -107,8 +106,8 @@ TEST(CameraData, AngleOfViewOverTwiceTheFocalLengthIsNinetyDegrees)
     // The focal length: the depth of corner 0 (the origin) along the view axis.
     XYZPoint const view = first.pointOfInterest - first.location;
     XYZPoint const& l = first.location;
-    double const L = -(l.x * view.x + l.y * view.y + l.z * view.z) /
-                     std::sqrt(view.x * view.x + view.y * view.y + view.z * view.z);
+    double const L =
+        -(l.x * view.x + l.y * view.y + l.z * view.z) / std::sqrt(view.x * view.x + view.y * view.y + view.z * view.z);
     ASSERT_GT(L, 0);
     // The vanishing points 0 and 1 give it too: f^2 = -(v0 - c).(v1 - c).
     EXPECT_NEAR(L, std::sqrt(1000.0 * 1000.0 - 300.0 * 300.0), 1e-6);
@@ -205,8 +204,8 @@ struct TornOff : Scene {
 
     TornOff() : Scene({0, 300}, {0, 600}, {-1000, 0}, {1000, 0})
     {
-        wall = std::make_unique<Surface>(MakeBox({0, 600}, {1000, 0}, {0, kThird}, 0.2, kVP1, kVP2), group,
-                                         root.get(), true);
+        wall = std::make_unique<Surface>(MakeBox({0, 600}, {1000, 0}, {0, kThird}, 0.2, kVP1, kVP2), group, root.get(),
+                                         true);
     }
 
     SurfaceProjectionData const& Wall() const { return *group->GetProjectionData().GetProjectionData(wall.get()); }
@@ -263,8 +262,8 @@ TEST(SurfaceProjectionData, ATornOffPlaneFoldsAboutTheSharedEdgeByItsGridAngle)
         EXPECT_NEAR(Distance(w.corners.c1, g.c2), 0, 1e-6) << i;
         XYZPoint const up = w.corners.c2 - w.corners.c0;
         XYZPoint const in = g.c1 - g.c0;
-        double const cosine = (up.x * in.x + up.y * in.y + up.z * in.z) /
-                              (Distance(w.corners.c2, w.corners.c0) * Distance(g.c1, g.c0));
+        double const cosine =
+            (up.x * in.x + up.y * in.y + up.z * in.z) / (Distance(w.corners.c2, w.corners.c0) * Distance(g.c1, g.c0));
         EXPECT_NEAR(std::acos(cosine) * 180 / std::numbers::pi, c.foldDegrees, 1e-6) << i;
         // The far edge stays parallel to the fold edge.
         EXPECT_NEAR(Distance(w.corners.c3 - w.corners.c1, up), 0, 1e-6) << i;

@@ -33,11 +33,11 @@ TEST(SurfaceBoxOrientation, WindingToRightByVanishingLines)
         EVanishPoint a1, a2, b1, b2;
         bool right;
     } const cases[] = {
-        {kVP0, kVP1, kVP0, kVP2, true},  // lines (0, 2)
+        {kVP0, kVP1, kVP0, kVP2, true}, // lines (0, 2)
         {kVP0, kVP1, kVP1, kVP2, false}, // lines (0, 1)
-        {kVP1, kVP2, kVP0, kVP1, true},  // lines (1, 0)
+        {kVP1, kVP2, kVP0, kVP1, true}, // lines (1, 0)
         {kVP1, kVP2, kVP0, kVP2, false}, // lines (1, 2)
-        {kVP0, kVP2, kVP1, kVP2, true},  // lines (2, 1)
+        {kVP0, kVP2, kVP1, kVP2, true}, // lines (2, 1)
         {kVP0, kVP2, kVP0, kVP1, false}, // lines (2, 0)
         {kVP0, kVP1, kVP1, kVP0, false}, // both vanishing points shared
     };

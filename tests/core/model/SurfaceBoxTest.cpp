@@ -186,8 +186,11 @@ TEST(SurfaceBox, VanishingLineNamesTheBoxsTwoVanishingPoints)
     struct Case {
         EVanishPoint a, b;
         E_VanishOrMeasureLine line;
-    } const cases[] = {{kVP0, kVP1, kLine01}, {kVP1, kVP0, kLine01}, {kVP1, kVP2, kLine12},
-                       {kVP2, kVP0, kLine02}, {kVP0, kVP2, kLine02}};
+    } const cases[] = {{kVP0, kVP1, kLine01},
+                       {kVP1, kVP0, kLine01},
+                       {kVP1, kVP2, kLine12},
+                       {kVP2, kVP0, kLine02},
+                       {kVP0, kVP2, kLine02}};
     for (auto const& c : cases) {
         SurfaceBox const box = SpoofedBox({0, 0}, {100, 0}, {0, 100}, {100, 100}, c.a, c.b);
         EXPECT_EQ(box.GetVanishLine(), c.line) << c.a << c.b;

@@ -162,8 +162,8 @@ TEST(SurfaceRelations, TellsItsSinkOfGroupsAndPlanesComingAndGoing)
         child.reset();
         root.reset();
     }
-    std::vector<std::string> const expected = {"group born",     "root born",     "child born", "child disabled",
-                                               "child enabled", "child died",    "root died",  "group died"};
+    std::vector<std::string> const expected = {"group born",    "root born",  "child born", "child disabled",
+                                               "child enabled", "child died", "root died",  "group died"};
     EXPECT_EQ(sink.events, expected);
 }
 
@@ -183,9 +183,8 @@ TEST(SurfaceRelations, IntermediateSurfacesFollowTheTreePath)
         std::list<Surface*> path;
     };
     Case const cases[] = {
-        {&a, &root, {}},          {&root, &a, {}},         {&a, &a, {}},         {&a, &stranger, {}},
-        {&g, &root, {&a}},        {&root, &g, {&a}},       {&a, &b, {&root}},    {&g, &b, {&a, &root}},
-        {&b, &g, {&root, &a}},
+        {&a, &root, {}},   {&root, &a, {}},   {&a, &a, {}},          {&a, &stranger, {}},   {&g, &root, {&a}},
+        {&root, &g, {&a}}, {&a, &b, {&root}}, {&g, &b, {&a, &root}}, {&b, &g, {&root, &a}},
     };
     for (Case const& c : cases) {
         EXPECT_EQ(group->GetIntermediateSurfaces(c.from, c.to), c.path);

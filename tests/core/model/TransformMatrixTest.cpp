@@ -1,5 +1,5 @@
-#include "core/model/CreateTransMatrix.h"
 #include "core/model/TransformMatrix.h"
+#include "core/model/CreateTransMatrix.h"
 #include "support/GeometryPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/model/XYZPlane.h"
 #include "core/model/XYZPoint.h"
+#include "core/model/XYZPlane.h"
 #include "support/LogicErrorText.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,7 @@ TEST(XYZPoint, ArithmeticAndAxisAccess)
     EXPECT_EQ(p.GetByVPConst(kVP2), 6);
     EXPECT_EQ(test::LogicErrorText([&] { p.GetByVPConst(static_cast<EVanishPoint>(3)); }),
               "XYZPoint::GetByVP Bad VP ID.");
-    EXPECT_EQ(test::LogicErrorText([&] { p.GetByVP(static_cast<EVanishPoint>(-1)); }),
-              "XYZPoint::GetByVP Bad VP ID.");
+    EXPECT_EQ(test::LogicErrorText([&] { p.GetByVP(static_cast<EVanishPoint>(-1)); }), "XYZPoint::GetByVP Bad VP ID.");
 }
 
 TEST(XYZPoint, DistanceAndPointAlongLine)

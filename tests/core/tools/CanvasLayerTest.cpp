@@ -1,8 +1,8 @@
+#include "core/tools/CanvasLayer.h"
 #include "core/editing/MarqueeModeManager.h"
 #include "core/images/ImageReference.h"
 #include "core/images/SourceImage.h"
 #include "core/model/ActionListDeed.h"
-#include "core/tools/CanvasLayer.h"
 #include "core/tools/ExportCommands.h"
 #include "core/tools/EyedropperTracker.h"
 #include "core/tools/HandTracker.h"
@@ -133,9 +133,8 @@ struct CanvasKeysTest : ::testing::Test {
     CanvasKeysTest()
     {
         canvas.Data().InstallSourceImage(Blank(Point<int>(4000, 3000)));
-        canvas.Undoer().PostDeed(std::make_shared<ActionListDeed>(ActionListDeed::ActionList{[this] { ++redone; }},
-                                                                  ActionListDeed::ActionList{[this] { ++undone; }},
-                                                                  false));
+        canvas.Undoer().PostDeed(std::make_shared<ActionListDeed>(
+            ActionListDeed::ActionList{[this] { ++redone; }}, ActionListDeed::ActionList{[this] { ++undone; }}, false));
         redone = 0;
     }
 
@@ -286,17 +285,20 @@ TEST(CanvasLayer, HandsOutTheViewToolsOnly)
     struct Case {
         ToolID tool;
         char const* tracker;
-    } const cases[] = {{kToolHand, "hand"}, {kToolZoom, "zoom"}, {kToolEyedropper, "eyedropper"},
-                       {kToolEditPlane, "none"}, {kToolMarquee, "none"}};
+    } const cases[] = {{kToolHand, "hand"},
+                       {kToolZoom, "zoom"},
+                       {kToolEyedropper, "eyedropper"},
+                       {kToolEditPlane, "none"},
+                       {kToolMarquee, "none"}};
     for (Case const& c : cases) {
         canvas.Data().SetCurTool(c.tool);
         canvas.canvasLayer->Enabled(false);
         std::unique_ptr<Tracker> const t = canvas.canvasLayer->DoAcquireTracker(Point<double>(1, 1), false);
-        std::string const got = dynamic_cast<HandTracker*>(t.get())           ? "hand"
-                                : dynamic_cast<ZoomTracker*>(t.get())         ? "zoom"
-                                : dynamic_cast<EyedropperTracker*>(t.get()) ? "eyedropper"
-                                : t                                           ? "other"
-                                                                              : "none";
+        std::string const got = dynamic_cast<HandTracker*>(t.get()) ? "hand"
+            : dynamic_cast<ZoomTracker*>(t.get())                   ? "zoom"
+            : dynamic_cast<EyedropperTracker*>(t.get())             ? "eyedropper"
+            : t                                                     ? "other"
+                                                                    : "none";
         EXPECT_EQ(got, c.tracker) << c.tool;
     }
 }
@@ -352,9 +354,9 @@ TEST(CanvasLayer, OnlyTheDisplaySettingsRedrawTheViewPort)
 TEST(CanvasLayer, APlaneWhoseSelectionFlipsIsRedrawnWhileEdgesShow)
 {
     PlaneCanvas canvas;
-    Surface* const plane = canvas.Add(PerspectiveBox(Point<double>(300, 500), Point<double>(600, 480),
-                                                     Point<double>(310, 300), Point<double>(1800, 400),
-                                                     Point<double>(400, -1500)));
+    Surface* const plane =
+        canvas.Add(PerspectiveBox(Point<double>(300, 500), Point<double>(600, 480), Point<double>(310, 300),
+                                  Point<double>(1800, 400), Point<double>(400, -1500)));
     Box<double> const b = plane->GetSurfaceBox().GetBox();
     double const left = std::min({b.c0.x, b.c1.x, b.c2.x, b.c3.x});
     double const top = std::min({b.c0.y, b.c1.y, b.c2.y, b.c3.y});

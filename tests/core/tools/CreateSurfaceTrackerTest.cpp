@@ -20,7 +20,12 @@ TEST(CreateSurfaceTracker, LimitToLastTwoPointsKeepsTheSegmentsThatMoveWithTheLa
         Points in;
         Points out;
     } const cases[] = {
-        {{}, {}}, {{a}, {a}}, {{a, b}, {a, b}}, {{a, b, c}, {b, c}}, {{a, b, c, d}, {c, d, a}}, {{a, b, c, d, e}, {d, e}},
+        {{}, {}},
+        {{a}, {a}},
+        {{a, b}, {a, b}},
+        {{a, b, c}, {b, c}},
+        {{a, b, c, d}, {c, d, a}},
+        {{a, b, c, d, e}, {d, e}},
     };
     for (Case const& c : cases)
         EXPECT_EQ(LimitToLastTwoPoints(c.in), c.out) << c.in.size() << " entries";
@@ -151,8 +156,9 @@ TEST_F(CreateSurfaceTrackerTest, ACommittedCornerIsGrabbedAndDraggedButTheRubber
     // Within 3 units of the rubber band only: a new corner, no grab.
     canvas.Probe(Point<double>(300, 300));
     canvas.Click(Point<double>(302, 298));
-    EXPECT_EQ(Pending(),
-              (Points{Point<double>(150, 130), Point<double>(400, 120), Point<double>(302, 298), Point<double>(302, 298)}));
+    EXPECT_EQ(
+        Pending(),
+        (Points{Point<double>(150, 130), Point<double>(400, 120), Point<double>(302, 298), Point<double>(302, 298)}));
 }
 
 TEST_F(CreateSurfaceTrackerTest, AFourthClickOnAQuadThatIsNotValidMakesNothing)

@@ -1,8 +1,8 @@
+#include "core/tools/EditSurfaceTracker.h"
 #include "core/model/LineGeometry.h"
 #include "core/model/SurfaceProjectionData.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
-#include "core/tools/EditSurfaceTracker.h"
 #include "core/tools/SurfaceGeometry.h"
 #include "core/tools/SurfacesTool.h"
 #include "support/BoxBuilders.h"
@@ -25,7 +25,10 @@ Point<double> Corner(Surface const* plane, SurfaceGeometry::EditNode node)
     return PlaneCanvas::NodePosition(plane, node);
 }
 
-double Cross(Point<double> const& u, Point<double> const& v) { return u.x * v.y - u.y * v.x; }
+double Cross(Point<double> const& u, Point<double> const& v)
+{
+    return u.x * v.y - u.y * v.x;
+}
 
 struct EditSurfaceTrackerTest : ::testing::Test {
     EditSurfaceTrackerTest()
@@ -158,9 +161,9 @@ TEST(EditSurfaceTracker, ShiftInImageModeTurnsAnExactDiagonalIntoAPlaneVerticalM
     double const x3 = c1.x + (c1 - c0).x * (0.25 / PointDistance(c0, c1));
     Point<double> const c3 = c2 + (va - c2) * ((x3 - c2.x) / (va.x - c2.x));
     PlaneCanvas canvas;
-    Surface* const plane = canvas.Add(SurfaceBox(
-        VanishRay(c0, va, false, kVP0, VanishRay::kRay1), VanishRay(c2, va, false, kVP0, VanishRay::kRay5),
-        VanishRay(c0, c2, true, kVP1, VanishRay::kRay7), VanishRay(c1, c3, true, kVP1, VanishRay::kRay3)));
+    Surface* const plane = canvas.Add(
+        SurfaceBox(VanishRay(c0, va, false, kVP0, VanishRay::kRay1), VanishRay(c2, va, false, kVP0, VanishRay::kRay5),
+                   VanishRay(c0, c2, true, kVP1, VanishRay::kRay7), VanishRay(c1, c3, true, kVP1, VanishRay::kRay3)));
     ASSERT_FALSE(plane->GetRelations()->GetProjectionData().GetProjectionData(plane)->valid);
     canvas.SelectOnly(plane);
 

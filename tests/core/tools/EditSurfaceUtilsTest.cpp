@@ -1,6 +1,6 @@
+#include "core/tools/EditSurfaceUtils.h"
 #include "core/model/CreateTransMatrix.h"
 #include "core/model/LineGeometry.h"
-#include "core/tools/EditSurfaceUtils.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
 #include "support/BoxBuilders.h"
 #include "support/FoldScene.h"
@@ -34,12 +34,18 @@ std::vector<std::array<Point<double>, 4>> Windings(std::array<Point<double>, 4> 
     return out;
 }
 
-SurfaceBox Wound(std::array<Point<double>, 4> const& w) { return WoundPointsToSurfaceBox(w[0], w[1], w[2], w[3]); }
+SurfaceBox Wound(std::array<Point<double>, 4> const& w)
+{
+    return WoundPointsToSurfaceBox(w[0], w[1], w[2], w[3]);
+}
 
 // A pair of edges parallel in the image reaches the box as a spoofed pair,
 // which the box replaces by a far vanishing point, pushing the secondary
 // edge's origin 0.25 outward.
-bool FarAway(Point<double> const& from, Point<double> const& to) { return PointDistance(from, to) > 10000; }
+bool FarAway(Point<double> const& from, Point<double> const& to)
+{
+    return PointDistance(from, to) > 10000;
+}
 
 TEST(EditSurfaceUtils, RectangleFromAnyCornerAndDirectionGetsFarVanishingPoints)
 {
@@ -75,8 +81,8 @@ TEST(EditSurfaceUtils, PerspectiveQuadFromAnyCornerStartsFarthestFromBothVanishi
         Box<double> const corners = box.GetBox();
         EXPECT_EQ(corners.c0, Point<double>(0, 0));
         ExpectNear(corners.c3, Point<double>(150, 150));
-        EXPECT_TRUE((corners.c1 == quad[1] && corners.c2 == quad[3]) ||
-                    (corners.c1 == quad[3] && corners.c2 == quad[1]));
+        EXPECT_TRUE((corners.c1 == quad[1] && corners.c2 == quad[3])
+                    || (corners.c1 == quad[3] && corners.c2 == quad[1]));
         VanishRay const r1 = box.GetVanishRay(VanishRay::kRay1);
         VanishRay const r7 = box.GetVanishRay(VanishRay::kRay7);
         EXPECT_FALSE(r1.spoofed);
@@ -113,7 +119,10 @@ TEST(EditSurfaceUtils, TrapezoidHasOneRealVanishingPointAndStartsOnTheLongEdge)
 
 // c0 (0, 0), c1 (200, 25), c2 (25, 200), c3 (150, 150); rays 1 and 5 toward
 // (400, 50), rays 7 and 3 toward (50, 400).
-SurfaceBox Perspective() { return PerspectiveBox({0, 0}, {200, 25}, {25, 200}, {400, 50}, {50, 400}); }
+SurfaceBox Perspective()
+{
+    return PerspectiveBox({0, 0}, {200, 25}, {25, 200}, {400, 50}, {50, 400});
+}
 
 TEST(EditSurfaceUtils, MoveOriginPastTheEndCornerReversesThePair)
 {

@@ -1,8 +1,8 @@
-#include "core/tools/HelperText.h"
 #include "core/tools/HelperTextTable.h"
+#include "core/tools/CanvasViewBase.h"
+#include "core/tools/HelperText.h"
 #include "core/tools/MoveSurfaceTracker.h"
 #include "support/BoxBuilders.h"
-#include "core/tools/CanvasViewBase.h"
 #include "support/DocumentPlanes.h"
 #include "support/FakeFrameworkView.h"
 #include "support/RecordingCursors.h"
@@ -26,12 +26,14 @@ TEST(HelperTextTable, EveryValueHasItsKeyAndOnlyOneThroughThirtyThreeShowText)
         {34, ""},
         {1, "$$$/Orthelion/Tool/HelperText/arrow=Select, edit, move and resize planes."},
         {11, "$$$/Orthelion/Tool/HelperText/actions/select_surface=Click to select the plane."},
-        {24, "$$$/Orthelion/Tool/HelperText/actions/creating_surface=Nodes may be repositioned by clicking on them.  "
-             "Press Backspace or Delete to delete the last node."},
+        {24,
+         "$$$/Orthelion/Tool/HelperText/actions/creating_surface=Nodes may be repositioned by clicking on them.  "
+         "Press Backspace or Delete to delete the last node."},
         {27, "$$$/Orthelion/Tool/HelperText/SurfaceMeasurement=Plane is ^0 by ^1."},
         {28, "$$$/Orthelion/Tool/HelperText/SurfaceAngle=Plane angle to parent ^0."},
-        {33, "$$$/Orthelion/Tool/HelperText/actions/MoveEndPointMeasurement/mac=Shift+drag to constrain length. "
-             "Cmd+drag to constrain angle. Opt+drag to constrain to current direction."},
+        {33,
+         "$$$/Orthelion/Tool/HelperText/actions/MoveEndPointMeasurement/mac=Shift+drag to constrain length. "
+         "Cmd+drag to constrain angle. Opt+drag to constrain to current direction."},
     };
     for (Case const& c : cases)
         EXPECT_EQ(std::string(GetHelperTextKey(static_cast<EHelperText>(c.value))), c.text) << c.value;
@@ -47,10 +49,10 @@ TEST(HelperTextTable, EachToolHasItsDefaultText)
     struct Case {
         int tool;
         EHelperText text;
-    } const cases[] = {{1, kHelpEditPlaneTool}, {2, kHelpCreatePlaneTool}, {3, kHelpMarqueeTool},
-                       {4, kHelpStampTool},     {5, kHelpTransformTool},   {6, kHelpHandTool},
-                       {7, kHelpZoomTool},      {8, kHelpEyedropperTool},  {9, kHelpBrushTool},
-                       {10, kHelpMeasureTool},  {0, kHelpNone},            {11, kHelpNone}};
+    } const cases[] = {
+        {1, kHelpEditPlaneTool}, {2, kHelpCreatePlaneTool}, {3, kHelpMarqueeTool}, {4, kHelpStampTool},
+        {5, kHelpTransformTool}, {6, kHelpHandTool},        {7, kHelpZoomTool},    {8, kHelpEyedropperTool},
+        {9, kHelpBrushTool},     {10, kHelpMeasureTool},    {0, kHelpNone},        {11, kHelpNone}};
     for (Case const& c : cases)
         EXPECT_EQ(DefaultHelpTextForTool(static_cast<ToolID>(c.tool)), c.text) << c.tool;
     // The numbers of the texts themselves, as the options bar's table gives them.
@@ -82,10 +84,10 @@ TEST(HelperText, GetIsNullWithoutALiveInstanceAndTrackersCopeWithThat)
     view.SetZoom(1, Point<double>(200, 150));
     RecordingCursors cursors;
     support::DocumentPlanes planes(document);
-    Surface* const plane = planes.Add(planes.NewGroup(),
-                                      PerspectiveBox(Point<double>(30, 250), Point<double>(330, 230),
-                                                     Point<double>(40, 50), Point<double>(1530, 150),
-                                                     Point<double>(130, -1750)));
+    Surface* const plane =
+        planes.Add(planes.NewGroup(),
+                   PerspectiveBox(Point<double>(30, 250), Point<double>(330, 230), Point<double>(40, 50),
+                                  Point<double>(1530, 150), Point<double>(130, -1750)));
     MoveSurfaceTracker probe(&document, plane, &view);
     probe.BeginTracking(kNoModifiers, Point<double>(150, 150), true);
     EXPECT_EQ(cursors.Last(), kMoveSurfaceCursor);

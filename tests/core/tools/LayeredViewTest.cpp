@@ -18,8 +18,7 @@ namespace {
 struct JournalLayer : Layer {
     JournalLayer(std::vector<std::string>& journal, std::string name, LayerType type, bool takes = false)
         : Layer(type, true), journal(journal), name(std::move(name)), takes(takes)
-    {
-    }
+    {}
 
     void DoImageRect(Rect<double> const&, PlatformDrawer&) const override
     {
@@ -74,8 +73,9 @@ TEST_F(LayeredViewTest, ZoomLadderStepsBetweenTheLimits)
         double afterDec;
     };
     Case const cases[] = {
-        {2.0 / 3.0, 1.0, 0.5},      {0.07, 1.0 / 8.0, 1.0 / 16.0}, {16.0, 16.0, 12.0},
-        {1.0 / 16.0, 1.0 / 8.0, 1.0 / 16.0}, {1.0, 2.0, 2.0 / 3.0}, {12.0, 16.0, 10.0},
+        {2.0 / 3.0, 1.0, 0.5}, {0.07, 1.0 / 8.0, 1.0 / 16.0},
+        {16.0, 16.0, 12.0},    {1.0 / 16.0, 1.0 / 8.0, 1.0 / 16.0},
+        {1.0, 2.0, 2.0 / 3.0}, {12.0, 16.0, 10.0},
     };
     view.ResizeDataSize(Point<int>(1000, 1000), false);
     for (Case const& c : cases) {
@@ -247,8 +247,8 @@ TEST_F(LayeredViewTest, LayersKeepDescendingTypeAndInstallationOrder)
     view.ResizeDataSize(Point<int>(100, 100), false);
     view.SetZoom(1, Point<double>(50, 50));
     view.ProcessImageRect(Rect<double>(0, 0, 10, 10));
-    EXPECT_EQ(journal, (std::vector<std::string>{"0:draw", "1:draw", "2:draw", "3:draw", "4:draw", "6:draw",
-                                                 "5:draw"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"0:draw", "1:draw", "2:draw", "3:draw", "4:draw", "6:draw", "5:draw"}));
 }
 
 TEST_F(LayeredViewTest, DisabledLayerIsNotDrawnButHearsEverythingElse)
@@ -268,8 +268,9 @@ TEST_F(LayeredViewTest, DisabledLayerIsNotDrawnButHearsEverythingElse)
     EXPECT_FALSE(view.ProcessDoubleClick(kNoModifiers, Point<double>()));
     EXPECT_EQ(view.ProcessAcquireTracker(Point<double>(), false), nullptr);
     view.ProcessIdleTime();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:key", "b:key", "a:click2", "b:click2", "a:tracker", "b:tracker",
-                                                 "a:idle", "b:idle"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:key", "b:key", "a:click2", "b:click2", "a:tracker", "b:tracker", "a:idle",
+                                        "b:idle"}));
 }
 
 TEST_F(LayeredViewTest, FirstLayerThatTakesAKeyEndsTheDispatch)

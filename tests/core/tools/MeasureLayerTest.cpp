@@ -45,8 +45,8 @@ TEST_F(MeasureLayerTest, LabelsAppearAsTheLineGrowsOnScreen)
     };
     Case const cases[] = {
         {14, {}},
-        {40, {25}},        // min(max(20, 60), 25)
-        {200, {100, 30}},  // the length at 100, the angle at min(100 - 22, 30)
+        {40, {25}}, // min(max(20, 60), 25)
+        {200, {100, 30}}, // the length at 100, the angle at min(100 - 22, 30)
     };
     for (Case const& c : cases) {
         Measurement* const m = s.Add({100, 560}, {100 + c.length, 560});

@@ -32,8 +32,14 @@ Point<double> EndOf(Measurement const& m)
     return b;
 }
 
-double Cross(Point<double> u, Point<double> v) { return u.x * v.y - u.y * v.x; }
-double Dot(Point<double> u, Point<double> v) { return u.x * v.x + u.y * v.y; }
+double Cross(Point<double> u, Point<double> v)
+{
+    return u.x * v.y - u.y * v.x;
+}
+double Dot(Point<double> u, Point<double> v)
+{
+    return u.x * v.x + u.y * v.y;
+}
 
 struct MeasureToolTest : ::testing::Test {
     MeasureToolTest() { s.Data().SetCurTool(kToolMeasure); }

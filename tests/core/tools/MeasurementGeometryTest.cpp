@@ -26,7 +26,7 @@ TEST(MeasurementGeometry, EndNodesAreHitFurtherOutWhenZoomedOut)
     Case const cases[] = {
         {{103, 103}, 1, MeasurementGeometry::kStartNode}, // the corner of its square
         {{103.5, 100}, 1, MeasurementGeometry::kNoNode},
-        {{197, 97}, 2, MeasurementGeometry::kEndNode},     // not grown above zoom 1
+        {{197, 97}, 2, MeasurementGeometry::kEndNode}, // not grown above zoom 1
         {{96.9, 100}, 2, MeasurementGeometry::kNoNode},
         // At zoom 0.5 the 6-unit squares reach 12 units further on every side.
         {{115, 115}, 0.5, MeasurementGeometry::kStartNode},
@@ -59,7 +59,7 @@ TEST(MeasurementGeometry, TheLineIsHitWithinFourUnitsAlongTheSegment)
         {{100, 100}, {200, 100}, {150, 104}, false}, // 4 is not below 4
         {{100, 100}, {200, 100}, {100, 100}, true},
         {{100, 100}, {200, 100}, {200, 102}, true},
-        {{100, 100}, {200, 100}, {99, 100}, false},  // beyond an end
+        {{100, 100}, {200, 100}, {99, 100}, false}, // beyond an end
         {{100, 100}, {200, 100}, {201, 100}, false},
         {{50, 0}, {50, 10}, {52, 5}, true},
         {{50, 0}, {50, 10}, {50, 11}, false},

@@ -1,5 +1,5 @@
-#include "core/model/LineGeometry.h"
 #include "core/tools/MoveSurfaceTracker.h"
+#include "core/model/LineGeometry.h"
 #include "support/BoxBuilders.h"
 #include "support/PlaneCanvas.h"
 
@@ -88,8 +88,8 @@ TEST_F(MoveSurfaceTrackerTest, ShiftKeepsTheLargerPlaneComponentAndATieKeepsTheV
         canvas.driver.Move(to, kShiftKey);
         canvas.driver.Release(to);
         Point<double> const d = PlaneDisplacement(0);
-        Point<double> const expected = std::abs(shift.x) > std::abs(shift.y) ? Point<double>(shift.x, 0)
-                                                                             : Point<double>(0, shift.y);
+        Point<double> const expected =
+            std::abs(shift.x) > std::abs(shift.y) ? Point<double>(shift.x, 0) : Point<double>(0, shift.y);
         EXPECT_NEAR(d.x, expected.x, 1e-6);
         EXPECT_NEAR(d.y, expected.y, 1e-6);
         canvas.Undoer().Undo();

@@ -93,11 +93,8 @@ TEST_F(FourPlanes, HitTestOrderPutsTheSelectionAndItsFamilyFirst)
         std::vector<Surface*> order;
     };
     Case const cases[] = {
-        {{}, {a, b, c, d}},
-        {{a, c}, {c, a, b, d}},
-        {{b}, {b, a, d, c}},
-        {{d}, {d, b, a, c}},
-        {{a, b, c, d}, {d, c, b, a}},
+        {{}, {a, b, c, d}},  {{a, c}, {c, a, b, d}},       {{b}, {b, a, d, c}},
+        {{d}, {d, b, a, c}}, {{a, b, c, d}, {d, c, b, a}},
     };
     for (Case const& k : cases) {
         Planes().Select(std::list<Selectable*>(k.selected.begin(), k.selected.end()));
@@ -117,8 +114,9 @@ TEST_F(FourPlanes, EverySelectionChangeIsOneMessageOfTheFlippedPlanes)
     Planes().SelectAll();
     Planes().SelectAll(); // everything selected
     Planes().ToggleState({c});
-    EXPECT_EQ(log.log, (std::vector<std::string>{"toggle B D", "toggle", "toggle A D B", "toggle A", "toggle",
-                                                 "toggle D C B A", "toggle", "toggle C"}));
+    EXPECT_EQ(log.log,
+              (std::vector<std::string>{"toggle B D", "toggle", "toggle A D B", "toggle A", "toggle", "toggle D C B A",
+                                        "toggle", "toggle C"}));
 }
 
 TEST(SurfacesModeManager, ProjectionIsValidOnlyWhenEveryGroupIsValid)
@@ -130,8 +128,8 @@ TEST(SurfacesModeManager, ProjectionIsValidOnlyWhenEveryGroupIsValid)
 
     // A second group whose plane shows one vanishing point only.
     auto group = std::make_shared<SurfaceRelations>(&scene.Planes(), &scene.document, 30, 30, true, nullptr);
-    auto flat = std::make_unique<Surface>(support::MakeOnePointBox({0, 600}, {-1000, 0}, {0, 100}, 0.2), group,
-                                          nullptr, false);
+    auto flat =
+        std::make_unique<Surface>(support::MakeOnePointBox({0, 600}, {-1000, 0}, {0, 100}, 0.2), group, nullptr, false);
     scene.Planes().AddSurface(flat);
     EXPECT_FALSE(scene.Planes().HasValidProjection());
 }
@@ -152,10 +150,10 @@ TEST(RemoveSurfaceDeed, UndoAndRedoMovePlanesInCreationOrder)
         EXPECT_EQ(std::vector<Surface*>(scene.Planes().begin(), scene.Planes().end()),
                   (std::vector<Surface*>{scene.side, scene.wall, scene.ground}));
         undoer.Redo();
-        EXPECT_EQ(log.log, (std::vector<std::string>{"disable wall", "remove wall", "disable side", "remove side",
-                                                     "enable wall", "add wall", "enable side", "add side",
-                                                     "disable wall", "remove wall", "disable side",
-                                                     "remove side"}));
+        EXPECT_EQ(log.log,
+                  (std::vector<std::string>{"disable wall", "remove wall", "disable side", "remove side", "enable wall",
+                                            "add wall", "enable side", "add side", "disable wall", "remove wall",
+                                            "disable side", "remove side"}));
     }
     EXPECT_FALSE(scene.wall->Enabled());
     NamedLog log(scene.Planes(), names);
@@ -190,8 +188,8 @@ namespace {
 TEST(RemoveSurfaceDeed, APlaneAlreadyGoneIsNotTakenOver)
 {
     support::FoldScene scene;
-    auto deed = std::make_shared<RemoveSurfaceDeed>(
-        scene.document, RemoveSurfaceDeed::SurfaceSet{scene.wall, scene.side}, false);
+    auto deed = std::make_shared<RemoveSurfaceDeed>(scene.document,
+                                                    RemoveSurfaceDeed::SurfaceSet{scene.wall, scene.side}, false);
     scene.Planes().RemoveSurface(scene.side, false);
     std::unique_ptr<Surface> const kept(scene.side); // the test's now
     scene.document.GetDocumentData()->GetMultiUndoer()->PostDeed(deed);

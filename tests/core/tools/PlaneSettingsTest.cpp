@@ -72,8 +72,8 @@ TEST_F(PlaneSettings, GridSizeWithoutSelectionChangesOnlyTheDefault)
 TEST_F(PlaneSettings, EachGroupOfTheSelectionChangesOnceInOneStep)
 {
     auto other = std::make_shared<SurfaceRelations>(&Planes(), &scene.document, 20, 20, false, nullptr);
-    auto lone = std::make_unique<Surface>(support::MakeBox({0, 600}, {-1000, 0}, {1000, 0}, 0.2), other, nullptr,
-                                          false);
+    auto lone =
+        std::make_unique<Surface>(support::MakeBox({0, 600}, {-1000, 0}, {1000, 0}, 0.2), other, nullptr, false);
     Surface* const l = lone.get();
     Planes().AddSurface(lone);
     Planes().Select({scene.ground, scene.wall, l});
@@ -124,8 +124,8 @@ TEST_F(PlaneSettings, OnlyALoneTornOffPlaneOfAValidGroupTakesAnAngle)
         bool can;
     };
     Case const cases[] = {
-        {{scene.ground}, false},             // a root
-        {{scene.wall}, false},               // torn off, but with a torn-off plane of its own
+        {{scene.ground}, false}, // a root
+        {{scene.wall}, false}, // torn off, but with a torn-off plane of its own
         {{scene.side}, true},
         {{scene.side, scene.wall}, false},
     };

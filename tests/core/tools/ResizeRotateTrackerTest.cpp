@@ -17,7 +17,10 @@ SurfaceBox Perspective()
                           Point<double>(1800, 400), Point<double>(400, -1500));
 }
 
-bool Same(Point<double> const& a, Point<double> const& b) { return std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6; }
+bool Same(Point<double> const& a, Point<double> const& b)
+{
+    return std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6;
+}
 
 TEST(ResizeSurfaceTracker, EachStretchNodeMovesOnlyItsEdgeAlongThePlane)
 {
@@ -106,10 +109,14 @@ TEST_F(ResizeRotateTest, ProbesChooseTheCursorByTheOctantAroundThePlanesCentre)
         int octant;
         ECursorID stretch;
     } const cases[] = {
-        {{10, 0}, 0, kResizeLeftRightCursor},     {{10, 10}, 1, kResizeTopLeftBottomRightCursor},
-        {{0, 10}, 2, kResizeTopBottomCursor},     {{-10, 10}, 3, kResizeBottomLeftTopRightCursor},
-        {{-10, 0}, 4, kResizeLeftRightCursor},    {{0, -10}, 6, kResizeTopBottomCursor},
-        {{10, -10}, 7, kResizeBottomLeftTopRightCursor}, {{0, 0}, 0, kResizeLeftRightCursor},
+        {{10, 0}, 0, kResizeLeftRightCursor},
+        {{10, 10}, 1, kResizeTopLeftBottomRightCursor},
+        {{0, 10}, 2, kResizeTopBottomCursor},
+        {{-10, 10}, 3, kResizeBottomLeftTopRightCursor},
+        {{-10, 0}, 4, kResizeLeftRightCursor},
+        {{0, -10}, 6, kResizeTopBottomCursor},
+        {{10, -10}, 7, kResizeBottomLeftTopRightCursor},
+        {{0, 0}, 0, kResizeLeftRightCursor},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.y);

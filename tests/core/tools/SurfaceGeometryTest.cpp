@@ -70,10 +70,10 @@ TEST(SurfaceGeometry, InsetGrowsAsTheViewZoomsOut)
 TEST_F(LonePlane, AFreePlaneHasEveryNodeStretchNodesFirst)
 {
     SurfaceGeometry const g = InData();
-    EXPECT_EQ(Nodes(g), (std::vector<Node>{SurfaceGeometry::kStretch1, SurfaceGeometry::kStretch3,
-                                           SurfaceGeometry::kStretch5, SurfaceGeometry::kStretch7,
-                                           SurfaceGeometry::kCorner0, SurfaceGeometry::kCorner1,
-                                           SurfaceGeometry::kCorner3, SurfaceGeometry::kCorner2}));
+    EXPECT_EQ(Nodes(g),
+              (std::vector<Node>{SurfaceGeometry::kStretch1, SurfaceGeometry::kStretch3, SurfaceGeometry::kStretch5,
+                                 SurfaceGeometry::kStretch7, SurfaceGeometry::kCorner0, SurfaceGeometry::kCorner1,
+                                 SurfaceGeometry::kCorner3, SurfaceGeometry::kCorner2}));
     ExpectNear(g.GetPosition(SurfaceGeometry::kStretch1), Point<double>(400.0 / 3, 50.0 / 3));
     ExpectNear(g.GetPosition(SurfaceGeometry::kStretch7), Point<double>(50.0 / 3, 400.0 / 3));
     ExpectNear(g.GetPosition(SurfaceGeometry::kStretch3), Point<double>(170, 100));
@@ -117,9 +117,9 @@ TEST(SurfaceGeometry, FixedEdgesLoseTheirStretchNodesAndCorners)
     TransformMatrix const id = CreateTransMatrix::Identity();
     // The side wall's edge of ray 1 is the one it shares with its parent.
     SurfaceGeometry const side(*scene.side, id, id);
-    EXPECT_EQ(Nodes(side), (std::vector<Node>{SurfaceGeometry::kStretch3, SurfaceGeometry::kStretch5,
-                                              SurfaceGeometry::kStretch7, SurfaceGeometry::kCorner3,
-                                              SurfaceGeometry::kCorner2}));
+    EXPECT_EQ(Nodes(side),
+              (std::vector<Node>{SurfaceGeometry::kStretch3, SurfaceGeometry::kStretch5, SurfaceGeometry::kStretch7,
+                                 SurfaceGeometry::kCorner3, SurfaceGeometry::kCorner2}));
     EXPECT_EQ(side.GetPosition(SurfaceGeometry::kStretch1), Point<double>(0, 0));
     EXPECT_EQ(side.FindNode(scene.side->GetSurfaceBox().GetBox().c0, 1), SurfaceGeometry::kNoNode);
     // The wall meets its parent along ray 1 and its own child along ray 7.

@@ -1,7 +1,7 @@
+#include "core/tools/SurfacesLayer.h"
 #include "core/images/ColorConversion.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
 #include "core/tools/RemoveSurfaceDeed.h"
-#include "core/tools/SurfacesLayer.h"
 #include "core/tools/SurfacesTool.h"
 #include "support/BoxBuilders.h"
 #include "support/PlaneCanvas.h"
@@ -146,8 +146,11 @@ TEST_F(SurfacesLayerTest, OutsidePlanesAndMeasureModesTheLayerIsOffAndForgetsPen
         ToolID tool;
         bool enabled;
         bool keepsCorners;
-    } const cases[] = {{kToolEditPlane, true, true}, {kToolMeasure, true, false}, {kToolMarquee, false, false},
-                       {kToolCloneStamp, false, false}, {kToolBrush, false, false}};
+    } const cases[] = {{kToolEditPlane, true, true},
+                       {kToolMeasure, true, false},
+                       {kToolMarquee, false, false},
+                       {kToolCloneStamp, false, false},
+                       {kToolBrush, false, false}};
     for (Case const& c : cases) {
         canvas.Planes().creationPoints = {Point<double>(1, 1)};
         canvas.Data().SetCurTool(c.tool);

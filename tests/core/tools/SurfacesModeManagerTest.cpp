@@ -92,10 +92,10 @@ TEST_F(SurfacesModeManagerTest, AddingAndRemovingPlanesIsAnnouncedInOrder)
     EXPECT_TRUE(Planes().empty());
 
     std::vector<std::string> const expected = {
-        "born", "enabled", "add",     // the first plane of a new group
-        "born", "enabled", "add",     // the group already had an enabled plane; its status stays
-        "disabled", "remove",         // taken out, kept by the caller
-        "remove", "died",             // the root, destroyed: its group has no enabled plane left
+        "born",     "enabled", "add", // the first plane of a new group
+        "born",     "enabled", "add", // the group already had an enabled plane; its status stays
+        "disabled", "remove", // taken out, kept by the caller
+        "remove",   "died", // the root, destroyed: its group has no enabled plane left
     };
     EXPECT_EQ(log.log, expected);
     held.reset();

@@ -1,3 +1,4 @@
+#include "core/tools/SurfacesTool.h"
 #include "core/model/LineGeometry.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/tools/CreateSurfaceTracker.h"
@@ -5,7 +6,6 @@
 #include "core/tools/MoveSurfaceTracker.h"
 #include "core/tools/ResizeSurfaceTracker.h"
 #include "core/tools/RotateSurfaceTracker.h"
-#include "core/tools/SurfacesTool.h"
 #include "core/tools/TearOffSurfaceTool.h"
 #include "support/BoxBuilders.h"
 #include "support/PlaneCanvas.h"
@@ -35,8 +35,9 @@ SurfaceBox OnePointAt(Point<double> o)
     Point<double> const c1 = c0 + (va - c0) * 0.25;
     double const x3 = c1.x + (c1 - c0).x * (0.25 / PointDistance(c0, c1));
     Point<double> const c3 = c2 + (va - c2) * ((x3 - c2.x) / (va.x - c2.x));
-    return SurfaceBox(VanishRay(c0, va, false, kVP0, VanishRay::kRay1), VanishRay(c2, va, false, kVP0, VanishRay::kRay5),
-                      VanishRay(c0, c2, true, kVP1, VanishRay::kRay7), VanishRay(c1, c3, true, kVP1, VanishRay::kRay3));
+    return SurfaceBox(VanishRay(c0, va, false, kVP0, VanishRay::kRay1),
+                      VanishRay(c2, va, false, kVP0, VanishRay::kRay5), VanishRay(c0, c2, true, kVP1, VanishRay::kRay7),
+                      VanishRay(c1, c3, true, kVP1, VanishRay::kRay3));
 }
 
 // Four groups side by side: a single plane (constraint 0), a root with a
@@ -106,7 +107,10 @@ std::string DelegateName(Tracker const* t)
     return "other";
 }
 
-Point<double> Node(Surface const* plane, SurfaceGeometry::EditNode node) { return PlaneCanvas::NodePosition(plane, node); }
+Point<double> Node(Surface const* plane, SurfaceGeometry::EditNode node)
+{
+    return PlaneCanvas::NodePosition(plane, node);
+}
 
 auto const kEmpty = [](Scene const&) { return Point<double>(450, 780); };
 auto const kInSingle = [](Scene const& s) { return Scene::Inside(s.single); };
@@ -122,30 +126,35 @@ void OnlySelected(Scene const& s, Surface const* plane)
         EXPECT_EQ(p->selected, p == plane) << "plane at " << Scene::Inside(p).x;
 }
 
-void NoneSelected(Scene const& s) { OnlySelected(s, nullptr); }
+void NoneSelected(Scene const& s)
+{
+    OnlySelected(s, nullptr);
+}
 
 std::vector<Case> const kCases = {
     {"probe over an unselected plane", kNone, kInSingle, kToolEditPlane, kNoModifiers, true, "none",
-     kSelectSurfaceCursor, [](Scene const& s) {
+     kSelectSurfaceCursor,
+     [](Scene const& s) {
          EXPECT_EQ(s.canvas.help.shown.back().value, kHelpSelectSurface);
          NoneSelected(s);
      }},
-    {"click selects a single-plane group and moves it", kRoot, kInSingle, kToolEditPlane, kNoModifiers, false,
-     "move", kArrowCursor, [](Scene const& s) { OnlySelected(s, s.single); }},
+    {"click selects a single-plane group and moves it", kRoot, kInSingle, kToolEditPlane, kNoModifiers, false, "move",
+     kArrowCursor, [](Scene const& s) { OnlySelected(s, s.single); }},
     {"shift click adds to the selection", kRoot, kInSingle, kToolEditPlane, kShiftKey, false, "move", kArrowCursor,
      [](Scene const& s) {
          EXPECT_TRUE(s.single->selected);
          EXPECT_TRUE(s.root->selected);
      }},
-    {"click selects a plane of a bigger group without moving it", kNone, kInChild, kToolEditPlane, kNoModifiers,
-     false, "none", kArrowCursor, [](Scene const& s) { OnlySelected(s, s.child); }},
+    {"click selects a plane of a bigger group without moving it", kNone, kInChild, kToolEditPlane, kNoModifiers, false,
+     "none", kArrowCursor, [](Scene const& s) { OnlySelected(s, s.child); }},
     {"stretch node resizes", kSingle, [](Scene const& s) { return Node(s.single, SurfaceGeometry::kStretch3); },
      kToolEditPlane, kNoModifiers, false, "resize", 0, Nothing},
-    {"option on a stretch node rotates", kChild, [](Scene const& s) { return Node(s.child, SurfaceGeometry::kStretch5); },
-     kToolEditPlane, kOptionKey, true, "rotate", 0, Nothing},
+    {"option on a stretch node rotates", kChild,
+     [](Scene const& s) { return Node(s.child, SurfaceGeometry::kStretch5); }, kToolEditPlane, kOptionKey, true,
+     "rotate", 0, Nothing},
     {"option on a stretch node without a valid projection refuses", kFlat,
-     [](Scene const& s) { return Node(s.flat, SurfaceGeometry::kStretch1); }, kToolEditPlane, kOptionKey, false,
-     "none", kRefusalCursor, [](Scene const& s) { OnlySelected(s, s.flat); }},
+     [](Scene const& s) { return Node(s.flat, SurfaceGeometry::kStretch1); }, kToolEditPlane, kOptionKey, false, "none",
+     kRefusalCursor, [](Scene const& s) { OnlySelected(s, s.flat); }},
     {"corner edits a single plane", kSingle, [](Scene const& s) { return Node(s.single, SurfaceGeometry::kCorner0); },
      kToolEditPlane, kNoModifiers, false, "edit", 0, Nothing},
     {"corner edits a plane at a right angle to its child", kRoot,
@@ -156,8 +165,8 @@ std::vector<Case> const kCases = {
      "none", kRefusalCursor, [](Scene const& s) { OnlySelected(s, s.crowded); }},
     {"shift probe inside a selected plane", kSingle, kInSingle, kToolEditPlane, kShiftKey, true, "none",
      kSelectSurfaceCursor, [](Scene const& s) { OnlySelected(s, s.single); }},
-    {"shift click inside a selected plane toggles it off", kSingle, kInSingle, kToolEditPlane, kShiftKey, false,
-     "none", 0, NoneSelected},
+    {"shift click inside a selected plane toggles it off", kSingle, kInSingle, kToolEditPlane, kShiftKey, false, "none",
+     0, NoneSelected},
     {"click inside a selected single plane moves it", kSingle, kInSingle, kToolEditPlane, kNoModifiers, false, "move",
      0, Nothing},
     {"probe inside a selected plane of a bigger group shows the arrow", kRoot, kInRoot, kToolEditPlane, kNoModifiers,
@@ -169,12 +178,14 @@ std::vector<Case> const kCases = {
      [](Scene const& s) { return Node(s.single, SurfaceGeometry::kStretch7); }, kToolCreatePlane, kNoModifiers, true,
      "tear off", 0, Nothing},
     {"command option inside a child makes it the root", kChild, kInChild, kToolEditPlane, kCommandKey | kOptionKey,
-     false, "none", 0, [](Scene const& s) {
+     false, "none", 0,
+     [](Scene const& s) {
          EXPECT_EQ(s.child->GetRelations()->GetRootSurface(), s.child);
          EXPECT_EQ(s.child->GetCalibrationSurface(), nullptr);
      }},
     {"command option probe inside a child changes nothing", kChild, kInChild, kToolEditPlane, kCommandKey | kOptionKey,
-     true, "none", 0, [](Scene const& s) {
+     true, "none", 0,
+     [](Scene const& s) {
          EXPECT_EQ(s.child->GetRelations()->GetRootSurface(), s.root);
          OnlySelected(s, s.child);
      }},
@@ -183,7 +194,8 @@ std::vector<Case> const kCases = {
     {"click on empty canvas deselects", kSingleAndRoot, kEmpty, kToolEditPlane, kNoModifiers, false, "none",
      kArrowCursor, NoneSelected},
     {"probe on empty canvas only shows the arrow", kSingleAndRoot, kEmpty, kToolEditPlane, kNoModifiers, true, "none",
-     kArrowCursor, [](Scene const& s) {
+     kArrowCursor,
+     [](Scene const& s) {
          EXPECT_TRUE(s.single->selected);
          EXPECT_TRUE(s.root->selected);
      }},
@@ -200,13 +212,26 @@ TEST_P(SurfacesToolDecision, ChoosesTheTrackerOrActsAtOnce)
     Case const& c = GetParam();
     Scene scene;
     switch (c.selected) {
-    case kSingle: scene.canvas.SelectOnly(scene.single); break;
-    case kRoot: scene.canvas.SelectOnly(scene.root); break;
-    case kChild: scene.canvas.SelectOnly(scene.child); break;
-    case kCrowded: scene.canvas.SelectOnly(scene.crowded); break;
-    case kFlat: scene.canvas.SelectOnly(scene.flat); break;
-    case kSingleAndRoot: scene.canvas.Planes().Select(std::list<Selectable*>{scene.single, scene.root}); break;
-    case kNone: break;
+    case kSingle:
+        scene.canvas.SelectOnly(scene.single);
+        break;
+    case kRoot:
+        scene.canvas.SelectOnly(scene.root);
+        break;
+    case kChild:
+        scene.canvas.SelectOnly(scene.child);
+        break;
+    case kCrowded:
+        scene.canvas.SelectOnly(scene.crowded);
+        break;
+    case kFlat:
+        scene.canvas.SelectOnly(scene.flat);
+        break;
+    case kSingleAndRoot:
+        scene.canvas.Planes().Select(std::list<Selectable*>{scene.single, scene.root});
+        break;
+    case kNone:
+        break;
     }
     scene.canvas.Data().SetCurTool(c.tool);
     scene.canvas.cursors.shown.clear();

@@ -1,13 +1,13 @@
-#include "core/tools/EditSurfaceUtils.h"
+#include "core/model/LineGeometry.h"
+#include "core/model/PerspectiveGeometry.h"
 #include "core/tools/EditSurfaceTracker.h"
+#include "core/tools/EditSurfaceUtils.h"
 #include "core/tools/TearOffParallelSurfaceTracker.h"
 #include "core/tools/TearOffSurfaceTool.h"
 #include "core/tools/TearOffSurfaceTracker.h"
 #include "core/tools/TearOffTo2VanishPointsTracker.h"
 #include "core/tools/TearOffToVanishPointTracker.h"
 #include "support/BoxBuilders.h"
-#include "core/model/LineGeometry.h"
-#include "core/model/PerspectiveGeometry.h"
 #include "support/PlaneCanvas.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,9 @@ SurfaceBox OnePointBox()
     Point<double> const c1 = c0 + (va - c0) * 0.25;
     double const x3 = c1.x + (c1 - c0).x * (0.25 / PointDistance(c0, c1));
     Point<double> const c3 = c2 + (va - c2) * ((x3 - c2.x) / (va.x - c2.x));
-    return SurfaceBox(VanishRay(c0, va, false, kVP0, VanishRay::kRay1), VanishRay(c2, va, false, kVP0, VanishRay::kRay5),
-                      VanishRay(c0, c2, true, kVP1, VanishRay::kRay7), VanishRay(c1, c3, true, kVP1, VanishRay::kRay3));
+    return SurfaceBox(VanishRay(c0, va, false, kVP0, VanishRay::kRay1),
+                      VanishRay(c2, va, false, kVP0, VanishRay::kRay5), VanishRay(c0, c2, true, kVP1, VanishRay::kRay7),
+                      VanishRay(c1, c3, true, kVP1, VanishRay::kRay3));
 }
 
 // The same turned: rays 1 and 5 lie level, rays 7 and 3 run up to a vanishing
@@ -43,7 +44,8 @@ SurfaceBox LyingOnePointBox()
     double const y3 = c2.y + (c2 - c0).y * (0.25 / PointDistance(c0, c2));
     Point<double> const c3 = c1 + (vb - c1) * ((y3 - c1.y) / (vb.y - c1.y));
     return SurfaceBox(VanishRay(c0, c1, true, kVP0, VanishRay::kRay1), VanishRay(c2, c3, true, kVP0, VanishRay::kRay5),
-                      VanishRay(c0, vb, false, kVP1, VanishRay::kRay7), VanishRay(c1, vb, false, kVP1, VanishRay::kRay3));
+                      VanishRay(c0, vb, false, kVP1, VanishRay::kRay7),
+                      VanishRay(c1, vb, false, kVP1, VanishRay::kRay3));
 }
 
 struct Kind {
@@ -73,8 +75,8 @@ bool Near(Point<double> const& a, Point<double> const& b, double tolerance)
 
 bool HasCorner(Box<double> const& box, Point<double> const& p, double tolerance)
 {
-    return Near(box.c0, p, tolerance) || Near(box.c1, p, tolerance) || Near(box.c2, p, tolerance) ||
-           Near(box.c3, p, tolerance);
+    return Near(box.c0, p, tolerance) || Near(box.c1, p, tolerance) || Near(box.c2, p, tolerance)
+        || Near(box.c3, p, tolerance);
 }
 
 TEST(TearOff, EveryStretchNodeOfEveryKindOfPlaneGivesFourDistinctCornersInOneUndoStep)
@@ -128,12 +130,9 @@ TEST(TearOff, TheConstructionFollowsTheVanishingPointsOfGroupAndPlane)
         SurfaceGeometry::EditNode node;
         char const* construction;
     } const cases[] = {
-        {0, SurfaceGeometry::kStretch1, "both"},
-        {1, SurfaceGeometry::kStretch1, "one"},
-        {1, SurfaceGeometry::kStretch3, "parallel"},
-        {2, SurfaceGeometry::kStretch5, "parallel"},
-        {2, SurfaceGeometry::kStretch3, "one"},
-        {3, SurfaceGeometry::kStretch7, "both"},
+        {0, SurfaceGeometry::kStretch1, "both"},     {1, SurfaceGeometry::kStretch1, "one"},
+        {1, SurfaceGeometry::kStretch3, "parallel"}, {2, SurfaceGeometry::kStretch5, "parallel"},
+        {2, SurfaceGeometry::kStretch3, "one"},      {3, SurfaceGeometry::kStretch7, "both"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << kKinds[c.kind].name << ", node " << c.node);
@@ -143,9 +142,9 @@ TEST(TearOff, TheConstructionFollowsTheVanishingPointsOfGroupAndPlane)
         tracker.BeginTracking(kCommandKey, PlaneCanvas::NodePosition(parent, c.node), true);
         Tracker* const chosen = tracker.GetDelegate();
         std::string const got = dynamic_cast<TearOffTo2VanishPointsTracker*>(chosen) != nullptr ? "both"
-                                : dynamic_cast<TearOffToVanishPointTracker*>(chosen) != nullptr ? "one"
-                                : dynamic_cast<TearOffParallelSurfaceTracker*>(chosen) != nullptr ? "parallel"
-                                                                                                   : "none";
+            : dynamic_cast<TearOffToVanishPointTracker*>(chosen) != nullptr                     ? "one"
+            : dynamic_cast<TearOffParallelSurfaceTracker*>(chosen) != nullptr                   ? "parallel"
+                                                                                                : "none";
         EXPECT_EQ(got, c.construction);
         EXPECT_EQ(canvas.cursors.Last(), kTearOffCursor);
         EXPECT_EQ(canvas.help.shown.back().value, kHelpTearoffSurface);

@@ -1,6 +1,6 @@
+#include "core/tools/ToolKeysLayer.h"
 #include "core/images/ImageReference.h"
 #include "core/images/SourceImage.h"
-#include "core/tools/ToolKeysLayer.h"
 #include "support/BoxBuilders.h"
 #include "support/PlaneCanvas.h"
 
@@ -16,10 +16,18 @@ TEST(ToolKeysLayer, LettersSelectToolsFromTheMapOfADocumentWithOrWithoutPlanes)
         ToolID withPlanes;
         ToolID withoutPlanes; // kNoTool: not taken
     } const cases[] = {
-        {'V', kToolEditPlane, kNoTool},  {'C', kToolCreatePlane, kToolCreatePlane}, {'M', kToolMarquee, kNoTool},
-        {'S', kToolCloneStamp, kNoTool}, {'B', kToolBrush, kNoTool},               {'T', kToolTransform, kNoTool},
-        {'I', kToolEyedropper, kToolEyedropper}, {'R', kToolMeasure, kNoTool},      {'Z', kToolZoom, kToolZoom},
-        {'H', kToolHand, kToolHand},     {'A', kNoTool, kNoTool},                   {'E', kNoTool, kNoTool},
+        {'V', kToolEditPlane, kNoTool},
+        {'C', kToolCreatePlane, kToolCreatePlane},
+        {'M', kToolMarquee, kNoTool},
+        {'S', kToolCloneStamp, kNoTool},
+        {'B', kToolBrush, kNoTool},
+        {'T', kToolTransform, kNoTool},
+        {'I', kToolEyedropper, kToolEyedropper},
+        {'R', kToolMeasure, kNoTool},
+        {'Z', kToolZoom, kToolZoom},
+        {'H', kToolHand, kToolHand},
+        {'A', kNoTool, kNoTool},
+        {'E', kNoTool, kNoTool},
     };
     for (bool planes : {true, false}) {
         for (Case const& c : cases) {

@@ -33,8 +33,8 @@ struct JournalTracker : Tracker {
 
     static std::string Text(EKeyModifiers m, Point<double> const& p)
     {
-        return std::to_string(static_cast<int>(m)) + " " + std::to_string(static_cast<int>(p.x)) + "," +
-               std::to_string(static_cast<int>(p.y));
+        return std::to_string(static_cast<int>(m)) + " " + std::to_string(static_cast<int>(p.x)) + ","
+            + std::to_string(static_cast<int>(p.y));
     }
 
     std::vector<std::string>& journal;
@@ -55,10 +55,7 @@ struct CountingIdleTracker : IdleTracker {
 // Hands out whatever the test's factory makes.
 struct FactoryLayer : IdleLayer {
     explicit FactoryLayer(LayeredView* view) : IdleLayer(kEditingLayer, true, view) {}
-    std::unique_ptr<Tracker> DoAcquireTracker(Point<double> const&, bool) override
-    {
-        return make ? make() : nullptr;
-    }
+    std::unique_ptr<Tracker> DoAcquireTracker(Point<double> const&, bool) override { return make ? make() : nullptr; }
     std::function<std::unique_ptr<Tracker>()> make;
 };
 
@@ -90,9 +87,10 @@ TEST_F(TrackerTest, DriverKeepsTheTrackerContract)
     driver.Move(Point<double>(710, 720), kCommandKey); // only the modifiers changed
     EXPECT_TRUE(driver.Release(Point<double>(730, 740)));
     driver.Move(Point<double>(731, 740));
-    EXPECT_EQ(journal, (std::vector<std::string>{"probe 0 700,700", "delete", "begin 4 700,700",
-                                                 "continue 4 700,700", "continue 4 710,720", "continue 1 710,720",
-                                                 "end 1 730,740", "delete", "probe 0 731,740", "delete"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"probe 0 700,700", "delete", "begin 4 700,700", "continue 4 700,700",
+                                        "continue 4 710,720", "continue 1 710,720", "end 1 730,740", "delete",
+                                        "probe 0 731,740", "delete"}));
 }
 
 TEST_F(TrackerTest, PressWithoutATrackerLeavesNothingToRelease)

@@ -48,7 +48,10 @@ struct ViewTrackersTest : ::testing::Test {
         return local;
     }
 
-    void UseZoomTool() { tool->make = [this] { return std::make_unique<ZoomTracker>(&view); }; }
+    void UseZoomTool()
+    {
+        tool->make = [this] { return std::make_unique<ZoomTracker>(&view); };
+    }
 
     FakeFrameworkView fake{Point<int>(800, 600)};
     CanvasViewBase view{&fake};
@@ -172,8 +175,8 @@ TEST_F(ViewTrackersTest, ZoomProbeShowsTheEmptyMagnifierAtTheLimit)
         ECursorID cursor;
     };
     Case const cases[] = {
-        {1, kNoModifiers, kZoomInCursor},    {1, kOptionKey, kZoomOutCursor},
-        {16, kNoModifiers, kZoomLimitCursor}, {16, kOptionKey, kZoomOutCursor},
+        {1, kNoModifiers, kZoomInCursor},         {1, kOptionKey, kZoomOutCursor},
+        {16, kNoModifiers, kZoomLimitCursor},     {16, kOptionKey, kZoomOutCursor},
         {1.0 / 16, kOptionKey, kZoomLimitCursor}, {1.0 / 16, kNoModifiers, kZoomInCursor},
     };
     UseZoomTool();

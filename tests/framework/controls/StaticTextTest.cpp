@@ -22,98 +22,99 @@ const CFlags<unsigned int> kNone;
 
 class HotKeyPane : public CPane {
 public:
-  HotKeyPane(CView& parent, const CRectL& frame) : CPane(parent, frame, kNone, kNone, CObjID("t/next")) {}
-  bool HandleHotKey(const CKeyboardMessage&) override
-  {
-    ++hits;
-    return true;
-  }
-  int hits = 0;
+    HotKeyPane(CView& parent, const CRectL& frame) : CPane(parent, frame, kNone, kNone, CObjID("t/next")) {}
+    bool HandleHotKey(const CKeyboardMessage&) override
+    {
+        ++hits;
+        return true;
+    }
+    int hits = 0;
 };
 
 class StaticText : public PaneTest {
 protected:
-  CStaticText* Label(CObjID hotKey, CObjID scrub)
-  {
-    return new CStaticText(*owner, CRectL(10, 10, 60, 26), kNone, kNone, CObjID("t/label"), hotKey, scrub,
-                           CString("Width:"), CDrawTools::Get()->Font_UI(), kAlign_Left, kAlign_Top, kTrim_None,
-                           false, false);
-  }
-  CEditNumber* Field()
-  {
-    return new CEditNumber(*owner, CRectL(70, 10, 120, 32), CEditString::DefaultWhiteSpace(), kNone, kNone,
-                           CObjID("t/field"), kNone, CDrawTools::Get()->Font_UI(), kAlign_Left, 0, kNone, 0, 10, 0,
-                           1000, 1, 10);
-  }
-  static CMouseState At(double h, unsigned int mods = 0)
-  {
-    return CMouseState(CPointD(h, 15), CKeyboardMod(mods), CSystemTime(0));
-  }
-  std::vector<int> Reasons()
-  {
-    std::vector<int> r;
-    for (const auto& s : Messages()) r.push_back(s.reason);
-    return r;
-  }
+    CStaticText* Label(CObjID hotKey, CObjID scrub)
+    {
+        return new CStaticText(*owner, CRectL(10, 10, 60, 26), kNone, kNone, CObjID("t/label"), hotKey, scrub,
+                               CString("Width:"), CDrawTools::Get()->Font_UI(), kAlign_Left, kAlign_Top, kTrim_None,
+                               false, false);
+    }
+    CEditNumber* Field()
+    {
+        return new CEditNumber(*owner, CRectL(70, 10, 120, 32), CEditString::DefaultWhiteSpace(), kNone, kNone,
+                               CObjID("t/field"), kNone, CDrawTools::Get()->Font_UI(), kAlign_Left, 0, kNone, 0, 10, 0,
+                               1000, 1, 10);
+    }
+    static CMouseState At(double h, unsigned int mods = 0)
+    {
+        return CMouseState(CPointD(h, 15), CKeyboardMod(mods), CSystemTime(0));
+    }
+    std::vector<int> Reasons()
+    {
+        std::vector<int> r;
+        for (const auto& s : Messages())
+            r.push_back(s.reason);
+        return r;
+    }
 };
 
 TEST_F(StaticText, DraggingFivePointsAddsFive)
 {
-  CEditNumber* field = Field();
-  CStaticText* label = Label(CObjID(), CObjID("t/field"));
-  ASSERT_TRUE(label->CanScrubPane());
-  Messages().clear();
-  label->ScrubBegin(At(20));
-  label->ScrubMove(At(20), At(25), false);
-  label->ScrubEnd(At(25));
-  EXPECT_DOUBLE_EQ(field->GetValue(), 15);
-  // The drag focuses the field first, which starts its editing (1).
-  EXPECT_EQ(Reasons(), (std::vector<int>{1, 6, 7, 8, 2}));
+    CEditNumber* field = Field();
+    CStaticText* label = Label(CObjID(), CObjID("t/field"));
+    ASSERT_TRUE(label->CanScrubPane());
+    Messages().clear();
+    label->ScrubBegin(At(20));
+    label->ScrubMove(At(20), At(25), false);
+    label->ScrubEnd(At(25));
+    EXPECT_DOUBLE_EQ(field->GetValue(), 15);
+    // The drag focuses the field first, which starts its editing (1).
+    EXPECT_EQ(Reasons(), (std::vector<int>{1, 6, 7, 8, 2}));
 }
 
 TEST_F(StaticText, ShiftAloneStepsWithAnUnchangedValue)
 {
-  CEditNumber* field = Field();
-  CStaticText* label = Label(CObjID(), CObjID("t/field"));
-  Messages().clear();
-  label->ScrubMove(At(20), At(20, CKeyboardMod::kShift), true);
-  label->ScrubMove(At(20), At(20), false);  // nothing moved, nothing changed
-  EXPECT_EQ(Reasons(), (std::vector<int>{1, 7}));
-  EXPECT_DOUBLE_EQ(field->GetValue(), 10);
+    CEditNumber* field = Field();
+    CStaticText* label = Label(CObjID(), CObjID("t/field"));
+    Messages().clear();
+    label->ScrubMove(At(20), At(20, CKeyboardMod::kShift), true);
+    label->ScrubMove(At(20), At(20), false); // nothing moved, nothing changed
+    EXPECT_EQ(Reasons(), (std::vector<int>{1, 7}));
+    EXPECT_DOUBLE_EQ(field->GetValue(), 10);
 }
 
 TEST_F(StaticText, AnUnusableScrubPaneLeavesTheLabelInert)
 {
-  EXPECT_FALSE(Label(CObjID(), CObjID())->CanScrubPane());
-  CEditNumber* field = Field();
-  CStaticText* label = Label(CObjID(), CObjID("t/field"));
-  field->Disable();
-  EXPECT_FALSE(label->CanScrubPane());
-  field->Enable();
-  field->Hide();
-  EXPECT_FALSE(label->CanScrubPane());
+    EXPECT_FALSE(Label(CObjID(), CObjID())->CanScrubPane());
+    CEditNumber* field = Field();
+    CStaticText* label = Label(CObjID(), CObjID("t/field"));
+    field->Disable();
+    EXPECT_FALSE(label->CanScrubPane());
+    field->Enable();
+    field->Hide();
+    EXPECT_FALSE(label->CanScrubPane());
 }
 
 TEST_F(StaticText, ALabelNamingItselfPassesItsHotKeyToTheNextPane)
 {
-  CStaticText* label = Label(CObjID("t/label"), CObjID());
-  auto* next = new HotKeyPane(*owner, CRectL(70, 10, 90, 26));
-  const CKeyboardMessage key(kMsg_KeyDown, CKeyboardKey(13, 'w'), CKeyboardMod(), CSystemTime(0));
-  EXPECT_FALSE(label->HandleHotKey(key));
-  EXPECT_EQ(next->hits, 1);
-  // The last child passes nothing on.
-  CStaticText* last = new CStaticText(*owner, CRectL(0, 40, 40, 56), kNone, kNone, CObjID("t/last"),
-                                      CObjID("t/last"), CObjID(), CString("x"), CDrawTools::Get()->Font_UI(),
-                                      kAlign_Left, kAlign_Top, kTrim_None, false, false);
-  EXPECT_FALSE(last->HandleHotKey(key));
-  EXPECT_EQ(next->hits, 1);
+    CStaticText* label = Label(CObjID("t/label"), CObjID());
+    auto* next = new HotKeyPane(*owner, CRectL(70, 10, 90, 26));
+    const CKeyboardMessage key(kMsg_KeyDown, CKeyboardKey(13, 'w'), CKeyboardMod(), CSystemTime(0));
+    EXPECT_FALSE(label->HandleHotKey(key));
+    EXPECT_EQ(next->hits, 1);
+    // The last child passes nothing on.
+    CStaticText* last =
+        new CStaticText(*owner, CRectL(0, 40, 40, 56), kNone, kNone, CObjID("t/last"), CObjID("t/last"), CObjID(),
+                        CString("x"), CDrawTools::Get()->Font_UI(), kAlign_Left, kAlign_Top, kTrim_None, false, false);
+    EXPECT_FALSE(last->HandleHotKey(key));
+    EXPECT_EQ(next->hits, 1);
 }
 
 TEST_F(StaticText, AMarkedLetterMakesTheLabelItsOwnHotKeyTarget)
 {
-  CStaticText* label = Label(CObjID(), CObjID());
-  label->SetText(CString("&Width:"), false);
-  EXPECT_EQ(label->GetHotKeyID(), CObjID("t/label"));
+    CStaticText* label = Label(CObjID(), CObjID());
+    label->SetText(CString("&Width:"), false);
+    EXPECT_EQ(label->GetHotKeyID(), CObjID("t/label"));
 }
 
-}  // namespace
+} // namespace

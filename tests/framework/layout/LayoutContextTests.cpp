@@ -63,407 +63,415 @@ Positions (9, signed; anchors such as "grow_anchor"): `kPos_TopLeft` 0, `kPos_To
 
 // A pane builder whose steps run the test's checks.
 struct ProbeBuilder : CPaneBuilder<CPane> {
-  using CPaneBuilder<CPane>::CPaneBuilder;
-  void SetGlobals(CExpressView& ev) override
-  {
-    ++globalsCalls;
-    if (onGlobals) onGlobals(ev);
-  }
-  void Measure(CContext& context, CExpressView& ev) override
-  {
-    if (onMeasure) onMeasure(ev);
-    if (!plainMeasure) CPaneBuilder<CPane>::Measure(context, ev);
-  }
-  CView* Build(CView& parent, CExpressView& ev) override
-  {
-    if (onBuild) onBuild(ev);
-    if (throwOnBuild) throw std::runtime_error("probe refused");
-    return CPaneBuilder<CPane>::Build(parent, ev);
-  }
-  std::function<void(CExpressView&)> onGlobals, onMeasure, onBuild;
-  bool plainMeasure = false, throwOnBuild = false;
-  int globalsCalls = 0;
+    using CPaneBuilder<CPane>::CPaneBuilder;
+    void SetGlobals(CExpressView& ev) override
+    {
+        ++globalsCalls;
+        if (onGlobals)
+            onGlobals(ev);
+    }
+    void Measure(CContext& context, CExpressView& ev) override
+    {
+        if (onMeasure)
+            onMeasure(ev);
+        if (!plainMeasure)
+            CPaneBuilder<CPane>::Measure(context, ev);
+    }
+    CView* Build(CView& parent, CExpressView& ev) override
+    {
+        if (onBuild)
+            onBuild(ev);
+        if (throwOnBuild)
+            throw std::runtime_error("probe refused");
+        return CPaneBuilder<CPane>::Build(parent, ev);
+    }
+    std::function<void(CExpressView&)> onGlobals, onMeasure, onBuild;
+    bool plainMeasure = false, throwOnBuild = false;
+    int globalsCalls = 0;
 };
 
 ProbeBuilder& Probe()
 {
-  static ProbeBuilder probe("Probe");
-  return probe;
+    static ProbeBuilder probe("Probe");
+    return probe;
 }
 ProbeBuilder& Thrower()
 {
-  static ProbeBuilder thrower("Thrower");
-  thrower.throwOnBuild = true;
-  return thrower;
+    static ProbeBuilder thrower("Thrower");
+    thrower.throwOnBuild = true;
+    return thrower;
 }
 
 class LayoutTest : public ViewTest {
- protected:
-  void SetUp() override
-  {
-    ViewTest::SetUp();
-    root = std::make_unique<TestContext>(CRectL(0, 0, 300, 200));
-    root->Open();
-    Probe().onGlobals = Probe().onMeasure = Probe().onBuild = nullptr;
-    Probe().plainMeasure = false;
-  }
-  void TearDown() override
-  {
-    Probe().onGlobals = Probe().onMeasure = Probe().onBuild = nullptr;
-    root.reset();
-    ViewTest::TearDown();
-  }
-  // Runs check while the one probe view of params is measured.
-  void WhileMeasured(const std::string& params, const std::function<void(CExpressView&)>& check)
-  {
-    int calls = 0;
-    Probe().plainMeasure = true;
-    Probe().onMeasure = [&](CExpressView& ev) {
-      ++calls;
-      check(ev);
-    };
-    CExpressView ev;
-    delete ev.MakePane(("Probe(" + params + ");").c_str(), *root);
-    Probe().onMeasure = nullptr;
-    Probe().plainMeasure = false;
-    EXPECT_EQ(calls, 1) << params;
-  }
-  std::unique_ptr<TestContext> root;
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        root = std::make_unique<TestContext>(CRectL(0, 0, 300, 200));
+        root->Open();
+        Probe().onGlobals = Probe().onMeasure = Probe().onBuild = nullptr;
+        Probe().plainMeasure = false;
+    }
+    void TearDown() override
+    {
+        Probe().onGlobals = Probe().onMeasure = Probe().onBuild = nullptr;
+        root.reset();
+        ViewTest::TearDown();
+    }
+    // Runs check while the one probe view of params is measured.
+    void WhileMeasured(const std::string& params, const std::function<void(CExpressView&)>& check)
+    {
+        int calls = 0;
+        Probe().plainMeasure = true;
+        Probe().onMeasure = [&](CExpressView& ev) {
+            ++calls;
+            check(ev);
+        };
+        CExpressView ev;
+        delete ev.MakePane(("Probe(" + params + ");").c_str(), *root);
+        Probe().onMeasure = nullptr;
+        Probe().plainMeasure = false;
+        EXPECT_EQ(calls, 1) << params;
+    }
+    std::unique_ptr<TestContext> root;
 };
 
 // Where the pane sits in its parent and how large it is.
 CRectL FrameOf(const CView& v)
 {
-  const CPointL at = v.GetLocation();
-  const CRectL view = v.GetView();
-  return CRectL(at.h, at.v, at.h + view.right - view.left, at.v + view.bottom - view.top);
+    const CPointL at = v.GetLocation();
+    const CRectL view = v.GetView();
+    return CRectL(at.h, at.v, at.h + view.right - view.left, at.v + view.bottom - view.top);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(LayoutTest, EveryNamedConstantCarriesItsValue)
 {
-  std::map<std::string, long> expected;
-  const std::string groups = kConstantGroups;
-  const std::regex entry("`(\\w+)` (0x[0-9a-f]+|[0-9]+)");
-  for (auto it = std::sregex_iterator(groups.begin(), groups.end(), entry); it != std::sregex_iterator(); ++it)
-    expected[(*it)[1]] = std::stol((*it)[2], nullptr, 0);
-  ASSERT_EQ(expected.size(), 320u);
-  EXPECT_EQ(LumoGlobalCount(), 320u);
-  WhileMeasured("", [&](CExpressView& ev) {
-    for (const auto& [name, value] : expected) {
-      unsigned int got = 0xDEADBEEF;
-      EXPECT_TRUE(ev.FindGlobal_unum32(name.c_str(), got)) << name;
-      EXPECT_EQ(long(got), value) << name;
-    }
-  });
+    std::map<std::string, long> expected;
+    const std::string groups = kConstantGroups;
+    const std::regex entry("`(\\w+)` (0x[0-9a-f]+|[0-9]+)");
+    for (auto it = std::sregex_iterator(groups.begin(), groups.end(), entry); it != std::sregex_iterator(); ++it)
+        expected[(*it)[1]] = std::stol((*it)[2], nullptr, 0);
+    ASSERT_EQ(expected.size(), 320u);
+    EXPECT_EQ(LumoGlobalCount(), 320u);
+    WhileMeasured("", [&](CExpressView& ev) {
+        for (const auto& [name, value] : expected) {
+            unsigned int got = 0xDEADBEEF;
+            EXPECT_TRUE(ev.FindGlobal_unum32(name.c_str(), got)) << name;
+            EXPECT_EQ(long(got), value) << name;
+        }
+    });
 }
 
 TEST_F(LayoutTest, ConstantsCombineInParametersAndAliasesAgree)
 {
-  WhileMeasured("opts: kView_Invisible + kView_TabStop, a1: kBind_FixedLeft, a2: kBind_Left, "
-                "b1: kWin_CanMaximize, b2: kWin_CanZoom, c1: kAlign_Top, c2: kAlign_Left",
-                [](CExpressView& ev) {
-                  EXPECT_EQ(ev.Get_unum32("opts"), 0x11u);
-                  EXPECT_EQ(ev.Get_unum32("a1"), 0x10u);
-                  EXPECT_EQ(ev.Get_unum32("a1"), ev.Get_unum32("a2"));
-                  EXPECT_EQ(ev.Get_unum32("b1"), 0x20u);
-                  EXPECT_EQ(ev.Get_unum32("b1"), ev.Get_unum32("b2"));
-                  EXPECT_EQ(ev.Get_num32("c1"), 1);
-                  EXPECT_EQ(ev.Get_num32("c1"), ev.Get_num32("c2"));
-                });
+    WhileMeasured("opts: kView_Invisible + kView_TabStop, a1: kBind_FixedLeft, a2: kBind_Left, "
+                  "b1: kWin_CanMaximize, b2: kWin_CanZoom, c1: kAlign_Top, c2: kAlign_Left",
+                  [](CExpressView& ev) {
+                      EXPECT_EQ(ev.Get_unum32("opts"), 0x11u);
+                      EXPECT_EQ(ev.Get_unum32("a1"), 0x10u);
+                      EXPECT_EQ(ev.Get_unum32("a1"), ev.Get_unum32("a2"));
+                      EXPECT_EQ(ev.Get_unum32("b1"), 0x20u);
+                      EXPECT_EQ(ev.Get_unum32("b1"), ev.Get_unum32("b2"));
+                      EXPECT_EQ(ev.Get_num32("c1"), 1);
+                      EXPECT_EQ(ev.Get_num32("c1"), ev.Get_num32("c2"));
+                  });
 }
 
 TEST_F(LayoutTest, ARedefinedConstantLastsOneEvaluation)
 {
-  int seen = 0;
-  Probe().plainMeasure = true;
-  Probe().onMeasure = [&](CExpressView& ev) { seen = ev.Get_num32("font", -1); };
-  CExpressView ev;
-  delete ev.MakePane("kFont_UI = 9; Probe(font: kFont_UI);", *root);
-  EXPECT_EQ(seen, 9);
-  delete ev.MakePane("Probe(font: kFont_UI);", *root);
-  EXPECT_EQ(seen, 2);
+    int seen = 0;
+    Probe().plainMeasure = true;
+    Probe().onMeasure = [&](CExpressView& ev) { seen = ev.Get_num32("font", -1); };
+    CExpressView ev;
+    delete ev.MakePane("kFont_UI = 9; Probe(font: kFont_UI);", *root);
+    EXPECT_EQ(seen, 9);
+    delete ev.MakePane("Probe(font: kFont_UI);", *root);
+    EXPECT_EQ(seen, 2);
 }
 
 TEST_F(LayoutTest, TypedReadersConvertNumbersTextsAndIds)
 {
-  WhileMeasured("t: 'abcdef', f: '1.5', n: 7, u: 1 / 0, id: 'Project/Dialog/OKButton', q: 'Undo'",
-                [](CExpressView& ev) {
-                  int number = 0;
-                  EXPECT_TRUE(ev.Find_num32("t", number));
-                  EXPECT_EQ(number, int(kUndefinedLong));
-                  double real = -1;
-                  EXPECT_TRUE(ev.Find_floatT("f", real));
-                  EXPECT_EQ(real, 1.5);
-                  EXPECT_TRUE(ev.Find_floatT("u", real));
-                  EXPECT_EQ(real, 0.0);
-                  EXPECT_EQ(ev.Get_floatT("n"), 7.0);
-                  EXPECT_FALSE(ev.Find_floatT("absent", real));
-                  EXPECT_EQ(ev.Get_TObjID("id"), CObjID("Project/Dialog/OKButton"));
-                  EXPECT_EQ(ev.Get_TObjID("n").GetValue(), 7u);
-                  EXPECT_EQ(ev.Get_TObjID("u", CObjID::FromValue(5)).GetValue(), 0u);
-                  EXPECT_EQ(ev.Get_CString("t").GetUTF8String(), "abcdef");
-                  EXPECT_EQ(ev.Get_CString("n", CString("x")).GetUTF8String(), "");
-                  EXPECT_EQ(ev.Get_CString("absent", CString("x")).GetUTF8String(), "x");
-                  // A four-letter quoted text reaches the view as text and as number.
-                  EXPECT_EQ(ev.Get_CString("q").GetUTF8String(), "Undo");
-                  EXPECT_NE(ev.Get_num32("q", int(kUndefinedLong)), int(kUndefinedLong));
-                });
+    WhileMeasured("t: 'abcdef', f: '1.5', n: 7, u: 1 / 0, id: 'Project/Dialog/OKButton', q: 'Undo'",
+                  [](CExpressView& ev) {
+                      int number = 0;
+                      EXPECT_TRUE(ev.Find_num32("t", number));
+                      EXPECT_EQ(number, int(kUndefinedLong));
+                      double real = -1;
+                      EXPECT_TRUE(ev.Find_floatT("f", real));
+                      EXPECT_EQ(real, 1.5);
+                      EXPECT_TRUE(ev.Find_floatT("u", real));
+                      EXPECT_EQ(real, 0.0);
+                      EXPECT_EQ(ev.Get_floatT("n"), 7.0);
+                      EXPECT_FALSE(ev.Find_floatT("absent", real));
+                      EXPECT_EQ(ev.Get_TObjID("id"), CObjID("Project/Dialog/OKButton"));
+                      EXPECT_EQ(ev.Get_TObjID("n").GetValue(), 7u);
+                      EXPECT_EQ(ev.Get_TObjID("u", CObjID::FromValue(5)).GetValue(), 0u);
+                      EXPECT_EQ(ev.Get_CString("t").GetUTF8String(), "abcdef");
+                      EXPECT_EQ(ev.Get_CString("n", CString("x")).GetUTF8String(), "");
+                      EXPECT_EQ(ev.Get_CString("absent", CString("x")).GetUTF8String(), "x");
+                      // A four-letter quoted text reaches the view as text and as number.
+                      EXPECT_EQ(ev.Get_CString("q").GetUTF8String(), "Undo");
+                      EXPECT_NE(ev.Get_num32("q", int(kUndefinedLong)), int(kUndefinedLong));
+                  });
 }
 
 TEST_F(LayoutTest, ReadersWithoutAnEvaluationAnswerTheirDefaults)
 {
-  CExpressView ev;
-  EXPECT_EQ(ev.Get_CNumber("x", 3.0).Value(), 3.0);
-  EXPECT_EQ(ev.Get_CNumber("x").Value(), 0.0);
-  int out = 4;
-  EXPECT_FALSE(ev.Find_num32("x", out));
-  EXPECT_EQ(out, 4);
-  ev.Set_num32("x", 1);
-  ev.SetGlobal_num32("x", 1);
-  EXPECT_FALSE(ev.FindGlobal_num32("x", out));
+    CExpressView ev;
+    EXPECT_EQ(ev.Get_CNumber("x", 3.0).Value(), 3.0);
+    EXPECT_EQ(ev.Get_CNumber("x").Value(), 0.0);
+    int out = 4;
+    EXPECT_FALSE(ev.Find_num32("x", out));
+    EXPECT_EQ(out, 4);
+    ev.Set_num32("x", 1);
+    ev.SetGlobal_num32("x", 1);
+    EXPECT_FALSE(ev.FindGlobal_num32("x", out));
 }
 
 TEST_F(LayoutTest, SetOnlyReachesTheViewWhileItIsMeasured)
 {
-  Probe().plainMeasure = true;
-  Probe().onMeasure = [](CExpressView& ev) {
-    ev.Set_num32("probe_set", 44);
-    ev.Metrics().width = 12;
-  };
-  int built = 0;
-  Probe().onBuild = [&](CExpressView& ev) {
-    built = ev.Get_num32("probe_set");
-    ev.Set_num32("probe_set", 99);  // no destination any more
-    ev.Set_num32("probe_late", 1);
-    EXPECT_FALSE(ev.Get_bool("probe_late"));
-  };
-  CExpressView ev;
-  std::unique_ptr<CPane> pane(ev.MakePane("Probe(width: 10, height: 5);", *root));
-  ASSERT_TRUE(pane);
-  EXPECT_EQ(built, 44);
-  EXPECT_EQ(FrameOf(*pane).right - FrameOf(*pane).left, 12);
+    Probe().plainMeasure = true;
+    Probe().onMeasure = [](CExpressView& ev) {
+        ev.Set_num32("probe_set", 44);
+        ev.Metrics().width = 12;
+    };
+    int built = 0;
+    Probe().onBuild = [&](CExpressView& ev) {
+        built = ev.Get_num32("probe_set");
+        ev.Set_num32("probe_set", 99); // no destination any more
+        ev.Set_num32("probe_late", 1);
+        EXPECT_FALSE(ev.Get_bool("probe_late"));
+    };
+    CExpressView ev;
+    std::unique_ptr<CPane> pane(ev.MakePane("Probe(width: 10, height: 5);", *root));
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(built, 44);
+    EXPECT_EQ(FrameOf(*pane).right - FrameOf(*pane).left, 12);
 }
 
 TEST_F(LayoutTest, MostSpecificNameWins)
 {
-  struct Case {
-    const char* params;
-    std::function<int(CExpressView&)> read;
-    int expected;
-  };
-  const Case cases[] = {
-      {"pad: 4, pad_x: 2", [](CExpressView& ev) { return LumoPadLeft(ev, -1); }, 2},
-      {"pad: 4, pad_x: 2", [](CExpressView& ev) { return LumoPadTop(ev, -1); }, 4},
-      {"pad: 4, pad_x: 2, pad_left: 7", [](CExpressView& ev) { return LumoPadLeft(ev, -1); }, 7},
-      {"", [](CExpressView& ev) { return LumoPadBottom(ev, -1); }, -1},
-      {"frame_size: 3, frame_size_y: 1", [](CExpressView& ev) { return LumoFrameSize(ev, CRectL()).bottom; }, 1},
-      {"frame_size: 3, frame_size_y: 1", [](CExpressView& ev) { return LumoFrameSize(ev, CRectL()).right; }, 3},
-      {"white_space_x: 6", [](CExpressView& ev) { return LumoWhiteSpace(ev, CRectL(1, 2, 3, 4)).top; }, 2},
-      {"cell_count: 5, cell_count_y: 2", [](CExpressView& ev) { return LumoCellCount(ev, CPointL()).h; }, 5},
-      {"cell_count: 5, cell_count_y: 2", [](CExpressView& ev) { return LumoCellCount(ev, CPointL()).v; }, 2},
-      {"icon_offset: 3", [](CExpressView& ev) { return LumoIconOffset(ev, CPointL(9, 9)).v; }, 3},
-      {"text_align: 2, text_align_x: 3", [](CExpressView& ev) { return LumoTextAlignX(ev, 0); }, 3},
-      {"text_align: 2", [](CExpressView& ev) { return LumoTextAlignY(ev, 0); }, 0},
-      {"margin: 8, margin_height: 3", [](CExpressView& ev) { return LumoMarginTop(ev, 0); }, 3},
-      {"margin: 8, margin_height: 3", [](CExpressView& ev) { return LumoMarginRight(ev, 0); }, 8},
-      {"cushion_y: 2", [](CExpressView& ev) { return LumoCushion(ev, CRectL(1, 1, 1, 1)).bottom; }, 2},
-      {"cushion_y: 2", [](CExpressView& ev) { return LumoCushion(ev, CRectL(1, 1, 1, 1)).left; }, 1},
-      {"ok_button: false, default_button: true", [](CExpressView& ev) { return int(LumoDefaultButton(ev, false)); }, 1},
-      {"ok_button: false, default_button: true", [](CExpressView& ev) { return int(LumoOKButton(ev, true)); }, 0},
-      {"increment: 2", [](CExpressView& ev) { return int(LumoMajorIncrement(ev).Value()); }, 20},
-      {"", [](CExpressView& ev) { return int(LumoMajorIncrement(ev).Value()); }, 10},
-      {"minor_increment: 3, increment: 2", [](CExpressView& ev) { return int(LumoMajorIncrement(ev).Value()); }, 30},
-      {"major_increment: 7, increment: 2", [](CExpressView& ev) { return int(LumoMajorIncrement(ev).Value()); }, 7},
-      {"number_value: 4, slider_value: 6", [](CExpressView& ev) { return int(LumoSliderValue(ev, 0.0)); }, 6},
-      {"number_minimum: 4", [](CExpressView& ev) { return int(LumoSliderMin(ev, 0.0)); }, 4},
-      {"resolution: 96, resolution_y: 50",
-       [](CExpressView& ev) { return int(LumoBaseResolutionY(ev, 72)); }, 50},
-      {"resolution: 96, base_resolution: 144",
-       [](CExpressView& ev) { return int(LumoBaseResolutionX(ev, 72)); }, 144},
-      {"resolution: 96", [](CExpressView& ev) { return int(LumoLocalResolutionX(ev, 72)); }, 96},
-      {"scale: '2.5'", [](CExpressView& ev) { return int(LumoScaleY(ev, 1) * 10); }, 25},
-  };
-  for (const Case& c : cases)
-    WhileMeasured(c.params, [&](CExpressView& ev) { EXPECT_EQ(c.read(ev), c.expected) << c.params; });
+    struct Case {
+        const char* params;
+        std::function<int(CExpressView&)> read;
+        int expected;
+    };
+    const Case cases[] = {
+        {"pad: 4, pad_x: 2", [](CExpressView& ev) { return LumoPadLeft(ev, -1); }, 2},
+        {"pad: 4, pad_x: 2", [](CExpressView& ev) { return LumoPadTop(ev, -1); }, 4},
+        {"pad: 4, pad_x: 2, pad_left: 7", [](CExpressView& ev) { return LumoPadLeft(ev, -1); }, 7},
+        {"", [](CExpressView& ev) { return LumoPadBottom(ev, -1); }, -1},
+        {"frame_size: 3, frame_size_y: 1", [](CExpressView& ev) { return LumoFrameSize(ev, CRectL()).bottom; }, 1},
+        {"frame_size: 3, frame_size_y: 1", [](CExpressView& ev) { return LumoFrameSize(ev, CRectL()).right; }, 3},
+        {"white_space_x: 6", [](CExpressView& ev) { return LumoWhiteSpace(ev, CRectL(1, 2, 3, 4)).top; }, 2},
+        {"cell_count: 5, cell_count_y: 2", [](CExpressView& ev) { return LumoCellCount(ev, CPointL()).h; }, 5},
+        {"cell_count: 5, cell_count_y: 2", [](CExpressView& ev) { return LumoCellCount(ev, CPointL()).v; }, 2},
+        {"icon_offset: 3", [](CExpressView& ev) { return LumoIconOffset(ev, CPointL(9, 9)).v; }, 3},
+        {"text_align: 2, text_align_x: 3", [](CExpressView& ev) { return LumoTextAlignX(ev, 0); }, 3},
+        {"text_align: 2", [](CExpressView& ev) { return LumoTextAlignY(ev, 0); }, 0},
+        {"margin: 8, margin_height: 3", [](CExpressView& ev) { return LumoMarginTop(ev, 0); }, 3},
+        {"margin: 8, margin_height: 3", [](CExpressView& ev) { return LumoMarginRight(ev, 0); }, 8},
+        {"cushion_y: 2", [](CExpressView& ev) { return LumoCushion(ev, CRectL(1, 1, 1, 1)).bottom; }, 2},
+        {"cushion_y: 2", [](CExpressView& ev) { return LumoCushion(ev, CRectL(1, 1, 1, 1)).left; }, 1},
+        {"ok_button: false, default_button: true", [](CExpressView& ev) { return int(LumoDefaultButton(ev, false)); },
+         1},
+        {"ok_button: false, default_button: true", [](CExpressView& ev) { return int(LumoOKButton(ev, true)); }, 0},
+        {"increment: 2", [](CExpressView& ev) { return int(LumoMajorIncrement(ev).Value()); }, 20},
+        {"", [](CExpressView& ev) { return int(LumoMajorIncrement(ev).Value()); }, 10},
+        {"minor_increment: 3, increment: 2", [](CExpressView& ev) { return int(LumoMajorIncrement(ev).Value()); }, 30},
+        {"major_increment: 7, increment: 2", [](CExpressView& ev) { return int(LumoMajorIncrement(ev).Value()); }, 7},
+        {"number_value: 4, slider_value: 6", [](CExpressView& ev) { return int(LumoSliderValue(ev, 0.0)); }, 6},
+        {"number_minimum: 4", [](CExpressView& ev) { return int(LumoSliderMin(ev, 0.0)); }, 4},
+        {"resolution: 96, resolution_y: 50", [](CExpressView& ev) { return int(LumoBaseResolutionY(ev, 72)); }, 50},
+        {"resolution: 96, base_resolution: 144", [](CExpressView& ev) { return int(LumoBaseResolutionX(ev, 72)); },
+         144},
+        {"resolution: 96", [](CExpressView& ev) { return int(LumoLocalResolutionX(ev, 72)); }, 96},
+        {"scale: '2.5'", [](CExpressView& ev) { return int(LumoScaleY(ev, 1) * 10); }, 25},
+    };
+    for (const Case& c : cases)
+        WhileMeasured(c.params, [&](CExpressView& ev) { EXPECT_EQ(c.read(ev), c.expected) << c.params; });
 }
 
 TEST_F(LayoutTest, OptionWordsTakeBooleansThenForcedBits)
 {
-  struct Case {
-    const char* params;
-    std::function<LumoFlags(CExpressView&)> read;
-    unsigned int expected;
-  };
-  const Case cases[] = {
-      {"view_options: 17, view_invisible: false",
-       [](CExpressView& ev) { return LumoViewOptions(ev, 0u, 0x4u, 0x10u); }, 0x4},
-      {"view_invisible: true, view_supress_surrenders: true",
-       [](CExpressView& ev) { return LumoViewOptions(ev, 0x2u); }, 0x20003},
-      {"", [](CExpressView& ev) { return LumoViewOptions(ev, 0x8u); }, 0x8},
-      {"text_options: 5, text_framed: true", [](CExpressView& ev) { return LumoTextOptions(ev, 0u); }, 0x1},
-      {"text_framed: false", [](CExpressView& ev) { return LumoTextOptions(ev, 0u); }, 0x4},
-      {"window_can_maximize: true, window_can_close: true",
-       [](CExpressView& ev) { return LumoWindowFeatures(ev, 0u); }, 0x21},
-      {"view_binding: kBind_Sizeable, view_invisible: true",
-       [](CExpressView& ev) { return LumoViewBinding(ev, 0u); }, 0x3},
-      {"cell_deselect_outside: true", [](CExpressView& ev) { return LumoCellOptions(ev, 0u); }, 0x200},
-      {"scroller_attributes: 0, scroller_size_box: true",
-       [](CExpressView& ev) { return LumoScrollerAttributes(ev, 0x7u); }, 0x4},
-  };
-  for (const Case& c : cases)
-    WhileMeasured(c.params, [&](CExpressView& ev) { EXPECT_EQ(c.read(ev).Value(), c.expected) << c.params; });
+    struct Case {
+        const char* params;
+        std::function<LumoFlags(CExpressView&)> read;
+        unsigned int expected;
+    };
+    const Case cases[] = {
+        {"view_options: 17, view_invisible: false",
+         [](CExpressView& ev) { return LumoViewOptions(ev, 0u, 0x4u, 0x10u); }, 0x4},
+        {"view_invisible: true, view_supress_surrenders: true",
+         [](CExpressView& ev) { return LumoViewOptions(ev, 0x2u); }, 0x20003},
+        {"", [](CExpressView& ev) { return LumoViewOptions(ev, 0x8u); }, 0x8},
+        {"text_options: 5, text_framed: true", [](CExpressView& ev) { return LumoTextOptions(ev, 0u); }, 0x1},
+        {"text_framed: false", [](CExpressView& ev) { return LumoTextOptions(ev, 0u); }, 0x4},
+        {"window_can_maximize: true, window_can_close: true",
+         [](CExpressView& ev) { return LumoWindowFeatures(ev, 0u); }, 0x21},
+        {"view_binding: kBind_Sizeable, view_invisible: true", [](CExpressView& ev) { return LumoViewBinding(ev, 0u); },
+         0x3},
+        {"cell_deselect_outside: true", [](CExpressView& ev) { return LumoCellOptions(ev, 0u); }, 0x200},
+        {"scroller_attributes: 0, scroller_size_box: true",
+         [](CExpressView& ev) { return LumoScrollerAttributes(ev, 0x7u); }, 0x4},
+    };
+    for (const Case& c : cases)
+        WhileMeasured(c.params, [&](CExpressView& ev) { EXPECT_EQ(c.read(ev).Value(), c.expected) << c.params; });
 }
 
 TEST_F(LayoutTest, ColourComponentsAreClampedIntoTheirBytes)
 {
-  WhileMeasured("color1_r: 300, color1_s: -5, color2_h: 16, color2_v: 255", [](CExpressView& ev) {
-    EXPECT_EQ(LumoColor1(ev, CColor(0xAA112233)).Value(), 0xAAFF0033u);
-    EXPECT_EQ(LumoColor2(ev, CColor(0x00112233)).Value(), 0x001022FFu);
-    EXPECT_EQ(LumoColor2(ev, CColor(0x00112233)).Value(), 0x001022FFu);
-  });
+    WhileMeasured("color1_r: 300, color1_s: -5, color2_h: 16, color2_v: 255", [](CExpressView& ev) {
+        EXPECT_EQ(LumoColor1(ev, CColor(0xAA112233)).Value(), 0xAAFF0033u);
+        EXPECT_EQ(LumoColor2(ev, CColor(0x00112233)).Value(), 0x001022FFu);
+        EXPECT_EQ(LumoColor2(ev, CColor(0x00112233)).Value(), 0x001022FFu);
+    });
 }
 
 TEST_F(LayoutTest, SizesComeFromTheMetricsLessTheCushions)
 {
-  WhileMeasured("width: 100, height: 40, left: 3, top: 4, cushion: 5, cushion_right: 0", [](CExpressView& ev) {
-    EXPECT_EQ(LumoWidth(ev), 95);
-    EXPECT_EQ(LumoHeight(ev), 30);
-    EXPECT_EQ(LumoLeft(ev), 8);
-    EXPECT_EQ(LumoRight(ev), 103);
-    EXPECT_EQ(LumoFrame(ev), CRectL(8, 9, 103, 39));
-  });
-  WhileMeasured("cushion: 5", [](CExpressView& ev) {
-    EXPECT_EQ(LumoWidth(ev), 0);
-    EXPECT_EQ(LumoLeft(ev), 0);
-    EXPECT_EQ(LumoFrame(ev), CRectL(0, 0, 0, 0));
-  });
+    WhileMeasured("width: 100, height: 40, left: 3, top: 4, cushion: 5, cushion_right: 0", [](CExpressView& ev) {
+        EXPECT_EQ(LumoWidth(ev), 95);
+        EXPECT_EQ(LumoHeight(ev), 30);
+        EXPECT_EQ(LumoLeft(ev), 8);
+        EXPECT_EQ(LumoRight(ev), 103);
+        EXPECT_EQ(LumoFrame(ev), CRectL(8, 9, 103, 39));
+    });
+    WhileMeasured("cushion: 5", [](CExpressView& ev) {
+        EXPECT_EQ(LumoWidth(ev), 0);
+        EXPECT_EQ(LumoLeft(ev), 0);
+        EXPECT_EQ(LumoFrame(ev), CRectL(0, 0, 0, 0));
+    });
 }
 
 TEST(SmoothInterpolation, RisesAlongAQuarterSineWithinItsEnds)
 {
-  struct Case {
-    int from, to;
-    double t;
-    int expected;
-  } const cases[] = {{0, 100, 0.5, 71}, {0, 100, 1.0, 100}, {0, 100, 0.0, 0}, {0, 100, 1.0001, 100},
-                     {10, 20, 0.5, 17}, {0, 100, -0.5, 0},  {-50, 50, 1.0, 50}};
-  for (const Case& c : cases) EXPECT_EQ(SmoothInterpolation(c.from, c.to, c.t), c.expected) << c.t;
-  for (double t = 0; t <= 4; t += 0.01) EXPECT_LE(SmoothInterpolation(0, 100, t), 100);
+    struct Case {
+        int from, to;
+        double t;
+        int expected;
+    } const cases[] = {{0, 100, 0.5, 71}, {0, 100, 1.0, 100}, {0, 100, 0.0, 0},  {0, 100, 1.0001, 100},
+                       {10, 20, 0.5, 17}, {0, 100, -0.5, 0},  {-50, 50, 1.0, 50}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SmoothInterpolation(c.from, c.to, c.t), c.expected) << c.t;
+    for (double t = 0; t <= 4; t += 0.01)
+        EXPECT_LE(SmoothInterpolation(0, 100, t), 100);
 }
 
 TEST_F(LayoutTest, TheLaterBuilderOfANameWinsAndUnknownNamesFindNone)
 {
-  static ProbeBuilder first("RegisteredTwice");
-  static ProbeBuilder second("RegisteredTwice");
-  EXPECT_EQ(CViewBuilderBase::GetBuilder("RegisteredTwice"), &second);
-  EXPECT_EQ(CViewBuilderBase::GetBuilder("NotRegisteredAnywhere"), nullptr);
-  EXPECT_EQ(CViewBuilderBase::GetBuilder("CPane"), CPane::GetBuilder());
-  EXPECT_EQ(CViewBuilderBase::GetBuilder("CView"), CView::GetBuilder());
-  EXPECT_EQ(CViewBuilderBase::GetBuilder("CContext"), CContext::GetBuilder());
-  // The last class registered so far.
-  EXPECT_EQ(LumoRegisterClasses(), CSystemControl::GetBuilder());
+    static ProbeBuilder first("RegisteredTwice");
+    static ProbeBuilder second("RegisteredTwice");
+    EXPECT_EQ(CViewBuilderBase::GetBuilder("RegisteredTwice"), &second);
+    EXPECT_EQ(CViewBuilderBase::GetBuilder("NotRegisteredAnywhere"), nullptr);
+    EXPECT_EQ(CViewBuilderBase::GetBuilder("CPane"), CPane::GetBuilder());
+    EXPECT_EQ(CViewBuilderBase::GetBuilder("CView"), CView::GetBuilder());
+    EXPECT_EQ(CViewBuilderBase::GetBuilder("CContext"), CContext::GetBuilder());
+    // The last class registered so far.
+    EXPECT_EQ(LumoRegisterClasses(), CSystemControl::GetBuilder());
 }
 
 TEST_F(LayoutTest, EachBuilderDefinesItsConstantsOncePerEvaluation)
 {
-  Probe().onGlobals = [](CExpressView& ev) { ev.SetGlobal_num32("probe_default", 42); };
-  const int before = Probe().globalsCalls;
-  int seen = 0;
-  Probe().plainMeasure = true;
-  Probe().onMeasure = [&](CExpressView& ev) { seen = ev.Get_num32("p"); };
-  CExpressView ev;
-  delete ev.MakePane("Probe(p: probe_default);", *root);
-  EXPECT_EQ(Probe().globalsCalls - before, 1);
-  EXPECT_EQ(seen, 42);
+    Probe().onGlobals = [](CExpressView& ev) { ev.SetGlobal_num32("probe_default", 42); };
+    const int before = Probe().globalsCalls;
+    int seen = 0;
+    Probe().plainMeasure = true;
+    Probe().onMeasure = [&](CExpressView& ev) { seen = ev.Get_num32("p"); };
+    CExpressView ev;
+    delete ev.MakePane("Probe(p: probe_default);", *root);
+    EXPECT_EQ(Probe().globalsCalls - before, 1);
+    EXPECT_EQ(seen, 42);
 }
 
 TEST_F(LayoutTest, MakePaneBuildsTheTreeUnderTheParent)
 {
-  CExpressView ev;
-  std::unique_ptr<CPane> pane(ev.MakePane(
-      "CPane(placement: place_column, view_options: kView_Invisible + kView_TabStop) {"
-      " CPane(width: 40, height: 10); CPane(width: 20, height: 30, horizontal: align_left, view_id: 'Layout/Test/Second'); }",
-      *root));
-  ASSERT_TRUE(pane);
-  EXPECT_EQ(root->ChildCount(), 1u);
-  EXPECT_EQ(pane->GetParent(), root.get());
-  EXPECT_FALSE(pane->IsVisible());
-  EXPECT_EQ(FrameOf(*pane), CRectL(0, 0, 40, 40));
-  ASSERT_EQ(pane->ChildCount(), 2u);
-  EXPECT_EQ(FrameOf(*pane->GetChild(0)), CRectL(0, 0, 40, 10));
-  EXPECT_EQ(FrameOf(*pane->GetChild(1)), CRectL(0, 10, 20, 40));
-  EXPECT_EQ(pane->GetChild(1)->ID(), CObjID("Layout/Test/Second"));
-  EXPECT_EQ(ev.GetGenerator(), nullptr);
-  EXPECT_EQ(ev.GetParentView(), nullptr);
-  EXPECT_EQ(ev.GetContext(), nullptr);
+    CExpressView ev;
+    std::unique_ptr<CPane> pane(
+        ev.MakePane("CPane(placement: place_column, view_options: kView_Invisible + kView_TabStop) {"
+                    " CPane(width: 40, height: 10); CPane(width: 20, height: 30, horizontal: align_left, view_id: "
+                    "'Layout/Test/Second'); }",
+                    *root));
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(root->ChildCount(), 1u);
+    EXPECT_EQ(pane->GetParent(), root.get());
+    EXPECT_FALSE(pane->IsVisible());
+    EXPECT_EQ(FrameOf(*pane), CRectL(0, 0, 40, 40));
+    ASSERT_EQ(pane->ChildCount(), 2u);
+    EXPECT_EQ(FrameOf(*pane->GetChild(0)), CRectL(0, 0, 40, 10));
+    EXPECT_EQ(FrameOf(*pane->GetChild(1)), CRectL(0, 10, 20, 40));
+    EXPECT_EQ(pane->GetChild(1)->ID(), CObjID("Layout/Test/Second"));
+    EXPECT_EQ(ev.GetGenerator(), nullptr);
+    EXPECT_EQ(ev.GetParentView(), nullptr);
+    EXPECT_EQ(ev.GetContext(), nullptr);
 }
 
 TEST_F(LayoutTest, APaneIsMeasuredWithItsCushionsAndFramedWithinThem)
 {
-  CExpressView ev;
-  std::unique_ptr<CPane> pane(ev.MakePane("CPane(width: 50, height: 20, cushion: 5, cushion_top: 1);", *root));
-  ASSERT_TRUE(pane);
-  EXPECT_EQ(FrameOf(*pane), CRectL(5, 1, 55, 21));
+    CExpressView ev;
+    std::unique_ptr<CPane> pane(ev.MakePane("CPane(width: 50, height: 20, cushion: 5, cushion_top: 1);", *root));
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(FrameOf(*pane), CRectL(5, 1, 55, 21));
 }
 
 TEST_F(LayoutTest, UnknownClassesAndPlainViewsMakeNothingButTheirChildrenFindTheParent)
 {
-  CExpressView ev;
-  EXPECT_EQ(ev.MakePane("NoSuchPane(width: 10, height: 10);", *root), nullptr);
-  EXPECT_EQ(ev.MakePane("CView(width: 10, height: 10);", *root), nullptr);
-  EXPECT_EQ(ev.MakePane("CContext(width: 10, height: 10);", *root), nullptr);
-  EXPECT_EQ(root->ChildCount(), 0u);
-  EXPECT_EQ(ev.MakePane("NoSuchPane() { CPane(width: 10, height: 10); }", *root), nullptr);
-  EXPECT_EQ(root->ChildCount(), 1u);
-  EXPECT_TRUE(alerts.alerts.empty());
+    CExpressView ev;
+    EXPECT_EQ(ev.MakePane("NoSuchPane(width: 10, height: 10);", *root), nullptr);
+    EXPECT_EQ(ev.MakePane("CView(width: 10, height: 10);", *root), nullptr);
+    EXPECT_EQ(ev.MakePane("CContext(width: 10, height: 10);", *root), nullptr);
+    EXPECT_EQ(root->ChildCount(), 0u);
+    EXPECT_EQ(ev.MakePane("NoSuchPane() { CPane(width: 10, height: 10); }", *root), nullptr);
+    EXPECT_EQ(root->ChildCount(), 1u);
+    EXPECT_TRUE(alerts.alerts.empty());
 }
 
 TEST_F(LayoutTest, MakePaneInitialisesUnderAnInitialisedParent)
 {
-  CExpressView ev;
-  std::unique_ptr<CPane> before(ev.MakePane("CPane(width: 10, height: 10);", *root));
-  ASSERT_TRUE(before);
-  EXPECT_FALSE(before->IsInitialized());
-  root->InitializeHierarchy();
-  std::unique_ptr<CPane> after(ev.MakePane("CPane(width: 10, height: 10) { CPane(width: 5, height: 5); }", *root));
-  ASSERT_TRUE(after);
-  EXPECT_TRUE(after->IsInitialized());
-  EXPECT_TRUE(after->GetChild(0)->IsInitialized());
+    CExpressView ev;
+    std::unique_ptr<CPane> before(ev.MakePane("CPane(width: 10, height: 10);", *root));
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(before->IsInitialized());
+    root->InitializeHierarchy();
+    std::unique_ptr<CPane> after(ev.MakePane("CPane(width: 10, height: 10) { CPane(width: 5, height: 5); }", *root));
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->IsInitialized());
+    EXPECT_TRUE(after->GetChild(0)->IsInitialized());
 }
 
 TEST_F(LayoutTest, AFailedEvaluationLeavesTheParentAsItWas)
 {
-  Thrower();
-  CExpressView ev;
-  EXPECT_THROW(ev.MakePane("CPane(width: 10, height: 10) { CPane(width: 5, height: 5); Thrower(); }", *root),
-               std::runtime_error);
-  EXPECT_EQ(root->ChildCount(), 0u);
-  EXPECT_THROW(ev.MakePane("CPane(width: 10", *root), std::logic_error);
-  EXPECT_EQ(root->ChildCount(), 0u);
-  EXPECT_EQ(ev.GetGenerator(), nullptr);
-  EXPECT_EQ(ev.GetParentView(), nullptr);
+    Thrower();
+    CExpressView ev;
+    EXPECT_THROW(ev.MakePane("CPane(width: 10, height: 10) { CPane(width: 5, height: 5); Thrower(); }", *root),
+                 std::runtime_error);
+    EXPECT_EQ(root->ChildCount(), 0u);
+    EXPECT_THROW(ev.MakePane("CPane(width: 10", *root), std::logic_error);
+    EXPECT_EQ(root->ChildCount(), 0u);
+    EXPECT_EQ(ev.GetGenerator(), nullptr);
+    EXPECT_EQ(ev.GetParentView(), nullptr);
 }
 
 TEST_F(LayoutTest, MeasurePaneAnswersTheRootsSizeAndMakesNothing)
 {
-  CExpressView ev;
-  EXPECT_EQ(ev.MeasurePane("CPane(width: 40, height: 30);", *root), CPointL(40, 30));
-  EXPECT_EQ(ev.MeasurePane("CPane(width: 40, height: 30, cushion_x: 5);", *root), CPointL(50, 30));
-  EXPECT_EQ(ev.MeasurePane("CPane(placement: place_row) { CPane(width: 40, height: 30); CPane(width: 5, height: 50); }",
-                           *root),
-            CPointL(45, 50));
-  EXPECT_EQ(root->ChildCount(), 0u);
-  EXPECT_EQ(ev.MeasurePane("CPane(width: 40", *root), CPointL(0, 0));
-  EXPECT_EQ(ev.MeasurePane(nullptr, *root), CPointL(0, 0));
-  EXPECT_EQ(ev.GetMeasureResult(), nullptr);
+    CExpressView ev;
+    EXPECT_EQ(ev.MeasurePane("CPane(width: 40, height: 30);", *root), CPointL(40, 30));
+    EXPECT_EQ(ev.MeasurePane("CPane(width: 40, height: 30, cushion_x: 5);", *root), CPointL(50, 30));
+    EXPECT_EQ(ev.MeasurePane(
+                  "CPane(placement: place_row) { CPane(width: 40, height: 30); CPane(width: 5, height: 50); }", *root),
+              CPointL(45, 50));
+    EXPECT_EQ(root->ChildCount(), 0u);
+    EXPECT_EQ(ev.MeasurePane("CPane(width: 40", *root), CPointL(0, 0));
+    EXPECT_EQ(ev.MeasurePane(nullptr, *root), CPointL(0, 0));
+    EXPECT_EQ(ev.GetMeasureResult(), nullptr);
 }
 
 TEST_F(LayoutTest, AMissingLayoutResourceGivesNone)
 {
-  CExpressView ev;
-  EXPECT_EQ(ev.MakeFromResourceName("No Such Layout"), nullptr);
-  EXPECT_EQ(ev.MakePaneFromResourceID(31999, *root), nullptr);
-  EXPECT_EQ(ev.MeasurePaneFromResourceName(nullptr, *root), CPointL(0, 0));
+    CExpressView ev;
+    EXPECT_EQ(ev.MakeFromResourceName("No Such Layout"), nullptr);
+    EXPECT_EQ(ev.MakePaneFromResourceID(31999, *root), nullptr);
+    EXPECT_EQ(ev.MeasurePaneFromResourceName(nullptr, *root), CPointL(0, 0));
 }

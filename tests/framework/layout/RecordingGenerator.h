@@ -14,43 +14,46 @@
 namespace Kalvex {
 
 struct private_token {
-  std::string className;
-  private_token* parent = nullptr;
-  std::map<std::string, int> metrics;
+    std::string className;
+    private_token* parent = nullptr;
+    std::map<std::string, int> metrics;
 };
 
 class RecordingGenerator : public CGenerator {
 public:
-  void Calculate(const char* className, const CExpressionScope* parameterScope, CExpressionScope* proxyScope) override
-  {
-    calculated.push_back(className);
-    int label = 0;
-    if (parameterScope->GetVariable("label", &label)) proxyScope->SetVariable("label_width", label);
-  }
-
-  private_token* Create(const char* className, const CExpressionScope* proxyScope, private_token* parent) override
-  {
-    auto node = std::make_unique<private_token>();
-    node->className = className;
-    node->parent = parent;
-    for (const char* name : {"height", "width", "top", "left", "max_height", "outset", "top_outset", "left_outset",
-                             "bottom_outset", "right_outset", "label_width"}) {
-      int value = -12345;
-      if (proxyScope->GetVariable(name, &value)) node->metrics[name] = value;
+    void Calculate(const char* className, const CExpressionScope* parameterScope, CExpressionScope* proxyScope) override
+    {
+        calculated.push_back(className);
+        int label = 0;
+        if (parameterScope->GetVariable("label", &label))
+            proxyScope->SetVariable("label_width", label);
     }
-    created.push_back(std::move(node));
-    return created.back().get();
-  }
 
-  const private_token* Find(const std::string& className) const
-  {
-    for (const auto& node : created)
-      if (node->className == className) return node.get();
-    return nullptr;
-  }
+    private_token* Create(const char* className, const CExpressionScope* proxyScope, private_token* parent) override
+    {
+        auto node = std::make_unique<private_token>();
+        node->className = className;
+        node->parent = parent;
+        for (const char* name : {"height", "width", "top", "left", "max_height", "outset", "top_outset", "left_outset",
+                                 "bottom_outset", "right_outset", "label_width"}) {
+            int value = -12345;
+            if (proxyScope->GetVariable(name, &value))
+                node->metrics[name] = value;
+        }
+        created.push_back(std::move(node));
+        return created.back().get();
+    }
 
-  std::vector<std::string> calculated;
-  std::vector<std::unique_ptr<private_token>> created;
+    const private_token* Find(const std::string& className) const
+    {
+        for (const auto& node : created)
+            if (node->className == className)
+                return node.get();
+        return nullptr;
+    }
+
+    std::vector<std::string> calculated;
+    std::vector<std::unique_ptr<private_token>> created;
 };
 
-}  // namespace Kalvex
+} // namespace Kalvex

@@ -29,227 +29,233 @@ namespace {
 
 // A pane that notes every command reaching it and how many popups were open then.
 class NotingPane : public CPane {
- public:
-  using CPane::CPane;
-  bool HandleCommand(const CCommandMessage& m) override
-  {
-    if (m.ID() == kMsg_PopupClosed) openWhenClosed.push_back(CPopup::OpenPopupCount());
-    return true;
-  }
-  std::vector<int> openWhenClosed;
+public:
+    using CPane::CPane;
+    bool HandleCommand(const CCommandMessage& m) override
+    {
+        if (m.ID() == kMsg_PopupClosed)
+            openWhenClosed.push_back(CPopup::OpenPopupCount());
+        return true;
+    }
+    std::vector<int> openWhenClosed;
 };
 
-double Floor(double v) { return std::floor(v); }
+double Floor(double v)
+{
+    return std::floor(v);
+}
 
 class PopupTest : public ViewTest {
- protected:
-  void SetUp() override
-  {
-    ViewTest::SetUp();
-    host = std::make_unique<CDocumentWindow>(process.get(), 0u,
-                                             CWindowState(kWinState_Normal, CRectL(100, 100, 400, 300)), kID_NULL,
-                                             false);
-    host->Open();
-    owner = new NotingPane(*host, CRectL(10, 10, 60, 40), 0, 0, kID_NULL);
-  }
-  void TearDown() override
-  {
-    CPopup::CloseAllPopups(false);
-    first.reset();
-    second.reset();
-    host.reset();
-    ViewTest::TearDown();
-  }
-  std::unique_ptr<CPopup> MakePopup() { return std::make_unique<CPopup>(*owner, 0u, CWindowState(), kID_NULL); }
-  CPointL GlobalCentre(CView& v)
-  {
-    CRectL view = v.GetView();
-    CPointL p((view.left + view.right) / 2, (view.top + view.bottom) / 2);
-    v.LocalToGlobal(p);
-    return p;
-  }
-  std::unique_ptr<CDocumentWindow> host;
-  NotingPane* owner = nullptr;
-  std::unique_ptr<CPopup> first, second;
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        host = std::make_unique<CDocumentWindow>(
+            process.get(), 0u, CWindowState(kWinState_Normal, CRectL(100, 100, 400, 300)), kID_NULL, false);
+        host->Open();
+        owner = new NotingPane(*host, CRectL(10, 10, 60, 40), 0, 0, kID_NULL);
+    }
+    void TearDown() override
+    {
+        CPopup::CloseAllPopups(false);
+        first.reset();
+        second.reset();
+        host.reset();
+        ViewTest::TearDown();
+    }
+    std::unique_ptr<CPopup> MakePopup() { return std::make_unique<CPopup>(*owner, 0u, CWindowState(), kID_NULL); }
+    CPointL GlobalCentre(CView& v)
+    {
+        CRectL view = v.GetView();
+        CPointL p((view.left + view.right) / 2, (view.top + view.bottom) / 2);
+        v.LocalToGlobal(p);
+        return p;
+    }
+    std::unique_ptr<CDocumentWindow> host;
+    NotingPane* owner = nullptr;
+    std::unique_ptr<CPopup> first, second;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PopupTest, WindowKindsBuildFromLayoutsUnderTheirClassNames)
 {
-  const struct {
-    const char* text;
-    int kind;
-  } cases[] = {{"CDocumentWindow(width: 50, height: 40);", 1}, {"CAlert(width: 50, height: 40);", 2},
-               {"CDialog(width: 50, height: 40);", 3},         {"CFloater(width: 50, height: 40);", 4},
-               {"CToolbar(width: 50, height: 40);", 5},        {"CPopup(width: 50, height: 40);", 6}};
-  for (const auto& c : cases) {
-    std::unique_ptr<CWindow> w(CExpressView().MakeWindow(c.text));
-    ASSERT_TRUE(w) << c.text;
-    EXPECT_EQ(w->GetKind(), c.kind) << c.text;
-  }
-  std::unique_ptr<CWindow> dialog(CExpressView().MakeWindow("CDialog(width: 50, height: 40);"));
-  EXPECT_NE(dynamic_cast<CDialog*>(dialog.get()), nullptr);
-  EXPECT_EQ(CViewBuilderBase::GetBuilder("CPopup"), CPopup::GetBuilder());
+    const struct {
+        const char* text;
+        int kind;
+    } cases[] = {{"CDocumentWindow(width: 50, height: 40);", 1}, {"CAlert(width: 50, height: 40);", 2},
+                 {"CDialog(width: 50, height: 40);", 3},         {"CFloater(width: 50, height: 40);", 4},
+                 {"CToolbar(width: 50, height: 40);", 5},        {"CPopup(width: 50, height: 40);", 6}};
+    for (const auto& c : cases) {
+        std::unique_ptr<CWindow> w(CExpressView().MakeWindow(c.text));
+        ASSERT_TRUE(w) << c.text;
+        EXPECT_EQ(w->GetKind(), c.kind) << c.text;
+    }
+    std::unique_ptr<CWindow> dialog(CExpressView().MakeWindow("CDialog(width: 50, height: 40);"));
+    EXPECT_NE(dynamic_cast<CDialog*>(dialog.get()), nullptr);
+    EXPECT_EQ(CViewBuilderBase::GetBuilder("CPopup"), CPopup::GetBuilder());
 }
 
 TEST_F(PopupTest, ASecondPopupGoesOnTopAndClicksCloseWhatLiesAbove)
 {
-  first = MakePopup();
-  second = MakePopup();
-  first->Popup(CPointL(200, 200), 0, 0, Floor);
-  EXPECT_EQ(CPopup::TopmostPopup(), first.get());
-  second->Popup(CPointL(300, 300), 0.5, 0.5, Floor);
-  EXPECT_EQ(CPopup::OpenPopupCount(), 2);
-  EXPECT_EQ(CPopup::TopmostPopup(), second.get());
-  EXPECT_EQ(second->GetPopupBelow(), first.get());
-  CRectL bounds;
-  second->GetDesktopBounds(bounds);
-  EXPECT_EQ(bounds, CRectL(250, 250, 350, 350));
-  // Opening an open popup does nothing.
-  second->Popup(CPointL(0, 0), 0, 0, Floor);
-  EXPECT_EQ(CPopup::OpenPopupCount(), 2);
+    first = MakePopup();
+    second = MakePopup();
+    first->Popup(CPointL(200, 200), 0, 0, Floor);
+    EXPECT_EQ(CPopup::TopmostPopup(), first.get());
+    second->Popup(CPointL(300, 300), 0.5, 0.5, Floor);
+    EXPECT_EQ(CPopup::OpenPopupCount(), 2);
+    EXPECT_EQ(CPopup::TopmostPopup(), second.get());
+    EXPECT_EQ(second->GetPopupBelow(), first.get());
+    CRectL bounds;
+    second->GetDesktopBounds(bounds);
+    EXPECT_EQ(bounds, CRectL(250, 250, 350, 350));
+    // Opening an open popup does nothing.
+    second->Popup(CPointL(0, 0), 0, 0, Floor);
+    EXPECT_EQ(CPopup::OpenPopupCount(), 2);
 
-  EXPECT_TRUE(CPopup::PassWindowClick(first.get(), CPointL(210, 210)));
-  EXPECT_EQ(CPopup::OpenPopupCount(), 1);
-  EXPECT_FALSE(second->IsOpen());
-  EXPECT_EQ(CPopup::TopmostPopup(), first.get());
+    EXPECT_TRUE(CPopup::PassWindowClick(first.get(), CPointL(210, 210)));
+    EXPECT_EQ(CPopup::OpenPopupCount(), 1);
+    EXPECT_FALSE(second->IsOpen());
+    EXPECT_EQ(CPopup::TopmostPopup(), first.get());
 
-  second->Popup(CPointL(300, 300), 0, 0, Floor);
-  EXPECT_TRUE(CPopup::PassWindowClick(host.get(), CPointL(390, 290)));
-  EXPECT_FALSE(CPopup::PopupsAreOpen());
-  EXPECT_EQ(owner->openWhenClosed, (std::vector<int>{1, 1, 0}));
+    second->Popup(CPointL(300, 300), 0, 0, Floor);
+    EXPECT_TRUE(CPopup::PassWindowClick(host.get(), CPointL(390, 290)));
+    EXPECT_FALSE(CPopup::PopupsAreOpen());
+    EXPECT_EQ(owner->openWhenClosed, (std::vector<int>{1, 1, 0}));
 }
 
 TEST_F(PopupTest, AClickOnTheOwnerViewClosesNothing)
 {
-  first = MakePopup();
-  first->Popup(CPointL(200, 200), 0, 0, Floor);
-  EXPECT_TRUE(CPopup::IsPopupOwner(owner));
-  EXPECT_FALSE(CPopup::IsPopupOwner(nullptr));
-  EXPECT_TRUE(CPopup::PassWindowClick(host.get(), GlobalCentre(*owner)));
-  EXPECT_EQ(CPopup::OpenPopupCount(), 1);
+    first = MakePopup();
+    first->Popup(CPointL(200, 200), 0, 0, Floor);
+    EXPECT_TRUE(CPopup::IsPopupOwner(owner));
+    EXPECT_FALSE(CPopup::IsPopupOwner(nullptr));
+    EXPECT_TRUE(CPopup::PassWindowClick(host.get(), GlobalCentre(*owner)));
+    EXPECT_EQ(CPopup::OpenPopupCount(), 1);
 }
 
 TEST_F(PopupTest, ClosingAboveAndThroughAPopup)
 {
-  first = MakePopup();
-  second = MakePopup();
-  auto stray = MakePopup();
-  first->Popup(CPointL(200, 200), 0, 0, Floor);
-  second->Popup(CPointL(300, 300), 0, 0, Floor);
-  EXPECT_TRUE(CPopup::ClosePopupsAbove(first.get(), false));
-  EXPECT_EQ(CPopup::TopmostPopup(), first.get());
-  EXPECT_FALSE(CPopup::ClosePopupsAbove(first.get(), false));
-  second->Popup(CPointL(300, 300), 0, 0, Floor);
-  EXPECT_TRUE(CPopup::ClosePopupsAbove(stray.get(), false));
-  EXPECT_FALSE(CPopup::PopupsAreOpen());
-  first->Popup(CPointL(200, 200), 0, 0, Floor);
-  second->Popup(CPointL(300, 300), 0, 0, Floor);
-  EXPECT_TRUE(CPopup::ClosePopupsTo(first.get(), false));
-  EXPECT_FALSE(CPopup::PopupsAreOpen());
-  EXPECT_FALSE(CPopup::ClosePopupsTo(first.get(), false));
+    first = MakePopup();
+    second = MakePopup();
+    auto stray = MakePopup();
+    first->Popup(CPointL(200, 200), 0, 0, Floor);
+    second->Popup(CPointL(300, 300), 0, 0, Floor);
+    EXPECT_TRUE(CPopup::ClosePopupsAbove(first.get(), false));
+    EXPECT_EQ(CPopup::TopmostPopup(), first.get());
+    EXPECT_FALSE(CPopup::ClosePopupsAbove(first.get(), false));
+    second->Popup(CPointL(300, 300), 0, 0, Floor);
+    EXPECT_TRUE(CPopup::ClosePopupsAbove(stray.get(), false));
+    EXPECT_FALSE(CPopup::PopupsAreOpen());
+    first->Popup(CPointL(200, 200), 0, 0, Floor);
+    second->Popup(CPointL(300, 300), 0, 0, Floor);
+    EXPECT_TRUE(CPopup::ClosePopupsTo(first.get(), false));
+    EXPECT_FALSE(CPopup::PopupsAreOpen());
+    EXPECT_FALSE(CPopup::ClosePopupsTo(first.get(), false));
 }
 
 TEST_F(PopupTest, OkAndCancelKeysCloseThePopup)
 {
-  first = MakePopup();
-  const struct {
-    unsigned int character;
-    bool closes;
-  } keys[] = {{13, true}, {3, true}, {27, true}, {'a', false}};
-  for (const auto& k : keys) {
-    first->Popup(CPointL(200, 200), 0, 0, Floor);
-    ASSERT_TRUE(first->IsOpen());
-    first->HandleKeyboard(CKeyboardMessage(kMsg_KeyChar, CKeyboardKey(0, k.character), CKeyboardMod(0), CSystemTime(0)));
-    EXPECT_EQ(first->IsClosing() || !first->IsOpen(), k.closes) << k.character;
-    CPopup::CloseAllPopups(false);
-  }
+    first = MakePopup();
+    const struct {
+        unsigned int character;
+        bool closes;
+    } keys[] = {{13, true}, {3, true}, {27, true}, {'a', false}};
+    for (const auto& k : keys) {
+        first->Popup(CPointL(200, 200), 0, 0, Floor);
+        ASSERT_TRUE(first->IsOpen());
+        first->HandleKeyboard(
+            CKeyboardMessage(kMsg_KeyChar, CKeyboardKey(0, k.character), CKeyboardMod(0), CSystemTime(0)));
+        EXPECT_EQ(first->IsClosing() || !first->IsOpen(), k.closes) << k.character;
+        CPopup::CloseAllPopups(false);
+    }
 }
 
 TEST_F(PopupTest, APopupDeletedWhileOpenLeavesTheStack)
 {
-  first = MakePopup();
-  second = MakePopup();
-  first->Popup(CPointL(200, 200), 0, 0, Floor);
-  second->Popup(CPointL(300, 300), 0, 0, Floor);
-  first.reset();
-  EXPECT_EQ(CPopup::OpenPopupCount(), 1);
-  EXPECT_EQ(second->GetPopupBelow(), nullptr);
+    first = MakePopup();
+    second = MakePopup();
+    first->Popup(CPointL(200, 200), 0, 0, Floor);
+    second->Popup(CPointL(300, 300), 0, 0, Floor);
+    first.reset();
+    EXPECT_EQ(CPopup::OpenPopupCount(), 1);
+    EXPECT_EQ(second->GetPopupBelow(), nullptr);
 }
 
 TEST_F(PopupTest, LeavingTheFrontClosesEveryPopup)
 {
-  first = MakePopup();
-  second = MakePopup();
-  first->Popup(CPointL(200, 200), 0, 0, Floor);
-  second->Popup(CPointL(300, 300), 0, 0, Floor);
-  THandlerInfo info;
-  process->HandleAppDeactivated(info);
-  EXPECT_FALSE(CPopup::PopupsAreOpen());
+    first = MakePopup();
+    second = MakePopup();
+    first->Popup(CPointL(200, 200), 0, 0, Floor);
+    second->Popup(CPointL(300, 300), 0, 0, Floor);
+    THandlerInfo info;
+    process->HandleAppDeactivated(info);
+    EXPECT_FALSE(CPopup::PopupsAreOpen());
 }
 
 TEST_F(PopupTest, ANativeClickInAnOrdinaryWindowClosesThePopups)
 {
-  first = MakePopup();
-  first->Popup(CPointL(200, 200), 0, 0, Floor);
-  Native::Window* native = host->GetOSWindow();
-  ASSERT_TRUE(native && native->GetEventHandler());
-  auto click = [&](double x, double y) {
-    Native::Event e;
-    e.type = Native::EventType::LeftMouseDown;
-    e.windowNumber = native->Number();
-    e.location = {x, native->ContentRect().size.height - y};
-    e.clickCount = 1;
-    native->GetEventHandler()(e);
-  };
-  click(30, 20);  // on the owner view
-  EXPECT_EQ(CPopup::OpenPopupCount(), 1);
-  click(250, 150);
-  EXPECT_FALSE(CPopup::PopupsAreOpen());
+    first = MakePopup();
+    first->Popup(CPointL(200, 200), 0, 0, Floor);
+    Native::Window* native = host->GetOSWindow();
+    ASSERT_TRUE(native && native->GetEventHandler());
+    auto click = [&](double x, double y) {
+        Native::Event e;
+        e.type = Native::EventType::LeftMouseDown;
+        e.windowNumber = native->Number();
+        e.location = {x, native->ContentRect().size.height - y};
+        e.clickCount = 1;
+        native->GetEventHandler()(e);
+    };
+    click(30, 20); // on the owner view
+    EXPECT_EQ(CPopup::OpenPopupCount(), 1);
+    click(250, 150);
+    EXPECT_FALSE(CPopup::PopupsAreOpen());
 }
 
 TEST_F(PopupTest, ADocumentWindowClosesItsDocumentOrItself)
 {
-  CDocument document(process.get(), kID_NULL, false);
-  document.Open();
-  CDocumentWindow inside(&document, 0u, CWindowState(kWinState_Normal, CRectL(10, 10, 60, 60)), kID_NULL, false);
-  inside.Open();
-  EXPECT_TRUE(inside.HandleMenu(CMenuMessage(kCmnd_Close, nullptr, false)));
-  EXPECT_TRUE(inside.HandleCommand(CCommandMessage(nullptr, CObjID::FromValue(kCmnd_Close.GetValue()))));
-  EXPECT_TRUE(document.IsClosing() || document.IsClosed());
+    CDocument document(process.get(), kID_NULL, false);
+    document.Open();
+    CDocumentWindow inside(&document, 0u, CWindowState(kWinState_Normal, CRectL(10, 10, 60, 60)), kID_NULL, false);
+    inside.Open();
+    EXPECT_TRUE(inside.HandleMenu(CMenuMessage(kCmnd_Close, nullptr, false)));
+    EXPECT_TRUE(inside.HandleCommand(CCommandMessage(nullptr, CObjID::FromValue(kCmnd_Close.GetValue()))));
+    EXPECT_TRUE(document.IsClosing() || document.IsClosed());
 
-  CDocumentWindow alone(process.get(), 0u, CWindowState(kWinState_Normal, CRectL(10, 10, 60, 60)), kID_NULL, false);
-  alone.Open();
-  EXPECT_TRUE(alone.HandleCommand(CCommandMessage(nullptr, kID_CloseBox)));
-  EXPECT_TRUE(alone.IsClosing() || alone.IsClosed());
+    CDocumentWindow alone(process.get(), 0u, CWindowState(kWinState_Normal, CRectL(10, 10, 60, 60)), kID_NULL, false);
+    alone.Open();
+    EXPECT_TRUE(alone.HandleCommand(CCommandMessage(nullptr, kID_CloseBox)));
+    EXPECT_TRUE(alone.IsClosing() || alone.IsClosed());
 }
 
 TEST_F(PopupTest, RunWindowRunsTheDialogModallyToItsClose)
 {
-  struct Closer : CProcessEvent {
-    bool* ranInModal;
-    void Execute() override
-    {
-      CWindow* modal = CWindow::OSWinToWindow(Native::Application::Shared().ModalWindow());
-      *ranInModal = dynamic_cast<CDialog*>(modal) != nullptr;
-      if (modal) modal->SetClosing(true);
-    }
-  };
-  bool ranInModal = false;
-  auto* closer = new Closer;
-  closer->ranInModal = &ranInModal;
-  process->PostProcessEvent(closer);
-  CExpressView().RunWindow("CDialog(width: 120, height: 60, window_title: 'Modal') { CPane(width: 10, height: 10); }");
-  EXPECT_TRUE(ranInModal);
+    struct Closer : CProcessEvent {
+        bool* ranInModal;
+        void Execute() override
+        {
+            CWindow* modal = CWindow::OSWinToWindow(Native::Application::Shared().ModalWindow());
+            *ranInModal = dynamic_cast<CDialog*>(modal) != nullptr;
+            if (modal)
+                modal->SetClosing(true);
+        }
+    };
+    bool ranInModal = false;
+    auto* closer = new Closer;
+    closer->ranInModal = &ranInModal;
+    process->PostProcessEvent(closer);
+    CExpressView().RunWindow(
+        "CDialog(width: 120, height: 60, window_title: 'Modal') { CPane(width: 10, height: 10); }");
+    EXPECT_TRUE(ranInModal);
 }
 
 TEST_F(PopupTest, APopupOpenedFromBehindStillOpens)
 {
-  THandlerInfo info;
-  process->HandleAppDeactivated(info);
-  first = MakePopup();
-  first->Popup(CPointL(200, 200), 0, 0, Floor);
-  EXPECT_TRUE(first->IsOpen());
-  EXPECT_EQ(CPopup::TopmostPopup(), first.get());
+    THandlerInfo info;
+    process->HandleAppDeactivated(info);
+    first = MakePopup();
+    first->Popup(CPointL(200, 200), 0, 0, Floor);
+    EXPECT_TRUE(first->IsOpen());
+    EXPECT_EQ(CPopup::TopmostPopup(), first.get());
 }

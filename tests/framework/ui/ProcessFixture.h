@@ -11,16 +11,16 @@
 #include "support/RecordingAlertUI.h"
 
 class ProcessFixture : public ::testing::Test {
- protected:
-  void SetUp() override
-  {
-    app = &Native::Application::UseHeadless();
-    process = std::make_unique<Kalvex::CProcess>(false);
-  }
-  void TearDown() override { process.reset(); }
-  double Now() const { return Native::RunLoop::Main().Now(); }
+protected:
+    void SetUp() override
+    {
+        app = &Native::Application::UseHeadless();
+        process = std::make_unique<Kalvex::CProcess>(false);
+    }
+    void TearDown() override { process.reset(); }
+    double Now() const { return Native::RunLoop::Main().Now(); }
 
-  support::RecordingAlertUI alerts;
-  Native::Application* app = nullptr;
-  std::unique_ptr<Kalvex::CProcess> process;
+    support::RecordingAlertUI alerts;
+    Native::Application* app = nullptr;
+    std::unique_ptr<Kalvex::CProcess> process;
 };

@@ -14,132 +14,140 @@ using namespace Native;
 constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 
 class NativeWindow : public ::testing::Test {
- protected:
-  Application& app = Application::UseHeadless();
+protected:
+    Application& app = Application::UseHeadless();
 };
 
-void Fill(GraphicsContext& c, const Rect& r, Color color) {
-  c.SetFillColor(color);
-  c.FillRect(r);
+void Fill(GraphicsContext& c, const Rect& r, Color color)
+{
+    c.SetFillColor(color);
+    c.FillRect(r);
 }
 
-TEST_F(NativeWindow, NumbersLevelsAndOrder) {
-  Window a({{0, 0}, {10, 10}}), b({{0, 0}, {10, 10}}), c({{0, 0}, {10, 10}});
-  EXPECT_NE(a.Number(), b.Number());
-  EXPECT_EQ(app.WindowWithNumber(b.Number()), &b);
-  c.SetLevel(kFloatingWindowLevel);
-  a.OrderFront();
-  b.OrderFront();
-  c.OrderFront();
-  a.OrderFront();
-  EXPECT_EQ(OrderedWindows(), (std::vector<Window*>{&c, &a, &b}));
-  a.OrderOut();
-  EXPECT_FALSE(a.IsVisible());
-  EXPECT_EQ(OrderedWindows(), (std::vector<Window*>{&c, &b}));
+TEST_F(NativeWindow, NumbersLevelsAndOrder)
+{
+    Window a({{0, 0}, {10, 10}}), b({{0, 0}, {10, 10}}), c({{0, 0}, {10, 10}});
+    EXPECT_NE(a.Number(), b.Number());
+    EXPECT_EQ(app.WindowWithNumber(b.Number()), &b);
+    c.SetLevel(kFloatingWindowLevel);
+    a.OrderFront();
+    b.OrderFront();
+    c.OrderFront();
+    a.OrderFront();
+    EXPECT_EQ(OrderedWindows(), (std::vector<Window*>{&c, &a, &b}));
+    a.OrderOut();
+    EXPECT_FALSE(a.IsVisible());
+    EXPECT_EQ(OrderedWindows(), (std::vector<Window*>{&c, &b}));
 }
 
-TEST_F(NativeWindow, DrawingUsesTheWindowsBaseSpaceYUp) {
-  Window w({{100, 100}, {40, 30}});
-  w.SetDrawHandler([](GraphicsContext& c, const Rect&) {
-    Fill(c, {{0, 0}, {40, 30}}, Color::Black());
-    Fill(c, {{0, 0}, {10, 5}}, {1, 0, 0, 1});  // bottom left
-  });
-  w.Display();
-  EXPECT_EQ(w.PixelWidth(), 40);
-  EXPECT_EQ(w.PixelAt(0, 29), kRed);   // the bottom row is the last
-  EXPECT_EQ(w.PixelAt(9, 25), kRed);
-  EXPECT_EQ(w.PixelAt(10, 29), 0xFF000000u);
-  EXPECT_EQ(w.PixelAt(0, 0), 0xFF000000u);
-  EXPECT_EQ(w.PixelAt(40, 0), 0u);
+TEST_F(NativeWindow, DrawingUsesTheWindowsBaseSpaceYUp)
+{
+    Window w({{100, 100}, {40, 30}});
+    w.SetDrawHandler([](GraphicsContext& c, const Rect&) {
+        Fill(c, {{0, 0}, {40, 30}}, Color::Black());
+        Fill(c, {{0, 0}, {10, 5}}, {1, 0, 0, 1}); // bottom left
+    });
+    w.Display();
+    EXPECT_EQ(w.PixelWidth(), 40);
+    EXPECT_EQ(w.PixelAt(0, 29), kRed); // the bottom row is the last
+    EXPECT_EQ(w.PixelAt(9, 25), kRed);
+    EXPECT_EQ(w.PixelAt(10, 29), 0xFF000000u);
+    EXPECT_EQ(w.PixelAt(0, 0), 0xFF000000u);
+    EXPECT_EQ(w.PixelAt(40, 0), 0u);
 }
 
-TEST_F(NativeWindow, OnlyTheMarkedRectanglesAreDrawn) {
-  Window w({{0, 0}, {50, 50}});
-  w.Display();  // nothing drawn yet: the handler is unset
-  std::vector<Rect> asked;
-  w.SetDrawHandler([&](GraphicsContext& c, const Rect& dirty) {
-    asked.push_back(dirty);
-    Fill(c, {{0, 0}, {50, 50}}, {0, 0, 1, 1});
-  });
-  w.SetNeedsDisplayInRect({{0, 0}, {10, 10}});
-  w.SetNeedsDisplayInRect({{2, 2}, {4, 4}});  // inside the first: no change
-  w.SetNeedsDisplayInRect({{40, 40}, {20, 20}});  // cut to the content
-  EXPECT_EQ(w.DirtyRects().size(), 2u);
-  w.DisplayIfNeeded();
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_DOUBLE_EQ(asked[0].size.width, 50);
-  EXPECT_EQ(w.PixelAt(5, 45), kBlue);
-  EXPECT_EQ(w.PixelAt(45, 5), kBlue);
-  EXPECT_EQ(w.PixelAt(25, 25), 0u);
-  EXPECT_FALSE(w.NeedsDisplay());
-  w.DisplayIfNeeded();
-  EXPECT_EQ(asked.size(), 1u);
+TEST_F(NativeWindow, OnlyTheMarkedRectanglesAreDrawn)
+{
+    Window w({{0, 0}, {50, 50}});
+    w.Display(); // nothing drawn yet: the handler is unset
+    std::vector<Rect> asked;
+    w.SetDrawHandler([&](GraphicsContext& c, const Rect& dirty) {
+        asked.push_back(dirty);
+        Fill(c, {{0, 0}, {50, 50}}, {0, 0, 1, 1});
+    });
+    w.SetNeedsDisplayInRect({{0, 0}, {10, 10}});
+    w.SetNeedsDisplayInRect({{2, 2}, {4, 4}}); // inside the first: no change
+    w.SetNeedsDisplayInRect({{40, 40}, {20, 20}}); // cut to the content
+    EXPECT_EQ(w.DirtyRects().size(), 2u);
+    w.DisplayIfNeeded();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_DOUBLE_EQ(asked[0].size.width, 50);
+    EXPECT_EQ(w.PixelAt(5, 45), kBlue);
+    EXPECT_EQ(w.PixelAt(45, 5), kBlue);
+    EXPECT_EQ(w.PixelAt(25, 25), 0u);
+    EXPECT_FALSE(w.NeedsDisplay());
+    w.DisplayIfNeeded();
+    EXPECT_EQ(asked.size(), 1u);
 }
 
-TEST_F(NativeWindow, VisibleWindowsDisplayBeforeTheLoopWaits) {
-  Window shown({{0, 0}, {20, 20}}), hidden({{0, 0}, {20, 20}});
-  int drawn = 0, hiddenDrawn = 0;
-  shown.SetDrawHandler([&](GraphicsContext&, const Rect&) { ++drawn; });
-  hidden.SetDrawHandler([&](GraphicsContext&, const Rect&) { ++hiddenDrawn; });
-  shown.OrderFront();
-  RunLoop::Main().RunOnce(kDefaultRunLoopMode, RunLoop::Main().Now() + 1);
-  RunLoop::Main().RunOnce(kModalPanelRunLoopMode, RunLoop::Main().Now() + 1);
-  EXPECT_EQ(drawn, 1);
-  EXPECT_EQ(hiddenDrawn, 0);
-  shown.SetNeedsDisplayInRect({{1, 1}, {2, 2}});
-  RunLoop::Main().RunOnce(kEventTrackingRunLoopMode, RunLoop::Main().Now() + 1);
-  EXPECT_EQ(drawn, 2);
+TEST_F(NativeWindow, VisibleWindowsDisplayBeforeTheLoopWaits)
+{
+    Window shown({{0, 0}, {20, 20}}), hidden({{0, 0}, {20, 20}});
+    int drawn = 0, hiddenDrawn = 0;
+    shown.SetDrawHandler([&](GraphicsContext&, const Rect&) { ++drawn; });
+    hidden.SetDrawHandler([&](GraphicsContext&, const Rect&) { ++hiddenDrawn; });
+    shown.OrderFront();
+    RunLoop::Main().RunOnce(kDefaultRunLoopMode, RunLoop::Main().Now() + 1);
+    RunLoop::Main().RunOnce(kModalPanelRunLoopMode, RunLoop::Main().Now() + 1);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(hiddenDrawn, 0);
+    shown.SetNeedsDisplayInRect({{1, 1}, {2, 2}});
+    RunLoop::Main().RunOnce(kEventTrackingRunLoopMode, RunLoop::Main().Now() + 1);
+    EXPECT_EQ(drawn, 2);
 }
 
-TEST_F(NativeWindow, ScrollMovesPixelsInsideTheRectangleOnly) {
-  Window w({{0, 0}, {20, 20}});
-  w.SetDrawHandler([](GraphicsContext& c, const Rect&) {
-    Fill(c, {{0, 0}, {20, 20}}, Color::Black());
-    Fill(c, {{2, 2}, {2, 2}}, {1, 0, 0, 1});
-  });
-  w.Display();
-  // Rows 16, 17 and columns 2, 3 hold the red square; moved right 3 and up 4.
-  w.ScrollRect({{0, 0}, {10, 10}}, 3, 4);
-  EXPECT_EQ(w.PixelAt(5, 12), kRed);
-  EXPECT_EQ(w.PixelAt(6, 13), kRed);
-  EXPECT_EQ(w.PixelAt(2, 16), kRed);  // uncovered: keeps its old pixels
-  EXPECT_EQ(w.PixelAt(4, 12), 0xFF000000u);
-  w.ScrollRect({{0, 0}, {10, 10}}, 0, 9);  // out of the rectangle: gone
-  EXPECT_EQ(w.PixelAt(5, 3), 0xFF000000u);
+TEST_F(NativeWindow, ScrollMovesPixelsInsideTheRectangleOnly)
+{
+    Window w({{0, 0}, {20, 20}});
+    w.SetDrawHandler([](GraphicsContext& c, const Rect&) {
+        Fill(c, {{0, 0}, {20, 20}}, Color::Black());
+        Fill(c, {{2, 2}, {2, 2}}, {1, 0, 0, 1});
+    });
+    w.Display();
+    // Rows 16, 17 and columns 2, 3 hold the red square; moved right 3 and up 4.
+    w.ScrollRect({{0, 0}, {10, 10}}, 3, 4);
+    EXPECT_EQ(w.PixelAt(5, 12), kRed);
+    EXPECT_EQ(w.PixelAt(6, 13), kRed);
+    EXPECT_EQ(w.PixelAt(2, 16), kRed); // uncovered: keeps its old pixels
+    EXPECT_EQ(w.PixelAt(4, 12), 0xFF000000u);
+    w.ScrollRect({{0, 0}, {10, 10}}, 0, 9); // out of the rectangle: gone
+    EXPECT_EQ(w.PixelAt(5, 3), 0xFF000000u);
 }
 
-TEST_F(NativeWindow, BackingScaleComesFromTheScreenUnderTheWindow) {
-  std::vector<ScreenInfo> screens(2);
-  screens[0].frame = {{0, 0}, {800, 600}};
-  screens[0].visibleFrame = screens[0].frame;
-  screens[1].frame = {{800, 0}, {800, 600}};
-  screens[1].backingScale = 2;
-  int changes = 0;
-  const int id = Screens::AddChangeHandler([&] { ++changes; });
-  Headless::SetScreens(screens);
-  Screens::RemoveChangeHandler(id);
-  EXPECT_EQ(changes, 1);
-  EXPECT_DOUBLE_EQ(MainScreenHeight(), 600);
-  EXPECT_EQ(Screens::All().size(), 2u);
-  Window one({{10, 10}, {30, 20}}), two({{900, 10}, {30, 20}});
-  EXPECT_DOUBLE_EQ(one.BackingScale(), 1);
-  EXPECT_DOUBLE_EQ(two.BackingScale(), 2);
-  EXPECT_EQ(two.PixelWidth(), 60);
-  EXPECT_EQ(two.PixelHeight(), 40);
-  two.SetDrawHandler([](GraphicsContext& c, const Rect&) { Fill(c, {{0, 0}, {1, 1}}, {1, 0, 0, 1}); });
-  two.Display();
-  EXPECT_EQ(two.PixelAt(1, 39), kRed);  // one point is two pixels
-  EXPECT_EQ(two.PixelAt(2, 39), 0u);
+TEST_F(NativeWindow, BackingScaleComesFromTheScreenUnderTheWindow)
+{
+    std::vector<ScreenInfo> screens(2);
+    screens[0].frame = {{0, 0}, {800, 600}};
+    screens[0].visibleFrame = screens[0].frame;
+    screens[1].frame = {{800, 0}, {800, 600}};
+    screens[1].backingScale = 2;
+    int changes = 0;
+    const int id = Screens::AddChangeHandler([&] { ++changes; });
+    Headless::SetScreens(screens);
+    Screens::RemoveChangeHandler(id);
+    EXPECT_EQ(changes, 1);
+    EXPECT_DOUBLE_EQ(MainScreenHeight(), 600);
+    EXPECT_EQ(Screens::All().size(), 2u);
+    Window one({{10, 10}, {30, 20}}), two({{900, 10}, {30, 20}});
+    EXPECT_DOUBLE_EQ(one.BackingScale(), 1);
+    EXPECT_DOUBLE_EQ(two.BackingScale(), 2);
+    EXPECT_EQ(two.PixelWidth(), 60);
+    EXPECT_EQ(two.PixelHeight(), 40);
+    two.SetDrawHandler([](GraphicsContext& c, const Rect&) { Fill(c, {{0, 0}, {1, 1}}, {1, 0, 0, 1}); });
+    two.Display();
+    EXPECT_EQ(two.PixelAt(1, 39), kRed); // one point is two pixels
+    EXPECT_EQ(two.PixelAt(2, 39), 0u);
 }
 
-TEST_F(NativeWindow, AbsurdSizesGetNoSurface) {
-  Window huge({{0, 0}, {1e9, 10}}), none({{0, 0}, {0, 10}});
-  EXPECT_EQ(huge.BackingContext(), nullptr);
-  EXPECT_EQ(none.BackingContext(), nullptr);
-  huge.SetNeedsDisplay();
-  huge.Display();
-  huge.ScrollRect({{0, 0}, {5, 5}}, 1, 1);
-  EXPECT_EQ(huge.PixelAt(0, 0), 0u);
+TEST_F(NativeWindow, AbsurdSizesGetNoSurface)
+{
+    Window huge({{0, 0}, {1e9, 10}}), none({{0, 0}, {0, 10}});
+    EXPECT_EQ(huge.BackingContext(), nullptr);
+    EXPECT_EQ(none.BackingContext(), nullptr);
+    huge.SetNeedsDisplay();
+    huge.Display();
+    huge.ScrollRect({{0, 0}, {5, 5}}, 1, 1);
+    EXPECT_EQ(huge.PixelAt(0, 0), 0u);
 }
 
-}  // namespace
+} // namespace
