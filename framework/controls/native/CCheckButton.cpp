@@ -3,9 +3,7 @@
 #include "framework/controls/native/CValMsg.h"
 #include "framework/controls/native/NativeButtonPartner.h"
 #include "framework/foundation/CMessage.h"
-#include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
-#include "framework/ui/CContext.h"
 
 namespace Kalvex {
 
@@ -15,31 +13,21 @@ CPaneBuilder<CCheckButton> gCheckButtonBuilder("CCheckButton");
 
 constexpr int kLabelGap = 21;
 
-EButtonValue ValueOf(int v)
-{
-    return v >= kOff && v <= kNeutral ? EButtonValue(v) : kOff;
-}
-
-CFlags<unsigned int> WithoutBuffer(CFlags<unsigned int> options)
-{
-    options.Clear(kView_DrawBuffer);
-    return options;
-}
-
 } // namespace
 
 CCheckButton::CCheckButton(CView& parent, CExpressView& layout)
-    : CSystemButton(parent, LumoFrame(layout, &parent), CRectL(0, 0, 0, 0), WithoutBuffer(LumoViewOptions(layout, 0u)),
-                    LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()), LumoControlFont(layout), kCheckButton),
+    : CSystemButton(parent, LumoFrame(layout, &parent), CRectL(0, 0, 0, 0),
+                    ToggleButtonOptions(LumoViewOptions(layout, 0u)), LumoViewBinding(layout, 0u),
+                    LumoViewID(layout, CObjID()), LumoControlFont(layout), kCheckButton),
       triState_(LumoTriState(layout, false))
 {
-    Construct(LumoButtonLabel(layout, CString()), ValueOf(LumoButtonValue(layout, kOff)));
+    Construct(LumoButtonLabel(layout, CString()), ToggleButtonValue(LumoButtonValue(layout, kOff)));
 }
 
 CCheckButton::CCheckButton(CView& parent, const CRectL& frame, CFlags<unsigned int> options,
                            CFlags<unsigned int> binding, CObjID id, const CFont& font, const CString& title,
                            EButtonValue value, bool triState)
-    : CSystemButton(parent, frame, CRectL(0, 0, 0, 0), WithoutBuffer(options), binding, id, font, kCheckButton),
+    : CSystemButton(parent, frame, CRectL(0, 0, 0, 0), ToggleButtonOptions(options), binding, id, font, kCheckButton),
       triState_(triState)
 {
     Construct(title, value);
@@ -63,12 +51,7 @@ CView* CPaneBuilder<CCheckButton>::Build(CView& parent, CExpressView& ev)
 
 void CPaneBuilder<CCheckButton>::Measure(CContext& context, CExpressView& ev)
 {
-    CLumoMetrics& m = ev.Metrics();
-    if (!CLumoMetrics::IsSet(m.width))
-        m.width =
-            LabelWidth(context, LumoButtonLabel(ev, CString()), LumoControlFont(ev)) + LumoPadWidth(ev, 0) + kLabelGap;
-    if (!CLumoMetrics::IsSet(m.height))
-        m.height = LumoPadHeight(ev, 0) + CCheckButton::DefaultHeight();
+    MeasureToggleButton(context, ev, kLabelGap, CCheckButton::DefaultHeight());
     CPaneBuilder<CPane>::Measure(context, ev);
 }
 
@@ -87,19 +70,12 @@ void CCheckButton::Construct(const CString& title, EButtonValue value)
 
 EButtonValue CCheckButton::GetValue() const
 {
-    auto* partner = dynamic_cast<Native::Button*>(GetPartner());
-    if (!partner)
-        return kOff;
-    const int v = partner->State();
-    return v == 1 ? kOn : v == 2 ? kNeutral : kOff;
+    return PartnerButtonValue(*this);
 }
 
 CPointL CCheckButton::GetMinSize() const
 {
-    CContext* context = GetContext();
-    if (!context)
-        return CPointL(0, 0);
-    return CPointL(LabelWidth(*context, Title(), GetFont()) + kLabelGap, DefaultHeight());
+    return ToggleButtonMinSize(*this, kLabelGap, DefaultHeight());
 }
 
 } // namespace Kalvex

@@ -3,9 +3,7 @@
 #include "framework/controls/native/CValMsg.h"
 #include "framework/controls/native/NativeButtonPartner.h"
 #include "framework/foundation/CMessage.h"
-#include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
-#include "framework/ui/CContext.h"
 
 namespace Kalvex {
 
@@ -15,31 +13,21 @@ CPaneBuilder<CRadioButton> gRadioButtonBuilder("CRadioButton");
 
 constexpr int kLabelGap = 27;
 
-EButtonValue ValueOf(int v)
-{
-    return v >= kOff && v <= kNeutral ? EButtonValue(v) : kOff;
-}
-
-CFlags<unsigned int> WithoutBuffer(CFlags<unsigned int> options)
-{
-    options.Clear(kView_DrawBuffer);
-    return options;
-}
-
 } // namespace
 
 CRadioButton::CRadioButton(CView& parent, CExpressView& layout)
-    : CSystemButton(parent, LumoFrame(layout, &parent), CRectL(0, 0, 0, 0), WithoutBuffer(LumoViewOptions(layout, 0u)),
-                    LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()), LumoControlFont(layout), kRadioButton),
+    : CSystemButton(parent, LumoFrame(layout, &parent), CRectL(0, 0, 0, 0),
+                    ToggleButtonOptions(LumoViewOptions(layout, 0u)), LumoViewBinding(layout, 0u),
+                    LumoViewID(layout, CObjID()), LumoControlFont(layout), kRadioButton),
       triState_(LumoTriState(layout, false))
 {
-    Construct(LumoButtonLabel(layout, CString()), ValueOf(LumoButtonValue(layout, kOff)));
+    Construct(LumoButtonLabel(layout, CString()), ToggleButtonValue(LumoButtonValue(layout, kOff)));
 }
 
 CRadioButton::CRadioButton(CView& parent, const CRectL& frame, CFlags<unsigned int> options,
                            CFlags<unsigned int> binding, CObjID id, const CFont& font, const CString& title,
                            EButtonValue value, bool triState)
-    : CSystemButton(parent, frame, CRectL(0, 0, 0, 0), WithoutBuffer(options), binding, id, font, kRadioButton),
+    : CSystemButton(parent, frame, CRectL(0, 0, 0, 0), ToggleButtonOptions(options), binding, id, font, kRadioButton),
       triState_(triState)
 {
     Construct(title, value);
@@ -63,12 +51,7 @@ CView* CPaneBuilder<CRadioButton>::Build(CView& parent, CExpressView& ev)
 
 void CPaneBuilder<CRadioButton>::Measure(CContext& context, CExpressView& ev)
 {
-    CLumoMetrics& m = ev.Metrics();
-    if (!CLumoMetrics::IsSet(m.width))
-        m.width =
-            LabelWidth(context, LumoButtonLabel(ev, CString()), LumoControlFont(ev)) + LumoPadWidth(ev, 0) + kLabelGap;
-    if (!CLumoMetrics::IsSet(m.height))
-        m.height = LumoPadHeight(ev, 0) + CRadioButton::DefaultHeight();
+    MeasureToggleButton(context, ev, kLabelGap, CRadioButton::DefaultHeight());
     CPaneBuilder<CPane>::Measure(context, ev);
 }
 
@@ -87,19 +70,12 @@ void CRadioButton::Construct(const CString& title, EButtonValue value)
 
 EButtonValue CRadioButton::GetValue() const
 {
-    auto* partner = dynamic_cast<Native::Button*>(GetPartner());
-    if (!partner)
-        return kOff;
-    const int v = partner->State();
-    return v == 1 ? kOn : v == 2 ? kNeutral : kOff;
+    return PartnerButtonValue(*this);
 }
 
 CPointL CRadioButton::GetMinSize() const
 {
-    CContext* context = GetContext();
-    if (!context)
-        return CPointL(0, 0);
-    return CPointL(LabelWidth(*context, Title(), GetFont()) + kLabelGap, DefaultHeight());
+    return ToggleButtonMinSize(*this, kLabelGap, DefaultHeight());
 }
 
 } // namespace Kalvex

@@ -5,6 +5,9 @@
 #include "framework/drawing/CFont.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CString.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoReaders.h"
+#include "framework/ui/CContext.h"
 #include "framework/ui/NativeEvents.h"
 
 namespace Kalvex {
@@ -52,6 +55,44 @@ int LabelWidth(CSystemPort& port, const CString& label, const CFont& font)
     text.ConvertTokstring();
     text.RemoveAccelerator();
     return port.StringWidth(text, font, CFlags<unsigned int>());
+}
+
+EButtonValue ToggleButtonValue(int value)
+{
+    return value >= kOff && value <= kNeutral ? EButtonValue(value) : kOff;
+}
+
+CFlags<unsigned int> ToggleButtonOptions(CFlags<unsigned int> options)
+{
+    options.Clear(kView_DrawBuffer);
+    return options;
+}
+
+EButtonValue PartnerButtonValue(const CSystemButton& pane)
+{
+    auto* partner = dynamic_cast<Native::Button*>(pane.GetPartner());
+    if (!partner)
+        return kOff;
+    const int v = partner->State();
+    return v == 1 ? kOn : v == 2 ? kNeutral : kOff;
+}
+
+void MeasureToggleButton(CContext& context, CExpressView& ev, int labelGap, int height)
+{
+    CLumoMetrics& m = ev.Metrics();
+    if (!CLumoMetrics::IsSet(m.width))
+        m.width =
+            LabelWidth(context, LumoButtonLabel(ev, CString()), LumoControlFont(ev)) + LumoPadWidth(ev, 0) + labelGap;
+    if (!CLumoMetrics::IsSet(m.height))
+        m.height = LumoPadHeight(ev, 0) + height;
+}
+
+CPointL ToggleButtonMinSize(const CSystemButton& pane, int labelGap, int height)
+{
+    CContext* context = pane.GetContext();
+    if (!context)
+        return CPointL(0, 0);
+    return CPointL(LabelWidth(*context, pane.Title(), pane.GetFont()) + labelGap, height);
 }
 
 } // namespace Kalvex
