@@ -158,7 +158,7 @@ CFont* Finish(EFont which, const char* group, unsigned int style, const CFont& b
 }
 
 // The small and micro groups ask for 10 and 9 points, raised for the interface
-// language; a spec naming a theme font takes that font's own size, so only the
+// language; a font description naming a theme font takes that font's own size, so only the
 // size keys change them in practice.
 CFont* Interface(EFont which, const char* group, unsigned short themeFont, unsigned int style, int size = 0)
 {

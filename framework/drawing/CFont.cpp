@@ -227,15 +227,15 @@ void CFont::ThemeFont(unsigned short themeFont, short traits, ETextMode m)
     data_->textMode = m;
 }
 
-CFont::CFont(const CFontSpec& spec, ETextMode m)
+CFont::CFont(const CFontSpec& fontSpec, ETextMode m)
 {
     data_ = NewData();
-    if (spec.themeFont != kNoThemeFont) {
-        ThemeFont(spec.themeFont, spec.traits, m);
+    if (fontSpec.themeFont != kNoThemeFont) {
+        ThemeFont(fontSpec.themeFont, fontSpec.traits, m);
     } else {
-        data_->nativeFont = spec.nativeFont;
-        data_->size = spec.size;
-        data_->traits = static_cast<std::uint16_t>(spec.traits);
+        data_->nativeFont = fontSpec.nativeFont;
+        data_->size = fontSpec.size;
+        data_->traits = static_cast<std::uint16_t>(fontSpec.traits);
         data_->textMode = m;
     }
     InitializeData();

@@ -103,7 +103,7 @@ public:
     CFont(const CString& name, int size, CFlags<unsigned int> style, const CColor& fore, ETextMode m);
     CFont(const CString& name, int size, CFlags<unsigned int> style, const CColor& fore, const CColor& back,
           ETextMode m);
-    CFont(const CFontSpec& spec, ETextMode m);
+    CFont(const CFontSpec& fontSpec, ETextMode m);
     CFont(unsigned short themeFont, ETextMode m);
     CFont(unsigned short themeFont, short, ETextMode m);
     CFont(NativeFont nativeFont, short size, short traits, ETextMode m);
