@@ -304,6 +304,9 @@ Session::Session(const SessionSetup& setup)
     r.handleProcs = &handleProcs_;
     r.propertyProcs = &propertyProcs_;
     r.channelPortProcs = &channelPortProcs_;
+    for (const ColorAnswer& a : setup_.settings.colorAnswers)
+        colors_.Queue(a);
+    r.colorServices = HostColorServices::Proc();
     r.filterCase = std::int16_t((doc.HasTransparency() ? 4 : 1) + (doc.Selection() ? 1 : 0));
     r.inTransparencyMask = doc.HasTransparency() ? 1 : 0;
     r.outTransparencyMask = doc.HasTransparency() ? 1 : 0;

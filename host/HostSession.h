@@ -13,6 +13,7 @@
 
 #include "host/BufferPool.h"
 #include "host/HandleTable.h"
+#include "host/HostColorServices.h"
 #include "host/HostDocument.h"
 #include "host/HostSettings.h"
 #include "host/ResourceStore.h"
@@ -47,6 +48,7 @@ public:
     ResourceStore& Resources() { return resources_; }
     HostBasic& Basic() { return basic_; }
     BufferPool& Buffers() { return buffers_; }
+    HostColorServices& Colors() { return colors_; }
 
     // Offers a suite of the test's own through the basic suite (none are by default);
     // null withdraws it.
@@ -117,6 +119,7 @@ private:
     std::map<std::pair<std::string, int>, int> released_;
     std::vector<std::unique_ptr<Port>> ports_;
     std::unordered_set<const void*> portSet_;
+    HostColorServices colors_;
 };
 
 } // namespace Host

@@ -94,6 +94,12 @@ HostSettings ParseSettings(const std::string& text)
                     fail("too many scratch volumes");
                 s.scratchVolumes.push_back(std::int32_t(v));
             }
+        } else if (name == "colorAnswers") {
+            try {
+                s.colorAnswers = ParseColorAnswers(value);
+            } catch (const HostFailure& e) {
+                fail(e.what());
+            }
         } else if (name.size() == 4) {
             if (!ParseInteger(value, INT32_MIN, INT32_MAX, v))
                 fail("expected an integer");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/HostColorServices.h"
+
 namespace Host {
 
 struct HostSettings {
@@ -18,6 +20,7 @@ struct HostSettings {
     std::int32_t bufferSpace = 0;
     bool hasScratchVolumes = false;
     std::vector<std::int32_t> scratchVolumes;
+    std::vector<ColorAnswer> colorAnswers; // "colorAnswers": the picker's answers in turn
 };
 
 constexpr std::size_t kMaxScratchVolumes = 64;
