@@ -4,12 +4,16 @@
 
 #include "framework/layout/LumoRegisterClasses.h"
 
+#include "framework/controls/drawn/CAngleSlider.h"
 #include "framework/controls/drawn/CButton.h"
 #include "framework/controls/drawn/CCustomButton.h"
+#include "framework/controls/drawn/CCustomScrollbar.h"
+#include "framework/controls/drawn/CCustomSlider.h"
 #include "framework/controls/drawn/CFlyoutPopup.h"
 #include "framework/controls/drawn/CFramePane.h"
 #include "framework/controls/drawn/CIconButton.h"
 #include "framework/controls/drawn/CMenuPopup.h"
+#include "framework/controls/drawn/CVelmoraSlider.h"
 #include "framework/controls/native/CCheckButton.h"
 #include "framework/controls/native/CGridPane.h"
 #include "framework/controls/native/CGroupPane.h"
@@ -167,9 +171,13 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CScrollPane::GetBuilder();
     last = CScalePane::GetBuilder();
     last = CGridPane::GetBuilder();
+    last = CVelmoraSlider::GetBuilder();
+    last = CAngleSlider::GetBuilder();
     last = CButton::GetBuilder();
     last = CCheckButton::GetBuilder();
     last = CCustomButton::GetBuilder();
+    last = CCustomScrollbar::GetBuilder();
+    last = CCustomSlider::GetBuilder();
     last = CFlyoutPopup::GetBuilder();
     last = CFrameInsert::GetBuilder();
     last = CFramePane::GetBuilder();

@@ -1,6 +1,11 @@
 #include "framework/controls/drawn/CAngleSlider.h"
 
+#include "framework/controls/drawn/CViewTracker.h"
 #include "framework/controls/native/CValMsg.h"
+#include "framework/controls/native/CWidgetSkin.h"
+#include "framework/drawing/CSystemPort.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoReaders.h"
 
 namespace Kalvex {
 
@@ -8,7 +13,81 @@ namespace {
 
 constexpr unsigned int kStateBits = 15;
 
+CPaneBuilder<CAngleSlider> gAngleSliderBuilder("CAngleSlider");
+
+constexpr int kDialSize = 36;
+
 } // namespace
+
+CPaneBuilder<CAngleSlider>* CAngleSlider::GetBuilder()
+{
+    return &gAngleSliderBuilder;
+}
+
+void CPaneBuilder<CAngleSlider>::Measure(CContext& context, CExpressView& ev)
+{
+    CLumoMetrics& m = ev.Metrics();
+    if (!CLumoMetrics::IsSet(m.width))
+        m.width = kDialSize;
+    if (!CLumoMetrics::IsSet(m.height))
+        m.height = kDialSize;
+    CPaneBuilder<CPane>::Measure(context, ev);
+}
+
+CView* CPaneBuilder<CAngleSlider>::Build(CView& parent, CExpressView& ev)
+{
+    return new CAngleSlider(parent, ev);
+}
+
+CAngleSlider::CAngleSlider(CView& parent, CExpressView& layout)
+    : CPane(parent, layout),
+      CSliderControl(LumoSliderValue(layout, 0), LumoSliderMin(layout, 0), LumoSliderMax(layout, 0)),
+      options_(LumoAngleSliderOptions(layout, 0u)),
+      offset_(AngleSliderGeometry::NormalizeOffset(LumoAngleOffset(layout, 0))),
+      range_(AngleSliderGeometry::NormalizeRange(LumoAngleRange(layout, 360)))
+{
+    SetDrawBuffer(true);
+    CheckValues();
+}
+
+void CAngleSlider::Draw(const CViewState& s)
+{
+    if (BufferedDrawing()) {
+        ApplyEraser();
+        if (CSystemPort* port = s.GetPort())
+            port->EraseRegion(s.GetDrawArea());
+    } else {
+        PaintBehind(s);
+    }
+    CWidgetSkin skin(this, s.GetDrawArea().GetBounds(), s.GetPort());
+    skin.DrawAngleControl(GetBounds(), IndicatorPoint());
+}
+
+void CAngleSlider::Click(const CMouseClick& c)
+{
+    if (!IsActive() || !IsAble())
+        return;
+    CViewTracker tracker(*this, CFlags<unsigned int>(), nullptr);
+    tracker.TrackView(c, nullptr);
+}
+
+bool CAngleSlider::TrackBegin(CViewTracker& tracker)
+{
+    const CMouseClick& c = tracker.GetStartClick();
+    return drag_.Begin(c.GetPosition().ToLPointForRectContainment(), c.GetModifiers(), c.GetTime());
+}
+
+bool CAngleSlider::TrackChange(CViewTracker& tracker, bool, bool modifiersChanged)
+{
+    const CMouseState& m = tracker.GetCurrentState();
+    return drag_.Change(m.GetPosition().ToLPointForRectContainment(), modifiersChanged, m.GetModifiers(), m.GetTime());
+}
+
+void CAngleSlider::TrackEnd(CViewTracker& tracker, bool cancelled)
+{
+    const CMouseState& m = tracker.GetCurrentState();
+    drag_.End(cancelled, m.GetModifiers(), m.GetTime());
+}
 
 CAngleSlider::CAngleSlider(CView& parent, const CRectL& frame, CFlags<unsigned int> viewOptions,
                            CFlags<unsigned int> binding, CObjID id, CFlags<unsigned int> options, double angleOffset,

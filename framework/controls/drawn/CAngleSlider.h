@@ -5,9 +5,22 @@
 
 #include "framework/controls/drawn/AngleSliderGeometry.h"
 #include "framework/controls/drawn/CSliderControl.h"
+#include "framework/controls/drawn/SliderDrag.h"
+#include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CPane.h"
 
 namespace Kalvex {
+
+class CAngleSlider;
+
+// An unset width or height is 36.
+template <>
+class CPaneBuilder<CAngleSlider> : public CPaneBuilder<CPane> {
+public:
+    explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+    void Measure(CContext& context, CExpressView& ev) override;
+    CView* Build(CView& parent, CExpressView& ev) override;
+};
 
 class CAngleSlider : public CPane, public CSliderControl {
 public:
@@ -16,7 +29,11 @@ public:
     CAngleSlider(CView& parent, const CRectL& frame, CFlags<unsigned int> viewOptions, CFlags<unsigned int> binding,
                  CObjID id, CFlags<unsigned int> options, double angleOffset, double angleRange, CNumber value,
                  CNumber minimum, CNumber maximum);
+    // From a layout: the three numbers, "angle_slider_options" and its booleans,
+    // "angle_offset" and "angle_range" (360).
+    CAngleSlider(CView& parent, CExpressView& layout);
     ~CAngleSlider() override;
+    static CPaneBuilder<CAngleSlider>* GetBuilder();
 
     CPointL GetMinSize() const override { return CPointL(36, 36); }
     CPointL GetDefaultSize() const override { return CPointL(36, 36); }
@@ -24,6 +41,13 @@ public:
     void MouseMove(const CMouseState& m) override;
     void MouseMoveContextual(const CMouseState& m) override;
     void MouseLeave() override;
+    void Draw(const CViewState& s) override;
+    // Only active and able; the view tracker hands the drag to the hooks below.
+    void Click(const CMouseClick& c) override;
+    void ClickContextual(const CMouseClick& c) override { Click(c); }
+    bool TrackBegin(CViewTracker& tracker) override;
+    bool TrackChange(CViewTracker& tracker, bool moved, bool modifiersChanged) override;
+    void TrackEnd(CViewTracker& tracker, bool cancelled) override;
 
     CObjID ID() const override { return CMessenger::ID(); }
     void ID(CObjID id) override { CMessenger::ID(id); }
@@ -57,6 +81,7 @@ private:
     double range_;
     CFlags<unsigned int> state_;
     double position_ = 0;
+    AngleSliderDrag drag_{*this};
 };
 
 } // namespace Kalvex

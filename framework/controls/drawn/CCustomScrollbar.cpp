@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "framework/controls/drawn/CScrollbarTracker.h"
+#include "framework/drawing/CCursor.h"
 #include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CSystemPort.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoReaders.h"
 
 namespace Kalvex {
 
@@ -13,7 +17,69 @@ namespace {
 constexpr int kNativeThickness = 15;
 constexpr int kNativeOverlap = 0;
 
+CPaneBuilder<CCustomScrollbar> gCustomScrollbarBuilder("CCustomScrollbar");
+
 } // namespace
+
+CPaneBuilder<CCustomScrollbar>* CCustomScrollbar::GetBuilder()
+{
+    return &gCustomScrollbarBuilder;
+}
+
+void CPaneBuilder<CCustomScrollbar>::Measure(CContext& context, CExpressView& ev)
+{
+    CLumoMetrics& m = ev.Metrics();
+    if (!CLumoMetrics::IsSet(m.width) || !CLumoMetrics::IsSet(m.height)) {
+        const auto style = static_cast<EScrollbarStyle>(LumoScrollbarStyle(ev, kScrollbarStyle_Default));
+        const int orientation = LumoSliderOrientation(ev, kSlider_AutoOrient);
+        const int thickness = CCustomScrollbar::DefaultThickness(style);
+        const int length = CCustomScrollbar::DefaultLength(style);
+        const int width = orientation == kSlider_Horizontal ? length : thickness;
+        const int height = orientation == kSlider_Vertical ? length : thickness;
+        if (!CLumoMetrics::IsSet(m.width))
+            m.width = width;
+        if (!CLumoMetrics::IsSet(m.height))
+            m.height = height;
+    }
+    CPaneBuilder<CPane>::Measure(context, ev);
+}
+
+CView* CPaneBuilder<CCustomScrollbar>::Build(CView& parent, CExpressView& ev)
+{
+    return new CCustomScrollbar(parent, ev);
+}
+
+CCustomScrollbar::CCustomScrollbar(CView& parent, CExpressView& layout)
+    : CPane(parent, layout, LumoFrame(layout, &parent), LumoViewOptions(layout, 0u), LumoViewBinding(layout, 0u),
+            LumoViewID(layout, CObjID())),
+      CScrollbarControl(LumoSliderValue(layout, 0), LumoSliderMin(layout, 0), LumoSliderMax(layout, 0),
+                        LumoScrollPage(layout, 0), LumoScrollButtonInc(layout, 1), LumoScrollPageInc(layout, 10)),
+      style_(static_cast<EScrollbarStyle>(LumoScrollbarStyle(layout, kScrollbarStyle_Default))), wholeValues_(true)
+{
+    SetInvalidOnActivate(true);
+    SetDrawBuffer(true);
+    CheckValues();
+    Construct(LumoFrame(layout, &parent),
+              static_cast<ESliderOrient>(LumoSliderOrientation(layout, kSlider_AutoOrient)));
+}
+
+void CCustomScrollbar::SetCursor(const CMouseState&)
+{
+    ArrowCursor().Set();
+}
+
+void CCustomScrollbar::SetContextualCursor(const CMouseState&)
+{
+    ArrowCursor().Set();
+}
+
+void CCustomScrollbar::Click(const CMouseClick& c)
+{
+    if (!HasValidRange() || !IsActive() || !IsAble())
+        return;
+    CScrollbarTracker tracker(*this);
+    tracker.Track(c);
+}
 
 CCustomScrollbar::CCustomScrollbar(CView& super, const CRectL& frame, CFlags<unsigned int> viewOptions,
                                    CFlags<unsigned int> bindings, CObjID id, EScrollbarStyle style,

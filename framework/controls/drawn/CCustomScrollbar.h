@@ -6,12 +6,28 @@
 #include "framework/controls/drawn/CScrollbarControl.h"
 #include "framework/controls/drawn/ScrollbarGeometry.h"
 #include "framework/controls/drawn/SliderGeometry.h"
+#include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CPane.h"
 
 namespace Kalvex {
 
+class CCustomScrollbar;
+
+// An unset width or height comes from "scrollbar_style" and "slider_orientation":
+// thickness by 64 along the bar, thickness by thickness when automatic.
+template <>
+class CPaneBuilder<CCustomScrollbar> : public CPaneBuilder<CPane> {
+public:
+    explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+    void Measure(CContext& context, CExpressView& ev) override;
+    CView* Build(CView& parent, CExpressView& ev) override;
+};
+
 class CCustomScrollbar : public CPane, public CScrollbarControl {
 public:
+    // From a layout: the model's numbers and increments, "scrollbar_style" and
+    // "slider_orientation"; whole values.
+    CCustomScrollbar(CView& parent, CExpressView& layout);
     // Button increment 1, page increment 10; automatic orientation is vertical exactly
     // when the frame is taller than wide.
     CCustomScrollbar(CView& super, const CRectL& frame, CFlags<unsigned int> viewOptions, CFlags<unsigned int> bindings,
@@ -26,6 +42,12 @@ public:
     void MouseMove(const CMouseState& m) override;
     void MouseMoveContextual(const CMouseState& m) override;
     void MouseLeave() override;
+    void SetCursor(const CMouseState& m) override;
+    void SetContextualCursor(const CMouseState& m) override;
+    // A tracker follows the click while the range is valid and the pane active and able.
+    void Click(const CMouseClick& c) override;
+    void ClickContextual(const CMouseClick& c) override { Click(c); }
+    static CPaneBuilder<CCustomScrollbar>* GetBuilder();
 
     CObjID ID() const override { return CMessenger::ID(); }
     void ID(CObjID id) override { CMessenger::ID(id); }

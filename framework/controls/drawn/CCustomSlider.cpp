@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "framework/controls/drawn/CSliderTracker.h"
 #include "framework/controls/native/CValMsg.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/KalvexMath.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoReaders.h"
 
 namespace Kalvex {
 
@@ -20,7 +23,37 @@ int OffsetOf(double x)
     return static_cast<int>(std::fmax(-2147483648.0, std::fmin(2147483647.0, x)));
 }
 
+CPaneBuilder<CCustomSlider> gCustomSliderBuilder("CCustomSlider");
+
 } // namespace
+
+CPaneBuilder<CCustomSlider>* CCustomSlider::GetBuilder()
+{
+    return &gCustomSliderBuilder;
+}
+
+CCustomSlider::CCustomSlider(CView& parent, CExpressView& layout)
+    : CPane(parent, layout, LumoFrame(layout, &parent), LumoViewOptions(layout, 0u), LumoViewBinding(layout, 0u),
+            LumoViewID(layout, CObjID())),
+      CSliderControl(LumoSliderValue(layout, 0), LumoSliderMin(layout, 0), LumoSliderMax(layout, 0)),
+      size_(static_cast<EControlSize>(LumoControlSize(layout, 0))),
+      orientation_(static_cast<EControlOrient>(LumoControlOrient(layout, 0)))
+{
+    SetMultiOnMouseUp(true);
+    CNumber defaultValue;
+    if (layout.Find_CNumber("slider_default", defaultValue))
+        SetDoubleClickDefault(defaultValue);
+}
+
+void CCustomSlider::Click(const CMouseClick& c)
+{
+    if (!IsActive() || !IsAble())
+        return;
+    CSliderTracker tracker(*this);
+    if (!InIndicator(c.GetPosition()))
+        CView::VoidMultiClick();
+    tracker.Track(c);
+}
 
 CCustomSlider::CCustomSlider(CView& parent, const CRectL& bounds, CFlags<unsigned int> options,
                              CFlags<unsigned int> binding, CObjID id, EControlSize size, EControlOrient orientation,

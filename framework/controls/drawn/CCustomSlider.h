@@ -5,11 +5,21 @@
 
 #include "framework/controls/drawn/CSliderControl.h"
 #include "framework/controls/drawn/SliderGeometry.h"
+#include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CPane.h"
 
 namespace Kalvex {
 
 class CKeyboardMessage;
+class CCustomSlider;
+
+// The class is abstract: measures as a pane and builds nothing.
+template <>
+class CPaneBuilder<CCustomSlider> : public CPaneBuilder<CPane> {
+public:
+    explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+    CView* Build(CView&, CExpressView&) override { return nullptr; }
+};
 
 class CCustomSlider : public CPane, public CSliderControl {
 public:
@@ -23,13 +33,20 @@ public:
     CCustomSlider(CView& parent, const CRectL& bounds, CFlags<unsigned int> options, CFlags<unsigned int> binding,
                   CObjID id, EControlSize size, EControlOrient orientation, CNumber value, CNumber minimum,
                   CNumber maximum);
+    // From a layout: the three numbers, "control_size", "control_orient" and the
+    // double-click default "slider_default" when present. The numbers are not checked.
+    CCustomSlider(CView& parent, CExpressView& layout);
     ~CCustomSlider() override;
+    static CPaneBuilder<CCustomSlider>* GetBuilder();
 
     void Draw(const CViewState& s) override;
     void MouseEnter(const CMouseState& m) override;
     void MouseMove(const CMouseState& m) override;
     void MouseMoveContextual(const CMouseState& m) override;
     void MouseLeave() override;
+    // Only active and able; a click off the indicator starts no double click.
+    void Click(const CMouseClick& c) override;
+    void ClickContextual(const CMouseClick& c) override { Click(c); }
     bool MultiClick(const CMouseClick& click, unsigned int count) override;
     bool HandleKeyboard(const CKeyboardMessage& message) override;
 

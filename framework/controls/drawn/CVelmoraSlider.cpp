@@ -2,10 +2,69 @@
 
 #include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CSystemPort.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoReaders.h"
 #include "framework/pixels/CIconSet.h"
 #include "framework/pixels/CMemoryPixmap.h"
 
 namespace Kalvex {
+
+namespace {
+
+CPaneBuilder<CVelmoraSlider> gVelmoraSliderBuilder("CVelmoraSlider");
+
+bool VerticalOrient(int orientation)
+{
+    return orientation == 2 || orientation == 3 || orientation == 4;
+}
+
+} // namespace
+
+CPaneBuilder<CVelmoraSlider>* CVelmoraSlider::GetBuilder()
+{
+    return &gVelmoraSliderBuilder;
+}
+
+CView* CPaneBuilder<CVelmoraSlider>::Build(CView& parent, CExpressView& ev)
+{
+    return new CVelmoraSlider(parent, ev);
+}
+
+void CPaneBuilder<CVelmoraSlider>::Measure(CContext& context, CExpressView& ev)
+{
+    CLumoMetrics& m = ev.Metrics();
+    if (!CLumoMetrics::IsSet(m.width) || !CLumoMetrics::IsSet(m.height)) {
+        const auto style = static_cast<ESliderStyle>(LumoSliderStyle(ev, 0));
+        const auto size = static_cast<EControlSize>(LumoControlSize(ev, 0));
+        const bool vertical = VerticalOrient(LumoControlOrient(ev, 0));
+        const int length = CVelmoraSlider::CalcDefaultLength(ev, style, size);
+        const int thickness = CVelmoraSlider::DefaultThickness(style, size);
+        if (!CLumoMetrics::IsSet(m.width))
+            m.width = vertical ? thickness : length;
+        if (!CLumoMetrics::IsSet(m.height))
+            m.height = vertical ? length : thickness;
+    }
+    CPaneBuilder<CPane>::Measure(context, ev);
+}
+
+int CVelmoraSlider::CalcDefaultLength(CExpressView& layout, ESliderStyle style, EControlSize size)
+{
+    int positions = 0;
+    const bool given = layout.Find_num32("slider_positions", positions);
+    return SliderGeometry::CalcDefaultLength(style, size, LumoSliderMin(layout, 0), LumoSliderMax(layout, 0),
+                                             given ? &positions : nullptr);
+}
+
+CVelmoraSlider::CVelmoraSlider(CView& parent, CExpressView& layout)
+    : CCustomSlider(parent, layout), style_(static_cast<ESliderStyle>(LumoSliderStyle(layout, 0))),
+      ticks_(static_cast<ESliderTicks>(LumoSliderTicks(layout, 0))), tickLocation_(LumoSliderTickLoc(layout, 0)),
+      fill_(static_cast<ESliderFill>(LumoSliderFill(layout, 0))), color1_(LumoColor1(layout, CColor(0xFF000000))),
+      color2_(LumoColor2(layout, CColor(0xFFFFFFFF)))
+{
+    SetInvalidOnActivate(true);
+    SetDrawBuffer(true);
+    CheckValues();
+}
 
 CVelmoraSlider::CVelmoraSlider(CView& parent, const CRectL& bounds, CFlags<unsigned int> options,
                                CFlags<unsigned int> binding, CObjID id, CNumber value, CNumber minimum, CNumber maximum)

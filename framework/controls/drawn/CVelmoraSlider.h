@@ -11,6 +11,17 @@
 namespace Kalvex {
 
 class CMemoryPixmap;
+class CVelmoraSlider;
+
+// An unset length comes from the limits or "slider_positions", an unset thickness
+// from the style and size.
+template <>
+class CPaneBuilder<CVelmoraSlider> : public CPaneBuilder<CPane> {
+public:
+    explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+    void Measure(CContext& context, CExpressView& ev) override;
+    CView* Build(CView& parent, CExpressView& ev) override;
+};
 
 class CVelmoraSlider : public CCustomSlider {
 public:
@@ -29,7 +40,13 @@ public:
     CVelmoraSlider(CView& parent, const CRectL& bounds, CFlags<unsigned int> options, CFlags<unsigned int> binding,
                    CObjID id, ESliderStyle style, EControlSize size, EControlOrient orientation, ESliderTicks ticks,
                    CNumber tickLocation, CNumber value, CNumber minimum, CNumber maximum);
+    // From a layout: the abstract slider's settings, "slider_style", "slider_ticks",
+    // "slider_tick_loc", "slider_fill" and the two colours.
+    CVelmoraSlider(CView& parent, CExpressView& layout);
     ~CVelmoraSlider() override;
+    static CPaneBuilder<CVelmoraSlider>* GetBuilder();
+    // The default length for the layout's limits or "slider_positions".
+    static int CalcDefaultLength(CExpressView& layout, ESliderStyle style, EControlSize size);
 
     CPointL GetMinSize() const override;
     CPointL GetDefaultSize() const override;
