@@ -17,6 +17,7 @@
 #include "framework/controls/native/CCheckButton.h"
 #include "framework/controls/native/CGridPane.h"
 #include "framework/controls/native/CGroupPane.h"
+#include "framework/controls/native/CPushButton.h"
 #include "framework/controls/native/CRadioButton.h"
 #include "framework/controls/native/CSystemButton.h"
 #include "framework/controls/native/CSystemControl.h"
@@ -184,6 +185,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CGroupPane::GetBuilder();
     last = CIconButton::GetBuilder();
     last = CMenuPopup::GetBuilder();
+    last = CPushButton::GetBuilder();
     last = CRadioButton::GetBuilder();
     last = CStaticImage::GetBuilder();
     last = CSystemButton::GetBuilder();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "framework/controls/native/CButtonControl.h"
 #include "framework/controls/native/CSizeBox.h"
 #include "framework/drawing/CCursor.h"
 #include "framework/foundation/CKeyboardMessage.h"
@@ -1578,8 +1579,20 @@ bool CWindow::HandleCommand(const CCommandMessage& message)
 
 bool CWindow::HandleKeyboard(const CKeyboardMessage& message)
 {
-    if (IsVisible() && IsActive() && IsAble() && !state_.IsSet(kState_Floating) && HandleHotKeys(message))
-        return true;
+    if (IsVisible() && IsActive() && IsAble()) {
+        bool handled = false;
+        if (message.IsOK()) {
+            if (CButtonControl* button = GetDefaultButton())
+                handled = button->SimulatePress();
+        } else if (message.IsCancel()) {
+            if (CButtonControl* button = GetCancelButton())
+                handled = button->SimulatePress();
+        } else if (!state_.IsSet(kState_Floating)) {
+            handled = HandleHotKeys(message);
+        }
+        if (handled)
+            return true;
+    }
     if (CView::HandleKeyboard(message))
         return true;
     return CMessenger::HandleKeyboard(message);

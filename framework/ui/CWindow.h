@@ -16,6 +16,7 @@
 namespace Kalvex {
 
 class CBlock;
+class CButtonControl;
 class CCommandMessage;
 class CExpressView;
 template <typename T>
@@ -23,6 +24,7 @@ class CWindowBuilder;
 class CKeyboardMessage;
 class OrthelionCocoaWindowDelegate;
 class OrthelionCocoaContentView;
+class CPushButton;
 
 // Window kinds, as layouts give them.
 enum : int {
@@ -293,6 +295,26 @@ public:
     const std::vector<CPane*>& HotKeys() const { return hotKeys_; }
     bool IsDisplayed() const { return displayed_; }
 
+    // The push buttons, in the order they registered: at most one shows the default
+    // look, and Return, Enter and Escape press the default and the cancel button.
+    virtual void AddPushButton(CPushButton* button);
+    virtual void RemovePushButton(CPushButton* button);
+    virtual CButtonControl* GetOKButton() const;
+    virtual CButtonControl* GetCancelButton() const;
+    virtual CPushButton* FindDefaultButton(bool usableOnly) const;
+    virtual CButtonControl* GetDefaultButton() const;
+    virtual void HighlightDefaultButton(const CPushButton* button);
+    virtual void UpdateDefaultButton() { HighlightDefaultButton(nullptr); }
+    virtual void SetDefaultOKButton(const CPushButton* button);
+    virtual void SetDefaultCancelButton(const CPushButton* button);
+    virtual void SwapOKCancelButtons();
+    void SwapOKCancelOnMacOS() { SwapOKCancelButtons(); }
+    void SwapOKCancelOnWindows() {}
+    const std::vector<CPushButton*>& PushButtons() const { return pushButtons_; }
+    void DoShow() override;
+    void Target_Deactivate() override;
+    void Bullseye_Changed() override;
+
 private:
     void ChangeSizeBox(bool on, bool liveResize);
     int Dispatch(THandlerInfo& info);
@@ -311,6 +333,7 @@ private:
     CRectL normalFrame_;
     CRectL frameDelta_;
     std::vector<CPane*> hotKeys_;
+    std::vector<CPushButton*> pushButtons_;
     short activeEraser_ = 15, inactiveEraser_ = 15;
     bool inDraw_ = false, worksWhenModal_ = false, displayed_ = false;
     unsigned int osClass_ = 0;
