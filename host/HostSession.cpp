@@ -5,13 +5,14 @@
 #include <cstring>
 #include <deque>
 
+#include "host/DisplayPixels.h"
+#include "host/Utf.h"
+
 namespace Host {
 
 namespace {
 
 Session* gCurrent = nullptr;
-
-constexpr std::intptr_t kHostVersion13_0_1 = (13 << 16) | (0 << 8) | 1;
 
 std::int16_t Missing()
 {
@@ -208,6 +209,11 @@ std::int16_t GetTileSizeProc(ChannelPort port, HostPoint32* size)
     *size = HostPoint32{256, 256};
     return kHostNoError;
 }
+std::int16_t AdvanceStateProc()
+{
+    return gCurrent ? gCurrent->AdvanceState() : Missing();
+}
+
 std::int16_t ReadPixelsFromLevelProc(ChannelPort port, std::int32_t level, const HostRect32* rect,
                                      const PixelMemoryDesc* destination)
 {
@@ -233,13 +239,21 @@ struct Session::DescriptionSet {
     std::deque<std::vector<std::uint16_t>> unicodeNames;
 };
 
+struct Session::OutRequest {
+    HostRect32 rect;
+    int firstPlane;
+    int planes;
+    std::size_t rowBytes;
+    std::vector<std::uint8_t> bytes;
+};
+
 Session* Session::Current()
 {
     return gCurrent;
 }
 
 Session::Session(const SessionSetup& setup)
-    : setup_(setup), buffers_(setup.settings.maxSpace), resources_(handles_),
+    : setup_(setup), scripting_(handles_), buffers_(setup.settings.maxSpace), resources_(handles_),
       descriptions_(std::make_unique<DescriptionSet>())
 {
     gCurrent = this;
@@ -294,7 +308,7 @@ Session::Session(const SessionSetup& setup)
     r.haveMask = doc.Selection() ? 1 : 0;
     r.autoMask = 1;
     r.hasClipboardImage = setup_.clipboard ? 1 : 0;
-    r.hostSignature = kMarrowickSignature;
+    r.hostSignature = setup_.settings.signature;
     r.imageMode = std::int16_t(doc.Mode());
     r.imageHRes = 72 << 16;
     r.imageVRes = 72 << 16;
@@ -307,6 +321,8 @@ Session::Session(const SessionSetup& setup)
     for (const ColorAnswer& a : setup_.settings.colorAnswers)
         colors_.Queue(a);
     r.colorServices = HostColorServices::Proc();
+    r.displayPixels = DisplayPixels;
+    r.advanceState = AdvanceStateProc;
     r.filterCase = std::int16_t((doc.HasTransparency() ? 4 : 1) + (doc.Selection() ? 1 : 0));
     r.inTransparencyMask = doc.HasTransparency() ? 1 : 0;
     r.outTransparencyMask = doc.HasTransparency() ? 1 : 0;
@@ -315,6 +331,7 @@ Session::Session(const SessionSetup& setup)
     r.depth = doc.Depth();
     descriptor_.version = 1;
     descriptor_.playInfo = setup_.playing ? kPlayDialogSilent : kPlayDialogRequired;
+    descriptor_.readDescriptorProcs = scripting_.ReadProcs();
     r.descriptorParameters = &descriptor_;
     r.bigDocumentData = &big_;
 
@@ -406,35 +423,7 @@ std::int16_t Session::GetProperty(std::uint32_t sig, std::uint32_t key, std::int
             return kHostParamError;
         std::string units;
         // The file name's UTF-8 as UTF-16 units, with a terminator.
-        std::vector<std::uint16_t> utf16;
-        const std::string& name = setup_.fileName;
-        for (std::size_t i = 0; i < name.size();) {
-            unsigned char c = static_cast<unsigned char>(name[i]);
-            std::uint32_t cp = 0xFFFD;
-            std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-            if (len > 1 && i + len <= name.size()) {
-                cp = c & (0x3F >> (len - 1));
-                bool ok = true;
-                for (std::size_t k = 1; k < len; ++k) {
-                    unsigned char cc = static_cast<unsigned char>(name[i + k]);
-                    ok = ok && (cc >> 6) == 2;
-                    cp = (cp << 6) | (cc & 0x3F);
-                }
-                if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-                    cp = 0xFFFD, len = 1;
-            } else if (len == 1 && c < 0x80) {
-                cp = c;
-            } else {
-                len = 1;
-            }
-            i += len;
-            if (cp >= 0x10000) {
-                utf16.push_back(std::uint16_t(0xD800 + ((cp - 0x10000) >> 10)));
-                utf16.push_back(std::uint16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-            } else {
-                utf16.push_back(std::uint16_t(cp));
-            }
-        }
+        std::vector<std::uint16_t> utf16 = Utf8ToUtf16(setup_.fileName);
         utf16.push_back(0);
         units.assign(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
         HostHandle h = handles_.NewWithBytes(units);
@@ -467,7 +456,9 @@ std::int16_t Session::GetProperty(std::uint32_t sig, std::uint32_t key, std::int
     if (key == kPropPlaying) {
         value = setup_.playing ? 1 : 0;
     } else if (key == kPropVersion) {
-        value = kHostVersion13_0_1;
+        if (!setup_.settings.version)
+            return kHostParamError;
+        value = *setup_.settings.version;
     } else if (auto set = setProperties_.find(key); set != setProperties_.end()) {
         value = set->second;
     } else if (auto it = setup_.settings.properties.find(key); it != setup_.settings.properties.end()) {
@@ -506,14 +497,20 @@ std::int32_t Session::AcquireSuite(const char* name, std::int32_t version, const
     if (!name || !suite)
         return kHostParamError;
     const void* found = nullptr;
-    if (std::strcmp(name, kChannelPortsSuiteName) == 0 && version == kChannelPortsSuiteVersion)
+    if (withdrawn_.count({name, version}))
+        found = nullptr;
+    else if (auto it = offered_.find({name, version}); it != offered_.end())
+        found = it->second;
+    else if (std::strcmp(name, kChannelPortsSuiteName) == 0 && version == kChannelPortsSuiteVersion)
         found = &channelPortsSuite_;
     else if (std::strcmp(name, kResourceSuiteName) == 0 && version == kResourceSuiteVersion)
         found = &resourceSuite_;
     else if (std::strcmp(name, kBufferSuiteName) == 0 && version == kBufferSuiteVersion)
         found = &bufferSuite_;
-    else if (auto it = offered_.find({name, version}); it != offered_.end())
-        found = it->second;
+    else if (std::strcmp(name, kActionDescriptorSuiteName) == 0 && version == 5)
+        found = scripting_.DescriptorSuite();
+    else if (std::strcmp(name, kTokstringSuiteName) == 0 && version == 1)
+        found = scripting_.StringSuite();
     if (!found)
         return kHostParamError;
     ++acquired_[{name, version}];
@@ -534,10 +531,13 @@ std::int32_t Session::ReleaseSuite(const char* name, std::int32_t version)
 
 void Session::OfferSuite(const std::string& name, int version, const void* suite)
 {
-    if (suite)
+    if (suite) {
         offered_[{name, version}] = suite;
-    else
+        withdrawn_.erase({name, version});
+    } else {
         offered_.erase({name, version});
+        withdrawn_.insert({name, version});
+    }
 }
 
 int Session::Acquisitions(const std::string& name, int version) const
@@ -630,6 +630,74 @@ std::int16_t Session::Transfer(ChannelPort port, std::int32_t level, const HostR
         }
     }
     return kHostNoError;
+}
+
+std::int16_t Session::AdvanceState()
+{
+    ++advances_;
+    record_.outData = nullptr;
+    record_.outRowBytes = 0;
+    std::unique_ptr<OutRequest> pending = std::move(pending_);
+    if (advanceCancel_)
+        return kHostUserCanceled;
+    if (pending)
+        TakeIn(*pending);
+
+    const HostRect32 r = big_.usingBigCoordinates
+        ? big_.outRect
+        : HostRect32{record_.outRect.top, record_.outRect.left, record_.outRect.bottom, record_.outRect.right};
+    if (r.top >= r.bottom || r.left >= r.right)
+        return kHostNoError;
+    HostDocument& doc = *setup_.document;
+    const int lo = record_.outLoPlane, hi = record_.outHiPlane;
+    if (r.top < 0 || r.left < 0 || r.bottom > doc.Height() || r.right > doc.Width() || lo < 0 || hi < lo
+        || hi >= int(doc.Layer().size()))
+        return kHostParamError;
+    auto request = std::make_unique<OutRequest>();
+    request->rect = r;
+    request->firstPlane = lo;
+    request->planes = hi - lo + 1;
+    const std::size_t sample = std::size_t(doc.Depth() / 8);
+    const std::size_t width = std::size_t(r.right - r.left), height = std::size_t(r.bottom - r.top);
+    request->rowBytes = width * std::size_t(request->planes) * sample;
+    if (request->rowBytes > std::size_t(INT32_MAX) || request->rowBytes * height > std::size_t(1) << 30)
+        return kHostMemoryFull;
+    request->bytes.resize(request->rowBytes * height);
+    // The buffer starts as the layer is, so samples the plug-in leaves keep their value.
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint8_t* line = request->bytes.data() + y * request->rowBytes;
+        for (int p = 0; p < request->planes; ++p) {
+            const Channel& c = *doc.Layer()[std::size_t(lo + p)];
+            const std::uint8_t* from =
+                c.samples.data() + ((std::size_t(r.top) + y) * std::size_t(c.width) + std::size_t(r.left)) * sample;
+            for (std::size_t x = 0; x < width; ++x)
+                std::memcpy(line + (x * std::size_t(request->planes) + std::size_t(p)) * sample, from + x * sample,
+                            sample);
+        }
+    }
+    record_.outData = request->bytes.data();
+    record_.outRowBytes = std::int32_t(request->rowBytes);
+    pending_ = std::move(request);
+    return kHostNoError;
+}
+
+void Session::TakeIn(const OutRequest& request)
+{
+    HostDocument& doc = *setup_.document;
+    const std::size_t sample = std::size_t(doc.Depth() / 8);
+    const HostRect32& r = request.rect;
+    const std::size_t width = std::size_t(r.right - r.left), height = std::size_t(r.bottom - r.top);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* line = request.bytes.data() + y * request.rowBytes;
+        for (int p = 0; p < request.planes; ++p) {
+            Channel& c = *doc.Layer()[std::size_t(request.firstPlane + p)];
+            std::uint8_t* to =
+                c.samples.data() + ((std::size_t(r.top) + y) * std::size_t(c.width) + std::size_t(r.left)) * sample;
+            for (std::size_t x = 0; x < width; ++x)
+                std::memcpy(to + x * sample, line + (x * std::size_t(request.planes) + std::size_t(p)) * sample,
+                            sample);
+        }
+    }
 }
 
 } // namespace Host

@@ -17,6 +17,7 @@
 #include "host/HostDocument.h"
 #include "host/HostSettings.h"
 #include "host/ResourceStore.h"
+#include "host/Scripting.h"
 #include "hostapi/FilterRecord.h"
 
 namespace Host {
@@ -49,9 +50,10 @@ public:
     HostBasic& Basic() { return basic_; }
     BufferPool& Buffers() { return buffers_; }
     HostColorServices& Colors() { return colors_; }
+    Scripting& Scripts() { return scripting_; }
 
-    // Offers a suite of the test's own through the basic suite (none are by default);
-    // null withdraws it.
+    // Offers a suite of the test's own through the basic suite, in place of the host's
+    // own of that name and version; null withdraws it, the host's own too.
     void OfferSuite(const std::string& name, int version, const void* suite);
 
     // Calls the plug-in's entry with the record the selector takes.
@@ -81,8 +83,20 @@ public:
     std::int16_t WritePixels(ChannelPort port, const HostRect32* rect, const PixelMemoryDesc* source);
     std::int16_t ReadPortForWritePort(ChannelPort* readPort, ChannelPort writePort);
 
+    // Advance state. The out request of the record (its 32-bit rectangle while big
+    // coordinates are used, planes out-lo to out-hi of the target layer) is answered by
+    // an interleaved buffer of the current samples in out-data, rows of out-row-bytes;
+    // the next advance takes it into the layer. A request outside the document or its
+    // planes is -50, one larger than the host hands out -108. While a cancel is set an
+    // advance drops what is pending, hands out nothing and answers -128.
+    std::int16_t AdvanceState();
+    void SetAdvanceCancel(bool cancel) { advanceCancel_ = cancel; }
+    int Advances() const { return advances_; }
+
 private:
     struct DescriptionSet;
+    struct OutRequest;
+    void TakeIn(const OutRequest& request);
     void Describe(HostDocument& doc, DocumentDesc& desc, DescriptionSet& set, bool target);
     ChannelReadDesc* NewChannelDesc(DescriptionSet& set, Channel& channel, bool writable);
     std::int16_t Transfer(ChannelPort port, std::int32_t level, const HostRect32* rect, const PixelMemoryDesc* memory,
@@ -90,6 +104,7 @@ private:
 
     SessionSetup setup_;
     HandleTable handles_;
+    Scripting scripting_;
     BufferPool buffers_;
     ResourceStore resources_;
     FilterRecord record_{};
@@ -112,6 +127,10 @@ private:
     BufferProcs bufferProcs_{};
     BufferSuite1 bufferSuite_{};
     std::map<std::pair<std::string, int>, const void*> offered_;
+    std::set<std::pair<std::string, int>> withdrawn_;
+    std::unique_ptr<OutRequest> pending_;
+    bool advanceCancel_ = false;
+    int advances_ = 0;
 
     std::map<std::uint32_t, std::intptr_t> setProperties_;
     std::map<std::uint32_t, int> propertySets_;

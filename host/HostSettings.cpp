@@ -100,6 +100,29 @@ HostSettings ParseSettings(const std::string& text)
             } catch (const HostFailure& e) {
                 fail(e.what());
             }
+        } else if (name == "signature") {
+            if (value.size() != 4)
+                fail("expected four characters");
+            s.signature = std::uint32_t(std::uint8_t(value[0])) << 24 | std::uint32_t(std::uint8_t(value[1])) << 16
+                | std::uint32_t(std::uint8_t(value[2])) << 8 | std::uint32_t(std::uint8_t(value[3]));
+        } else if (name == "version") {
+            if (value == "none") {
+                s.version.reset();
+                continue;
+            }
+            std::istringstream parts(value);
+            std::string part;
+            long long fields[3];
+            int n = 0;
+            while (std::getline(parts, part, '.')) {
+                if (n == 3 || part.empty() || part.size() > 3
+                    || part.find_first_not_of("0123456789") != std::string::npos || std::stoi(part) > 255)
+                    fail("expected MAJOR.MINOR.FIX or none");
+                fields[n++] = std::stoi(part);
+            }
+            if (n != 3)
+                fail("expected MAJOR.MINOR.FIX or none");
+            s.version = std::intptr_t(fields[0] << 16 | fields[1] << 8 | fields[2]);
         } else if (name.size() == 4) {
             if (!ParseInteger(value, INT32_MIN, INT32_MAX, v))
                 fail("expected an integer");

@@ -2,9 +2,12 @@
 // The host's settings file: lines "NAME = VALUE", a line beginning with "#" a comment. A four-
 // character NAME is a simple host property with an integer VALUE; "foreground" and
 // "background" take "#RRGGBB"; "maxSpace" and "bufferSpace" byte counts; "slvs" the
-// scratch volumes, integers separated by commas (none without the line).
+// scratch volumes, integers separated by commas (none without the line); "signature"
+// the record's host signature, four characters; "version" the 'vers' property as
+// MAJOR.MINOR.FIX (major, minor and fix up to 255), or "none" for a host without it.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,9 @@ struct HostSettings {
     std::uint8_t background[3] = {255, 255, 255};
     std::int32_t maxSpace = 1 << 30;
     std::int32_t bufferSpace = 0;
+    std::uint32_t signature = 0x5A4B5652; // 'ZKVR'
+    // Major in bits 16 and up, minor in bits 8 to 15, fix in bits 0 to 7: 13.0.1.
+    std::optional<std::intptr_t> version = (13 << 16) | (0 << 8) | 1;
     bool hasScratchVolumes = false;
     std::vector<std::int32_t> scratchVolumes;
     std::vector<ColorAnswer> colorAnswers; // "colorAnswers": the picker's answers in turn

@@ -20,7 +20,7 @@ typedef struct QXPixelMatte {
     int32_t red, green, blue;
 } QXPixelMatte;
 
-/* Version 1 maps carry no masks; version 2 and above may. */
+/* Versions 1 and 2; the stand-in host reads the mask list of either. */
 typedef struct QXPixelMap {
     int32_t version;
     HostRect32 bounds;
@@ -35,16 +35,20 @@ typedef struct QXPixelMap {
     int32_t maskPhaseCol;
 } QXPixelMap;
 
-/* The memory behind a graphics context: 32-bit pixels, bytes A, R, G, B. */
+/* The memory behind a graphics context: depth 32 is pixels of bytes A, R, G, B, depth 8
+   gray bytes. */
 typedef struct DisplayBitmap {
     void* pixels;
     int32_t width;
     int32_t height;
     int32_t rowBytes;
+    int32_t depth;
 } DisplayBitmap;
 
 /* What the plug-in hands the display-pixels proc: its graphics context, the destination
-   (top and left are the drawing offset), and the bitmap memory the host draws into. */
+   (top and left are the drawing offset), and the bitmap memory the host draws into. The
+   source pixel at (row, column) of the call lands on the bitmap at (row - top,
+   column - left). */
 typedef struct DisplayContext {
     void* graphicsContext;
     int32_t top, left, bottom, right;

@@ -1,6 +1,7 @@
 // The core's host exchange run against the stand-in host through the shell's access.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/images/SourceImage.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "host/Descriptor.h"
 #include "host/HostFixtures.h"
 #include "plugin/host/CHostAccess.h"
 #include "plugin/host/CMarrowickError.h"
@@ -161,6 +163,8 @@ TEST(HostAccess, HandsAFileBackUnderFileInTheReturnedDescriptor)
     Kalvex::CHostAccess access(&host.Record());
     gRecorded = Recorded{};
     // Without the suites the host cannot take it.
+    host.session->OfferSuite(kActionDescriptorSuiteName, 5, nullptr);
+    host.session->OfferSuite(kTokstringSuiteName, 1, nullptr);
     try {
         access.HandOverFile("/tmp/x/temp.3ds");
         ADD_FAILURE();
@@ -191,6 +195,21 @@ TEST(HostAccess, HandsAFileBackUnderFileInTheReturnedDescriptor)
     host.Record().descriptorParameters->descriptor = nullptr;
     host.session->OfferSuite(kActionDescriptorSuiteName, 5, nullptr);
     host.session->OfferSuite(kTokstringSuiteName, 1, nullptr);
+}
+
+TEST(HostAccess, TheHostsOwnSuitesTakeTheFileAsTheFullPathUnderFile)
+{
+    HostTest::SessionOver host(HostTest::Pattern(4, 3, 3, 8));
+    Kalvex::CHostAccess access(&host.Record());
+    std::string const path = "/tmp/\xc3\xa9t\xc3\xa9/\xf0\x9f\x98\x80.3ds";
+    access.HandOverFile(path);
+    HostHandle h = host.Record().descriptorParameters->descriptor;
+    ASSERT_TRUE(host.session->Handles().Knows(h));
+    std::optional<Host::Descriptor> d = Host::ParseDescriptor(host.session->Handles().Bytes(h));
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->Text(HOST_FOURCC('F', 'i', 'l', 'e')), std::optional<std::string>(path));
+    EXPECT_EQ(host.session->Scripts().LiveStrings(), 0u) << "the string is released";
+    EXPECT_EQ(host.session->Scripts().LiveDescriptors(), 0u) << "the descriptor is freed";
 }
 
 TEST(HostAccess, FailuresAreTheHostsErrors)

@@ -109,14 +109,11 @@ protected:
     }
     void Offer(bool strings, bool dictionary, bool utilities, bool express)
     {
-        if (strings)
-            Session().OfferSuite(kTokstringSuiteName, 1, &fake.strings);
-        if (dictionary)
-            Session().OfferSuite(kTokstringDictionarySuiteName, 1, &fake.dictionary);
-        if (utilities)
-            Session().OfferSuite(kUtilitiesSuiteName, 1, &fake.utilities);
-        if (express)
-            Session().OfferSuite(kExpressViewSuiteName, 3, &fake.express);
+        // A suite not offered is withdrawn, the host's own of that name too.
+        Session().OfferSuite(kTokstringSuiteName, 1, strings ? &fake.strings : nullptr);
+        Session().OfferSuite(kTokstringDictionarySuiteName, 1, dictionary ? &fake.dictionary : nullptr);
+        Session().OfferSuite(kUtilitiesSuiteName, 1, utilities ? &fake.utilities : nullptr);
+        Session().OfferSuite(kExpressViewSuiteName, 3, express ? &fake.express : nullptr);
     }
     TestFilter& Filter()
     {

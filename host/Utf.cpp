@@ -1,0 +1,68 @@
+#include "host/Utf.h"
+
+namespace Host {
+
+std::vector<std::uint16_t> Utf8ToUtf16(const std::string& name)
+{
+    std::vector<std::uint16_t> utf16;
+    for (std::size_t i = 0; i < name.size();) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        std::uint32_t cp = 0xFFFD;
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (len > 1 && i + len <= name.size()) {
+            cp = c & (0x3F >> (len - 1));
+            bool ok = true;
+            for (std::size_t k = 1; k < len; ++k) {
+                unsigned char cc = static_cast<unsigned char>(name[i + k]);
+                ok = ok && (cc >> 6) == 2;
+                cp = (cp << 6) | (cc & 0x3F);
+            }
+            if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
+                cp = 0xFFFD, len = 1;
+        } else if (len == 1 && c < 0x80) {
+            cp = c;
+        } else {
+            len = 1;
+        }
+        i += len;
+        if (cp >= 0x10000) {
+            utf16.push_back(std::uint16_t(0xD800 + ((cp - 0x10000) >> 10)));
+            utf16.push_back(std::uint16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            utf16.push_back(std::uint16_t(cp));
+        }
+    }
+    return utf16;
+}
+
+std::string Utf16ToUtf8(const std::uint16_t* units, std::size_t count)
+{
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t cp = units[i];
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp < 0xE000) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace Host
