@@ -84,12 +84,52 @@ __attribute__((target("avx2"))) inline void Store4(unsigned char* p, __m256d x)
     std::memcpy(p, &v, 4);
 }
 
+// Eight samples of a blend b wb + a wa + 1/2, settled from a single-precision
+// estimate where that is enough. With samples up to 255 and weights that are
+// floats, the estimate's two products, sum and half are off by at most
+// 4 * 2^-24 * 256.5 = 2^-14 from the real value, and the double sum by far less,
+// so where both ends of [estimate - 2^-10, estimate + 2^-10] truncate to the same
+// integer, that integer is what the double form gives. Otherwise (a result within
+// 2^-10 of a rounding step, rare outside crafted rows) the group is redone in double.
+constexpr float kBlendSlack = 0x1p-10f;
+
+__attribute__((target("avx2"))) inline __m256 Widen8f(const unsigned char* p)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+
+__attribute__((target("avx2"))) inline void Store8(unsigned char* p, __m256i v)
+{
+    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(words, words));
+}
+
+// The settled integers of an estimate, or false when a lane is too close to call.
+__attribute__((target("avx2"))) inline bool Settle8(__m256 estimate, __m256i& out)
+{
+    const __m256 slack = _mm256_set1_ps(kBlendSlack);
+    const __m256i low = _mm256_cvttps_epi32(_mm256_sub_ps(estimate, slack));
+    const __m256i high = _mm256_cvttps_epi32(_mm256_add_ps(estimate, slack));
+    out = low;
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(low, high)) == -1;
+}
+
 __attribute__((target("avx2"))) int YGrowRow8_AVX2(unsigned char* dst, const unsigned char* a, const unsigned char* b,
                                                    double weightA, double weightB, int count)
 {
     const __m256d wa = _mm256_set1_pd(weightA), wb = _mm256_set1_pd(weightB), half = _mm256_set1_pd(0.5);
+    // The weights are floats widened, so these hold them exactly.
+    const __m256 fa = _mm256_set1_ps(static_cast<float>(weightA)), fb = _mm256_set1_ps(static_cast<float>(weightB));
+    const __m256 fhalf = _mm256_set1_ps(0.5f);
     int x = 0;
     for (; x + 8 <= count; x += 8) {
+        const __m256 e =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(Widen8f(b + x), fb), _mm256_mul_ps(Widen8f(a + x), fa)), fhalf);
+        __m256i settled;
+        if (Settle8(e, settled)) [[likely]] {
+            Store8(dst + x, settled);
+            continue;
+        }
         const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(Widen4(b + x), wb), _mm256_mul_pd(Widen4(a + x), wa));
         const __m256d s1 = _mm256_add_pd(_mm256_mul_pd(Widen4(b + x + 4), wb), _mm256_mul_pd(Widen4(a + x + 4), wa));
         const __m128i i0 = _mm256_cvttpd_epi32(_mm256_add_pd(s0, half));
@@ -306,29 +346,56 @@ struct XGrow {
 };
 
 // The 8-bit x grow of the two-axis kernels: the weights of up to 128 columns (one
-// cell) widened and their offsets taken once per call, then each row in fours, the
-// two samples of a column read together. The same products, sum and half as XGrowRow.
+// cell) and their offsets taken once per call, then each row in eights, the two
+// samples of a column read together, settled as the y grow settles its blends and
+// otherwise with the same products, sum and half as XGrowRow.
 constexpr int kPreparedColumns = 128;
 
-__attribute__((target("avx2"))) int XGrowPrepared8_AVX2(unsigned char* dst, const unsigned char* src, const double* w0,
-                                                        const double* w1, const int* offsets, int end)
+__attribute__((target("avx2"))) int XGrowPrepared8_AVX2(unsigned char* dst, const unsigned char* src, const float* w0,
+                                                        const float* w1, const int* offsets,
+                                                        const unsigned char (*masks)[16], const bool* shuffled, int end)
 {
-    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m256i low = _mm256_set1_epi32(0xFF);
     const __m256d half = _mm256_set1_pd(0.5);
+    const __m256 fhalf = _mm256_set1_ps(0.5f);
     auto pair = [src](int at) {
         std::uint16_t v;
         std::memcpy(&v, src + at, 2);
         return static_cast<int>(v);
     };
     int d = 0;
-    for (; d + 4 <= end; d += 4) {
-        const __m128i bytes =
-            _mm_setr_epi32(pair(offsets[d]), pair(offsets[d + 1]), pair(offsets[d + 2]), pair(offsets[d + 3]));
-        const __m256d s0 = _mm256_cvtepi32_pd(_mm_and_si128(bytes, low));
-        const __m256d s1 = _mm256_cvtepi32_pd(_mm_srli_epi32(bytes, 8));
-        const __m256d sum =
-            _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(w1 + d), s1), _mm256_mul_pd(_mm256_loadu_pd(w0 + d), s0));
-        Store4(dst + d, _mm256_add_pd(sum, half));
+    for (; d + 8 <= end; d += 8) {
+        __m256i bytes;
+        if (shuffled[d / 8]) {
+            // The eight pairs lie in 16 bytes from the first: one read, one shuffle
+            // that puts the first samples low and the second ones high.
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + offsets[d]));
+            const __m128i both =
+                _mm_shuffle_epi8(chunk, _mm_load_si128(reinterpret_cast<const __m128i*>(masks[d / 8])));
+            bytes = _mm256_or_si256(_mm256_cvtepu8_epi32(both),
+                                    _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_srli_si128(both, 8)), 8));
+        } else {
+            bytes = _mm256_setr_epi32(pair(offsets[d]), pair(offsets[d + 1]), pair(offsets[d + 2]),
+                                      pair(offsets[d + 3]), pair(offsets[d + 4]), pair(offsets[d + 5]),
+                                      pair(offsets[d + 6]), pair(offsets[d + 7]));
+        }
+        const __m256 s0 = _mm256_cvtepi32_ps(_mm256_and_si256(bytes, low));
+        const __m256 s1 = _mm256_cvtepi32_ps(_mm256_srli_epi32(bytes, 8));
+        const __m256 v0 = _mm256_loadu_ps(w0 + d), v1 = _mm256_loadu_ps(w1 + d);
+        const __m256 e = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(v1, s1), _mm256_mul_ps(v0, s0)), fhalf);
+        __m256i settled;
+        if (Settle8(e, settled)) [[likely]] {
+            Store8(dst + d, settled);
+            continue;
+        }
+        for (int k = 0; k < 8; k += 4) {
+            const __m128i part = k ? _mm256_extracti128_si256(bytes, 1) : _mm256_castsi256_si128(bytes);
+            const __m256d p0 = _mm256_cvtepi32_pd(_mm_and_si128(part, _mm_set1_epi32(0xFF)));
+            const __m256d p1 = _mm256_cvtepi32_pd(_mm_srli_epi32(part, 8));
+            const __m256d sum = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(w1 + d + k)), p1),
+                                              _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(w0 + d + k)), p0));
+            Store4(dst + d + k, _mm256_add_pd(sum, half));
+        }
     }
     return d;
 }
@@ -337,9 +404,12 @@ template <>
 struct XGrow<unsigned char> {
     const FScaleHint* hints;
     int prepared = 0; // columns served from the tables below
-    double w0[kPreparedColumns];
-    double w1[kPreparedColumns];
+    float w0[kPreparedColumns];
+    float w1[kPreparedColumns];
     int offsets[kPreparedColumns];
+    // Per eight columns: whether their pairs are one 16-byte read, and its shuffle.
+    alignas(16) unsigned char masks[kPreparedColumns / 8][16];
+    bool shuffled[kPreparedColumns / 8];
 
     XGrow(const FScaleHint* h, int count) : hints(h)
     {
@@ -351,11 +421,19 @@ struct XGrow<unsigned char> {
         int end = count;
         while (end > 0 && h[end - 1].i0 - base + 1 > last)
             --end;
-        end &= ~3;
+        end &= ~7;
         for (int d = 0; d < end; ++d) {
             w0[d] = h[d].w0;
             w1[d] = h[d].w1;
             offsets[d] = h[d].i0 - base;
+        }
+        for (int g = 0; g < end / 8; ++g) {
+            const int from = offsets[8 * g];
+            shuffled[g] = offsets[8 * g + 7] + 1 - from <= 15 && from + 15 <= last;
+            for (int k = 0; k < 8; ++k) {
+                masks[g][k] = static_cast<unsigned char>(offsets[8 * g + k] - from);
+                masks[g][k + 8] = static_cast<unsigned char>(offsets[8 * g + k] + 1 - from);
+            }
         }
         prepared = end;
     }
@@ -363,7 +441,7 @@ struct XGrow<unsigned char> {
     {
         int first = 0;
         if (prepared)
-            first = XGrowPrepared8_AVX2(dst, src, w0, w1, offsets, prepared);
+            first = XGrowPrepared8_AVX2(dst, src, w0, w1, offsets, masks, shuffled, prepared);
         const int base = hints[0].i0;
         for (int d = first; d < count; ++d) {
             const FScaleHint& k = hints[d];

@@ -517,3 +517,74 @@ TEST(ScaleKernels, WideningTableHoldsEachValue)
 }
 
 } // namespace
+
+// The blend b wb + a wa + 1/2 truncated, in double from float weights: the
+// definition both 8-bit grow passes must keep, whatever shortcut they take.
+static int Blend8(int a, int b, float wa, float wb)
+{
+    return static_cast<int>(double(b) * double(wb) + double(a) * double(wa) + 0.5);
+}
+
+TEST(ScaleRowKernels, EightBitYGrowKeepsEveryPairAtRoundingSteps)
+{
+    // Every pair of samples, under weights whose blends land on or next to the
+    // half where rounding turns: exact halves, thirds, and the grow hints'
+    // own weights.
+    std::vector<unsigned char> a(65536), b(65536), out(65536);
+    for (int i = 0; i < 65536; ++i) {
+        a[i] = static_cast<unsigned char>(i & 255);
+        b[i] = static_cast<unsigned char>(i >> 8);
+    }
+    std::vector<std::pair<float, float>> weights = {
+        {0.5f, 0.5f}, {0.75f, 0.25f}, {1 - 1.0f / 3, 1.0f / 3}, {0x1p-20f, 1 - 0x1p-20f}, {0.9999999f, 1e-7f}};
+    FScaleHintArray grow;
+    FCalcIntScaleHints(grow, 2159, 540, 0);
+    for (std::uint64_t j = 1; j < grow.Count(); j += 97)
+        if (grow[j].i1 > grow[j].i0)
+            weights.emplace_back(grow[j].w0, grow[j].w1);
+    for (auto [wa, wb] : weights) {
+        Scale_YGrow_8(out.data(), a.data(), b.data(), wa, wb, 65536);
+        for (int i = 0; i < 65536; ++i)
+            ASSERT_EQ(out[i], Blend8(a[i], b[i], wa, wb))
+                << "a " << int(a[i]) << " b " << int(b[i]) << " weights " << wa << ", " << wb;
+    }
+}
+
+TEST(ScaleKernels, EightBitXGrowKeepsBlendsAtRoundingSteps)
+{
+    // One cell of columns that all blend two neighbours half and half (an odd
+    // pair sum is an exact half), and a cell of thirds, over rows of every
+    // pair of neighbouring values.
+    const int W = 128, H = 512;
+    for (float t : {0.5f, 1.0f / 3, 0.25f}) {
+        std::vector<FScaleHint> hints(W);
+        for (int d = 0; d < W; ++d) {
+            hints[d].w0 = 1 - t;
+            hints[d].w1 = t;
+            hints[d].i0 = d;
+            hints[d].i1 = d + 1;
+        }
+        std::vector<unsigned char> src((W + 1) * H), dst(W * H);
+        std::mt19937 rng(7);
+        for (auto& v : src)
+            v = static_cast<unsigned char>(rng());
+        CPixels s, d;
+        s.SetPlanes(0, 1);
+        d.SetPlanes(0, 1);
+        s.SetPtr(0, src.data());
+        d.SetPtr(0, dst.data());
+        s.width = W + 1;
+        s.height = H;
+        s.SetRowBytes(W + 1);
+        s.SetColumnBytes(1);
+        d.width = W;
+        d.height = H;
+        d.SetRowBytes(W);
+        d.SetColumnBytes(1);
+        Scale_YCopy_XGrow_8(d, s, hints.data());
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(dst[y * W + x], Blend8(src[y * (W + 1) + x], src[y * (W + 1) + x + 1], 1 - t, t))
+                    << "row " << y << " column " << x << " t " << t;
+    }
+}
