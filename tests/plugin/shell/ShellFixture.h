@@ -1,0 +1,116 @@
+#pragma once
+// A host session over a small document with the shell's filter object behind the
+// entry, a stand-in main dialog, the reporter's alerts recorded, and private
+// preferences and temporary folders.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/ui/CWindowState.h"
+#include "host/HostFixtures.h"
+#include "hostapi/FilterRecord.h"
+#include "platform/ui/Application.h"
+#include "plugin/shell/PFilter.h"
+#include "support/RecordingAlertUI.h"
+
+extern "C" void EntryFI(short selector, FilterRecord* record, void** data, short* result);
+
+namespace ShellTest {
+
+// The main dialog's stand-in: Run does what the test says, as the user would.
+class StandInDialog : public Project::PDialogRun {
+public:
+    struct Script {
+        float scale = 1.0f;
+        std::function<void(Project::PFilter&)> run; // the user's work, then OK or Cancel
+        bool ok = false;
+        int runs = 0;
+        Kalvex::CWindowState shown; // the state the dialog was given
+    };
+    StandInDialog(Project::PFilter& filter, Script& script) : filter_(filter), script_(script) {}
+
+    void SetWindowState(const Kalvex::CWindowState& state) override { script_.shown = state; }
+    void GetWindowState(Kalvex::CWindowState&) override {}
+    void OpenFromResourceName(const char*) override {}
+    void ConfirmOnScreen(bool) override {}
+    void TakeFocus() override {}
+    void InvalidateAll() override {}
+    void Run() override
+    {
+        ++script_.runs;
+        if (script_.run)
+            script_.run(filter_);
+    }
+    bool GetOKResult() const override { return script_.ok; }
+    float GetBackingScaleFactor() const override { return script_.scale; }
+    Kalvex::CWindow* Window() override { return nullptr; }
+
+private:
+    Project::PFilter& filter_;
+    Script& script_;
+};
+
+// What pressing OK does: save, applied.
+inline void PressOK(Project::PFilter& filter, StandInDialog::Script& script)
+{
+    filter.SaveImage();
+    filter.SetApplied(true);
+    script.ok = true;
+}
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Native::Application::UseHeadless();
+        static const std::filesystem::path base = std::filesystem::temp_directory_path();
+        root_ = base
+            / ("orth-shell-" + std::to_string(::getpid()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "config");
+        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        std::filesystem::create_directories(root_ / "tmp");
+        ::setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+        Project::PFilter::SetDialogFactory(
+            [this](Project::PFilter& filter) { return std::make_unique<StandInDialog>(filter, script); });
+        MakeSession(HostTest::Pattern(6, 5, 3, 8), false);
+    }
+    void TearDown() override
+    {
+        if (Kalvex::CMarrowickFilter::Get())
+            Call(kSelectorFinish);
+        host.reset();
+        Project::PFilter::SetDialogFactory({});
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    void MakeSession(const Host::PngImage& image, bool playing, const Host::PngImage* clip = nullptr)
+    {
+        if (Kalvex::CMarrowickFilter::Get())
+            Call(kSelectorFinish);
+        host.reset();
+        host = std::make_unique<HostTest::SessionOver>(image, playing, nullptr, clip, "picture.png");
+    }
+    short Call(short selector) { return host->session->Call(&EntryFI, selector); }
+    Host::Session& Session() { return *host->session; }
+    FilterRecord& Record() { return host->Record(); }
+    HostHandle Slot() { return static_cast<HostHandle>(Session().DataSlot()); }
+    std::string SlotBytes() { return Session().Handles().Bytes(Slot()); }
+    std::filesystem::path PrefsFile() const
+    {
+        return root_ / "config" / "Velmora Marrowick ZR 2025 Settings" / "Orthelion Prefs.twp";
+    }
+
+    StandInDialog::Script script;
+    support::RecordingAlertUI alerts;
+    std::unique_ptr<HostTest::SessionOver> host;
+    std::filesystem::path root_;
+};
+
+} // namespace ShellTest
