@@ -19,6 +19,7 @@
 #include "framework/controls/native/CGroupPane.h"
 #include "framework/controls/native/CPushButton.h"
 #include "framework/controls/native/CRadioButton.h"
+#include "framework/controls/native/CScrollBar.h"
 #include "framework/controls/native/CSystemButton.h"
 #include "framework/controls/native/CSystemControl.h"
 #include "framework/layout/CExpressView.h"
@@ -187,6 +188,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CMenuPopup::GetBuilder();
     last = CPushButton::GetBuilder();
     last = CRadioButton::GetBuilder();
+    last = CScrollBar::GetBuilder();
     last = CStaticImage::GetBuilder();
     last = CSystemButton::GetBuilder();
     last = CSystemControl::GetBuilder();
