@@ -13,7 +13,11 @@
 #include "framework/controls/drawn/CFramePane.h"
 #include "framework/controls/drawn/CIconButton.h"
 #include "framework/controls/drawn/CMenuPopup.h"
+#include "framework/controls/drawn/CProgressBar.h"
+#include "framework/controls/drawn/CSystemProgress.h"
 #include "framework/controls/drawn/CVelmoraSlider.h"
+#include "framework/controls/drawn/CZoomPanel.h"
+#include "framework/controls/drawn/CZoomProgressCombo.h"
 #include "framework/controls/native/CCheckButton.h"
 #include "framework/controls/native/CGridPane.h"
 #include "framework/controls/native/CGroupPane.h"
@@ -186,12 +190,16 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CGroupPane::GetBuilder();
     last = CIconButton::GetBuilder();
     last = CMenuPopup::GetBuilder();
+    last = CProgressBar::GetBuilder();
     last = CPushButton::GetBuilder();
     last = CRadioButton::GetBuilder();
     last = CScrollBar::GetBuilder();
     last = CStaticImage::GetBuilder();
     last = CSystemButton::GetBuilder();
     last = CSystemControl::GetBuilder();
+    last = CSystemProgress::GetBuilder();
+    last = CZoomPanel::GetBuilder();
+    last = CZoomProgressCombo::GetBuilder();
     return last;
 }
 
