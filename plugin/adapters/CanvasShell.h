@@ -1,0 +1,42 @@
+#pragma once
+// What the canvas adapters need of the running shell: the invocation's document, the
+// running dialog's zoom panel after the display changed size, and the way an image
+// reaches a port. The shell installs its implementation while its filter object lives;
+// without one the canvas has no document and images are drawn on the port directly.
+#include "framework/foundation/CRect.h"
+
+namespace Kalvex {
+class CMemoryPixmap;
+class CSystemPort;
+} // namespace Kalvex
+
+namespace Tavolin {
+
+class Document;
+
+class CanvasShell {
+public:
+    CanvasShell() = default;
+    CanvasShell(const CanvasShell&) = delete;
+    CanvasShell& operator=(const CanvasShell&) = delete;
+    virtual ~CanvasShell();
+
+    // Null while there is none.
+    virtual Document* GetCanvasDocument() const = 0;
+    // Called after the canvas's scrollable size was set again.
+    virtual void CanvasDisplayResized() {}
+    // Draws the rectangle (in the pixmap's coordinates) of a planar RGB pixmap with its
+    // top-left corner at (h, v) of the port, unscaled.
+    virtual void DisplayCanvasPixmap(const Kalvex::CMemoryPixmap& pixmap, const Kalvex::CRectL& rect,
+                                     Kalvex::CSystemPort& port, int h, int v);
+
+    // Not owned; null uninstalls. Returns the previous shell.
+    static CanvasShell* Install(CanvasShell* shell);
+    static CanvasShell* Get();
+};
+
+// The installed shell's display, or the port's own pixmap drawing without a shell.
+void DisplayCanvasPixmap(const Kalvex::CMemoryPixmap& pixmap, const Kalvex::CRectL& rect, Kalvex::CSystemPort& port,
+                         int h, int v);
+
+} // namespace Tavolin

@@ -1,0 +1,271 @@
+#include "plugin/adapters/PlatformDrawerImp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/drawing/CDrawTools.h"
+#include "framework/drawing/CRegion.h"
+#include "framework/drawing/CSystemPort.h"
+#include "framework/drawing/CTexture.h"
+#include "framework/foundation/CString.h"
+#include "framework/pixels/CMemoryPixmap.h"
+#include "plugin/adapters/CanvasShell.h"
+#include "plugin/adapters/KalvexConverters.h"
+
+namespace Tavolin {
+
+namespace {
+
+const Kalvex::CFont& MicroFont()
+{
+    return Kalvex::CDrawTools::Get()->Font_UIMicro();
+}
+
+Kalvex::CString ToFramework(const std::wstring& text)
+{
+    return Kalvex::CString(text.c_str(), static_cast<unsigned int>(text.size()));
+}
+
+} // namespace
+
+Kalvex::CColor FrameworkColor(const RGBColor& c)
+{
+    return Kalvex::CColor(std::uint32_t(c.flag) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8
+                          | std::uint32_t(c.b));
+}
+
+PlatformDrawerImp::PlatformDrawerImp(Kalvex::CSystemPort* port)
+    : port_(port), pen_(1, 1, Kalvex::kDrawCopy), brush_(Kalvex::kDrawCopy)
+{}
+
+PlatformDrawerImp::~PlatformDrawerImp() = default;
+
+void PlatformDrawerImp::StrokeLine(const Point<int>& from, const Point<int>& to)
+{
+    port_->DrawLine(CoreToFrameworkPoint(from), CoreToFrameworkPoint(to));
+}
+
+void PlatformDrawerImp::StrokeRect(const Rect<int>& rect)
+{
+    port_->Frame(CoreToFrameworkRect(rect), Kalvex::CRectL(1, 1, 1, 1), brush_, false);
+}
+
+void PlatformDrawerImp::FillRect(const Rect<int>& rect)
+{
+    port_->FillRect(CoreToFrameworkRect(rect));
+}
+
+void PlatformDrawerImp::FillStrokeRect(const Rect<int>& rect, const RGBColor& stroke, const RGBColor& fill)
+{
+    SetPenColor(fill);
+    FillRect(Rect<int>(rect.x + 1, rect.y + 1, rect.width - 2, rect.height - 2));
+    SetPenColor(stroke);
+    StrokeRect(rect);
+}
+
+void PlatformDrawerImp::StrokeOval(const Rect<int>& rect)
+{
+    port_->StrokeOval(CoreToFrameworkRect(rect));
+}
+
+void PlatformDrawerImp::FillOval(const Rect<int>& rect)
+{
+    port_->FillOval(CoreToFrameworkRect(rect));
+}
+
+void PlatformDrawerImp::FillStrokeOval(const Rect<int>& rect, const RGBColor& stroke, const RGBColor& fill)
+{
+    SetPenColor(fill);
+    FillOval(rect);
+    SetPenColor(stroke);
+    StrokeOval(rect);
+}
+
+void PlatformDrawerImp::StrokeBox(const Box<int>& box)
+{
+    ImageBox(box, false);
+}
+
+void PlatformDrawerImp::FillBox(const Box<int>& box)
+{
+    ImageBox(box, true);
+}
+
+void PlatformDrawerImp::StrokePolygon(const std::list<Point<int>>& points)
+{
+    ImagePolygon(points, false);
+}
+
+void PlatformDrawerImp::FillPolygon(const std::list<Point<int>>& points)
+{
+    ImagePolygon(points, true);
+}
+
+void PlatformDrawerImp::ImageBox(const Box<int>& box, bool)
+{
+    // Corner 3 is opposite corner 0, so the outline runs 0, 1, 3, 2.
+    port_->MoveTo(CoreToFrameworkPoint(box.c0));
+    port_->LineTo(CoreToFrameworkPoint(box.c1));
+    port_->LineTo(CoreToFrameworkPoint(box.c3));
+    port_->LineTo(CoreToFrameworkPoint(box.c2));
+    port_->LineTo(CoreToFrameworkPoint(box.c0));
+}
+
+void PlatformDrawerImp::ImagePolygon(const std::list<Point<int>>& points, bool)
+{
+    if (points.empty())
+        return;
+    auto p = points.begin();
+    port_->MoveTo(CoreToFrameworkPoint(*p));
+    for (++p; p != points.end(); ++p)
+        port_->LineTo(CoreToFrameworkPoint(*p));
+}
+
+void PlatformDrawerImp::CopyImage(const Image<ImagePixel>& image, const Rect<int>& source, const Rect<int>& destination)
+{
+    CopyImage(image, source, Rect<double>(destination));
+}
+
+void PlatformDrawerImp::CopyImage(const Image<ImagePixel>& image, const Rect<int>& source,
+                                  const Rect<double>& destination)
+{
+    CopyImageToPort(image, source, *port_, destination);
+}
+
+void PlatformDrawerImp::BlendImage(const Image<ImagePixel>& image, const Rect<int>& source,
+                                   const Rect<int>& destination)
+{
+    CopyImage(image, source, destination);
+}
+
+void PlatformDrawerImp::SetPenColor(const RGBColor& color)
+{
+    color_ = color;
+    const Kalvex::CColor c = FrameworkColor(color);
+    brush_.SetForeground(c);
+    pen_.SetForeground(c);
+    port_->SetPen(pen_, false, 1.0f);
+    port_->SetBrush(brush_, false);
+}
+
+void PlatformDrawerImp::SetPenWidth(unsigned int width)
+{
+    penWidth_ = width;
+    pen_.SetSize(int(width), int(width));
+    port_->SetPen(pen_, false, 1.0f);
+}
+
+void PlatformDrawerImp::SetPenDashed(bool dashed)
+{
+    dashed_ = dashed;
+    if (dashed)
+        pen_.SetTexture(Kalvex::CTexture(0, 0, 7.0, {4.0, 4.0, 4.0}));
+    else
+        pen_.SetTexture(Kalvex::CTexture(0xFFFFFFFFu, 0xFFFFFFFFu));
+    port_->SetPen(pen_, false, 1.0f);
+}
+
+Point<int> PlatformDrawerImp::MeasureString(const std::wstring& text) const
+{
+    const Kalvex::CFont& font = MicroFont();
+    Kalvex::CFontMetrics metrics;
+    port_->FontMetrics(font, metrics);
+    const int width = port_->StringWidth(ToFramework(text), font, Kalvex::CFlags<unsigned int>(0));
+    return Point<int>(width, metrics.ascent + metrics.descent + metrics.leading);
+}
+
+void PlatformDrawerImp::DrawString(const Point<int>& centre, const std::wstring& text)
+{
+    // The label takes the pen colour through its font, so no colour flag is needed.
+    Kalvex::CFont font(MicroFont());
+    font.SetForeground(FrameworkColor(color_));
+    port_->DrawString(ToFramework(text), CoreToFrameworkPoint(centre), font, Kalvex::kAlign_Center, 2,
+                      Kalvex::CFlags<unsigned int>(0));
+}
+
+void PlatformDrawerImp::SetOrigin(const Point<int>& origin)
+{
+    port_->SetOrigin(CoreToFrameworkPoint(origin));
+}
+
+void PlatformDrawerImp::GetOrigin(Point<int>& origin) const
+{
+    origin = FrameworkToCorePoint(port_->GetOrigin());
+}
+
+void PlatformDrawerImp::SetClipBounds(const Rect<int>& clip)
+{
+    port_->SetClipRegion(Kalvex::CRegion(CoreToFrameworkRect(clip)));
+}
+
+void PlatformDrawerImp::GetClipBounds(Rect<int>& clip) const
+{
+    Kalvex::CRegion region;
+    port_->GetClipRegion(region);
+    Kalvex::CRectL bounds;
+    region.GetBounds(bounds);
+    clip = FrameworkToCoreRect(bounds);
+}
+
+float PlatformDrawerImp::GetBackingScaleFactor() const
+{
+    return port_->GetBackingScaleFactor();
+}
+
+void CopyImageToPort(const Image<ImagePixel>& image, const Rect<int>& source, Kalvex::CSystemPort& port,
+                     const Rect<double>& destination)
+{
+    if (source.width < 1 || source.height < 1 || !(destination.width > 0) || !(destination.height > 0))
+        return;
+    const Point<int> size = image.Size();
+    const int left = std::max(source.x, 0), top = std::max(source.y, 0);
+    const int right = int(std::min<long long>(static_cast<long long>(source.x) + source.width, size.x));
+    const int bottom = int(std::min<long long>(static_cast<long long>(source.y) + source.height, size.y));
+    if (left >= right || top >= bottom)
+        return;
+    const double h = std::trunc(destination.x), v = std::trunc(destination.y);
+    if (!(std::fabs(h) < 1e9 && std::fabs(v) < 1e9))
+        return;
+
+    // Only the part shown is converted: the pixmap covers exactly that rectangle.
+    const Kalvex::CRectL shown(left, top, right, bottom);
+    Kalvex::CMemoryPixmap pixmap(shown, 8, 3, 4, 0);
+    unsigned char* const red = pixmap.Base();
+    if (red == nullptr)
+        return;
+    const std::ptrdiff_t planeBytes = pixmap.GetPlaneBytes(), rowBytes = pixmap.GetRowBytes();
+    unsigned char* const green = red + planeBytes;
+    unsigned char* const blue = green + planeBytes;
+    const int width = right - left;
+    for (int y = top; y < bottom; ++y) {
+        const ImagePixel* in = image.At(left, y);
+        const std::ptrdiff_t row = (y - top) * rowBytes;
+        unsigned char* r = red + row;
+        unsigned char* g = green + row;
+        unsigned char* b = blue + row;
+        for (int x = 0; x < width; ++x) {
+            r[x] = in[x].r;
+            g[x] = in[x].g;
+            b[x] = in[x].b;
+        }
+    }
+    DisplayCanvasPixmap(pixmap, shown, port, int(h) + (left - source.x), int(v) + (top - source.y));
+}
+
+RGBColor KalvexInterfaceColors::DoGetInterfaceColor(InterfaceColor color) const
+{
+    Kalvex::CDrawTools* tools = Kalvex::CDrawTools::Get();
+    std::uint32_t value = 0;
+    if (color == kActiveBorderColor)
+        value = tools->Color_ActiveBorder();
+    else if (color == kContentColor)
+        value = tools->Color_3DContent();
+    RGBColor out;
+    out.flag = 255;
+    out.r = std::uint8_t(value >> 16);
+    out.g = std::uint8_t(value >> 8);
+    out.b = std::uint8_t(value);
+    return out;
+}
+
+} // namespace Tavolin
