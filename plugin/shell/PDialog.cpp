@@ -9,7 +9,7 @@
 #include "core/model/DocumentData.h"
 #include "core/model/DocumentStream.h"
 #include "core/model/MultiUndoer.h"
-#include "framework/controls/native/CSystemButton.h"
+#include "framework/controls/native/CPushButton.h"
 #include "framework/foundation/CAlertUI.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CMenuMessage.h"
@@ -98,9 +98,9 @@ void PDialog::InitializeView()
 
 // --- Lookups
 
-Kalvex::CSystemButton* PDialog::GetCancelButton() const
+Kalvex::CPushButton* PDialog::FindCancelButton() const
 {
-    return dynamic_cast<Kalvex::CSystemButton*>(FindChildPane(kDialog_CancelButton, true));
+    return dynamic_cast<Kalvex::CPushButton*>(FindChildPane(kDialog_CancelButton, true));
 }
 
 Kalvex::CSystemProgress* PDialog::GetProgressBar() const
@@ -247,7 +247,7 @@ void PDialog::DoReset()
 
 void PDialog::DimOKCancel(bool dim)
 {
-    Kalvex::CSystemButton* cancel = GetCancelButton();
+    Kalvex::CPushButton* cancel = FindCancelButton();
     if (!cancel)
         return;
     Kalvex::CView* group = cancel->GetParent();
@@ -278,7 +278,7 @@ void PDialog::ModsMonitor()
         return;
     resetMode_ = reset;
     defaultMode_ = deflt;
-    Kalvex::CSystemButton* cancel = GetCancelButton();
+    Kalvex::CPushButton* cancel = FindCancelButton();
     if (!cancel)
         return;
     const char* title = reset ? "$$$/Orthelion/ResetButton=Reset"

@@ -25,7 +25,7 @@ class Document;
 }
 
 namespace Kalvex {
-class CSystemButton;
+class CPushButton;
 }
 
 namespace Project {
@@ -139,7 +139,7 @@ public:
                                 const Kalvex::CSystemTime& elapsed, void* data);
 
 private:
-    Kalvex::CSystemButton* GetCancelButton() const;
+    Kalvex::CPushButton* FindCancelButton() const;
     Kalvex::CSystemProgress* FindProgressBar() const;
     void AttachZoomPopup(Kalvex::CZoomPanel& panel);
     bool IsZoomPanelInc(unsigned int id) const;
