@@ -7,10 +7,16 @@
 #include "core/editing/MarqueeModeManager.h"
 #include "core/model/AddSurfaceDeed.h"
 #include "core/model/MultiUndoer.h"
+#include "framework/foundation/CResourceDataProvider.h"
+#include "framework/foundation/KalvexStartup.h"
+#include "framework/pixels/CIconSet.h"
+#include "platform/resources/ResourceManager.h"
+#include "platform/ui/Application.h"
 #include "plugin/shell/ToolSet.h"
 #include "support/DocumentPlanes.h"
 #include "support/PlaneBoxes.h"
 #include "support/ShellDocument.h"
+#include "support/TestProcess.h"
 
 using namespace Tavolin;
 
@@ -112,6 +118,26 @@ TEST(ToolIcons, EachToolHasItsOwnIconResource)
     for (int t = 1; t <= 10; ++t)
         EXPECT_STREQ(icons[t], ToolIconName(ToolID(t))) << t;
     EXPECT_EQ(nullptr, ToolIconName(kNoTool));
+}
+
+TEST(ToolIcons, EachToolsIconLoadsFromTheResourceFileAtBothResolutions)
+{
+    Native::Application::UseHeadless();
+    TestSupport::TestProcess process;
+    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
+    ASSERT_GT(file, 0);
+    Kalvex::ClearResourceRefNum();
+    Kalvex::CResourceDataProvider::Instance().Reset();
+    for (int t = 1; t <= 10; ++t) {
+        Kalvex::CIconSet set(ToolIconName(ToolID(t)));
+        EXPECT_EQ(24, set.Width()) << ToolIconName(ToolID(t));
+        EXPECT_EQ(24, set.Height()) << ToolIconName(ToolID(t));
+        const Kalvex::CMemoryPixmap* high = set.Normal().Pixmap(Kalvex::kIconResolutionHigh);
+        ASSERT_NE(nullptr, high) << ToolIconName(ToolID(t));
+    }
+    Native::ResourceManager::Get().CloseFile(file);
+    Kalvex::ClearResourceRefNum();
+    Kalvex::CResourceDataProvider::Instance().Reset();
 }
 
 } // namespace
