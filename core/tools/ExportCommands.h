@@ -17,6 +17,8 @@ public:
     virtual void DocumentTo3ds(Document& document) = 0;
     // The planes and measurements as DXF text.
     virtual void DocumentToDXF(Document const& document) = 0;
+    // The camera and plane exchange file alone; the options bar's flyout offers it.
+    virtual void DocumentToORX(Document& document) { (void)document; }
 
     // Not owned; null uninstalls. Returns the previous commands.
     static ExportCommands* Install(ExportCommands* commands);
