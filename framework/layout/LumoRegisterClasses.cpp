@@ -15,6 +15,7 @@
 #include "framework/controls/drawn/CMenuPopup.h"
 #include "framework/controls/drawn/CProgressBar.h"
 #include "framework/controls/drawn/CSystemProgress.h"
+#include "framework/controls/drawn/CScroller.h"
 #include "framework/controls/drawn/CVelmoraSlider.h"
 #include "framework/controls/drawn/CZoomPanel.h"
 #include "framework/controls/drawn/CZoomProgressCombo.h"
@@ -174,6 +175,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CDialog::GetBuilder();
     last = CAlert::GetBuilder();
     last = CPane::GetBuilder();
+    last = CScroller::GetBuilder();
     last = CScrollPane::GetBuilder();
     last = CScalePane::GetBuilder();
     last = CGridPane::GetBuilder();

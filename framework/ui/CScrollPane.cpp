@@ -25,19 +25,52 @@ CView* CPaneBuilder<CScrollPane>::Build(CView& parent, CExpressView& ev)
     return new CScrollPane(parent, ev);
 }
 
-CScrollPane::CScrollPane(CView& parent, CExpressView& layout) : CPane(parent, layout) {}
+CScrollPane::CScrollPane(CView& parent, CExpressView& layout) : CPane(parent, layout)
+{
+    AttachToScroller();
+}
 
 CScrollPane::CScrollPane(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
                          CFlags<unsigned int> binding, int boundsWidth, int boundsHeight, CObjID id)
     : CPane(parent, layout, frame, options, binding, boundsWidth, boundsHeight, id)
-{}
+{
+    AttachToScroller();
+}
 
 CScrollPane::CScrollPane(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
                          int boundsWidth, int boundsHeight, CObjID id)
     : CPane(parent, frame, options, binding, boundsWidth, boundsHeight, id)
-{}
+{
+    AttachToScroller();
+}
 
 CScrollPane::~CScrollPane() = default;
+
+CScrollerLink* CScrollPane::FindScroller(bool searchUp) const
+{
+    for (CView* v = GetParent(); v; v = v->GetParent()) {
+        if (auto* scroller = dynamic_cast<CScrollerLink*>(v))
+            return scroller;
+        if (!searchUp)
+            break;
+    }
+    return nullptr;
+}
+
+void CScrollPane::AttachToScroller()
+{
+    if (CScrollerLink* scroller = FindScroller(true))
+        scroller->SetScrollPaneID(ID());
+}
+
+void CScrollPane::SetViewBounds(const CRectL& bounds, const CPointL& anchor, double fx, double fy,
+                                double (*ease)(double), bool redraw)
+{
+    CScrollerLink* scroller = FindScroller(true);
+    CPane::SetViewBounds(bounds, anchor, fx, fy, ease, redraw);
+    if (scroller)
+        scroller->SynchronizeScrollBars();
+}
 
 void CScrollPane::GetScrollIncrements(CPointL& line, CPointL& page)
 {

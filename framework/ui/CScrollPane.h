@@ -9,6 +9,18 @@
 namespace Kalvex {
 
 class CScrollPane;
+
+// What a scroll pane asks of the scroller that holds it; the scroller itself is a
+// frame pane of the controls.
+class CScrollerLink {
+public:
+    virtual void SetScrollPaneID(CObjID id) = 0;
+    virtual void SynchronizeScrollBars() = 0;
+
+protected:
+    ~CScrollerLink() = default;
+};
+
 template <>
 class CPaneBuilder<CScrollPane> : public CPaneBuilder<CPane> {
 public:
@@ -26,6 +38,10 @@ public:
     ~CScrollPane() override;
     static CPaneBuilder<CScrollPane>* GetBuilder();
 
+    // The parent when it is a scroller, or with searchUp the nearest scroller above.
+    virtual CScrollerLink* FindScroller(bool searchUp) const;
+    // Tells the nearest scroller above this pane's id.
+    virtual void AttachToScroller();
     // Callers preset line to (1, 1) and page to (10, 10), so an override that leaves
     // them alone yields those.
     virtual void GetScrollIncrements(CPointL& line, CPointL& page);
@@ -34,6 +50,9 @@ public:
     virtual void GetScrollHome(CPointL& p);
     virtual void GetScrollEnd(CPointL& p);
 
+    // The bars follow every change of the view bounds.
+    void SetViewBounds(const CRectL& bounds, const CPointL& anchor, double fx, double fy, double (*ease)(double),
+                       bool redraw) override;
     void SetScrollBars(const CPointL& delta, const CPointL& position, const CPointL& maximum,
                        const CPointL& page) override;
     CBrush GetEraser(CPointL* offset) const override;
