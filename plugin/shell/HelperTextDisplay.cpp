@@ -10,10 +10,9 @@ namespace Tavolin {
 using namespace Kalvex;
 
 const CObjID kHelpTextID("tavolin/help_text");
+const char kHelpTipHolder[] = "$$$/Orthelion/help_text/no_not_localize=sizing holder";
 
 namespace {
-
-const char kTipHolder[] = "$$$/Orthelion/help_text/no_not_localize=sizing holder";
 
 CStaticText* FindHelpLine(CView& optionsBar)
 {
@@ -48,7 +47,7 @@ void ShowHelperText(CView& optionsBar, EHelperText value, std::list<std::wstring
         return;
     CTip* tip = FindLineTip(*line);
     if (!tip) {
-        line->AddTip(CString(kTipHolder).ConvertTokstring(), CTip::kTip);
+        line->AddTip(CString(kHelpTipHolder).ConvertTokstring(), CTip::kTip);
         tip = FindLineTip(*line);
     }
     const CString text = HelperTextFor(value, arguments);

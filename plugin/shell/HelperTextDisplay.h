@@ -16,6 +16,8 @@ namespace Tavolin {
 
 // The help line's id: a static text under the options bar's second ancestor.
 extern const Kalvex::CObjID kHelpTextID;
+// The text of the tip given to a help line that has none, until the first help text.
+extern const char kHelpTipHolder[];
 
 // The localised text of the value (empty for 0 and values outside the table) with
 // argument i, in list order, in place of "^i".

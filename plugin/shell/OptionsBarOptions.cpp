@@ -48,6 +48,28 @@ const CObjID kOpt_PlaneAngle("tavolin/optionsbar/shared/planeangle");
 const Kalvex::CMenuID kFlyoutMenuID("Project/Menu/Flyout");
 const CItemID kFlyoutItemBase("Project/FlyoutMenu/Base", 20);
 
+const FlyoutEntry kFlyoutEntries[13] = {
+    {kFlyout_ShowEdges, "$$$/Orthelion/Flyout/ShowEdges=Show Edges", 17, 1, 1 + 4},
+    {kFlyout_ShowMeasurements, "$$$/Orthelion/Flyout/ShowMeasurements=Show Measurements", 17, 9, 1 + 4},
+    {-1, nullptr, 0, 0, 0},
+    {kFlyout_RenderGrids, "$$$/Orthelion/Flyout/RenderGrids=Render Grids to Marrowick", 0, 0, 1},
+    {kFlyout_RenderMeasurements, "$$$/Orthelion/Flyout/RenderMeasurements=Render Measurements to Marrowick", 0, 0, 1},
+    {kFlyout_Return3DLayer, "$$$/Orthelion/Flyout/Return3DLayer=Return 3D Layer to Marrowick", 0, 0, 1},
+    {-1, nullptr, 0, 0, 0},
+    {kFlyout_ExportDXF, "$$$/Orthelion/Flyout/ExportDXF=Export to DXF...", 14, 1, 1},
+    {kFlyout_Export3DS, "$$$/Orthelion/Flyout/Export3DS=Export to 3DS...", 14, 9, 1},
+    {kFlyout_ExportORX, "$$$/Orthelion/Flyout/ExportORX=Export for Kinemar (.orx)...", 0, 0, 1},
+    {-1, nullptr, 0, 0, 0},
+    {kFlyout_MultiSurface, "$$$/Orthelion/Flyout/DoMultiSurfaceSelection=Allow Multi-surface Operations", 0, 0, 1},
+    {kFlyout_ClipToSurface, "$$$/Orthelion/Flyout/ClipEditsToSurface=Clip Operations to Surface Edges", 0, 0, 1},
+};
+
+const char* const kHealModeItems[3] = {"$$$/Orthelion/optionsbar/marquee/blending/1=Off",
+                                       "$$$/Orthelion/optionsbar/marquee/blending/2=Luminance",
+                                       "$$$/Orthelion/optionsbar/marquee/blending/3=On"};
+const char* const kMoveModeItems[2] = {"$$$/Orthelion/optionsbar/marquee/movemode/1=Destination",
+                                       "$$$/Orthelion/optionsbar/marquee/movemode/2=Source"};
+
 namespace {
 
 // Per continuous option, so that an unfinished change of one never makes the next

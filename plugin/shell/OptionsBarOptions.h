@@ -53,6 +53,22 @@ Kalvex::CItemID FlyoutItem(int n);
 // Item ids share the name table with object ids, so an item's value names it among the options.
 Kalvex::CObjID OptionOfItem(const Kalvex::CItemID& item);
 
+// The flyout menu in menu order: item number (-1 for a separator), localisable text,
+// key equivalent (framework key, modifiers: 1 Command, 8 Shift; key 0 for none) and
+// the item flags it is made with (1 no automatic update, 4 enabled).
+struct FlyoutEntry {
+    int item;
+    const char* text;
+    unsigned short key;
+    unsigned short modifiers;
+    unsigned int flags;
+};
+extern const FlyoutEntry kFlyoutEntries[13];
+
+// The pop-up lists' items, in order: item k stands for the value k - 1.
+extern const char* const kHealModeItems[3];
+extern const char* const kMoveModeItems[2];
+
 // RoundF truncated to a signed 32-bit integer; 0 for what no integer holds.
 int RoundedOption(double v);
 
