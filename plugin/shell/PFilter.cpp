@@ -26,6 +26,7 @@
 #include "plugin/host/CHostAccess.h"
 #include "plugin/host/CMarrowickError.h"
 #include "plugin/host/MeasurementLabels.h"
+#include "plugin/shell/ExportFrontEnds.h"
 
 namespace Project {
 
@@ -96,10 +97,21 @@ bool IsOneComponent(const std::string& name)
 // What the filter object installs for its life.
 class PFilter::Services {
 public:
-    explicit Services(PFilter& filter) : shell(filter) { Tavolin::SetColorServicesSource(&HostColorServices); }
-    ~Services() { Tavolin::SetColorServicesSource({}); }
+    explicit Services(PFilter& filter) : shell(filter)
+    {
+        previousExports = Tavolin::ExportCommands::Install(&exports);
+        Tavolin::SetColorServicesSource(&HostColorServices);
+    }
+    ~Services()
+    {
+        Tavolin::SetColorServicesSource({});
+        if (Tavolin::ExportCommands::Get() == &exports)
+            Tavolin::ExportCommands::Install(previousExports);
+    }
 
     PShellAccess shell;
+    PExportCommands exports;
+    Tavolin::ExportCommands* previousExports = nullptr;
     KalvexLabelRenderer labels;
 };
 
