@@ -14,8 +14,10 @@
 #include "framework/controls/drawn/CIconButton.h"
 #include "framework/controls/drawn/CMenuPopup.h"
 #include "framework/controls/drawn/CProgressBar.h"
-#include "framework/controls/drawn/CSystemProgress.h"
 #include "framework/controls/drawn/CScroller.h"
+#include "framework/controls/drawn/CSystemProgress.h"
+#include "framework/controls/drawn/CToolButton.h"
+#include "framework/controls/drawn/CToolGrid.h"
 #include "framework/controls/drawn/CVelmoraSlider.h"
 #include "framework/controls/drawn/CZoomPanel.h"
 #include "framework/controls/drawn/CZoomProgressCombo.h"
@@ -202,6 +204,8 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CSystemProgress::GetBuilder();
     last = CZoomPanel::GetBuilder();
     last = CZoomProgressCombo::GetBuilder();
+    last = CToolGrid::GetBuilder();
+    last = CToolButton::GetBuilder();
     return last;
 }
 

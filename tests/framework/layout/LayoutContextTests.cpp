@@ -12,7 +12,7 @@
 
 #include "../ui/ViewFixture.h"
 #include "framework/controls/drawn/CMenuPopup.h"
-#include "framework/controls/drawn/CZoomProgressCombo.h"
+#include "framework/controls/drawn/CToolButton.h"
 #include "framework/controls/native/CSystemControl.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CLumoGenerator.h"
@@ -371,7 +371,7 @@ TEST_F(LayoutTest, TheLaterBuilderOfANameWinsAndUnknownNamesFindNone)
     EXPECT_EQ(CViewBuilderBase::GetBuilder("CView"), CView::GetBuilder());
     EXPECT_EQ(CViewBuilderBase::GetBuilder("CContext"), CContext::GetBuilder());
     // The last class registered so far.
-    EXPECT_EQ(LumoRegisterClasses(), CZoomProgressCombo::GetBuilder());
+    EXPECT_EQ(LumoRegisterClasses(), CToolButton::GetBuilder());
 }
 
 TEST_F(LayoutTest, EachBuilderDefinesItsConstantsOncePerEvaluation)
