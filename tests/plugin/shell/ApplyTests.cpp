@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DocumentPlanes.h"
+#include "ScratchFolder.h"
+#include "core/exchange/HostPixels.h"
+#include "core/model/DocumentStream.h"
+#include "core/tools/EditSurfaceUtils.h"
+#include "host/Descriptor.h"
+#include "host/HostFiles.h"
+#include "host/HostFixtures.h"
+#include "host/PngFile.h"
+
+namespace {
+
+constexpr std::uint32_t kActionText = 0x4F545473; // 'OTTs'
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The samples as an image shows them: the colour of a fully transparent pixel is
+// none (the write-back keeps the layer's mask, not what lies under it).
+std::vector<std::uint32_t> Visible(const Host::PngImage& image)
+{
+    const std::size_t bytes = image.depth == 16 ? 2 : 1, channels = std::size_t(image.channels);
+    std::vector<std::uint32_t> samples;
+    const std::size_t count = image.pixels.size() / bytes;
+    for (std::size_t i = 0; i < count; ++i)
+        samples.push_back(bytes == 2 ? HostTest::Sample16(image, i) : image.pixels[i]);
+    if (channels == 4)
+        for (std::size_t p = 0; p + 3 < count; p += 4)
+            if (samples[p + 3] == 0)
+                samples[p] = samples[p + 1] = samples[p + 2] = 0;
+    return samples;
+}
+
+// The planes text of one plane, as the editor stores it.
+std::string OnePlaneText()
+{
+    Tavolin::Document document;
+    support::DocumentPlanes planes(document);
+    planes.Add(planes.NewGroup(),
+               Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({2, 3}, {40, 5}, {38, 30}, {4, 28}));
+    std::ostringstream out;
+    Tavolin::DocumentToStream(document, out);
+    return out.str();
+}
+
+// marrowick-host apply on the product bundle, headless, in a private home.
+class Apply : public ::testing::Test {
+protected:
+    int Run(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
+                                        "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
+                                        "TMPDIR=" + dir.Path()};
+        std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE, "--headless"});
+        std::vector<char*> cargv, cenv;
+        for (auto& a : argv)
+            cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        for (auto& e : env)
+            cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+        const std::string log = dir / "host.log";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            FILE* out = freopen(log.c_str(), "w", stderr);
+            (void)out;
+            execve(cargv[0], cargv.data(), cenv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        messages = ReadAll(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // The stored action and the planes beside the image, as an earlier edit leaves them.
+    void Store(const std::string& image, const std::string& planes)
+    {
+        Host::SidecarContents sidecar;
+        const std::string sidecarPath = Host::SidecarPath(image);
+        if (std::ifstream(sidecarPath).good())
+            sidecar = Host::ParseSidecar(ReadAll(sidecarPath));
+        if (!planes.empty())
+            sidecar.resources[Tavolin::kPlanesResourceType] = {planes};
+        Host::Descriptor action;
+        action.PutText(kActionText, "replayed");
+        sidecar.descriptor = Host::FormatDescriptor(action);
+        std::ofstream(sidecarPath, std::ios::binary) << Host::FormatSidecar(sidecar);
+    }
+
+    ScratchFolder dir;
+    std::string messages;
+};
+
+TEST_F(Apply, TheReplayKeepsPicturePlanesAndHandleAcrossTwoRuns)
+{
+    const std::string planes = OnePlaneText();
+    ASSERT_NE(planes.find('\n'), std::string::npos);
+    for (int depth : {8, 16}) {
+        for (int channels : {3, 4}) {
+            const std::string tag = std::to_string(depth) + "-" + std::to_string(channels);
+            const Host::PngImage picture = HostTest::Pattern(37, 29, channels, depth);
+            const std::string in = dir / ("in" + tag + ".png"), out = dir / ("out" + tag + ".png");
+            std::ofstream(in, std::ios::binary) << Host::EncodePng(picture, Host::HostPngOptions());
+            Store(in, planes);
+            ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << tag << messages;
+            const Host::PngImage first = Host::ReadPng(out, Host::PngForm::kColor);
+            EXPECT_EQ(Visible(first), Visible(picture)) << tag;
+            EXPECT_EQ(first.depth, depth);
+            const Host::SidecarContents kept = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
+            ASSERT_EQ(kept.resources.count(Tavolin::kPlanesResourceType), 1u) << tag;
+            EXPECT_EQ(kept.resources.at(Tavolin::kPlanesResourceType), std::vector<std::string>{planes}) << tag;
+            EXPECT_EQ(Host::ParseState(ReadAll(dir / "state/marrowick-host/state")), std::string("0\n0\0", 4));
+
+            // The second run reads what the first kept.
+            Store(out, "");
+            const std::string again = dir / ("again" + tag + ".png");
+            ASSERT_EQ(Run({"apply", out, "-o", again}), 0) << tag << messages;
+            EXPECT_EQ(Visible(Host::ReadPng(again, Host::PngForm::kColor)), Visible(picture)) << tag;
+            EXPECT_EQ(Host::ParseSidecar(ReadAll(Host::SidecarPath(again))).resources.at(Tavolin::kPlanesResourceType),
+                      std::vector<std::string>{planes})
+                << tag;
+        }
+    }
+}
+
+} // namespace
