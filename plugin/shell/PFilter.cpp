@@ -27,6 +27,8 @@
 #include "plugin/host/CMarrowickError.h"
 #include "plugin/host/MeasurementLabels.h"
 #include "plugin/shell/ExportFrontEnds.h"
+#include "plugin/shell/PDialog.h"
+#include "plugin/shell/PMainDialogRun.h"
 
 namespace Project {
 
@@ -125,6 +127,8 @@ void PFilter::SetDialogFactory(PDialogFactory factory)
 PFilter::PFilter() : CMarrowickFilter(0u, 0u), document_(std::make_unique<Tavolin::Document>())
 {
     current_ = this;
+    // The layout's "PDialog" class is registered once its builder exists.
+    PDialog::GetBuilder();
     try {
         services_ = std::make_unique<Services>(*this);
     } catch (...) {
@@ -282,9 +286,7 @@ bool PFilter::RunProjectDialog()
     std::unique_ptr<PDialogRun> dialog;
     bool ok = false;
     try {
-        if (!TheDialogFactory())
-            throw Kalvex::CException();
-        dialog = TheDialogFactory()(*this);
+        dialog = TheDialogFactory() ? TheDialogFactory()(*this) : MakeMainDialogRun(*this);
         if (!dialog)
             throw Kalvex::CException();
         runningDialog_ = dialog.get();

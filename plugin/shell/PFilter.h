@@ -74,6 +74,10 @@ public:
     void ScaleDataModel(double factor);
     void SetDocSettings(const PSettings& settings);
     void GetDocSettings(PSettings& settings);
+    // Tells the user what reading the stored planes found (a DocumentFromStream
+    // result): the conversion alerts, or for a record that could not be read the
+    // warning that it is kept (asking whether to replace it while the dialog runs).
+    void ReportPlanesResult(int result);
 
     bool ConfigureMemory(unsigned int total, unsigned int& buffer, unsigned int& plugin) override;
     void InitializeUI(const PropertyProcs* procs) override;

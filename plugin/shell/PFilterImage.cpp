@@ -157,6 +157,13 @@ void PFilter::LoadImage()
     std::unique_ptr<std::istream> planes;
     Tavolin::CreateIStreamForDocument(planes, document);
     const int result = Tavolin::DocumentFromStream(document, *planes);
+    ReportPlanesResult(result);
+    if (f > 1.0)
+        ScaleDataModel(1.0 / f);
+}
+
+void PFilter::ReportPlanesResult(int result)
+{
     keepStoredPlanes_ = false;
     if (result == Tavolin::kDocumentStreamConverted) {
         ShowAlert("$$$/Orthelion/FileConversionWarning/text=The saved planes have been updated to the current "
@@ -190,8 +197,6 @@ void PFilter::LoadImage()
                          Kalvex::CString("$$$/Orthelion/PlanesWarning/title=Planes Warning"));
         }
     }
-    if (f > 1.0)
-        ScaleDataModel(1.0 / f);
 }
 
 void PFilter::SaveImage()
