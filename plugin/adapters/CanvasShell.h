@@ -1,8 +1,8 @@
 #pragma once
 // What the canvas adapters need of the running shell: the invocation's document, the
 // running dialog's zoom panel after the display changed size, and the way an image
-// reaches a port. The shell installs its implementation while its filter object lives;
-// without one the canvas has no document and images are drawn on the port directly.
+// reaches a port. Without one installed the canvas works with the running filter
+// object's document and dialog, and images are drawn on the port directly.
 #include "framework/foundation/CRect.h"
 
 namespace Kalvex {

@@ -21,6 +21,8 @@
 #include "core/tools/ToolKeysLayer.h"
 #include "core/tools/Tracker.h"
 #include "plugin/adapters/CanvasShell.h"
+#include "plugin/shell/PDialog.h"
+#include "plugin/shell/PFilter.h"
 
 namespace Kalvex {
 
@@ -41,10 +43,13 @@ namespace Tavolin {
 
 namespace {
 
+// The installed canvas shell's, else the running filter's.
 Document* ShellDocument()
 {
-    CanvasShell* shell = CanvasShell::Get();
-    return shell != nullptr ? shell->GetCanvasDocument() : nullptr;
+    if (CanvasShell* shell = CanvasShell::Get())
+        return shell->GetCanvasDocument();
+    Project::PFilter* filter = Project::PFilter::Get();
+    return filter != nullptr ? &filter->GetDocument() : nullptr;
 }
 
 // The image's size in data units at the factor, in single precision as the screen's
@@ -196,8 +201,12 @@ bool CanvasViewPane::HandleKeyboard(const Kalvex::CKeyboardMessage& message)
 void CanvasViewPane::DisplayResized(bool redraw)
 {
     KalvexFrameworkView::DisplayResized(redraw);
-    if (CanvasShell* shell = CanvasShell::Get())
+    if (CanvasShell* shell = CanvasShell::Get()) {
         shell->CanvasDisplayResized();
+    } else if (Project::PFilter* filter = Project::PFilter::Get()) {
+        if (Project::PDialog* dialog = filter->GetProjectDialog())
+            dialog->UpdateZoomPanel();
+    }
 }
 
 } // namespace Tavolin
