@@ -13,6 +13,7 @@
 #include "framework/controls/drawn/CFramePane.h"
 #include "framework/controls/drawn/CIconButton.h"
 #include "framework/controls/drawn/CMenuPopup.h"
+#include "framework/controls/drawn/CPopupSlider.h"
 #include "framework/controls/drawn/CProgressBar.h"
 #include "framework/controls/drawn/CScroller.h"
 #include "framework/controls/drawn/CSystemProgress.h"
@@ -194,6 +195,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CGroupPane::GetBuilder();
     last = CIconButton::GetBuilder();
     last = CMenuPopup::GetBuilder();
+    last = CPopupSlider::GetBuilder();
     last = CProgressBar::GetBuilder();
     last = CPushButton::GetBuilder();
     last = CRadioButton::GetBuilder();

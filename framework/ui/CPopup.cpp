@@ -5,6 +5,7 @@
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/layout/LumoWindowFunctions.h"
+#include "framework/ui/CMouseState.h"
 #include "framework/ui/CProcess.h"
 #include "platform/ui/RunLoop.h"
 
@@ -104,6 +105,32 @@ void CPopup::Popup(const CPointL& anchor, double fH, double fV, const std::funct
     SetWindowState(CWindowState(kWinState_Normal, CRectL(left, top, left + size.h, top + size.v)));
     Open();
     UpdateAll(true);
+}
+
+bool CPopup::PopupClick(const CMouseClick& click)
+{
+    CView* view = PopupView();
+    if (!view)
+        return false;
+    if (view->CanBullseye() && !view->IsBullseye() && !view->BecomeBullseye(false))
+        return false;
+    CMouseClick local(click);
+    CPointD p = click.GetPosition();
+    view->GlobalToLocal(p);
+    local.SetPosition(p);
+    view->Orient();
+    view->ClipContent();
+    // The view's own click runs its tracking, as a click inside the popup would.
+    if (view->IsAble() && view->IsActive())
+        view->Click(local);
+    return CSystemTime::Now().GetSeconds() - click.GetTime().GetSeconds() > CSystemTime::DoubleClick().GetSeconds();
+}
+
+bool CPopup::PopupWithClick(const CMouseClick& click, const CPointL& anchor, double fH, double fV,
+                            const std::function<double(double)>& round)
+{
+    Popup(anchor, fH, fV, round);
+    return PopupClick(click);
 }
 
 void CPopup::OpenDisplay()

@@ -9,6 +9,8 @@
 
 namespace Kalvex {
 
+class CMouseClick;
+
 class CPopup : public CWindow {
 public:
     CPopup(CExecutable* owner, CExpressView& layout);
@@ -27,6 +29,11 @@ public:
     virtual CPointL PopupSize() const { return CPointL(100, 100); }
     // Opens the popup with the point fH, fV of its size (rounded by round) at anchor.
     virtual void Popup(const CPointL& anchor, double fH, double fV, const std::function<double(double)>& round);
+    // Lets PopupView() track the click that opened the popup (its point global);
+    // true when the button was held longer than the double-click interval.
+    virtual bool PopupClick(const CMouseClick& click);
+    virtual bool PopupWithClick(const CMouseClick& click, const CPointL& anchor, double fH, double fV,
+                                const std::function<double(double)>& round);
 
     void OpenDisplay() override;
     void DoOpen() override;
