@@ -29,6 +29,7 @@
 #include "plugin/shell/ExportFrontEnds.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/PMainDialogRun.h"
+#include "plugin/shell/ToolSet.h"
 
 namespace Project {
 
@@ -131,6 +132,7 @@ PFilter::PFilter() : CMarrowickFilter(0u, 0u), document_(std::make_unique<Tavoli
     PDialog::GetBuilder();
     try {
         services_ = std::make_unique<Services>(*this);
+        toolSet_ = std::make_unique<Tavolin::ToolSet>(document_.get());
     } catch (...) {
         current_ = nullptr;
         throw;
@@ -139,6 +141,7 @@ PFilter::PFilter() : CMarrowickFilter(0u, 0u), document_(std::make_unique<Tavoli
 
 PFilter::~PFilter()
 {
+    toolSet_.reset();
     services_.reset();
     preferences_.reset();
     current_ = nullptr;
@@ -344,6 +347,9 @@ bool PFilter::ConfigureMemory(unsigned int total, unsigned int& buffer, unsigned
 void PFilter::InitializeUI(const PropertyProcs* procs)
 {
     CMarrowickPlugin::InitializeUI(procs);
+    // The palette's buttons of this run find a set of their own.
+    toolSet_.reset();
+    toolSet_ = std::make_unique<Tavolin::ToolSet>(document_.get());
 }
 
 void PFilter::GetPreferencesDirectory(Kalvex::CDirectory& folder)

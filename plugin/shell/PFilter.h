@@ -13,7 +13,8 @@
 
 namespace Tavolin {
 class Document;
-}
+class ToolSet;
+} // namespace Tavolin
 
 namespace Project {
 
@@ -43,6 +44,8 @@ public:
     static void SetDialogFactory(PDialogFactory factory);
 
     Tavolin::Document& GetDocument() const { return *document_; }
+    // The tool palette of the invocation; InitializeUI makes it afresh.
+    Tavolin::ToolSet* GetToolSet() const { return toolSet_.get(); }
     PDialogRun* GetRunningDialog() const { return runningDialog_; }
     PDialog* GetProjectDialog() const { return runningDialog_ ? runningDialog_->Dialog() : nullptr; }
     Kalvex::CSystemProgress* GetProgressBar() const
@@ -100,6 +103,7 @@ private:
     static inline PFilter* current_ = nullptr;
 
     std::unique_ptr<Tavolin::Document> document_;
+    std::unique_ptr<Tavolin::ToolSet> toolSet_;
     std::unique_ptr<PPreferences> preferences_;
     PDialogRun* runningDialog_ = nullptr;
     bool applied_ = false;

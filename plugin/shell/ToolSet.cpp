@@ -4,6 +4,7 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/tools/SurfacesModeManager.h"
+#include "framework/controls/drawn/CToolButton.h"
 
 namespace Tavolin {
 
@@ -92,6 +93,90 @@ ToolsState ToolsStateFor(Document const& document)
     const bool hasPlanes = !data.GetSurfacesModeManager()->empty();
     const MarqueeModeManager* marquee = data.GetMarqueeModeManager();
     return ToolsStateFor(hasPlanes, marquee ? marquee->GetState() : 0, data.GetCurTool());
+}
+
+namespace {
+// The first tool message of the process also settles which tools are usable.
+bool gToolsKicked = false;
+} // namespace
+
+ToolSet::ToolSet(Document* document) : CToolSet(kTool_MainSet), document_(document)
+{
+    DocumentData& data = *document_->GetDocumentData();
+    data.RegisterForCurrentTool(this);
+    data.GetMultiUndoer()->RegisterForUndoState(this);
+    group_ = new Kalvex::CToolGroup(*this, kTool_MainGroup);
+    for (const ToolRow& row : kTools)
+        tools_.push_back(new DblClickTool(*group_, row.icon, *row.id));
+}
+
+ToolSet::~ToolSet()
+{
+    for (Kalvex::CTool* tool : tools_) {
+        group_->RemoveTool(*tool);
+        delete tool;
+    }
+    tools_.clear();
+    delete group_;
+    group_ = nullptr;
+}
+
+void ToolSet::ToolChanged(Kalvex::CToolGroup*, Kalvex::CTool* newTool, Kalvex::CToolGroup*, Kalvex::CTool*)
+{
+    if (!newTool)
+        return;
+    const ToolID tool = FrameworkToCore(newTool->ID());
+    DocumentData& data = *document_->GetDocumentData();
+    if (tool != data.GetCurTool())
+        data.SetCurTool(tool);
+}
+
+void ToolSet::ListenToMessage(ToolID tool)
+{
+    SelectTool(group_->FindTool(CoreToFramework(tool)));
+    if (!gToolsKicked) {
+        gToolsKicked = true;
+        KickToolsState();
+    }
+}
+
+void ToolSet::ListenToMessage(MultiUndoer::UndoerNotifyState)
+{
+    KickToolsState();
+}
+
+void ToolSet::KickToolsState()
+{
+    const ToolsState state = ToolsStateFor(*document_);
+    if (state.replacement != kNoTool)
+        document_->GetDocumentData()->SetCurTool(state.replacement);
+    for (Kalvex::CToolButton* button : Buttons()) {
+        const ToolID tool = FrameworkToCore(button->ID());
+        if (!(CoreToFramework(tool) == button->ID()) || !(kPlaneTools & ToolBit(tool)))
+            continue;
+        if (state.disabled & ToolBit(tool))
+            button->Disable();
+        else
+            button->Enable();
+    }
+}
+
+void ToolSet::ToolDblClicked(const Kalvex::CObjID& id)
+{
+    document_->GetDocumentData()->BroadcastToolDblClick(FrameworkToCore(id));
+}
+
+DblClickTool::DblClickTool(Kalvex::CToolGroup& group, const char* iconName, Kalvex::CObjID id)
+    : CTool(group, iconName, id)
+{}
+
+bool DblClickTool::ButtonMultiClick(unsigned int count)
+{
+    if (count != 2)
+        return false;
+    if (auto* set = dynamic_cast<ToolSet*>(GetSet()))
+        set->ToolDblClicked(ID());
+    return true;
 }
 
 } // namespace Tavolin

@@ -1,11 +1,15 @@
 #pragma once
-// The tool palette's ids and rules: the framework's tool ids of the core's ten tools,
-// mapped both ways, and which tools the document can use now (the plane tools need a
-// plane, the transform tool a floating duplicate), with the tool that replaces a
-// current tool that became unusable.
+// The tool palette: the framework tool set of the core's ten tools, their ids mapped
+// both ways, and which tools the document can use now (the plane tools need a plane,
+// the transform tool a floating duplicate), with the tool that replaces a current
+// tool that became unusable.
 #include <cstdint>
+#include <list>
 
+#include "core/model/Listener.h"
+#include "core/model/MultiUndoer.h"
 #include "core/model/ToolID.h"
+#include "framework/controls/drawn/CToolSet.h"
 #include "framework/foundation/CObjID.h"
 
 namespace Tavolin {
@@ -55,5 +59,40 @@ ToolsState ToolsStateFor(Document const& document);
 
 // The icon resource of a tool's button.
 const char* ToolIconName(ToolID tool);
+
+// The palette's one tool set: ten tools in one group whose selection follows the
+// core's current tool and back, with the buttons of the tools the document cannot use
+// disabled after every change of the undo history.
+class ToolSet : public Kalvex::CToolSet,
+                public Listener<ToolID const>,
+                public Listener<MultiUndoer::UndoerNotifyState> {
+public:
+    explicit ToolSet(Document* document);
+    ~ToolSet() override;
+
+    void ToolChanged(Kalvex::CToolGroup* newGroup, Kalvex::CTool* newTool, Kalvex::CToolGroup* oldGroup,
+                     Kalvex::CTool* oldTool) override;
+    void ListenToMessage(ToolID tool) override;
+    void ListenToMessage(MultiUndoer::UndoerNotifyState state) override;
+
+    void KickToolsState();
+    void ToolDblClicked(const Kalvex::CObjID& id);
+
+    Document* GetDocument() const { return document_; }
+    Kalvex::CToolGroup* GetGroup() const { return group_; }
+    const std::list<Kalvex::CTool*>& Tools() const { return tools_; }
+
+private:
+    Kalvex::CToolGroup* group_ = nullptr;
+    std::list<Kalvex::CTool*> tools_;
+    Document* document_;
+};
+
+// A palette tool whose button's double click the core's tool keys give meaning.
+class DblClickTool : public Kalvex::CTool {
+public:
+    DblClickTool(Kalvex::CToolGroup& group, const char* iconName, Kalvex::CObjID id);
+    bool ButtonMultiClick(unsigned int count) override;
+};
 
 } // namespace Tavolin

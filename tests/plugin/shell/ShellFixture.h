@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/ui/CWindowState.h"
 #include "host/HostFixtures.h"
@@ -72,6 +75,10 @@ protected:
             / ("orth-shell-" + std::to_string(::getpid()) + "-"
                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
+        for (const char* name : {"XDG_CONFIG_HOME", "TMPDIR"}) {
+            const char* value = std::getenv(name);
+            savedEnvironment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
         std::filesystem::create_directories(root_ / "config");
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         std::filesystem::create_directories(root_ / "tmp");
@@ -88,6 +95,10 @@ protected:
         Project::PFilter::SetDialogFactory({});
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
+        // Later tests of the same run must not find the removed folders.
+        for (const auto& [name, value] : savedEnvironment_)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        savedEnvironment_.clear();
     }
 
     void MakeSession(const Host::PngImage& image, bool playing, const Host::PngImage* clip = nullptr)
@@ -111,6 +122,7 @@ protected:
     support::RecordingAlertUI alerts;
     std::unique_ptr<HostTest::SessionOver> host;
     std::filesystem::path root_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
 };
 
 } // namespace ShellTest

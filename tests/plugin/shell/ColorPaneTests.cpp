@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "PluginFixture.h"
+#include "ShellFixture.h"
 #include "framework/controls/native/CValMsg.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/ui/CDesktop.h"
@@ -35,11 +35,11 @@ public:
     std::vector<SentColor> sent;
 };
 
-class ColorPane : public PluginTest::PluginFixture {
+class ColorPane : public ShellTest::ShellFixture {
 protected:
     void SetUp() override
     {
-        PluginFixture::SetUp();
+        ShellFixture::SetUp();
         ASSERT_EQ(0, Call(kSelectorParameters));
         ASSERT_NE(nullptr, CMarrowickFilter::Get());
         CView::InitializeClass();
@@ -50,7 +50,7 @@ protected:
     {
         pane.reset();
         window.reset();
-        PluginFixture::TearDown();
+        ShellFixture::TearDown();
     }
     CQNColorPane* Make(
         const char* text = "CQNColorPane(view_id: 'tavolin/optionsbar/brush/color', width: 40, height: 30);")
