@@ -214,6 +214,8 @@ void PFilter::SaveImage()
 
     const double f = DialogScaleFactor();
     ScaledModel scaled(*this, f);
+    // Making the planes stream empties the stored text, which may have to stay.
+    const std::string storedPlanes = data.DataRef();
     std::unique_ptr<std::ostream> planes;
     Tavolin::CreateOStreamForDocument(planes, document);
     Tavolin::DocumentToStream(document, *planes);
@@ -225,8 +227,7 @@ void PFilter::SaveImage()
         Tavolin::Return3DLayer(
             document,
             PrepareLayer3DFolder(Kalvex::CDirectory(Kalvex::kDirectory_UserTemporary).Path().GetUTF8String()));
-    if (!keepStoredPlanes_)
-        data.DataRef(static_cast<std::ostringstream&>(*planes).str());
+    data.DataRef(keepStoredPlanes_ ? storedPlanes : static_cast<std::ostringstream&>(*planes).str());
     Tavolin::SaveImage(document);
 
     std::ostringstream clip;

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "DocumentPlanes.h"
+#include "PlaneBoxes.h"
+#include "ShellFixture.h"
+#include "core/editing/PseudoClipboard.h"
+#include "core/exchange/HostPixels.h"
+#include "core/images/SourceImage.h"
+#include "core/model/ClipStream.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/DocumentStream.h"
+#include "core/model/Surface.h"
+#include "core/tools/EditSurfaceUtils.h"
+#include "core/tools/SurfacesModeManager.h"
+#include "host/Descriptor.h"
+#include "platform/ui/Alert.h"
+
+using namespace ShellTest;
+
+namespace {
+
+// The clipboard picture and the stamp the host's pixels give it: every sample read,
+// added up modulo 2^32.
+Host::PngImage ClipPicture()
+{
+    return HostTest::Pattern(5, 4, 3, 8);
+}
+std::uint32_t ClipStamp()
+{
+    std::uint32_t sum = 0;
+    for (std::uint8_t v : ClipPicture().pixels)
+        sum += v;
+    return sum;
+}
+
+// A private clipboard record of our own, as the dialog's copy leaves it, with the stamp given.
+std::string PrivateRecord(std::uint32_t stamp)
+{
+    Tavolin::Document doc;
+    support::DocumentPlanes planes(doc);
+    Tavolin::Surface* plane = planes.Add(planes.NewGroup(), support::MakeBox({0, 60}, {-100, 0}, {100, 0}, 0.2));
+    auto ref = std::make_unique<Tavolin::ImageReference<Tavolin::TiledImage>>(Tavolin::kReference8Bit,
+                                                                              Tavolin::Point<int>(6, 5));
+    ref->CreateArea({0, 0, 6, 5});
+    doc.GetDocumentData()->pseudoClipboard =
+        std::make_shared<Tavolin::PseudoClipboard>(std::make_shared<Tavolin::SourceImage>(std::move(ref), L"image"),
+                                                   plane, Tavolin::Rect<double>(0, 0, 3, 3), false, nullptr);
+    doc.GetDocumentData()->clipboardStamp = stamp;
+    std::ostringstream out;
+    Tavolin::ClipToStream(doc, out);
+    return out.str();
+}
+
+// The planes text of one plane with whole-number corners, as stored in image pixels.
+std::string PlanesText()
+{
+    Tavolin::Document doc;
+    support::DocumentPlanes planes(doc);
+    planes.Add(planes.NewGroup(),
+               Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({2, 2}, {40, 4}, {38, 30}, {4, 28}));
+    std::ostringstream out;
+    Tavolin::DocumentToStream(doc, out);
+    return out.str();
+}
+
+double MaxX(const Tavolin::Box<double>& box)
+{
+    return std::max(std::max(box.c0.x, box.c1.x), std::max(box.c2.x, box.c3.x));
+}
+
+class Image : public ShellFixture {
+protected:
+    void Invocation(bool ok = true)
+    {
+        ASSERT_EQ(Call(kSelectorParameters), 0);
+        ASSERT_EQ(Call(kSelectorPrepare), 0);
+        script.runs = 0;
+        script.ok = false;
+        Call(kSelectorStart);
+        ASSERT_EQ(script.runs, 1);
+        (void)ok;
+        Call(kSelectorFinish);
+    }
+    void SetSlot(const std::string& bytes)
+    {
+        if (!Slot()) {
+            ASSERT_EQ(Call(kSelectorParameters), 0);
+        }
+        ASSERT_EQ(Session().Handles().SetSize(Slot(), std::int32_t(bytes.size())), 0);
+        std::memcpy(Session().Handles().Lock(Slot()), bytes.data(), bytes.size());
+        Session().Handles().Unlock(Slot());
+    }
+    Tavolin::DocumentData& Data(Project::PFilter& f) { return *f.GetDocument().GetDocumentData(); }
+};
+
+TEST_F(Image, TheClipboardComesFromTheHostOrTheHandleAsTheStampsSay)
+{
+    struct Case {
+        const char* name;
+        bool hostClip;
+        std::string handle;
+        int expect; // 0 none, 1 the host's, 2 ours
+        std::uint32_t stamp;
+    };
+    const std::uint32_t s = ClipStamp();
+    const Case cases[] = {
+        {"fresh handle, host clip", true, std::string("0\n0\0", 4), 1, s},
+        {"ours current", true, PrivateRecord(s), 2, s},
+        {"host clip changed", true, PrivateRecord(s + 1), 1, s},
+        {"ours, no host clip", false, PrivateRecord(77), 2, 77},
+        {"nothing", false, std::string("0\n0\0", 4), 0, 0},
+        {"unreadable text", true, std::string("x\ny\0", 4), 1, s},
+    };
+    const Host::PngImage clip = ClipPicture();
+    for (const Case& c : cases) {
+        MakeSession(HostTest::Pattern(6, 5, 3, 8), false, c.hostClip ? &clip : nullptr);
+        SetSlot(c.handle);
+        int seen = -1;
+        std::uint32_t stamp = 1;
+        script = {};
+        script.run = [&](Project::PFilter& f) {
+            auto& clipboard = Data(f).pseudoClipboard;
+            seen = !clipboard ? 0 : clipboard->IsQXSource() ? 1 : 2;
+            stamp = Data(f).clipboardStamp;
+            PressOK(f, script);
+        };
+        ASSERT_EQ(Call(kSelectorPrepare), 0);
+        EXPECT_EQ(Call(kSelectorStart), 0) << c.name;
+        EXPECT_EQ(seen, c.expect) << c.name;
+        EXPECT_EQ(stamp, c.stamp) << c.name;
+        // After OK the handle holds the clip writer's text: a host clipboard is not kept.
+        const std::string after = SlotBytes();
+        EXPECT_EQ(after.substr(0, after.find('\n')), std::to_string(c.stamp)) << c.name;
+        EXPECT_EQ(after.substr(after.find('\n') + 1, 1), c.expect == 2 ? "1" : "0") << c.name;
+        if (c.expect != 2) {
+            EXPECT_EQ(after.size(), after.find('\n') + 3) << c.name;
+        }
+    }
+}
+
+TEST_F(Image, AnUnchangedHostClipboardKeepsThePrivateOneForEveryInvocation)
+{
+    const Host::PngImage clip = ClipPicture();
+    MakeSession(HostTest::Pattern(6, 5, 3, 8), false, &clip);
+    SetSlot(PrivateRecord(ClipStamp()));
+    for (int run = 0; run < 3; ++run) {
+        bool ours = false;
+        script = {};
+        script.run = [&](Project::PFilter& f) {
+            ours = Data(f).pseudoClipboard && !Data(f).pseudoClipboard->IsQXSource();
+            PressOK(f, script);
+        };
+        ASSERT_EQ(Call(kSelectorParameters), 0);
+        ASSERT_EQ(Call(kSelectorPrepare), 0);
+        EXPECT_EQ(Call(kSelectorStart), 0);
+        EXPECT_TRUE(ours) << "invocation " << run + 1;
+        EXPECT_EQ(SlotBytes().substr(0, SlotBytes().find('\n')), std::to_string(ClipStamp())) << run + 1;
+        Call(kSelectorFinish);
+    }
+}
+
+TEST_F(Image, AtBackingScaleTwoThePlanesAreStoredInImagePixelsAndKeptAtHalf)
+{
+    const std::string stored = PlanesText();
+    for (bool fail : {false, true}) {
+        MakeSession(HostTest::Pattern(48, 36, 3, 8), false);
+        Session().Resources().Replace({{Tavolin::kPlanesResourceType, {stored}}});
+        ASSERT_EQ(Call(kSelectorParameters), 0);
+        script = {};
+        script.scale = 2.0f;
+        double loaded = 0, afterSave = 0;
+        bool threw = false;
+        script.run = [&](Project::PFilter& f) {
+            Tavolin::SurfacesModeManager& planes = *Data(f).GetSurfacesModeManager();
+            ASSERT_EQ(planes.GetHitTestOrderedList().size(), 1u);
+            Tavolin::Surface* plane = planes.GetHitTestOrderedList().front();
+            loaded = MaxX(plane->GetSurfaceBox().GetBox());
+            if (fail)
+                Session().Handles().Dispose(Slot()); // the handle goes behind our back
+            try {
+                PressOK(f, script);
+            } catch (...) {
+                threw = true;
+            }
+            afterSave = MaxX(plane->GetSurfaceBox().GetBox());
+            if (fail)
+                Session().DataSlot() = nullptr;
+        };
+        ASSERT_EQ(Call(kSelectorPrepare), 0);
+        Call(kSelectorStart);
+        const double full = 40; // the largest x of the stored corners
+        EXPECT_NEAR(loaded, full / 2, 1e-9) << fail;
+        EXPECT_NEAR(afterSave, full / 2, 1e-9) << fail;
+        EXPECT_EQ(threw, fail);
+        if (!fail) {
+            EXPECT_EQ(Session().Resources().All().at(Tavolin::kPlanesResourceType), std::vector<std::string>{stored});
+        }
+    }
+}
+
+TEST_F(Image, PlanesThatCannotBeReadAreKeptOnReplayAndOnOKUnlessReplaced)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"202\n", "$$$/Orthelion/FileConversionUnsupported/text="},
+        {"999\n", "$$$/Orthelion/PlanesNewerVersion/text="},
+        {"203\n1\nx\n", "$$$/Orthelion/PlanesDamaged/text="},
+    };
+    for (const Case& c : cases) {
+        for (bool replace : {false, true}) {
+            MakeSession(HostTest::Pattern(6, 5, 3, 8), false);
+            Session().Resources().Replace({{Tavolin::kPlanesResourceType, {c.text}}});
+            alerts.alerts.clear();
+            int asked = 0;
+            Native::Alert::SetResponder([&](const Native::Alert&) {
+                ++asked;
+                return replace ? Native::kAlertFirstButtonReturn : Native::kAlertSecondButtonReturn;
+            });
+            script = {};
+            script.run = [&](Project::PFilter& f) { PressOK(f, script); };
+            ASSERT_EQ(Call(kSelectorParameters), 0);
+            ASSERT_EQ(Call(kSelectorPrepare), 0);
+            EXPECT_EQ(Call(kSelectorStart), 0);
+            Native::Alert::SetResponder({});
+            const bool question = std::string(c.text) != "202\n";
+            EXPECT_EQ(asked, question ? 1 : 0) << c.text;
+            if (!question) {
+                ASSERT_EQ(alerts.alerts.size(), 1u);
+                EXPECT_EQ(alerts.alerts[0].message.rfind(c.message, 0), 0u) << alerts.alerts[0].message;
+                EXPECT_EQ(alerts.alerts[0].title, "$$$/Orthelion/FileConversionWarning/title=Conversion Warning");
+            }
+            const std::string now = Session().Resources().All().at(Tavolin::kPlanesResourceType).at(0);
+            const bool kept = question && !replace;
+            EXPECT_EQ(now == c.text, kept) << c.text << replace;
+            Call(kSelectorFinish);
+        }
+    }
+}
+
+TEST_F(Image, TheReplayAlwaysKeepsPlanesItCannotRead)
+{
+    for (const char* text : {"999\n", "203\n1\nx\n"}) {
+        MakeSession(HostTest::Pattern(6, 5, 3, 8), true);
+        Session().Resources().Replace({{Tavolin::kPlanesResourceType, {text}}});
+        Host::Descriptor action;
+        action.PutText(Project::kActionTextKey, "replayed");
+        Session().Descriptor().descriptor = Session().Handles().NewWithBytes(Host::FormatDescriptor(action));
+        alerts.alerts.clear();
+        ASSERT_EQ(Call(kSelectorPrepare), 0);
+        EXPECT_EQ(Call(kSelectorStart), 0) << text;
+        EXPECT_EQ(script.runs, 0);
+        ASSERT_EQ(alerts.alerts.size(), 1u) << text;
+        EXPECT_EQ(alerts.alerts[0].detail, "$$$/Orthelion/PlanesKept/text=They are kept as they are.");
+        EXPECT_EQ(Session().Resources().All().at(Tavolin::kPlanesResourceType), std::vector<std::string>{text});
+        Call(kSelectorFinish);
+    }
+}
+
+} // namespace
