@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <immintrin.h>
+
 #include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CRegion.h"
 #include "framework/drawing/CSystemPort.h"
@@ -23,7 +25,45 @@ const Kalvex::CFont& MicroFont()
 
 Kalvex::CString ToFramework(const std::wstring& text)
 {
-    return Kalvex::CString(text.c_str(), static_cast<unsigned int>(text.size()));
+    return Kalvex::CString(text);
+}
+
+// One row of blue, green, red, alpha pixels into three planes of red, green and blue.
+void SplitRowScalar(const unsigned char* in, unsigned char* r, unsigned char* g, unsigned char* b, int from, int to)
+{
+    for (int x = from; x < to; ++x) {
+        const unsigned char* p = in + 4 * std::ptrdiff_t(x);
+        b[x] = p[0];
+        g[x] = p[1];
+        r[x] = p[2];
+    }
+}
+
+__attribute__((target("avx2"))) void SplitRowAVX2(const unsigned char* in, unsigned char* r, unsigned char* g,
+                                                  unsigned char* b, int width)
+{
+    // Within each half: the four blues, greens, reds and alphas; then the halves'
+    // groups side by side, so eight of each channel lie in one 64-bit quarter.
+    const __m256i gather = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9,
+                                            13, 2, 6, 10, 14, 3, 7, 11, 15);
+    const __m256i pair = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * std::ptrdiff_t(x)));
+        v = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, gather), pair);
+        const __m128i bg = _mm256_castsi256_si128(v);
+        const __m128i ra = _mm256_extracti128_si256(v, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(b + x), bg);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(g + x), _mm_unpackhi_epi64(bg, bg));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(r + x), ra);
+    }
+    SplitRowScalar(in, r, g, b, x, width);
+}
+
+bool HasAVX2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
 }
 
 } // namespace
@@ -237,17 +277,14 @@ void CopyImageToPort(const Image<ImagePixel>& image, const Rect<int>& source, Ka
     unsigned char* const green = red + planeBytes;
     unsigned char* const blue = green + planeBytes;
     const int width = right - left;
+    const bool wide = HasAVX2();
     for (int y = top; y < bottom; ++y) {
-        const ImagePixel* in = image.At(left, y);
+        const auto* in = reinterpret_cast<const unsigned char*>(image.At(left, y));
         const std::ptrdiff_t row = (y - top) * rowBytes;
-        unsigned char* r = red + row;
-        unsigned char* g = green + row;
-        unsigned char* b = blue + row;
-        for (int x = 0; x < width; ++x) {
-            r[x] = in[x].r;
-            g[x] = in[x].g;
-            b[x] = in[x].b;
-        }
+        if (wide)
+            SplitRowAVX2(in, red + row, green + row, blue + row, width);
+        else
+            SplitRowScalar(in, red + row, green + row, blue + row, 0, width);
     }
     DisplayCanvasPixmap(pixmap, shown, port, int(h) + (left - source.x), int(v) + (top - source.y));
 }

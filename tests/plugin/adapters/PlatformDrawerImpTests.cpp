@@ -260,6 +260,24 @@ TEST_F(DrawerTest, ImageCopyConvertsOnlyTheSourceRectangle)
     EXPECT_EQ(display.samples, expected);
 }
 
+TEST_F(DrawerTest, WideRowsSplitIntoTheSamePlanes)
+{
+    // Rows long enough for the wide path, with a tail it leaves to the plain one.
+    DisplayRecorder display;
+    const auto image = Numbered(Point<int>(61, 3));
+    for (int width : {8, 16, 23, 61}) {
+        display.shown.clear();
+        display.samples.clear();
+        drawer.CopyImage(image, Rect<int>(0, 0, width, 3), Rect<int>(0, 0, width, 3));
+        ASSERT_EQ(display.shown.size(), 1u);
+        std::vector<int> expected;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x)
+                expected.insert(expected.end(), {(x + 10 * y) & 255, y, x});
+        EXPECT_EQ(display.samples, expected) << width;
+    }
+}
+
 TEST_F(DrawerTest, ImageCopyIgnoresEmptyRectanglesAndKeepsToTheImage)
 {
     DisplayRecorder display;
