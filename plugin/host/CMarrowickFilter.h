@@ -194,6 +194,13 @@ public:
     // fillValues: one per plane in the pixmap's sample size, or null for zeros.
     void GetLayerPixmap(CBasicPixmap& pixmap, int group, int underGroup, int edge, const void* fillValues);
 
+    // DisplayModePixmap in the record's image mode.
+    void DisplayPixmap(const CMemoryPixmap& pixmap, const CRectL& rect, CSystemPort& port, int h, int v, bool withMask);
+    // The group (over its under-group, edge mode 0) read over rect into a pixmap of the
+    // record's sample depth with a transparency plane, drawn at (h, v) with that plane as
+    // its mask.
+    void DisplayLayer(const CRectL& rect, CSystemPort& port, int h, int v, int group, int underGroup);
+
     // The resolution levels of the group's first channel; 0 without channels.
     int LayerLevelCount(int group);
     // The record's ICC profile, kept and locked, when the record allows profiles; null

@@ -9,9 +9,12 @@
 // services that must deliver throw CMarrowickError with the host's result.
 #include <cstdint>
 #include <list>
+#include <memory>
 
 #include "framework/drawing/CProcessAppearance.h"
 #include "framework/foundation/CFlags.h"
+#include "framework/pixels/CImagePort.h"
+#include "framework/pixels/CMemoryPixmap.h"
 #include "framework/ui/CProcess.h"
 #include "hostapi/FilterRecord.h"
 #include "platform/ui/Event.h"
@@ -146,6 +149,21 @@ public:
     virtual bool CanReadDescriptor() const;
     virtual bool CanWriteDescriptor() const;
 
+    // Draws through the host's display routine; nothing without it or without a graphics
+    // context. The context record carries the port's drawing offset and, for an image
+    // port, the memory of its display pixmap. A map of version 2 or above that the host
+    // refuses is drawn again as version 1, and so from then on for the process.
+    virtual void DisplayPixels(const QXPixelMap& map, const HostRect& source, CSystemPort& port, int h, int v);
+    // A planar pixmap of a host mode over rect, drawn at (h, v) of the port in tiles that
+    // fit one 512 x 512 offscreen image at the port's backing scale; with withMask the
+    // plane after the mode's colour planes is its mask.
+    virtual void DisplayModePixmap(const CMemoryPixmap& pixmap, const CRectL& rect, CSystemPort& port, int h, int v,
+                                   bool withMask, int mode);
+    // Whether the process has learned that the host refuses maps of version 2; tests
+    // forget it.
+    static bool HostRefusesNewPixelMaps() { return refusesNewPixelMaps_; }
+    static void ForgetPixelMapRefusal() { refusesNewPixelMaps_ = false; }
+
     // The memory the host allows: for its buffers and for the plug-in; 0 in this base.
     virtual unsigned int GetBufferBytes() const { return 0; }
     virtual unsigned int GetPluginBytes() const { return 0; }
@@ -258,6 +276,7 @@ private:
     bool PascalTranslation(CString& text);
 
     static inline CMarrowickPlugin* current_ = nullptr;
+    static inline bool refusesNewPixelMaps_ = false;
 
     CFlags<unsigned int> flags_;
     AboutRecord* aboutRecord_ = nullptr;
@@ -271,6 +290,7 @@ private:
     unsigned int highlightColor_ = 0;
     bool largeTabs_ = false;
     bool menuBarShown_ = false;
+    std::unique_ptr<CImage> displayTile_;
 };
 
 // Four-character codes of the host's products, properties and commands.
