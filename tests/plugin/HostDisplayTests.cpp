@@ -17,19 +17,21 @@ using Kalvex::CRectL;
 namespace {
 
 // What a display routine of the test was asked.
-struct Call {
+struct DisplayCall {
     int version;
     HostRect source;
     std::int32_t row, column;
     DisplayContext context;
+    DisplayBitmap bitmap; // a copy: the record's bitmap lives for the call only
 };
-std::vector<Call>* gCalls = nullptr;
+std::vector<DisplayCall>* gCalls = nullptr;
 std::int16_t gRefuseVersion2 = 0;
 
 std::int16_t Recording(const QXPixelMap* map, const HostRect* source, std::int32_t row, std::int32_t column,
                        void* context)
 {
-    gCalls->push_back({map->version, *source, row, column, *static_cast<DisplayContext*>(context)});
+    const auto& c = *static_cast<DisplayContext*>(context);
+    gCalls->push_back({map->version, *source, row, column, c, c.bitmap ? *c.bitmap : DisplayBitmap{}});
     return map->version >= 2 ? gRefuseVersion2 : 0;
 }
 
@@ -76,7 +78,7 @@ protected:
     }
 
     std::unique_ptr<TestFilter> filter;
-    std::vector<Call> calls;
+    std::vector<DisplayCall> calls;
 };
 
 TEST_F(HostDisplay, APixmapDrawnThroughTheHostLandsInThePortAtItsPlace)
@@ -110,8 +112,8 @@ TEST_F(HostDisplay, TheTransparencyPlaneAsMaskShowsTheHostsCheckerboardInPixmapC
     EXPECT_EQ(Pixel(port, 0, 0)[1], Value(0, 3, 2));
     for (int y = 0; y < 20; ++y)
         for (int x = (y == 0 ? 1 : 0); x < 20; ++x) {
-            // Squares of 8 counted from the pixmap's own top-left.
-            const bool dark = ((x / 8) + (y / 8)) % 2 == 1;
+            // Squares of 8 in the pixmap's coordinates: the phase is its top-left (3, 2).
+            const bool dark = (((x + 3) / 8) + ((y + 2) / 8)) % 2 == 1;
             ASSERT_EQ(Pixel(port, x, y)[2], dark ? 204 : 255) << x << "," << y;
         }
     // Without the mask the colour shows.
@@ -137,8 +139,8 @@ TEST_F(HostDisplay, TilesShrinkWithTheBackingScaleAndTheirSourcesAreScaled)
         EXPECT_EQ(calls[i].row, 0);
         EXPECT_EQ(calls[i].column, 0);
         ASSERT_NE(calls[i].context.bitmap, nullptr) << "the offscreen tile's memory";
-        EXPECT_EQ(calls[i].context.bitmap->width, 512);
-        EXPECT_EQ(calls[i].context.bitmap->depth, 32);
+        EXPECT_EQ(calls[i].bitmap.width, 512);
+        EXPECT_EQ(calls[i].bitmap.depth, 32);
         EXPECT_EQ(calls[i].context.bottom - calls[i].context.top, s.bottom - s.top);
     }
 }
@@ -207,11 +209,10 @@ TEST_F(HostDisplay, OutDataReachesTheHostsLayerThroughItsAdvanceState)
     Host::HostDocument& doc = *host->document;
     for (int k = 0; k < 3; ++k)
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 4; ++x) {
-                const bool inside = x >= 1 && x < 3 && y >= 1 && y < 3;
-                if (inside)
+            for (int x = 0; x < 4; ++x)
+                if (x >= 1 && x < 3 && y >= 1 && y < 3) {
                     EXPECT_EQ(doc.Layer()[std::size_t(k)]->samples[std::size_t(y * 4 + x)], Value(k, x, y));
-            }
+                }
     EXPECT_EQ(Session().Advances(), 2);
     EXPECT_EQ(Record().outData, nullptr);
 }
