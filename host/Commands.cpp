@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "host/Descriptor.h"
 #include "host/HostDocument.h"
 #include "host/HostFailure.h"
 #include "host/HostFiles.h"
@@ -28,7 +29,7 @@ namespace {
 const char* const kUsage =
     "usage: marrowick-host edit [IMAGE] [-o OUT] | apply IMAGE [-o OUT] | about\n"
     "       options: --headless --script FILE --plugin BUNDLE --settings FILE --selection MASK.png "
-    "--clipboard CLIP.png";
+    "--clipboard CLIP.png --lower LOWER.png";
 
 std::string BaseName(const std::string& path)
 {
@@ -54,6 +55,12 @@ int StatusOf(short result, std::ostream& err)
     return kExitHostError;
 }
 
+std::string FolderOf(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 int RunFilter(const CommandLine& cl, std::ostream& err)
 {
     const bool apply = cl.command == "apply";
@@ -67,6 +74,8 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     std::unique_ptr<HostDocument> doc = HostDocument::FromPng(ReadPng(image, PngForm::kColor), image);
     if (!cl.selection.empty())
         doc->SetSelection(ReadPng(cl.selection, PngForm::kGray), cl.selection);
+    if (!cl.lower.empty())
+        doc->SetLowerLayer(ReadPng(cl.lower, PngForm::kColor), cl.lower);
     std::unique_ptr<HostDocument> clip;
     if (!cl.clipboard.empty())
         clip = HostDocument::FromPng(ReadPng(cl.clipboard, PngForm::kColor), cl.clipboard);
@@ -129,7 +138,18 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     MakeFolders(statePath.substr(0, statePath.rfind('/')));
     WriteFileAtomically(statePath, FormatState(keptSlot));
 
-    return StatusOf(session.Call(bundle.Entry(), kSelectorFinish), err);
+    const int status = StatusOf(session.Call(bundle.Entry(), kSelectorFinish), err);
+    if (kept.descriptor)
+        if (std::optional<Descriptor> d = ParseDescriptor(*kept.descriptor))
+            if (std::optional<std::string> file = d->Text(HOST_FOURCC('F', 'i', 'l', 'e'))) {
+                try {
+                    CopyReturnedFile(*file, out);
+                } catch (const HostFailure& e) {
+                    err << "marrowick-host: " << e.what() << "\n";
+                    return kExitFailure;
+                }
+            }
+    return status;
 }
 
 int RunAbout(const CommandLine& cl, std::ostream& err)
@@ -150,6 +170,22 @@ int RunAbout(const CommandLine& cl, std::ostream& err)
 }
 
 } // namespace
+
+void CopyReturnedFile(const std::string& file, const std::string& out)
+{
+    const std::string name = BaseName(file);
+    if (file.empty() || file[0] != '/' || name.empty() || name == "." || name == "..")
+        throw HostFailure("the returned file " + file + " is not a full path to a file");
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadPrivateFile(file, kMaxReturnedFileBytes);
+    } catch (const HostFailure& e) {
+        throw HostFailure("the returned file was not copied: " + std::string(e.what()));
+    }
+    if (!bytes)
+        throw HostFailure("the returned file was not copied: " + file + " does not exist");
+    WriteFileAtomically(FolderOf(out) + "/" + name, *bytes, FileMode());
+}
 
 std::string DefaultPluginBundle()
 {
@@ -185,6 +221,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             value(cl.selection);
         else if (a == "--clipboard")
             value(cl.clipboard);
+        else if (a == "--lower")
+            value(cl.lower);
         else if (!a.empty() && a[0] == '-')
             throw HostFailure("unknown option " + a + "\n" + kUsage);
         else if (cl.image.empty() && cl.command != "about")

@@ -1,5 +1,6 @@
 #include "host/HostDocument.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/HostFailure.h"
@@ -137,6 +138,62 @@ PngImage HostDocument::ToPng() const
         }
     }
     return out;
+}
+
+void HostDocument::SetLowerLayer(const PngImage& image, const std::string& lowerName)
+{
+    if (image.width != width_ || image.height != height_)
+        throw HostFailure(lowerName + ": the lower layer is " + std::to_string(image.width) + "x"
+                          + std::to_string(image.height) + ", the image " + std::to_string(width_) + "x"
+                          + std::to_string(height_));
+    if (image.channels != 3)
+        throw HostFailure(lowerName + ": the lower layer is not an opaque RGB image");
+    if (image.depth != depth_)
+        throw HostFailure(lowerName + ": the lower layer is not of the image's depth");
+    static const char* const names[] = {"Red", "Green", "Blue"};
+    lower_.clear();
+    merged_.clear();
+    for (int k = 0; k < 3; ++k) {
+        lower_.push_back(MakeChannel(names[k], k + 1, depth_, width_, height_));
+        Deinterleave(image, k, *lower_.back());
+    }
+    mergedStale_ = true;
+}
+
+std::vector<std::unique_ptr<Channel>>& HostDocument::Merged()
+{
+    if (lower_.empty())
+        return layer_;
+    if (merged_.empty())
+        for (int k = 0; k < 3; ++k)
+            merged_.push_back(MakeChannel(layer_[std::size_t(k)]->name.c_str(), k + 1, depth_, width_, height_));
+    if (!mergedStale_)
+        return merged_;
+    mergedStale_ = false;
+    const std::size_t n = std::size_t(width_) * std::size_t(height_);
+    const Channel* alpha = layer_.size() == 4 ? layer_[3].get() : nullptr;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Channel& top = *layer_[k];
+        const Channel& under = *lower_[k];
+        Channel& out = *merged_[k];
+        if (!alpha) {
+            out.samples = top.samples;
+            continue;
+        }
+        // The layer over the opaque one below, in the host's range, rounded to the nearest.
+        const std::uint32_t full = depth_ == 8 ? 255u : 32768u;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t a = std::min<std::uint32_t>(alpha->HostValue(i), full);
+            const std::uint32_t v = (top.HostValue(i) * a + under.HostValue(i) * (full - a) + full / 2) / full;
+            if (depth_ == 8) {
+                out.samples[i] = std::uint8_t(v);
+            } else {
+                const std::uint16_t h = std::uint16_t(v);
+                std::memcpy(out.samples.data() + 2 * i, &h, 2);
+            }
+        }
+    }
+    return merged_;
 }
 
 } // namespace Host

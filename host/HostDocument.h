@@ -35,6 +35,16 @@ public:
     static std::unique_ptr<HostDocument> FromPng(const PngImage& image, const std::string& name);
     void SetSelection(const PngImage& mask, const std::string& maskName);
 
+    // A lower layer under the one from the file: an opaque RGB image of the same size,
+    // kept at the document's depth. The merged image is then the layer over it, and
+    // opaque; without one the merged image is the layer itself.
+    void SetLowerLayer(const PngImage& image, const std::string& lowerName);
+    bool HasLowerLayer() const { return !lower_.empty(); }
+    std::vector<std::unique_ptr<Channel>>& LowerLayer() { return lower_; }
+    // The merged channels, composed again when the layer has changed since.
+    std::vector<std::unique_ptr<Channel>>& Merged();
+    void LayerChanged() { mergedStale_ = true; }
+
     // The layer as a PNG image of the input depth, RGBA when it has transparency.
     PngImage ToPng() const;
 
@@ -55,6 +65,9 @@ private:
     int depth_ = 8;
     std::vector<std::unique_ptr<Channel>> layer_;
     std::unique_ptr<Channel> selection_;
+    std::vector<std::unique_ptr<Channel>> lower_;
+    std::vector<std::unique_ptr<Channel>> merged_;
+    bool mergedStale_ = true;
 };
 
 } // namespace Host

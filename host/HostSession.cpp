@@ -286,6 +286,11 @@ Session::Session(const SessionSetup& setup)
     layerDesc_.transparency = documentInfo_.targetTransparency;
     layerDesc_.name = "Layer 1";
     documentInfo_.layers = &layerDesc_;
+    if (doc.HasLowerLayer()) {
+        // Bottom to top.
+        lowerDesc_.next = &layerDesc_;
+        documentInfo_.layers = &lowerDesc_;
+    }
     if (setup_.clipboard) {
         Describe(*setup_.clipboard, clipboardInfo_, *descriptions_, false);
         documentInfo_.next = &clipboardInfo_;
@@ -374,22 +379,29 @@ void Session::Describe(HostDocument& doc, DocumentDesc& desc, DescriptionSet& se
 {
     desc.minVersion = 0;
     desc.maxVersion = DOCUMENT_DESC_VERSION;
-    auto list = [&](bool writable) {
+    auto list = [&](std::vector<std::unique_ptr<Channel>>& channels, bool writable) {
         ChannelReadDesc* first = nullptr;
         ChannelReadDesc* last = nullptr;
-        for (std::size_t k = 0; k < 3 && k < doc.Layer().size(); ++k) {
-            ChannelReadDesc* d = NewChannelDesc(set, *doc.Layer()[k], writable);
+        for (std::size_t k = 0; k < 3 && k < channels.size(); ++k) {
+            ChannelReadDesc* d = NewChannelDesc(set, *channels[k], writable);
             (last ? last->next : first) = d;
             last = d;
         }
         return first;
     };
-    desc.targetCompositeChannels = list(target);
-    desc.mergedCompositeChannels = list(false);
+    desc.targetCompositeChannels = list(doc.Layer(), target);
+    desc.mergedCompositeChannels = list(doc.Merged(), false);
+    if (target && doc.HasLowerLayer()) {
+        lowerDesc_.version = LAYER_DESC_VERSION;
+        lowerDesc_.compositeChannels = list(doc.LowerLayer(), false);
+        lowerDesc_.name = "Background";
+    }
     if (doc.HasTransparency()) {
         if (target) {
             desc.targetTransparency = NewChannelDesc(set, *doc.Layer()[3], true);
-            desc.mergedTransparency = NewChannelDesc(set, *doc.Layer()[3], false);
+            // Over an opaque lower layer the merged image is opaque.
+            if (!doc.HasLowerLayer())
+                desc.mergedTransparency = NewChannelDesc(set, *doc.Layer()[3], false);
         } else {
             // The clipboard's transparency is its selection.
             Channel& alpha = *doc.Layer()[3];
@@ -594,6 +606,11 @@ std::int16_t Session::Transfer(ChannelPort port, std::int32_t level, const HostR
         return kHostParamError;
     if (p->writes == toPlugin)
         return kHostParamError; // reads through read ports, writes through write ports
+    // Reads of the merged image see what was written to the layer.
+    if (toPlugin && setup_.document->HasLowerLayer())
+        setup_.document->Merged();
+    else if (!toPlugin)
+        setup_.document->LayerChanged();
     Channel& c = *p->channel;
     const HostRect32& r = *rect;
     if (r.top < 0 || r.left < 0 || r.top > r.bottom || r.left > r.right || r.bottom > c.height || r.right > c.width)
@@ -684,6 +701,7 @@ std::int16_t Session::AdvanceState()
 void Session::TakeIn(const OutRequest& request)
 {
     HostDocument& doc = *setup_.document;
+    doc.LayerChanged();
     const std::size_t sample = std::size_t(doc.Depth() / 8);
     const HostRect32& r = request.rect;
     const std::size_t width = std::size_t(r.right - r.left), height = std::size_t(r.bottom - r.top);

@@ -114,6 +114,7 @@ private:
     DocumentDesc documentInfo_{};
     DocumentDesc clipboardInfo_{};
     LayerDesc layerDesc_{};
+    LayerDesc lowerDesc_{};
     std::unique_ptr<DescriptionSet> descriptions_;
     void* dataSlot_ = nullptr;
 

@@ -46,9 +46,11 @@ inline std::uint16_t Sample16(const Host::PngImage& image, std::size_t i)
 struct SessionOver {
     explicit SessionOver(const Host::PngImage& image, bool playing = false, const Host::PngImage* mask = nullptr,
                          const Host::PngImage* clip = nullptr, std::string fileName = "picture.png",
-                         Host::HostSettings settings = {})
+                         Host::HostSettings settings = {}, const Host::PngImage* lower = nullptr)
     {
         document = Host::HostDocument::FromPng(image, "image");
+        if (lower)
+            document->SetLowerLayer(*lower, "lower");
         if (mask)
             document->SetSelection(*mask, "mask");
         if (clip)

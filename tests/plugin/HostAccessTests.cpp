@@ -1,6 +1,7 @@
 // The core's host exchange run against the stand-in host through the shell's access.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,11 @@ std::vector<std::vector<std::uint16_t>> LayerValues(Host::HostDocument& doc)
 TEST(HostAccess, LoadsTheHostDocumentAndSavesItUnchangedWhenUntouched)
 {
     for (int depth : {8, 16})
-        for (int channels : {3, 4}) {
-            HostTest::SessionOver host(HostTest::Pattern(300, 260, channels, depth));
+        for (int channels : {3, 4, 5}) {
+            // 5: four channels over a lower layer, so that merged and target differ.
+            auto const lower = HostTest::Pattern(300, 260, 3, depth);
+            HostTest::SessionOver host(HostTest::Pattern(300, 260, std::min(channels, 4), depth), false, nullptr,
+                                       nullptr, "picture.png", {}, channels == 5 ? &lower : nullptr);
             Kalvex::CHostAccess access(&host.Record());
             auto const before = LayerValues(*host.document);
             Tavolin::Document document;
