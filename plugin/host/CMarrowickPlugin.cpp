@@ -75,6 +75,9 @@ CMarrowickPlugin::CMarrowickPlugin(CFlags<unsigned int> flags) : CProcess(false)
 
 CMarrowickPlugin::~CMarrowickPlugin()
 {
+    // The checkerboards' tiles go back to the heap while it is there.
+    rgbCheckers_.reset();
+    grayCheckers_.reset();
     if (menuBarShown_)
         PluginDesktop::RemoveMenuBar();
     for (int i = 0; i < kSuiteCount; ++i) {

@@ -15,6 +15,7 @@
 #include "framework/foundation/CFlags.h"
 #include "framework/pixels/CImagePort.h"
 #include "framework/pixels/CMemoryPixmap.h"
+#include "framework/pixels/CVirtualPixmap.h"
 #include "framework/ui/CProcess.h"
 #include "hostapi/FilterRecord.h"
 #include "platform/ui/Event.h"
@@ -159,6 +160,11 @@ public:
     // plane after the mode's colour planes is its mask.
     virtual void DisplayModePixmap(const CMemoryPixmap& pixmap, const CRectL& rect, CSystemPort& port, int h, int v,
                                    bool withMask, int mode);
+    // The host's transparency checkerboard, size x size, in one plane of 32-bit display
+    // pixels (colour) or 8-bit gray, made by the first call and kept by the object (later
+    // calls answer it whatever size they ask); cleared where the host cannot draw.
+    virtual CVirtualPixmap* GetRGBCheckers(int size);
+    virtual CVirtualPixmap* GetGrayCheckers(int size);
     // Whether the process has learned that the host refuses maps of version 2; tests
     // forget it.
     static bool HostRefusesNewPixelMaps() { return refusesNewPixelMaps_; }
@@ -291,6 +297,8 @@ private:
     bool largeTabs_ = false;
     bool menuBarShown_ = false;
     std::unique_ptr<CImage> displayTile_;
+    std::unique_ptr<CVirtualPixmap> rgbCheckers_;
+    std::unique_ptr<CVirtualPixmap> grayCheckers_;
 };
 
 // Four-character codes of the host's products, properties and commands.

@@ -1,8 +1,11 @@
 // Drawing through the host's display routine.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/drawing/CDrawState.h"
+#include "framework/drawing/CDrawTools.h"
+#include "framework/pixels/CopyPixels.h"
 #include "plugin/host/CMarrowickFilter.h"
 #include "plugin/host/CMarrowickPlugin.h"
 
@@ -17,7 +20,72 @@ std::int16_t Clamp16(double v)
     return std::int16_t(std::clamp(v, -32768.0, 32767.0));
 }
 
+// A fully transparent RGB map over a zeroed block: the host draws its checkerboard.
+struct TransparentMap {
+    explicit TransparentMap(int size) : zeros(std::size_t(std::max(size, 1)), 0)
+    {
+        map.version = 1;
+        map.bounds = HostRect32{0, 0, size, size};
+        map.imageMode = kHostModeRGB;
+        map.rowBytes = 0;
+        map.colBytes = 1;
+        map.planeBytes = 0;
+        map.baseAddr = zeros.data();
+        mask.maskData = zeros.data();
+        mask.rowBytes = 0;
+        mask.colBytes = 1;
+        map.masks = &mask;
+    }
+    std::vector<unsigned char> zeros;
+    QXPixelMask mask{};
+    QXPixelMap map{};
+};
+
+std::unique_ptr<CVirtualPixmap> ClearedCheckers(int size, unsigned char exponent)
+{
+    auto pixmap = std::make_unique<CVirtualPixmap>(exponent, size, size, 1, size <= 128 ? 129 : 130, false, true);
+    const unsigned int zero[1] = {0};
+    FillPlanes(*pixmap, zero, 0, 1);
+    return pixmap;
+}
+
 } // namespace
+
+CVirtualPixmap* CMarrowickPlugin::GetRGBCheckers(int size)
+{
+    if (rgbCheckers_)
+        return rgbCheckers_.get();
+    rgbCheckers_ = ClearedCheckers(size, 5);
+    if (!GetDisplayPixelsProc() || size < 1)
+        return rgbCheckers_.get();
+    TransparentMap transparent(size);
+    if (!displayTile_)
+        displayTile_ = std::make_unique<CImage>(kImageFormatRGB, 32, kDisplayTile, kDisplayTile);
+    for (int y = 0; y < size; y += kDisplayTile)
+        for (int x = 0; x < size; x += kDisplayTile) {
+            const int w = std::min(kDisplayTile, size - x), h = std::min(kDisplayTile, size - y);
+            const HostRect source{Clamp16(y), Clamp16(x), Clamp16(y + h), Clamp16(x + w)};
+            DisplayPixels(transparent.map, source, *displayTile_, 0, 0);
+            CopyPixels(*rgbCheckers_, displayTile_->Pixmap(), CRectL(x, y, x + w, y + h), CRectL(0, 0, w, h), 0, 1, 0,
+                       1);
+        }
+    return rgbCheckers_.get();
+}
+
+CVirtualPixmap* CMarrowickPlugin::GetGrayCheckers(int size)
+{
+    if (grayCheckers_)
+        return grayCheckers_.get();
+    grayCheckers_ = ClearedCheckers(size, 3);
+    if (!GetDisplayPixelsProc() || size < 1)
+        return grayCheckers_.get();
+    TransparentMap transparent(size);
+    const CRectL whole(0, 0, size, size);
+    CImage* gray = CDrawTools::Get()->GrayDisplayImage(whole);
+    DisplayPixels(transparent.map, HostRect{0, 0, Clamp16(size), Clamp16(size)}, *gray, 0, 0);
+    CopyPixels(*grayCheckers_, gray->Pixmap(), whole, whole, 0, 1, 0, 1);
+    return grayCheckers_.get();
+}
 
 void CMarrowickPlugin::DisplayPixels(const QXPixelMap& map, const HostRect& source, CSystemPort& port, int h, int v)
 {

@@ -9,6 +9,8 @@
 #include "framework/pixels/CImagePort.h"
 #include "framework/pixels/CMemoryPixmap.h"
 #include "framework/pixels/CVirtualBlock.h"
+#include "framework/pixels/CVirtualPixmap.h"
+#include "framework/pixels/CopyPixels.h"
 #include "platform/graphics/GraphicsContext.h"
 
 using namespace PluginTest;
@@ -215,6 +217,42 @@ TEST_F(HostDisplay, OutDataReachesTheHostsLayerThroughItsAdvanceState)
                 }
     EXPECT_EQ(Session().Advances(), 2);
     EXPECT_EQ(Record().outData, nullptr);
+}
+
+TEST_F(HostDisplay, TheCheckerboardsAreTheHostsDrawnOnceAndKept)
+{
+    const int size = 20;
+    Kalvex::CVirtualPixmap* rgb = filter->GetRGBCheckers(size);
+    Kalvex::CVirtualPixmap* gray = filter->GetGrayCheckers(size);
+    ASSERT_TRUE(rgb && gray);
+    EXPECT_EQ(rgb->GetPixBits(), 32);
+    EXPECT_EQ(gray->GetPixBits(), 8);
+    Kalvex::CMemoryPixmap colour(CRectL(0, 0, size, size), 32, 1, 1, 0), eight(CRectL(0, 0, size, size), 8, 1, 1, 0);
+    Kalvex::CopyPixels(colour, *rgb, 0, 1, 0, 1);
+    Kalvex::CopyPixels(eight, *gray, 0, 1, 0, 1);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const std::uint8_t expected = ((x / 8) + (y / 8)) % 2 == 1 ? 204 : 255;
+            const std::uint8_t* px = colour.Base() + std::size_t(y) * std::size_t(colour.GetRowBytes()) + 4 * x;
+            ASSERT_EQ(px[0], 255) << x << "," << y;
+            ASSERT_EQ(px[1], expected) << x << "," << y;
+            ASSERT_EQ(px[3], expected) << x << "," << y;
+            ASSERT_EQ(eight.Base()[std::size_t(y) * std::size_t(eight.GetRowBytes()) + x], expected) << x << "," << y;
+        }
+    EXPECT_EQ(filter->GetRGBCheckers(64), rgb) << "kept whatever size is asked";
+    EXPECT_EQ(filter->GetGrayCheckers(8), gray);
+}
+
+TEST_F(HostDisplay, WithoutTheRoutineTheCheckerboardStaysCleared)
+{
+    Record().displayPixels = nullptr;
+    Kalvex::CVirtualPixmap* rgb = filter->GetRGBCheckers(200);
+    ASSERT_TRUE(rgb);
+    EXPECT_EQ(rgb->GetWidth(), 200);
+    Kalvex::CMemoryPixmap colour(CRectL(0, 0, 200, 200), 32, 1, 1, 0);
+    Kalvex::CopyPixels(colour, *rgb, 0, 1, 0, 1);
+    for (std::size_t i = 0; i < std::size_t(colour.GetRowBytes()) * 200; ++i)
+        ASSERT_EQ(colour.Base()[i], 0) << i;
 }
 
 } // namespace
