@@ -194,6 +194,15 @@ public:
     // fillValues: one per plane in the pixmap's sample size, or null for zeros.
     void GetLayerPixmap(CBasicPixmap& pixmap, int group, int underGroup, int edge, const void* fillValues);
 
+    // The group over the display's bounds as an 8-bit display pixmap: a gray image read
+    // straight into it (gray, transparency), any other drawn by the host into the draw
+    // tools' display image and merged with its transparency (R, G, B, X with four planes
+    // or more, else inverted gray and X); blackMat premultiplies by the transparency.
+    void GetLayerDisplayPixmap(CMemoryPixmap& display, int group, int underGroup, bool blackMat);
+    // The same for nativeRect of an 8-bit native pixmap into displayRect of the display.
+    void NativeToDisplayPixmap(CMemoryPixmap& display, CMemoryPixmap& native, const CRectL& displayRect,
+                               const CRectL& nativeRect, bool blackMat);
+
     // DisplayModePixmap in the record's image mode.
     void DisplayPixmap(const CMemoryPixmap& pixmap, const CRectL& rect, CSystemPort& port, int h, int v, bool withMask);
     // The group (over its under-group, edge mode 0) read over rect into a pixmap of the
@@ -215,6 +224,8 @@ public:
     unsigned int GetWindowSignature(int signature) override;
 
 private:
+    void NativeToDisplay(CMemoryPixmap& display, CMemoryPixmap& native, const CRectL& displayRect,
+                         const CRectL& nativeRect, bool blackMat, int mode);
     template <typename Step>
     short Guarded(Step step);
     void Record(FilterRecord* record, void** data, short selector);

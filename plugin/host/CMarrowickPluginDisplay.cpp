@@ -5,7 +5,10 @@
 
 #include "framework/drawing/CDrawState.h"
 #include "framework/drawing/CDrawTools.h"
+#include "framework/pixels/CBlendTable.h"
+#include "framework/pixels/CPixels.h"
 #include "framework/pixels/CopyPixels.h"
+#include "framework/pixels/HostMerge8.h"
 #include "plugin/host/CMarrowickFilter.h"
 #include "plugin/host/CMarrowickPlugin.h"
 
@@ -40,6 +43,26 @@ struct TransparentMap {
     QXPixelMask mask{};
     QXPixelMap map{};
 };
+
+int EightBitMode(int mode)
+{
+    switch (mode) {
+    case kHostModeGray16:
+        return kHostModeGrayScale;
+    case kHostModeRGB48:
+        return kHostModeRGB;
+    case kHostModeLab48:
+        return kHostModeLab;
+    case kHostModeCMYK64:
+        return kHostModeCMYK;
+    case kHostModeDeepMultichannel:
+        return kHostModeMultichannel;
+    case kHostModeDuotone16:
+        return kHostModeDuotone;
+    default:
+        return -1;
+    }
+}
 
 std::unique_ptr<CVirtualPixmap> ClearedCheckers(int size, unsigned char exponent)
 {
@@ -178,6 +201,75 @@ void CMarrowickFilter::DisplayLayer(const CRectL& rect, CSystemPort& port, int h
                          GetModeSamples() + 1, 1, 0);
     GetLayerPixmap(pixmap, group, underGroup, 0, nullptr);
     DisplayPixmap(pixmap, rect, port, h, v, true);
+}
+
+void CMarrowickFilter::GetLayerDisplayPixmap(CMemoryPixmap& display, int group, int underGroup, bool blackMat)
+{
+    const int mode = record_ ? record_->imageMode : -1;
+    const int samples = GetModeSamples();
+    const CRectL bounds = display.Bounds();
+    const bool deep = GetModeSampleDepth() == 16;
+    int mode8 = mode;
+    auto read = [&](CMemoryPixmap& into) {
+        if (!deep) {
+            GetLayerPixmap(into, group, underGroup, 0, nullptr);
+            return;
+        }
+        CMemoryPixmap wide(bounds, 16, samples + 1, 1, 0);
+        GetLayerPixmap(wide, group, underGroup, 0, nullptr);
+        DownSamplePixels16To8(into, wide, mode8, mode);
+    };
+    if (samples == 1 && GetModeColorSpace() == 4 && display.GetPlanes() <= 3) {
+        read(display);
+        if (blackMat && display.GetPlanes() >= 2) {
+            CPixels pixels;
+            display.MakeSubPixels(pixels, bounds, 0, 2);
+            BlackMat_MX8(pixels, CBlendTable::Get(true)->Table());
+        }
+        return;
+    }
+    CMemoryPixmap native(bounds, 8, samples + 1, 1, 0);
+    read(native);
+    NativeToDisplay(display, native, bounds, bounds, blackMat, mode8);
+}
+
+void CMarrowickFilter::NativeToDisplayPixmap(CMemoryPixmap& display, CMemoryPixmap& native, const CRectL& displayRect,
+                                             const CRectL& nativeRect, bool blackMat)
+{
+    int mode = record_ ? record_->imageMode : -1;
+    // The native pixmap of a 16-bit image holds its 8-bit form.
+    if (GetModeSampleDepth() == 16)
+        mode = EightBitMode(mode);
+    NativeToDisplay(display, native, displayRect, nativeRect, blackMat, mode);
+}
+
+void CMarrowickFilter::NativeToDisplay(CMemoryPixmap& display, CMemoryPixmap& native, const CRectL& displayRect,
+                                       const CRectL& nativeRect, bool blackMat, int mode)
+{
+    const int w = std::min(displayRect.right - displayRect.left, nativeRect.right - nativeRect.left);
+    const int h = std::min(displayRect.bottom - displayRect.top, nativeRect.bottom - nativeRect.top);
+    if (w <= 0 || h <= 0)
+        return;
+    const bool colour = display.GetPlanes() >= 4;
+    const CRectL origin(0, 0, w, h);
+    CDrawTools* tools = CDrawTools::Get();
+    CImage* image = colour ? tools->RGBDisplayImage(origin) : tools->GrayDisplayImage(origin);
+    const CRectL nativeArea(nativeRect.left, nativeRect.top, nativeRect.left + w, nativeRect.top + h);
+    DisplayModePixmap(native, nativeArea, *image, 0, 0, false, mode);
+
+    CPixels dst, drawn, alpha;
+    display.MakeSubPixels(dst, CRectL(displayRect.left, displayRect.top, displayRect.left + w, displayRect.top + h), 0,
+                          colour ? 4 : 2);
+    image->Pixmap().MakeSubPixels(drawn, origin, 0, 1);
+    native.MakeSubPixels(alpha, nativeArea, ModeToSamples(mode), 1);
+    if (dst.width != w || dst.height != h || drawn.width != w || drawn.height != h || alpha.width != w
+        || alpha.height != h)
+        return; // an area outside one of the pixmaps
+    const unsigned char* table = blackMat ? CBlendTable::Get(true)->Table() : nullptr;
+    if (colour)
+        table ? BlackMat_RGBX8_Color32_X8(dst, drawn, alpha, table) : Merge_RGBX8_Color32_X8(dst, drawn, alpha);
+    else
+        table ? BlackMat_MX8_Gray8_X8(dst, drawn, alpha, table) : Merge_MX8_Gray8_X8(dst, drawn, alpha);
 }
 
 } // namespace Kalvex

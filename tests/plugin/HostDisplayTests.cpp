@@ -79,6 +79,21 @@ protected:
         return p.Base() + std::size_t(y) * std::size_t(p.GetRowBytes()) + std::size_t(x) * 4;
     }
 
+    // A session over another document and a filter of its own: a filter keeps the suites
+    // of its host.
+    void UseDocument(const Host::PngImage& image)
+    {
+        filter.reset();
+        host = std::make_unique<HostTest::SessionOver>(image);
+        filter = std::make_unique<TestFilter>();
+        EXPECT_EQ(filter->DispatchParameters(&Record(), &Session().DataSlot()), 0);
+    }
+    std::uint32_t Host8(int k, std::size_t i)
+    {
+        const std::uint32_t v = host->document->Layer()[std::size_t(k)]->HostValue(i);
+        return host->document->Depth() == 8 ? v : (v * 255 + 16384) >> 15;
+    }
+
     std::unique_ptr<TestFilter> filter;
     std::vector<DisplayCall> calls;
 };
@@ -253,6 +268,73 @@ TEST_F(HostDisplay, WithoutTheRoutineTheCheckerboardStaysCleared)
     Kalvex::CopyPixels(colour, *rgb, 0, 1, 0, 1);
     for (std::size_t i = 0; i < std::size_t(colour.GetRowBytes()) * 200; ++i)
         ASSERT_EQ(colour.Base()[i], 0) << i;
+}
+
+// a x v / 255 to the nearest, as the blend table has it.
+std::uint32_t Mat(std::uint32_t v, std::uint32_t a)
+{
+    return (a * v + 127) / 255;
+}
+
+TEST_F(HostDisplay, ALayerBecomesDisplayPlanesAndItsTransparency)
+{
+    for (int depth : {8, 16})
+        for (bool blackMat : {false, true}) {
+            SCOPED_TRACE(testing::Message() << depth << (blackMat ? " black matte" : ""));
+            UseDocument(HostTest::Pattern(6, 4, 4, depth));
+            Kalvex::CMemoryPixmap display(CRectL(0, 0, 6, 4), 8, 4, 1, 0);
+            filter->GetLayerDisplayPixmap(display, Kalvex::CMarrowickFilter::kGroupTarget,
+                                          Kalvex::CMarrowickFilter::kGroupNone, blackMat);
+            for (std::size_t i = 0; i < 24; ++i) {
+                const std::uint32_t a = Host8(3, i);
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(Plane(display, k)[i], blackMat ? Mat(Host8(k, i), a) : Host8(k, i)) << k << " " << i;
+                ASSERT_EQ(Plane(display, 3)[i], a) << i;
+            }
+        }
+}
+
+TEST_F(HostDisplay, AColourLayerInATwoPlaneDisplayIsItsInvertedGrayAndTransparency)
+{
+    UseDocument(HostTest::Pattern(5, 3, 4, 8));
+    Kalvex::CMemoryPixmap display(CRectL(0, 0, 5, 3), 8, 2, 1, 0);
+    filter->GetLayerDisplayPixmap(display, Kalvex::CMarrowickFilter::kGroupTarget, Kalvex::CMarrowickFilter::kGroupNone,
+                                  false);
+    for (std::size_t i = 0; i < 15; ++i) {
+        // The tile is drawn in colour and copied into the gray image: the platform's
+        // conversion may round a luminance differently by one.
+        const int gray = int((299 * Host8(0, i) + 587 * Host8(1, i) + 114 * Host8(2, i) + 500) / 1000);
+        ASSERT_NEAR(Plane(display, 0)[i], 255 - gray, 1) << i;
+        ASSERT_EQ(Plane(display, 1)[i], Host8(3, i)) << i;
+    }
+}
+
+TEST_F(HostDisplay, AGrayImageIsReadStraightIntoTheDisplay)
+{
+    UseDocument(HostTest::Pattern(5, 3, 4, 8));
+    Record().imageMode = kHostModeGrayScale; // its first channel is the gray
+    Kalvex::CMemoryPixmap display(CRectL(0, 0, 5, 3), 8, 2, 1, 0);
+    filter->GetLayerDisplayPixmap(display, Kalvex::CMarrowickFilter::kGroupTarget, Kalvex::CMarrowickFilter::kGroupNone,
+                                  true);
+    for (std::size_t i = 0; i < 15; ++i) {
+        ASSERT_EQ(Plane(display, 0)[i], Mat(Host8(0, i), Host8(3, i))) << i;
+        ASSERT_EQ(Plane(display, 1)[i], Host8(3, i)) << i;
+    }
+}
+
+TEST_F(HostDisplay, ANativeAreaGoesToItsPlaceInTheDisplay)
+{
+    auto native = Pixmap(CRectL(10, 10, 16, 14), 4);
+    Kalvex::CMemoryPixmap display(CRectL(0, 0, 8, 8), 8, 4, 1, 0);
+    std::memset(display.Base(), 7, std::size_t(display.GetPlaneBytes()) * 4);
+    filter->NativeToDisplayPixmap(display, *native, CRectL(2, 3, 5, 5), CRectL(11, 11, 14, 13), false);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int k = 0; k < 4; ++k) {
+                const std::uint8_t got = Plane(display, k)[std::size_t(y * display.GetRowBytes() + x)];
+                const bool inside = x >= 2 && x < 5 && y >= 3 && y < 5;
+                ASSERT_EQ(got, inside ? Value(k, x + 9, y + 8) : 7) << x << "," << y << " plane " << k;
+            }
 }
 
 } // namespace
