@@ -28,6 +28,7 @@
 #include "framework/controls/native/CPushButton.h"
 #include "framework/controls/native/CRadioButton.h"
 #include "framework/controls/native/CScrollBar.h"
+#include "framework/controls/native/CSizeBox.h"
 #include "framework/controls/native/CSystemButton.h"
 #include "framework/controls/native/CSystemControl.h"
 #include "framework/layout/CExpressView.h"
@@ -200,6 +201,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CPushButton::GetBuilder();
     last = CRadioButton::GetBuilder();
     last = CScrollBar::GetBuilder();
+    last = CSizeBox::GetBuilder();
     last = CStaticImage::GetBuilder();
     last = CSystemButton::GetBuilder();
     last = CSystemControl::GetBuilder();

@@ -7,6 +7,7 @@
 #include "framework/layout/LumoWindowFunctions.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CProcess.h"
+#include "framework/ui/CTracker.h"
 #include "platform/ui/RunLoop.h"
 
 namespace Kalvex {
@@ -105,6 +106,28 @@ void CPopup::Popup(const CPointL& anchor, double fH, double fV, const std::funct
     SetWindowState(CWindowState(kWinState_Normal, CRectL(left, top, left + size.h, top + size.v)));
     Open();
     UpdateAll(true);
+}
+
+namespace {
+
+// The view's own hooks follow the click where the view tracker is there to give them;
+// else the click is only held to its release.
+void FollowClick(CView& view, const CMouseClick& click, unsigned int options, bool keyEvents)
+{
+    if (const auto& track = CProcess::GetHooks().trackView) {
+        track(view, click, options, keyEvents);
+        return;
+    }
+    CTracker tracker(view, CFlags<unsigned int>(options));
+    tracker.SetKeyEvents(keyEvents);
+    tracker.Track(click);
+}
+
+} // namespace
+
+void CPopup::Click(const CMouseClick& click)
+{
+    FollowClick(*this, click, 0, false);
 }
 
 bool CPopup::PopupClick(const CMouseClick& click)

@@ -39,6 +39,7 @@ public:
     void DoOpen() override;
     void DoClose() override;
     bool HandleKeyboard(const CKeyboardMessage& message) override;
+    void Click(const CMouseClick& click) override;
 
     // The stack.
     static bool PopupsAreOpen() { return top_ != nullptr; }

@@ -34,6 +34,7 @@ class CMenuBar;
 class CPixBufPool;
 class CTaskStack;
 class CTracker;
+class CMouseClick;
 class CView;
 
 // What the process services need of a framework window.
@@ -96,6 +97,9 @@ public:
         std::function<void()> exitModalState;
         std::function<void()> updateMonitors;
         std::function<void()> closeAllPopups;
+        // Follows a click with a tracker that hands its hooks to the view, until the
+        // button goes up; key events go to the view too when asked.
+        std::function<void(CView& view, const CMouseClick& click, unsigned int options, bool keyEvents)> trackView;
     };
     static Hooks& GetHooks();
 

@@ -1,6 +1,25 @@
 #include "framework/controls/drawn/CViewTracker.h"
 
+#include "framework/ui/CProcess.h"
+
 namespace Kalvex {
+
+namespace {
+
+// Lets views below the controls, such as popups, follow a click with a view tracker.
+struct TrackViewInstaller {
+    TrackViewInstaller()
+    {
+        CProcess::GetHooks().trackView = [](CView& view, const CMouseClick& click, unsigned int options,
+                                            bool keyEvents) {
+            CViewTracker tracker(view, CFlags<unsigned int>(options), nullptr);
+            tracker.SetKeyEvents(keyEvents);
+            tracker.TrackView(click, nullptr);
+        };
+    }
+} gTrackViewInstaller;
+
+} // namespace
 
 CViewTracker::CViewTracker(CView& view, CFlags<unsigned int> options, void* data) : CTracker(view, options), data_(data)
 {}

@@ -211,3 +211,29 @@ TEST_F(Scroller, LayoutsMeasureTheFramePlusTheBarsAndBuildThePaneInside)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Scroller, ASizeBoxFromALayoutIsFifteenSquarePlusCushionsAndReadsItsFlags)
+{
+    struct Case {
+        const char* text;
+        int width, height;
+        bool live, filler;
+    } cases[] = {{"CSizeBox();", 15, 15, false, false},
+                 {"CSizeBox(cushion_left: 2, cushion_bottom: 3, size_live: true);", 17, 18, true, false},
+                 {"CSizeBox(width: 20, size_filler: true);", 20, 15, false, true}};
+    for (const Case& c : cases) {
+        CExpressView ev;
+        std::unique_ptr<CView> made(ev.MakePane(c.text, *owner));
+        auto* box = dynamic_cast<CSizeBox*>(made.get());
+        ASSERT_NE(nullptr, box) << c.text;
+        CExpressView measure;
+        EXPECT_EQ(CPointL(c.width, c.height), measure.MeasurePane(c.text, *owner)) << c.text;
+        EXPECT_EQ(c.live, box->IsLiveResize()) << c.text;
+        EXPECT_EQ(c.filler, box->IsFiller()) << c.text;
+    }
+    EXPECT_EQ(CSizeBox::GetBuilder(), CViewBuilderBase::GetBuilder("CSizeBox"));
+}
+
+} // namespace

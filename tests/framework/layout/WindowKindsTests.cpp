@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../ui/ViewFixture.h"
+#include "framework/controls/drawn/CViewTracker.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
@@ -21,6 +22,8 @@
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CPopup.h"
 #include "framework/ui/CToolbar.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/Timer.h"
 
 using namespace Kalvex;
 using namespace viewtest;
@@ -259,3 +262,102 @@ TEST_F(PopupTest, APopupOpenedFromBehindStillOpens)
     EXPECT_TRUE(first->IsOpen());
     EXPECT_EQ(CPopup::TopmostPopup(), first.get());
 }
+
+namespace {
+
+// A popup view that follows its clicks with a view tracker, as a slider follows its
+// own, and a popup that notes the hooks of its own clicks' tracker.
+class HookPane : public CPane {
+public:
+    using CPane::CPane;
+    void Click(const CMouseClick& c) override
+    {
+        ++clicks;
+        CViewTracker t(*this, CFlags<unsigned int>(), nullptr);
+        t.TrackView(c, nullptr);
+    }
+    int clicks = 0;
+};
+
+class PanePopup : public CPopup {
+public:
+    PanePopup(CView& owner) : CPopup(owner, 0u, CWindowState(), kID_NULL) {}
+    void DoBuild() override { view = new HookPane(*this, CRectL(0, 0, 40, 30), 0, 0, kID_NULL); }
+    CView* PopupView() const override { return view; }
+    CPointL PopupSize() const override { return CPointL(40, 30); }
+    bool TrackBegin(CViewTracker&) override
+    {
+        ++begins;
+        return true;
+    }
+    HookPane* view = nullptr;
+    int begins = 0;
+};
+
+class PopupClickTest : public PopupTest {
+protected:
+    void TearDown() override
+    {
+        timers.clear();
+        app->DiscardEvents(Native::kAnyEvent);
+        PopupTest::TearDown();
+    }
+    // The button comes up after the delay, at the place it went down.
+    CMouseClick HeldFor(double seconds)
+    {
+        Native::Event up;
+        up.type = Native::EventType::LeftMouseUp;
+        up.location = {150, 500};
+        timers.push_back(
+            std::make_unique<Native::Timer>(seconds, false, [this, up](Native::Timer&) { app->ReceiveEvent(up); }));
+        timers.back()->Schedule(Native::kCommonRunLoopModes);
+        Native::Event down;
+        down.type = Native::EventType::LeftMouseDown;
+        down.location = {150, 500};
+        down.timestamp = Native::RunLoop::Main().Now();
+        return CMouseClick(&down, kMsg_MouseDown);
+    }
+    std::vector<std::unique_ptr<Native::Timer>> timers;
+};
+
+TEST_F(PopupClickTest, TheOpeningClickReachesThePopupViewAndAHoldCountsAsAPress)
+{
+    struct Case {
+        double hold;
+        bool pressed;
+    } cases[] = {{1.0, true}, {0.2, false}};
+    for (const Case& c : cases) {
+        PanePopup popup(*owner);
+        EXPECT_EQ(c.pressed, popup.PopupWithClick(HeldFor(c.hold), CPointL(150, 150), 0, 0, Floor)) << c.hold;
+        EXPECT_TRUE(popup.IsOpen());
+        ASSERT_NE(nullptr, popup.view);
+        EXPECT_EQ(1, popup.view->clicks);
+        CPopup::CloseAllPopups(false);
+    }
+}
+
+TEST_F(PopupClickTest, APopupFollowsItsOwnClickWithItsTrackingHooks)
+{
+    PanePopup popup(*owner);
+    popup.Popup(CPointL(150, 150), 0, 0, Floor);
+    const double start = Native::RunLoop::Main().Now();
+    popup.Click(HeldFor(0.3));
+    EXPECT_EQ(1, popup.begins);
+    // The tracker ran to the release.
+    EXPECT_GE(Native::RunLoop::Main().Now() - start, 0.3);
+}
+
+TEST_F(PopupClickTest, APopupWithoutAViewAnswersFalseWithoutTracking)
+{
+    class Bare : public CPopup {
+    public:
+        using CPopup::CPopup;
+        CView* PopupView() const override { return nullptr; }
+    } popup(*owner, 0u, CWindowState(), kID_NULL);
+    popup.Popup(CPointL(150, 150), 0, 0, Floor);
+    EXPECT_FALSE(popup.PopupClick(HeldFor(1.0)));
+    // Nothing tracked the click: the clock did not move to its release.
+    EXPECT_TRUE(app->NextEvent(Native::kAnyEvent, 0, Native::kDefaultRunLoopMode, true) == nullptr);
+}
+
+} // namespace
