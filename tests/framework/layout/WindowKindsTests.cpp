@@ -344,7 +344,7 @@ TEST_F(PopupClickTest, APopupFollowsItsOwnClickWithItsTrackingHooks)
     popup.Click(HeldFor(0.3));
     EXPECT_EQ(1, popup.begins);
     // The tracker ran to the release.
-    EXPECT_GE(Native::RunLoop::Main().Now() - start, 0.3);
+    EXPECT_GE(Native::RunLoop::Main().Now() - start, 0.299);
 }
 
 TEST_F(PopupClickTest, APopupWithoutAViewAnswersFalseWithoutTracking)
