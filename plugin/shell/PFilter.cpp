@@ -29,6 +29,7 @@
 #include "plugin/shell/ExportFrontEnds.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/PMainDialogRun.h"
+#include "plugin/shell/PMenus.h"
 #include "plugin/shell/ToolSet.h"
 
 namespace Project {
@@ -370,6 +371,11 @@ void PFilter::GetProcessName(Kalvex::CString& name)
     name = Kalvex::CString("$$$/Project/Orthelion/Process/Name=Orthelion");
 }
 
+Kalvex::CMenuBar* PFilter::MakeMainMenuBar()
+{
+    return new PMenuBar();
+}
+
 Kalvex::COSWindow PFilter::OSWindowOwner() const
 {
     if (runningDialog_) {
@@ -390,8 +396,33 @@ Kalvex::CExecutable* PFilter::DefaultWindowOwner() const
 
 bool PFilter::HandleCommand(const Kalvex::CCommandMessage& message)
 {
-    if (runningDialog_ && message.ID().GetValue() == Kalvex::kCmnd_About.GetValue())
-        return true;
+    if (runningDialog_) {
+        const unsigned int id = message.ID().GetValue();
+        if (id == Kalvex::kCmnd_About.GetValue())
+            return true;
+        if (PDialog* dialog = runningDialog_->Dialog()) {
+            if (id == kItem_ZoomIn.GetValue()) {
+                dialog->IncZoom();
+                return true;
+            }
+            if (id == kItem_ZoomOut.GetValue()) {
+                dialog->DecZoom();
+                return true;
+            }
+            if (id == kItem_FitOnScreen.GetValue()) {
+                dialog->FitOnScreen(true);
+                return true;
+            }
+            if (id == kItem_FitInView.GetValue()) {
+                dialog->FitInView();
+                return true;
+            }
+            if (id == kItem_ActualPixels.GetValue()) {
+                dialog->ActualPixels();
+                return true;
+            }
+        }
+    }
     return CMarrowickPlugin::HandleCommand(message);
 }
 
@@ -400,7 +431,9 @@ bool PFilter::HandleMenu(const Kalvex::CMenuMessage& message)
     if (runningDialog_ && IsFrontProcess()) {
         const unsigned int id = message.ID().GetValue();
         if (id == Kalvex::kMenu_Apple.GetValue() || id == Kalvex::kMenu_Edit.GetValue()
-            || id == Kalvex::kMenu_View.GetValue() || id == Kalvex::kCmnd_About.GetValue()) {
+            || id == Kalvex::kMenu_View.GetValue() || id == Kalvex::kCmnd_About.GetValue()
+            || id == kItem_ZoomIn.GetValue() || id == kItem_ZoomOut.GetValue() || id == kItem_FitOnScreen.GetValue()
+            || id == kItem_FitInView.GetValue() || id == kItem_ActualPixels.GetValue()) {
             message.SetEnabled(true);
             return true;
         }

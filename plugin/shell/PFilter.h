@@ -86,6 +86,7 @@ public:
     void InitializeUI(const PropertyProcs* procs) override;
     void GetPreferencesDirectory(Kalvex::CDirectory& folder) override;
     void GetProcessName(Kalvex::CString& name) override;
+    Kalvex::CMenuBar* MakeMainMenuBar() override;
     Kalvex::COSWindow OSWindowOwner() const override;
     Kalvex::CExecutable* DefaultWindowOwner() const override;
     bool IsPluginHiDPI() const override { return true; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -239,6 +240,58 @@ TEST_F(Filter, PreferencesAreReadUnlessCommandOptionAndShiftAreHeld)
         std::ofstream(PrefsFile(), std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(file.GetData()), std::streamsize(file.GetLength()));
     }
+}
+
+TEST_F(Filter, SettingsAreAppliedClampedWithTheHostsPaintColourAndTakenBack)
+{
+    Host::HostSettings settings;
+    settings.foreground[0] = 12;
+    settings.foreground[1] = 34;
+    settings.foreground[2] = 56;
+    host = std::make_unique<HostTest::SessionOver>(HostTest::Pattern(6, 5, 3, 8), false, nullptr, nullptr,
+                                                   "picture.png", settings);
+    Project::PSettings odd;
+    odd.calcProjection = false;
+    odd.autoRevertToEditTool = false;
+    odd.cloneWidth = 9000;
+    odd.cloneHardness = -5;
+    odd.cloneOpacity = 0;
+    odd.cloneHealMode = 7;
+    odd.cloneAligned = false;
+    odd.paintWidth = 0;
+    odd.paintHardness = 101;
+    odd.paintOpacity = 55;
+    odd.paintHealMode = 1;
+    odd.paintColor = Kalvex::CColor(0x7F010203u);
+    odd.gridSize = std::nan("");
+    odd.marqueeClipToSurface = false;
+    odd.brushMultiSurface = false;
+    Project::PSettings back;
+    back.paintColor = Kalvex::CColor(0xAB000000u);
+    script.run = [&](Project::PFilter& filter) {
+        filter.SetDocSettings(odd);
+        filter.GetDocSettings(back);
+    };
+    ASSERT_EQ(Call(kSelectorParameters), 0);
+    Call(kSelectorStart);
+    ASSERT_EQ(script.runs, 1);
+    EXPECT_TRUE(back.calcProjection);
+    EXPECT_TRUE(back.autoRevertToEditTool);
+    EXPECT_EQ(back.cloneWidth, 500);
+    EXPECT_EQ(back.cloneHardness, 0);
+    EXPECT_EQ(back.cloneOpacity, 1);
+    EXPECT_EQ(back.cloneHealMode, 2);
+    EXPECT_FALSE(back.cloneAligned);
+    EXPECT_EQ(back.paintWidth, 1);
+    EXPECT_EQ(back.paintHardness, 100);
+    EXPECT_EQ(back.paintOpacity, 55);
+    EXPECT_EQ(back.paintHealMode, 1);
+    // The host's foreground colour, under the top byte the record had.
+    EXPECT_EQ(back.paintColor.Value(), 0xAB0C2238u);
+    EXPECT_EQ(back.gridSize, 100.0);
+    EXPECT_FALSE(back.marqueeClipToSurface);
+    EXPECT_TRUE(back.marqueeMultiSurface);
+    EXPECT_FALSE(back.brushMultiSurface);
 }
 
 } // namespace
