@@ -1,0 +1,71 @@
+#pragma once
+// A document window built from a layout around a canvas pane over a picture of four
+// coloured quarters, for comparing what the headless and the desktop back ends show.
+#include <cstdint>
+#include <memory>
+
+#include "core/images/ImageReference.h"
+#include "core/images/SourceImage.h"
+#include "core/images/TiledImage.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/ui/CWindow.h"
+#include "plugin/adapters/CanvasShell.h"
+#include "plugin/adapters/CanvasViewPane.h"
+#include "plugin/adapters/KalvexDialogServices.h"
+
+namespace canvasscene {
+
+// The picture's size and its quarters' colours (0xRRGGBB): top left, top right, bottom
+// left, bottom right.
+constexpr int kPictureWidth = 240, kPictureHeight = 160;
+constexpr std::uint32_t kQuarters[4] = {0xD03020, 0x20A040, 0x2040C0, 0xE0C020};
+// The canvas: 300 x 200 at the window's top left, so the picture at zoom 1 is centred
+// with its top-left corner at (30, 20).
+constexpr int kCanvasWidth = 300, kCanvasHeight = 200;
+
+inline std::uint32_t QuarterAt(int x, int y)
+{
+    return kQuarters[(y >= kPictureHeight / 2 ? 2 : 0) + (x >= kPictureWidth / 2 ? 1 : 0)];
+}
+
+class Scene : public Tavolin::CanvasShell {
+public:
+    Scene()
+    {
+        using namespace Tavolin;
+        auto image = std::make_unique<TiledImage<ImagePixel>>(Point<int>(kPictureWidth, kPictureHeight), true);
+        for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x) {
+                const std::uint32_t c = QuarterAt(x, y);
+                image->Set(ImagePixel{std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 255}, x, y);
+            }
+        document.GetDocumentData()->InstallSourceImage(std::make_unique<SourceImage>(
+            std::make_unique<ImageReference<TiledImage>>(std::move(image), nullptr), L"quarters"));
+        previous = Install(this);
+    }
+    ~Scene() override { Install(previous); }
+    Tavolin::Document* GetCanvasDocument() const override { return &document; }
+
+    // The window at (left, top) on the screen; the caller opens it.
+    std::unique_ptr<Kalvex::CWindow> MakeWindow(int left, int top)
+    {
+        (void)Tavolin::CanvasViewPane::GetBuilder(); // the pane's builder is linked in
+        const std::string r = std::to_string(left + kCanvasWidth), b = std::to_string(top + kCanvasHeight);
+        const std::string l = std::to_string(left), t = std::to_string(top);
+        const std::string text =
+            "CDocumentWindow(width: 300, height: 200, window_title: 'Canvas', window_state: kWinState_Normal,"
+            " window_last_left: "
+            + l + ", window_last_top: " + t + ", window_last_right: " + r + ", window_last_bottom: " + b
+            + ", window_user_left: " + l + ", window_user_top: " + t + ", window_user_right: " + r
+            + ", window_user_bottom: " + b + ") { CanvasViewPane(width: 300, height: 200); }";
+        return std::unique_ptr<Kalvex::CWindow>(Kalvex::CExpressView().MakeWindow(text.c_str()));
+    }
+
+    mutable Tavolin::Document document;
+    Tavolin::KalvexDialogServices services;
+    Tavolin::CanvasShell* previous = nullptr;
+};
+
+} // namespace canvasscene

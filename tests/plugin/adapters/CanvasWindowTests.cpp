@@ -1,0 +1,47 @@
+// The canvas in a window built from a layout on the headless back end: the picture at
+// zoom 1 centred in the pane, drawn by the window's own update.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CanvasWindowScene.h"
+#include "framework/ui/CProcess.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/Window.h"
+#include "support/RecordingAlertUI.h"
+
+namespace {
+
+using namespace canvasscene;
+
+TEST(CanvasWindow, ThePictureShowsCentredAtZoomOne)
+{
+    Native::Application::UseHeadless();
+    support::RecordingAlertUI alerts;
+    Kalvex::CProcess process(false);
+    Scene scene;
+    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+    ASSERT_TRUE(window);
+    window->Open();
+    window->UpdateAllWindows();
+    Native::Window* os = window->GetOSWindow();
+    ASSERT_NE(os, nullptr);
+    os->Display();
+    const Native::Picture drawn = Native::WindowPicture(*os);
+    Native::WritePNG(std::string(ORTH_BUILD_DIR) + "/canvas-window-headless.png", drawn);
+    ASSERT_EQ(drawn.width, kCanvasWidth);
+    ASSERT_EQ(drawn.height, kCanvasHeight);
+    auto at = [&](int x, int y) { return drawn.pixels[std::size_t(y) * std::size_t(drawn.width) + std::size_t(x)]; };
+    for (int y = 0; y < kPictureHeight; y += 7)
+        for (int x = 0; x < kPictureWidth; x += 7)
+            ASSERT_EQ(at(30 + x, 20 + y), 0xFF000000u | QuarterAt(x, y)) << x << ", " << y;
+    // Outside the picture the canvas shows the content colour, not the picture.
+    const std::uint32_t outside = at(5, 5);
+    for (std::uint32_t q : kQuarters)
+        EXPECT_NE(outside & 0xFFFFFFu, q);
+    window->Close();
+}
+
+} // namespace
