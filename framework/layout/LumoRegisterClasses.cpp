@@ -16,6 +16,8 @@
 #include "framework/controls/drawn/CPopupSlider.h"
 #include "framework/controls/drawn/CProgressBar.h"
 #include "framework/controls/drawn/CScroller.h"
+#include "framework/controls/drawn/CSwitchPane.h"
+#include "framework/controls/drawn/CSwitchPopup.h"
 #include "framework/controls/drawn/CSystemProgress.h"
 #include "framework/controls/drawn/CToolButton.h"
 #include "framework/controls/drawn/CToolGrid.h"
@@ -27,6 +29,7 @@
 #include "framework/controls/native/CGroupPane.h"
 #include "framework/controls/native/CPushButton.h"
 #include "framework/controls/native/CRadioButton.h"
+#include "framework/controls/native/CRadioPopup.h"
 #include "framework/controls/native/CScrollBar.h"
 #include "framework/controls/native/CSizeBox.h"
 #include "framework/controls/native/CSystemButton.h"
@@ -186,6 +189,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CVelmoraSlider::GetBuilder();
     last = CAngleSlider::GetBuilder();
     last = CButton::GetBuilder();
+    last = CCasePane::GetBuilder();
     last = CCheckButton::GetBuilder();
     last = CCustomButton::GetBuilder();
     last = CCustomScrollbar::GetBuilder();
@@ -200,9 +204,12 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CProgressBar::GetBuilder();
     last = CPushButton::GetBuilder();
     last = CRadioButton::GetBuilder();
+    last = CRadioPopup::GetBuilder();
     last = CScrollBar::GetBuilder();
     last = CSizeBox::GetBuilder();
     last = CStaticImage::GetBuilder();
+    last = CSwitchPane::GetBuilder();
+    last = CSwitchPopup::GetBuilder();
     last = CSystemButton::GetBuilder();
     last = CSystemControl::GetBuilder();
     last = CSystemProgress::GetBuilder();

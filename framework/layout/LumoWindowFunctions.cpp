@@ -1,6 +1,7 @@
 #include "framework/layout/LumoWindowFunctions.h"
 
 #include "framework/controls/native/CEditString.h"
+#include "framework/controls/native/CRadioPopup.h"
 #include "framework/foundation/CMessenger.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/ui/CPane.h"
@@ -150,7 +151,7 @@ unsigned int WindowSignature(EWindowSignature signature)
     }
 }
 
-// The combo box and radio popup join these tests as they are built.
+// The combo box joins these tests once it is built.
 bool TextInputHasFocus()
 {
     // A read-only field edits nothing, though its editing state is on while focused.
@@ -160,7 +161,8 @@ bool TextInputHasFocus()
 
 bool EnterSurrenderHasFocus()
 {
-    return dynamic_cast<const CEditString*>(CMessenger::Bullseye()) != nullptr;
+    const CMessenger* focus = CMessenger::Bullseye();
+    return dynamic_cast<const CEditString*>(focus) || dynamic_cast<const CRadioPopup*>(focus);
 }
 
 void SwapPaneLocations(CPane& a, CPane& b)
