@@ -7,6 +7,8 @@
 #include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CPen.h"
 #include "framework/foundation/CValueMessage.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoReaders.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CWindow.h"
@@ -29,7 +31,79 @@ CString Resolved(const CString& text)
     return s;
 }
 
+CPaneBuilder<CStaticText> gStaticTextBuilder("CStaticText");
+
+int LineHeight(CSystemPort& port, const CFont& font)
+{
+    CFontMetrics m;
+    port.FontMetrics(font, m);
+    return m.ascent + m.descent + m.leading;
+}
+
+ETextAlign LayoutAlignX(const CExpressView& ev)
+{
+    return ETextAlign(ev.Get_num32("text_align_x", ev.Get_num32("text_align", kAlign_Default)));
+}
+
 } // namespace
+
+CPaneBuilder<CStaticText>* CStaticText::GetBuilder()
+{
+    return &gStaticTextBuilder;
+}
+
+CView* CPaneBuilder<CStaticText>::Build(CView& parent, CExpressView& ev)
+{
+    return new CStaticText(parent, ev);
+}
+
+void CPaneBuilder<CStaticText>::Measure(CContext& context, CExpressView& ev)
+{
+    CLumoMetrics& m = ev.Metrics();
+    if (!CLumoMetrics::IsSet(m.width) || !CLumoMetrics::IsSet(m.height)) {
+        CString text = Resolved(LumoText(ev, CString()));
+        const CFont font = LumoTextFont(ev);
+        const bool wrap = LumoStaticOptions(ev, 0u).Value() & kStatic_Wrap;
+        unsigned int flags = kFlagAlways;
+        if (ev.Get_TObjID("hotkey_id") != kID_NULL) {
+            flags |= kFlagHotKey;
+            text.RemoveAccelerator();
+        }
+        const int line = LineHeight(context, font);
+        int measured = 0;
+        if (!CLumoMetrics::IsSet(m.width)) {
+            int w = 0;
+            if (wrap) {
+                const CPointL d = context.TextDimensions(text, font, 256, CFlags<unsigned int>(flags | kFlagWrap));
+                w = d.h;
+                measured = std::max(d.v, line);
+            } else {
+                w = context.StringWidth(text, font, CFlags<unsigned int>(flags));
+                measured = line;
+            }
+            m.width = w + 4 + LumoPadWidth(ev, 0);
+        } else if (!CLumoMetrics::IsSet(m.height)) {
+            CFontMetrics metrics;
+            context.FontMetrics(font, metrics);
+            if (wrap && m.width > 2 * metrics.widMax + 2)
+                measured = context.TextDimensions(text, font, m.width - 2, CFlags<unsigned int>(flags | kFlagWrap)).v;
+        }
+        if (!CLumoMetrics::IsSet(m.height))
+            m.height = std::max(measured, line) + LumoPadHeight(ev, 0);
+    }
+    CPaneBuilder<CPane>::Measure(context, ev);
+}
+
+CStaticText::CStaticText(CView& parent, CExpressView& layout)
+    : CPane(parent, layout, LumoFrame(layout, &parent), WithInvalidOnActivate(LumoViewOptions(layout, 0u)),
+            LumoViewBinding(layout, 0u), LumoBoundsWidth(layout, 0), LumoBoundsHeight(layout, 0),
+            LumoViewID(layout, CObjID())),
+      text_(Resolved(LumoText(layout, CString()))), font_(LumoTextFont(layout)), alignX_(LayoutAlignX(layout)),
+      alignY_(ETextAlign(layout.Get_num32("text_align_y", kAlign_Default))),
+      trim_(ETextTrim(layout.Get_num32("text_trim", kTrim_None))), hotKeyId_(layout.Get_TObjID("hotkey_id")),
+      scrubId_(layout.Get_TObjID("scrub_id")), wrap_(LumoStaticOptions(layout, 0u).Value() & kStatic_Wrap),
+      groupTitle_(LumoStaticOptions(layout, 0u).Value() & kStatic_GroupTitle)
+{}
 
 CStaticText::CStaticText(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
                          CObjID id, const CString& text, const CFont& font, ETextAlign alignX, ETextAlign alignY,

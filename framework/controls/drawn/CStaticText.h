@@ -7,6 +7,7 @@
 #include "framework/drawing/CFont.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CString.h"
+#include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CPane.h"
 
 namespace Kalvex {
@@ -15,8 +16,22 @@ class CMouseState;
 
 constexpr unsigned int kStatic_NoOptions = 0, kStatic_Wrap = 1, kStatic_GroupTitle = 2;
 
+class CStaticText;
+
+// Measures an unset width or height from the text, its font and the static options.
+template <>
+class CPaneBuilder<CStaticText> : public CPaneBuilder<CPane> {
+public:
+    explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+    void Measure(CContext& context, CExpressView& ev) override;
+    CView* Build(CView& parent, CExpressView& ev) override;
+};
+
 class CStaticText : public CPane {
 public:
+    // From a layout: the pane's settings, "text", "text_font", "text_align_x" (else
+    // "text_align"), "text_align_y", "text_trim", "hotkey_id", "scrub_id" and the static options.
+    CStaticText(CView& parent, CExpressView& layout);
     CStaticText(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
                 CObjID id, const CString& text, const CFont& font, ETextAlign alignX, ETextAlign alignY, bool wrap,
                 bool groupTitle);
@@ -24,6 +39,8 @@ public:
                 CObjID id, CObjID hotKeyId, CObjID scrubId, const CString& text, const CFont& font, ETextAlign alignX,
                 ETextAlign alignY, ETextTrim trim, bool wrap, bool groupTitle);
     ~CStaticText() override;
+
+    static CPaneBuilder<CStaticText>* GetBuilder();
 
     virtual void SetText(const CString& text, bool now);
     virtual void SetFont(const CFont& font, bool now);

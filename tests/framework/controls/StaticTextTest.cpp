@@ -11,6 +11,8 @@
 #include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CSystemTime.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CMouseState.h"
 
 using namespace Kalvex;
@@ -115,6 +117,44 @@ TEST_F(StaticText, AMarkedLetterMakesTheLabelItsOwnHotKeyTarget)
     CStaticText* label = Label(CObjID(), CObjID());
     label->SetText(CString("&Width:"), false);
     EXPECT_EQ(label->GetHotKeyID(), CObjID("t/label"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StaticText, ALayoutGivesTheLabelItsTextAlignmentsLinksAndOptions)
+{
+    CExpressView ev;
+    std::unique_ptr<CPane> made(ev.MakePane("CStaticText(view_id: 't/line', text: '$$$/t/Line=Hello there', "
+                                            "text_align: 3, text_align_y: 2, text_trim: 3, hotkey_id: 't/next', "
+                                            "static_options: 3, width: 120, height: 30);",
+                                            *owner));
+    auto* label = dynamic_cast<CStaticText*>(made.get());
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ("Hello there", label->GetText().GetUTF8String());
+    EXPECT_EQ(CObjID("t/line"), label->ID());
+    EXPECT_EQ(CObjID("t/next"), label->GetHotKeyID());
+    EXPECT_EQ(CRectL(0, 0, 120, 30), label->GetBounds());
+    EXPECT_EQ(CStaticText::GetBuilder(), CViewBuilderBase::GetBuilder("CStaticText"));
+
+    CExpressView ev2;
+    std::unique_ptr<CPane> plain(ev2.MakePane("CStaticText(text: 'x', text_align_x: 1, text_align: 3);", *owner));
+    ASSERT_NE(nullptr, dynamic_cast<CStaticText*>(plain.get()));
+}
+
+TEST_F(StaticText, AnUnsetSizeIsTheTextsWidthPlusFourByTheLineHeight)
+{
+    CExpressView ev;
+    std::unique_ptr<CPane> made(ev.MakePane("CStaticText(text: 'Measured words');", *owner));
+    ASSERT_NE(nullptr, made);
+    CSystemPort& port = *owner;
+    CFontMetrics m;
+    const CFont font = GetDrawToolsFont(kFontUI);
+    port.FontMetrics(font, m);
+    const int width = port.StringWidth(CString("Measured words"), font, CFlags<unsigned int>(1u)) + 4;
+    EXPECT_GT(width, 4 + 14 * 3) << "a real width";
+    EXPECT_EQ(CRectL(0, 0, width, m.ascent + m.descent + m.leading), made->GetBounds());
 }
 
 } // namespace
