@@ -9,6 +9,7 @@
 #include "framework/controls/drawn/CCustomButton.h"
 #include "framework/controls/drawn/CCustomScrollbar.h"
 #include "framework/controls/drawn/CCustomSlider.h"
+#include "framework/controls/drawn/CEditPopupSlider.h"
 #include "framework/controls/drawn/CFlyoutPopup.h"
 #include "framework/controls/drawn/CFramePane.h"
 #include "framework/controls/drawn/CIconButton.h"
@@ -194,6 +195,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CCustomButton::GetBuilder();
     last = CCustomScrollbar::GetBuilder();
     last = CCustomSlider::GetBuilder();
+    last = CEditPopupSlider::GetBuilder();
     last = CFlyoutPopup::GetBuilder();
     last = CFrameInsert::GetBuilder();
     last = CFramePane::GetBuilder();
