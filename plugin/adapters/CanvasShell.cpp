@@ -2,12 +2,16 @@
 
 #include "framework/drawing/CSystemPort.h"
 #include "framework/pixels/CMemoryPixmap.h"
+#include "plugin/host/CMarrowickFilter.h"
 
 namespace Tavolin {
 
 namespace {
 
 CanvasShell* sShell = nullptr;
+
+// The host's image mode of planar red, green and blue.
+constexpr int kHostModeRGB = 3;
 
 void DrawOnPort(const Kalvex::CMemoryPixmap& pixmap, const Kalvex::CRectL& rect, Kalvex::CSystemPort& port, int h,
                 int v)
@@ -45,8 +49,15 @@ CanvasShell* CanvasShell::Get()
 void DisplayCanvasPixmap(const Kalvex::CMemoryPixmap& pixmap, const Kalvex::CRectL& rect, Kalvex::CSystemPort& port,
                          int h, int v)
 {
-    if (sShell != nullptr)
+    if (sShell != nullptr) {
         sShell->DisplayCanvasPixmap(pixmap, rect, port, h, v);
+        return;
+    }
+    // The host's own display routine shows the image as the host shows its pictures;
+    // a host without one still gets the image, drawn by the port.
+    Kalvex::CMarrowickFilter* filter = Kalvex::CMarrowickFilter::Get();
+    if (filter != nullptr && filter->HasDisplayPixelsProc())
+        filter->DisplayModePixmap(pixmap, rect, port, h, v, false, kHostModeRGB);
     else
         DrawOnPort(pixmap, rect, port, h, v);
 }

@@ -2,7 +2,8 @@
 // What the canvas adapters need of the running shell: the invocation's document, the
 // running dialog's zoom panel after the display changed size, and the way an image
 // reaches a port. Without one installed the canvas works with the running filter
-// object's document and dialog, and images are drawn on the port directly.
+// object's document and dialog, and images reach the port through the host's display
+// routine (drawn by the port itself when the host has none).
 #include "framework/foundation/CRect.h"
 
 namespace Kalvex {
@@ -35,7 +36,8 @@ public:
     static CanvasShell* Get();
 };
 
-// The installed shell's display, or the port's own pixmap drawing without a shell.
+// The installed shell's display; without one the live filter's host display in RGB
+// mode, or the port's own pixmap drawing when there is no host display routine.
 void DisplayCanvasPixmap(const Kalvex::CMemoryPixmap& pixmap, const Kalvex::CRectL& rect, Kalvex::CSystemPort& port,
                          int h, int v);
 

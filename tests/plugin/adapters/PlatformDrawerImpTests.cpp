@@ -10,10 +10,12 @@
 #include "framework/drawing/CDrawTools.h"
 #include "framework/pixels/CImagePort.h"
 #include "framework/pixels/CMemoryPixmap.h"
+#include "hostapi/FilterRecord.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
 #include "plugin/adapters/CanvasShell.h"
 #include "plugin/adapters/PlatformDrawerImp.h"
+#include "plugin/host/CMarrowickFilter.h"
 
 namespace {
 
@@ -334,6 +336,52 @@ TEST_F(DrawerTest, InterfaceColoursComeFromTheTheme)
     EXPECT_EQ(b, (RGBColor{255, std::uint8_t(border >> 16), std::uint8_t(border >> 8), std::uint8_t(border)}));
     EXPECT_EQ(c, (RGBColor{255, std::uint8_t(content >> 16), std::uint8_t(content >> 8), std::uint8_t(content)}));
     Tavolin::InterfaceColorSource::Install(previous);
+}
+
+} // namespace
+
+namespace {
+
+struct HostDisplayCall {
+    std::int32_t mode;
+    HostRect32 bounds;
+    HostRect source;
+    std::int32_t row, column;
+};
+std::vector<HostDisplayCall>* gHostCalls = nullptr;
+
+std::int16_t RecordHostDisplay(const QXPixelMap* map, const HostRect* source, std::int32_t row, std::int32_t column,
+                               void*)
+{
+    gHostCalls->push_back({map->imageMode, map->bounds, *source, row, column});
+    return 0;
+}
+
+class DisplayFilter : public Kalvex::CMarrowickFilter {
+public:
+    DisplayFilter() : Kalvex::CMarrowickFilter(Kalvex::CFlags<unsigned int>(0), Kalvex::CFlags<unsigned int>(0)) {}
+};
+
+TEST_F(DrawerTest, WithAHostDisplayTheImageGoesThroughItInRGBMode)
+{
+    std::vector<HostDisplayCall> calls;
+    gHostCalls = &calls;
+    FilterRecord record{};
+    record.displayPixels = &RecordHostDisplay;
+    void* data = nullptr;
+    {
+        DisplayFilter filter;
+        ASSERT_EQ(filter.DispatchParameters(&record, &data), 0);
+        const auto image = Numbered(Point<int>(8, 6));
+        drawer.CopyImage(image, Rect<int>(2, 1, 3, 2), Rect<int>(30, 40, 3, 2));
+    }
+    gHostCalls = nullptr;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].mode, 3);
+    EXPECT_EQ(calls[0].bounds.left, 2);
+    EXPECT_EQ(calls[0].bounds.top, 1);
+    EXPECT_EQ(calls[0].bounds.right, 5);
+    EXPECT_EQ(calls[0].bounds.bottom, 3);
 }
 
 } // namespace
