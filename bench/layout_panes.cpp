@@ -1,17 +1,21 @@
 // Panes built from a layout text of 150 panes in rows of columns under a context:
 // the layout context's generator, the pane builder, the readers and the pane's own
-// layout constructor on top of the layout language.
+// layout constructor on top of the layout language; and the window built from the
+// same layout kept as a 'LUMf' resource, found by id in the framework's file.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "framework/foundation/KalvexStartup.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CPane.h"
 #include "framework/ui/CProcess.h"
 #include "framework/ui/CWindow.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/resources/ResourceFile.h"
+#include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
@@ -55,6 +59,14 @@ std::string Definition()
     return text + "}\n";
 }
 
+// The same definition with a document window as its root.
+std::string WindowDefinition()
+{
+    std::string text = Definition();
+    text.replace(0, text.find("CPane(") + 6, "gap = 4;\nCWindow(window_style: kWin_Document, ");
+    return text;
+}
+
 void BM_MakePane155Panes(benchmark::State& state)
 {
     Native::Application::UseHeadless();
@@ -74,8 +86,7 @@ void BM_MakeWindow155Panes(benchmark::State& state)
 {
     Native::Application::UseHeadless();
     CProcess process(false);
-    std::string text = Definition();
-    text.replace(0, text.find("CPane(") + 6, "gap = 4;\nCWindow(window_style: kWin_Document, ");
+    const std::string text = WindowDefinition();
     for (auto _ : state) {
         CExpressView ev;
         std::unique_ptr<CWindow> window(ev.MakeWindow(text.c_str(), &process));
@@ -83,5 +94,33 @@ void BM_MakeWindow155Panes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MakeWindow155Panes)->Unit(benchmark::kMillisecond);
+
+// The window's layout read from a resource file open on the chain, as the program
+// keeps its layouts.
+void BM_MakeWindow155PanesFromResource(benchmark::State& state)
+{
+    Native::Application::UseHeadless();
+    CProcess process(false);
+    const std::string text = WindowDefinition();
+    const std::string marker = "Kalvex";
+    Native::ResourceFile file;
+    file.Add(Native::FourCharCode("Klvx"), 0, "Kalvex",
+             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(marker.data()), marker.size()));
+    file.Add(Native::FourCharCode("LUMf"), 310, "Bench Window",
+             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    Native::ResourceManager& manager = Native::ResourceManager::Get();
+    const short refNum = manager.OpenFile(std::move(file));
+    ClearResourceRefNum();
+    for (auto _ : state) {
+        CExpressView ev;
+        std::unique_ptr<CWindow> window(ev.MakeWindowFromResourceID(310, &process));
+        if (!window)
+            state.SkipWithError("the layout resource built no window");
+        benchmark::DoNotOptimize(window.get());
+    }
+    manager.CloseFile(refNum);
+    ClearResourceRefNum();
+}
+BENCHMARK(BM_MakeWindow155PanesFromResource)->Unit(benchmark::kMillisecond);
 
 } // namespace
