@@ -101,6 +101,7 @@ CanvasViewPane::~CanvasViewPane()
     StopIdleCallbacks();
     SetLayeredView(nullptr);
     canvas_.reset();
+    services_.reset();
 }
 
 void CanvasViewPane::InitializeView()
@@ -108,6 +109,7 @@ void CanvasViewPane::InitializeView()
     Document* document = ShellDocument();
     if (document == nullptr || canvas_ != nullptr)
         return;
+    services_ = std::make_unique<KalvexDialogServices>();
     canvas_ = std::make_unique<CanvasViewBase>(this);
     SetLayeredView(canvas_.get());
     LayeredView* view = canvas_.get();

@@ -7,6 +7,7 @@
 
 #include "core/tools/CanvasViewBase.h"
 #include "framework/layout/CViewBuilder.h"
+#include "plugin/adapters/KalvexDialogServices.h"
 #include "plugin/adapters/KalvexFrameworkView.h"
 
 namespace Tavolin {
@@ -52,6 +53,8 @@ public:
 private:
     void ConvertBoundsToLogical();
 
+    // Cursors, progress and theme colours for the core while the canvas lives.
+    std::unique_ptr<KalvexDialogServices> services_;
     std::unique_ptr<CanvasViewBase> canvas_;
     double appliedFactor_ = 1.0;
 };

@@ -2,17 +2,37 @@
 
 namespace Tavolin {
 
+namespace {
+
+const KalvexDialogServices* sInstalled = nullptr;
+
+} // namespace
+
 KalvexDialogServices::KalvexDialogServices()
-    : previousCursors_(PlatformCursors::Install(&cursors_)), previousColors_(InterfaceColorSource::Install(&colors_))
 {
+    if (sInstalled != nullptr)
+        return;
+    sInstalled = this;
+    installed_ = true;
+    PlatformCursors::Install(&cursors_);
+    InterfaceColorSource::Install(&colors_);
     PlatformProgress::SetDisplay(&progress_);
 }
 
 KalvexDialogServices::~KalvexDialogServices()
 {
+    if (!installed_)
+        return;
     PlatformProgress::SetDisplay(nullptr);
-    InterfaceColorSource::Install(previousColors_);
-    PlatformCursors::Install(previousCursors_);
+    InterfaceColorSource::Install(nullptr);
+    if (PlatformCursors::Get() == &cursors_)
+        PlatformCursors::Install(nullptr);
+    sInstalled = nullptr;
+}
+
+bool KalvexDialogServices::IsInstalled() const
+{
+    return installed_;
 }
 
 } // namespace Tavolin

@@ -109,19 +109,28 @@ TEST_F(ProgressTest, WithoutABarNothingIsShownOrDimmed)
     EXPECT_TRUE(dims.empty());
 }
 
-TEST(DialogServices, InstallForTheirLifeAndPutThePreviousBack)
+TEST(DialogServices, OnlyTheFirstLivingSetInstallsAndNoneOutlivesItsSet)
 {
-    Tavolin::PlatformCursors* before = Tavolin::PlatformCursors::Get();
+    ASSERT_EQ(Tavolin::PlatformCursors::Get(), nullptr);
     {
-        Tavolin::KalvexDialogServices services;
-        EXPECT_NE(Tavolin::PlatformCursors::Get(), nullptr);
-        EXPECT_NE(Tavolin::PlatformCursors::Get(), before);
+        auto first = std::make_unique<Tavolin::KalvexDialogServices>();
+        EXPECT_TRUE(first->IsInstalled());
+        Tavolin::PlatformCursors* installed = Tavolin::PlatformCursors::Get();
+        EXPECT_NE(installed, nullptr);
+        auto second = std::make_unique<Tavolin::KalvexDialogServices>();
+        EXPECT_FALSE(second->IsInstalled());
+        EXPECT_EQ(Tavolin::PlatformCursors::Get(), installed);
         // Without a running filter there is no bar: progress is only recorded.
         PlatformProgress root;
         root.SetProgress(0.5);
         EXPECT_DOUBLE_EQ(root.GetProgress(), 0.5);
+        first.reset();
+        EXPECT_EQ(Tavolin::PlatformCursors::Get(), nullptr);
+        second.reset();
+        EXPECT_EQ(Tavolin::PlatformCursors::Get(), nullptr);
     }
-    EXPECT_EQ(Tavolin::PlatformCursors::Get(), before);
+    Tavolin::KalvexDialogServices again;
+    EXPECT_TRUE(again.IsInstalled());
 }
 
 } // namespace
