@@ -10,6 +10,8 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "framework/foundation/CContainer.h"
+#include "framework/foundation/CDirectory.h"
+#include "framework/foundation/CStringTable.h"
 #include "platform/ui/Event.h"
 
 using namespace ShellTest;
@@ -292,6 +294,40 @@ TEST_F(Filter, SettingsAreAppliedClampedWithTheHostsPaintColourAndTakenBack)
     EXPECT_FALSE(back.marqueeClipToSurface);
     EXPECT_TRUE(back.marqueeMultiSurface);
     EXPECT_FALSE(back.brushMultiSurface);
+}
+
+TEST_F(Filter, TranslatedFolderAndFileNamesThatAreNotOneComponentGiveWayToTheDefaults)
+{
+    struct Case {
+        const char* translation;
+        const char* file;
+    };
+    const Case cases[] = {{"../evil", "Orthelion Prefs.twp"}, {"a/b", "Orthelion Prefs.twp"},
+                          {"..", "Orthelion Prefs.twp"},      {".", "Orthelion Prefs.twp"},
+                          {"", "Orthelion Prefs.twp"},        {"Eigene.twp", "Eigene.twp"}};
+    for (const Case& c : cases) {
+        std::string folder, file;
+        script = {};
+        // The translations stand in the framework's string table while the filter runs.
+        script.run = [&](Project::PFilter& filter) {
+            Kalvex::CStringTable* table = Kalvex::CStringTable::Get(true);
+            table->Insert("/Orthelion/Prefs/FileName", Kalvex::CString(c.translation), true);
+            table->Insert("/private/Prefs/Directory/MarrowickPrefs", Kalvex::CString(c.translation), true);
+            Kalvex::CString path, name, fileName;
+            Project::PPreferences::CommonPrefsStrings(path, name, fileName);
+            file = fileName.GetUTF8String();
+            Kalvex::CDirectory prefs;
+            filter.GetPreferencesDirectory(prefs);
+            folder = prefs.Path().GetUTF8String();
+        };
+        MakeSession(HostTest::Pattern(6, 5, 3, 8), false);
+        ASSERT_EQ(Call(kSelectorParameters), 0);
+        Call(kSelectorStart);
+        EXPECT_EQ(file, c.file) << c.translation;
+        if (std::string(c.file) != "Eigene.twp") {
+            EXPECT_EQ(std::filesystem::path(folder), PrefsFile().parent_path()) << c.translation;
+        }
+    }
 }
 
 } // namespace
