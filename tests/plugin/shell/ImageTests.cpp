@@ -20,6 +20,7 @@
 #include "core/tools/SurfacesModeManager.h"
 #include "host/Descriptor.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/Screen.h"
 
 using namespace ShellTest;
 
@@ -173,7 +174,8 @@ TEST_F(Image, AtBackingScaleTwoThePlanesAreStoredInImagePixelsAndKeptAtHalf)
         Session().Resources().Replace({{Tavolin::kPlanesResourceType, {stored}}});
         ASSERT_EQ(Call(kSelectorParameters), 0);
         script = {};
-        script.scale = 2.0f;
+        script.window = true;
+        double windowScale = 0;
         double loaded = 0, afterSave = 0;
         bool threw = false;
         script.run = [&](Project::PFilter& f) {
@@ -181,6 +183,7 @@ TEST_F(Image, AtBackingScaleTwoThePlanesAreStoredInImagePixelsAndKeptAtHalf)
             ASSERT_EQ(planes.GetHitTestOrderedList().size(), 1u);
             Tavolin::Surface* plane = planes.GetHitTestOrderedList().front();
             loaded = MaxX(plane->GetSurfaceBox().GetBox());
+            windowScale = f.DialogScaleFactor();
             if (fail)
                 Session().Handles().Dispose(Slot()); // the handle goes behind our back
             try {
@@ -192,8 +195,15 @@ TEST_F(Image, AtBackingScaleTwoThePlanesAreStoredInImagePixelsAndKeptAtHalf)
             if (fail)
                 Session().DataSlot() = nullptr;
         };
+        Native::ScreenInfo retina;
+        retina.frame = retina.visibleFrame = {{0, 0}, {1440, 900}};
+        retina.backingScale = 2;
+        Native::Headless::SetScreens({retina});
         ASSERT_EQ(Call(kSelectorPrepare), 0);
         Call(kSelectorStart);
+        retina.backingScale = 1;
+        Native::Headless::SetScreens({retina});
+        EXPECT_EQ(windowScale, 2.0);
         const double full = 40; // the largest x of the stored corners
         EXPECT_NEAR(loaded, full / 2, 1e-9) << fail;
         EXPECT_NEAR(afterSave, full / 2, 1e-9) << fail;

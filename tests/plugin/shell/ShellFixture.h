@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ui/CWindow.h"
 #include "framework/ui/CWindowState.h"
 #include "host/HostFixtures.h"
 #include "hostapi/FilterRecord.h"
@@ -29,6 +30,8 @@ class StandInDialog : public Project::PDialogRun {
 public:
     struct Script {
         float scale = 1.0f;
+        // A real framework dialog window stands in; its screen gives the scale.
+        bool window = false;
         std::function<void(Project::PFilter&)> run; // the user's work, then OK or Cancel
         bool ok = false;
         int runs = 0;
@@ -38,7 +41,16 @@ public:
 
     void SetWindowState(const Kalvex::CWindowState& state) override { script_.shown = state; }
     void GetWindowState(Kalvex::CWindowState&) override {}
-    void OpenFromResourceName(const char*) override {}
+    void OpenFromResourceName(const char*) override
+    {
+        if (!script_.window)
+            return;
+        window_ = std::make_unique<Kalvex::CWindow>(
+            nullptr, Kalvex::kWin_Dialog, Kalvex::CFlags<unsigned int>(Kalvex::kWin_CanMove),
+            Kalvex::CWindowState(Kalvex::kWinState_Normal, Kalvex::CRectL(100, 100, 300, 250)), Kalvex::kID_NULL,
+            false);
+        window_->Open();
+    }
     void ConfirmOnScreen(bool) override {}
     void TakeFocus() override {}
     void InvalidateAll() override {}
@@ -49,12 +61,13 @@ public:
             script_.run(filter_);
     }
     bool GetOKResult() const override { return script_.ok; }
-    float GetBackingScaleFactor() const override { return script_.scale; }
-    Kalvex::CWindow* Window() override { return nullptr; }
+    float GetBackingScaleFactor() const override { return window_ ? window_->GetBackingScaleFactor() : script_.scale; }
+    Kalvex::CWindow* Window() override { return window_.get(); }
 
 private:
     Project::PFilter& filter_;
     Script& script_;
+    std::unique_ptr<Kalvex::CWindow> window_;
 };
 
 // What pressing OK does: save, applied.
