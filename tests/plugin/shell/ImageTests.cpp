@@ -275,4 +275,54 @@ TEST_F(Image, TheReplayAlwaysKeepsPlanesItCannotRead)
     }
 }
 
+// A ray record of the saved-planes text, written independently.
+std::string RayText(const Tavolin::VanishRay& r)
+{
+    std::ostringstream out;
+    out << r.origin.x << "\n"
+        << r.origin.y << "\n\n"
+        << r.location.x << "\n"
+        << r.location.y << "\n\n"
+        << (r.spoofed ? 1 : 0) << "\n"
+        << int(r.vp) << "\n"
+        << int(r.id) << "\n";
+    return out.str();
+}
+std::string RaysText(const Tavolin::SurfaceBox& box)
+{
+    std::string text;
+    for (auto id :
+         {Tavolin::VanishRay::kRay1, Tavolin::VanishRay::kRay5, Tavolin::VanishRay::kRay7, Tavolin::VanishRay::kRay3})
+        text += RayText(box.GetVanishRay(id));
+    return text;
+}
+
+TEST_F(Image, PlanesOfTheOlderFormatAreConvertedWithOneAlert)
+{
+    const Tavolin::Point<double> corner{0, 600}, v0{-1000, 0}, v1{1000, 0}, v2{250, 3750};
+    const Tavolin::SurfaceBox ground = support::MakeBox(corner, v0, v1, 0.2);
+    const Tavolin::SurfaceBox wall =
+        support::WithAngle(support::MakeBox(corner, v0, v2, 0.2, Tavolin::kVP0, Tavolin::kVP2), 90);
+    // Version 101: no angle and no rotated vanishing point; ids as ints.
+    const std::string old =
+        "101\n1\n30\n2\n1\n0\n" + RaysText(ground) + "2\n1\n" + RaysText(wall) + "201\n30\n0\n30\n1\n";
+    MakeSession(HostTest::Pattern(6, 5, 3, 8), false);
+    Session().Resources().Replace({{Tavolin::kPlanesResourceType, {old}}});
+    std::size_t planes = 0;
+    script = {};
+    script.run = [&](Project::PFilter& f) {
+        planes = Data(f).GetSurfacesModeManager()->GetHitTestOrderedList().size();
+        PressOK(f, script);
+    };
+    ASSERT_EQ(Call(kSelectorParameters), 0);
+    ASSERT_EQ(Call(kSelectorPrepare), 0);
+    EXPECT_EQ(Call(kSelectorStart), 0);
+    EXPECT_EQ(planes, 2u);
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+    EXPECT_EQ(alerts.alerts[0].message.rfind("$$$/Orthelion/FileConversionWarning/text=", 0), 0u);
+    EXPECT_EQ(alerts.alerts[0].icon, 3);
+    // Saved in the current format.
+    EXPECT_EQ(Session().Resources().All().at(Tavolin::kPlanesResourceType).at(0).substr(0, 4), "203\n");
+}
+
 } // namespace
