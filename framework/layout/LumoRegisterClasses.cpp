@@ -9,6 +9,7 @@
 #include "framework/controls/drawn/CCustomButton.h"
 #include "framework/controls/drawn/CCustomScrollbar.h"
 #include "framework/controls/drawn/CCustomSlider.h"
+#include "framework/controls/drawn/CEditNumber.h"
 #include "framework/controls/drawn/CEditPopupSlider.h"
 #include "framework/controls/drawn/CFlyoutPopup.h"
 #include "framework/controls/drawn/CFramePane.h"
@@ -17,6 +18,7 @@
 #include "framework/controls/drawn/CPopupSlider.h"
 #include "framework/controls/drawn/CProgressBar.h"
 #include "framework/controls/drawn/CScroller.h"
+#include "framework/controls/drawn/CStaticText.h"
 #include "framework/controls/drawn/CSwitchPane.h"
 #include "framework/controls/drawn/CSwitchPopup.h"
 #include "framework/controls/drawn/CSystemProgress.h"
@@ -26,6 +28,7 @@
 #include "framework/controls/drawn/CZoomPanel.h"
 #include "framework/controls/drawn/CZoomProgressCombo.h"
 #include "framework/controls/native/CCheckButton.h"
+#include "framework/controls/native/CEditString.h"
 #include "framework/controls/native/CGridPane.h"
 #include "framework/controls/native/CGroupPane.h"
 #include "framework/controls/native/CPushButton.h"
@@ -195,7 +198,9 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CCustomButton::GetBuilder();
     last = CCustomScrollbar::GetBuilder();
     last = CCustomSlider::GetBuilder();
+    last = CEditNumber::GetBuilder();
     last = CEditPopupSlider::GetBuilder();
+    last = CEditString::GetBuilder();
     last = CFlyoutPopup::GetBuilder();
     last = CFrameInsert::GetBuilder();
     last = CFramePane::GetBuilder();
@@ -210,6 +215,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CScrollBar::GetBuilder();
     last = CSizeBox::GetBuilder();
     last = CStaticImage::GetBuilder();
+    last = CStaticText::GetBuilder();
     last = CSwitchPane::GetBuilder();
     last = CSwitchPopup::GetBuilder();
     last = CSystemButton::GetBuilder();

@@ -11,6 +11,15 @@
 namespace Kalvex {
 
 class CMouseState;
+class CEditNumber;
+
+// Measures as a text field does.
+template <>
+class CPaneBuilder<CEditNumber> : public CPaneBuilder<CEditString> {
+public:
+    explicit CPaneBuilder(const char* className) : CPaneBuilder<CEditString>(className) {}
+    CView* Build(CView& parent, CExpressView& ev) override;
+};
 
 class CEditNumber : public CEditString {
 public:
@@ -21,7 +30,12 @@ public:
                 CFlags<unsigned int> binding, CObjID id, CFlags<unsigned int> editOptions, const CFont& font,
                 ETextAlign align, int maxCharacters, CFlags<unsigned int> format, int digits, CNumber value,
                 CNumber minimum, CNumber maximum, CNumber minorInc, CNumber majorInc);
+    // From a layout: as a one-line text field, then "number_value", "number_minimum",
+    // "number_maximum", the increments, "number_format" and "decimal_digits".
+    CEditNumber(CView& parent, CExpressView& layout);
     ~CEditNumber() override;
+
+    static CPaneBuilder<CEditNumber>* GetBuilder();
 
     virtual CString ConvertValToStr(const CNumber& value);
     virtual CNumber ConvertStrToVal(const CString& text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/controls/drawn/CFramePane.h"
+#include "framework/controls/drawn/CViewTracker.h"
 #include "framework/drawing/CCursor.h"
 #include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CPen.h"
@@ -346,6 +347,39 @@ void CStaticText::ScrubEnd(const CMouseState& m)
 {
     if (CPane* p = GetScrubPane())
         p->Scrub(m, 0, 8);
+}
+
+void CStaticText::Click(const CMouseClick& click)
+{
+    if (!IsActive() || !IsAble() || !CanScrubPane())
+        return;
+    CViewTracker tracker(*this, CFlags<unsigned int>(), nullptr);
+    tracker.SetIdleEvents(WantsTrackIdleMessages());
+    tracker.TrackView(click, nullptr);
+}
+
+bool CStaticText::TrackBegin(CViewTracker& tracker)
+{
+    ScrubBegin(tracker.GetCurrentState());
+    return true;
+}
+
+bool CStaticText::TrackChange(CViewTracker& tracker, bool, bool modifiersChanged)
+{
+    ScrubMove(tracker.GetPreviousState(), tracker.GetCurrentState(), modifiersChanged);
+    return true;
+}
+
+bool CStaticText::TrackIdle(CViewTracker&, const CSystemTime&)
+{
+    if (CPane* p = GetScrubPane())
+        p->SendValue(CValueMessage(this, ID(), 9));
+    return true;
+}
+
+void CStaticText::TrackEnd(CViewTracker& tracker, bool)
+{
+    ScrubEnd(tracker.GetCurrentState());
 }
 
 } // namespace Kalvex

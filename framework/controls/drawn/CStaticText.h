@@ -60,6 +60,12 @@ public:
     void Draw(const CViewState& s) override;
     void SetCursor(const CMouseState& m) override;
     bool HandleHotKey(const CKeyboardMessage& m) override;
+    // A drag on a label with a usable scrub pane scrubs it.
+    void Click(const CMouseClick& click) override;
+    bool TrackBegin(CViewTracker& tracker) override;
+    bool TrackChange(CViewTracker& tracker, bool moved, bool modifiersChanged) override;
+    bool TrackIdle(CViewTracker& tracker, const CSystemTime& time) override;
+    void TrackEnd(CViewTracker& tracker, bool cancelled) override;
 
     // The steps of one drag on the label: the start, each move (the horizontal
     // movement since the last state) and the end, as the label's tracker reports them.

@@ -18,6 +18,19 @@ class TextEditor;
 namespace Kalvex {
 
 class CKeyboardMessage;
+class CEditString;
+class CExpressView;
+class CFontMetrics;
+
+// Measures an unset width from the text width, digits or characters asked for and
+// an unset height from the lines, with the frame band and the white space.
+template <>
+class CPaneBuilder<CEditString> : public CPaneBuilder<CSystemControl> {
+public:
+    explicit CPaneBuilder(const char* className) : CPaneBuilder<CSystemControl>(className) {}
+    void Measure(CContext& context, CExpressView& ev) override;
+    CView* Build(CView& parent, CExpressView& ev) override;
+};
 
 class CEditString : public CSystemControl {
 public:
@@ -26,7 +39,15 @@ public:
     CEditString(CView& parent, const CRectL& frame, const CRectL& whiteSpace, CFlags<unsigned int> options,
                 CFlags<unsigned int> binding, CObjID id, CFlags<unsigned int> editOptions, const CFont& font,
                 ETextAlign align, int maxCharacters);
+    // From a layout: the pane's settings, "text_font", the white space, "text_align_x"
+    // (else "text_align"), "max_characters", the text options and the grow settings.
+    CEditString(CView& parent, CExpressView& layout);
     ~CEditString() override;
+
+    static CPaneBuilder<CEditString>* GetBuilder();
+    // The width a layout asks for: "text_width", "text_digits" or "text_characters".
+    static int CalcDefaultWidth(CExpressView& ev, CContext& context, const CFont& font, const CFontMetrics& m,
+                                const CRectL& frame, const CRectL& whiteSpace);
 
     // Editing state.
     virtual bool IsEditable() const { return bits_ & EditBits::kEditing; }

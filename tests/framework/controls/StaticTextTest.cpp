@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ValueModelSupport.h"
 #include "framework/controls/drawn/CEditNumber.h"
 #include "framework/drawing/CDrawTools.h"
@@ -14,6 +16,9 @@
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CMouseState.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/Screen.h"
 
 using namespace Kalvex;
 using ValueModelSupport::PaneTest;
@@ -158,3 +163,54 @@ TEST_F(StaticText, AnUnsetSizeIsTheTextsWidthPlusFourByTheLineHeight)
 }
 
 } // namespace
+
+TEST_F(StaticText, AClickTracksADragThatScrubsTheLinkedField)
+{
+    CEditNumber* field = Field();
+    CStaticText* label = Label(CObjID(), CObjID("t/field"));
+    Native::Application& app = Native::Application::Shared();
+    app.DiscardEvents(Native::kAnyEvent);
+    CPointD start(20, 15);
+    label->LocalToGlobal(start);
+    const double height = Native::Screens::Main().frame.size.height;
+    const auto post = [&](Native::EventType type, double dx) {
+        Native::Event e;
+        e.type = type;
+        e.location = {start.h + dx, height - start.v};
+        app.ReceiveEvent(e);
+    };
+    post(Native::EventType::LeftMouseDragged, 5);
+    post(Native::EventType::LeftMouseUp, 5);
+    Native::Event down;
+    down.type = Native::EventType::LeftMouseDown;
+    down.location = {start.h, height - start.v};
+    CMouseClick click(&down, kMsg_MouseDown);
+    click.SetPosition(CPointD(20, 15));
+    Messages().clear();
+    label->Orient();
+    label->ClipView();
+    label->Click(click);
+    app.DiscardEvents(Native::kAnyEvent);
+    EXPECT_DOUBLE_EQ(field->GetValue(), 15);
+    EXPECT_EQ(Reasons(), (std::vector<int>{1, 6, 7, 8, 2}));
+
+    // With the field disabled the label does not track at all.
+    field->Disable();
+    Messages().clear();
+    post(Native::EventType::LeftMouseUp, 0);
+    label->Click(click);
+    app.DiscardEvents(Native::kAnyEvent);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(StaticText, LayoutsBuildLabelsUnderTheirClassName)
+{
+    CExpressView ev;
+    std::unique_ptr<CPane> pane(
+        ev.MakePane("CStaticText(text: 'Opacity', scrub_id: 't/field', text_align: 3);", *owner));
+    auto* label = dynamic_cast<CStaticText*>(pane.get());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText().GetUTF8String(), "Opacity");
+    EXPECT_EQ(label->GetScrubID(), CObjID("t/field"));
+    EXPECT_EQ(CViewBuilderBase::GetBuilder("CStaticText"), CStaticText::GetBuilder());
+}
