@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CanvasWindowScene.h"
+#include "framework/ui/CMouse.h"
 #include "framework/ui/CProcess.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RunLoop.h"
@@ -41,6 +42,43 @@ TEST(CanvasWindow, ThePictureShowsCentredAtZoomOne)
     const std::uint32_t outside = at(5, 5);
     for (std::uint32_t q : kQuarters)
         EXPECT_NE(outside & 0xFFFFFFu, q);
+    window->Close();
+}
+
+} // namespace
+
+namespace {
+
+TEST(CanvasWindow, ScreenAndMousePointsMeetTheLocalOnes)
+{
+    Native::Application& app = Native::Application::UseHeadless();
+    support::RecordingAlertUI alerts;
+    Kalvex::CProcess process(false);
+    Scene scene;
+    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+    ASSERT_TRUE(window);
+    window->Open();
+    auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
+    ASSERT_NE(pane, nullptr);
+    for (const Tavolin::Point<int> local : {Tavolin::Point<int>(0, 0), Tavolin::Point<int>(37, 12),
+                                            Tavolin::Point<int>(299, 199), Tavolin::Point<int>(-5, 250)}) {
+        Tavolin::Point<int> screen = local;
+        pane->LocalToScreen(screen);
+        Kalvex::CPointL global(local.x, local.y);
+        pane->LocalToGlobal(global);
+        EXPECT_EQ(screen, Tavolin::Point<int>(global.h, global.v)) << local.x << ", " << local.y;
+        pane->ScreenToLocal(screen);
+        EXPECT_EQ(screen, local);
+    }
+    // The mouse over local (30, 20) is over the picture's first pixel.
+    Kalvex::CPointD global(30, 20);
+    pane->LocalToGlobal(global);
+    const Kalvex::CPointD now = Kalvex::CMouse::Location();
+    const Native::Point screen = app.MouseLocation();
+    app.SetMouseLocation({screen.x + (global.h - now.h), screen.y - (global.v - now.v)});
+    const Tavolin::Point<double> data = pane->GetCurMouseDataPos();
+    EXPECT_DOUBLE_EQ(data.x, 0);
+    EXPECT_DOUBLE_EQ(data.y, 0);
     window->Close();
 }
 
