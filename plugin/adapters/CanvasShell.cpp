@@ -3,6 +3,7 @@
 #include "framework/drawing/CSystemPort.h"
 #include "framework/pixels/CMemoryPixmap.h"
 #include "plugin/host/CMarrowickFilter.h"
+#include "plugin/shell/PFilter.h"
 
 namespace Tavolin {
 
@@ -44,6 +45,14 @@ CanvasShell* CanvasShell::Install(CanvasShell* shell)
 CanvasShell* CanvasShell::Get()
 {
     return sShell;
+}
+
+Document* CanvasDocument()
+{
+    if (sShell != nullptr)
+        return sShell->GetCanvasDocument();
+    Project::PFilter* filter = Project::PFilter::Get();
+    return filter != nullptr ? &filter->GetDocument() : nullptr;
 }
 
 void DisplayCanvasPixmap(const Kalvex::CMemoryPixmap& pixmap, const Kalvex::CRectL& rect, Kalvex::CSystemPort& port,

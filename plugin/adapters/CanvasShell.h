@@ -36,6 +36,9 @@ public:
     static CanvasShell* Get();
 };
 
+// The installed shell's document, else the live filter object's; null without either.
+Document* CanvasDocument();
+
 // The installed shell's display; without one the live filter's host display in RGB
 // mode, or the port's own pixmap drawing when there is no host display routine.
 void DisplayCanvasPixmap(const Kalvex::CMemoryPixmap& pixmap, const Kalvex::CRectL& rect, Kalvex::CSystemPort& port,

@@ -43,15 +43,6 @@ namespace Tavolin {
 
 namespace {
 
-// The installed canvas shell's, else the running filter's.
-Document* ShellDocument()
-{
-    if (CanvasShell* shell = CanvasShell::Get())
-        return shell->GetCanvasDocument();
-    Project::PFilter* filter = Project::PFilter::Get();
-    return filter != nullptr ? &filter->GetDocument() : nullptr;
-}
-
 // The image's size in data units at the factor, in single precision as the screen's
 // factor is.
 Point<int> DataSizeAt(Point<int> imageSize, double factor)
@@ -91,7 +82,7 @@ void CanvasViewPane::ConvertBoundsToLogical()
 CanvasViewPane::~CanvasViewPane()
 {
     try {
-        if (Document* document = ShellDocument())
+        if (Document* document = CanvasDocument())
             document->GetDocumentData()->ReleaseAnyBrushPreview();
     } catch (...) {
         ReportCaughtException(std::current_exception());
@@ -106,7 +97,7 @@ CanvasViewPane::~CanvasViewPane()
 
 void CanvasViewPane::InitializeView()
 {
-    Document* document = ShellDocument();
+    Document* document = CanvasDocument();
     if (document == nullptr || canvas_ != nullptr)
         return;
     services_ = std::make_unique<KalvexDialogServices>();
@@ -147,7 +138,7 @@ void CanvasViewPane::BackingScaleFactorChanged()
 void CanvasViewPane::BackingScaleFactorChanged(double oldFactor, double newFactor)
 {
     LayeredView* view = GetLayeredView();
-    Document* document = ShellDocument();
+    Document* document = CanvasDocument();
     if (view == nullptr || document == nullptr || !(oldFactor > 0) || !(newFactor > 0)) {
         KalvexFrameworkView::BackingScaleFactorChanged(oldFactor, newFactor);
         return;

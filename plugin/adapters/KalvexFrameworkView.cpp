@@ -5,16 +5,20 @@
 #include <cmath>
 
 #include "core/images/ImagePixel.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
 #include "core/tools/LayeredView.h"
 #include "core/tools/Tracker.h"
 #include "framework/drawing/CRegion.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CString.h"
 #include "framework/ui/CContext.h"
+#include "framework/ui/CKeyboard.h"
 #include "framework/ui/CMouse.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CViewState.h"
 #include "framework/ui/CWindow.h"
+#include "plugin/adapters/CanvasShell.h"
 #include "plugin/adapters/KalvexConverters.h"
 #include "plugin/adapters/PlatformDrawerImp.h"
 
@@ -327,6 +331,15 @@ void KalvexFrameworkView::SetCursor(const Kalvex::CMouseState& state)
             tracker->ContinueTracking(mods, point);
         }
         return;
+    }
+    // The temporary hand tool (space bar held) zooms while Command or Option is held.
+    if (Document* document = CanvasDocument()) {
+        DocumentData* data = document->GetDocumentData();
+        const ToolID tool = data->GetCurTool();
+        if (data->GetHandToolMode() && (tool == kToolHand || tool == kToolZoom)) {
+            const Kalvex::CKeyboardMod live = Kalvex::CKeyboard::Modifiers(false);
+            data->SetCurTool(live.Command() || live.Option() ? kToolZoom : kToolHand);
+        }
     }
     // A probe: the tracker a click would make only shows its cursor and help text.
     SetCurrentTracker(GetLayeredView()->ProcessAcquireTracker(point, false));

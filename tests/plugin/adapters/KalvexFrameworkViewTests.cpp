@@ -4,7 +4,9 @@
 #include "core/images/ImagePixel.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "platform/ui/RunLoop.h"
+#include "plugin/adapters/CanvasShell.h"
 #include "plugin/adapters/KalvexFrameworkView.h"
+#include "support/ShellDocument.h"
 
 namespace {
 
@@ -127,6 +129,55 @@ TEST_F(FrameworkViewTest, MovesProbeOnceAndAStillMouseCostsNothing)
     EXPECT_EQ(pane->GetLastMouseLocation(), CPointD(0, 0));
     pane->SetCursor(CMouseState(CPointD(12, 34), CKeyboardMod(CKeyboardMod::kCommand), CSystemTime(0)));
     EXPECT_EQ(steps.Count("Probe"), 3);
+}
+
+// A document for the hand-tool switch, and the live keyboard.
+class DocumentShell : public Tavolin::CanvasShell {
+public:
+    DocumentShell() { previous = Install(this); }
+    ~DocumentShell() override { Install(previous); }
+    Tavolin::Document* GetCanvasDocument() const override { return &scene.document; }
+    mutable support::ShellDocument scene;
+    Tavolin::CanvasShell* previous = nullptr;
+};
+
+void HoldKey(Native::Application& app, unsigned int keyCode, bool down)
+{
+    Native::Event e;
+    e.type = down ? Native::EventType::KeyDown : Native::EventType::KeyUp;
+    e.keyCode = keyCode;
+    app.ReceiveEvent(e);
+    app.DiscardEvents(~Native::EventMask(0));
+}
+
+TEST_F(FrameworkViewTest, TheTemporaryHandZoomsWhileCommandOrOptionIsHeld)
+{
+    DocumentShell shell;
+    Tavolin::DocumentData& data = shell.scene.Data();
+    struct Case {
+        bool handMode;
+        Tavolin::ToolID before;
+        unsigned int key; // 0 none, 55 Command, 58 Option, 56 Shift
+        Tavolin::ToolID after;
+    } cases[] = {
+        {true, Tavolin::kToolHand, 55, Tavolin::kToolZoom},  {true, Tavolin::kToolHand, 58, Tavolin::kToolZoom},
+        {true, Tavolin::kToolZoom, 0, Tavolin::kToolHand},   {true, Tavolin::kToolZoom, 56, Tavolin::kToolHand},
+        {false, Tavolin::kToolHand, 55, Tavolin::kToolHand}, {true, Tavolin::kToolMarquee, 55, Tavolin::kToolMarquee},
+    };
+    double x = 10;
+    for (const Case& c : cases) {
+        data.SetCurTool(c.before);
+        data.SetHandToolMode(c.handMode);
+        if (c.key != 0)
+            HoldKey(*app, c.key, true);
+        x += 1; // a new place, so the move is not skipped
+        MoveMouseTo(*pane, CPointD(x, 10));
+        pane->SetCursor(CMouseState(CPointD(x, 10), CKeyboardMod(0), CSystemTime(0)));
+        if (c.key != 0)
+            HoldKey(*app, c.key, false);
+        EXPECT_EQ(data.GetCurTool(), c.after) << c.before << " " << c.key;
+    }
+    data.SetHandToolMode(false);
 }
 
 TEST_F(FrameworkViewTest, DragContinuesOnlyWhileTheButtonIsDown)
