@@ -41,6 +41,7 @@
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/layout/LumoReaders.h"
+#include "framework/sheets/CTabEnclosure.h"
 #include "framework/ui/CAlert.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CDialog.h"
@@ -221,6 +222,8 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CSystemButton::GetBuilder();
     last = CSystemControl::GetBuilder();
     last = CSystemProgress::GetBuilder();
+    last = CTabEnclosurePane::GetBuilder();
+    last = CTabPane::GetBuilder();
     last = CZoomPanel::GetBuilder();
     last = CZoomProgressCombo::GetBuilder();
     last = CToolGrid::GetBuilder();
