@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -230,3 +231,97 @@ TEST(SaveImage, NothingWithoutASourceImageAndABareCodeWithoutResources)
 }
 
 } // namespace
+
+// Every pass of the 8-bit writer against the formulas worked here pixel by pixel: random
+// colours with clear, opaque and partial pixels, a 16-bit merged, target and transparency
+// channel beside 8-bit ones, a filter rectangle off the block grid and one absent tile.
+TEST(WriteHostPixels, EightBitPixelsFollowTheFormulasEverywhere)
+{
+    constexpr int W = 600, H = 300;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    auto alphaOf = [&] {
+        std::uint32_t const k = next() % 8;
+        return k == 0 ? 0u : k == 1 ? 255u : next() % 256;
+    };
+    FakeHost host;
+    int const depths[3] = {16, 8, 8}; // red merged 16-bit; blue target 16-bit
+    FakeHost::Plane* merged[3];
+    FakeHost::Plane* target[3];
+    for (int c = 0; c < 3; ++c) {
+        merged[c] = host.AddPlane(depths[c], W, H, [&](int, int) { return next() % (depths[c] == 16 ? 32769 : 256); });
+        int const td = c == 2 ? 16 : 8;
+        target[c] = host.AddPlane(td, W, H, [&](int, int) { return next() % (td == 16 ? 32769 : 256); });
+        host.document.mergedComposite.push_back(FakeHost::ChannelOf(merged[c], c + 1));
+        host.document.targetComposite.push_back(FakeHost::ChannelOf(target[c], c + 1));
+    }
+    FakeHost::Plane* transparency = host.AddPlane(16, W, H, [&](int, int) { return alphaOf() * 32768 / 255; });
+    host.document.targetTransparency = FakeHost::ChannelOf(transparency, 16);
+    host.filterRect = HostAccess::Area{7, 13, 290, 590};
+    host.wholeSize = Point<int>(W, H);
+
+    // Tile (row 0, column 1) stays absent.
+    TiledImage<ImagePixel> image(Point<int>(W, H), false);
+    image.CreateArea(Rect<int>(0, 0, 256, H));
+    image.CreateArea(Rect<int>(512, 0, W - 512, H));
+    image.CreateArea(Rect<int>(256, 256, 256, H - 256));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (!(y < 256 && x >= 256 && x < 512))
+                image.Set(ImagePixel{std::uint8_t(next()), std::uint8_t(next()), std::uint8_t(next()),
+                                     std::uint8_t(alphaOf())},
+                          x, y);
+    ASSERT_EQ(image.GetTile(300, 10), nullptr);
+    ASSERT_NE(image.GetTile(300, 260), nullptr);
+
+    auto from = [](std::uint32_t s, int depth) { return depth == 16 ? (s * 255u) >> 15 : s; };
+    auto to = [](std::uint32_t v, int depth) { return depth == 16 ? v * 32768u / 255u : v; };
+    std::vector<std::uint32_t> expected[3], expectedAlpha;
+    std::vector<ImagePixel> expectedImage;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            std::size_t const i = std::size_t(y) * W + x;
+            bool const inside = x >= 13 && x < 590 && y >= 7 && y < 290;
+            bool const absent = y < 256 && x >= 256 && x < 512;
+            ImagePixel p = absent ? ImagePixel{} : image.Get(x, y);
+            std::uint32_t const m = from(transparency->samples[i], 16);
+            std::uint32_t c[3] = {p.r, p.g, p.b};
+            std::uint32_t a = p.a;
+            for (int k = 0; k < 3; ++k) {
+                std::uint32_t const h = from(merged[k]->samples[i], depths[k]);
+                if (a != 0 && a != 255) {
+                    float const q = (float(c[k] * 255) - float((255 - a) * h)) / float(a);
+                    c[k] = std::uint32_t(std::clamp<std::int64_t>(std::int64_t(q), 0, 255));
+                }
+            }
+            for (int k = 0; k < 3; ++k) {
+                std::uint32_t const t = from(target[k]->samples[i], k == 2 ? 16 : 8);
+                if (m != 0)
+                    c[k] = a == 0 ? std::uint8_t(t) : a != 255 ? std::uint8_t((t * (255 - a) + c[k] * a) / 255) : c[k];
+            }
+            a = std::uint8_t(((255 - a) * m + 255 * a) / 255);
+            for (int k = 0; k < 3; ++k) {
+                // An absent tile's pixels are written as the default pixel.
+                std::uint32_t const written = absent ? 255u : c[k];
+                expected[k].push_back(inside ? to(written, k == 2 ? 16 : 8) : target[k]->samples[i]);
+            }
+            expectedAlpha.push_back(inside ? to(absent ? 0u : a, 16) : transparency->samples[i]);
+            if (!absent)
+                expectedImage.push_back(
+                    inside ? ImagePixel{std::uint8_t(c[2]), std::uint8_t(c[1]), std::uint8_t(c[0]), std::uint8_t(a)}
+                           : p);
+        }
+
+    WriteHostPixels8(image);
+    for (int k = 0; k < 3; ++k)
+        for (std::size_t i = 0; i < expected[k].size(); ++i)
+            ASSERT_EQ(target[k]->samples[i], expected[k][i]) << "channel " << k << " at " << i % W << "," << i / W;
+    for (std::size_t i = 0; i < expectedAlpha.size(); ++i)
+        ASSERT_EQ(transparency->samples[i], expectedAlpha[i]) << i % W << "," << i / W;
+    std::size_t j = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (!(y < 256 && x >= 256 && x < 512)) {
+                ASSERT_EQ(image.Get(x, y), expectedImage[j++]) << x << "," << y;
+            }
+}
