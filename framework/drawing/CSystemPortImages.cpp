@@ -203,7 +203,21 @@ void CSystemPort::Plot(const CIcon& icon, const CRectL& r)
         if (!pixmap)
             return;
     }
-    DrawPixmap(*pixmap, pixmap->Bounds(), r, nullptr);
+    // Icons lie over what is there: a copy mode left by an earlier fill would punch
+    // their clear pixels through to the window.
+    if (c) {
+        c->SaveGState();
+        c->SetBlendMode(Native::kBlendNormal);
+    }
+    try {
+        DrawPixmap(*pixmap, pixmap->Bounds(), r, nullptr);
+    } catch (...) {
+        if (c)
+            c->RestoreGState();
+        throw;
+    }
+    if (c)
+        c->RestoreGState();
 }
 
 void CSystemPort::Stamp(const CIcon& icon, const CPointL& p, const CBrush& brush, bool invert, double fx, double fy,

@@ -38,15 +38,16 @@ std::string Name(const CObjID& id)
     return id.IsNull() ? "-" : id.GetNameString().GetUTF8String();
 }
 
-// A gray icon set of the size, read from a PNG file of its own.
-CIconSet MakeSet(int size, unsigned char gray)
+// A gray icon set of the size, read from a PNG file of its own; its columns left of
+// clearBefore are clear.
+CIconSet MakeSet(int size, unsigned char gray, int clearBefore = 0)
 {
     std::vector<unsigned char> raw;
     for (int y = 0; y < size; ++y) {
         raw.push_back(0);
         for (int x = 0; x < size; ++x) {
             raw.push_back(gray);
-            raw.push_back(255);
+            raw.push_back(x < clearBefore ? 0 : 255);
         }
     }
     const auto file = pngtest::MakeFile(pngtest::Header(size, size, 8, 4), raw);
@@ -357,6 +358,20 @@ TEST_F(Tools, TheIconSitsCentredWithTheOddUnitRightAndBelow)
     EXPECT_NE(px(27, 24), gray);
     EXPECT_NE(px(19, 16), gray);
     EXPECT_NE(px(26, 25), gray);
+
+    // Clear pixels of the icon show the button's background, not a hole to the window.
+    auto paint = [&] {
+        root->InvalidateContext(Rect(0, 0, 200, 100));
+        root->UpdateContext(Rect(0, 0, 200, 100));
+    };
+    t.icon = CIconSet();
+    paint();
+    const std::uint32_t background = root->GetOSPort()->PixelAt(20, 18);
+    EXPECT_EQ(background >> 24, 0xFFu);
+    t.icon = MakeSet(8, 40, 4);
+    paint();
+    EXPECT_EQ(root->GetOSPort()->PixelAt(20, 18), background);
+    EXPECT_EQ(px(24, 18), gray);
 }
 
 TEST_F(Tools, ToolGridsMeasureThirtyByTwentySixACellLessOnePlusTheDivider)

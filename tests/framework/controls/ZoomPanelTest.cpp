@@ -3,10 +3,13 @@
 // click that opens the zoom menu.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "framework/controls/drawn/CSystemProgress.h"
@@ -14,6 +17,7 @@
 #include "framework/controls/drawn/CZoomProgressCombo.h"
 #include "framework/drawing/ThemeMetrics.h"
 #include "framework/layout/CExpressView.h"
+#include "framework/pixels/PngTestSupport.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/ViewFixture.h"
 #include "platform/system/Locale.h"
@@ -73,6 +77,26 @@ protected:
     }
     std::unique_ptr<TestContext> root;
 };
+
+// An icon set of the size in gray, clear in its left half, from a PNG file of its own.
+CIconSet HalfClearSet(int size, unsigned char gray)
+{
+    std::vector<unsigned char> raw;
+    for (int y = 0; y < size; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < size; ++x) {
+            raw.push_back(gray);
+            raw.push_back(x < size / 2 ? 0 : 255);
+        }
+    }
+    const auto file = pngtest::MakeFile(pngtest::Header(size, size, 8, 4), raw);
+    const std::string path = "/tmp/zoompanel-" + std::to_string(getpid()) + ".png";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    CIconSet set{CString(path.c_str())};
+    std::remove(path.c_str());
+    return set;
+}
 
 CMouseClick ClickAt(double x, double y)
 {
@@ -198,6 +222,19 @@ TEST_F(ZoomPanel, AClickInTheFieldOpensTheMenuBelowItsRightEdge)
     z->Disable();
     z->Click(ClickAt(b.left + 60, b.top + 5));
     EXPECT_EQ(menu.where.size(), 1u);
+}
+
+TEST_F(ZoomPanel, TheButtonsIconsLieOverTheStripWithoutHoles)
+{
+    CZoomPanel* z = Make(CRectL(0, 0, 113, 18));
+    z->GetDecButton()->SetIcon(HalfClearSet(8, 230), false);
+    root->InvalidateContext(viewtest::Rect(0, 0, 300, 100));
+    root->UpdateContext(viewtest::Rect(0, 0, 300, 100));
+    // The minus button is (0, 0)-(19, 18); its icon sits 2 right of the centre, so
+    // columns 7 to 10 are the clear half and 11 to 14 the gray one.
+    for (int x = 7; x < 11; ++x)
+        EXPECT_EQ(root->GetOSPort()->PixelAt(x, 9) >> 24, 0xFFu) << x;
+    EXPECT_EQ(root->GetOSPort()->PixelAt(12, 9) & 0xFFFFFF, 0xE6E6E6u);
 }
 
 TEST_F(ZoomPanel, NeverShowsARolloverOfThePopDownPart)
