@@ -250,16 +250,20 @@ void OrthelionCocoaContentView::DrawRect(Native::GraphicsContext& context, const
             w.PostponeRect(&native_, rect);
             return;
         }
+        // The flip is the content's alone: the native controls paint after it in base space.
+        context.SaveGState();
         context.TranslateCTM(0, height);
         context.ScaleCTM(1, -1);
         struct Detach {
             CWindow& w;
+            Native::GraphicsContext& context;
             ~Detach()
             {
                 w.SetInDraw(false);
                 w.AttachOSContext(nullptr);
+                context.RestoreGState();
             }
-        } detach{w};
+        } detach{w, context};
         w.SetInDraw(true);
         // Not owned: the native window keeps its backing context.
         w.AttachOSContext(std::shared_ptr<Native::GraphicsContext>(std::shared_ptr<void>(), &context));
