@@ -2,7 +2,9 @@
 // what the host handed it; PROBE_ANSWER_<selector> makes that selector answer the given
 // result at once. Start inverts the left half of every colour channel, replaces the
 // 'Tvln' resource "run N" by "run N+1", counts its runs in the data handle
-// ("count=N") and hands back the descriptor "desc N+1".
+// ("count=N") and hands back the descriptor "desc N+1", or with PROBE_RETURN_FILE set a
+// descriptor made through the host's suites holding that path under 'File'. It logs
+// the number of layers too.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +113,33 @@ short InvertLeftHalf(FilterRecord* r)
     return result;
 }
 
+// The path under 'File' in a descriptor of the host's descriptor suite, as a UTF-16
+// host string (ASCII paths only).
+short ReturnFile(FilterRecord* r, const std::string& path)
+{
+    const ActionDescriptorSuite5* d = nullptr;
+    const TokstringSuite1* t = nullptr;
+    if (r->basicSuite->acquireSuite(kActionDescriptorSuiteName, 5, reinterpret_cast<const void**>(&d)) != 0)
+        return -128;
+    if (r->basicSuite->acquireSuite(kTokstringSuiteName, 1, reinterpret_cast<const void**>(&t)) != 0)
+        return -128;
+    std::vector<std::uint16_t> units(path.begin(), path.end());
+    ActionDescriptor descriptor = nullptr;
+    HostString text = nullptr;
+    short e = d->make(&descriptor);
+    if (e == 0)
+        e = t->makeFromUTF16(units.data(), std::uint32_t(units.size()), &text);
+    if (e == 0)
+        e = d->putString(descriptor, HOST_FOURCC('F', 'i', 'l', 'e'), text);
+    if (e == 0)
+        e = d->asHandle(descriptor, &r->descriptorParameters->descriptor);
+    t->release(text);
+    d->free(descriptor);
+    r->basicSuite->releaseSuite(kTokstringSuiteName, 1);
+    r->basicSuite->releaseSuite(kActionDescriptorSuiteName, 5);
+    return e;
+}
+
 short Start(FilterRecord* r, void** data)
 {
     HandleProcs& h = *r->handleProcs;
@@ -123,6 +152,11 @@ short Start(FilterRecord* r, void** data)
         + std::to_string(r->bigDocumentData->imageSize.v) + " selection="
         + std::to_string(r->documentInfo->selection != nullptr) + " clipboard=" + std::to_string(r->hasClipboardImage)
         + " play=" + std::to_string(d->playInfo) + " descriptor=" + Text(h, d->descriptor) + " data=" + slotText);
+
+    int layers = 0;
+    for (const LayerDesc* l = r->documentInfo->layers; l && layers < 100; l = l->next)
+        ++layers;
+    Log("layers " + std::to_string(layers));
 
     short result = InvertLeftHalf(r);
     if (result != 0)
@@ -156,7 +190,13 @@ short Start(FilterRecord* r, void** data)
 
     if (d->descriptor)
         h.disposeHandle(d->descriptor);
-    d->descriptor = NewText(h, "desc " + std::to_string(run + 1));
+    d->descriptor = nullptr;
+    if (const char* file = std::getenv("PROBE_RETURN_FILE")) {
+        if (short e = ReturnFile(r, file))
+            return e;
+    } else {
+        d->descriptor = NewText(h, "desc " + std::to_string(run + 1));
+    }
     Log("wrote run " + std::to_string(run + 1) + " " + count);
     return 0;
 }
