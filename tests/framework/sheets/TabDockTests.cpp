@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/drawing/CCursor.h"
 #include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/KalvexMath.h"
@@ -24,6 +25,7 @@
 #include "framework/ui/CMenu.h"
 #include "framework/ui/ViewFixture.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NativeCursors.h"
 #include "platform/ui/Screenshot.h"
 
 using namespace Kalvex;
@@ -943,4 +945,27 @@ TEST_F(TabDocks, DocksPaintTheirTabsBodyAndBarAtFullBrightness)
         EXPECT_EQ(grip != band, dock.CanDragBar());
     }
     EXPECT_TRUE(s.GetDock(0)->CanDragBar());
+}
+
+TEST_F(TabDocks, TheDragBarCursorOpensWithOptionAndOnlyWhereTheBarCanMove)
+{
+    for (unsigned int d = 0; d < 2; ++d)
+        hub.Add("p" + std::to_string(d), 0, d, 0).flags.Set(CTabPanel::kSelected, true);
+    TestEnclosure& n = MakeEnclosure(0, 220, 300);
+    CTabDock& dock = *n.GetStack()->GetDock(0);
+    ASSERT_TRUE(dock.CanDragBar());
+    const CRectL v = dock.GetView();
+    auto cursorAt = [&](int y, bool option) {
+        CKeyboardMod mods;
+        mods.SetOption(option);
+        dock.SetCursor(CMouseState(CPointD(20, y), mods, CSystemTime::Now()));
+        return Native::CurrentCursor();
+    };
+    EXPECT_EQ(cursorAt(v.bottom - 3, false), BarTtoBCursor().NativeCursor());
+    EXPECT_EQ(cursorAt(v.bottom - 3, true), OpenTtoBCursor().NativeCursor());
+    EXPECT_EQ(cursorAt(v.top + 30, false), ArrowCursor().NativeCursor());
+    // The only expanded dock of a column that does not snap has no bar to drag.
+    n.GetStack()->GetDock(1)->Collapse();
+    EXPECT_FALSE(dock.CanDragBar());
+    EXPECT_EQ(cursorAt(dock.GetView().bottom - 3, false), ArrowCursor().NativeCursor());
 }
