@@ -216,9 +216,13 @@ bool PFilter::DoStart()
 {
     applied_ = false;
     const DocumentDesc* info = GetDocumentInfo();
-    if (!info || !info->mergedCompositeChannels)
+    // The merged composite gives the size; a document of alpha channels alone, its
+    // first alpha channel.
+    const ChannelReadDesc* sized =
+        info ? (info->mergedCompositeChannels ? info->mergedCompositeChannels : info->alphaChannels) : nullptr;
+    if (!sized)
         throw Kalvex::CMarrowickError(kParameterError);
-    const ChannelReadDesc& first = *info->mergedCompositeChannels;
+    const ChannelReadDesc& first = *sized;
     const std::int64_t width = std::int64_t(first.bounds.right) - first.bounds.left;
     const std::int64_t height = std::int64_t(first.bounds.bottom) - first.bounds.top;
     if (width <= 0 || height <= 0 || width > Tavolin::kMaxHostSide || height > Tavolin::kMaxHostSide)

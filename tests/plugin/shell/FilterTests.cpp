@@ -177,10 +177,11 @@ TEST_F(Filter, TheReplayKeepsThePicturePlanesAndHandle)
     EXPECT_EQ(Call(kSelectorFinish), 0);
 }
 
-TEST_F(Filter, ADocumentWithoutMergedChannelsIsAParameterError)
+TEST_F(Filter, ADocumentWithoutMergedOrAlphaChannelsIsAParameterError)
 {
     ASSERT_EQ(Call(kSelectorParameters), 0);
     Record().documentInfo->mergedCompositeChannels = nullptr;
+    Record().documentInfo->alphaChannels = nullptr;
     EXPECT_EQ(Call(kSelectorStart), Project::kParameterError);
     EXPECT_EQ(script.runs, 0);
 }
