@@ -5,8 +5,13 @@
 #include <optional>
 #include <stdexcept>
 
+#include "framework/drawing/CCursor.h"
 #include "framework/foundation/CService.h"
+#include "framework/ui/CDrop.h"
 #include "framework/ui/CProcess.h"
+#include "framework/ui/CView.h"
+#include "framework/ui/CWindow.h"
+#include "platform/ui/DragSession.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -547,6 +552,144 @@ void GetMainWindowRectMinusDock(CRectL& r)
 {
     const std::vector<Native::ScreenInfo> screens = Native::Screens::All();
     r = screens.empty() ? CRectL() : TranslateUnflippedNSRectToFlippedCRect(screens.front().visibleFrame);
+}
+
+namespace {
+
+int gLastDragCursor = -1;
+
+// The drop of the dragging information, made with the default action its source's
+// operations choose.
+CDrop MakeDrop(void* info)
+{
+    CDrop drop(static_cast<const Native::DraggingInfo*>(info));
+    drop.SetDefaultAction(0);
+    return drop;
+}
+
+// The view under the drop's point asked for its drop target.
+CView* FindDragTarget(CWindow& window, CDrop& drop)
+{
+    CPointD p = drop.GetState().GetPosition();
+    window.GlobalToLocal(p);
+    CView* under = window.FindViewByLocation(p);
+    return under ? under->DragTarget(drop) : nullptr;
+}
+
+// The drag view only while it lies in this window.
+CView* DragViewIn(CWindow& window)
+{
+    CView* view = CView::GetDragView();
+    return view && view->GetContext() == &window ? view : nullptr;
+}
+
+} // namespace
+
+unsigned int CDesktop::HandleDragEntered(CWindow* window, void* info)
+{
+    if (!window)
+        return 0;
+    CDrop drop = MakeDrop(info);
+    CView* target = FindDragTarget(*window, drop);
+    CView::SetDragView(target);
+    if (target) {
+        target->DragEnter(drop);
+        target->DragMove(drop);
+    }
+    return drop.GetDragOperation();
+}
+
+unsigned int CDesktop::HandleDragUpdated(CWindow* window, void* info)
+{
+    if (!window)
+        return 0;
+    CDrop drop = MakeDrop(info);
+    CView* previous = DragViewIn(*window);
+    CView* target = FindDragTarget(*window, drop);
+    if (previous && !target && !previous->DragConfirmLeave(drop)) {
+        // The previous target keeps the drag over empty space.
+        drop.SetDefaultAction(0);
+        target = previous->DragTarget(drop);
+    }
+    CView::SetDragView(target);
+    if (target != previous) {
+        if (previous)
+            previous->DragLeave(drop);
+        if (target) {
+            target->DragEnter(drop);
+            target->DragMove(drop);
+        } else {
+            drop.SetDropAction(0);
+        }
+    } else if (target) {
+        target->DragMove(drop);
+    } else {
+        drop.SetDropAction(0);
+    }
+    SetDragCursor(drop.GetDropAction());
+    return drop.GetDragOperation();
+}
+
+void CDesktop::HandleDragExited(CWindow* window, void* info)
+{
+    if (!window)
+        return;
+    CView* view = CView::GetDragView();
+    if (!view)
+        return;
+    CView::SetDragView(nullptr);
+    CDrop drop(static_cast<const Native::DraggingInfo*>(info));
+    view->DragLeave(drop);
+}
+
+short CDesktop::HandlePerformDragOperation(CWindow* window, void* info)
+{
+    if (!window)
+        return kDragNotAccepted;
+    CDrop drop = MakeDrop(info);
+    CView* target = FindDragTarget(*window, drop);
+    if (!target)
+        return kDragNotAccepted;
+    target->DragDrop(drop);
+    return drop.GetDropAction() != 0 ? 0 : kDragNotAccepted;
+}
+
+void CDesktop::HandleConcludeDragOperation(void* info)
+{
+    CView* view = CView::GetDragView();
+    CView::SetDragView(nullptr);
+    if (view) {
+        CDrop drop(static_cast<const Native::DraggingInfo*>(info));
+        view->DragLeave(drop);
+    }
+}
+
+void CDesktop::SetDragCursor(int action)
+{
+    gLastDragCursor = action;
+    // The project's own cursors stand for the platform's drag cursors.
+    switch (action) {
+    case 0:
+        NoCursor().Set();
+        break;
+    case 2:
+        CopyArrowCursor().Set();
+        break;
+    case 3:
+        ArrowPointCursor().Set();
+        break;
+    case 4:
+        ArrowTimesCursor().Set();
+        break;
+    default:
+        ArrowCursor().Set();
+        break;
+    }
+}
+
+int CDesktop::LastDragCursor()
+{
+    return gLastDragCursor;
 }
 
 } // namespace Kalvex

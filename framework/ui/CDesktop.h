@@ -21,6 +21,8 @@ class Window;
 
 namespace Kalvex {
 
+class CWindow;
+
 class CDesktop : public CMenuBarDesktop {
 public:
     CDesktop();
@@ -82,6 +84,22 @@ public:
     void CreateMonitors();
     int GetMainMenuBarHeight() const;
     CMenuBar* GetMenuBar() const { return menuBar_; }
+
+    // System drag and drop over one of our windows, with the platform's dragging
+    // information: the view under the pointer is asked for its drop target, which
+    // becomes the drag view and follows the drag. Entered and updated answer the
+    // drop's platform operation; perform answers 0 when the target took the drop,
+    // else -1857 (not accepted).
+    virtual unsigned int HandleDragEntered(CWindow* window, void* info);
+    virtual unsigned int HandleDragUpdated(CWindow* window, void* info);
+    virtual void HandleDragExited(CWindow* window, void* info);
+    virtual short HandlePerformDragOperation(CWindow* window, void* info);
+    virtual void HandleConcludeDragOperation(void* info);
+    // The cursor of a drop action: 0 not allowed, 2 copy, 3 link, 4 disappearing
+    // item, anything else the arrow.
+    static void SetDragCursor(int action);
+    static int LastDragCursor();
+    static constexpr short kDragNotAccepted = -1857;
 
     // The native window of the topmost window that does not float, which the second
     // modal level raises; unset, none is raised.

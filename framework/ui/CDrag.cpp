@@ -5,17 +5,45 @@
 #include <string>
 #include <vector>
 
+#include "framework/drawing/CDrawTools.h"
+#include "framework/foundation/CMessenger.h"
 #include "framework/foundation/CString.h"
 #include "framework/ui/CDesktop.h"
+#include "framework/ui/CDesktopPort.h"
+#include "framework/ui/CDrop.h"
 #include "framework/ui/CKeyboard.h"
 #include "framework/ui/CView.h"
+#include "framework/ui/CWindow.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/DragSession.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/Window.h"
 
 namespace Kalvex {
 
-CDrag::CDrag(CView* source, CFlags<unsigned int> options) : source_(source), flags_(kNativeDrag)
+namespace {
+
+// An image over its own pixels, drawn by draw into a cleared bitmap of that size.
+std::shared_ptr<Native::Image> DrawnImage(int w, int h, const std::function<void(Native::GraphicsContext&)>& draw)
+{
+    auto pixels = std::make_shared<std::vector<std::uint8_t>>(std::size_t(w) * std::size_t(h) * 4, 0);
+    auto context = Native::GraphicsContext::MakeBitmap(pixels->data(), pixels->size(), w, h, 8, 32, std::size_t(w) * 4,
+                                                       Native::ColorSpace::RGB, Native::AlphaInfo::PremultipliedFirst);
+    if (!context)
+        return nullptr;
+    draw(*context);
+    context.reset();
+    return Native::Image::Make(pixels->data(), pixels->size(), w, h, 8, 32, std::size_t(w) * 4, Native::ColorSpace::RGB,
+                               Native::AlphaInfo::PremultipliedFirst, false,
+                               std::shared_ptr<const void>(pixels, pixels->data()));
+}
+
+} // namespace
+
+CDrag::CDrag(CView* source, CFlags<unsigned int> options)
+    : CTracker(CFlags<unsigned int>(0u), source ? source->GetContext() : nullptr), source_(source), flags_(kNativeDrag)
 {
     if (options.IsSet(2))
         flags_.Set(kOption2);
@@ -30,6 +58,204 @@ CDrag::CDrag(CView* source, CFlags<unsigned int> options) : source_(source), fla
 }
 
 CDrag::~CDrag() = default;
+
+bool CDrag::Drag(const CMouseClick& click, const CPointD& minDrag)
+{
+    showCount_ = 0;
+    minimum_ = minDrag;
+    ResetOutcome();
+    flags_.Clear(kDragging);
+    Track(click);
+    return flags_.IsSet(kDragging);
+}
+
+void CDrag::TrackInitialize()
+{
+    if (!IsNative())
+        outlinePort_ = std::make_unique<CDesktopPort>();
+}
+
+bool CDrag::TrackBegin()
+{
+    const bool immediate = StartsAtOnce(minimum_);
+    if (region_.IsEmpty()) {
+        const CPointD p = GetStartClick().GetPosition();
+        const int x = int(std::floor(p.h)), y = int(std::floor(p.v));
+        CRegion::DifferenceF(CRegion(CRectL(x - 16, y - 16, x + 17, y + 17)),
+                             CRegion(CRectL(x - 14, y - 14, x + 15, y + 15)), region_);
+    }
+    dropView_ = nullptr;
+    if (!immediate) {
+        flags_.Clear(kDragging);
+        return true;
+    }
+    flags_.Set(kDragging);
+    if (IsNative()) {
+        DoSystemDrag();
+        return false;
+    }
+    HandleDrag();
+    return true;
+}
+
+bool CDrag::TrackChange(bool, bool)
+{
+    if (!flags_.IsSet(kDragging)) {
+        if (!PastMinimum(GetStartClick().GetPosition(), GetCurrentState().GetPosition(), minimum_))
+            return true;
+        flags_.Set(kDragging);
+        if (IsNative()) {
+            DoSystemDrag();
+            return false;
+        }
+    }
+    if (IsNative())
+        return false;
+    HandleDrag();
+    return true;
+}
+
+void CDrag::TrackEnd(bool cancelled)
+{
+    if (IsNative())
+        return;
+    if (showCount_ > 0) {
+        showCount_ = 0;
+        EraseDragGraphic(GetCurrentState().GetPosition());
+    }
+    if (flags_.IsSet(kDragging)) {
+        CDrop drop(this, GetCurrentState());
+        if (!cancelled) {
+            if (dropView_)
+                dropView_->DragDrop(drop);
+            else
+                NullDrop();
+        } else if (dropView_) {
+            dropView_->DragLeave(drop);
+        }
+    }
+    if (showCount_ > 0) {
+        showCount_ = 0;
+        EraseDragGraphic(GetCurrentState().GetPosition());
+    }
+}
+
+void CDrag::TrackDispose()
+{
+    outlinePort_.reset();
+}
+
+void CDrag::SetDragRegion(const CRegion& r)
+{
+    HideDrag();
+    region_ = r;
+    ShowDrag();
+}
+
+void CDrag::ShowDrag()
+{
+    if (IsNative())
+        return;
+    if (showCount_++ == 0)
+        DrawDragGraphic(GetCurrentState().GetPosition());
+}
+
+void CDrag::HideDrag()
+{
+    if (IsNative())
+        return;
+    if (showCount_-- == 1)
+        EraseDragGraphic(GetCurrentState().GetPosition());
+}
+
+void CDrag::DrawDragGraphic(const CPointD& p)
+{
+    if (!outlinePort_)
+        return;
+    const CPointD start = GetStartClick().GetPosition();
+    CRegion r(region_);
+    r.Offset(int(std::floor(p.h - start.h)), int(std::floor(p.v - start.v)));
+    outlinePort_->GlobalToDraw(r);
+    // Inverting twice restores the screen, so erasing draws the same again.
+    outlinePort_->FillRegion(r, CDrawTools::Get()->Brush_Invert50());
+    outlinePort_->FlushPortBuffer();
+}
+
+void CDrag::MoveDragGraphic(const CPointD& from, const CPointD& to)
+{
+    EraseDragGraphic(from);
+    DrawDragGraphic(to);
+}
+
+void CDrag::HandleDrag()
+{
+    const CPointD at = GetCurrentState().GetPosition();
+    CView* target = nullptr;
+    if (CWindow* window = CWindow::WindowFromPoint(at)) {
+        CPointD local = at;
+        window->GlobalToLocal(local);
+        target = window->FindViewByLocation(local);
+    }
+    CDrop drop(this, GetCurrentState());
+    if (showCount_ <= 0)
+        DrawDragGraphic(at);
+    else
+        MoveDragGraphic(GetPreviousState().GetPosition(), at);
+    showCount_ = 1;
+    CView* t = target ? target->DragTarget(drop) : nullptr;
+    // The outline is off the screen while a target draws.
+    auto hidden = [this](const std::function<void()>& call) {
+        HideDrag();
+        call();
+        ShowDrag();
+    };
+    if (t == dropView_) {
+        if (t)
+            hidden([&] { t->DragMove(drop); });
+        return;
+    }
+    if (dropView_)
+        hidden([&] { dropView_->DragLeave(drop); });
+    dropView_ = t;
+    if (t)
+        hidden([&] {
+            t->DragEnter(drop);
+            t->DragMove(drop);
+        });
+}
+
+void CDrag::DoSystemDrag()
+{
+    ReleaseMouseCapture();
+    CMessenger* focus = CMessenger::Bullseye();
+    auto* window = focus ? static_cast<Native::Window*>(focus->OSWindowTarget()) : nullptr;
+    if (!window)
+        return;
+    const Native::Point screen = TranslateFlippedFloatPointToUnflippedNSPoint(GetStartClick().GetPosition());
+    const Native::Point base = window->ConvertScreenToBase(screen);
+    const Native::Point content{base.x, window->ContentRect().size.height - base.y};
+    if (!image_) {
+        const CRectL b = region_.GetBounds();
+        const int w = b.right - b.left, h = b.bottom - b.top;
+        if (w > 0 && h > 0)
+            image_ = DrawnImage(w, h, [w, h](Native::GraphicsContext& g) {
+                g.SetStrokeColor(Native::Color{0.5, 0.5, 0.5, 1});
+                g.SetLineWidth(5.0);
+                g.StrokeRect({{0, 0}, {double(w), double(h)}});
+                g.SetLineWidth(1.0);
+            });
+        if (!image_)
+            image_ = DrawnImage(1, 1, [](Native::GraphicsContext&) {});
+    }
+    const double width = image_ ? image_->Width() : 1, height = image_ ? image_->Height() : 1;
+    Native::Event down;
+    down.type = Native::EventType::LeftMouseDown;
+    down.location = base;
+    down.windowNumber = window->Number();
+    down.clickCount = 1;
+    const Native::Point at{content.x - width * 0.5 + imageOffset_.h, content.y + height * 0.5 + imageOffset_.v};
+    Native::DragSession::Run(*window, image_.get(), at, Native::Size{0, 0}, down, Native::Pasteboard::kDrag, true);
+}
 
 bool CDrag::PastMinimum(const CPointD& start, const CPointD& current, const CPointD& minimum)
 {
@@ -112,6 +338,8 @@ void CDrag::DoDragEnded(CPointD end, unsigned int operation)
     }
     endState_ = CMouseState(TranslateUnflippedNSPointToFlippedFloatPoint(Native::Point{end.h, end.v}), mods,
                             CSystemTime::Now());
+    Current() = endState_;
+    Previous() = endState_;
     switch (operation) {
     case 1:
         dropped_ = true, operation_ = kOpCopy;

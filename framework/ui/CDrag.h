@@ -1,9 +1,10 @@
 #pragma once
-// The drag source: what a view drags out of itself. It keeps which operations the
-// receiver may choose, the minimum distance the mouse must travel before a drag
-// starts, the image shown during the native drag and the files offered on the drag
+// The drag source: the tracker with which a view drags something out of itself. It
+// keeps which operations the receiver may choose, waits until the mouse has moved the
+// minimum distance, then starts the native drag with its image and the drag
 // pasteboard, and records where the native drag ended and which operation the
-// receiver chose. The mouse tracking that starts the native drag is the tracker's.
+// receiver chose. Subclasses may instead drag an inverted outline over the desktop to
+// the framework's own drop targets.
 #include <list>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "framework/foundation/CFlags.h"
 #include "framework/foundation/CPoint.h"
 #include "framework/ui/CMouseState.h"
+#include "framework/ui/CTracker.h"
 
 namespace Native {
 class Image;
@@ -18,10 +20,11 @@ class Image;
 
 namespace Kalvex {
 
+class CDesktopPort;
 class CString;
 class CView;
 
-class CDrag {
+class CDrag : public CTracker {
 public:
     enum : unsigned int {
         kNativeDrag = 1,
@@ -35,12 +38,21 @@ public:
     // Drop operations.
     enum : unsigned int { kOpNone = 0, kOpMove = 1, kOpCopy = 2, kOpLink = 3, kOpDelete = 4 };
 
+    // A tracker in the source's context, always in native mode.
     CDrag(CView* source, CFlags<unsigned int> options);
-    virtual ~CDrag();
+    ~CDrag() override;
     CDrag(const CDrag&) = delete;
     CDrag& operator=(const CDrag&) = delete;
 
-    virtual void SetDragRegion(const CRegion& r) { region_ = r; }
+    void TrackInitialize() override;
+    bool TrackBegin() override;
+    bool TrackChange(bool moved, bool modifiersChanged) override;
+    void TrackEnd(bool cancelled) override;
+    void TrackDispose() override;
+
+    // Follows the click until the drag starts or the button goes up; whether it started.
+    virtual bool Drag(const CMouseClick& click, const CPointD& minDrag);
+    virtual void SetDragRegion(const CRegion& r);
     virtual void SetCanMove(bool on) { flags_.Set(kCanMove, on); }
     virtual void SetCanCopy(bool on) { flags_.Set(kCanCopy, on); }
     virtual void SetCanLink(bool on) { flags_.Set(kCanLink, on); }
@@ -57,12 +69,26 @@ public:
     // The native drag ended at end (platform screen coordinates) with the platform
     // operation (1 copy, 2 link, 16 move, 32 delete).
     virtual void DoDragEnded(CPointD end, unsigned int operation);
+    // The outline, in outline mode only; the count nests showing and hiding.
+    virtual void ShowDrag();
+    virtual void HideDrag();
+    virtual void DrawDragGraphic(const CPointD& p);
+    virtual void EraseDragGraphic(const CPointD& p) { DrawDragGraphic(p); }
+    virtual void MoveDragGraphic(const CPointD& from, const CPointD& to);
     virtual void NullDrop() {}
     virtual void DroppedOnTrash() {}
+    // Outline mode: offers the drag to the framework's drop target under the mouse.
+    virtual void HandleDrag();
+    // Native mode: hands the drag to the platform from the focused window's content.
+    virtual void DoSystemDrag();
 
     bool CanMove() const { return flags_.IsSet(kCanMove); }
     bool CanCopy() const { return flags_.IsSet(kCanCopy); }
     bool CanLink() const { return flags_.IsSet(kCanLink); }
+    bool IsNative() const { return flags_.IsSet(kNativeDrag); }
+    bool IsDragging() const { return flags_.IsSet(kDragging); }
+    CView* GetDropView() const { return dropView_; }
+    const CPointD& GetMinDrag() const { return minimum_; }
     CFlags<unsigned int> GetFlags() const { return flags_; }
     CView* GetSourceView() const { return source_; }
     const CRegion& GetDragRegion() const { return region_; }
@@ -80,6 +106,8 @@ public:
     unsigned int OperationMask() const;
 
 protected:
+    // For subclasses that drag an outline instead of the native image.
+    void SetNative(bool on) { flags_.Set(kNativeDrag, on); }
     void ResetOutcome()
     {
         dropped_ = false;
@@ -88,8 +116,12 @@ protected:
 
 private:
     CView* source_;
+    CView* dropView_ = nullptr;
+    std::unique_ptr<CDesktopPort> outlinePort_;
     CFlags<unsigned int> flags_;
     CRegion region_;
+    CPointD minimum_;
+    int showCount_ = 0;
     bool dropped_ = false;
     unsigned int operation_ = kOpNone;
     std::shared_ptr<Native::Image> image_;

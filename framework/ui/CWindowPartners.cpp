@@ -5,6 +5,8 @@
 
 #include "framework/controls/native/CTip.h"
 #include "framework/drawing/CCursor.h"
+#include "framework/ui/CDesktop.h"
+#include "framework/ui/CDrag.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CPopup.h"
 #include "framework/ui/CProcess.h"
@@ -174,10 +176,14 @@ OrthelionCocoaContentView::OrthelionCocoaContentView(CWindow* window, Native::Wi
     native_.SetEventHandler([this](const Native::Event& event) { HandleEvent(event); });
     native_.SetDrawHandler(
         [this](Native::GraphicsContext& context, const Native::Rect& dirty) { DrawRect(context, dirty); });
+    Native::SetDragDestination(&native_, this);
+    Native::SetDragSource(&native_, this);
 }
 
 OrthelionCocoaContentView::~OrthelionCocoaContentView()
 {
+    Native::SetDragDestination(&native_, nullptr);
+    Native::SetDragSource(&native_, nullptr);
     native_.SetEventHandler(nullptr);
     native_.SetDrawHandler(nullptr);
 }
@@ -270,6 +276,58 @@ void OrthelionCocoaContentView::DrawRect(Native::GraphicsContext& context, const
         THandlerInfo info;
         info.rect = flipped;
         w.HandleWindowDrawContent(info);
+    });
+}
+
+namespace {
+
+CDesktop* DragDesktop()
+{
+    return CDesktop::Get(true);
+}
+
+void* InfoOf(const Native::DraggingInfo& info)
+{
+    return const_cast<Native::DraggingInfo*>(&info);
+}
+
+} // namespace
+
+unsigned OrthelionCocoaContentView::DraggingEntered(const Native::DraggingInfo& info)
+{
+    return Forward(window_, 0u, [&](CWindow& w) { return DragDesktop()->HandleDragEntered(&w, InfoOf(info)); });
+}
+
+unsigned OrthelionCocoaContentView::DraggingUpdated(const Native::DraggingInfo& info)
+{
+    return Forward(window_, 0u, [&](CWindow& w) { return DragDesktop()->HandleDragUpdated(&w, InfoOf(info)); });
+}
+
+void OrthelionCocoaContentView::DraggingExited(const Native::DraggingInfo& info)
+{
+    Forward(window_, [&](CWindow& w) { DragDesktop()->HandleDragExited(&w, InfoOf(info)); });
+}
+
+bool OrthelionCocoaContentView::PerformDragOperation(const Native::DraggingInfo& info)
+{
+    return Forward(window_, false, [&](CWindow& w) {
+        if (DragDesktop()->HandlePerformDragOperation(&w, InfoOf(info)) == 0)
+            return true;
+        DragDesktop()->HandleConcludeDragOperation(InfoOf(info));
+        return false;
+    });
+}
+
+void OrthelionCocoaContentView::ConcludeDragOperation(const Native::DraggingInfo& info)
+{
+    GuardedCall([&] { DragDesktop()->HandleConcludeDragOperation(InfoOf(info)); });
+}
+
+void OrthelionCocoaContentView::DraggedImageEnded(Native::Point screen, unsigned operation)
+{
+    GuardedCall([&] {
+        if (auto* drag = dynamic_cast<CDrag*>(CTracker::gTracker))
+            drag->DoDragEnded(CPointD(std::trunc(screen.x), std::trunc(screen.y)), operation);
     });
 }
 

@@ -3,6 +3,7 @@
 // pointer to their framework window and forward every native call to it. Nothing
 // a call throws goes back into the platform: it is reported, and the call answers
 // its not-handled or default result.
+#include "platform/ui/DragSession.h"
 #include "platform/ui/Window.h"
 
 namespace Kalvex {
@@ -35,8 +36,9 @@ private:
     CWindow* window_;
 };
 
-// Installs itself as the native window's event and draw handler.
-class OrthelionCocoaContentView {
+// Installs itself as the native window's event and draw handler, and as the drag
+// destination and drag source of the window's content.
+class OrthelionCocoaContentView : public Native::DragDestination, public Native::DragSource {
 public:
     OrthelionCocoaContentView(CWindow* window, Native::Window& native);
     ~OrthelionCocoaContentView();
@@ -45,6 +47,18 @@ public:
     void DrawRect(Native::GraphicsContext& context, const Native::Rect& rect);
     // Answers the handler's status; not handled when the call failed.
     int HandleEvent(const Native::Event& event);
+
+    // Drags over the window go to the desktop's drag handlers.
+    unsigned DraggingEntered(const Native::DraggingInfo& info) override;
+    unsigned DraggingUpdated(const Native::DraggingInfo& info) override;
+    void DraggingExited(const Native::DraggingInfo& info) override;
+    bool PrepareForDragOperation(const Native::DraggingInfo&) override { return true; }
+    bool PerformDragOperation(const Native::DraggingInfo& info) override;
+    void ConcludeDragOperation(const Native::DraggingInfo& info) override;
+    // A drag from the window may be copied, linked, moved or deleted.
+    unsigned SourceOperationMask(bool) override { return 55; }
+    // The running drag tracker learns where its drag ended.
+    void DraggedImageEnded(Native::Point screen, unsigned operation) override;
 
 private:
     CWindow* window_;
