@@ -1,13 +1,19 @@
 #include "framework/foundation/KalvexStartup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <sys/utsname.h>
+#include <system_error>
+#include <vector>
 
 #include "framework/foundation/CService.h"
 #include "framework/foundation/CSystemError.h"
 #include "framework/layout/LumoRegisterClasses.h"
 #include "platform/resources/ResourceFile.h"
 #include "platform/resources/ResourceManager.h"
+#include "platform/ui/ApplicationDelegate.h"
 
 namespace Kalvex {
 
@@ -16,14 +22,39 @@ namespace {
 constexpr int kBundleNotLoaded = -4960;
 
 short g_resourceRefNum = -1;
+short g_bundleFile = -1; // the bundle's resource file when we opened it
 std::int32_t g_hostFlavor = 0;
 
-// The file holding 'Klvx' 0 among the open files, else the current one.
+// A plug-in bundle carries its resource file in Resources/: the first ".rsrc" by name.
+short OpenBundleResourceFile()
+{
+    const std::string folder = Native::CodeBundleResourcesPath();
+    if (folder.empty())
+        return -1;
+    std::vector<std::string> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().extension() == ".rsrc" && it->is_regular_file(error))
+            found.push_back(it->path().string());
+    if (found.empty())
+        return -1;
+    std::sort(found.begin(), found.end());
+    return Native::ResourceManager::Get().OpenFile(found.front());
+}
+
+// The file holding 'Klvx' 0 among the open files (the bundle's, opened when none is
+// open), else the current one.
 short FindResourceFile()
 {
     Native::ResourceManager& manager = Native::ResourceManager::Get();
     if (const auto found = manager.GetResource(Native::FourCharCode("Klvx"), 0, true))
         return found->file;
+    if (g_bundleFile <= 0) {
+        g_bundleFile = OpenBundleResourceFile();
+        if (g_bundleFile > 0)
+            if (const auto found = manager.GetResource(Native::FourCharCode("Klvx"), 0, true))
+                return found->file;
+    }
     return manager.CurrentFile();
 }
 
@@ -46,6 +77,9 @@ void KalvexInitialize()
 void KalvexDispose()
 {
     g_resourceRefNum = -1;
+    if (g_bundleFile > 0)
+        Native::ResourceManager::Get().CloseFile(g_bundleFile);
+    g_bundleFile = -1;
     CService::DisposeAll();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/system/MainScreen.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/ControlView.h"
+#include "platform/ui/EventPlayer.h"
 #include "platform/ui/KeyTable.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
@@ -30,6 +31,7 @@ Application& Application::Shared()
         if (!backend)
             backend = MakeHeadlessBackend();
         app.reset(new Application(std::move(backend)));
+        EventPlayer::StartFromEnvironment();
     }
     return *app;
 }

@@ -22,6 +22,7 @@ class Application {
 public:
     // Made on first use with the back end the setting asks for (ORTHELION_DISPLAY
     // "headless" or "desktop"); desktop falls back to headless when no display opens.
+    // The event script the environment names starts playing then.
     static Application& Shared();
     // The application if it has been made, else null.
     static Application* Existing();

@@ -1,6 +1,9 @@
 #include "platform/ui/KeyTable.h"
 
+#include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
+
+#include <cstdint>
 
 #include <unordered_map>
 
@@ -220,6 +223,55 @@ unsigned ModifierFlagForVirtualKey(unsigned virtualKey)
     default:
         return 0;
     }
+}
+
+char16_t CharacterForKey(unsigned virtualKey, unsigned keyval)
+{
+    switch (virtualKey) {
+    case 36:
+        return 13;
+    case 76:
+        return 3;
+    case 48:
+        return 9;
+    case 51:
+        return 127;
+    case 53:
+        return 27;
+    case 117:
+        return 0xF728;
+    case 126:
+        return 0xF700;
+    case 125:
+        return 0xF701;
+    case 123:
+        return 0xF702;
+    case 124:
+        return 0xF703;
+    case 115:
+        return 0xF729;
+    case 119:
+        return 0xF72B;
+    case 116:
+        return 0xF72C;
+    case 121:
+        return 0xF72D;
+    case 114:
+        return 0xF746;
+    default:
+        break;
+    }
+    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F15)
+        return char16_t(0xF704 + (keyval - GDK_KEY_F1));
+    const std::uint32_t u = gdk_keyval_to_unicode(keyval);
+    return u > 0 && u < 0xD800 ? char16_t(u) : char16_t(0);
+}
+
+bool IsKeypadOrArrowKey(unsigned vk)
+{
+    return (vk >= 65 && vk <= 92 && vk != 66 && vk != 68 && vk != 70 && vk != 72 && vk != 73 && vk != 74 && vk != 77
+            && vk != 79 && vk != 80 && vk != 90)
+        || (vk >= 123 && vk <= 126);
 }
 
 } // namespace Native

@@ -10,5 +10,10 @@ inline constexpr unsigned kNoVirtualKey = 255;
 unsigned VirtualKeyForKeyval(unsigned keyval);
 // The modifier flag a modifier key stands for (0 for other keys).
 unsigned ModifierFlagForVirtualKey(unsigned virtualKey);
+// The character a key types without modifiers (function keys and arrows in the
+// private-use range); 0 for none.
+char16_t CharacterForKey(unsigned virtualKey, unsigned keyval);
+// Keys of the numeric keypad and the arrows, whose events carry the keypad flag.
+bool IsKeypadOrArrowKey(unsigned virtualKey);
 
 } // namespace Native

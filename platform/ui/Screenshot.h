@@ -30,4 +30,12 @@ bool WritePNG(const std::string& path, const Picture& picture);
 bool SimulateButton(const Window& window, Point at, unsigned button, bool press, unsigned gdkState = 0);
 bool SimulateKey(const Window& window, unsigned keysym, bool press, unsigned gdkState = 0);
 
+// Real input through the display's input test extension, as a user's hand would
+// give it: the pointer to a point of the window (base coordinates), a button (1 left,
+// 3 right) or a key (an X key symbol) pressed or released where the pointer is. False
+// on the headless back end or when the display lacks the extension.
+bool PlayPointer(const Window& window, Point at);
+bool PlayButton(unsigned button, bool press);
+bool PlayKey(unsigned keysym, bool press);
+
 } // namespace Native

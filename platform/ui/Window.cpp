@@ -183,8 +183,15 @@ void Window::DisplayIfNeeded()
         } restore{context};
         context.ScaleCTM(scale_, scale_);
         context.ClipToRects(rects.data(), rects.size());
-        if (drawHandler_)
+        if (drawHandler_) {
+            // Whatever the content's drawing leaves set (a flip, an origin) is not the controls'.
+            context.SaveGState();
+            struct RestoreContent {
+                GraphicsContext& context;
+                ~RestoreContent() { context.RestoreGState(); }
+            } restoreContent{context};
             drawHandler_(context, bounds);
+        }
         // The native controls lie over the content, in child order.
         PaintControls(*this, context);
     }

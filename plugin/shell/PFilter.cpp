@@ -23,10 +23,12 @@
 #include "framework/ui/CKeyboard.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CWindow.h"
+#include "plugin/adapters/CanvasViewPane.h"
 #include "plugin/host/CHostAccess.h"
 #include "plugin/host/CMarrowickError.h"
 #include "plugin/host/MeasurementLabels.h"
 #include "plugin/shell/ExportFrontEnds.h"
+#include "plugin/shell/PAboutBox.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/PMainDialogRun.h"
 #include "plugin/shell/PMenus.h"
@@ -129,8 +131,10 @@ void PFilter::SetDialogFactory(PDialogFactory factory)
 PFilter::PFilter() : CMarrowickFilter(0u, 0u), document_(std::make_unique<Tavolin::Document>())
 {
     current_ = this;
-    // The layout's "PDialog" class is registered once its builder exists.
+    // The layout's "PDialog" and "CanvasViewPane" classes are registered once their
+    // builders are linked in.
     PDialog::GetBuilder();
+    Tavolin::CanvasViewPane::GetBuilder();
     try {
         services_ = std::make_unique<Services>(*this);
         toolSet_ = std::make_unique<Tavolin::ToolSet>(document_.get());
@@ -396,6 +400,11 @@ Kalvex::CExecutable* PFilter::DefaultWindowOwner() const
             return window;
     }
     return Kalvex::CExecutable::DefaultWindowOwner();
+}
+
+void PFilter::DoAboutBox()
+{
+    Project::RunAboutBox(this);
 }
 
 bool PFilter::HandleCommand(const Kalvex::CCommandMessage& message)

@@ -62,7 +62,8 @@ public:
     void ClearPreferences();
     bool RunProjectDialog();
     void RunAboutBox() {}
-    void DoAboutBox() override {}
+    // Shows the about box modally (the about selector's only window).
+    void DoAboutBox() override;
     bool LoadAction();
 
     bool DoParameters() override;

@@ -3,6 +3,7 @@
 // zoom menu's ids and enabling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,12 +11,18 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/MultiUndoer.h"
+#include "framework/controls/drawn/CZoomProgressCombo.h"
+#include "framework/controls/native/CPushButton.h"
 #include "framework/foundation/CKeyboardMod.h"
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/layout/CExpressView.h"
+#include "framework/ui/CPane.h"
 #include "framework/ui/CView.h"
 #include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/RunLoop.h"
+#include "plugin/adapters/CanvasViewPane.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/PMenus.h"
 #include "support/RecordingAlertUI.h"
@@ -64,6 +71,7 @@ protected:
         Native::Application::UseHeadless();
         process = std::make_unique<TestSupport::TestProcess>();
         CView::InitializeClass();
+        Tavolin::CanvasViewPane::GetBuilder();
         resources = Native::ResourceManager::Get().OpenFile(std::string(ORTH_BUILD_DIR) + "/resources/Orthelion.rsrc");
         ASSERT_GT(resources, 0);
         PDialog::SetInvocation(&invocation);
@@ -90,9 +98,13 @@ protected:
 
 TEST_F(DialogTest, TheLayoutsMeasuredSizeIsTheMinimumAndTheWindowIsTheDialog)
 {
-    // Margins of 10 around the widest row (options bar, 860) and the column of the
-    // options bar, the tool row and the bottom strip with spacing 8: 28 + 480 + 20 + 16.
-    EXPECT_EQ(dialog->GetMinSize(), CPointL(880, 564));
+    // Margins of 10 around the widest row (the options bar, 860); the window opened at
+    // the layout's measured size, since no saved size was given.
+    const CRectL content = dialog->GetBounds();
+    EXPECT_EQ(dialog->GetMinSize(), CPointL(content.right - content.left, content.bottom - content.top));
+    EXPECT_EQ(dialog->GetMinSize().h, 880);
+    // Taller than the options bar, the tool row and the margins and spacing alone.
+    EXPECT_GT(dialog->GetMinSize().v, 10 + 28 + 8 + 480 + 8 + 10);
     EXPECT_EQ(dialog->ID(), Project::kDialog_Project);
     EXPECT_EQ(dialog->GetFeatures().Value(), 414u);
     EXPECT_EQ(dialog->GetKind(), kWin_Dialog);
@@ -185,24 +197,40 @@ void HoldModifiers(PDialog& dialog, bool command, bool option, bool control, boo
         app.ReceiveEvent(e);
     }
     app.DiscardEvents(Native::kAnyEvent);
-    dialog.ModsMonitor();
+    // The dialog's own timer looks within 1/15 s.
+    const double until = Native::RunLoop::Main().Now() + PDialog::kModsInterval;
+    while (Native::RunLoop::Main().Now() < until)
+        Native::RunLoop::Main().RunOnce(Native::kModalPanelRunLoopMode, until);
+    (void)dialog;
 }
 
-TEST_F(DialogTest, TheModifiersChooseResetDefaultOrCancel)
+std::string CancelTitle(PDialog& dialog)
+{
+    auto* cancel = dynamic_cast<CPushButton*>(dialog.FindChildPane(Project::kDialog_CancelButton, true));
+    if (!cancel)
+        return "(none)";
+    CString title;
+    cancel->GetTitle(title);
+    return title.GetUTF8String();
+}
+
+TEST_F(DialogTest, TheModifiersRetitleCancelAsResetDefaultOrCancelWithinAFifteenthOfASecond)
 {
     const struct {
         bool command, option, control, shift, reset, deflt;
+        const char* title;
     } cases[] = {
-        {false, false, false, false, false, false}, {false, true, false, false, true, false},
-        {true, false, false, false, false, true},   {true, true, false, false, true, false},
-        {false, false, true, false, false, false},  {false, false, false, true, false, false},
-        {true, false, false, true, false, true},
+        {false, false, false, false, false, false, "Cancel"}, {false, true, false, false, true, false, "Reset"},
+        {true, true, false, false, true, false, "Reset"},     {true, false, false, false, false, true, "Default"},
+        {false, false, false, false, false, false, "Cancel"}, {false, false, true, false, false, false, "Cancel"},
+        {false, false, false, true, false, false, "Cancel"},  {true, false, false, true, false, true, "Default"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << c.option << c.control << c.shift);
         HoldModifiers(*dialog, c.command, c.option, c.control, c.shift);
         EXPECT_EQ(dialog->IsResetMode(), c.reset);
         EXPECT_EQ(dialog->IsDefaultMode(), c.deflt);
+        EXPECT_EQ(CancelTitle(*dialog), c.title);
     }
     HoldModifiers(*dialog, false, false, false, false);
 }

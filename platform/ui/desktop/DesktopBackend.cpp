@@ -79,55 +79,6 @@ unsigned ModifiersFromState(guint state)
 
 // The character a key produces, as the platform's function-key characters for keys
 // without one.
-char16_t KeyCharacter(unsigned virtualKey, guint keyval)
-{
-    switch (virtualKey) {
-    case 36:
-        return 13;
-    case 76:
-        return 3;
-    case 48:
-        return 9;
-    case 51:
-        return 127;
-    case 53:
-        return 27;
-    case 117:
-        return 0xF728;
-    case 126:
-        return 0xF700;
-    case 125:
-        return 0xF701;
-    case 123:
-        return 0xF702;
-    case 124:
-        return 0xF703;
-    case 115:
-        return 0xF729;
-    case 119:
-        return 0xF72B;
-    case 116:
-        return 0xF72C;
-    case 121:
-        return 0xF72D;
-    case 114:
-        return 0xF746;
-    default:
-        break;
-    }
-    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F15)
-        return char16_t(0xF704 + (keyval - GDK_KEY_F1));
-    const guint32 u = gdk_keyval_to_unicode(keyval);
-    return u > 0 && u < 0xD800 ? char16_t(u) : char16_t(0);
-}
-
-bool IsKeypadOrArrow(unsigned vk)
-{
-    return (vk >= 65 && vk <= 92 && vk != 66 && vk != 68 && vk != 70 && vk != 72 && vk != 73 && vk != 74 && vk != 77
-            && vk != 79 && vk != 80 && vk != 90)
-        || (vk >= 123 && vk <= 126);
-}
-
 class DesktopPeer : public WindowPeer {
 public:
     explicit DesktopPeer(Window& window) : window_(window)
@@ -506,11 +457,11 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer)
             e.modifiers = press ? e.modifiers | flag : e.modifiers & ~flag;
             break;
         }
-        if (IsKeypadOrArrow(vk))
+        if (IsKeypadOrArrowKey(vk))
             e.modifiers |= kNumericPadKey;
         e.type = press ? EventType::KeyDown : EventType::KeyUp;
         e.isRepeat = press && app.IsKeyDown(vk);
-        const char16_t plain = KeyCharacter(vk, k.keyval);
+        const char16_t plain = CharacterForKey(vk, k.keyval);
         if (plain) {
             e.charactersIgnoringModifiers.assign(1, plain);
             char16_t c = plain;

@@ -93,6 +93,23 @@ TEST_F(NativeControls, PaintAfterTheContentInChildOrderEachClippedToItsFrame)
     EXPECT_EQ(kWhite, window.PixelAt(50, 15));
 }
 
+TEST_F(NativeControls, ControlsLandAtTheirFramesWhateverTheContentLeftInTheContext)
+{
+    // The content's drawing flips and moves the context and does not put it back.
+    window.SetDrawHandler([](GraphicsContext& c, const Rect&) {
+        c.SetFillColor(Color::White());
+        c.FillRect({{0, 0}, {100, 60}});
+        c.TranslateCTM(7, 60);
+        c.ScaleCTM(1, -1);
+    });
+    Swatch red({{10, 5}, {30, 20}}, {1, 0, 0, 1}, &log, "red");
+    red.AddToWindow(&window);
+    window.Display();
+    EXPECT_EQ(0xFF000000u, window.PixelAt(10, 5));
+    EXPECT_EQ(kRed, window.PixelAt(39, 24));
+    EXPECT_EQ(kWhite, window.PixelAt(39, 54)); // where a flipped frame would land
+}
+
 TEST_F(NativeControls, DisplayIfNeededDrawsOnlyAControlThatNeedsIt)
 {
     Swatch red({{10, 5}, {30, 20}}, {1, 0, 0, 1}, &log, "red");

@@ -1,0 +1,427 @@
+#include "platform/ui/EventPlayer.h"
+
+#include <gdk/gdk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/KeyTable.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/Window.h"
+
+namespace Native {
+
+namespace {
+
+std::unique_ptr<EventPlayer>& TheCurrent()
+{
+    static std::unique_ptr<EventPlayer> player;
+    return player;
+}
+
+// X key symbols of the modifier keys: Ctrl is Command, Alt is Option, Super is Control.
+struct ModifierKey {
+    const char* name;
+    unsigned flag;
+    unsigned keysym;
+    unsigned short virtualKey;
+};
+constexpr ModifierKey kModifierKeys[] = {
+    {"command", kCommandKey, GDK_KEY_Control_L, 55},
+    {"shift", kShiftKey, GDK_KEY_Shift_L, 56},
+    {"option", kOptionKey, GDK_KEY_Alt_L, 58},
+    {"control", kControlKey, GDK_KEY_Super_L, 59},
+};
+
+double ParseNumber(std::istringstream& in, const std::string& what)
+{
+    double v = 0;
+    if (!(in >> v))
+        throw std::invalid_argument("expected " + what);
+    return v;
+}
+
+unsigned ParseKey(const std::string& name)
+{
+    if (name.size() == 1 && static_cast<unsigned char>(name[0]) > 32 && static_cast<unsigned char>(name[0]) < 127)
+        return gdk_unicode_to_keyval(static_cast<unsigned char>(name[0]));
+    const unsigned keysym = gdk_keyval_from_name(name.c_str());
+    if (keysym == GDK_KEY_VoidSymbol || keysym == 0)
+        throw std::invalid_argument("unknown key \"" + name + "\"");
+    return keysym;
+}
+
+} // namespace
+
+std::vector<PlayStep> ParseEventScript(const std::string& text)
+{
+    std::vector<PlayStep> steps;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word))
+            continue;
+        PlayStep step;
+        step.line = number;
+        try {
+            using K = PlayStep::Kind;
+            if (word == "window") {
+                step.kind = K::Window;
+            } else if (word == "move" || word == "drag" || word == "down" || word == "up" || word == "click") {
+                step.kind = word == "move" ? K::Move
+                    : word == "drag"       ? K::Drag
+                    : word == "down"       ? K::Down
+                    : word == "up"         ? K::Up
+                                           : K::Click;
+                step.x = ParseNumber(in, "X");
+                step.y = ParseNumber(in, "Y");
+                std::string button;
+                if (in >> button) {
+                    if (button != "right" || step.kind == K::Move || step.kind == K::Drag)
+                        throw std::invalid_argument("unexpected \"" + button + "\"");
+                    step.right = true;
+                }
+            } else if (word == "key" || word == "keydown" || word == "keyup") {
+                step.kind = word == "key" ? K::Key : word == "keydown" ? K::KeyDown : K::KeyUp;
+                std::string name;
+                if (!(in >> name))
+                    throw std::invalid_argument("expected a key");
+                step.keysym = ParseKey(name);
+            } else if (word == "mods") {
+                step.kind = K::Modifiers;
+                std::string name;
+                while (in >> name) {
+                    bool known = false;
+                    for (const ModifierKey& m : kModifierKeys)
+                        if (name == m.name) {
+                            step.modifiers |= m.flag;
+                            known = true;
+                        }
+                    if (!known)
+                        throw std::invalid_argument("unknown modifier \"" + name + "\"");
+                }
+            } else if (word == "wait") {
+                step.kind = K::Wait;
+                step.seconds = ParseNumber(in, "seconds");
+                if (!(step.seconds >= 0) || step.seconds > 3600)
+                    throw std::invalid_argument("a wait from 0 to 3600 seconds");
+            } else if (word == "screenshot") {
+                step.kind = K::Screenshot;
+                if (!(in >> step.path))
+                    throw std::invalid_argument("expected a path");
+            } else {
+                throw std::invalid_argument("unknown step \"" + word + "\"");
+            }
+            std::string extra;
+            if (in >> extra)
+                throw std::invalid_argument("unexpected \"" + extra + "\"");
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument("event script line " + std::to_string(number) + ": " + e.what());
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+EventPlayer::EventPlayer(std::vector<PlayStep> steps) : steps_(std::move(steps)) {}
+
+EventPlayer::~EventPlayer()
+{
+    if (timer_)
+        timer_->Invalidate();
+}
+
+void EventPlayer::Start()
+{
+    timer_ = std::make_unique<Timer>(kStepInterval, true, [this](Timer&) { Tick(); });
+    timer_->Schedule(kCommonRunLoopModes);
+}
+
+EventPlayer* EventPlayer::Current()
+{
+    return TheCurrent().get();
+}
+
+void EventPlayer::StartFromEnvironment()
+{
+    const char* path = std::getenv("ORTHELION_EVENT_SCRIPT");
+    if (!path || !*path || TheCurrent())
+        return;
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    constexpr std::streamsize kMaxScript = 1 << 20;
+    if (file)
+        text << file.rdbuf();
+    if (!file.is_open() || text.str().size() > std::size_t(kMaxScript)) {
+        std::fprintf(stderr, "event script %s: cannot be read (at most 1 MiB)\n", path);
+        return;
+    }
+    try {
+        TheCurrent() = std::make_unique<EventPlayer>(ParseEventScript(text.str()));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "%s: %s\n", path, e.what());
+        return;
+    }
+    TheCurrent()->Start();
+}
+
+void EventPlayer::Fail(const PlayStep& step, const std::string& why)
+{
+    failure_ = "event script line " + std::to_string(step.line) + ": " + why;
+    std::fprintf(stderr, "%s\n", failure_.c_str());
+    if (timer_)
+        timer_->Invalidate();
+}
+
+Window* EventPlayer::Front() const
+{
+    Application& app = Application::Shared();
+    if (Window* modal = app.ModalWindow())
+        if (modal->IsVisible())
+            return modal;
+    for (Window* w : OrderedWindows())
+        if (w->Level() == kNormalWindowLevel)
+            return w;
+    return nullptr;
+}
+
+void EventPlayer::Tick()
+{
+    if (IsDone()) {
+        timer_->Invalidate();
+        return;
+    }
+    if (RunLoop::Main().Now() < resumeAt_)
+        return;
+    if (Perform(steps_[next_]) && failure_.empty())
+        ++next_;
+    if (IsDone() && timer_)
+        timer_->Invalidate();
+}
+
+bool EventPlayer::Perform(const PlayStep& step)
+{
+    using K = PlayStep::Kind;
+    const double now = RunLoop::Main().Now();
+    Window* window = Front();
+    if (step.kind == K::Window) {
+        if (window && window->IsVisible()) {
+            windowSince_ = -1;
+            return true;
+        }
+        if (windowSince_ < 0)
+            windowSince_ = now;
+        else if (now - windowSince_ > kWindowTimeout)
+            Fail(step, "no window came");
+        return false;
+    }
+    if (step.kind == K::Wait) {
+        resumeAt_ = now + step.seconds;
+        return true;
+    }
+    if (!window) {
+        Fail(step, "no window to play into");
+        return false;
+    }
+    switch (step.kind) {
+    case K::Move:
+    case K::Drag:
+    case K::Down:
+    case K::Up:
+    case K::Click:
+        Pointer(step, *window);
+        return true;
+    case K::Key:
+        KeyStroke(step.keysym, true, *window);
+        KeyStroke(step.keysym, false, *window);
+        return true;
+    case K::KeyDown:
+    case K::KeyUp:
+        KeyStroke(step.keysym, step.kind == K::KeyDown, *window);
+        return true;
+    case K::Modifiers:
+        HoldModifiers(step.modifiers, *window);
+        return true;
+    case K::Screenshot:
+        return Screenshot(step, *window);
+    default:
+        return true;
+    }
+}
+
+void EventPlayer::Pointer(const PlayStep& step, Window& window)
+{
+    using K = PlayStep::Kind;
+    Application& app = Application::Shared();
+    const Point at{step.x, window.Frame().size.height - step.y};
+    const bool desktop = !app.IsHeadless();
+    const auto send = [&](EventType type, int button) {
+        if (desktop)
+            return;
+        Event e;
+        e.type = type;
+        e.windowNumber = window.Number();
+        e.location = at;
+        e.modifiers = held_;
+        e.timestamp = RunLoop::Main().Now();
+        e.buttonNumber = button;
+        e.clickCount = IsMouseType(type) && type != EventType::MouseMoved ? clickCount_ : 0;
+        e.pressure = type == EventType::MouseMoved || IsButtonUpType(type) ? 0.0f : 1.0f;
+        app.ReceiveEvent(e);
+    };
+    const auto press = [&](bool right) {
+        const double now = RunLoop::Main().Now();
+        const bool again =
+            now - lastPressTime_ <= 0.5 && std::abs(at.x - lastPressX_) <= 4 && std::abs(at.y - lastPressY_) <= 4;
+        clickCount_ = again ? clickCount_ + 1 : 1;
+        lastPressTime_ = now;
+        lastPressX_ = at.x;
+        lastPressY_ = at.y;
+        if (desktop) {
+            PlayPointer(window, at);
+            PlayButton(right ? 3 : 1, true);
+        } else {
+            send(right ? EventType::RightMouseDown : EventType::LeftMouseDown, right ? 1 : 0);
+        }
+        (right ? rightDown_ : leftDown_) = true;
+    };
+    const auto release = [&](bool right) {
+        if (desktop) {
+            PlayPointer(window, at);
+            PlayButton(right ? 3 : 1, false);
+        } else {
+            send(right ? EventType::RightMouseUp : EventType::LeftMouseUp, right ? 1 : 0);
+        }
+        (right ? rightDown_ : leftDown_) = false;
+    };
+    switch (step.kind) {
+    case K::Move:
+    case K::Drag:
+        if (desktop) {
+            if (step.kind == K::Drag && !leftDown_)
+                PlayButton(1, true), leftDown_ = true;
+            PlayPointer(window, at);
+        } else {
+            const bool dragging = leftDown_ || step.kind == K::Drag;
+            if (step.kind == K::Drag && !leftDown_) {
+                send(EventType::LeftMouseDown, 0);
+                leftDown_ = true;
+            }
+            send(dragging         ? EventType::LeftMouseDragged
+                     : rightDown_ ? EventType::RightMouseDragged
+                                  : EventType::MouseMoved,
+                 dragging         ? 0
+                     : rightDown_ ? 1
+                                  : 0);
+        }
+        break;
+    case K::Down:
+        press(step.right);
+        break;
+    case K::Up:
+        release(step.right);
+        break;
+    case K::Click:
+        press(step.right);
+        release(step.right);
+        break;
+    default:
+        break;
+    }
+}
+
+void EventPlayer::KeyStroke(unsigned keysym, bool press, Window& window)
+{
+    Application& app = Application::Shared();
+    if (!app.IsHeadless()) {
+        // A key with Shift in its symbol (an upper-case letter) is typed with Shift.
+        const bool shifted = gdk_keyval_is_upper(keysym) && !gdk_keyval_is_lower(keysym) && !(held_ & kShiftKey);
+        if (shifted && press)
+            PlayKey(GDK_KEY_Shift_L, true);
+        PlayKey(keysym, press);
+        if (shifted && !press)
+            PlayKey(GDK_KEY_Shift_L, false);
+        return;
+    }
+    const unsigned vk = VirtualKeyForKeyval(keysym);
+    if (vk == kNoVirtualKey)
+        return;
+    Event e;
+    e.type = press ? EventType::KeyDown : EventType::KeyUp;
+    e.windowNumber = window.Number();
+    e.keyCode = static_cast<unsigned short>(vk);
+    e.modifiers = held_;
+    if (gdk_keyval_is_upper(keysym) && !gdk_keyval_is_lower(keysym))
+        e.modifiers |= kShiftKey;
+    if (IsKeypadOrArrowKey(vk))
+        e.modifiers |= kNumericPadKey;
+    e.timestamp = RunLoop::Main().Now();
+    e.isRepeat = press && app.IsKeyDown(vk);
+    if (const char16_t plain = CharacterForKey(vk, keysym)) {
+        e.charactersIgnoringModifiers.assign(1, plain);
+        char16_t c = plain;
+        if ((e.modifiers & kControlKey) && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '['))
+            c = char16_t(c & 0x1F);
+        e.characters.assign(1, c);
+    }
+    e.location = window.ConvertScreenToBase(app.MouseLocation());
+    app.ReceiveEvent(e);
+}
+
+void EventPlayer::HoldModifiers(unsigned modifiers, Window& window)
+{
+    Application& app = Application::Shared();
+    for (const ModifierKey& m : kModifierKeys) {
+        const bool down = (modifiers & m.flag) != 0;
+        if (down == ((held_ & m.flag) != 0))
+            continue;
+        held_ = down ? held_ | m.flag : held_ & ~m.flag;
+        if (!app.IsHeadless()) {
+            PlayKey(m.keysym, down);
+            continue;
+        }
+        Event e;
+        e.type = EventType::FlagsChanged;
+        e.windowNumber = window.Number();
+        e.keyCode = m.virtualKey;
+        e.modifiers = held_;
+        e.timestamp = RunLoop::Main().Now();
+        e.location = window.ConvertScreenToBase(app.MouseLocation());
+        app.ReceiveEvent(e);
+    }
+}
+
+bool EventPlayer::Screenshot(const PlayStep& step, Window& window)
+{
+    Application& app = Application::Shared();
+    window.DisplayIfNeeded();
+    Picture picture;
+    if (app.IsHeadless()) {
+        picture = WindowPicture(window);
+    } else {
+        // The display shows the window's last drawing a moment after it was handed over.
+        if (!captureArmed_) {
+            captureArmed_ = true;
+            resumeAt_ = RunLoop::Main().Now() + 0.3;
+            return false;
+        }
+        captureArmed_ = false;
+        picture = CaptureScreen(window.Frame());
+    }
+    if (!WritePNG(step.path, picture))
+        Fail(step, "cannot write " + step.path);
+    return true;
+}
+
+} // namespace Native

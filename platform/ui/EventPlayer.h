@@ -1,0 +1,91 @@
+#pragma once
+// Plays a script of user input into the front window, the same script on both back
+// ends: headless, the events go to the application as the back end's would; on the
+// desktop, the display's input test extension delivers them, so they come back
+// through the display like a user's. Coordinates are the window's content points
+// from its top-left corner.
+//
+// One step a line; "#" starts a comment:
+//   window                  wait (up to 30 s on the loop's clock) for a visible window
+//   move X Y | drag X Y     the pointer moves, with the left button held for drag
+//   down X Y [right] | up X Y [right] | click X Y [right]
+//   key NAME | keydown NAME | keyup NAME      NAME: one character or an X key name
+//                                             (Return, KP_Enter, Escape, Tab, BackSpace,
+//                                             Delete, Left, Right, Up, Down, space, F1...)
+//   mods [command] [option] [shift] [control] the modifier keys held from now on
+//                                             ("mods" alone releases them)
+//   wait SECONDS            idle on the loop's clock
+//   screenshot PATH         the front window's pixels as a PNG (the display's, on the desktop)
+// Steps run one per interval (0.05 s) of the loop's clock.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Timer.h"
+
+namespace Native {
+
+class Window;
+
+struct PlayStep {
+    enum class Kind { Window, Move, Drag, Down, Up, Click, Key, KeyDown, KeyUp, Modifiers, Wait, Screenshot };
+    Kind kind = Kind::Wait;
+    double x = 0, y = 0;
+    bool right = false;
+    unsigned keysym = 0;
+    unsigned modifiers = 0; // Event modifier flags, for Modifiers
+    double seconds = 0;
+    std::string path;
+    int line = 0;
+};
+
+// Throws std::invalid_argument naming the line of the first bad step.
+std::vector<PlayStep> ParseEventScript(const std::string& text);
+
+class EventPlayer {
+public:
+    static constexpr double kStepInterval = 0.05;
+    static constexpr double kWindowTimeout = 30;
+
+    explicit EventPlayer(std::vector<PlayStep> steps);
+    ~EventPlayer();
+    EventPlayer(const EventPlayer&) = delete;
+    EventPlayer& operator=(const EventPlayer&) = delete;
+
+    // Begins on the main run loop, in every mode.
+    void Start();
+    bool IsDone() const { return next_ >= steps_.size() || !failure_.empty(); }
+    // Why the script stopped early; empty while it goes well.
+    const std::string& Failure() const { return failure_; }
+
+    // The script the environment names (ORTHELION_EVENT_SCRIPT), started once the
+    // application exists; a script that cannot be read or parsed is reported on
+    // standard error and plays nothing.
+    static void StartFromEnvironment();
+    static EventPlayer* Current();
+
+private:
+    void Tick();
+    bool Perform(const PlayStep& step);
+    Window* Front() const;
+    void Pointer(const PlayStep& step, Window& window);
+    void KeyStroke(unsigned keysym, bool press, Window& window);
+    void HoldModifiers(unsigned modifiers, Window& window);
+    bool Screenshot(const PlayStep& step, Window& window);
+    void Fail(const PlayStep& step, const std::string& why);
+
+    std::vector<PlayStep> steps_;
+    std::size_t next_ = 0;
+    std::unique_ptr<Timer> timer_;
+    double resumeAt_ = 0;
+    double windowSince_ = -1;
+    bool captureArmed_ = false;
+    unsigned held_ = 0;
+    bool leftDown_ = false, rightDown_ = false;
+    double lastPressTime_ = -10;
+    double lastPressX_ = 0, lastPressY_ = 0;
+    int clickCount_ = 0;
+    std::string failure_;
+};
+
+} // namespace Native

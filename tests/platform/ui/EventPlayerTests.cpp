@@ -1,0 +1,209 @@
+// The event player: the script's grammar and its errors, and a script played on the
+// headless back end arriving at the front window as the back end's events would,
+// with the pointer, buttons, click counts, keys, held modifiers, waits and a
+// screenshot of the window.
+#include "platform/ui/EventPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using namespace Native;
+using K = PlayStep::Kind;
+
+TEST(EventScript, StepsReadWithTheirArguments)
+{
+    const std::vector<PlayStep> steps = ParseEventScript("# a comment\n"
+                                                         "window\n"
+                                                         "\n"
+                                                         "move 10 20   # trailing comment\n"
+                                                         "click 3.5 4 right\n"
+                                                         "drag 7 8\n"
+                                                         "key p\n"
+                                                         "keydown Return\n"
+                                                         "mods command shift\n"
+                                                         "mods\n"
+                                                         "wait 0.25\n"
+                                                         "screenshot /tmp/x.png\n");
+    ASSERT_EQ(steps.size(), 10u);
+    EXPECT_EQ(steps[0].kind, K::Window);
+    EXPECT_EQ(steps[0].line, 2);
+    EXPECT_EQ(steps[1].kind, K::Move);
+    EXPECT_EQ(steps[1].x, 10);
+    EXPECT_EQ(steps[1].y, 20);
+    EXPECT_EQ(steps[2].kind, K::Click);
+    EXPECT_EQ(steps[2].x, 3.5);
+    EXPECT_TRUE(steps[2].right);
+    EXPECT_EQ(steps[3].kind, K::Drag);
+    EXPECT_EQ(steps[4].kind, K::Key);
+    EXPECT_EQ(steps[4].keysym, unsigned('p'));
+    EXPECT_EQ(steps[5].kind, K::KeyDown);
+    EXPECT_EQ(steps[5].keysym, 0xFF0Du); // the X symbol of Return
+    EXPECT_EQ(steps[6].modifiers, unsigned(kCommandKey | kShiftKey));
+    EXPECT_EQ(steps[7].modifiers, 0u);
+    EXPECT_EQ(steps[8].seconds, 0.25);
+    EXPECT_EQ(steps[9].path, "/tmp/x.png");
+    EXPECT_EQ(steps[9].line, 12);
+}
+
+TEST(EventScript, BadLinesAreNamed)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"jump 1 2", "line 1: unknown step \"jump\""},
+        {"window\nmove 1", "line 2: expected Y"},
+        {"click a b", "line 1: expected X"},
+        {"move 1 2 right", "line 1: unexpected \"right\""},
+        {"key", "line 1: expected a key"},
+        {"key NoSuchKeyName", "line 1: unknown key \"NoSuchKeyName\""},
+        {"mods hyper", "line 1: unknown modifier \"hyper\""},
+        {"wait -1", "line 1: a wait from 0 to 3600 seconds"},
+        {"wait 1 2", "line 1: unexpected \"2\""},
+        {"screenshot", "line 1: expected a path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseEventScript(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("event script ") + c.message);
+        }
+    }
+}
+
+class EventPlayback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.SetEventHandler([this](const Event& e) { seen.push_back(e); });
+        window.SetDrawHandler([](GraphicsContext& c, const Rect&) {
+            c.SetFillColor({0, 0, 1, 1});
+            c.FillRect({{0, 0}, {80, 60}});
+            c.SetFillColor({1, 0, 0, 1});
+            c.FillRect({{0, 50}, {10, 10}}); // the top-left corner
+        });
+        window.OrderFront();
+    }
+    // Plays the script to its end, running the loop as a modal run would.
+    void Play(const std::string& text)
+    {
+        EventPlayer player(ParseEventScript(text));
+        player.Start();
+        for (int i = 0; i < 10000 && !player.IsDone(); ++i) {
+            RunLoop::Main().RunOnce(kDefaultRunLoopMode, RunLoop::Main().Now() + 1);
+            while (EventRef e = app.NextEvent(kAnyEvent, 0, kDefaultRunLoopMode, true))
+                app.SendEvent(e);
+        }
+        EXPECT_TRUE(player.IsDone());
+        EXPECT_EQ(player.Failure(), "");
+    }
+
+    Application& app = Application::UseHeadless();
+    Window window{{{100, 200}, {80, 60}}};
+    std::vector<Event> seen;
+};
+
+TEST_F(EventPlayback, PointerStepsArriveInWindowPointsWithClickCounts)
+{
+    Play("window\nmove 10 5\nclick 20 10\nclick 21 11\ndown 30 40\ndrag 35 45\nup 35 45\nclick 5 5 right\n");
+    const struct {
+        EventType type;
+        double x, y; // base coordinates: y up from the bottom of the 60-high content
+        int clicks;
+    } expected[] = {
+        {EventType::MouseMoved, 10, 55, 0},       {EventType::LeftMouseDown, 20, 50, 1},
+        {EventType::LeftMouseUp, 20, 50, 1},      {EventType::LeftMouseDown, 21, 49, 2},
+        {EventType::LeftMouseUp, 21, 49, 2},      {EventType::LeftMouseDown, 30, 20, 1},
+        {EventType::LeftMouseDragged, 35, 15, 1}, {EventType::LeftMouseUp, 35, 15, 1},
+        {EventType::RightMouseDown, 5, 55, 1},    {EventType::RightMouseUp, 5, 55, 1},
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].type, expected[i].type);
+        EXPECT_EQ(seen[i].location.x, expected[i].x);
+        EXPECT_EQ(seen[i].location.y, expected[i].y);
+        EXPECT_EQ(seen[i].windowNumber, window.Number());
+        if (expected[i].clicks) {
+            EXPECT_EQ(seen[i].clickCount, expected[i].clicks);
+        }
+    }
+    EXPECT_EQ(app.PressedMouseButtons(), 0u);
+}
+
+TEST_F(EventPlayback, KeysCarryTheirVirtualKeysCharactersAndTheHeldModifiers)
+{
+    Play("window\nkey p\nmods command\nkey z\nmods option shift\nkey Return\nmods\nkey KP_Enter\n");
+    std::vector<Event> keys, flags;
+    for (const Event& e : seen)
+        (e.type == EventType::FlagsChanged ? flags : keys).push_back(e);
+    ASSERT_EQ(keys.size(), 8u);
+    const struct {
+        unsigned short code;
+        char16_t character;
+        unsigned mods;
+    } expected[] = {{35, 'p', 0}, {6, 'z', kCommandKey}, {36, 13, kOptionKey | kShiftKey}, {76, 3, kNumericPadKey}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(keys[2 * i].type, EventType::KeyDown);
+        EXPECT_EQ(keys[2 * i + 1].type, EventType::KeyUp);
+        EXPECT_EQ(keys[2 * i].keyCode, expected[i].code);
+        EXPECT_EQ(keys[2 * i].charactersIgnoringModifiers, std::u16string(1, expected[i].character));
+        EXPECT_EQ(keys[2 * i].modifiers, expected[i].mods);
+    }
+    // Command down; Command up, Shift and Option down; Shift and Option up.
+    ASSERT_EQ(flags.size(), 6u);
+    EXPECT_EQ(flags[0].keyCode, 55);
+    EXPECT_EQ(flags[0].modifiers, unsigned(kCommandKey));
+    EXPECT_FALSE(app.IsKeyDown(55) || app.IsKeyDown(56) || app.IsKeyDown(58));
+}
+
+TEST_F(EventPlayback, WaitsPassOnTheLoopsClockAndScreenshotsHoldTheWindowsPixels)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("player-" + std::to_string(::getpid()) + ".png")).string();
+    const double start = RunLoop::Main().Now();
+    Play("window\nwait 2.5\nscreenshot " + path + "\n");
+    EXPECT_GE(RunLoop::Main().Now() - start, 2.5);
+    EXPECT_LT(RunLoop::Main().Now() - start, 3.0);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    // The PNG holds 80 x 60 pixels: its header's width and height.
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char header[24] = {};
+    ASSERT_EQ(std::fread(header, 1, 24, f), 24u);
+    std::fclose(f);
+    EXPECT_EQ((header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19], 80);
+    EXPECT_EQ((header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23], 60);
+    const Picture shown = WindowPicture(window);
+    EXPECT_EQ(shown.pixels[0], 0xFFFF0000u);
+    std::filesystem::remove(path);
+}
+
+TEST_F(EventPlayback, AScriptWithoutAWindowStopsWithItsReason)
+{
+    window.OrderOut();
+    EventPlayer player(ParseEventScript("window\nclick 1 1\n"));
+    player.Start();
+    for (int i = 0; i < 100000 && !player.IsDone(); ++i)
+        RunLoop::Main().RunOnce(kDefaultRunLoopMode, RunLoop::Main().Now() + 1);
+    EXPECT_EQ(player.Failure(), "event script line 1: no window came");
+}
+
+} // namespace
