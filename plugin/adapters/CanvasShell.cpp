@@ -17,8 +17,10 @@ constexpr int kHostModeRGB = 3;
 void DrawOnPort(const Kalvex::CMemoryPixmap& pixmap, const Kalvex::CRectL& rect, Kalvex::CSystemPort& port, int h,
                 int v)
 {
-    port.DrawPixmap(pixmap, rect, Kalvex::CRectL(h, v, h + (rect.right - rect.left), v + (rect.bottom - rect.top)),
-                    nullptr);
+    // The pixmap holds the rectangle at the port's density: all of it goes into the
+    // rectangle's size in port units.
+    port.DrawPixmap(pixmap, pixmap.Bounds(),
+                    Kalvex::CRectL(h, v, h + (rect.right - rect.left), v + (rect.bottom - rect.top)), nullptr);
 }
 
 } // namespace

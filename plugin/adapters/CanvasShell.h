@@ -26,8 +26,9 @@ public:
     virtual Document* GetCanvasDocument() const = 0;
     // Called after the canvas's scrollable size was set again.
     virtual void CanvasDisplayResized() {}
-    // Draws the rectangle (in the pixmap's coordinates) of a planar RGB pixmap with its
-    // top-left corner at (h, v) of the port, unscaled.
+    // Draws a planar RGB pixmap with its top-left corner at (h, v) of the port. The
+    // rectangle is in port units; the pixmap holds exactly its pixels at the port's
+    // backing scale (its bounds are the rectangle times the scale, truncated).
     virtual void DisplayCanvasPixmap(const Kalvex::CMemoryPixmap& pixmap, const Kalvex::CRectL& rect,
                                      Kalvex::CSystemPort& port, int h, int v);
 

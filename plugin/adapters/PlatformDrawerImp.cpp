@@ -257,36 +257,44 @@ void CopyImageToPort(const Image<ImagePixel>& image, const Rect<int>& source, Ka
 {
     if (source.width < 1 || source.height < 1 || !(destination.width > 0) || !(destination.height > 0))
         return;
-    const Point<int> size = image.Size();
-    const int left = std::max(source.x, 0), top = std::max(source.y, 0);
-    const int right = int(std::min<long long>(static_cast<long long>(source.x) + source.width, size.x));
-    const int bottom = int(std::min<long long>(static_cast<long long>(source.y) + source.height, size.y));
-    if (left >= right || top >= bottom)
-        return;
     const double h = std::trunc(destination.x), v = std::trunc(destination.y);
     if (!(std::fabs(h) < 1e9 && std::fabs(v) < 1e9))
         return;
+    // The source is in the port's units; on a dense screen the image holds that many
+    // pixels per unit, as the display reads it.
+    const double s = std::max(1.0, double(port.GetBackingScaleFactor()));
+    const Point<int> size = image.Size();
+    const int unitsWide = int(size.x / s), unitsHigh = int(size.y / s);
+    const int left = std::max(source.x, 0), top = std::max(source.y, 0);
+    const int right = int(std::min<long long>(static_cast<long long>(source.x) + source.width, unitsWide));
+    const int bottom = int(std::min<long long>(static_cast<long long>(source.y) + source.height, unitsHigh));
+    if (left >= right || top >= bottom)
+        return;
 
-    // Only the part shown is converted: the pixmap covers exactly that rectangle.
-    const Kalvex::CRectL shown(left, top, right, bottom);
-    Kalvex::CMemoryPixmap pixmap(shown, 8, 3, 4, 0);
+    // Only the part shown is converted: the pixmap covers exactly its pixels.
+    const Kalvex::CRectL pixels(int(left * s), int(top * s), std::min(size.x, int(right * s)),
+                                std::min(size.y, int(bottom * s)));
+    if (pixels.left >= pixels.right || pixels.top >= pixels.bottom)
+        return;
+    Kalvex::CMemoryPixmap pixmap(pixels, 8, 3, 4, 0);
     unsigned char* const red = pixmap.Base();
     if (red == nullptr)
         return;
     const std::ptrdiff_t planeBytes = pixmap.GetPlaneBytes(), rowBytes = pixmap.GetRowBytes();
     unsigned char* const green = red + planeBytes;
     unsigned char* const blue = green + planeBytes;
-    const int width = right - left;
+    const int width = pixels.right - pixels.left;
     const bool wide = HasAVX2();
-    for (int y = top; y < bottom; ++y) {
-        const auto* in = reinterpret_cast<const unsigned char*>(image.At(left, y));
-        const std::ptrdiff_t row = (y - top) * rowBytes;
+    for (int y = pixels.top; y < pixels.bottom; ++y) {
+        const auto* in = reinterpret_cast<const unsigned char*>(image.At(pixels.left, y));
+        const std::ptrdiff_t row = (y - pixels.top) * rowBytes;
         if (wide)
             SplitRowAVX2(in, red + row, green + row, blue + row, width);
         else
             SplitRowScalar(in, red + row, green + row, blue + row, 0, width);
     }
-    DisplayCanvasPixmap(pixmap, shown, port, int(h) + (left - source.x), int(v) + (top - source.y));
+    DisplayCanvasPixmap(pixmap, Kalvex::CRectL(left, top, right, bottom), port, int(h) + (left - source.x),
+                        int(v) + (top - source.y));
 }
 
 RGBColor KalvexInterfaceColors::DoGetInterfaceColor(InterfaceColor color) const

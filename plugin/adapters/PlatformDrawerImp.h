@@ -73,9 +73,10 @@ private:
 Kalvex::CColor FrameworkColor(const RGBColor& color);
 
 // Puts the source rectangle of the image on the port with its top-left corner at the
-// truncated destination point, unscaled; the destination's size only decides whether
-// anything is drawn. Only the part of the source inside the image is converted and
-// shown, at the place it has within the source.
+// truncated destination point; the destination's size only decides whether anything
+// is drawn. The source is in port units, the image holds the port's backing scale of
+// pixels per unit. Only the pixels of the part of the source inside the image are
+// converted and shown, at the place that part has within the source.
 void CopyImageToPort(const Image<ImagePixel>& image, const Rect<int>& source, Kalvex::CSystemPort& port,
                      const Rect<double>& destination);
 

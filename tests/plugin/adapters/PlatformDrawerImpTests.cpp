@@ -10,6 +10,8 @@
 #include "framework/drawing/CDrawTools.h"
 #include "framework/pixels/CImagePort.h"
 #include "framework/pixels/CMemoryPixmap.h"
+#include "framework/ui/CContext.h"
+#include "framework/ui/CProcess.h"
 #include "hostapi/FilterRecord.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
@@ -382,6 +384,58 @@ TEST_F(DrawerTest, WithAHostDisplayTheImageGoesThroughItInRGBMode)
     EXPECT_EQ(calls[0].bounds.top, 1);
     EXPECT_EQ(calls[0].bounds.right, 5);
     EXPECT_EQ(calls[0].bounds.bottom, 3);
+}
+
+} // namespace
+
+namespace {
+
+// A port over a surface of two pixels per unit, as on a dense screen.
+class DenseContext : public CContext {
+public:
+    DenseContext() : CContext(nullptr, CRectL(0, 0, 32, 32), CFlags<unsigned int>(kView_Target), kID_NULL)
+    {
+        SetOSPort(Native::GraphicsContext::MakeSurface(32, 32, 2.0, true));
+    }
+};
+
+class DenseDrawerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Native::Application::UseHeadless();
+        process = std::make_unique<CProcess>(false);
+        port = std::make_unique<DenseContext>();
+        drawer = std::make_unique<PlatformDrawerImp>(port.get());
+    }
+    std::unique_ptr<CProcess> process;
+    std::unique_ptr<DenseContext> port;
+    std::unique_ptr<PlatformDrawerImp> drawer;
+};
+
+TEST_F(DenseDrawerTest, OnADenseScreenTheSourcesPixelsAreTwiceItsUnits)
+{
+    ASSERT_FLOAT_EQ(drawer->GetBackingScaleFactor(), 2.0f);
+    DisplayRecorder display;
+    const auto image = Numbered(Point<int>(16, 12));
+    drawer->CopyImage(image, Rect<int>(2, 1, 3, 2), Rect<int>(7, 9, 3, 2));
+    ASSERT_EQ(display.shown.size(), 1u);
+    EXPECT_EQ(display.shown[0].bounds, CRectL(4, 2, 10, 6));
+    EXPECT_EQ(display.shown[0].rect, CRectL(2, 1, 5, 3));
+    EXPECT_EQ(display.shown[0].h, 7);
+    EXPECT_EQ(display.shown[0].v, 9);
+    std::vector<int> expected;
+    for (int y = 2; y < 6; ++y)
+        for (int x = 4; x < 10; ++x)
+            expected.insert(expected.end(), {x + 10 * y, y, x});
+    EXPECT_EQ(display.samples, expected);
+
+    // A source reaching past the image keeps to the image's units.
+    display.shown.clear();
+    drawer->CopyImage(image, Rect<int>(6, 4, 10, 10), Rect<int>(0, 0, 10, 10));
+    ASSERT_EQ(display.shown.size(), 1u);
+    EXPECT_EQ(display.shown[0].bounds, CRectL(12, 8, 16, 12));
+    EXPECT_EQ(display.shown[0].rect, CRectL(6, 4, 8, 6));
 }
 
 } // namespace
