@@ -3,6 +3,7 @@
 // party clears as it goes, and tool buttons and grids on the headless back end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -424,4 +425,24 @@ TEST_F(Tools, AToolButtonFromALayoutFindsItsSetAndMeasuresTwentySixByTwentyTwo)
     EXPECT_EQ(b->GetValue(), kOn);
     p.reset();
     EXPECT_TRUE(set.Buttons().empty());
+}
+
+TEST_F(Tools, ClicksThroughTheViewTreeSelectAndADoubleClickReachesTheTool)
+{
+    Set set("t/set");
+    Group a(set, "t/a"), b(set, "t/b");
+    Tool a1(a, "t/a1"), b1(b, "t/b1");
+    MakeButton("t/a1", "t/set", CRectL(10, 10, 36, 32));
+    Button* bb = MakeButton("t/b1", "t/set", CRectL(40, 10, 66, 32));
+    auto click = [&](double x, double t) {
+        root->ClickView(CMouseClick(CPointD(x, 20), CKeyboardMod(), CSystemTime(t), kID_PrimaryButton, kMsg_MouseDown));
+    };
+    click(50, 1.0);
+    EXPECT_EQ(set.SelectedTool(), &b1);
+    EXPECT_EQ(bb->GetValue(), kOn);
+    click(50, 1.1);
+    EXPECT_NE(std::find(log_.begin(), log_.end(), "multi 2"), log_.end());
+    click(20, 5.0);
+    EXPECT_EQ(set.SelectedTool(), &a1);
+    EXPECT_EQ(bb->GetValue(), kOff);
 }

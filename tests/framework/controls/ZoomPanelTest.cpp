@@ -12,11 +12,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "framework/controls/drawn/CProgressBar.h"
+#include "framework/controls/drawn/CSwitchPane.h"
+#include "framework/controls/drawn/CSwitchPopup.h"
 #include "framework/controls/drawn/CSystemProgress.h"
+#include "framework/controls/drawn/CToolButton.h"
+#include "framework/controls/drawn/CToolGrid.h"
 #include "framework/controls/drawn/CZoomPanel.h"
 #include "framework/controls/drawn/CZoomProgressCombo.h"
+#include "framework/controls/native/CRadioPopup.h"
 #include "framework/drawing/ThemeMetrics.h"
 #include "framework/layout/CExpressView.h"
+#include "framework/layout/LumoRegisterClasses.h"
 #include "framework/pixels/PngTestSupport.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/ViewFixture.h"
@@ -284,4 +291,21 @@ TEST_F(ZoomPanel, TheComboMakesItsChildrenAndPublishesItsWidth)
     CZoomProgressCombo::SetDefaultWidth(200);
     EXPECT_EQ(CZoomProgressCombo::DefaultWidth(true), 312);
     CZoomProgressCombo::SetDefaultWidth(120);
+}
+
+TEST_F(ZoomPanel, TheStripsAndListsRegisterUnderTheirClassNames)
+{
+    LumoRegisterClasses();
+    struct Case {
+        const char* name;
+        CViewBuilderBase* builder;
+    } cases[] = {
+        {"CCasePane", CCasePane::GetBuilder()},       {"CProgressBar", CProgressBar::GetBuilder()},
+        {"CRadioPopup", CRadioPopup::GetBuilder()},   {"CSwitchPane", CSwitchPane::GetBuilder()},
+        {"CSwitchPopup", CSwitchPopup::GetBuilder()}, {"CSystemProgress", CSystemProgress::GetBuilder()},
+        {"CZoomPanel", CZoomPanel::GetBuilder()},     {"CZoomProgressCombo", CZoomProgressCombo::GetBuilder()},
+        {"CToolGrid", CToolGrid::GetBuilder()},       {"CToolButton", CToolButton::GetBuilder()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CViewBuilderBase::GetBuilder(c.name), c.builder) << c.name;
 }
