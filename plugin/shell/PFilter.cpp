@@ -192,12 +192,13 @@ bool PFilter::DoParameters()
         if (!handle)
             throw "No handle created in PFilter::DoParameters";
         *slot = handle;
-        GetHandleSize(handle);
+        // The size the host reports bounds the writes, whatever was asked for.
+        const unsigned int size = GetHandleSize(handle);
         char* bytes = LockHandle(handle, true);
         if (!bytes)
             throw "Can't lock new handle in PFilter::DoParameters";
         {
-            Tavolin::basic_membuf<char> buf(bytes, 40);
+            Tavolin::basic_membuf<char> buf(bytes, size);
             std::ostream out(&buf);
             out.seekp(0);
             out << 0u << std::endl << false << '\0';
@@ -441,7 +442,8 @@ bool PFilter::HandleCommand(const Kalvex::CCommandMessage& message)
 
 bool PFilter::HandleMenu(const Kalvex::CMenuMessage& message)
 {
-    if (runningDialog_ && IsFrontProcess()) {
+    Kalvex::CWindow* window = runningDialog_ ? runningDialog_->Window() : nullptr;
+    if (window && window->IsActive() && IsFrontProcess()) {
         const unsigned int id = message.ID().GetValue();
         if (id == Kalvex::kMenu_Apple.GetValue() || id == Kalvex::kMenu_Edit.GetValue()
             || id == Kalvex::kMenu_View.GetValue() || id == Kalvex::kCmnd_About.GetValue()
