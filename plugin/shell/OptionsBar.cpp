@@ -26,6 +26,7 @@
 #include "plugin/shell/CQNColorPane.h"
 #include "plugin/shell/HelperTextDisplay.h"
 #include "plugin/shell/OptionsBarOptions.h"
+#include "plugin/shell/PDialog.h"
 #include "plugin/shell/PFilter.h"
 #include "plugin/shell/ToolSet.h"
 
@@ -158,8 +159,11 @@ CPaneBuilder<OptionsBar>* OptionsBar::GetBuilder()
 void OptionsBar::InitializeView()
 {
     CSwitchPane::InitializeView();
+    // The filter object's document; a dialog run for another invocation has its own.
     if (Project::PFilter* filter = Project::PFilter::Get())
         Setup(&filter->GetDocument());
+    else if (Project::PDialogInvocation* invocation = Project::PDialog::GetInvocation())
+        Setup(invocation->GetDocument());
     updating_ = false;
 }
 

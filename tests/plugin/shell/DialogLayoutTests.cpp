@@ -1,0 +1,131 @@
+// The editing dialog's layout resource: the options bar with its ten panels and every
+// control bound, the tool palette shown through its switcher, the help line and OK.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "framework/controls/drawn/CStaticText.h"
+#include "framework/controls/drawn/CSwitchPane.h"
+#include "framework/controls/drawn/CToolButton.h"
+#include "framework/controls/native/CPushButton.h"
+#include "framework/drawing/CRegion.h"
+#include "framework/ui/CView.h"
+#include "platform/resources/ResourceManager.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/Window.h"
+#include "plugin/shell/OptionsBar.h"
+#include "plugin/shell/PDialog.h"
+#include "plugin/shell/ToolSet.h"
+#include "support/RecordingAlertUI.h"
+#include "support/ShellDocument.h"
+#include "support/TestProcess.h"
+
+using namespace Kalvex;
+
+namespace {
+
+class Invocation : public Project::PDialogInvocation {
+public:
+    explicit Invocation(Tavolin::Document& document) : document_(document) {}
+    Tavolin::Document* GetDocument() override { return &document_; }
+    void SaveImage() override {}
+    void SetApplied() override {}
+    void ClearPreferences() override {}
+    void LoadHostImage() override {}
+    void ReportPlanesResult(int) override {}
+    double BackingScaleFactor() override { return 1.0; }
+    void ScaleDataModel(double) override {}
+
+private:
+    Tavolin::Document& document_;
+};
+
+class DialogLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Native::Application::UseHeadless();
+        process = std::make_unique<TestSupport::TestProcess>();
+        CView::InitializeClass();
+        resources = Native::ResourceManager::Get().OpenFile(std::string(ORTH_BUILD_DIR) + "/resources/Orthelion.rsrc");
+        ASSERT_GT(resources, 0);
+        palette = std::make_unique<Tavolin::ToolSet>(&doc.document);
+        Project::PDialog::SetInvocation(&invocation);
+        dialog = std::make_unique<Project::PDialog>(process.get());
+        process->Open();
+        dialog->OpenFromResourceName("PDialog.lumo");
+        bar = dynamic_cast<Tavolin::OptionsBar*>(dialog->FindChildPane(CObjID("tavolin/optionsbar"), true));
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        Project::PDialog::SetInvocation(nullptr);
+        palette.reset();
+        process.reset();
+        Native::ResourceManager::Get().CloseFile(resources);
+    }
+
+    support::RecordingAlertUI alerts;
+    support::ShellDocument doc;
+    Invocation invocation{doc.document};
+    std::unique_ptr<TestSupport::TestProcess> process;
+    short resources = -1;
+    std::unique_ptr<Tavolin::ToolSet> palette;
+    std::unique_ptr<Project::PDialog> dialog;
+    Tavolin::OptionsBar* bar = nullptr;
+};
+
+TEST_F(DialogLayout, EveryPanelOfTheOptionsBarFindsAllItsControlsOfTheirKinds)
+{
+    ASSERT_NE(nullptr, bar);
+    ASSERT_EQ(10u, bar->Panels().size());
+    for (const auto& [tool, controls] : bar->Panels()) {
+        EXPECT_NE(nullptr, controls.front().flyout) << tool;
+        for (const Tavolin::ControlData& c : controls) {
+            const int set = (c.button != nullptr) + (c.popup != nullptr) + (c.slider != nullptr)
+                + (c.colorPane != nullptr) + (c.flyout != nullptr);
+            unsigned int length = 0;
+            const char* name = c.id.GetName(length);
+            EXPECT_EQ(1, set) << tool << " " << std::string(name, length);
+        }
+    }
+    EXPECT_FALSE(bar->IsUpdating());
+    EXPECT_EQ(&doc.document, bar->GetDocument());
+}
+
+TEST_F(DialogLayout, ThePaletteShowsItsTenButtonsTheHelpLineItsTextAndOKWaits)
+{
+    auto* switcher = dynamic_cast<CSwitchPane*>(dialog->FindChildPane(CObjID("tavolin/tool/switcher"), true));
+    ASSERT_NE(nullptr, switcher);
+    EXPECT_TRUE(switcher->GetCaseID().EqualsName("tavolin/tool/premium"));
+    EXPECT_EQ(10u, palette->Buttons().size());
+    EXPECT_EQ(Tavolin::kToolCreatePlane, doc.Data().GetCurTool());
+    ASSERT_NE(nullptr, palette->SelectedTool());
+    EXPECT_EQ(Tavolin::kTool_Create, palette->SelectedTool()->ID());
+    auto* line = dynamic_cast<CStaticText*>(dialog->FindChildPane(CObjID("tavolin/help_text"), true));
+    ASSERT_NE(nullptr, line);
+    EXPECT_EQ(0u, line->GetText().GetUTF8String().rfind("Click the four corners", 0));
+    auto* ok = dynamic_cast<CPushButton*>(dialog->FindChildPane(CObjID("Project/Dialog/OKButton"), true));
+    ASSERT_NE(nullptr, ok);
+    EXPECT_FALSE(ok->IsAble());
+    doc.Data().SetReturn3DLayer(true);
+    EXPECT_TRUE(ok->IsAble());
+
+    // For a look at the layout: ORTH_DIALOG_PICTURE names a PNG to write.
+    if (const char* path = std::getenv("ORTH_DIALOG_PICTURE")) {
+        dialog->Show();
+        CRectL all;
+        dialog->GetPortBounds(all);
+        dialog->InvalidateContext(CRegion(all));
+        dialog->UpdateContext(CRegion(all));
+        dialog->GetOSWindow()->Display();
+        EXPECT_TRUE(Native::WritePNG(path, Native::WindowPicture(*dialog->GetOSWindow())));
+    }
+}
+
+} // namespace
