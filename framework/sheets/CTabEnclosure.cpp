@@ -196,7 +196,7 @@ private:
 } // namespace
 
 CTabDrag::CTabDrag(CTabPane& tab, const CPointL& offset)
-    : CDrag(tab.GetDock(), Flags(0x46)), tab_(&tab), offset_(offset)
+    : CDrag(tab.GetDock(), CFlags<unsigned int>(0x46u)), tab_(&tab), offset_(offset)
 {
     SetDragRegion(TabDragRegion(tab));
 }
