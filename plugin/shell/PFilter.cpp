@@ -27,7 +27,9 @@
 #include "plugin/host/CHostAccess.h"
 #include "plugin/host/CMarrowickError.h"
 #include "plugin/host/MeasurementLabels.h"
+#include "plugin/shell/CQNColorPane.h"
 #include "plugin/shell/ExportFrontEnds.h"
+#include "plugin/shell/OptionsBar.h"
 #include "plugin/shell/PAboutBox.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/PMainDialogRun.h"
@@ -357,6 +359,9 @@ bool PFilter::ConfigureMemory(unsigned int total, unsigned int& buffer, unsigned
 void PFilter::InitializeUI(const PropertyProcs* procs)
 {
     CMarrowickPlugin::InitializeUI(procs);
+    // The dialog's layout names the shell's own classes: their builders must be in the bundle.
+    Tavolin::OptionsBar::GetBuilder();
+    Tavolin::CQNColorPane::GetBuilder();
     // The palette's buttons of this run find a set of their own.
     toolSet_.reset();
     toolSet_ = std::make_unique<Tavolin::ToolSet>(document_.get());
