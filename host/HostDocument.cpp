@@ -157,7 +157,21 @@ void HostDocument::SetLowerLayer(const PngImage& image, const std::string& lower
         lower_.push_back(MakeChannel(names[k], k + 1, depth_, width_, height_));
         Deinterleave(image, k, *lower_.back());
     }
-    mergedStale_ = true;
+    LayerChanged(0, 0, height_, width_);
+}
+
+void HostDocument::LayerChanged(int top, int left, int bottom, int right)
+{
+    top = std::max(top, 0), left = std::max(left, 0);
+    bottom = std::min(bottom, height_), right = std::min(right, width_);
+    if (top >= bottom || left >= right)
+        return;
+    if (staleTop_ >= staleBottom_) {
+        staleTop_ = top, staleLeft_ = left, staleBottom_ = bottom, staleRight_ = right;
+        return;
+    }
+    staleTop_ = std::min(staleTop_, top), staleLeft_ = std::min(staleLeft_, left);
+    staleBottom_ = std::max(staleBottom_, bottom), staleRight_ = std::max(staleRight_, right);
 }
 
 std::vector<std::unique_ptr<Channel>>& HostDocument::Merged()
@@ -167,32 +181,35 @@ std::vector<std::unique_ptr<Channel>>& HostDocument::Merged()
     if (merged_.empty())
         for (int k = 0; k < 3; ++k)
             merged_.push_back(MakeChannel(layer_[std::size_t(k)]->name.c_str(), k + 1, depth_, width_, height_));
-    if (!mergedStale_)
+    if (staleTop_ >= staleBottom_)
         return merged_;
-    mergedStale_ = false;
-    const std::size_t n = std::size_t(width_) * std::size_t(height_);
     const Channel* alpha = layer_.size() == 4 ? layer_[3].get() : nullptr;
+    const std::size_t sample = std::size_t(depth_ / 8);
     for (std::size_t k = 0; k < 3; ++k) {
         const Channel& top = *layer_[k];
         const Channel& under = *lower_[k];
         Channel& out = *merged_[k];
-        if (!alpha) {
-            out.samples = top.samples;
-            continue;
-        }
         // The layer over the opaque one below, in the host's range, rounded to the nearest.
         const std::uint32_t full = depth_ == 8 ? 255u : 32768u;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t a = std::min<std::uint32_t>(alpha->HostValue(i), full);
-            const std::uint32_t v = (top.HostValue(i) * a + under.HostValue(i) * (full - a) + full / 2) / full;
-            if (depth_ == 8) {
-                out.samples[i] = std::uint8_t(v);
-            } else {
-                const std::uint16_t h = std::uint16_t(v);
-                std::memcpy(out.samples.data() + 2 * i, &h, 2);
+        for (int y = staleTop_; y < staleBottom_; ++y)
+            for (std::size_t i = std::size_t(y) * std::size_t(width_) + std::size_t(staleLeft_),
+                             end = std::size_t(y) * std::size_t(width_) + std::size_t(staleRight_);
+                 i < end; ++i) {
+                if (!alpha) {
+                    std::memcpy(out.samples.data() + i * sample, top.samples.data() + i * sample, sample);
+                    continue;
+                }
+                const std::uint32_t a = std::min<std::uint32_t>(alpha->HostValue(i), full);
+                const std::uint32_t v = (top.HostValue(i) * a + under.HostValue(i) * (full - a) + full / 2) / full;
+                if (depth_ == 8) {
+                    out.samples[i] = std::uint8_t(v);
+                } else {
+                    const std::uint16_t h = std::uint16_t(v);
+                    std::memcpy(out.samples.data() + 2 * i, &h, 2);
+                }
             }
-        }
     }
+    staleTop_ = staleBottom_ = 0;
     return merged_;
 }
 

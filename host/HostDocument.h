@@ -41,9 +41,10 @@ public:
     void SetLowerLayer(const PngImage& image, const std::string& lowerName);
     bool HasLowerLayer() const { return !lower_.empty(); }
     std::vector<std::unique_ptr<Channel>>& LowerLayer() { return lower_; }
-    // The merged channels, composed again when the layer has changed since.
+    // The merged channels, composed again where the layer has changed since.
     std::vector<std::unique_ptr<Channel>>& Merged();
-    void LayerChanged() { mergedStale_ = true; }
+    // Rows top to bottom, columns left to right of the layer were written.
+    void LayerChanged(int top, int left, int bottom, int right);
 
     // The layer as a PNG image of the input depth, RGBA when it has transparency.
     PngImage ToPng() const;
@@ -67,7 +68,8 @@ private:
     std::unique_ptr<Channel> selection_;
     std::vector<std::unique_ptr<Channel>> lower_;
     std::vector<std::unique_ptr<Channel>> merged_;
-    bool mergedStale_ = true;
+    // What the merged image has not seen of the layer; empty when top >= bottom.
+    int staleTop_ = 0, staleLeft_ = 0, staleBottom_ = 0, staleRight_ = 0;
 };
 
 } // namespace Host

@@ -606,15 +606,15 @@ std::int16_t Session::Transfer(ChannelPort port, std::int32_t level, const HostR
         return kHostParamError;
     if (p->writes == toPlugin)
         return kHostParamError; // reads through read ports, writes through write ports
-    // Reads of the merged image see what was written to the layer.
-    if (toPlugin && setup_.document->HasLowerLayer())
-        setup_.document->Merged();
-    else if (!toPlugin)
-        setup_.document->LayerChanged();
     Channel& c = *p->channel;
     const HostRect32& r = *rect;
     if (r.top < 0 || r.left < 0 || r.top > r.bottom || r.left > r.right || r.bottom > c.height || r.right > c.width)
         return kHostParamError;
+    // Reads of the merged image see what was written to the layer.
+    if (toPlugin && setup_.document->HasLowerLayer())
+        setup_.document->Merged();
+    else if (!toPlugin)
+        setup_.document->LayerChanged(r.top, r.left, r.bottom, r.right);
     if (memory->depth != c.depth || memory->bitOffset != 0 || memory->colBits < c.depth || memory->colBits % 8 != 0
         || memory->rowBits % 8 != 0)
         return kHostParamError;
@@ -701,7 +701,7 @@ std::int16_t Session::AdvanceState()
 void Session::TakeIn(const OutRequest& request)
 {
     HostDocument& doc = *setup_.document;
-    doc.LayerChanged();
+    doc.LayerChanged(request.rect.top, request.rect.left, request.rect.bottom, request.rect.right);
     const std::size_t sample = std::size_t(doc.Depth() / 8);
     const HostRect32& r = request.rect;
     const std::size_t width = std::size_t(r.right - r.left), height = std::size_t(r.bottom - r.top);

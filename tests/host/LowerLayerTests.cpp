@@ -82,8 +82,18 @@ TEST(LowerLayer, WritesToTheLayerShowInTheMergedImage)
     const Host::PngImage lower = HostTest::Pattern(4, 2, 3, 8);
     SessionOver s{image, false, nullptr, nullptr, "a.png", {}, &lower};
     FilterRecord& r = s.Record();
-    // An opaque white layer hides the lower one.
+    const std::vector<std::uint8_t> before = ReadChannel(r, r.documentInfo->mergedCompositeChannels, 4, 2);
+    // An opaque white layer over the left half hides the lower one there.
     std::vector<std::uint8_t> white(8, 255);
+    PixelMemoryDesc half{white.data(), 2 * 8, 8, 0, 8};
+    HostRect32 left{0, 0, 2, 2};
+    for (const ChannelReadDesc* c = r.documentInfo->targetCompositeChannels; c; c = c->next)
+        ASSERT_EQ(r.channelPortProcs->writeBasePixels(c->writePort, &left, &half), 0);
+    ASSERT_EQ(r.channelPortProcs->writeBasePixels(r.documentInfo->targetTransparency->writePort, &left, &half), 0);
+    const std::vector<std::uint8_t> after = ReadChannel(r, r.documentInfo->mergedCompositeChannels, 4, 2);
+    EXPECT_EQ(after, (std::vector<std::uint8_t>{255, 255, before[2], before[3], 255, 255, before[6], before[7]}));
+
+    // Then over all of it.
     PixelMemoryDesc m{white.data(), 4 * 8, 8, 0, 8};
     HostRect32 all{0, 0, 2, 4};
     for (const ChannelReadDesc* c = r.documentInfo->targetCompositeChannels; c; c = c->next)
