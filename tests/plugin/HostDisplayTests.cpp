@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PluginFixture.h"
+#include "framework/foundation/CAbort.h"
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/pixels/CImagePort.h"
 #include "framework/pixels/CMemoryPixmap.h"
@@ -268,6 +269,17 @@ TEST_F(HostDisplay, WithoutTheRoutineTheCheckerboardStaysCleared)
     Kalvex::CopyPixels(colour, *rgb, 0, 1, 0, 1);
     for (std::size_t i = 0; i < std::size_t(colour.GetRowBytes()) * 200; ++i)
         ASSERT_EQ(colour.Base()[i], 0) << i;
+}
+
+TEST_F(HostDisplay, ACancelSetInTheHostIsAnAbortAndLeavesTheLayerAndNoRequest)
+{
+    const std::vector<std::uint8_t> kept = host->document->Layer()[0]->samples;
+    Session().SetAdvanceCancel(true);
+    auto pixmap = Pixmap(CRectL(0, 0, 4, 3), 3);
+    EXPECT_THROW(filter->SetOutData(*pixmap, 0), Kalvex::CAbort);
+    EXPECT_EQ(Record().outRect.right, 0);
+    EXPECT_EQ(Record().outData, nullptr);
+    EXPECT_EQ(host->document->Layer()[0]->samples, kept);
 }
 
 // a x v / 255 to the nearest, as the blend table has it.
