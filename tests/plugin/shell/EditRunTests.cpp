@@ -1,0 +1,120 @@
+// marrowick-host edit on the product bundle, headless, driven by an event script: the
+// palette starts on the create-plane tool, four corners make the floor plane, the
+// options bar then enables OK, and Return applies: the picture comes back unchanged
+// and the plane is in the sidecar.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "core/exchange/HostPixels.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/DocumentStream.h"
+#include "core/tools/SurfacesModeManager.h"
+#include "host/HostFiles.h"
+#include "host/PngFile.h"
+#include "support/FakeShellAccess.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class EditRun : public ::testing::Test {
+protected:
+    int Run(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
+                                        "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
+                                        "TMPDIR=" + dir.Path()};
+        std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE, "--headless"});
+        std::vector<char*> cargv, cenv;
+        for (auto& a : argv)
+            cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        for (auto& e : env)
+            cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+        const std::string log = dir / "host.log";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            FILE* out = freopen(log.c_str(), "w", stderr);
+            (void)out;
+            execve(cargv[0], cargv.data(), cenv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        messages = ReadAll(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::string Script(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    ScratchFolder dir;
+    std::string messages;
+};
+
+// The room fills the dialog at 74.3 %, its top-left corner at (143, 47) of the window:
+// the floor plane's corners (400, 900), (600, 700), (1000, 700), (1200, 900) of the image.
+const char* kFloorPlane = "window\n"
+                          "wait 0.3\n"
+                          "move 440 716\nclick 440 716\n"
+                          "move 589 567\nclick 589 567\n"
+                          "move 886 567\nclick 886 567\n"
+                          "move 1035 716\nclick 1035 716\n"
+                          "wait 0.3\n"
+                          "screenshot SHOT\n"
+                          "key Return\n";
+
+TEST_F(EditRun, FourCornersMakeTheFloorPlaneAndReturnAppliesItWithThePictureUnchanged)
+{
+    std::string script = kFloorPlane;
+    const std::string shot = dir / "plane.png";
+    script.replace(script.find("SHOT"), 4, shot);
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("plane.txt", script)})) << messages;
+
+    const Host::PngImage room = Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor);
+    const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
+    EXPECT_EQ(room.width, edited.width);
+    EXPECT_EQ(room.height, edited.height);
+    EXPECT_TRUE(room.pixels == edited.pixels) << "planes alone change no pixel";
+
+    const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
+    ASSERT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType));
+    ASSERT_EQ(1u, sidecar.resources.at(Tavolin::kPlanesResourceType).size());
+    support::FakeShellAccess shell(1.0f);
+    Tavolin::Document document;
+    std::istringstream planes(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
+    EXPECT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, planes));
+    EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size());
+    EXPECT_GT(Host::ReadPng(shot, Host::PngForm::kColor).width, 880) << "the dialog's screenshot";
+}
+
+TEST_F(EditRun, WithNothingToApplyEscapeCancelsAndWritesNothing)
+{
+    const std::string out = dir / "out.png";
+    EXPECT_EQ(1, Run({"edit", "-o", out, "--script", Script("cancel.txt", "window\nwait 0.2\nkey Escape\n")}))
+        << messages;
+    EXPECT_FALSE(std::ifstream(out).good());
+}
+
+} // namespace
