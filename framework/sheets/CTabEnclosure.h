@@ -88,7 +88,7 @@ public:
     // Waits for the mouse to move beyond minimum from the click (global), then
     // follows it over the program's windows, handing the drop targets under it the
     // drag; true when the drag started.
-    bool Drag(const CMouseClick& click, const CPointD& minimum);
+    bool Drag(const CMouseClick& click, const CPointD& minimum) override;
     void NullDrop() override;
 
     CTabPane* GetTab() const { return tab_; }
