@@ -9,10 +9,8 @@
 #include "framework/sheets/CTabStack.h"
 #include "framework/ui/CDrop.h"
 #include "framework/ui/CProcess.h"
-#include "framework/ui/CTracker.h"
 #include "framework/ui/CViewState.h"
 #include "framework/ui/CWindow.h"
-#include "platform/ui/Window.h"
 
 namespace Kalvex {
 
@@ -155,119 +153,22 @@ CRegion TabDragRegion(CTabPane& tab)
     return ring;
 }
 
-// Follows the mouse from the click until the button goes up: once past the minimum
-// the drag is on and every move reaches the drop targets under the mouse.
-class TabDragLoop : public CTracker {
-public:
-    TabDragLoop(CTabDrag& drag, CContext* context, const CPointD& minimum)
-        : CTracker(CFlags<unsigned int>(), context), drag_(drag), minimum_(minimum)
-    {}
-    bool TrackBegin() override
-    {
-        if (CDrag::StartsAtOnce(minimum_)) {
-            dragging_ = true;
-            drag_.Follow(GetCurrentState());
-        }
-        return true;
-    }
-    bool TrackChange(bool, bool) override
-    {
-        if (!dragging_) {
-            if (!CDrag::PastMinimum(GetStartClick().GetPosition(), GetCurrentState().GetPosition(), minimum_))
-                return true;
-            dragging_ = true;
-        }
-        drag_.Follow(GetCurrentState());
-        return true;
-    }
-    void TrackEnd(bool cancelled) override
-    {
-        if (dragging_)
-            drag_.Finish(GetCurrentState(), cancelled);
-    }
-    bool Dragged() const { return dragging_; }
-
-private:
-    CTabDrag& drag_;
-    CPointD minimum_;
-    bool dragging_ = false;
-};
-
 } // namespace
 
 CTabDrag::CTabDrag(CTabPane& tab, const CPointL& offset)
     : CDrag(tab.GetDock(), CFlags<unsigned int>(0x46u)), tab_(&tab), offset_(offset)
 {
+    SetNative(false);
     SetDragRegion(TabDragRegion(tab));
 }
 
 CTabDrag::~CTabDrag() = default;
 
-bool CTabDrag::Drag(const CMouseClick& click, const CPointD& minimum)
-{
-    CView* source = GetSourceView();
-    mouse_ = click.GetPosition();
-    target_ = nullptr;
-    TabDragLoop loop(*this, source ? source->GetContext() : nullptr, minimum);
-    loop.Track(click);
-    return loop.Dragged();
-}
-
-CView* CTabDrag::TargetAt(CDrop& drop, const CPointD& global) const
-{
-    for (Native::Window* native : Native::OrderedWindows()) {
-        CWindow* window = CWindow::OSWinToWindow(native);
-        if (!window || !window->IsVisible())
-            continue;
-        CPointD p = global;
-        window->GlobalToLocal(p);
-        const CRectL v = window->GetView();
-        if (p.h < v.left || p.h >= v.right || p.v < v.top || p.v >= v.bottom)
-            continue;
-        CView* hit = window->FindViewByLocation(p);
-        return hit ? hit->DragTarget(drop) : nullptr;
-    }
-    return nullptr;
-}
-
-void CTabDrag::Follow(const CMouseState& state)
-{
-    mouse_ = state.GetPosition();
-    CDrop drop(this, state);
-    CView* target = TargetAt(drop, mouse_);
-    if (target != target_) {
-        if (target_)
-            target_->DragLeave(drop);
-        target_ = target;
-        if (target_)
-            target_->DragEnter(drop);
-    }
-    if (target_)
-        target_->DragMove(drop);
-}
-
-void CTabDrag::Finish(const CMouseState& state, bool cancelled)
-{
-    mouse_ = state.GetPosition();
-    CDrop drop(this, state);
-    CView* target = target_;
-    target_ = nullptr;
-    if (cancelled) {
-        if (target)
-            target->DragLeave(drop);
-        return;
-    }
-    if (target)
-        target->DragDrop(drop);
-    else
-        NullDrop();
-}
-
 void CTabDrag::NullDrop()
 {
     if (!tab_ || !tab_->GetHub() || !tab_->GetHub()->CanTearOff())
         return;
-    const CPointL at = PixelOf(mouse_);
+    const CPointL at = PixelOf(GetCurrentState().GetPosition());
     CTabEvent::Post(*tab_, CPointL(at.h - offset_.h, at.v - offset_.v));
 }
 

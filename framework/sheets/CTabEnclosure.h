@@ -79,36 +79,22 @@ private:
     unsigned int enclosureIndex_ = 0;
 };
 
+// A tab's drag: the framework's drag in its outline mode, so that the program's own
+// drop targets (docks of the same hub) get it without a system drag session.
 class CTabDrag : public CDrag {
 public:
     // The press point relative to the dock's top-left corner.
     CTabDrag(CTabPane& tab, const CPointL& offset);
     ~CTabDrag() override;
 
-    // Waits for the mouse to move beyond minimum from the click (global), then
-    // follows it over the program's windows, handing the drop targets under it the
-    // drag; true when the drag started.
-    bool Drag(const CMouseClick& click, const CPointD& minimum) override;
     void NullDrop() override;
 
     CTabPane* GetTab() const { return tab_; }
     const CPointL& GetOffset() const { return offset_; }
-    // The mouse's last position, global.
-    const CPointD& GetMouse() const { return mouse_; }
-
-    // One step of the drag with the mouse at global: the target under it entered,
-    // left and moved over. The loop calls these; tests may too.
-    void Follow(const CMouseState& state);
-    // The end of the drag: a drop on the current target, or the null drop.
-    void Finish(const CMouseState& state, bool cancelled);
 
 private:
-    CView* TargetAt(CDrop& drop, const CPointD& global) const;
-
     CTabPane* tab_;
     CPointL offset_;
-    CPointD mouse_;
-    CView* target_ = nullptr;
 };
 
 class CTabEvent : public CProcessEvent {

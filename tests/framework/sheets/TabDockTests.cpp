@@ -558,7 +558,7 @@ TEST_F(TabDocks, AHubThatRefusesTearOffsLeavesEverything)
     CTabDock& dock = *n.GetStack()->GetDock(0);
     dock.UpdateTabGraphics();
     CTabDrag drag(*dock.GetTab(1), CPointL(3, 3));
-    drag.Finish(CMouseState(CPointD(-500, -500), CKeyboardMod(), CSystemTime::Now()), false);
+    drag.NullDrop();
     EXPECT_EQ(process->CountProcessEvents(), 0u);
 }
 
