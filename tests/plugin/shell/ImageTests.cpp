@@ -325,4 +325,41 @@ TEST_F(Image, PlanesOfTheOlderFormatAreConvertedWithOneAlert)
     EXPECT_EQ(Session().Resources().All().at(Tavolin::kPlanesResourceType).at(0).substr(0, 4), "203\n");
 }
 
+// Counts the host's handle resizes, passing them on.
+struct CountingHandleProcs {
+    static inline int resizes = 0;
+    static inline std::int16_t (*original)(HostHandle, std::int32_t) = nullptr;
+    static std::int16_t SetSize(HostHandle h, std::int32_t size)
+    {
+        ++resizes;
+        return original(h, size);
+    }
+};
+
+TEST_F(Image, TheHandleIsResizedOnlyWhenItsSizeDiffersFromTheText)
+{
+    struct Case {
+        std::string handle;
+        int resizes;
+    };
+    // The text written back for no private clipboard and stamp 0 is four bytes.
+    const Case cases[] = {{std::string(40, '\0'), 1}, {std::string("0\n0\0", 4), 0}};
+    for (const Case& c : cases) {
+        MakeSession(HostTest::Pattern(6, 5, 3, 8), false);
+        SetSlot(c.handle);
+        HandleProcs counting = *Record().handleProcs;
+        CountingHandleProcs::original = counting.setSize;
+        counting.setSize = &CountingHandleProcs::SetSize;
+        Record().handleProcs = &counting;
+        CountingHandleProcs::resizes = 0;
+        script = {};
+        script.run = [&](Project::PFilter& f) { PressOK(f, script); };
+        ASSERT_EQ(Call(kSelectorPrepare), 0);
+        EXPECT_EQ(Call(kSelectorStart), 0);
+        EXPECT_EQ(CountingHandleProcs::resizes, c.resizes) << c.handle.size();
+        EXPECT_EQ(SlotBytes(), std::string("0\n0\0", 4));
+        Call(kSelectorFinish);
+    }
+}
+
 } // namespace
