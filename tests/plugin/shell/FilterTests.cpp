@@ -331,4 +331,21 @@ TEST_F(Filter, TranslatedFolderAndFileNamesThatAreNotOneComponentGiveWayToTheDef
     }
 }
 
+// A host whose new handles come filled with 'x'.
+struct FilledHandles {
+    static HostHandle New(std::int32_t size)
+    {
+        return Host::Session::Current()->Handles().NewWithBytes(std::string(std::size_t(size), 'x'));
+    }
+};
+
+TEST_F(Filter, TheNewHandlesFirstFourBytesAreWrittenAndTheRestLeftAsTheHostGaveIt)
+{
+    HandleProcs filled = *Record().handleProcs;
+    filled.newHandle = &FilledHandles::New;
+    Record().handleProcs = &filled;
+    ASSERT_EQ(Call(kSelectorParameters), 0);
+    EXPECT_EQ(SlotBytes(), std::string("0\n0\0", 4) + std::string(36, 'x'));
+}
+
 } // namespace
