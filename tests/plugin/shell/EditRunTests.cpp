@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,14 +35,17 @@ std::string ReadAll(const std::string& path)
 
 class EditRun : public ::testing::Test {
 protected:
-    int Run(const std::vector<std::string>& args)
+    int Run(const std::vector<std::string>& args, const std::vector<std::string>& display = {})
     {
         std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
                                         "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
                                         "TMPDIR=" + dir.Path()};
+        env.insert(env.end(), display.begin(), display.end());
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
-        argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE, "--headless"});
+        argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE});
+        if (display.empty())
+            argv.push_back("--headless");
         std::vector<char*> cargv, cenv;
         for (auto& a : argv)
             cargv.push_back(a.data());
@@ -115,6 +120,54 @@ TEST_F(EditRun, WithNothingToApplyEscapeCancelsAndWritesNothing)
     EXPECT_EQ(1, Run({"edit", "-o", out, "--script", Script("cancel.txt", "window\nwait 0.2\nkey Escape\n")}))
         << messages;
     EXPECT_FALSE(std::ifstream(out).good());
+}
+
+// Pixels of a screenshot that differ from the other's by more than antialiasing does,
+// within the rectangle counted from the top-left (bottom false) or the bottom-left corner.
+int Differing(const Host::PngImage& a, const Host::PngImage& b, int x0, int y0, int x1, int y1, bool bottom)
+{
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int ya = bottom ? a.height - y : y, yb = bottom ? b.height - y : y;
+            const std::size_t ia = (std::size_t(ya) * std::size_t(a.width) + std::size_t(x)) * std::size_t(a.channels);
+            const std::size_t ib = (std::size_t(yb) * std::size_t(b.width) + std::size_t(x)) * std::size_t(b.channels);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(a.pixels[ia + std::size_t(c)]) - int(b.pixels[ib + std::size_t(c)])) > 48) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+// Under a private X server (scripts/with-xvfb): the same run on the desktop back end.
+TEST_F(EditRun, OnTheDesktopTheSameRunShowsTheOptionsBarPaletteAndHelpLineAsHeadless)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display";
+    std::string headless = kFloorPlane, desktop = kFloorPlane;
+    const std::string headlessShot = dir / "headless.png", desktopShot = dir / "desktop.png";
+    headless.replace(headless.find("SHOT"), 4, headlessShot);
+    desktop.replace(desktop.find("SHOT"), 4, desktopShot);
+    ASSERT_EQ(0, Run({"edit", "-o", dir / "headless-out.png", "--script", Script("h.txt", headless)})) << messages;
+    ASSERT_EQ(0,
+              Run({"edit", "-o", dir / "desktop-out.png", "--script", Script("d.txt", desktop)},
+                  {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1",
+                   "NO_AT_BRIDGE=1"}))
+        << messages;
+    const Host::PngImage a = Host::ReadPng(headlessShot, Host::PngForm::kColor);
+    const Host::PngImage b = Host::ReadPng(desktopShot, Host::PngForm::kColor);
+    ASSERT_GE(std::min(a.width, b.width), 700);
+    ASSERT_GE(std::min(a.height, b.height), 500);
+    // The display may be narrower than the dialog wants, so the canvas differs; the strip
+    // above it, the palette beside it and the help line below it are anchored to corners.
+    EXPECT_EQ(0, Differing(a, b, 0, 0, 300, 45, false)) << "options bar";
+    EXPECT_EQ(0, Differing(a, b, 0, 45, 45, 300, false)) << "palette";
+    EXPECT_EQ(0, Differing(a, b, 240, 20, 700, 48, true)) << "help line";
+    const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(dir / "desktop-out.png")));
+    EXPECT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType)) << "the desktop run made its plane too";
 }
 
 } // namespace
