@@ -11,6 +11,7 @@
 #include "framework/controls/drawn/CCustomSlider.h"
 #include "framework/controls/drawn/CEditNumber.h"
 #include "framework/controls/drawn/CEditPopupSlider.h"
+#include "framework/controls/drawn/CEditSlider.h"
 #include "framework/controls/drawn/CFlyoutPopup.h"
 #include "framework/controls/drawn/CFramePane.h"
 #include "framework/controls/drawn/CIconButton.h"
@@ -201,6 +202,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CCustomSlider::GetBuilder();
     last = CEditNumber::GetBuilder();
     last = CEditPopupSlider::GetBuilder();
+    last = CEditSlider::GetBuilder();
     last = CEditString::GetBuilder();
     last = CFlyoutPopup::GetBuilder();
     last = CFrameInsert::GetBuilder();
