@@ -87,17 +87,18 @@ protected:
     void SetUp() override
     {
         app = &Native::Application::UseHeadless();
+        // The hooks as a desktop made by an earlier test left them.
+        savedHooks = CProcess::GetHooks();
         process = std::make_unique<ServicesProcess>();
         process->prefs = folder.Path();
     }
     void TearDown() override
     {
         process.reset();
-        CProcess::GetHooks().focusWindow = nullptr;
-        CProcess::GetHooks().windowFromPoint = nullptr;
-        CProcess::GetHooks().desktopModal = nullptr;
+        CProcess::GetHooks() = savedHooks;
         Native::SetMainMenu(nullptr);
     }
+    CProcess::Hooks savedHooks;
     std::string Read(const std::string& name)
     {
         std::ifstream in(folder / name, std::ios::binary);

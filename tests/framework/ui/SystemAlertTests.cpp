@@ -21,15 +21,17 @@ protected:
     void SetUp() override
     {
         Native::Application::UseHeadless();
+        // The hooks as a desktop made by an earlier test left them.
+        savedHooks = CProcess::GetHooks();
         CProcess::GetHooks().enterModalState = [this] { log += "enter "; };
         CProcess::GetHooks().exitModalState = [this] { log += "exit "; };
     }
     void TearDown() override
     {
-        CProcess::GetHooks().enterModalState = nullptr;
-        CProcess::GetHooks().exitModalState = nullptr;
+        CProcess::GetHooks() = savedHooks;
         Native::Alert::SetResponder(nullptr);
     }
+    CProcess::Hooks savedHooks;
     TestSupport::TestProcess process;
     std::string log;
 };
