@@ -280,7 +280,21 @@ void EventPlayer::Pointer(const PlayStep& step, Window& window)
         e.pressure = type == EventType::MouseMoved || IsButtonUpType(type) ? 0.0f : 1.0f;
         app.ReceiveEvent(e);
     };
+    // A hand brings the pointer to a place before pressing there: the move comes first,
+    // as the display gives it.
+    const auto reach = [&]() {
+        if (pointerKnown_ && pointerX_ == at.x && pointerY_ == at.y)
+            return;
+        if (!desktop)
+            send(leftDown_        ? EventType::LeftMouseDragged
+                     : rightDown_ ? EventType::RightMouseDragged
+                                  : EventType::MouseMoved,
+                 leftDown_        ? 0
+                     : rightDown_ ? 1
+                                  : 0);
+    };
     const auto press = [&](bool right) {
+        reach();
         const double now = RunLoop::Main().Now();
         const bool again =
             now - lastPressTime_ <= 0.5 && std::abs(at.x - lastPressX_) <= 4 && std::abs(at.y - lastPressY_) <= 4;
@@ -297,6 +311,7 @@ void EventPlayer::Pointer(const PlayStep& step, Window& window)
         (right ? rightDown_ : leftDown_) = true;
     };
     const auto release = [&](bool right) {
+        reach();
         if (desktop) {
             PlayPointer(window, at);
             PlayButton(right ? 3 : 1, false);
@@ -304,6 +319,11 @@ void EventPlayer::Pointer(const PlayStep& step, Window& window)
             send(right ? EventType::RightMouseUp : EventType::LeftMouseUp, right ? 1 : 0);
         }
         (right ? rightDown_ : leftDown_) = false;
+    };
+    const auto moved = [&]() {
+        pointerKnown_ = true;
+        pointerX_ = at.x;
+        pointerY_ = at.y;
     };
     switch (step.kind) {
     case K::Move:
@@ -334,11 +354,13 @@ void EventPlayer::Pointer(const PlayStep& step, Window& window)
         break;
     case K::Click:
         press(step.right);
+        moved();
         release(step.right);
         break;
     default:
         break;
     }
+    moved();
 }
 
 void EventPlayer::KeyStroke(unsigned keysym, bool press, Window& window)

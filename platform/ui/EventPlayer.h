@@ -9,6 +9,7 @@
 //   window                  wait (up to 30 s on the loop's clock) for a visible window
 //   move X Y | drag X Y     the pointer moves, with the left button held for drag
 //   down X Y [right] | up X Y [right] | click X Y [right]
+//                           (the pointer moves there first when it is elsewhere)
 //   key NAME | keydown NAME | keyup NAME      NAME: one character or an X key name
 //                                             (Return, KP_Enter, Escape, Tab, BackSpace,
 //                                             Delete, Left, Right, Up, Down, space, F1...)
@@ -82,6 +83,8 @@ private:
     bool captureArmed_ = false;
     unsigned held_ = 0;
     bool leftDown_ = false, rightDown_ = false;
+    bool pointerKnown_ = false;
+    double pointerX_ = 0, pointerY_ = 0; // where the last pointer step left it
     double lastPressTime_ = -10;
     double lastPressX_ = 0, lastPressY_ = 0;
     int clickCount_ = 0;

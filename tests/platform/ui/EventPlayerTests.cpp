@@ -119,7 +119,7 @@ protected:
     std::vector<Event> seen;
 };
 
-TEST_F(EventPlayback, PointerStepsArriveInWindowPointsWithClickCounts)
+TEST_F(EventPlayback, PointerStepsArriveInWindowPointsWithClickCountsAndMovesBeforePressesElsewhere)
 {
     Play("window\nmove 10 5\nclick 20 10\nclick 21 11\ndown 30 40\ndrag 35 45\nup 35 45\nclick 5 5 right\n");
     const struct {
@@ -127,11 +127,13 @@ TEST_F(EventPlayback, PointerStepsArriveInWindowPointsWithClickCounts)
         double x, y; // base coordinates: y up from the bottom of the 60-high content
         int clicks;
     } expected[] = {
-        {EventType::MouseMoved, 10, 55, 0},       {EventType::LeftMouseDown, 20, 50, 1},
-        {EventType::LeftMouseUp, 20, 50, 1},      {EventType::LeftMouseDown, 21, 49, 2},
-        {EventType::LeftMouseUp, 21, 49, 2},      {EventType::LeftMouseDown, 30, 20, 1},
-        {EventType::LeftMouseDragged, 35, 15, 1}, {EventType::LeftMouseUp, 35, 15, 1},
-        {EventType::RightMouseDown, 5, 55, 1},    {EventType::RightMouseUp, 5, 55, 1},
+        {EventType::MouseMoved, 10, 55, 0},    {EventType::MouseMoved, 20, 50, 0},
+        {EventType::LeftMouseDown, 20, 50, 1}, {EventType::LeftMouseUp, 20, 50, 1},
+        {EventType::MouseMoved, 21, 49, 0},    {EventType::LeftMouseDown, 21, 49, 2},
+        {EventType::LeftMouseUp, 21, 49, 2},   {EventType::MouseMoved, 30, 20, 0},
+        {EventType::LeftMouseDown, 30, 20, 1}, {EventType::LeftMouseDragged, 35, 15, 1},
+        {EventType::LeftMouseUp, 35, 15, 1},   {EventType::MouseMoved, 5, 55, 0},
+        {EventType::RightMouseDown, 5, 55, 1}, {EventType::RightMouseUp, 5, 55, 1},
     };
     ASSERT_EQ(seen.size(), std::size(expected));
     for (std::size_t i = 0; i < seen.size(); ++i) {
