@@ -19,6 +19,7 @@
 #include "framework/controls/drawn/CPopupSlider.h"
 #include "framework/controls/drawn/CProgressBar.h"
 #include "framework/controls/drawn/CScroller.h"
+#include "framework/controls/drawn/CSizeBar.h"
 #include "framework/controls/drawn/CStaticText.h"
 #include "framework/controls/drawn/CSwitchPane.h"
 #include "framework/controls/drawn/CSwitchPopup.h"
@@ -208,6 +209,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CFrameInsert::GetBuilder();
     last = CFramePane::GetBuilder();
     last = CGroupPane::GetBuilder();
+    last = CHorizontalSizeBar::GetBuilder();
     last = CIconButton::GetBuilder();
     last = CMenuPopup::GetBuilder();
     last = CPopupSlider::GetBuilder();
@@ -216,6 +218,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CRadioButton::GetBuilder();
     last = CRadioPopup::GetBuilder();
     last = CScrollBar::GetBuilder();
+    last = CSizeBar::GetBuilder();
     last = CSizeBox::GetBuilder();
     last = CStaticImage::GetBuilder();
     last = CStaticText::GetBuilder();
@@ -226,6 +229,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CSystemProgress::GetBuilder();
     last = CTabEnclosurePane::GetBuilder();
     last = CTabPane::GetBuilder();
+    last = CVerticalSizeBar::GetBuilder();
     last = CZoomPanel::GetBuilder();
     last = CZoomProgressCombo::GetBuilder();
     last = CToolGrid::GetBuilder();
