@@ -9,23 +9,36 @@ namespace Tavolin {
 namespace {
 
 // An icon cursor from the PNG icon resource at both resolutions, with a hot spot of
-// its own (in points); one whose resource is missing or unreadable sets nothing.
+// its own (in points). One whose resource is missing or unreadable sets nothing and is
+// tried again at its next use, so a first use before the resources are open does not
+// leave it empty for the rest of the process.
 class ResourceCursor : public Kalvex::CIconCursor {
 public:
-    ResourceCursor(short id, int hotX, int hotY) : Kalvex::CIconCursor(Kalvex::CIcon(), 0, 0)
+    ResourceCursor(short id, int hotX, int hotY)
+        : Kalvex::CIconCursor(Kalvex::CIcon(), 0, 0), id_(id), hotX_(hotX), hotY_(hotY)
     {
+        Build();
+    }
+    void Build()
+    {
+        if (NativeCursor() != nullptr)
+            return;
         try {
-            const Kalvex::CIcon icon(id);
+            const Kalvex::CIcon icon(id_);
             Kalvex::CMemoryPixmap* low = icon.Pixmap(Kalvex::kIconResolutionLow);
             Kalvex::CMemoryPixmap* high = icon.Pixmap(Kalvex::kIconResolutionHigh);
             if (low != nullptr && high != nullptr && high != low)
-                BuildFromMultiResPixmaps(*low, *high, hotX, hotY, 1.0f);
+                BuildFromMultiResPixmaps(*low, *high, hotX_, hotY_, 1.0f);
             else if (low != nullptr)
-                BuildFromPixmap(*low, hotX, hotY, 1.0f);
+                BuildFromPixmap(*low, hotX_, hotY_, 1.0f);
         } catch (...) {
             DisposeCursor();
         }
     }
+
+private:
+    short id_;
+    int hotX_, hotY_;
 };
 
 // Arrows point from their top-left corner, cross hairs from their centre.
@@ -37,6 +50,7 @@ constexpr int kArrowHot = 1, kCrossHot = 7;
     Kalvex::CIconCursor& name()                                                                                        \
     {                                                                                                                  \
         static ResourceCursor cursor(id, hot, hot);                                                                    \
+        cursor.Build();                                                                                                \
         return cursor;                                                                                                 \
     }
 TAVOLIN_RESOURCE_CURSOR(TearOffCursor, 2000, kArrowHot)

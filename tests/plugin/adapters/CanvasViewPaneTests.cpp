@@ -14,6 +14,7 @@
 #include "plugin/adapters/CanvasShell.h"
 #include "plugin/adapters/CanvasViewPane.h"
 #include "support/SelectionScene.h"
+#include "support/ShellDocument.h"
 
 namespace {
 
@@ -211,6 +212,42 @@ TEST_F(CanvasPaneTest, AnUnendedDragDoesNotOutliveThePane)
     pane->Click(ClickAt(CPointD(1, 1)));
     root->DeleteAllChildren();
     EXPECT_EQ(steps.Count("Delete"), steps.Count("Begin"));
+}
+
+} // namespace
+
+namespace {
+
+class PlanePaneTest : public CanvasTest {
+protected:
+    void TearDown() override
+    {
+        root->DeleteAllChildren();
+        CanvasTest::TearDown();
+    }
+    support::ShellDocument doc;
+    TestShell shell{&doc.document};
+};
+
+TEST_F(PlanePaneTest, FourClicksWithTheCreateToolMakeAPlane)
+{
+    doc.Data().InstallSourceImage(Picture({400, 300}));
+    auto* pane = new CanvasViewPane(*root, CRectL(0, 0, 500, 400), 0, kBind_Scrollable, kID_NULL);
+    pane->Activate();
+    pane->InitializeView();
+    doc.Data().SetCurTool(Tavolin::kToolCreatePlane);
+    const CPointD corners[4] = {{100, 100}, {440, 105}, {480, 320}, {20, 312}};
+    for (const CPointD& c : corners) {
+        // The pointer comes to each corner before the press, as a user's does.
+        MoveMouseTo(*pane, c);
+        pane->SetCursor(CMouseState(c, CKeyboardMod(0), CSystemTime(0)));
+        PressButton(true);
+        pane->Click(ClickAt(c));
+        PressButton(false);
+        pane->ProcessMouseUp();
+    }
+    EXPECT_EQ(doc.Planes().size(), 1u);
+    EXPECT_TRUE(doc.Planes().creationPoints.empty());
 }
 
 } // namespace
