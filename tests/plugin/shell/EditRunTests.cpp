@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,6 +42,9 @@ protected:
                                         "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
                                         "TMPDIR=" + dir.Path()};
         env.insert(env.end(), display.begin(), display.end());
+        // The font library's caches live as long as the process: a sanitizer build of the
+        // host must not count them.
+        env.push_back("LSAN_OPTIONS=suppressions=" + Suppressions());
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE});
@@ -65,6 +69,13 @@ protected:
         waitpid(pid, &status, 0);
         messages = ReadAll(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    static std::string Suppressions()
+    {
+        std::filesystem::path source(__FILE__);
+        if (source.is_relative())
+            source = std::filesystem::path(ORTH_BUILD_DIR) / source;
+        return (source.parent_path() / "host-lsan.supp").lexically_normal().string();
     }
     std::string Script(const std::string& name, const std::string& text)
     {
