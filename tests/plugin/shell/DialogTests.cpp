@@ -7,22 +7,33 @@
 #include <memory>
 #include <string>
 
+#include "core/images/ImageReference.h"
+#include "core/images/SourceImage.h"
+#include "core/images/TiledImage.h"
 #include "core/model/Deed.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/MultiUndoer.h"
+#include "core/tools/LayeredView.h"
+#include "core/tools/Tracker.h"
+#include "framework/controls/drawn/CIconButton.h"
+#include "framework/controls/drawn/CZoomPanel.h"
 #include "framework/controls/drawn/CZoomProgressCombo.h"
 #include "framework/controls/native/CPushButton.h"
 #include "framework/foundation/CKeyboardMod.h"
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/layout/CExpressView.h"
+#include "framework/ui/CDesktop.h"
+#include "framework/ui/CMonitor.h"
 #include "framework/ui/CPane.h"
 #include "framework/ui/CView.h"
 #include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RunLoop.h"
+#include "plugin/adapters/CanvasShell.h"
 #include "plugin/adapters/CanvasViewPane.h"
+#include "plugin/adapters/KalvexFrameworkView.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/PMenus.h"
 #include "support/RecordingAlertUI.h"
@@ -64,6 +75,43 @@ public:
     double factor = 1.0, scaled = 0;
 };
 
+// The canvas reads the invocation's document and tells the running dialog when its
+// display changed, as the filter does.
+class DocumentShell : public Tavolin::CanvasShell {
+public:
+    explicit DocumentShell(Tavolin::Document* d) : document(d) { previous = Install(this); }
+    ~DocumentShell() override { Install(previous); }
+    Tavolin::Document* GetCanvasDocument() const override { return document; }
+    void CanvasDisplayResized() override
+    {
+        if (dialog)
+            dialog->UpdateZoomPanel();
+    }
+    Tavolin::Document* document;
+    PDialog* dialog = nullptr;
+    Tavolin::CanvasShell* previous = nullptr;
+};
+
+std::unique_ptr<Tavolin::SourceImage> Picture(Tavolin::Point<int> size)
+{
+    using namespace Tavolin;
+    auto image =
+        std::make_unique<ImageReference<TiledImage>>(std::make_unique<TiledImage<ImagePixel>>(size, true), nullptr);
+    return std::make_unique<SourceImage>(std::move(image), L"image");
+}
+
+// Records how the canvas ends a drag.
+class EndingTracker : public Tavolin::Tracker {
+public:
+    EndingTracker(Tavolin::LayeredView* view, int* ends) : Tracker(view), ends_(ends) {}
+    void BeginTracking(Tavolin::EKeyModifiers, const Tavolin::Point<double>&, bool) override {}
+    void ContinueTracking(Tavolin::EKeyModifiers, const Tavolin::Point<double>&) override {}
+    void EndTracking(Tavolin::EKeyModifiers, const Tavolin::Point<double>&) override { ++*ends_; }
+
+private:
+    int* ends_;
+};
+
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,7 +123,9 @@ protected:
         resources = Native::ResourceManager::Get().OpenFile(std::string(ORTH_BUILD_DIR) + "/resources/Orthelion.rsrc");
         ASSERT_GT(resources, 0);
         PDialog::SetInvocation(&invocation);
+        invocation.Data().InstallSourceImage(Picture({1600, 1000}));
         dialog = std::make_unique<PDialog>(process.get());
+        shell.dialog = dialog.get();
         process->Open();
         dialog->OpenFromResourceName("PDialog.lumo");
     }
@@ -93,6 +143,7 @@ protected:
     std::unique_ptr<TestSupport::TestProcess> process;
     short resources = -1;
     FakeInvocation invocation;
+    DocumentShell shell{&invocation.document};
     std::unique_ptr<PDialog> dialog;
 };
 
@@ -273,6 +324,90 @@ TEST_F(DialogTest, ZoomMenuItemsAreEnabledAndConsumedOnlyInsideTheirRange)
     const CItemID beyond = CItemID::FromValue(Project::kZoomMenu_Base.GetValue() + 18);
     EXPECT_FALSE(dialog->HandleMenu(CMenuMessage(beyond, nullptr, false)));
     EXPECT_FALSE(dialog->IsClosing());
+}
+
+TEST_F(DialogTest, ZoomMenuItemsSetTheirZoomsAndThePanelsButtonsStopAtTheLimits)
+{
+    Tavolin::KalvexFrameworkView* canvas = dialog->GetCanvasView();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas->GetLayeredView(), nullptr);
+    CZoomPanel* panel = dialog->GetZoomPanel();
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        const CItemID* item;
+        double zoom;
+        bool plus, minus;
+    } cases[] = {
+        {&Project::kZoomMenu_6, 1.0 / 16, true, false}, {&Project::kZoomMenu_12, 1.0 / 8, true, true},
+        {&Project::kZoomMenu_33, 1.0 / 3, true, true},  {&Project::kZoomMenu_66, 2.0 / 3, true, true},
+        {&Project::kZoomMenu_100, 1.0, true, true},     {&Project::kZoomMenu_1200, 12.0, true, true},
+        {&Project::kZoomMenu_1600, 16.0, false, true},  {&Project::kZoomMenu_Actual, 1.0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        EXPECT_TRUE(Command(*c.item));
+        EXPECT_EQ(canvas->GetZoom(), c.zoom); // exactly: 1/3 is 1/3
+        EXPECT_EQ(panel->GetZoom(), c.zoom);
+        EXPECT_EQ(panel->GetIncButton()->IsAble(), c.plus);
+        EXPECT_EQ(panel->GetDecButton()->IsAble(), c.minus);
+    }
+    // The panel's plus and minus step the canvas and stop at the limits.
+    EXPECT_TRUE(Command(Project::kZoomMenu_1600));
+    EXPECT_TRUE(dialog->HandleCommand(CCommandMessage(kZoomPanel_IncButton)));
+    EXPECT_EQ(canvas->GetZoom(), 16.0);
+    EXPECT_TRUE(dialog->HandleCommand(CCommandMessage(kZoomPanel_DecButton)));
+    EXPECT_LT(canvas->GetZoom(), 16.0);
+    EXPECT_TRUE(panel->GetIncButton()->IsAble());
+}
+
+TEST_F(DialogTest, FitInViewShowsTheWholeImageAndResetFitsItAgainOnTheScreenInsetByTwo)
+{
+    Tavolin::KalvexFrameworkView* canvas = dialog->GetCanvasView();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(Command(Project::kZoomMenu_FitView));
+    const double fitted = canvas->GetZoom();
+    const CRectL view = canvas->GetView();
+    // The whole image shows, and a larger zoom would not fit one of its sides.
+    EXPECT_LE(1600 * fitted, view.right - view.left);
+    EXPECT_LE(1000 * fitted, view.bottom - view.top);
+    EXPECT_TRUE(1600 * fitted > (view.right - view.left) - 8 || 1000 * fitted > (view.bottom - view.top) - 8);
+
+    EXPECT_TRUE(Command(Project::kZoomMenu_400));
+    HoldModifiers(*dialog, false, true, false, false);
+    EXPECT_TRUE(Command(Project::kDialog_CancelButton));
+    HoldModifiers(*dialog, false, false, false, false);
+    EXPECT_FALSE(dialog->IsClosing());
+    // The window fills the screen's desk area but for 2 on every side.
+    CRectL frame, desk;
+    dialog->GetGlobalFrame(frame);
+    CDesktop* desktop = CDesktop::Get(true);
+    desktop->GetMaximumIntersectingMonitorForGlobalRect(frame)->GetDeskBounds(desk);
+    EXPECT_EQ(frame, CRectL(desk.left + 2, desk.top + 2, desk.right - 2, desk.bottom - 2));
+    const CRectL grown = canvas->GetView();
+    const double refitted = canvas->GetZoom();
+    EXPECT_LE(1600 * refitted, grown.right - grown.left);
+    EXPECT_LE(1000 * refitted, grown.bottom - grown.top);
+    EXPECT_LT(refitted, 4.0);
+}
+
+TEST_F(DialogTest, AMouseUpAnywhereEndsTheCanvasDragOnce)
+{
+    Tavolin::KalvexFrameworkView* canvas = dialog->GetCanvasView();
+    ASSERT_NE(canvas, nullptr);
+    int ends = 0;
+    canvas->SetCurrentTracker(std::make_unique<EndingTracker>(canvas->GetLayeredView(), &ends));
+    THandlerInfo info;
+    auto up = std::make_shared<Native::Event>();
+    up->type = Native::EventType::LeftMouseUp;
+    up->windowNumber = dialog->GetOSWindow()->Number();
+    up->location = {870, 5}; // over the dialog's bottom right, far from the canvas
+    info.event = up;
+    EXPECT_EQ(dialog->HandleMouseUp(info), 0);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(canvas->GetCurrentTracker(), nullptr);
+    // No drag: the window decides.
+    EXPECT_NE(dialog->HandleMouseUp(info), 0);
+    EXPECT_EQ(ends, 1);
 }
 
 } // namespace
