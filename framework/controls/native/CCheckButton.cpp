@@ -100,4 +100,12 @@ void CCheckButton::ButtonClicked(const CKeyboardMod& modifiers, const CSystemTim
     SendValue(CValMsg<EButtonValue>(this, modifiers, time, ID(), 2, lastValue_, previous, previous));
 }
 
+void CCheckButton::DrawButton(CSystemPort* port, const CRectL& area, CWidgetSkin::CB_STATE state, bool pressed,
+                              bool enabled, bool focused)
+{
+    DrawToggleButton(*this, port, area, enabled, [&](CWidgetSkin& skin, const CRectL& local) {
+        skin.DrawCheckButton(local, state, enabled, pressed, focused);
+    });
+}
+
 } // namespace Kalvex

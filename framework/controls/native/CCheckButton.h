@@ -3,6 +3,7 @@
 // click; the pane reports the change with a value message of the new and the last
 // reported value. Clicking it does not take the keyboard focus.
 #include "framework/controls/native/CSystemButton.h"
+#include "framework/controls/native/CWidgetSkin.h"
 #include "framework/layout/CViewBuilder.h"
 
 namespace Kalvex {
@@ -36,6 +37,9 @@ public:
     void SetValue(EButtonValue value) override;
     void ButtonClicked(const CKeyboardMod& modifiers, const CSystemTime& time) override;
     CPointL GetMinSize() const override;
+    // The look into port (the context's when null): the painter's mark, then the label.
+    void DrawButton(CSystemPort* port, const CRectL& area, CWidgetSkin::CB_STATE state, bool pressed, bool enabled,
+                    bool focused);
     CPointL GetDefaultSize() const override { return GetMinSize(); }
 
 private:

@@ -95,4 +95,11 @@ void CRadioButton::ButtonClicked(const CKeyboardMod& modifiers, const CSystemTim
     SendCommand(CCommandMessage(this, modifiers, time, ID()));
 }
 
+void CRadioButton::DrawButton(CSystemPort* port, const CRectL& area, bool on, bool pressed, bool enabled, bool focused)
+{
+    DrawToggleButton(*this, port, area, enabled, [&](CWidgetSkin& skin, const CRectL& local) {
+        skin.DrawRadioButton(local, on, enabled, pressed, focused);
+    });
+}
+
 } // namespace Kalvex

@@ -3,6 +3,7 @@
 // turning it on, and its siblings off, is its group's. Clicking it does not take
 // the keyboard focus.
 #include "framework/controls/native/CSystemButton.h"
+#include "framework/controls/native/CWidgetSkin.h"
 #include "framework/layout/CViewBuilder.h"
 
 namespace Kalvex {
@@ -37,6 +38,8 @@ public:
     void SetValue(EButtonValue value) override;
     void ButtonClicked(const CKeyboardMod& modifiers, const CSystemTime& time) override;
     CPointL GetMinSize() const override;
+    // The look into port (the context's when null): the painter's mark, then the label.
+    void DrawButton(CSystemPort* port, const CRectL& area, bool on, bool pressed, bool enabled, bool focused);
     CPointL GetDefaultSize() const override { return GetMinSize(); }
 
     void SetPerforming(bool on) { performing_ = on; }

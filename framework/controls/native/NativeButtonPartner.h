@@ -2,9 +2,12 @@
 // The partner of the native check and radio buttons: a platform button that hands
 // its action to its pane with the dispatched event's modifiers, translated into the
 // framework's bits, and time.
+#include <functional>
+
 #include "framework/controls/native/CButtonControl.h"
 #include "framework/foundation/CFlags.h"
 #include "framework/foundation/CPoint.h"
+#include "framework/foundation/CRect.h"
 #include "platform/ui/Button.h"
 
 namespace Kalvex {
@@ -17,12 +20,15 @@ class CSystemButton;
 class CSystemPort;
 class CKeyboardMod;
 class CSystemTime;
+class CWidgetSkin;
 
 class NativeButtonPartner : public Native::Button {
 public:
     NativeButtonPartner(const Native::Rect& frame, Kind kind, CSystemButton* pane);
     void PerformAction() override;
     void Detach() { pane_ = nullptr; }
+    // Check boxes and radio buttons draw themselves through their pane.
+    bool DrawRect(Native::GraphicsContext& context, const Native::Rect& bounds);
 
     // The modifiers and time of the event being dispatched.
     static CKeyboardMod CurrentModifiers();
@@ -47,5 +53,9 @@ EButtonValue PartnerButtonValue(const CSystemButton& pane);
 void MeasureToggleButton(CContext& context, CExpressView& ev, int labelGap, int height);
 // The label's width + gap by height; nothing outside a context.
 CPointL ToggleButtonMinSize(const CSystemButton& pane, int labelGap, int height);
+// A check box's or radio button's look into port (the context's when null), in the
+// pane's own coordinates: the mark the painter draws, then the label 21 points in.
+void DrawToggleButton(const CSystemButton& pane, CSystemPort* port, const CRectL& area, bool enabled,
+                      const std::function<void(CWidgetSkin& skin, const CRectL& local)>& mark);
 
 } // namespace Kalvex

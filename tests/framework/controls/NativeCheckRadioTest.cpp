@@ -12,6 +12,7 @@
 #include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/ui/ViewFixture.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Event.h"
@@ -164,4 +165,63 @@ TEST_F(NativeCheckRadio, InAGroupASecondRadiosClickSendsOneChange)
     ASSERT_EQ(root->groupChanges.size(), 1u);
     EXPECT_EQ(root->groupChanges[0].first, b->ID());
     EXPECT_EQ(root->groupChanges[0].second, a->ID());
+}
+
+namespace {
+
+// The partner's own drawing on a white surface of its size.
+std::shared_ptr<Native::GraphicsContext> RenderPartner(CSystemButton* b)
+{
+    auto* p = dynamic_cast<Native::Button*>(b->GetPartner());
+    const Native::Rect bounds = p->Bounds();
+    auto g = Native::GraphicsContext::MakeSurface(int(bounds.size.width), int(bounds.size.height), 1.0, true);
+    g->SetFillColor({1, 1, 1, 1});
+    g->FillRect(bounds);
+    EXPECT_TRUE(p->drawHook && p->drawHook(*g, bounds));
+    return g;
+}
+
+bool HasPixel(const Native::GraphicsContext& g, int left, int right, std::uint32_t rgb)
+{
+    for (int y = 0; y < g.Height(); ++y)
+        for (int x = left; x < right; ++x)
+            if ((g.PixelAt(x, y) & 0xFFFFFF) == rgb)
+                return true;
+    return false;
+}
+
+std::uint32_t Rgb(const CColor& c)
+{
+    return (unsigned(c.Red()) << 16) | (unsigned(c.Green()) << 8) | c.Blue();
+}
+
+} // namespace
+
+TEST_F(NativeCheckRadio, PartnersDrawTheMarkThenTheLabelInTheStatesColour)
+{
+    CDrawTools* t = CDrawTools::Get();
+    for (bool radio : {false, true}) {
+        SCOPED_TRACE(radio);
+        CSystemButton* b = radio ? static_cast<CSystemButton*>(Make<CRadioButton>(kOff, "Wide label"))
+                                 : static_cast<CSystemButton*>(Make<CCheckButton>(kOff, "Wide label"));
+        auto off = RenderPartner(b);
+        // The mark sits in the first 16 points; the label starts 21 in.
+        EXPECT_TRUE(HasPixel(*off, 21, 70, Rgb(t->Color_ButtonText())));
+        b->SetValue(kOn);
+        auto on = RenderPartner(b);
+        bool markChanged = false;
+        for (int y = 2; y < 14; ++y)
+            for (int x = 2; x < 14; ++x)
+                markChanged = markChanged || on->PixelAt(x, y) != off->PixelAt(x, y);
+        EXPECT_TRUE(markChanged);
+        // The label is the same whatever the value.
+        for (int y = 0; y < 16; ++y)
+            for (int x = 21; x < 70; ++x)
+                ASSERT_EQ(on->PixelAt(x, y), off->PixelAt(x, y)) << x << "," << y;
+        b->Disable();
+        auto disabled = RenderPartner(b);
+        EXPECT_TRUE(HasPixel(*disabled, 21, 70, Rgb(t->Color_3DTextDisabled())));
+        EXPECT_FALSE(HasPixel(*disabled, 21, 70, Rgb(t->Color_ButtonText())));
+        delete b;
+    }
 }
