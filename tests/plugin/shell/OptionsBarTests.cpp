@@ -269,6 +269,18 @@ TEST_F(OptionsBarTest, TheFlyoutsItemsStandAtTheirMenuPositionsAndToggleWhenChos
     EXPECT_EQ(Tavolin::FlyoutItem(9), FlyoutItemAt(9)->GetID());
     EXPECT_TRUE(FlyoutItemAt(2)->GetID().IsNull());
     EXPECT_TRUE(menu.GetMenuID().EqualsName("Project/Menu/Flyout"));
+    EXPECT_EQ(static_cast<CMessenger*>(bar), menu.GetReceiver());
+    // Command-H, Command-Shift-H, Command-E and Command-Shift-E: letters from key 10 ("A").
+    const struct {
+        unsigned int index, key, modifiers;
+    } keys[] = {{0, 17, 1}, {1, 17, 9}, {7, 14, 1}, {8, 14, 9}, {3, 0, 0}};
+    for (const auto& k : keys) {
+        auto* item = dynamic_cast<CTextItem*>(FlyoutItemAt(k.index));
+        ASSERT_NE(nullptr, item) << k.index;
+        EXPECT_EQ(k.key, item->GetCommand().GetKey()) << k.index;
+        EXPECT_EQ(k.modifiers, item->GetCommand().GetModifiers().GetFlags()) << k.index;
+    }
+    EXPECT_EQ("Export for Kinemar (.orx)...", dynamic_cast<CTextItem*>(FlyoutItemAt(9))->GetText().GetUTF8String());
 
     ASSERT_TRUE(data.GetShowEdges());
     EXPECT_TRUE(FlyoutItemAt(0)->IsChecked());
