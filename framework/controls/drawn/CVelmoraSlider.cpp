@@ -1,5 +1,6 @@
 #include "framework/controls/drawn/CVelmoraSlider.h"
 
+#include "framework/controls/native/CWidgetSkin.h"
 #include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/layout/CExpressView.h"
@@ -345,17 +346,40 @@ void CVelmoraSlider::Draw(const CViewState& s)
 {
     drawPort_ = s.GetPort();
     const CRegion& area = s.GetDrawArea();
-    CRegion track, part;
+    const int position = CurrentPosition();
+    CRegion track, indicator, part;
     GetTrackRegion(track);
+    GetIndicatorRegion(indicator, position);
     DrawBehind(s);
-    if (CRegion::IntersectF(track, area, part), !part.IsEmpty() && fill_ != kSliderFill_None)
-        DrawTrack(part, track);
+    if (CRegion::IntersectF(track, area, part), !part.IsEmpty()) {
+        if (fill_ != kSliderFill_None) {
+            DrawTrack(part, track);
+        } else {
+            // Without a fill the widget painter draws a line three pixels thick
+            // through the middle of the track.
+            const CRectL b = track.GetBounds();
+            CRectL line;
+            if (IsHorizontal()) {
+                const int mid = (b.top + b.bottom) / 2;
+                line = CRectL(b.left, mid - 1, b.right, mid + 2);
+            } else {
+                const int mid = (b.left + b.right) / 2;
+                line = CRectL(mid - 1, b.top, mid + 2, b.bottom);
+            }
+            CWidgetSkin skin(this, area.GetBounds(), s.GetPort());
+            skin.DrawSliderTrack(line);
+        }
+    }
     if (ticks_ == kTicks_OneLoc) {
         const int at = ValueToPosition(tickLocation_);
         CRegion tick;
         GetTickRegion(tick, at);
         if (CRegion::IntersectF(tick, area, part), !part.IsEmpty())
             DrawTick(part, tick, at);
+    }
+    if (CRegion::IntersectF(indicator, area, part), !part.IsEmpty()) {
+        CWidgetSkin skin(this, area.GetBounds(), s.GetPort());
+        skin.DrawSliderIndicator(indicator.GetBounds(), IsHorizontal(), IsFlipped());
     }
     drawPort_ = nullptr;
 }

@@ -152,3 +152,29 @@ TEST_F(StyledSlider, TheSpanwellBarPaintsItsKnobOverItsBackground)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StyledSlider, WithoutAFillTheWidgetPainterDrawsTheTrackLineAndTheIndicator)
+{
+    // Over 0..87 a value is a pixel from position 6; the line is three rows thick
+    // through the middle of the track region, the rows beside it stay bare.
+    Slider* s = Make(CRectL(10, 10, 110, 22), 20, 0, 87);
+    Paint();
+    CRegion track;
+    s->GetTrackRegion(track);
+    const CRectL b = track.GetBounds();
+    const int mid = (b.top + b.bottom) / 2;
+    const std::uint32_t bare = Pixel(10 + 70, 10 + 0);
+    for (int y = mid - 1; y <= mid + 1; ++y)
+        EXPECT_NE(bare, Pixel(10 + 70, 10 + y)) << y;
+    EXPECT_EQ(bare, Pixel(10 + 70, 10 + mid - 2));
+    EXPECT_EQ(bare, Pixel(10 + 70, 10 + mid + 2));
+    // The indicator at 6 + 20 changes the column it stands on.
+    int differ = 0;
+    for (int y = 0; y < 12; ++y)
+        differ += Pixel(10 + 26, 10 + y) != Pixel(10 + 70, 10 + y);
+    EXPECT_GT(differ, 4);
+}
+
+} // namespace
