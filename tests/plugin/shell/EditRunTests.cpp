@@ -133,6 +133,54 @@ TEST_F(EditRun, WithNothingToApplyEscapeCancelsAndWritesNothing)
     EXPECT_FALSE(std::ifstream(out).good());
 }
 
+// A plane with two vanishing points on the horizon, (-700, 500) and (2300, 500), so that
+// a camera fits it: corners (800, 700), (1300, 767), (800, 900), (300, 767) of the image.
+// Then the flyout (its button at the bar's left end, its menu below it, 18 points an
+// entry after a 4-point border and 8 a separator): Render Grids, Return 3D Layer.
+const char* kGridsAnd3DLayer = "window\n"
+                               "wait 0.3\n"
+                               "move 737 567\nclick 737 567\n"
+                               "move 1109 617\nclick 1109 617\n"
+                               "move 737 716\nclick 737 716\n"
+                               "move 366 617\nclick 366 617\n"
+                               "wait 0.3\n"
+                               "click 21 24\nwait 0.3\nclick 90 92\nwait 0.3\n"
+                               "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\n"
+                               "key Return\n";
+
+TEST_F(EditRun, RenderGridsAndReturn3DLayerFromTheFlyoutDrawTheGridOnlyInsideThePlaneAndLeaveTheScene)
+{
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("grids.txt", kGridsAnd3DLayer)})) << messages;
+    const Host::PngImage room = Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor);
+    const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
+    ASSERT_EQ(room.width, edited.width);
+    ASSERT_EQ(room.height, edited.height);
+    ASSERT_EQ(room.pixels.size(), edited.pixels.size());
+    int inside = 0, outside = 0;
+    const std::size_t channels = std::size_t(room.channels);
+    for (int y = 0; y < room.height; ++y)
+        for (int x = 0; x < room.width; ++x) {
+            const std::size_t i = (std::size_t(y) * std::size_t(room.width) + std::size_t(x)) * channels;
+            bool same = true;
+            for (std::size_t c = 0; c < 3; ++c)
+                same = same && room.pixels[i + c] == edited.pixels[i + c];
+            if (same)
+                continue;
+            // The plane's bounds, with a margin for the lines' width.
+            if (x >= 295 && x <= 1305 && y >= 695 && y <= 905)
+                ++inside;
+            else
+                ++outside;
+        }
+    EXPECT_GT(inside, 1000) << "the grid is drawn into the picture";
+    EXPECT_EQ(0, outside) << "nothing outside the plane changes";
+    const std::string scene = ReadAll(dir / "temp.3ds");
+    ASSERT_GE(scene.size(), 6u) << "the 3D layer's scene lies beside OUT";
+    EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[0]));
+    EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[1]));
+}
+
 // Pixels of a screenshot that differ from the other's by more than antialiasing does,
 // within the rectangle counted from the top-left (bottom false) or the bottom-left corner.
 int Differing(const Host::PngImage& a, const Host::PngImage& b, int x0, int y0, int x1, int y1, bool bottom)
