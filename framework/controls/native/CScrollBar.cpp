@@ -345,7 +345,9 @@ void CScrollBar::HandleAction(ETrackAction action, TTrackData&, void* data, shor
             }
         }
     } else if (kind == 3) {
-        if (current != start)
+        // Arrow and page steps told their final change as they went; a drag of the
+        // indicator tells it now.
+        if (part == 129 && current != start)
             Report(2, current, start, start);
         Report(8, current, last, start);
     }

@@ -184,3 +184,39 @@ TEST_F(NativeScrollBar, LayoutsBuildItAndMeasureItsThickness)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NativeScrollBar, ThePartActionsStepByTheirIncrementsAndReportAsATrack)
+{
+    bar->SetButtonInc(3);
+    bar->SetPageInc(20);
+    struct Case {
+        short part;
+        double value;
+    } cases[] = {{20, 47}, {21, 53}, {22, 30}, {23, 70}};
+    for (const Case& c : cases) {
+        bar->SetParameters(50, 0, 100, 10);
+        Messages().clear();
+        CNumber values[3] = {50, 50, 50};
+        TTrackData data;
+        bar->HandleAction(ETrackAction(1), data, values, c.part);
+        bar->HandleAction(ETrackAction(2), data, values, c.part);
+        bar->HandleAction(ETrackAction(3), data, values, c.part);
+        const std::vector<Step> expected = {
+            {6, 50, 50, 50}, {7, c.value, 50, 50}, {2, c.value, 50, 50}, {8, c.value, 50, 50}};
+        EXPECT_EQ(Steps(), expected) << c.part;
+        EXPECT_EQ(c.value, bar->GetValue()) << c.part;
+    }
+    // At the end nothing moves and only the start and end are told.
+    bar->SetParameters(100, 0, 100, 10);
+    Messages().clear();
+    CNumber values[3] = {100, 100, 100};
+    TTrackData data;
+    for (int action : {1, 2, 3})
+        bar->HandleAction(ETrackAction(action), data, values, 23);
+    const std::vector<Step> still = {{6, 100, 100, 100}, {8, 100, 100, 100}};
+    EXPECT_EQ(Steps(), still);
+}
+
+} // namespace
