@@ -237,3 +237,35 @@ TEST_F(Scroller, ASizeBoxFromALayoutIsFifteenSquarePlusCushionsAndReadsItsFlags)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Scroller, TheWheelOverTheScrollerScrollsItsPaneAndAGesturePassesOn)
+{
+    CScroller* s = Make(kScroller_AllControls);
+    CScrollPane* p = Pane(*s, 400, 300);
+    const CMouseState m(CPointD(10, 10), CKeyboardMod(), CSystemTime(0));
+    EXPECT_TRUE(s->HandleMouseWheel(m, kWheelAxis_Vertical, 2));
+    EXPECT_EQ(CPointL(0, 32), p->GetScrollPosition());
+    EXPECT_EQ(32, s->GetScrollBarY()->GetValue());
+    EXPECT_FALSE(s->HandleMouseScroll(m, CPointL(0, 3)));
+    EXPECT_EQ(CPointL(0, 32), p->GetScrollPosition());
+}
+
+TEST_F(Scroller, AScrollPaneFindsOnlyItsParentOrWithSearchUpTheNearestScrollerAbove)
+{
+    CScroller* s = Make(kScroller_NoControls);
+    auto* middle = new CPane(*s, CRectL(0, 0, 100, 100), 0, 0, CObjID("test/middle"));
+    auto* deep = new CScrollPane(*middle, CRectL(0, 0, 50, 50), CFlags<unsigned int>(), CFlags<unsigned int>(), 50, 50,
+                                 CObjID("test/deep"));
+    EXPECT_EQ(nullptr, deep->FindScroller(false));
+    EXPECT_EQ(s, deep->FindScroller(true));
+    // It attached, but the scroller finds its pane only among its own children.
+    EXPECT_EQ(CObjID("test/deep"), s->GetScrollPaneID());
+    EXPECT_EQ(nullptr, s->GetScrollPane());
+    auto* loose = new CScrollPane(*owner, CRectL(0, 0, 50, 50), CFlags<unsigned int>(), CFlags<unsigned int>(), 50, 50,
+                                  CObjID("test/loose"));
+    EXPECT_EQ(nullptr, loose->FindScroller(true));
+}
+
+} // namespace
