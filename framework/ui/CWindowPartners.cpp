@@ -206,6 +206,21 @@ void DoMouseEntered(CWindow& w, const Native::Event& event, bool moved)
         w.MouseMove(state);
 }
 
+// A drag stays with the view the press went to: it follows the pointer there (its
+// cursor, and what it tracks while the button is held) wherever the pointer goes.
+void DoMouseDragged(CWindow& w, const Native::Event& event)
+{
+    CProcess* process = CProcess::Get();
+    CView* view = CView::GetMouseView();
+    if (!process || !process->IsFrontProcess() || !view || view->GetWindow() != &w)
+        return;
+    CMouseState state(&event);
+    CPointD p = state.GetPosition();
+    view->GlobalToLocal(p);
+    state.SetPosition(p);
+    view->MouseInContent(state);
+}
+
 } // namespace
 
 int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
@@ -220,6 +235,11 @@ int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
         case T::MouseMoved:
             DoMouseEntered(w, event, true);
             return kEventNotHandled;
+        case T::LeftMouseDragged:
+        case T::RightMouseDragged:
+        case T::OtherMouseDragged:
+            DoMouseDragged(w, event);
+            break;
         case T::MouseExited:
             ArrowCursor().Set();
             CView::ClearMouseView();

@@ -767,6 +767,23 @@ TEST_F(WindowTest, MouseMovesReachTheViewUnderTheMouseAndLeavingForgetsIt)
     EXPECT_EQ(CView::GetMouseView(), nullptr);
 }
 
+TEST_F(WindowTest, ADragFollowsTheViewThePressWentToEvenOutsideIt)
+{
+    auto w = Open(kWin_Document, 0, 100, 200, 200, 100);
+    auto* pane = new RecordingPane(log, "pane", *w, CRectL(10, 10, 60, 60), CFlags<unsigned int>(),
+                                   CFlags<unsigned int>(), kID_NULL);
+    pane->Show();
+    process->MakeFrontProcess(false);
+    Native::Application::Shared().SendEvent(MouseAt(Native::EventType::MouseMoved, *w, 30, 30));
+    ASSERT_EQ(CView::GetMouseView(), pane);
+    const int before = log.Count("SetCursor", "pane");
+    // Dragged past the pane's right edge: the pane still hears where the pointer is.
+    for (double x : {40.0, 70.0, 150.0})
+        Native::Application::Shared().SendEvent(MouseAt(Native::EventType::LeftMouseDragged, *w, x, 30));
+    EXPECT_EQ(log.Count("SetCursor", "pane") - before, 3);
+    EXPECT_EQ(CView::GetMouseView(), pane);
+}
+
 TEST_F(WindowTest, WindowOrderLookupsFollowTheApplicationsList)
 {
     Native::Window a({{0, 0}, {10, 10}}), b({{0, 0}, {10, 10}}), c({{0, 0}, {10, 10}});
