@@ -40,6 +40,7 @@ public:
     CStaticText* GetDetailText() const { return detail_; }
     CEditString* GetPromptField() const { return promptField_; }
     CCheckButton* GetCheckBox() const { return checkBox_; }
+    EAlertStyle GetStyle() const { return style_; }
 
     void DoBuild() override;
     void DoDispose() override;

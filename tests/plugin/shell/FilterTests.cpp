@@ -341,7 +341,9 @@ struct FilledHandles {
 
 TEST_F(Filter, TheNewHandlesFirstFourBytesAreWrittenAndTheRestLeftAsTheHostGaveIt)
 {
-    HandleProcs filled = *Record().handleProcs;
+    // The record keeps pointing at the table until the fixture's finish.
+    static HandleProcs filled;
+    filled = *Record().handleProcs;
     filled.newHandle = &FilledHandles::New;
     Record().handleProcs = &filled;
     ASSERT_EQ(Call(kSelectorParameters), 0);
