@@ -13,6 +13,7 @@
 #include "framework/foundation/KalvexMath.h"
 #include "framework/foundation/ScreenTranslation.h"
 #include "framework/ui/CDesktop.h"
+#include "framework/ui/CFieldEditor.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CPane.h"
 #include "framework/ui/CProcess.h"
@@ -574,6 +575,8 @@ void CWindow::DisposeOSWindow()
 
 void CWindow::DestructWindow()
 {
+    if (fieldEditor_)
+        fieldEditor_->SetKalvexEdit(nullptr);
     // The executable part closes while the window is still a window.
     [this]() noexcept { CExecutable::Close(); }();
     DisposeWindow();

@@ -25,6 +25,8 @@ class CKeyboardMessage;
 class OrthelionCocoaWindowDelegate;
 class OrthelionCocoaContentView;
 class CPushButton;
+class CEditString;
+class OrthelionCocoaFieldEditor;
 
 // Window kinds, as layouts give them.
 enum : int {
@@ -311,6 +313,8 @@ public:
     void SwapOKCancelOnMacOS() { SwapOKCancelButtons(); }
     void SwapOKCancelOnWindows() {}
     const std::vector<CPushButton*>& PushButtons() const { return pushButtons_; }
+    // The window's one field editor, made on first use, bound to edit when asked.
+    OrthelionCocoaFieldEditor* GetFieldEditor(CEditString* edit, bool bind);
     void DoShow() override;
     void Target_Deactivate() override;
     void Bullseye_Changed() override;
@@ -334,6 +338,7 @@ private:
     CRectL frameDelta_;
     std::vector<CPane*> hotKeys_;
     std::vector<CPushButton*> pushButtons_;
+    std::unique_ptr<OrthelionCocoaFieldEditor> fieldEditor_;
     short activeEraser_ = 15, inactiveEraser_ = 15;
     bool inDraw_ = false, worksWhenModal_ = false, displayed_ = false;
     unsigned int osClass_ = 0;

@@ -1,10 +1,12 @@
 // The window's push buttons: the default and the cancel button among the live
-// ones, the default look on at most one of them, and the keys that press them.
+// ones, the default look on at most one of them, and the keys that press them;
+// and the window's one field editor.
 #include <algorithm>
 
 #include "framework/controls/native/CPushButton.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/layout/LumoWindowFunctions.h"
+#include "framework/ui/CFieldEditor.h"
 #include "framework/ui/CWindow.h"
 
 namespace Kalvex {
@@ -133,6 +135,15 @@ void CWindow::Bullseye_Changed()
 {
     CContext::Bullseye_Changed();
     UpdateDefaultButton();
+}
+
+OrthelionCocoaFieldEditor* CWindow::GetFieldEditor(CEditString* edit, bool bind)
+{
+    if (!fieldEditor_)
+        fieldEditor_ = std::make_unique<OrthelionCocoaFieldEditor>();
+    if (bind)
+        fieldEditor_->SetKalvexEdit(edit);
+    return fieldEditor_.get();
 }
 
 } // namespace Kalvex

@@ -9,7 +9,9 @@
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CValueMessage.h"
 #include "framework/ui/CContext.h"
+#include "framework/ui/CFieldEditor.h"
 #include "framework/ui/CMenu.h"
+#include "framework/ui/CWindow.h"
 #include "framework/ui/NativeEvents.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/TextField.h"
@@ -21,6 +23,22 @@ namespace {
 CFlags<unsigned int> WithOption(CFlags<unsigned int> flags, unsigned int add)
 {
     return CFlags<unsigned int>(flags.Value() | add);
+}
+
+// The window's field editor while it is bound to this field, else null.
+OrthelionCocoaFieldEditor* BoundFieldEditor(const CEditString* edit)
+{
+    CWindow* window = edit ? edit->GetWindow() : nullptr;
+    if (!window)
+        return nullptr;
+    OrthelionCocoaFieldEditor* editor = window->GetFieldEditor(nullptr, false);
+    return editor->GetKalvexEdit() == edit ? editor : nullptr;
+}
+
+void UnbindFieldEditor(const CEditString* edit)
+{
+    if (OrthelionCocoaFieldEditor* editor = BoundFieldEditor(edit))
+        editor->SetKalvexEdit(nullptr);
 }
 
 // The partner: the native field with its back pointer. Every call into the pane
@@ -49,6 +67,11 @@ public:
                 PartnerCall([&] { accepted = edit_->Entered(); });
             return accepted;
         };
+        // Return breaks the line only where the field takes line breaks.
+        d.doCommand = [this](const std::string& command, const Native::Event&) {
+            OrthelionCocoaFieldEditor* editor = BoundFieldEditor(edit_);
+            return command == "insertNewline:" && editor && editor->InsertNewline();
+        };
     }
     void Detach() { edit_ = nullptr; }
 
@@ -56,6 +79,10 @@ public:
     {
         if (!edit_)
             return Field::KeyDown(event);
+        if (event.modifiers & Native::kCommandKey)
+            if (OrthelionCocoaFieldEditor* editor = BoundFieldEditor(edit_))
+                if (editor->PerformKeyEquivalent(event))
+                    return true;
         int status = CProcess::kEventNotHandled;
         THandlerInfo info;
         info.event = std::make_shared<Native::Event>(event);
@@ -114,6 +141,7 @@ CEditString::CEditString(CView& parent, const CRectL& frame, const CRectL& white
 
 CEditString::~CEditString()
 {
+    UnbindFieldEditor(this);
     if (Native::TextField* f = Field()) {
         DetachPartner<Native::TextField>(f);
         DetachPartner<Native::SecureTextField>(f);
@@ -204,6 +232,8 @@ void CEditString::SetEditable(bool on)
         return;
     if (on) {
         Set(EditBits::kEditing, true);
+        if (CWindow* window = GetWindow())
+            window->GetFieldEditor(this, true);
         if (Native::TextField* f = Field())
             if (!(bits_ & EditBits::kCanScroll) && f->GetWindow())
                 Native::MakeFirstResponder(f->GetWindow(), f);
@@ -211,6 +241,7 @@ void CEditString::SetEditable(bool on)
         DoEditOn();
     } else {
         Set(EditBits::kEditing, false);
+        UnbindFieldEditor(this);
         // Written back as typed: a typed "$$$/" text stays text.
         SetString(GetString(), false, false);
         DoEditOff();
@@ -270,6 +301,7 @@ void CEditString::DoDeactivate()
 
 void CEditString::DestructPane()
 {
+    UnbindFieldEditor(this);
     if (Native::TextField* f = Field()) {
         DetachPartner<Native::TextField>(f);
         DetachPartner<Native::SecureTextField>(f);
