@@ -13,6 +13,7 @@
 #include "core/model/Deed.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "core/model/DocumentStream.h"
 #include "core/model/MultiUndoer.h"
 #include "core/tools/LayeredView.h"
 #include "core/tools/Tracker.h"
@@ -408,6 +409,29 @@ TEST_F(DialogTest, AMouseUpAnywhereEndsTheCanvasDragOnce)
     // No drag: the window decides.
     EXPECT_NE(dialog->HandleMouseUp(info), 0);
     EXPECT_EQ(ends, 1);
+}
+
+TEST_F(DialogTest, ResetReadsTheStoredPlanesAgainAndPassesOnWhatItFound)
+{
+    const struct {
+        const char* record;
+        int result;
+    } cases[] = {
+        {"", Tavolin::kDocumentStreamRead},
+        {"202\n", Tavolin::kDocumentStreamBeta},
+        {"999\n", Tavolin::kDocumentStreamUnsupported},
+        {"203\nnot a count\n", Tavolin::kDocumentStreamDamaged},
+    };
+    HoldModifiers(*dialog, false, true, false, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        invocation.reported = -1;
+        invocation.Data().DataRef(c.record);
+        EXPECT_TRUE(Command(Project::kDialog_CancelButton));
+        EXPECT_EQ(invocation.reported, c.result);
+        EXPECT_FALSE(dialog->IsClosing());
+    }
+    HoldModifiers(*dialog, false, false, false, false);
 }
 
 } // namespace
