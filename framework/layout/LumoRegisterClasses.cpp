@@ -43,6 +43,8 @@
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/layout/LumoReaders.h"
+#include "framework/sheets/CCellSheet.h"
+#include "framework/sheets/CSheet.h"
 #include "framework/sheets/CTabEnclosure.h"
 #include "framework/ui/CAlert.h"
 #include "framework/ui/CContext.h"
@@ -193,6 +195,8 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CScrollPane::GetBuilder();
     last = CScalePane::GetBuilder();
     last = CGridPane::GetBuilder();
+    last = CSheet::GetBuilder();
+    last = CCellSheet::GetBuilder();
     last = CVelmoraSlider::GetBuilder();
     last = CAngleSlider::GetBuilder();
     last = CButton::GetBuilder();
