@@ -27,6 +27,7 @@
 #include "framework/controls/drawn/CToolButton.h"
 #include "framework/controls/drawn/CToolGrid.h"
 #include "framework/controls/drawn/CVelmoraSlider.h"
+#include "framework/controls/drawn/CZoomPane.h"
 #include "framework/controls/drawn/CZoomPanel.h"
 #include "framework/controls/drawn/CZoomProgressCombo.h"
 #include "framework/controls/native/CCheckButton.h"
@@ -197,6 +198,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CGridPane::GetBuilder();
     last = CSheet::GetBuilder();
     last = CCellSheet::GetBuilder();
+    last = CZoomPane::GetBuilder();
     last = CVelmoraSlider::GetBuilder();
     last = CAngleSlider::GetBuilder();
     last = CButton::GetBuilder();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/drawn/CZoomPane.h"
 #include "framework/controls/native/CTip.h"
 #include "framework/foundation/CString.h"
 #include "framework/ui/CMarrowickMenuBar.h"
@@ -130,6 +131,17 @@ void CMarrowickPlugin::InitializeUI(const PropertyProcs* procs)
     if (read(FourCC("LGTB"), v))
         largeTabs_ = v == 1;
 }
+
+namespace {
+
+// Zoom panes ask the current process, which counts only when it is the plug-in.
+const bool gWheelZoomHook = (Kalvex::CZoomPane::SetWheelZoomHook([] {
+                                 auto* plugin = dynamic_cast<CMarrowickPlugin*>(Kalvex::CProcess::Get());
+                                 return plugin && plugin->ZoomWithScrollWheel();
+                             }),
+                             true);
+
+} // namespace
 
 bool CMarrowickPlugin::GetPrefsZoomWithScrollWheel()
 {

@@ -5,6 +5,7 @@
 
 #include "HostFakes.h"
 #include "PluginFixture.h"
+#include "framework/controls/drawn/CZoomPane.h"
 #include "framework/controls/native/CTip.h"
 #include "framework/foundation/CString.h"
 #include "framework/ui/CMenuBar.h"
@@ -122,8 +123,12 @@ TEST_F(HostUI, ZoomWithTheScrollWheelIsReadByStart)
 {
     TestFilter& f = ThroughEntry(With("zScW", 1));
     EXPECT_FALSE(f.ZoomWithScrollWheel());
+    EXPECT_FALSE(Kalvex::CZoomPane::GetPrefsZoomWithScrollWheelFromPlugin());
     ASSERT_EQ(Call(kSelectorStart), 0);
     EXPECT_TRUE(f.ZoomWithScrollWheel());
+    // Zoom panes read the flag through the current process only.
+    ASSERT_EQ(Kalvex::CProcess::Get(), &f);
+    EXPECT_TRUE(Kalvex::CZoomPane::GetPrefsZoomWithScrollWheelFromPlugin());
 }
 
 TEST_F(HostUI, OpenInstallsTheMenuBarAndCloseTakesItDown)
