@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <type_traits>
 
 #include "framework/drawing/CCursor.h"
 #include "framework/drawing/CDrawTools.h"
@@ -61,17 +63,6 @@ CRectL Moved(CRectL r, int d, bool alongX)
     return r;
 }
 
-// A bar without a set size gets its orientation's, then measures as a pane.
-void MeasureBar(CPaneBuilder<CPane>& pane, CContext& context, CExpressView& ev, CSizeBar::EOrientation o)
-{
-    CLumoMetrics& m = ev.Metrics();
-    if (!CLumoMetrics::IsSet(m.width))
-        m.width = CSizeBar::DefaultWidth(o);
-    if (!CLumoMetrics::IsSet(m.height))
-        m.height = CSizeBar::DefaultHeight(o);
-    pane.CPaneBuilder<CPane>::Measure(context, ev);
-}
-
 } // namespace
 
 // --- Builders
@@ -89,55 +80,69 @@ CPaneBuilder<CVerticalSizeBar>* CVerticalSizeBar::GetBuilder()
     return &gVerticalSizeBarBuilder;
 }
 
-void CPaneBuilder<CSizeBar>::SetGlobals(CExpressView& ev)
+namespace {
+
+struct Constant {
+    const char* name;
+    int value;
+};
+
+void Define(CExpressView& ev, std::initializer_list<Constant> constants)
 {
-    ev.SetGlobal_num32("kSizeBar_Vertical", 0);
-    ev.SetGlobal_num32("kSizeBar_Horizontal", 1);
-    ev.SetGlobal_num32("kSizeBar_SnapNone", 0);
-    ev.SetGlobal_num32("kSizeBar_SnapLeft", 1);
-    ev.SetGlobal_num32("kSizeBar_SnapRight", 2);
-    ev.SetGlobal_num32("kSizeBar_LimitNone", 0);
-    ev.SetGlobal_num32("kSizeBar_LimitHard", 1);
-    ev.SetGlobal_num32("kSizeBar_LimitSoft", 2);
-}
-void CPaneBuilder<CSizeBar>::Measure(CContext& context, CExpressView& ev)
-{
-    MeasureBar(*this, context, ev, ev.Get_num32("orientation", 0) == 1 ? CSizeBar::kHorizontal : CSizeBar::kVertical);
-}
-CView* CPaneBuilder<CSizeBar>::Build(CView& parent, CExpressView& ev)
-{
-    return new CSizeBar(parent, ev);
+    for (const Constant& c : constants)
+        ev.SetGlobal_num32(c.name, c.value);
 }
 
-void CPaneBuilder<CHorizontalSizeBar>::SetGlobals(CExpressView& ev)
+} // namespace
+
+template <>
+void CSizeBarBuilder<CSizeBar>::SetGlobals(CExpressView& ev)
 {
-    ev.SetGlobal_num32("kHorizontalSizeBar_SnapNone", 0);
-    ev.SetGlobal_num32("kHorizontalSizeBar_SnapUp", 1);
-    ev.SetGlobal_num32("kHorizontalSizeBar_SnapDown", 2);
+    Define(ev,
+           {{"kSizeBar_Vertical", 0},
+            {"kSizeBar_Horizontal", 1},
+            {"kSizeBar_SnapNone", 0},
+            {"kSizeBar_SnapLeft", 1},
+            {"kSizeBar_SnapRight", 2},
+            {"kSizeBar_LimitNone", 0},
+            {"kSizeBar_LimitHard", 1},
+            {"kSizeBar_LimitSoft", 2}});
 }
-void CPaneBuilder<CHorizontalSizeBar>::Measure(CContext& context, CExpressView& ev)
+template <>
+void CSizeBarBuilder<CHorizontalSizeBar>::SetGlobals(CExpressView& ev)
 {
-    MeasureBar(*this, context, ev, CSizeBar::kHorizontal);
+    Define(ev,
+           {{"kHorizontalSizeBar_SnapNone", 0}, {"kHorizontalSizeBar_SnapUp", 1}, {"kHorizontalSizeBar_SnapDown", 2}});
 }
-CView* CPaneBuilder<CHorizontalSizeBar>::Build(CView& parent, CExpressView& ev)
+template <>
+void CSizeBarBuilder<CVerticalSizeBar>::SetGlobals(CExpressView& ev)
 {
-    return new CHorizontalSizeBar(parent, ev);
+    Define(ev, {{"kVerticalSizeBar_SnapNone", 0}, {"kVerticalSizeBar_SnapLeft", 1}, {"kVerticalSizeBar_SnapRight", 2}});
 }
 
-void CPaneBuilder<CVerticalSizeBar>::SetGlobals(CExpressView& ev)
+template <typename Bar>
+void CSizeBarBuilder<Bar>::Measure(CContext& context, CExpressView& ev)
 {
-    ev.SetGlobal_num32("kVerticalSizeBar_SnapNone", 0);
-    ev.SetGlobal_num32("kVerticalSizeBar_SnapLeft", 1);
-    ev.SetGlobal_num32("kVerticalSizeBar_SnapRight", 2);
+    CSizeBar::EOrientation o = std::is_same_v<Bar, CHorizontalSizeBar> ? CSizeBar::kHorizontal : CSizeBar::kVertical;
+    if (std::is_same_v<Bar, CSizeBar> && ev.Get_num32("orientation", 0) == 1)
+        o = CSizeBar::kHorizontal;
+    CLumoMetrics& m = ev.Metrics();
+    if (!CLumoMetrics::IsSet(m.width))
+        m.width = CSizeBar::DefaultWidth(o);
+    if (!CLumoMetrics::IsSet(m.height))
+        m.height = CSizeBar::DefaultHeight(o);
+    CPaneBuilder<CPane>::Measure(context, ev);
 }
-void CPaneBuilder<CVerticalSizeBar>::Measure(CContext& context, CExpressView& ev)
+
+template <typename Bar>
+CView* CSizeBarBuilder<Bar>::Build(CView& parent, CExpressView& ev)
 {
-    MeasureBar(*this, context, ev, CSizeBar::kVertical);
+    return new Bar(parent, ev);
 }
-CView* CPaneBuilder<CVerticalSizeBar>::Build(CView& parent, CExpressView& ev)
-{
-    return new CVerticalSizeBar(parent, ev);
-}
+
+template class CSizeBarBuilder<CSizeBar>;
+template class CSizeBarBuilder<CHorizontalSizeBar>;
+template class CSizeBarBuilder<CVerticalSizeBar>;
 
 // --- The bar
 

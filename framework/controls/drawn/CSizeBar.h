@@ -17,31 +17,28 @@ class CHorizontalSizeBar;
 class CVerticalSizeBar;
 class CSizeBarTracker;
 
-template <>
-class CPaneBuilder<CSizeBar> : public CPaneBuilder<CPane> {
+// The three bars' builders differ only in their constants and orientation.
+template <typename Bar>
+class CSizeBarBuilder : public CPaneBuilder<CPane> {
 public:
-    explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
+    explicit CSizeBarBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
     void SetGlobals(CExpressView& ev) override;
+    // A bar without a set size gets its orientation's, then measures as a pane.
     void Measure(CContext& context, CExpressView& ev) override;
     CView* Build(CView& parent, CExpressView& ev) override;
 };
 
 template <>
-class CPaneBuilder<CHorizontalSizeBar> : public CPaneBuilder<CPane> {
-public:
-    explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
-    void SetGlobals(CExpressView& ev) override;
-    void Measure(CContext& context, CExpressView& ev) override;
-    CView* Build(CView& parent, CExpressView& ev) override;
+class CPaneBuilder<CSizeBar> : public CSizeBarBuilder<CSizeBar> {
+    using CSizeBarBuilder::CSizeBarBuilder;
 };
-
 template <>
-class CPaneBuilder<CVerticalSizeBar> : public CPaneBuilder<CPane> {
-public:
-    explicit CPaneBuilder(const char* className) : CPaneBuilder<CPane>(className) {}
-    void SetGlobals(CExpressView& ev) override;
-    void Measure(CContext& context, CExpressView& ev) override;
-    CView* Build(CView& parent, CExpressView& ev) override;
+class CPaneBuilder<CHorizontalSizeBar> : public CSizeBarBuilder<CHorizontalSizeBar> {
+    using CSizeBarBuilder::CSizeBarBuilder;
+};
+template <>
+class CPaneBuilder<CVerticalSizeBar> : public CSizeBarBuilder<CVerticalSizeBar> {
+    using CSizeBarBuilder::CSizeBarBuilder;
 };
 
 class CSizeBar : public CPane {
