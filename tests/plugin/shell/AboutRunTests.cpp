@@ -1,0 +1,125 @@
+// marrowick-host about on the product bundle: the about box opens, shows its picture
+// and texts, and a click closes it; on the desktop back end (under a private X server)
+// the display shows what the headless back end draws.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "host/PngFile.h"
+
+namespace {
+
+class AboutRun : public ::testing::Test {
+protected:
+    int Run(const std::string& script, const std::vector<std::string>& display = {})
+    {
+        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
+                                        "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
+                                        "TMPDIR=" + dir.Path()};
+        env.insert(env.end(), display.begin(), display.end());
+        std::vector<std::string> argv = {ORTH_HOST_PROGRAM,    "about", "--script", script, "--plugin",
+                                         ORTH_ORTHELION_BUNDLE};
+        if (display.empty())
+            argv.push_back("--headless");
+        std::vector<char*> cargv, cenv;
+        for (auto& a : argv)
+            cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        for (auto& e : env)
+            cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+        const std::string log = dir / "host.log";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            FILE* out = freopen(log.c_str(), "w", stderr);
+            (void)out;
+            execve(cargv[0], cargv.data(), cenv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::ifstream in(log);
+        std::stringstream s;
+        s << in.rdbuf();
+        messages = s.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // Shows the box, takes its picture and clicks on its body text to close it.
+    std::string Script(const std::string& name, const std::string& shot)
+    {
+        const std::string path = dir / name;
+        std::ofstream(path) << "window\nwait 0.5\nscreenshot " << shot << "\nclick 200 300\n";
+        return path;
+    }
+    static unsigned Pixel(const Host::PngImage& p, int x, int y)
+    {
+        const std::size_t i = (std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * p.channels;
+        return unsigned(p.pixels[i]) << 16 | unsigned(p.pixels[i + 1]) << 8 | p.pixels[i + 2];
+    }
+
+    ScratchFolder dir;
+    std::string messages;
+};
+
+TEST_F(AboutRun, TheBoxShowsItsPictureAndTextsAndAClickClosesIt)
+{
+    const std::string shot = dir / "about.png";
+    ASSERT_EQ(0, Run(Script("about.txt", shot))) << messages;
+    const Host::PngImage box = Host::ReadPng(shot, Host::PngForm::kColor);
+    ASSERT_EQ(box.width, 400);
+    ASSERT_EQ(box.height, 350);
+    // The picture: a dark sky at the top, the light band behind the texts.
+    const unsigned sky = Pixel(box, 20, 10), band = Pixel(box, 20, 330);
+    EXPECT_LT((sky >> 16) + ((sky >> 8) & 255) + (sky & 255), 3u * 90);
+    EXPECT_GT((band >> 16) + ((band >> 8) & 255) + (band & 255), 3u * 200);
+    // Dark text pixels on the band in the title's and the body's rectangles.
+    int title = 0, body = 0;
+    for (int y = 220; y < 342; ++y)
+        for (int x = 13; x < 387; ++x) {
+            const unsigned v = Pixel(box, x, y);
+            if ((v >> 16) + ((v >> 8) & 255) + (v & 255) < 3u * 100)
+                ++(y < 240 ? title : body);
+        }
+    EXPECT_GT(title, 100);
+    EXPECT_GT(body, 300);
+}
+
+// Under a private X server (scripts/with-xvfb): the same box from the display.
+TEST_F(AboutRun, OnTheDesktopTheDisplayShowsWhatTheHeadlessBackEndDraws)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display";
+    const std::string headless = dir / "headless.png", desktop = dir / "desktop.png";
+    ASSERT_EQ(0, Run(Script("h.txt", headless))) << messages;
+    ASSERT_EQ(0,
+              Run(Script("d.txt", desktop),
+                  {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1",
+                   "NO_AT_BRIDGE=1"}))
+        << messages;
+    const Host::PngImage a = Host::ReadPng(headless, Host::PngForm::kColor);
+    const Host::PngImage b = Host::ReadPng(desktop, Host::PngForm::kColor);
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    // The same up to text antialiasing: no pixel further apart than that.
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned p = Pixel(a, x, y), q = Pixel(b, x, y);
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 48) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace
