@@ -15,7 +15,9 @@
 #include "framework/drawing/CCursor.h"
 #include "framework/drawing/CDrawTools.h"
 #include "framework/drawing/CSystemPort.h"
+#include "framework/foundation/CResourceDataProvider.h"
 #include "framework/foundation/KalvexMath.h"
+#include "framework/foundation/KalvexStartup.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoRegisterClasses.h"
 #include "framework/sheets/CTabDock.h"
@@ -24,6 +26,7 @@
 #include "framework/ui/CDrop.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/ViewFixture.h"
+#include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NativeCursors.h"
 #include "platform/ui/Screenshot.h"
@@ -897,6 +900,22 @@ TEST_F(TabDocks, DocksPaintTheirTabsBodyAndBarAtFullBrightness)
         hub.Add("Beta" + std::to_string(d), 0, d, 1);
     }
     hub.panels[0]->menu = &menu;
+    // The tab pieces are the theme's pictures.
+    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
+    ASSERT_GT(file, 0);
+    struct Close {
+        short file;
+        ~Close()
+        {
+            Native::ResourceManager::Get().CloseFile(file);
+            ClearResourceRefNum();
+            CResourceDataProvider::Instance().Reset();
+            CDrawTools::Reset();
+        }
+    } close{file};
+    ClearResourceRefNum();
+    CResourceDataProvider::Instance().Reset();
+    CDrawTools::Reset();
     TestEnclosure& n = MakeEnclosure(0, 220, 300);
     TestContext& root = *roots.back();
     root.InvalidateContext(Rect(0, 0, 240, 320));
@@ -929,15 +948,14 @@ TEST_F(TabDocks, DocksPaintTheirTabsBodyAndBarAtFullBrightness)
             Darkest(surface,
                     CRectL(frame.left + front.left + 12, frame.top + 4, frame.left + front.right - 20, frame.top + 14)),
             40u);
-        // The back label's ink blends towards grey 75 and never passes it.
-        unsigned brightest = 0;
-        const std::uint32_t ground = at(back.left + 12, 2);
-        for (int y = 4; y < 15; ++y)
-            for (int x = back.left + 12; x < back.right - 8; ++x)
-                if (at(x, y) != ground)
-                    brightest = std::max(brightest, at(x, y) & 0xFFu);
-        EXPECT_GT(brightest, ground & 0xFFu);
-        EXPECT_LE(brightest, 75u);
+        // The back label's ink on the white face never goes darker than grey 75.
+        const unsigned ink = Darkest(
+            surface, CRectL(frame.left + back.left + 12, frame.top + 4, frame.left + back.right - 20, frame.top + 14));
+        EXPECT_GE(ink, 75u);
+        EXPECT_LT(ink, 140u);
+        // White faces at full brightness.
+        EXPECT_EQ(at(front.right - 10, 6), 0xFFFFFFFFu);
+        EXPECT_EQ(at(back.right - 10, 6), 0xFFFFFFFFu);
         // The grip shows on a bar that can move.
         const int c = (frame.right - frame.left) / 2;
         const int B = frame.bottom - frame.top;
