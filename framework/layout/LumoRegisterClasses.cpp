@@ -45,6 +45,7 @@
 #include "framework/layout/CViewBuilder.h"
 #include "framework/layout/LumoReaders.h"
 #include "framework/sheets/CCellSheet.h"
+#include "framework/sheets/CListBox.h"
 #include "framework/sheets/CSheet.h"
 #include "framework/sheets/CTabEnclosure.h"
 #include "framework/ui/CAlert.h"
@@ -217,6 +218,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CGroupPane::GetBuilder();
     last = CHorizontalSizeBar::GetBuilder();
     last = CIconButton::GetBuilder();
+    last = CListBox::GetBuilder();
     last = CMenuPopup::GetBuilder();
     last = CPopupSlider::GetBuilder();
     last = CProgressBar::GetBuilder();

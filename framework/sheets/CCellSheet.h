@@ -226,6 +226,8 @@ public:
 
 protected:
     void SetAnchor(int anchor) { anchor_ = anchor; }
+    // Forgets the rollover and the click cell without redrawing.
+    void ClearTransients();
     // The extent of a cell along a variable strip.
     int CellExtent(int index);
     bool IsVariableColumn() const;
@@ -235,14 +237,14 @@ protected:
 private:
     enum : unsigned int { kMatrixValid = 1 };
     void StoreOptions(unsigned int options);
-    void ClearTransients();
     // The cell's frame clipped to the view; empty when it is out of range.
     CRegion VisibleCellFrame(int index);
     bool LastVisibleCell(int& index);
     bool RedrawFrom(int firstChanged);
     // The hit cell and the point relative to its rectangle.
     bool HitCell(const CPointD& where, int& index, int& x, int& y);
-    bool SameSelection(int first, int last) const;
+    // How many cells can have an item.
+    int ItemLimit() const;
 
     unsigned int flags_ = 0;
     CRectL margin_;

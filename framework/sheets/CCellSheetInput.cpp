@@ -29,9 +29,14 @@ CSelectionFlags Flags(int count, bool value = false)
 
 // --- Selection
 
+int CCellSheet::ItemLimit() const
+{
+    return cells_ ? int(std::min<std::uint64_t>(std::uint64_t(count_), cells_->Count())) : 0;
+}
+
 bool CCellSheet::HasSelected() const
 {
-    for (int i = 0; i < count_; ++i)
+    for (int i = 0; i < ItemLimit(); ++i)
         if (CCellSheetItem* item = GetCellItem(i); item && item->IsSelected())
             return true;
     return false;
@@ -40,7 +45,7 @@ bool CCellSheet::HasSelected() const
 bool CCellSheet::GetSelected(int& first, int& last, int& count) const
 {
     first = last = count = 0;
-    for (int i = 0; i < count_; ++i) {
+    for (int i = 0; i < ItemLimit(); ++i) {
         CCellSheetItem* item = GetCellItem(i);
         if (!item || !item->IsSelected())
             continue;
@@ -57,7 +62,7 @@ bool CCellSheet::GetSelection(CSelectionFlags& flags) const
     flags.Clear();
     flags.SetCountFilled(std::uint64_t(count_), false);
     bool any = false;
-    for (int i = 0; i < count_; ++i)
+    for (int i = 0; i < ItemLimit(); ++i)
         if (CCellSheetItem* item = GetCellItem(i); item && item->IsSelected())
             flags[std::uint64_t(i)] = any = true;
     return any;
@@ -67,7 +72,8 @@ bool CCellSheet::SetSelection(const CSelectionFlags& flags, int reason, bool now
 {
     CRegion update;
     bool changed = false;
-    for (int i = 0; i < count_; ++i) {
+    // Cells past the item list have no item and are never selected.
+    for (int i = 0; i < ItemLimit(); ++i) {
         CCellSheetItem* item = GetCellItem(i);
         // A shorter array leaves the cells past its end unselected.
         const bool want = std::uint64_t(i) < flags.Count() && flags[std::uint64_t(i)];
@@ -95,13 +101,13 @@ void CCellSheet::SelectionChanged(int reason, bool)
 bool CCellSheet::SelectNone(int reason, bool now)
 {
     anchor_ = -1;
-    return SetSelection(Flags(count_), reason, now);
+    return SetSelection(CSelectionFlags(), reason, now);
 }
 
 bool CCellSheet::SelectAll(int reason, bool now)
 {
     anchor_ = count_ - 1;
-    return SetSelection(Flags(count_, true), reason, now);
+    return SetSelection(Flags(ItemLimit(), true), reason, now);
 }
 
 bool CCellSheet::SelectRange(int first, int last, bool now)
@@ -185,13 +191,6 @@ void CCellSheet::SelectLastItem()
     f[std::uint64_t(count_ - 1)] = true;
     SetSelection(f, 2, false);
     ScrollCellIntoView(count_ - 1, false);
-}
-
-bool CCellSheet::SameSelection(int first, int last) const
-{
-    int f = 0, l = 0, n = 0;
-    GetSelected(f, l, n);
-    return f == first && l == last;
 }
 
 void CCellSheet::SelectItemToRight(bool extend)
