@@ -24,6 +24,7 @@
 #include "framework/controls/drawn/CSwitchPane.h"
 #include "framework/controls/drawn/CSwitchPopup.h"
 #include "framework/controls/drawn/CSystemProgress.h"
+#include "framework/controls/drawn/CTabbedFrame.h"
 #include "framework/controls/drawn/CToolButton.h"
 #include "framework/controls/drawn/CToolGrid.h"
 #include "framework/controls/drawn/CVelmoraSlider.h"
@@ -235,6 +236,8 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CSystemButton::GetBuilder();
     last = CSystemControl::GetBuilder();
     last = CSystemProgress::GetBuilder();
+    last = CTabbedFrame::GetBuilder();
+    last = CTabbedPane::GetBuilder();
     last = CTabEnclosurePane::GetBuilder();
     last = CTabPane::GetBuilder();
     last = CVerticalSizeBar::GetBuilder();
