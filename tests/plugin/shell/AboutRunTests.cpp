@@ -16,13 +16,25 @@
 
 namespace {
 
+// Sanitizer builds: the host's leak check leaves out what fontconfig keeps (the tests
+// run in their source folder, beside the list).
+std::string LeakOptions()
+{
+    char here[4096];
+    const std::string folder = getcwd(here, sizeof here) ? here : ".";
+    return "LSAN_OPTIONS=suppressions=" + folder + "/lsan.supp";
+}
+
 class AboutRun : public ::testing::Test {
 protected:
     int Run(const std::string& script, const std::vector<std::string>& display = {})
     {
-        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
-                                        "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
-                                        "TMPDIR=" + dir.Path()};
+        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"),
+                                        "XDG_DATA_HOME=" + (dir / "data"),
+                                        "XDG_CONFIG_HOME=" + (dir / "config"),
+                                        "HOME=" + dir.Path(),
+                                        "TMPDIR=" + dir.Path(),
+                                        LeakOptions()};
         env.insert(env.end(), display.begin(), display.end());
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM,    "about", "--script", script, "--plugin",
                                          ORTH_ORTHELION_BUNDLE};

@@ -26,6 +26,15 @@
 
 namespace {
 
+// Sanitizer builds: the host's leak check leaves out what fontconfig keeps (the tests
+// run in their source folder, beside the list).
+std::string LeakOptions()
+{
+    char here[4096];
+    const std::string folder = getcwd(here, sizeof here) ? here : ".";
+    return "LSAN_OPTIONS=suppressions=" + folder + "/lsan.supp";
+}
+
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -38,9 +47,12 @@ class EditSession : public ::testing::Test {
 protected:
     int Run(const std::vector<std::string>& args)
     {
-        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
-                                        "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
-                                        "TMPDIR=" + dir.Path()};
+        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"),
+                                        "XDG_DATA_HOME=" + (dir / "data"),
+                                        "XDG_CONFIG_HOME=" + (dir / "config"),
+                                        "HOME=" + dir.Path(),
+                                        "TMPDIR=" + dir.Path(),
+                                        LeakOptions()};
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE, "--headless"});
