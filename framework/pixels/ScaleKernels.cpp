@@ -400,6 +400,123 @@ __attribute__((target("avx2"))) int XGrowPrepared8_AVX2(unsigned char* dst, cons
     return d;
 }
 
+// The fused 8-bit grow keeps its x-pass rows as floats (the rounded samples, exact
+// in single precision), so the y pass reads them without widening. The estimates
+// use fused multiply-adds, each rounding once: a few times 2^-24 * 256.5, still far
+// inside the slack. The double forms stay in their own functions, compiled without
+// FMA, so that their products and sums are never contracted.
+__attribute__((target("avx2"), noinline)) void XGrowDouble8F_AVX2(float* dst, __m256i bytes, const float* w0,
+                                                                  const float* w1)
+{
+    const __m256d half = _mm256_set1_pd(0.5);
+    for (int k = 0; k < 8; k += 4) {
+        const __m128i part = k ? _mm256_extracti128_si256(bytes, 1) : _mm256_castsi256_si128(bytes);
+        const __m256d p0 = _mm256_cvtepi32_pd(_mm_and_si128(part, _mm_set1_epi32(0xFF)));
+        const __m256d p1 = _mm256_cvtepi32_pd(_mm_srli_epi32(part, 8));
+        const __m256d sum = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(w1 + k)), p1),
+                                          _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(w0 + k)), p0));
+        _mm_storeu_ps(dst + k, _mm_cvtepi32_ps(_mm256_cvttpd_epi32(_mm256_add_pd(sum, half))));
+    }
+}
+
+__attribute__((target("avx2,fma"))) int XGrowPrepared8F_AVX2(float* dst, const unsigned char* src, const float* w0,
+                                                             const float* w1, const int* offsets,
+                                                             const unsigned char (*masks)[16], const bool* shuffled,
+                                                             int end)
+{
+    const __m256 fhalf = _mm256_set1_ps(0.5f);
+    auto pair = [src](int at) {
+        std::uint16_t v;
+        std::memcpy(&v, src + at, 2);
+        return static_cast<int>(v);
+    };
+    int d = 0;
+    for (; d + 8 <= end; d += 8) {
+        __m256 s0, s1;
+        if (shuffled[d / 8]) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + offsets[d]));
+            const __m128i both =
+                _mm_shuffle_epi8(chunk, _mm_load_si128(reinterpret_cast<const __m128i*>(masks[d / 8])));
+            s0 = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(both));
+            s1 = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(both, 8)));
+        } else {
+            const __m256i bytes = _mm256_setr_epi32(pair(offsets[d]), pair(offsets[d + 1]), pair(offsets[d + 2]),
+                                                    pair(offsets[d + 3]), pair(offsets[d + 4]), pair(offsets[d + 5]),
+                                                    pair(offsets[d + 6]), pair(offsets[d + 7]));
+            s0 = _mm256_cvtepi32_ps(_mm256_and_si256(bytes, _mm256_set1_epi32(0xFF)));
+            s1 = _mm256_cvtepi32_ps(_mm256_srli_epi32(bytes, 8));
+        }
+        const __m256 e =
+            _mm256_fmadd_ps(_mm256_loadu_ps(w1 + d), s1, _mm256_fmadd_ps(_mm256_loadu_ps(w0 + d), s0, fhalf));
+        __m256i settled;
+        if (Settle8(e, settled)) [[likely]] {
+            _mm256_storeu_ps(dst + d, _mm256_cvtepi32_ps(settled));
+            continue;
+        }
+        const __m256i bytes = _mm256_or_si256(_mm256_cvttps_epi32(s0), _mm256_slli_epi32(_mm256_cvttps_epi32(s1), 8));
+        XGrowDouble8F_AVX2(dst + d, bytes, w0 + d, w1 + d);
+    }
+    return d;
+}
+
+// Sixteen blends of float rows, in double as YGrowRow8_AVX2's fallback does.
+__attribute__((target("avx2"), noinline)) void YGrowDouble8F_AVX2(unsigned char* dst, const float* a, const float* b,
+                                                                  double weightA, double weightB, int count)
+{
+    const __m256d wa = _mm256_set1_pd(weightA), wb = _mm256_set1_pd(weightB), half = _mm256_set1_pd(0.5);
+    for (int k = 0; k < count; k += 4) {
+        const __m256d sum = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(b + k)), wb),
+                                          _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(a + k)), wa));
+        Store4(dst + k, _mm256_add_pd(sum, half));
+    }
+}
+
+__attribute__((target("avx2,fma"))) int YGrowRow8F_AVX2(unsigned char* dst, const float* a, const float* b,
+                                                        double weightA, double weightB, int count)
+{
+    const __m256 fa = _mm256_set1_ps(static_cast<float>(weightA)), fb = _mm256_set1_ps(static_cast<float>(weightB));
+    const __m256 fhalf = _mm256_set1_ps(0.5f), slack = _mm256_set1_ps(kBlendSlack);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
+    int x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const __m256 e0 =
+            _mm256_fmadd_ps(_mm256_loadu_ps(b + x), fb, _mm256_fmadd_ps(_mm256_loadu_ps(a + x), fa, fhalf));
+        const __m256 e1 =
+            _mm256_fmadd_ps(_mm256_loadu_ps(b + x + 8), fb, _mm256_fmadd_ps(_mm256_loadu_ps(a + x + 8), fa, fhalf));
+        const __m256i low0 = _mm256_cvttps_epi32(_mm256_sub_ps(e0, slack));
+        const __m256i low1 = _mm256_cvttps_epi32(_mm256_sub_ps(e1, slack));
+        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(low0, _mm256_cvttps_epi32(_mm256_add_ps(e0, slack))),
+                                              _mm256_cmpeq_epi32(low1, _mm256_cvttps_epi32(_mm256_add_ps(e1, slack))));
+        if (_mm256_movemask_epi8(same) == -1) [[likely]] {
+            // Words in lane order, bytes after, then the four dwords put back in order.
+            const __m256i words = _mm256_packs_epi32(low0, low1);
+            const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm256_castsi256_si128(bytes));
+            continue;
+        }
+        YGrowDouble8F_AVX2(dst + x, a + x, b + x, weightA, weightB, 16);
+    }
+    for (; x + 8 <= count; x += 8) {
+        const __m256 e =
+            _mm256_fmadd_ps(_mm256_loadu_ps(b + x), fb, _mm256_fmadd_ps(_mm256_loadu_ps(a + x), fa, fhalf));
+        __m256i settled;
+        if (Settle8(e, settled)) [[likely]] {
+            Store8(dst + x, settled);
+            continue;
+        }
+        YGrowDouble8F_AVX2(dst + x, a + x, b + x, weightA, weightB, 8);
+    }
+    return x;
+}
+
+__attribute__((target("avx2"))) int FloatsToBytes_AVX2(unsigned char* dst, const float* src, int count)
+{
+    int x = 0;
+    for (; x + 8 <= count; x += 8)
+        Store8(dst + x, _mm256_cvttps_epi32(_mm256_loadu_ps(src + x)));
+    return x;
+}
+
 template <>
 struct XGrow<unsigned char> {
     const FScaleHint* hints;
@@ -460,7 +577,41 @@ struct XGrow<unsigned char> {
         Into(buffer, src, count);
         return buffer;
     }
+    // The same samples as Into, as floats.
+    void IntoFloat(float* dst, const unsigned char* src, int count) const
+    {
+        int first = 0;
+        if (prepared)
+            first = XGrowPrepared8F_AVX2(dst, src, w0, w1, offsets, masks, shuffled, prepared);
+        const int base = hints[0].i0;
+        for (int d = first; d < count; ++d) {
+            const FScaleHint& k = hints[d];
+            const unsigned char* s = src + (k.i0 - base);
+            if (k.i0 < k.i1) {
+                dst[d] =
+                    Sample<unsigned char>::Convert(static_cast<double>(k.w1) * Sample<unsigned char>::Widen(s[1])
+                                                   + static_cast<double>(k.w0) * Sample<unsigned char>::Widen(s[0]));
+            } else {
+                dst[d] = s[0];
+            }
+        }
+    }
 };
+
+// The y blend of two x-grown rows held as floats, as YGrowRow blends byte rows.
+void YGrowFloatRows8(unsigned char* dst, const float* a, const float* b, double weightA, double weightB, int count)
+{
+    if (a != b && weightA < 1) {
+        const int first = YGrowRow8F_AVX2(dst, a, b, weightA, weightB, count);
+        for (int x = first; x < count; ++x)
+            dst[x] = Sample<unsigned char>::Convert(static_cast<double>(b[x]) * weightB
+                                                    + static_cast<double>(a[x]) * weightA);
+    } else {
+        const int first = FloatsToBytes_AVX2(dst, a, count);
+        for (int x = first; x < count; ++x)
+            dst[x] = static_cast<unsigned char>(a[x]);
+    }
+}
 
 template <typename T>
 XGrow<T> MakeXGrow(const FScaleHint* hints, int count)
@@ -522,21 +673,24 @@ void YShrink(CPixels& dst, const CPixels& src, T* row, double* acc, const FScale
     }
 }
 
-template <typename T, typename X>
-void YGrow(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint* yHints, const X& x)
+// Rows of buffer type R: x gives the x pass of a source row into a buffer (or the
+// row itself), blend the y pass of two such rows into a destination row.
+template <typename T, typename R, typename X, typename Blend>
+void YGrowRows(CPixels& dst, const CPixels& src, R* rowA, R* rowB, const FScaleHint* yHints, const X& x,
+               const Blend& blend)
 {
     const int W = dst.width;
     const std::ptrdiff_t step = src.rowBytes / static_cast<std::ptrdiff_t>(sizeof(T));
     for (int p = dst.planeCount - 1; p >= 0; --p) {
-        T* buffers[2] = {rowA, rowB};
+        R* buffers[2] = {rowA, rowB};
         int r = yHints[0].i0; // row A
         int reached = r; // the last row reached
         const T* rowAt = RowOf<T>(src, p, 0);
         const T* reachedAt = rowAt;
         int aBuffer = 0;
         int reachedBuffer = 0;
-        const T* A = x(rowAt, buffers[aBuffer], W);
-        const T* last = A; // the x-processed last row reached
+        const R* A = x(rowAt, buffers[aBuffer], W);
+        const R* last = A; // the x-processed last row reached
         for (int j = 0; j < dst.height; ++j) {
             const FScaleHint& h = yHints[j];
             while (r < h.i0) {
@@ -554,7 +708,7 @@ void YGrow(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint*
                     last = A;
                 }
             }
-            const T* B = A;
+            const R* B = A;
             if (h.i1 > reached) {
                 reachedAt += step;
                 ++reached;
@@ -564,9 +718,28 @@ void YGrow(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint*
             } else if (h.i1 != r) {
                 B = last;
             }
-            YGrowRow(RowOf<T>(dst, p, j), A, B, h.w0, h.w1, W);
+            blend(RowOf<T>(dst, p, j), A, B, h.w0, h.w1, W);
         }
     }
+}
+
+template <typename T, typename X>
+void YGrow(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint* yHints, const X& x)
+{
+    if constexpr (std::is_same_v<X, XGrow<unsigned char>>) {
+        if (dst.width <= kPreparedColumns && HasAVX2()) {
+            alignas(32) float floatA[kPreparedColumns];
+            alignas(32) float floatB[kPreparedColumns];
+            auto xFloat = [&x](const unsigned char* s, float* buffer, int count) {
+                x.IntoFloat(buffer, s, count);
+                return static_cast<const float*>(buffer);
+            };
+            YGrowRows<T, float>(dst, src, floatA, floatB, yHints, xFloat, YGrowFloatRows8);
+            return;
+        }
+    }
+    YGrowRows<T, T>(dst, src, rowA, rowB, yHints, x,
+                    [](T* d, const T* a, const T* b, double wa, double wb, int n) { YGrowRow(d, a, b, wa, wb, n); });
 }
 
 } // namespace

@@ -588,3 +588,70 @@ TEST(ScaleKernels, EightBitXGrowKeepsBlendsAtRoundingSteps)
                     << "row " << y << " column " << x << " t " << t;
     }
 }
+
+TEST(ScaleKernels, EightBitTwoAxisGrowKeepsBlendsAtRoundingSteps)
+{
+    // Both passes on blends that land on or next to the half where rounding turns,
+    // over a full cell and a narrower one, with columns close together (one read
+    // serves eight) and spread apart; the y rows advance every other row and
+    // include copies, so rows are reused as A and as B. Halves a few float steps
+    // apart put blends of odd sums within 2^-15 of a step, on either side, closer
+    // than single precision can tell.
+    const float up = 0.5f + 0x1p-23f, down = 0.5f - 0x1p-24f;
+    std::vector<std::pair<float, float>> weights = {
+        {0.5f, 0.5f}, {up, down}, {down, up}, {1 - 1.0f / 3, 1.0f / 3}, {0.75f, 0.25f}};
+    FScaleHintArray grow;
+    FCalcIntScaleHints(grow, 2159, 540, 0);
+    for (std::uint64_t j = 1; j < grow.Count(); j += 211)
+        if (grow[j].i1 > grow[j].i0)
+            weights.emplace_back(grow[j].w0, grow[j].w1);
+    struct Case {
+        int width, step;
+        float w0, w1;
+    };
+    const Case cases[] = {{128, 1, 0.5f, 0.5f}, {128, 1, up, down},           {128, 3, down, up},
+                          {77, 1, up, down},    {128, 3, 2.0f / 3, 1.0f / 3}, {128, 1, 0.75f, 0.25f}};
+    const int H = 600;
+    for (const Case& c : cases) {
+        const int W = c.width;
+        std::vector<FScaleHint> xh(W), yh(H);
+        for (int d = 0; d < W; ++d)
+            xh[d] = FScaleHint{c.w0, c.w1, c.step * d, c.step * d + 1};
+        for (int j = 0; j < H; ++j) {
+            const auto [w0, w1] = weights[j % weights.size()];
+            yh[j] = j % 5 == 4 ? FScaleHint{1.0f, 0.0f, j / 2, j / 2} : FScaleHint{w0, w1, j / 2, j / 2 + 1};
+        }
+        const int srcW = c.step * (W - 1) + 2, srcH = H / 2 + 1;
+        std::vector<unsigned char> src(srcW * srcH), dst(W * H);
+        std::mt19937 rng(W * 31 + c.step);
+        for (auto& v : src)
+            v = static_cast<unsigned char>(rng());
+        CPixels s, d;
+        s.SetPlanes(0, 1);
+        d.SetPlanes(0, 1);
+        s.SetPtr(0, src.data());
+        d.SetPtr(0, dst.data());
+        s.width = srcW;
+        s.height = srcH;
+        s.SetRowBytes(srcW);
+        s.SetColumnBytes(1);
+        d.width = W;
+        d.height = H;
+        d.SetRowBytes(W);
+        d.SetColumnBytes(1);
+        std::vector<unsigned char> rowA(W), rowB(W);
+        Scale_YGrow_XGrow_8(d, s, rowA.data(), rowB.data(), xh.data(), yh.data());
+        std::vector<std::vector<int>> mid(srcH, std::vector<int>(W));
+        for (int r = 0; r < srcH; ++r)
+            for (int x = 0; x < W; ++x)
+                mid[r][x] = Blend8(src[r * srcW + xh[x].i0], src[r * srcW + xh[x].i1], xh[x].w0, xh[x].w1);
+        for (int j = 0; j < H; ++j) {
+            const FScaleHint& k = yh[j];
+            for (int x = 0; x < W; ++x) {
+                const int want = k.i1 > k.i0 ? Blend8(mid[k.i0][x], mid[k.i1][x], k.w0, k.w1) : mid[k.i0][x];
+                ASSERT_EQ(dst[j * W + x], want)
+                    << "width " << W << " step " << c.step << " row " << j << " column " << x;
+            }
+        }
+    }
+}
