@@ -1,0 +1,353 @@
+// A whole editing session of marrowick-host edit on the room, headless, driven by event
+// scripts: the floor, the back wall torn off its far edge, a clone stroke across the
+// fold, a marquee copy pasted and moved onto the wall, a measurement, Render Grids and
+// OK. OUT changes only inside the planes, most where the edits are; the planes and the
+// private clipboard are kept, and the next two runs paste that clipboard again.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "core/exchange/HostPixels.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/DocumentStream.h"
+#include "core/model/Surface.h"
+#include "core/model/SurfaceBox.h"
+#include "core/tools/SurfacesModeManager.h"
+#include "host/HostFiles.h"
+#include "host/PngFile.h"
+#include "support/FakeShellAccess.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string With(std::string text, const std::string& mark, const std::string& value)
+{
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    return text;
+}
+
+// An axis-aligned rectangle of image pixels, ends excluded.
+struct Area {
+    int x0, y0, x1, y1;
+    bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// A plane's four corners in image pixels, as the sidecar keeps them.
+using Quad = std::vector<std::pair<double, double>>;
+
+// Inside the quad or within `margin` of its edges (the quad may wind either way).
+bool NearQuad(const Quad& q, double x, double y, double margin)
+{
+    bool inside = true, outside = true;
+    for (std::size_t k = 0; k < q.size(); ++k) {
+        const auto [ax, ay] = q[k];
+        const auto [bx, by] = q[(k + 1) % q.size()];
+        const double len = std::hypot(bx - ax, by - ay);
+        const double side = ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / (len > 0 ? len : 1);
+        inside = inside && side >= -margin;
+        outside = outside && side <= margin;
+    }
+    return inside || outside;
+}
+
+class PixelDiff {
+public:
+    PixelDiff(const Host::PngImage& a, const Host::PngImage& b) : a_(a), b_(b) {}
+    bool Differs(int x, int y) const
+    {
+        const std::size_t ia = (std::size_t(y) * std::size_t(a_.width) + std::size_t(x)) * std::size_t(a_.channels);
+        const std::size_t ib = (std::size_t(y) * std::size_t(b_.width) + std::size_t(x)) * std::size_t(b_.channels);
+        for (std::size_t c = 0; c < 3; ++c)
+            if (a_.pixels[ia + c] != b_.pixels[ib + c])
+                return true;
+        return false;
+    }
+    int Count(const Area& r) const
+    {
+        int n = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x)
+                n += Differs(x, y);
+        return n;
+    }
+    double Fraction(const Area& r) const { return double(Count(r)) / double((r.x1 - r.x0) * (r.y1 - r.y0)); }
+    // Changed pixels that no quad holds.
+    int OutsideAll(const std::vector<Quad>& quads) const
+    {
+        int n = 0;
+        for (int y = 0; y < a_.height; ++y)
+            for (int x = 0; x < a_.width; ++x)
+                if (Differs(x, y) && std::none_of(quads.begin(), quads.end(), [&](const Quad& q) {
+                        return NearQuad(q, x + 0.5, y + 0.5, 3);
+                    }))
+                    ++n;
+        return n;
+    }
+
+private:
+    const Host::PngImage& a_;
+    const Host::PngImage& b_;
+};
+
+class EditScenario : public ::testing::Test {
+protected:
+    int Run(const std::vector<std::string>& args, const std::vector<std::string>& display = {})
+    {
+        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
+                                        "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
+                                        "TMPDIR=" + dir.Path()};
+        env.insert(env.end(), display.begin(), display.end());
+        // The font library's caches live as long as the process: a sanitizer build of the
+        // host must not count them.
+        env.push_back("LSAN_OPTIONS=suppressions=" + Suppressions());
+        std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE});
+        if (std::none_of(display.begin(), display.end(),
+                         [](const std::string& e) { return e.rfind("ORTHELION_DISPLAY=desktop", 0) == 0; }))
+            argv.push_back("--headless");
+        std::vector<char*> cargv, cenv;
+        for (auto& a : argv)
+            cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        for (auto& e : env)
+            cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+        const std::string log = dir / "host.log";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            FILE* out = freopen(log.c_str(), "w", stderr);
+            (void)out;
+            execve(cargv[0], cargv.data(), cenv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        messages = ReadAll(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    static std::string Suppressions()
+    {
+        std::filesystem::path source(__FILE__);
+        if (source.is_relative())
+            source = std::filesystem::path(ORTH_BUILD_DIR) / source;
+        return (source.parent_path() / "host-lsan.supp").lexically_normal().string();
+    }
+    std::string Script(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir / name;
+        std::ofstream(path) << With(text, "DIR", dir.Path());
+        return path;
+    }
+    Host::PngImage Room() { return Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor); }
+    // The planes the sidecar beside `out` keeps, as image-pixel quads.
+    std::vector<Quad> StoredPlanes(const std::string& out)
+    {
+        const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
+        std::vector<Quad> quads;
+        if (sidecar.resources.count(Tavolin::kPlanesResourceType) != 1)
+            return quads;
+        support::FakeShellAccess shell(1.0f);
+        Tavolin::Document document;
+        std::istringstream planes(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
+        if (Tavolin::DocumentFromStream(document, planes) != Tavolin::kDocumentStreamRead)
+            return quads;
+        for (Tavolin::Surface* plane : *document.GetDocumentData()->GetSurfacesModeManager()) {
+            Quad q;
+            for (int k = 0; k < 4; ++k) {
+                const Tavolin::Point<double> p = plane->GetSurfaceBox().GetCornerCache()[k];
+                q.emplace_back(p.x, p.y);
+            }
+            // The box keeps its corners in rows, not around: order them by angle.
+            double cx = 0, cy = 0;
+            for (const auto& [x, y] : q)
+                cx += x / 4, cy += y / 4;
+            std::sort(q.begin(), q.end(), [&](const auto& a, const auto& b) {
+                return std::atan2(a.second - cy, a.first - cx) < std::atan2(b.second - cy, b.first - cx);
+            });
+            quads.push_back(q);
+        }
+        return quads;
+    }
+
+    ScratchFolder dir;
+    std::string messages;
+};
+
+// The room (1600 x 1000) fills the dialog at 74.3 %, its top-left corner at (143, 47) of
+// the window: window point (x, y) is image pixel ((x - 143) / 0.743, (y - 47) / 0.743).
+// The floor's corners (550, 620), (1050, 640), (1475, 960), (125, 960) of the image: the
+// far edge leans a little, so that the floor has two vanishing points and a camera fits.
+// Its far edge's middle is dragged with Command held up to the back wall's top (246).
+const char* kPlanes = "window\n"
+                      "wait 0.3\n"
+                      "key c\n"
+                      "click 552 508\nwait 0.6\n"
+                      "click 923 523\nwait 0.6\n"
+                      "click 1239 760\nwait 0.6\n"
+                      "click 236 760\nwait 0.6\n"
+                      "mods command\n"
+                      "down 737 515\n"
+                      "drag 737 485\ndrag 737 425\ndrag 737 325\ndrag 737 230\n"
+                      "up 737 230\n"
+                      "mods\n"
+                      "wait 0.3\n";
+
+// The clone source Option-clicked on the floor at (800, 812); the stroke at x 750 from
+// the floor at y 717 up the wall to y 529, the fold at about 630.
+const char* kCloneAcrossTheFold = "key s\nwait 0.2\n"
+                                  "mods option\nclick 737 650\nmods\nwait 0.2\n"
+                                  "down 700 580\n"
+                                  "drag 700 560\ndrag 700 540\ndrag 700 520\ndrag 700 500\n"
+                                  "drag 700 480\ndrag 700 460\ndrag 700 440\n"
+                                  "up 700 440\nwait 0.3\n";
+
+// A marquee on the floor from (911, 744) to (1019, 825), copied with Command-C.
+const char* kMarqueeCopy = "key m\nwait 0.2\n"
+                           "down 820 600\ndrag 840 620\ndrag 880 650\ndrag 900 660\nup 900 660\nwait 0.2\n"
+                           "mods command\nkey c\nmods\nwait 0.2\n";
+
+// Command-V pastes over the copied area; its middle dragged onto the wall to TO (860 400
+// puts it at (962, 470) of the image, 650 330 at (682, 381)).
+const char* kPasteAndMove = "mods command\nkey v\nmods\nwait 0.2\n"
+                            "down 860 630\ndrag 860 600\ndrag 860 540\ndrag 860 480\ndrag TO\nup TO\nwait 0.3\n";
+
+// A measurement on the floor along y 879 from x 346 to x 1153.
+const char* kMeasure = "key r\nwait 0.2\n"
+                       "down 400 700\ndrag 450 700\ndrag 700 700\ndrag 1000 700\nup 1000 700\nwait 0.3\n";
+
+// The flyout's button at the bar's left end, its menu below it: 18 points an entry after
+// a 4-point border and 8 a separator.
+const char* kRenderGrids = "click 21 24\nwait 0.3\nclick 90 92\nwait 0.3\n";
+const char* kRenderMeasurements = "click 21 24\nwait 0.3\nclick 90 110\nwait 0.3\n";
+const char* kReturn3DLayer = "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\n";
+
+// Where the edits land in the image: the clone stroke on each side of the fold, and
+// the pasted copy on the wall; and a piece of the floor no edit reaches.
+const Area kCloneOnFloor{720, 650, 780, 720};
+const Area kCloneOnWall{730, 515, 770, 600};
+const Area kPasteOnWall{945, 445, 980, 495};
+const Area kUntouchedFloor{250, 860, 600, 950};
+
+TEST_F(EditScenario, EditsAcrossBothPlanesChangeOutOnlyInsideThemAndKeepPlanesAndClipboard)
+{
+    const std::string out = dir / "out.png";
+    const std::string script = std::string(kPlanes) + kCloneAcrossTheFold + kMarqueeCopy
+        + With(kPasteAndMove, "TO", "860 400") + kMeasure + kRenderGrids + "screenshot DIR/edited.png\nkey Return\n";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("edit.txt", script)})) << messages;
+
+    const std::vector<Quad> planes = StoredPlanes(out);
+    ASSERT_EQ(2u, planes.size()) << "the floor and the wall are in the sidecar";
+    const Host::PngImage room = Room();
+    const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
+    ASSERT_EQ(room.width, edited.width);
+    ASSERT_EQ(room.height, edited.height);
+    const PixelDiff diff(room, edited);
+    EXPECT_EQ(0, diff.OutsideAll(planes)) << "nothing changes outside the planes";
+
+    // The grid's lines are thin: off the edits only a few pixels of a plane change.
+    EXPECT_GT(diff.Fraction(kUntouchedFloor), 0.005) << "the grid is rendered";
+    EXPECT_LT(diff.Fraction(kUntouchedFloor), 0.2);
+    EXPECT_GT(diff.Fraction(kCloneOnFloor), 0.4) << "the stroke on the floor";
+    EXPECT_GT(diff.Fraction(kCloneOnWall), 0.4) << "the stroke carried onto the wall";
+    EXPECT_GT(diff.Fraction(kPasteOnWall), 0.4) << "the copy moved onto the wall";
+
+    // The private clipboard goes with the state for the next run: far more than its
+    // stamp and flag.
+    EXPECT_GT(ReadAll(dir / "state/marrowick-host/state").size(), 10000u);
+}
+
+// The copied clip comes back in the next two runs, each pasting it without a copy of
+// its own: with no host clipboard, and with one that stays the same across the runs.
+TEST_F(EditScenario, ThePrivateClipboardPastesInTheNextTwoRuns)
+{
+    Host::PngImage magenta;
+    magenta.width = 40;
+    magenta.height = 30;
+    magenta.pixels.assign(std::size_t(40 * 30 * 3), 0);
+    for (std::size_t i = 0; i < magenta.pixels.size(); i += 3)
+        magenta.pixels[i] = magenta.pixels[i + 2] = 255;
+    const std::string clip = dir / "clip.png";
+    std::ofstream(clip, std::ios::binary) << Host::EncodePng(magenta, Host::HostPngOptions());
+
+    for (const bool hostClipboard : {false, true}) {
+        SCOPED_TRACE(hostClipboard ? "with an unchanged host clipboard" : "without a host clipboard");
+        std::filesystem::remove_all(dir / "state");
+        const std::vector<std::string> given =
+            hostClipboard ? std::vector<std::string>{"--clipboard", clip} : std::vector<std::string>{};
+        const auto args = [&](std::vector<std::string> a) {
+            a.insert(a.end(), given.begin(), given.end());
+            return a;
+        };
+        const std::string out1 = dir / "out1.png", out2 = dir / "out2.png", out3 = dir / "out3.png";
+        ASSERT_EQ(0,
+                  Run(args({"edit", "-o", out1, "--script",
+                            Script("copy.txt", std::string(kPlanes) + kMarqueeCopy + "key Return\n")})))
+            << messages;
+        ASSERT_EQ(0,
+                  Run(args({"edit", out1, "-o", out2, "--script",
+                            Script("paste1.txt",
+                                   "window\nwait 0.3\n" + With(kPasteAndMove, "TO", "860 400") + "key Return\n")})))
+            << messages;
+        ASSERT_EQ(0,
+                  Run(args({"edit", out2, "-o", out3, "--script",
+                            Script("paste2.txt",
+                                   "window\nwait 0.3\n" + With(kPasteAndMove, "TO", "650 330") + "key Return\n")})))
+            << messages;
+
+        const Host::PngImage first = Host::ReadPng(out1, Host::PngForm::kColor);
+        const Host::PngImage second = Host::ReadPng(out2, Host::PngForm::kColor);
+        const Host::PngImage third = Host::ReadPng(out3, Host::PngForm::kColor);
+        EXPECT_TRUE(Room().pixels == first.pixels) << "a copy alone changes no pixel";
+        const Area secondPaste = kPasteOnWall, thirdPaste{670, 365, 695, 400};
+        EXPECT_GT(PixelDiff(first, second).Fraction(secondPaste), 0.8) << "the second run pastes the clip";
+        EXPECT_EQ(0, PixelDiff(first, second).Count(thirdPaste));
+        EXPECT_GT(PixelDiff(second, third).Fraction(thirdPaste), 0.8) << "so does the third";
+        EXPECT_EQ(0, PixelDiff(second, third).Count(secondPaste));
+        int magentaPixels = 0;
+        for (std::size_t i = 0; i < third.pixels.size(); i += 3)
+            magentaPixels += third.pixels[i] > 200 && third.pixels[i + 1] < 60 && third.pixels[i + 2] > 200;
+        EXPECT_EQ(0, magentaPixels) << "the host's clipboard, unchanged, is not what is pasted";
+    }
+}
+
+// Render Measurements and Return 3D Layer: the measurement's marks are drawn into OUT
+// along its line and nowhere else, and the scene's 3DS file lies beside OUT.
+TEST_F(EditScenario, RenderMeasurementsAndReturn3DLayerLeaveTheMarksAndTheScene)
+{
+    const std::string out = dir / "out.png";
+    const std::string script = std::string(kPlanes) + kMeasure + kRenderMeasurements + kReturn3DLayer + "key Return\n";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("measure.txt", script)})) << messages;
+    const Host::PngImage room = Room();
+    const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
+    ASSERT_EQ(room.pixels.size(), edited.pixels.size());
+    const PixelDiff diff(room, edited);
+    const Area band{330, 830, 1170, 930};
+    EXPECT_GT(diff.Count(band), 500) << "the marks along the measurement";
+    EXPECT_EQ(diff.Count({0, 0, room.width, room.height}), diff.Count(band)) << "and nothing else";
+    const std::string scene = ReadAll(dir / "temp.3ds");
+    ASSERT_GE(scene.size(), 6u) << "the 3D layer's scene lies beside OUT";
+    EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[0]));
+    EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[1]));
+}
+
+} // namespace
