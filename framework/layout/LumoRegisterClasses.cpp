@@ -15,6 +15,7 @@
 #include "framework/controls/drawn/CFlyoutPopup.h"
 #include "framework/controls/drawn/CFramePane.h"
 #include "framework/controls/drawn/CIconButton.h"
+#include "framework/controls/drawn/CMenuBarPane.h"
 #include "framework/controls/drawn/CMenuPopup.h"
 #include "framework/controls/drawn/CPopupSlider.h"
 #include "framework/controls/drawn/CProgressBar.h"
@@ -220,6 +221,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CHorizontalSizeBar::GetBuilder();
     last = CIconButton::GetBuilder();
     last = CListBox::GetBuilder();
+    last = CMenuBarPane::GetBuilder();
     last = CMenuPopup::GetBuilder();
     last = CPopupSlider::GetBuilder();
     last = CProgressBar::GetBuilder();
