@@ -29,6 +29,7 @@
 #include "framework/controls/drawn/CToolButton.h"
 #include "framework/controls/drawn/CToolGrid.h"
 #include "framework/controls/drawn/CVelmoraSlider.h"
+#include "framework/controls/drawn/CWellPopup.h"
 #include "framework/controls/drawn/CZoomPane.h"
 #include "framework/controls/drawn/CZoomPanel.h"
 #include "framework/controls/drawn/CZoomProgressCombo.h"
@@ -243,6 +244,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CTabEnclosurePane::GetBuilder();
     last = CTabPane::GetBuilder();
     last = CVerticalSizeBar::GetBuilder();
+    last = CWellPopup::GetBuilder();
     last = CZoomPanel::GetBuilder();
     last = CZoomProgressCombo::GetBuilder();
     last = CToolGrid::GetBuilder();
