@@ -430,6 +430,87 @@ constexpr float kSlack = 0x1p-11f;
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128())));
 }
 
+#if TAVOLIN_WARP_AVX2
+
+// The most samples taken together: enough that the level sums below keep
+// several independent chains of additions going.
+constexpr int kBatch = 16;
+
+// Weights for two jobs A and B at once, q = [xA, yA, xB, yB]: w[k] holds
+// [wxA, wyA, wxB, wyB] of weight k, lane for lane as Weights computes them.
+[[gnu::always_inline]] inline void Weights2(__m256d q, __m256d w[4])
+{
+    __m256d const t = _mm256_sub_pd(q, _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(q)));
+    __m256d const t2 = _mm256_mul_pd(t, t);
+    __m256d const t3 = _mm256_mul_pd(t2, t);
+    __m256d const ht = _mm256_mul_pd(_mm256_set1_pd(0.5), t);
+    w[0] = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(-0.5), t3), t2), ht);
+    w[1] = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(1.5), t3), _mm256_mul_pd(_mm256_set1_pd(2.5), t2)),
+                         _mm256_set1_pd(1.0));
+    w[2] = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(-1.5), t3), _mm256_mul_pd(_mm256_set1_pd(2.0), t2)),
+                         ht);
+    w[3] = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(0.5), t3), _mm256_mul_pd(_mm256_set1_pd(0.5), t2));
+}
+
+// Weights2's weights as rows: wx[0], wy[0] of job A, wx[1], wy[1] of B.
+[[gnu::always_inline]] inline void StoreWeights(__m256d const w[4], double (*wx)[4], double (*wy)[4])
+{
+    __m256d const t0 = _mm256_unpacklo_pd(w[0], w[1]), t1 = _mm256_unpackhi_pd(w[0], w[1]);
+    __m256d const t2 = _mm256_unpacklo_pd(w[2], w[3]), t3 = _mm256_unpackhi_pd(w[2], w[3]);
+    _mm256_store_pd(wx[0], _mm256_permute2f128_pd(t0, t2, 0x20));
+    _mm256_store_pd(wy[0], _mm256_permute2f128_pd(t1, t3, 0x20));
+    _mm256_store_pd(wx[1], _mm256_permute2f128_pd(t0, t2, 0x31));
+    _mm256_store_pd(wy[1], _mm256_permute2f128_pd(t1, t3, 0x31));
+}
+
+// The term (i, j) of a job's sums, its four channels: channel * wx[i] * wy[j].
+[[gnu::always_inline]] inline __m256d Term(Job const& job, int i, int j, double const* wx, double const* wy)
+{
+    std::int32_t bits;
+    std::memcpy(&bits, job.p + j * job.stride + 4 * i, 4);
+    __m256d const c = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
+    return _mm256_mul_pd(_mm256_mul_pd(c, _mm256_broadcast_sd(wx + i)), _mm256_broadcast_sd(wy + j));
+}
+
+// The samples of two jobs, each with its four channels in one register: the
+// sampler's sums channel * wx[i] * wy[j] from 0, row by row, clamped to
+// 0 .. 255 and truncated, every lane term for term as the sampler adds its
+// channel. The two chains of additions overlap.
+[[gnu::always_inline]] inline __m128i FullSums2(Job const& a, Job const& b, double const (*wx)[4],
+                                                double const (*wy)[4])
+{
+    __m256d sa = _mm256_setzero_pd(), sb = _mm256_setzero_pd();
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            sa = _mm256_add_pd(sa, Term(a, i, j, wx[0], wy[0]));
+            sb = _mm256_add_pd(sb, Term(b, i, j, wx[1], wy[1]));
+        }
+    __m256d const zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255.0);
+    __m128i const va = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(sa, zero), top));
+    __m128i const vb = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(sb, zero), top));
+    return _mm_packus_epi16(_mm_packs_epi32(va, vb), _mm_setzero_si128());
+}
+
+// The samples of count jobs, every channel in full, two at a time (a lone
+// last job is taken twice).
+inline void Sample(Job const* jobs, int count, int, std::uint32_t* out)
+{
+    alignas(32) double wx[2][4], wy[2][4];
+    for (int n = 0; n < count; n += 2) {
+        int const m = n + 1 < count ? n + 1 : n;
+        __m256d w[4];
+        Weights2(_mm256_set_m128d(jobs[m].q, jobs[n].q), w);
+        StoreWeights(w, wx, wy);
+        __m128i const bytes = FullSums2(jobs[n], jobs[m], wx, wy);
+        out[n] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+        out[m] = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
+    }
+}
+
+#else
+
 // The most samples taken together.
 constexpr int kBatch = 8;
 
@@ -542,6 +623,8 @@ inline void Sample(Job const* jobs, int count, int needed, std::uint32_t* out)
     for (int f = 0; f < fulls; ++f)
         out[full[f]] = FullSum(jobs[full[f]]);
 }
+
+#endif
 
 } // namespace cubic
 
