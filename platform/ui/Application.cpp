@@ -11,6 +11,7 @@
 #include "platform/ui/KeyTable.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/headless/HeadlessBackend.h"
 
 namespace Native {
 
@@ -28,8 +29,17 @@ Application& Application::Shared()
         std::unique_ptr<Backend> backend;
         if (!setting || std::strcmp(setting, "headless") != 0)
             backend = MakeDesktopBackend();
-        if (!backend)
+        if (!backend) {
             backend = MakeHeadlessBackend();
+            // A headless run may ask for a dense screen (ORTHELION_BACKING_SCALE 2).
+            const char* scale = std::getenv("ORTHELION_BACKING_SCALE");
+            if (scale && std::strcmp(scale, "2") == 0) {
+                std::vector<ScreenInfo> screens = HeadlessBackend::DefaultScreens();
+                for (ScreenInfo& screen : screens)
+                    screen.backingScale = 2;
+                static_cast<HeadlessBackend&>(*backend).SetScreens(std::move(screens));
+            }
+        }
         app.reset(new Application(std::move(backend)));
         EventPlayer::StartFromEnvironment();
     }

@@ -22,7 +22,8 @@ class Application {
 public:
     // Made on first use with the back end the setting asks for (ORTHELION_DISPLAY
     // "headless" or "desktop"); desktop falls back to headless when no display opens.
-    // The event script the environment names starts playing then.
+    // The event script the environment names starts playing then; ORTHELION_BACKING_SCALE
+    // "2" gives a headless run screens of backing scale 2.
     static Application& Shared();
     // The application if it has been made, else null.
     static Application* Existing();

@@ -45,7 +45,7 @@ std::string ReadAll(const std::string& path)
 
 class EditSession : public ::testing::Test {
 protected:
-    int Run(const std::vector<std::string>& args)
+    int Run(const std::vector<std::string>& args, const std::vector<std::string>& extra = {})
     {
         std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"),
                                         "XDG_DATA_HOME=" + (dir / "data"),
@@ -53,6 +53,7 @@ protected:
                                         "HOME=" + dir.Path(),
                                         "TMPDIR=" + dir.Path(),
                                         LeakOptions()};
+        env.insert(env.end(), extra.begin(), extra.end());
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE, "--headless"});
@@ -95,6 +96,37 @@ protected:
         return n;
     }
 
+    // The sidecar holds two planes: the floor at its clicked corners and the wall standing
+    // on the floor's far edge, all in the image's pixels.
+    void ExpectFloorAndWallInImagePixels(const std::string& out)
+    {
+        const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
+        ASSERT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType));
+        support::FakeShellAccess shell(1.0f);
+        Tavolin::Document document;
+        std::istringstream planes(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
+        EXPECT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, planes));
+        Tavolin::SurfacesModeManager& stored = *document.GetDocumentData()->GetSurfacesModeManager();
+        ASSERT_EQ(2u, stored.size());
+        // Every corner of both planes in image pixels: the floor's within a click's
+        // rounding of its clicked corners, the wall's standing on the floor's far edge.
+        int floorCorners = 0, wallOnEdge = 0;
+        const double floor[4][2] = {{550, 620}, {1050, 620}, {1475, 960}, {125, 960}};
+        for (Tavolin::Surface* plane : stored)
+            for (int k = 0; k < 4; ++k) {
+                const Tavolin::Point<double> p = plane->GetSurfaceBox().GetCornerCache()[k];
+                EXPECT_GE(p.x, 0);
+                EXPECT_LE(p.x, 1600);
+                EXPECT_GE(p.y, 0);
+                EXPECT_LE(p.y, 1000);
+                for (const auto& f : floor)
+                    floorCorners += std::abs(p.x - f[0]) < 3 && std::abs(p.y - f[1]) < 3;
+                wallOnEdge += std::abs(p.y - 620) < 3 && p.x > 500 && p.x < 1100;
+            }
+        EXPECT_EQ(floorCorners, 4 + 2) << "the floor's four, and the wall's two on the shared edge";
+        EXPECT_EQ(wallOnEdge, 2 + 2);
+    }
+
     ScratchFolder dir;
     std::string messages;
 };
@@ -118,6 +150,23 @@ const char* kTwoPlanes = "window\n"
                          "wait 0.3\n"
                          "key Return\n";
 
+// Twice the pixels per point: the image is 800 x 500 points, which fits the canvas, so it
+// shows at 100 %, centred with its top-left corner at (338, 169.5) of the window.
+const char* kTwoPlanesDense = "window\n"
+                              "wait 0.3\n"
+                              "key c\n"
+                              "click 613 480\nwait 0.6\n"
+                              "click 863 480\nwait 0.6\n"
+                              "click 1076 650\nwait 0.6\n"
+                              "click 400 650\nwait 0.6\n"
+                              "mods command\n"
+                              "down 738 480\n"
+                              "drag 738 450\ndrag 738 400\ndrag 738 340\ndrag 738 292\n"
+                              "up 738 292\n"
+                              "mods\n"
+                              "wait 0.3\n"
+                              "key Return\n";
+
 std::string With(std::string text, const std::string& mark, const std::string& value)
 {
     text.replace(text.find(mark), mark.size(), value);
@@ -134,31 +183,7 @@ TEST_F(EditSession, FloorAndTornOffWallAreStoredInImagePixelsAndShownByTheNextRu
     const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
     EXPECT_TRUE(room.pixels == edited.pixels) << "planes alone change no pixel";
 
-    const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
-    ASSERT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType));
-    support::FakeShellAccess shell(1.0f);
-    Tavolin::Document document;
-    std::istringstream planes(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
-    EXPECT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, planes));
-    Tavolin::SurfacesModeManager& stored = *document.GetDocumentData()->GetSurfacesModeManager();
-    ASSERT_EQ(2u, stored.size());
-    // Every corner of both planes in image pixels: the floor's within a click's
-    // rounding of its clicked corners, the wall's standing on the floor's far edge.
-    int floorCorners = 0, wallOnEdge = 0;
-    const double floor[4][2] = {{550, 620}, {1050, 620}, {1475, 960}, {125, 960}};
-    for (Tavolin::Surface* plane : stored)
-        for (int k = 0; k < 4; ++k) {
-            const Tavolin::Point<double> p = plane->GetSurfaceBox().GetCornerCache()[k];
-            EXPECT_GE(p.x, 0);
-            EXPECT_LE(p.x, 1600);
-            EXPECT_GE(p.y, 0);
-            EXPECT_LE(p.y, 1000);
-            for (const auto& f : floor)
-                floorCorners += std::abs(p.x - f[0]) < 3 && std::abs(p.y - f[1]) < 3;
-            wallOnEdge += std::abs(p.y - 620) < 3 && p.x > 500 && p.x < 1100;
-        }
-    EXPECT_EQ(floorCorners, 4 + 2) << "the floor's four, and the wall's two on the shared edge";
-    EXPECT_EQ(wallOnEdge, 2 + 2);
+    ExpectFloorAndWallInImagePixels(out);
 
     // The next run shows both planes: the wall's top edge is drawn near the back wall's top.
     const std::string again = dir / "again.png", shot = dir / "shown.png";
@@ -172,6 +197,15 @@ TEST_F(EditSession, FloorAndTornOffWallAreStoredInImagePixelsAndShownByTheNextRu
     ASSERT_EQ(shown.width, before.width);
     EXPECT_GT(OutlinePixels(shown, 600, 850, 224, 236), 150);
     EXPECT_LT(OutlinePixels(before, 600, 850, 224, 236), 10);
+}
+
+TEST_F(EditSession, OnADenseScreenThePlanesAreStoredInImagePixelsToo)
+{
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(
+        0, Run({"edit", "-o", out, "--script", Script("planes.txt", kTwoPlanesDense)}, {"ORTHELION_BACKING_SCALE=2"}))
+        << messages;
+    ExpectFloorAndWallInImagePixels(out);
 }
 
 } // namespace
