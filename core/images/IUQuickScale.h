@@ -1,7 +1,8 @@
 #pragma once
 // Fast nearest-pixel resampling: fills a rectangle of the destination from the
 // source through the affine part of a destination-to-source matrix (m6..m8 are
-// never read). It serves the live display and builds the proxies.
+// never read). It serves the live display and builds the proxies. It takes
+// the warps' vector path (WarpPath.h); every path gives the same pixels.
 
 #include "core/images/Image.h"
 #include "core/images/ImagePixel.h"
