@@ -2,6 +2,7 @@
 // the squeezed tab row, cases that are not tabbed panes, tips, clicks and the look.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,21 @@ using ValueModelSupport::PaneTest;
 namespace {
 
 const CObjID kFrame("test/tabs");
+
+class RecordingMenu : public CMenu {
+public:
+    RecordingMenu() : CMenu(CMenuID("test/tabflyout"), 0) {}
+    void Popup(CMessenger* receiver, const CMouseClick& click, double, double, double (*)(double)) override
+    {
+        where.push_back(click.GetPosition());
+        receivers.push_back(receiver);
+        if (during)
+            during();
+    }
+    std::vector<CPointD> where;
+    std::vector<CMessenger*> receivers;
+    std::function<void()> during;
+};
 
 class TabbedFrame : public PaneTest {
 protected:
@@ -173,6 +189,19 @@ TEST_F(TabbedFrame, TabsFollowTheirTitlesUntilTheRowIsSqueezed)
     EXPECT_LE(tabs.back()->TabRect().right, 199);
 }
 
+TEST_F(TabbedFrame, IconBarTabsAre22WideWithGapsOf2)
+{
+    CTabbedFrame& f = Make(200, {"a", "b", "c"}, kTabStyle_IconBar);
+    f.UpdateTabGraphics(true);
+    // From inner left 1 plus 2, 1 below the inner top, down to inner top + 25.
+    EXPECT_EQ(CRectL(3, 2, 25, 26), tabs[0]->TabRect());
+    EXPECT_EQ(CRectL(27, 2, 49, 26), tabs[1]->TabRect());
+    EXPECT_EQ(CRectL(51, 2, 73, 26), tabs[2]->TabRect());
+    CRectL box;
+    f.GetFlyoutBox(box);
+    EXPECT_EQ(CRectL(181, 26, 199, 1 + f.GetMetrics().tabHeight - 1), box);
+}
+
 TEST_F(TabbedFrame, ACaseThatIsNotATabbedPaneIsATabNeverShown)
 {
     CTabbedFrame& f = Make(200, {"a"});
@@ -232,6 +261,34 @@ TEST_F(TabbedFrame, AClickOnATabSelectsItAndClicksElsewhereDoNothing)
     EXPECT_EQ(2u, f.GetSelectedIndex());
     ASSERT_EQ(1u, Messages().size());
     EXPECT_EQ(nullptr, f.GetPressedTab());
+}
+
+TEST_F(TabbedFrame, TheFlyoutBoxOpensTheSelectedTabsMenuBelowIt)
+{
+    RecordingMenu menu;
+    CTabbedFrame& f = Make(200, {"a"});
+    f.SelectIndex(1);
+    tabs[0]->SetFlyoutMenu(&menu);
+    unsigned int during = 0;
+    menu.during = [&] {
+        CFlags<unsigned int> s;
+        f.GetPopupState(s);
+        during = s.Value();
+    };
+    CRectL box;
+    f.GetFlyoutBox(box);
+    EXPECT_EQ(CRectL(181, 1, 199, 19), box);
+    f.Click(Click(f, 190, 5));
+    ASSERT_EQ(1u, menu.where.size());
+    EXPECT_EQ(tabs[0], menu.receivers[0]);
+    CPointL below(box.left + 1, box.bottom);
+    f.LocalToGlobal(below);
+    EXPECT_EQ(CPointD(below.h, below.v), menu.where[0]);
+    EXPECT_EQ(CTabbedFrame::kPopupPressed, during & CTabbedFrame::kPopupPressed);
+    CFlags<unsigned int> after;
+    f.GetPopupState(after);
+    EXPECT_EQ(0u, after.Value());
+    EXPECT_TRUE(Messages().size() == 1u);
 }
 
 TEST_F(TabbedFrame, TheBorderAndTheTabsUseTheThemeColours)
