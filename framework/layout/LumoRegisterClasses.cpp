@@ -48,6 +48,7 @@
 #include "framework/layout/CViewBuilder.h"
 #include "framework/layout/LumoReaders.h"
 #include "framework/sheets/CCellSheet.h"
+#include "framework/sheets/CComboBox.h"
 #include "framework/sheets/CListBox.h"
 #include "framework/sheets/CSheet.h"
 #include "framework/sheets/CTabEnclosure.h"
@@ -208,6 +209,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CButton::GetBuilder();
     last = CCasePane::GetBuilder();
     last = CCheckButton::GetBuilder();
+    last = CComboBox::GetBuilder();
     last = CCustomButton::GetBuilder();
     last = CCustomScrollbar::GetBuilder();
     last = CCustomSlider::GetBuilder();

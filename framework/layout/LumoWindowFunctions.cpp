@@ -4,6 +4,7 @@
 #include "framework/controls/native/CRadioPopup.h"
 #include "framework/foundation/CMessenger.h"
 #include "framework/layout/CExpressView.h"
+#include "framework/sheets/CComboBox.h"
 #include "framework/ui/CPane.h"
 #include "framework/ui/CProcess.h"
 #include "framework/ui/CWindow.h"
@@ -151,18 +152,21 @@ unsigned int WindowSignature(EWindowSignature signature)
     }
 }
 
-// The combo box joins these tests once it is built.
 bool TextInputHasFocus()
 {
     // A read-only field edits nothing, though its editing state is on while focused.
-    const auto* edit = dynamic_cast<const CEditString*>(CMessenger::Bullseye());
-    return edit && edit->IsEditable() && !(edit->Bits() & EditBits::kReadOnly);
+    const CMessenger* focus = CMessenger::Bullseye();
+    if (const auto* edit = dynamic_cast<const CEditString*>(focus))
+        return edit->IsEditable() && !(edit->Bits() & EditBits::kReadOnly);
+    const auto* combo = dynamic_cast<const CComboBox*>(focus);
+    return combo && combo->IsEditable();
 }
 
 bool EnterSurrenderHasFocus()
 {
     const CMessenger* focus = CMessenger::Bullseye();
-    return dynamic_cast<const CEditString*>(focus) || dynamic_cast<const CRadioPopup*>(focus);
+    return dynamic_cast<const CEditString*>(focus) || dynamic_cast<const CComboBox*>(focus)
+        || dynamic_cast<const CRadioPopup*>(focus);
 }
 
 void SwapPaneLocations(CPane& a, CPane& b)
