@@ -5,6 +5,7 @@
 #include "framework/controls/drawn/CZoomPanel.h"
 #include "framework/controls/drawn/CZoomProgressCombo.h"
 #include "framework/controls/native/CEditString.h"
+#include "framework/controls/native/CRadioPopup.h"
 #include "plugin/adapters/KalvexFrameworkView.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/PMenus.h"
@@ -60,7 +61,7 @@ bool PDialog::IsZoomPanelDec(unsigned int id) const
 
 bool PDialog::IsEditFocus(Kalvex::CMessenger* focus)
 {
-    return dynamic_cast<Kalvex::CEditString*>(focus) != nullptr;
+    return dynamic_cast<Kalvex::CEditString*>(focus) != nullptr || dynamic_cast<Kalvex::CRadioPopup*>(focus) != nullptr;
 }
 
 void PDialog::UpdateZoomPanel(bool)

@@ -20,7 +20,10 @@
 #include "framework/controls/drawn/CIconButton.h"
 #include "framework/controls/drawn/CZoomPanel.h"
 #include "framework/controls/drawn/CZoomProgressCombo.h"
+#include "framework/controls/native/CEditString.h"
 #include "framework/controls/native/CPushButton.h"
+#include "framework/drawing/CDrawTools.h"
+#include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CKeyboardMod.h"
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
@@ -432,6 +435,33 @@ TEST_F(DialogTest, ResetReadsTheStoredPlanesAgainAndPassesOnWhatItFound)
         EXPECT_FALSE(dialog->IsClosing());
     }
     HoldModifiers(*dialog, false, false, false, false);
+}
+
+TEST_F(DialogTest, ReturnInAnEditFieldEndsItsEditingAndPressesNothing)
+{
+    // Shown and in front, as its modal run shows it.
+    dialog->Show();
+    dialog->Select();
+    ASSERT_TRUE(dialog->IsVisible() && dialog->IsActive() && dialog->IsAble());
+    // A number field of the options bar stands here as a field of the dialog itself.
+    auto* field = new CEditString(*dialog, CRectL(300, 2, 360, 22), CEditString::DefaultWhiteSpace(), 0u, 0u,
+                                  CObjID("Test/Dialog/Field"), CFlags<unsigned int>(0u), CDrawTools::Get()->Font_UI(),
+                                  kAlign_Left, 0);
+    field->Show();
+    invocation.Data().SetWriteGrids(true); // OK would apply
+    // The run-dialog step gives the dialog the focus; a click in the field takes it.
+    dialog->BecomeBullseye(false);
+    ASSERT_TRUE(field->BecomeBullseye(true));
+    ASSERT_EQ(CMessenger::Bullseye(), field);
+    const CKeyboardMessage ret(kMsg_KeyDown, CKeyboardKey(36, 13), CKeyboardMod(0), CSystemTime());
+    EXPECT_TRUE(dialog->HandleKeyboard(ret));
+    EXPECT_EQ(CMessenger::Bullseye(), dialog.get());
+    EXPECT_EQ(invocation.saves, 0);
+    EXPECT_FALSE(dialog->IsClosing());
+    // With the focus on the dialog itself Return is the window's: OK.
+    EXPECT_TRUE(dialog->HandleKeyboard(ret));
+    EXPECT_TRUE(dialog->IsClosing());
+    EXPECT_EQ(invocation.saves, 1);
 }
 
 } // namespace
