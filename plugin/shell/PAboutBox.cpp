@@ -2,6 +2,7 @@
 
 #include "framework/controls/drawn/CStaticText.h"
 #include "framework/drawing/CDrawTools.h"
+#include "framework/drawing/CPen.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/ui/CMonitor.h"
@@ -60,6 +61,12 @@ void PAboutBox::DoBuild()
     version_ = new Kalvex::CStaticText(*this, CRectL(b.right - 300, b.top + 190, b.right - 13, b.top + 210), 0,
                                        Kalvex::kBind_FixedTopRight, Kalvex::CObjID(), version, tools->Font_UISmall(), 3,
                                        1, false, false);
+    // Dark texts on the picture's light band, whatever the interface's own text colour.
+    const Kalvex::CPen ink(Kalvex::CColor(0x202020), 1, 1, Kalvex::kDrawCopy);
+    for (Kalvex::CStaticText* text : {title_, body_, version_}) {
+        text->SetForegroundColor(ink, true);
+        text->SetForegroundColor(ink, false);
+    }
 }
 
 void PAboutBox::DoDispose()

@@ -301,22 +301,24 @@ void CStaticText::Draw(const CViewState& s)
         PaintBehind(s);
     }
     CDrawTools* tools = CDrawTools::Get();
+    // The copy of the font carries the colour of the label's state.
+    CFont font = font_;
     if (IsForegroundColorSet(IsEnabled())) {
         port->SetPen(GetPen());
         flags |= kFlagOwnColour;
     } else if (IsActive() && IsAble()) {
         const bool buttonText = groupTitle_ || dynamic_cast<CFrameInsert*>(GetParent()) != nullptr;
-        port->SetPen(CPen(buttonText ? tools->Color_ButtonText() : tools->Color_3DTextNormal(), 1, 1, kDrawCopy));
+        font.SetForeground(buttonText ? tools->Color_ButtonText() : tools->Color_3DTextNormal());
     } else {
-        port->SetPen(CPen(tools->Color_3DTextDisabled(), 1, 1, kDrawCopy));
+        font.SetForeground(tools->Color_3DTextDisabled());
     }
     if (wrap_) {
-        port->DrawTextBox(text, r, font_, alignX_, CFlags<unsigned int>(flags | kFlagWrap));
+        port->DrawTextBox(text, r, font, alignX_, CFlags<unsigned int>(flags | kFlagWrap));
         return;
     }
     if (trim_ != kTrim_None)
-        port->TrimStringToFit(text, font_, r.right - r.left, trim_, CFlags<unsigned int>(flags));
-    port->DrawString(text, r, font_, alignX_, alignY_, CFlags<unsigned int>(flags));
+        port->TrimStringToFit(text, font, r.right - r.left, trim_, CFlags<unsigned int>(flags));
+    port->DrawString(text, r, font, alignX_, alignY_, CFlags<unsigned int>(flags));
 }
 
 void CStaticText::SetCursor(const CMouseState&)

@@ -10,6 +10,7 @@
 
 #include "ValueModelSupport.h"
 #include "framework/controls/drawn/CEditNumber.h"
+#include "framework/controls/drawn/CFramePane.h"
 #include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CSystemTime.h"
@@ -213,4 +214,34 @@ TEST_F(StaticText, LayoutsBuildLabelsUnderTheirClassName)
     EXPECT_EQ(label->GetText().GetUTF8String(), "Opacity");
     EXPECT_EQ(label->GetScrubID(), CObjID("t/field"));
     EXPECT_EQ(CViewBuilderBase::GetBuilder("CStaticText"), CStaticText::GetBuilder());
+}
+
+TEST_F(StaticText, LabelsDrawInTheColourOfTheirPlaceAndState)
+{
+    CDrawTools* t = CDrawTools::Get();
+    const auto rgb = [](const CColor& c) { return (unsigned(c.Red()) << 16) | (unsigned(c.Green()) << 8) | c.Blue(); };
+    const auto has = [&](const CRectL& r, std::uint32_t want) {
+        owner->InvalidateContext(viewtest::Rect(0, 0, 300, 200));
+        owner->UpdateContext(viewtest::Rect(0, 0, 300, 200));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if ((owner->GetOSPort()->PixelAt(x, y) & 0xFFFFFF) == want)
+                    return true;
+        return false;
+    };
+    const CFont font = CDrawTools::Get()->Font_UI();
+    auto* plain = new CStaticText(*owner, CRectL(10, 10, 110, 30), kNone, kNone, kID_NULL, CString("Normal text"), font,
+                                  kAlign_Left, kAlign_Center, false, false);
+    auto* insert = new CFrameInsert(*owner, CRectL(10, 40, 150, 70), kNone, kNone, kID_NULL, CFrameInsert::kSideTop);
+    new CStaticText(*insert, CRectL(0, 0, 100, 20), kNone, kNone, kID_NULL, CString("Inserted text"), font, kAlign_Left,
+                    kAlign_Center, false, false);
+    ASSERT_NE(rgb(t->Color_3DTextNormal()), rgb(t->Color_ButtonText()));
+    EXPECT_TRUE(has(CRectL(10, 10, 110, 30), rgb(t->Color_3DTextNormal())));
+    EXPECT_FALSE(has(CRectL(10, 10, 110, 30), rgb(t->Color_ButtonText())));
+    CRectL inside;
+    insert->GetEnclosureView(inside);
+    EXPECT_TRUE(has(inside, rgb(t->Color_ButtonText())));
+    plain->Disable();
+    EXPECT_TRUE(has(CRectL(10, 10, 110, 30), rgb(t->Color_3DTextDisabled())));
+    EXPECT_FALSE(has(CRectL(10, 10, 110, 30), rgb(t->Color_3DTextNormal())));
 }
