@@ -463,49 +463,70 @@ constexpr int kBatch = 16;
     _mm256_store_pd(wy[1], _mm256_permute2f128_pd(t1, t3, 0x31));
 }
 
-// The term (i, j) of a job's sums, its four channels: channel * wx[i] * wy[j].
+// The term (i, j) of a job's sums, its four channels: channel * wx[i] * wy[j];
+// Wide for 16-bit channels.
+template <bool Wide>
 [[gnu::always_inline]] inline __m256d Term(Job const& job, int i, int j, double const* wx, double const* wy)
 {
-    std::int32_t bits;
-    std::memcpy(&bits, job.p + j * job.stride + 4 * i, 4);
-    __m256d const c = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
-    return _mm256_mul_pd(_mm256_mul_pd(c, _mm256_broadcast_sd(wx + i)), _mm256_broadcast_sd(wy + j));
+    unsigned char const* at = job.p + j * job.stride + (Wide ? 8 : 4) * i;
+    __m128i c;
+    if constexpr (Wide) {
+        c = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(at)));
+    } else {
+        std::int32_t bits;
+        std::memcpy(&bits, at, 4);
+        c = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits));
+    }
+    return _mm256_mul_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(c), _mm256_broadcast_sd(wx + i)),
+                         _mm256_broadcast_sd(wy + j));
 }
 
 // The samples of two jobs, each with its four channels in one register: the
 // sampler's sums channel * wx[i] * wy[j] from 0, row by row, clamped to
-// 0 .. 255 and truncated, every lane term for term as the sampler adds its
-// channel. The two chains of additions overlap.
-[[gnu::always_inline]] inline __m128i FullSums2(Job const& a, Job const& b, double const (*wx)[4],
-                                                double const (*wy)[4])
+// 0 .. max and truncated, every lane term for term as the sampler adds its
+// channel. The two chains of additions overlap. The channels come back as
+// 32-bit values, A's then B's.
+template <bool Wide>
+[[gnu::always_inline]] inline void FullSums2(Job const& a, Job const& b, double const (*wx)[4], double const (*wy)[4],
+                                             double max, __m128i& va, __m128i& vb)
 {
     __m256d sa = _mm256_setzero_pd(), sb = _mm256_setzero_pd();
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
 #pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
-            sa = _mm256_add_pd(sa, Term(a, i, j, wx[0], wy[0]));
-            sb = _mm256_add_pd(sb, Term(b, i, j, wx[1], wy[1]));
+            sa = _mm256_add_pd(sa, Term<Wide>(a, i, j, wx[0], wy[0]));
+            sb = _mm256_add_pd(sb, Term<Wide>(b, i, j, wx[1], wy[1]));
         }
-    __m256d const zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255.0);
-    __m128i const va = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(sa, zero), top));
-    __m128i const vb = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(sb, zero), top));
-    return _mm_packus_epi16(_mm_packs_epi32(va, vb), _mm_setzero_si128());
+    __m256d const zero = _mm256_setzero_pd(), top = _mm256_set1_pd(max);
+    va = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(sa, zero), top));
+    vb = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(sb, zero), top));
 }
 
 // The samples of count jobs, every channel in full, two at a time (a lone
-// last job is taken twice).
-inline void Sample(Job const* jobs, int count, int, std::uint32_t* out)
+// last job is taken twice): 8-bit pixels as their four bytes, or 16-bit ones.
+template <class T>
+inline void Sample(Job const* jobs, int count, int, T* out)
 {
+    constexpr bool kWide = !std::is_same_v<T, std::uint32_t>;
+    constexpr double kMax = kWide ? PixelTraits<ImagePixel16>::kMax : PixelTraits<ImagePixel>::kMax;
     alignas(32) double wx[2][4], wy[2][4];
     for (int n = 0; n < count; n += 2) {
         int const m = n + 1 < count ? n + 1 : n;
         __m256d w[4];
         Weights2(_mm256_set_m128d(jobs[m].q, jobs[n].q), w);
         StoreWeights(w, wx, wy);
-        __m128i const bytes = FullSums2(jobs[n], jobs[m], wx, wy);
-        out[n] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-        out[m] = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
+        __m128i va, vb;
+        FullSums2<kWide>(jobs[n], jobs[m], wx, wy, kMax, va, vb);
+        if constexpr (kWide) {
+            __m128i const words = _mm_packus_epi32(va, vb);
+            out[n] = std::bit_cast<T>(_mm_cvtsi128_si64(words));
+            out[m] = std::bit_cast<T>(_mm_extract_epi64(words, 1));
+        } else {
+            __m128i const bytes = _mm_packus_epi16(_mm_packs_epi32(va, vb), _mm_setzero_si128());
+            out[n] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+            out[m] = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
+        }
     }
 }
 
@@ -628,14 +649,17 @@ inline void Sample(Job const* jobs, int count, int needed, std::uint32_t* out)
 
 } // namespace cubic
 
-// The 8-bit members' bicubic walk, sampling a batch at a time (cubic::Sample).
+// The bicubic walk of the members of one depth, sampling a batch at a time
+// (cubic::Sample; on SSE2 8 bits only).
 // Windows across a tile seam are gathered first; positions whose 4 x 4 window
 // is not inside the source (where the sampler falls back to bilinear) go
 // through WarpPixel.
 template <class Source>
-class FastBicubic8 {
+class FastBicubic {
 public:
-    FastBicubic8(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
+    using P = typename Source::PixelType;
+
+    FastBicubic(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
         : mSource(source), mReader(reader), mSetup(s), mSize(source.Size())
     {
         mUsable = mSize.x >= 4 && mSize.y >= 4;
@@ -650,7 +674,7 @@ public:
     bool Usable() const { return mUsable; }
 
     template <bool Affine>
-    void Run(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    void Run(P* pixels, int n, double& X, double& Y, double& D)
     {
         if (!pixels) {
             SkipRun<Affine>(n, X, Y, D, mSetup);
@@ -671,25 +695,25 @@ public:
 
 private:
     enum Mode { kKeep, kSkipKeep, kMultiply };
-    static constexpr bool kFlat = std::is_same_v<Source, Image<ImagePixel>>;
-    static constexpr int kTile = TiledImage<ImagePixel>::kTileSize;
+    static constexpr bool kFlat = std::is_same_v<Source, Image<P>>;
+    static constexpr int kTile = TiledImage<P>::kTileSize;
 
     template <bool Affine, int M>
-    void Walk(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    void Walk(P* pixels, int n, double& X, double& Y, double& D)
     {
         __m128d const step = _mm_set_pd(mSetup.m[3], mSetup.m[0]);
         __m128d const dstep = _mm_set1_pd(mSetup.m[6]);
         __m128d xy = _mm_set_pd(Y, X);
         __m128d dd = _mm_set1_pd(D);
         cubic::Job jobs[cubic::kBatch];
-        ImagePixel* targets[cubic::kBatch];
+        P* targets[cubic::kBatch];
         int pending = 0;
         for (int k = 0; k < n; ++k) {
             __m128d const q = Affine ? xy : _mm_div_pd(xy, dd);
             xy = _mm_add_pd(xy, step);
             if constexpr (!Affine)
                 dd = _mm_add_pd(dd, dstep);
-            ImagePixel& d = pixels[k];
+            P& d = pixels[k];
             if (M != kKeep && mSetup.skipTransparent && d.a == 0)
                 continue;
             __m128i const i = _mm_cvttpd_epi32(q);
@@ -720,20 +744,34 @@ private:
 
     // Samples and stores count pixels whose positions were inside the source.
     template <int M>
-    [[gnu::always_inline]] void Finish(cubic::Job const* jobs, ImagePixel* const* targets, int count)
+    [[gnu::always_inline]] void Finish(cubic::Job const* jobs, P* const* targets, int count)
     {
-        std::uint32_t samples[cubic::kBatch];
-        // The sample's alpha matters only when it is multiplied in.
-        cubic::Sample(jobs, count, M == kMultiply ? 0xF : 0x7, samples);
-        for (int n = 0; n < count; ++n) {
-            ImagePixel& d = *targets[n];
-            if constexpr (M == kMultiply) {
-                ImagePixel out = std::bit_cast<ImagePixel>(samples[n]);
-                out.a = static_cast<std::uint8_t>(static_cast<double>(d.a) / 255.0 * out.a);
-                d = out;
-            } else {
-                d = std::bit_cast<ImagePixel>((samples[n] & 0x00FFFFFFu)
-                                              | (std::bit_cast<std::uint32_t>(d) & 0xFF000000u));
+        if constexpr (sizeof(P) == 4) {
+            std::uint32_t samples[cubic::kBatch];
+            // The sample's alpha matters only when it is multiplied in.
+            cubic::Sample(jobs, count, M == kMultiply ? 0xF : 0x7, samples);
+            for (int n = 0; n < count; ++n) {
+                P& d = *targets[n];
+                if constexpr (M == kMultiply) {
+                    P out = std::bit_cast<P>(samples[n]);
+                    out.a = static_cast<std::uint8_t>(static_cast<double>(d.a) / 255.0 * out.a);
+                    d = out;
+                } else {
+                    d = std::bit_cast<P>((samples[n] & 0x00FFFFFFu) | (std::bit_cast<std::uint32_t>(d) & 0xFF000000u));
+                }
+            }
+        } else {
+            using C = typename PixelTraits<P>::Channel;
+            P samples[cubic::kBatch];
+            cubic::Sample(jobs, count, 0xF, samples);
+            for (int n = 0; n < count; ++n) {
+                P& d = *targets[n];
+                C const old = d.a;
+                d = samples[n];
+                if constexpr (M == kMultiply)
+                    d.a = static_cast<C>(static_cast<double>(old) / PixelTraits<P>::kMax * static_cast<double>(d.a));
+                else
+                    d.a = old;
             }
         }
     }
@@ -756,16 +794,16 @@ private:
         unsigned const dx = static_cast<unsigned>(x - mX0), dy = static_cast<unsigned>(y - mY0);
         if (mBase && dx <= mLimX && dy <= mLimY) [[likely]] {
             stride = mStride;
-            return mBase + static_cast<std::ptrdiff_t>(dy) * mStride + static_cast<std::ptrdiff_t>(dx) * 4;
+            return mBase + static_cast<std::ptrdiff_t>(dy) * mStride + static_cast<std::ptrdiff_t>(dx) * sizeof(P);
         }
         return Find(x, y, slot, stride);
     }
 
     [[gnu::noinline]] unsigned char const* Find(int x, int y, int slot, std::ptrdiff_t& stride)
     {
-        ImagePixel* block = mBlocks[slot];
+        P* block = mBlocks[slot];
         if constexpr (!kFlat) {
-            Image<ImagePixel> const* tile = mSource.GetTile(x, y);
+            Image<P> const* tile = mSource.GetTile(x, y);
             int const x0 = x & ~(kTile - 1), y0 = y & ~(kTile - 1);
             if (tile && x + 3 < x0 + tile->Size().x && y + 3 < y0 + tile->Size().y) {
                 SetWindow(x0, y0, tile->Size().x, tile->Size().y,
@@ -775,19 +813,18 @@ private:
             // Across a seam (or in an absent tile): at most four tiles, split
             // at the first column and row of the right and lower ones.
             int const seamX = (x + 3) & ~(kTile - 1), seamY = (y + 3) & ~(kTile - 1);
-            Image<ImagePixel> const* tiles[2][2];
+            Image<P> const* tiles[2][2];
             for (int b = 0; b < 2; ++b)
                 for (int a = 0; a < 2; ++a)
                     tiles[b][a] = mSource.GetTile(a ? x + 3 : x, b ? y + 3 : y);
             for (int j = 0; j < 4; ++j)
                 for (int i = 0; i < 4; ++i) {
                     int const px = x + i, py = y + j;
-                    Image<ImagePixel> const* t = tiles[py >= seamY][px >= seamX];
-                    block[4 * j + i] =
-                        t ? *t->At(px & (kTile - 1), py & (kTile - 1)) : PixelTraits<ImagePixel>::Default();
+                    Image<P> const* t = tiles[py >= seamY][px >= seamX];
+                    block[4 * j + i] = t ? *t->At(px & (kTile - 1), py & (kTile - 1)) : PixelTraits<P>::Default();
                 }
         }
-        stride = 16;
+        stride = 4 * sizeof(P);
         return reinterpret_cast<unsigned char const*>(block);
     }
 
@@ -802,7 +839,7 @@ private:
     std::ptrdiff_t mStride = 0;
     int mX0 = 0, mY0 = 0;
     unsigned mLimX = 0, mLimY = 0;
-    alignas(16) ImagePixel mBlocks[cubic::kBatch][16];
+    alignas(16) P mBlocks[cubic::kBatch][16];
 };
 
 #endif
@@ -1456,91 +1493,6 @@ private:
     warp::SourceWindow mWindow;
 };
 
-// Bicubic in either depth, the sampler's sums formed term for term: each
-// channel's ((p * wx[i]) * wy[j]) added in the sampler's order, the four
-// channels side by side in one register. Windows across tile seams are read
-// pixel by pixel; positions whose window is not inside the source (where the
-// sampler falls back to bilinear) go through WarpPixel.
-template <class Source>
-class BicubicKernel {
-public:
-    using P = typename Source::PixelType;
-
-    BicubicKernel(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
-        : mReader(reader), mSetup(s), mWidth(source.Size().x), mHeight(source.Size().y)
-    {}
-
-    bool Usable() const { return mWidth >= 4 && mHeight >= 4; }
-
-    template <int M>
-    [[gnu::always_inline]] void Pixel(P& d, double sx, double sy)
-    {
-        if (M != kStoreKeep && mSetup.skipTransparent && d.a == 0)
-            return;
-        if (!(sx >= 1.0 && sx < mWidth - 2.0 && sy >= 1.0 && sy < mHeight - 2.0)) [[unlikely]] {
-            WarpPixel<kBicubicFilter>(mReader, d, sx, sy, mSetup);
-            return;
-        }
-        int const ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-        double wx[4], wy[4];
-        sampling::CubicWeights(sx - ix, wx);
-        sampling::CubicWeights(sy - iy, wy);
-        std::ptrdiff_t stride;
-        int right, bottom;
-        P const* p = mReader.Locate(ix - 1, iy - 1, stride, right, bottom);
-        alignas(32) P block[16];
-        if (ix + 2 > right || iy + 2 > bottom || !p) [[unlikely]] {
-            // Across a seam, or in an absent tile (whose default pixels still
-            // sum to a hair below their value, as the sampler's do).
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i)
-                    block[4 * j + i] = warp::PixelAt(mReader, ix - 1 + i, iy - 1 + j);
-            p = block;
-            stride = 4 * sizeof(P);
-        }
-        auto const* bytes = reinterpret_cast<unsigned char const*>(p);
-        __m256d sum = _mm256_setzero_pd();
-#pragma GCC unroll 4
-        for (int j = 0; j < 4; ++j) {
-            __m256d const y = _mm256_set1_pd(wy[j]);
-            auto const* row = bytes + j * stride;
-#pragma GCC unroll 4
-            for (int i = 0; i < 4; ++i) {
-                __m256d const c = Channels(row + i * sizeof(P));
-                sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(c, _mm256_set1_pd(wx[i])), y));
-            }
-        }
-        __m256d const clamped = _mm256_min_pd(_mm256_max_pd(sum, _mm256_setzero_pd()),
-                                              _mm256_set1_pd(static_cast<double>(PixelTraits<P>::kMax)));
-        __m128i const v = _mm256_cvttpd_epi32(clamped);
-        P sample;
-        if constexpr (sizeof(P) == 4)
-            sample = std::bit_cast<P>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(v, v), v)));
-        else
-            sample = std::bit_cast<P>(_mm_cvtsi128_si64(_mm_packus_epi32(v, v)));
-        StoreInside<M>(d, sample, mSetup);
-    }
-
-private:
-    [[gnu::always_inline]] static __m256d Channels(unsigned char const* at)
-    {
-        if constexpr (sizeof(P) == 4) {
-            std::int32_t bits;
-            std::memcpy(&bits, at, 4);
-            return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
-        } else {
-            return _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(at))));
-        }
-    }
-
-    warp::Reader<Source>& mReader;
-    WarpSetup const& mSetup;
-    double mWidth, mHeight;
-};
-
-template <class Source>
-using BicubicWalker = PairWalker<BicubicKernel<Source>, Source>;
-
 #endif
 
 // The walker of a filter for a source and destination of one depth, or none.
@@ -1570,10 +1522,9 @@ struct FastWalker<kBilinearFilter, Source> {
 template <class Source>
 struct FastWalker<kBicubicFilter, Source> {
 #if TAVOLIN_WARP_AVX2
-    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBicubic8<Source>,
-                                    BicubicWalker<Source>>;
+    using Type = FastBicubic<Source>;
 #else
-    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBicubic8<Source>, void>;
+    using Type = std::conditional_t<std::is_same_v<typename Source::PixelType, ImagePixel>, FastBicubic<Source>, void>;
 #endif
 };
 #endif
