@@ -11,6 +11,7 @@
 #include "ValueModelSupport.h"
 #include "framework/controls/drawn/CZoomPane.h"
 #include "framework/drawing/CCursor.h"
+#include "framework/drawing/CDrawTools.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CTracker.h"
@@ -314,7 +315,9 @@ private:
 
 TEST_F(ZoomMarquee, TheMarqueeShowsDuringTheDragAndIsGoneAfter)
 {
-    CZoomPane& z = Make(100, 100);
+    pane = new CZoomPane(*owner, CRectL(0, 0, 200, 150), CFlags<unsigned int>(kView_DrawParts), kScrollsBoth, 100, 100,
+                         CObjID("test/zoom"), CPointD(72, 72), 1.0, 0.0625, 16.0);
+    CZoomPane& z = *pane;
     owner->InvalidateContext(viewtest::Rect(0, 0, 300, 200));
     owner->UpdateContext(viewtest::Rect(0, 0, 300, 200));
     Native::GraphicsContext* s = owner->GetOSPort();
@@ -364,6 +367,30 @@ TEST_F(ZoomPane, LayoutsGiveTheZoomAndItsLimitsAsFloatingValues)
         EXPECT_DOUBLE_EQ(c.currentMax, z->GetCurrentMax()) << c.params;
     }
     EXPECT_EQ(CViewBuilderBase::GetBuilder("CZoomPane"), CZoomPane::GetBuilder());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZoomPane, DrawnInPartsTheContentSitsInABlackFrameOnTheContentColour)
+{
+    pane = new CZoomPane(*owner, CRectL(0, 0, 200, 150), CFlags<unsigned int>(kView_DrawParts), kScrollsBoth, 100, 100,
+                         CObjID("test/zoom"), CPointD(72, 72), 1.0, 0.0625, 16.0);
+    owner->InvalidateContext(viewtest::Rect(0, 0, 300, 200));
+    owner->UpdateContext(viewtest::Rect(0, 0, 300, 200));
+    Native::GraphicsContext* s = owner->GetOSPort();
+    // The 100 x 100 content in the middle of the 200 x 150 view.
+    const CPointD tl = ToOwner(0, 0), br = ToOwner(100, 100);
+    const int l = int(tl.h), t = int(tl.v), r = int(br.h), b = int(br.v);
+    const std::uint32_t content = 0xFF000000u | (CDrawTools::Get()->Color_3DContent().Value() & 0xFFFFFFu);
+    const std::uint32_t black = 0xFF000000u;
+    EXPECT_EQ(black, s->PixelAt(l - 1, t + 20));
+    EXPECT_EQ(black, s->PixelAt(r, t + 20));
+    EXPECT_EQ(black, s->PixelAt(l + 20, t - 1));
+    EXPECT_EQ(black, s->PixelAt(l + 20, b));
+    EXPECT_EQ(content, s->PixelAt(l, t + 20));
+    EXPECT_EQ(content, s->PixelAt(l - 3, t + 20));
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST(PeripheryOnTheDesktop, TabsMenuBarWellAndZoomPaneShowAsRenderedAndATabClick
     tabs->SelectIndex(1);
     new CWellPopup(window, CRectL(270, 40, 330, 60), CFlags<unsigned int>(), CFlags<unsigned int>(),
                    CObjID("test/well"), nullptr);
-    new CZoomPane(window, CRectL(270, 80, 390, 200), CFlags<unsigned int>(),
+    new CZoomPane(window, CRectL(270, 80, 390, 200), CFlags<unsigned int>(kView_DrawParts),
                   CFlags<unsigned int>(kBind_XScrollable | kBind_YScrollable), 60, 40, CObjID("test/zoom"),
                   CPointD(72, 72), 1.0, 0.0625, 16.0);
     window.InvalidateAll();
