@@ -13,6 +13,7 @@
 #include "framework/foundation/CValueMessage.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoRegisterClasses.h"
+#include "framework/sheets/CCellBandSelector.h"
 #include "framework/sheets/CCellSheet.h"
 #include "framework/ui/CKeyboard.h"
 #include "framework/ui/CMenu.h"
@@ -648,6 +649,83 @@ TEST_F(CellSheets, LayoutsBuildACellSheetByClassName)
     EXPECT_EQ(s->GetMatrix(), CPointL(4, 3));
     EXPECT_EQ(s->GetState().IsSet(CView::kInvalidOnActivate), true);
     EXPECT_EQ(s->GetBinding().Value(), 0xC303u);
+}
+
+// A band selector driven step by step: the mouse-down and the moves are set as the
+// tracker's loop would set them.
+class ScriptedBand : public CCellBandSelector {
+public:
+    explicit ScriptedBand(CCellSheet& sheet) : CCellBandSelector(sheet, CFlags<unsigned int>()) {}
+    void Begin(int x, int y, unsigned int mods = 0)
+    {
+        StartClick() = CMouseClick(CPointD(x, y), CKeyboardMod(mods), CSystemTime(0), CObjID(), CObjID());
+        Current() = StartClick();
+        TrackBegin();
+    }
+    void Move(int x, int y)
+    {
+        Current().SetPosition(CPointD(x, y));
+        TrackChange(true, false);
+    }
+};
+
+TEST_F(CellSheets, ABandThatDoesNotMoveSelectsTheCellUnderTheMouseDown)
+{
+    // 4 columns of 32 with spacing 4: cell 5 is column 1, row 1.
+    TestSheet& s = Make(150, 200, kCellSheet_MultiSelect, CPointL(32, 32), CPointL(4, 4), 0, CRectL(), Items(10));
+    s.SelectCell(0, false, false, 0, false);
+    ScriptedBand band(s);
+    band.Begin(40, 40);
+    band.TrackEnd(false);
+    EXPECT_EQ(Selected(s), std::vector<int>({5}));
+    EXPECT_EQ(holder->reasons, std::vector<int>({6, 7, 8, 2}));
+    EXPECT_EQ(band.GetBand(), CRectD());
+}
+
+TEST_F(CellSheets, ShiftOrCommandKeepTheSelectionTheBandAddsTo)
+{
+    for (unsigned int mods : {0u, unsigned(CKeyboardMod::kShift), unsigned(CKeyboardMod::kCommand)}) {
+        TestSheet& s = Make(150, 200, kCellSheet_MultiSelect, CPointL(32, 32), CPointL(4, 4), 0, CRectL(), Items(10));
+        s.SelectCell(9, false, false, 0, false);
+        ScriptedBand band(s);
+        band.Begin(5, 5, mods);
+        band.Move(40, 5);
+        band.TrackEnd(false);
+        EXPECT_EQ(Selected(s), mods ? std::vector<int>({0, 1, 9}) : std::vector<int>({0, 1})) << mods;
+        s.DestructPane();
+        delete &s;
+    }
+}
+
+TEST_F(CellSheets, MovingTheBandBackDeselectsWhatItLeft)
+{
+    TestSheet& s = Make(150, 200, kCellSheet_MultiSelect, CPointL(32, 32), CPointL(4, 4), 0, CRectL(), Items(10));
+    ScriptedBand band(s);
+    band.Begin(5, 5);
+    band.Move(80, 5);
+    EXPECT_EQ(Selected(s), std::vector<int>({0, 1, 2}));
+    band.Move(10, 5);
+    EXPECT_EQ(Selected(s), std::vector<int>({0}));
+    band.TrackEnd(false);
+    // 6, the first cell, two more, two fewer, the end and the change.
+    EXPECT_EQ(holder->reasons, std::vector<int>({6, 7, 7, 7, 8, 2}));
+}
+
+TEST_F(CellSheets, ABandOverTheWholeSheetStopsAtTheLastCell)
+{
+    TestSheet& s = Make(150, 200, kCellSheet_MultiSelect, CPointL(32, 32), CPointL(4, 4), 0, CRectL(), Items(10));
+    ScriptedBand band(s);
+    band.Begin(0, 0);
+    band.Move(149, 199);
+    EXPECT_EQ(Selected(s), std::vector<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(band.GetCurrentSelection().Count(), 10u);
+    band.TrackEnd(false);
+    // A band back on an unchanged selection reports no final change.
+    holder->reasons.clear();
+    ScriptedBand again(s);
+    again.Begin(0, 0, CKeyboardMod::kShift);
+    again.TrackEnd(false);
+    EXPECT_EQ(holder->reasons, std::vector<int>({6, 8}));
 }
 
 } // namespace
