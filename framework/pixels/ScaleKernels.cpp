@@ -730,11 +730,26 @@ void YGrow(CPixels& dst, const CPixels& src, T* rowA, T* rowB, const FScaleHint*
         if (dst.width <= kPreparedColumns && HasAVX2()) {
             alignas(32) float floatA[kPreparedColumns];
             alignas(32) float floatB[kPreparedColumns];
-            auto xFloat = [&x](const unsigned char* s, float* buffer, int count) {
+            // The cell's rows lie a whole row apart, too far for the hardware to see
+            // them coming: the next source row and the destination row three on are
+            // asked for ahead (a hint, harmless past the window's end).
+            const std::ptrdiff_t srcStep = src.rowBytes, dstStep = dst.rowBytes;
+            auto ahead = [](const void* p, std::ptrdiff_t by) {
+                return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + by);
+            };
+            auto xFloat = [&x, srcStep, ahead](const unsigned char* s, float* buffer, int count) {
+                __builtin_prefetch(ahead(s, srcStep));
+                __builtin_prefetch(ahead(s, srcStep + 63));
                 x.IntoFloat(buffer, s, count);
                 return static_cast<const float*>(buffer);
             };
-            YGrowRows<T, float>(dst, src, floatA, floatB, yHints, xFloat, YGrowFloatRows8);
+            auto blend = [dstStep, ahead](unsigned char* d, const float* a, const float* b, double wa, double wb,
+                                          int count) {
+                __builtin_prefetch(ahead(d, 3 * dstStep), 1);
+                __builtin_prefetch(ahead(d, 3 * dstStep + 64), 1);
+                YGrowFloatRows8(d, a, b, wa, wb, count);
+            };
+            YGrowRows<T, float>(dst, src, floatA, floatB, yHints, xFloat, blend);
             return;
         }
     }
