@@ -41,10 +41,17 @@ void UnbindFieldEditor(const CEditString* edit)
         editor->SetKalvexEdit(nullptr);
 }
 
+// A partner that can give up the keys without calling back into its pane.
+class QuietResign {
+public:
+    virtual ~QuietResign() = default;
+    virtual void ResignQuietly() = 0;
+};
+
 // The partner: the native field with its back pointer. Every call into the pane
 // runs inside the partner ladder; without a pane the field behaves natively.
 template <typename Field>
-class EditPartner : public Field {
+class EditPartner : public Field, public QuietResign {
 public:
     EditPartner(const Native::Rect& frame, CEditString* edit) : Field(frame), edit_(edit)
     {
@@ -88,6 +95,18 @@ public:
         info.event = std::make_shared<Native::Event>(event);
         PartnerCall([&] { status = edit_->HandleEditStringEvent(info); });
         return status == CProcess::kEventNotHandled ? Field::KeyDown(event) : true;
+    }
+    // The pane has already ended its edit; its callbacks would end it again and close
+    // the popups the new focus may have opened.
+    void ResignQuietly() override
+    {
+        Native::Window* window = this->GetWindow();
+        if (!window || Native::FirstResponder(window) != this)
+            return;
+        CEditString* const edit = edit_;
+        edit_ = nullptr;
+        Native::MakeFirstResponder(window, nullptr);
+        edit_ = edit;
     }
     bool AcceptsFirstResponder() const override
     {
@@ -242,6 +261,10 @@ void CEditString::SetEditable(bool on)
     } else {
         Set(EditBits::kEditing, false);
         UnbindFieldEditor(this);
+        // The native field gives up the keys too, or it keeps taking them (Return among
+        // them) from the view that took the focus back.
+        if (auto* partner = dynamic_cast<QuietResign*>(Field()))
+            partner->ResignQuietly();
         // Written back as typed: a typed "$$$/" text stays text.
         SetString(GetString(), false, false);
         DoEditOff();

@@ -19,6 +19,7 @@
 #include "framework/layout/LumoWindowFunctions.h"
 #include "framework/ui/CMenu.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/ControlView.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextField.h"
@@ -316,6 +317,25 @@ TEST_F(EditString, FocusTestsOfTheLayoutLanguageSeeTheField)
     Focus(editable);
     EXPECT_TRUE(TextInputHasFocus());
     EXPECT_TRUE(EnterSurrenderHasFocus());
+}
+
+// The window taking the focus back from the field takes the keys from its native
+// partner too: a Return then reaches the window, not the field that no longer edits.
+TEST_F(EditString, AFieldThatLosesTheFocusGivesUpTheKeys)
+{
+    CEditString* e = Make(kEdit_NoOptions);
+    Focus(e);
+    Native::Window* window = e->Field()->GetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Native::FirstResponder(window), e->Field());
+    // As a dialog does that keeps the keys for its own view.
+    owner->SetTargeting(true, true, false);
+    ASSERT_TRUE(owner->BecomeBullseye(true));
+    EXPECT_FALSE(e->IsEditable());
+    EXPECT_EQ(Native::FirstResponder(window), nullptr);
+    // Focused again, it has the keys again.
+    Focus(e);
+    EXPECT_EQ(Native::FirstResponder(window), e->Field());
 }
 
 } // namespace

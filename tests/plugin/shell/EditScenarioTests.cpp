@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@
 #include "core/model/DocumentStream.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceBox.h"
+#include "core/model/SurfaceProjectionData.h"
+#include "core/tools/Measurement.h"
+#include "core/tools/MeasurementLength.h"
+#include "core/tools/MeasurementManager.h"
 #include "core/tools/SurfacesModeManager.h"
 #include "host/HostFiles.h"
 #include "host/PngFile.h"
@@ -235,6 +240,11 @@ const char* kPasteAndMove = "mods command\nkey v\nmods\nwait 0.2\n"
 const char* kMeasure = "key r\nwait 0.2\n"
                        "down 400 700\ndrag 450 700\ndrag 700 700\ndrag 1000 700\nup 1000 700\nwait 0.3\n";
 
+// The length field of the measure tool's options (its number at the bar's left) takes
+// 250, typed over its whole text, and Return gives it back to the dialog.
+const char* kTypeLength = "click 113 23\nwait 0.2\nmods command\nkey a\nmods\n"
+                          "key 2\nkey 5\nkey 0\nkey Return\nwait 0.3\n";
+
 // The flyout's button at the bar's left end, its menu below it: 18 points an entry after
 // a 4-point border and 8 a separator.
 const char* kRenderGrids = "click 21 24\nwait 0.3\nclick 90 92\nwait 0.3\n";
@@ -252,7 +262,7 @@ TEST_F(EditScenario, EditsAcrossBothPlanesChangeOutOnlyInsideThemAndKeepPlanesAn
 {
     const std::string out = dir / "out.png";
     const std::string script = std::string(kPlanes) + kCloneAcrossTheFold + kMarqueeCopy
-        + With(kPasteAndMove, "TO", "860 400") + kMeasure + kRenderGrids + "screenshot DIR/edited.png\nkey Return\n";
+        + With(kPasteAndMove, "TO", "860 400") + kMeasure + kTypeLength + kRenderGrids + "key Return\n";
     ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("edit.txt", script)})) << messages;
 
     const std::vector<Quad> planes = StoredPlanes(out);
@@ -270,6 +280,21 @@ TEST_F(EditScenario, EditsAcrossBothPlanesChangeOutOnlyInsideThemAndKeepPlanesAn
     EXPECT_GT(diff.Fraction(kCloneOnFloor), 0.4) << "the stroke on the floor";
     EXPECT_GT(diff.Fraction(kCloneOnWall), 0.4) << "the stroke carried onto the wall";
     EXPECT_GT(diff.Fraction(kPasteOnWall), 0.4) << "the copy moved onto the wall";
+
+    // The measurement reads what was typed: its planes' scale was calibrated by it.
+    const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
+    support::FakeShellAccess shell(1.0f);
+    Tavolin::Document document;
+    std::istringstream stored(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
+    ASSERT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, stored));
+    const std::list<Tavolin::Measurement*> measurements =
+        document.GetDocumentData()->GetMeasurementManager()->GetHitTestOrderedList();
+    ASSERT_EQ(1u, measurements.size());
+    Tavolin::Point<double> start, end;
+    measurements.front()->GetLocation(start, end);
+    const Tavolin::SurfaceProjectionData* measuring = Tavolin::GetMeasuringData(measurements.front()->GetSurface());
+    ASSERT_NE(nullptr, measuring);
+    EXPECT_NEAR(250, Tavolin::MeasuredLength(*measuring, start, end), 0.01);
 
     // The private clipboard goes with the state for the next run: far more than its
     // stamp and flag.
