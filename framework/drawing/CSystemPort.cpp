@@ -221,8 +221,11 @@ void CTemporaryClipContext::InitializeWithClip(CSystemPort* port)
     const Native::AffineTransform t = os->GetCTM();
     CRectL bounds;
     port->GetPortBounds(bounds);
-    const double dx = -double(origin.h) - t.tx;
-    const double dy = t.ty - double(bounds.bottom - bounds.top) - double(origin.v);
+    // The translation counts in device units; on a dense screen those are smaller than
+    // the user units the port's origin and bounds are in.
+    const double sx = std::fabs(t.a) > 0 ? std::fabs(t.a) : 1.0, sy = std::fabs(t.d) > 0 ? std::fabs(t.d) : 1.0;
+    const double dx = -double(origin.h) - t.tx / sx;
+    const double dy = t.ty / sy - double(bounds.bottom - bounds.top) - double(origin.v);
     if (std::fabs(dx) > 0.01 || std::fabs(dy) > 0.01)
         os->TranslateCTM(dx, dy);
     CRegion clip;

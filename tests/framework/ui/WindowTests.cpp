@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowFace.h"
+#include "platform/ui/headless/HeadlessBackend.h"
 
 using namespace Kalvex;
 using viewtest::Log;
@@ -782,6 +783,32 @@ TEST_F(WindowTest, ADragFollowsTheViewThePressWentToEvenOutsideIt)
         Native::Application::Shared().SendEvent(MouseAt(Native::EventType::LeftMouseDragged, *w, x, 30));
     EXPECT_EQ(log.Count("SetCursor", "pane") - before, 3);
     EXPECT_EQ(CView::GetMouseView(), pane);
+}
+
+TEST_F(WindowTest, AWindowPaintsItsWholeContentOnScreensOfEitherDensity)
+{
+    auto& backend = static_cast<Native::HeadlessBackend&>(Native::Application::Shared().GetBackend());
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        std::vector<Native::ScreenInfo> screens = Native::HeadlessBackend::DefaultScreens();
+        screens[0].backingScale = scale;
+        backend.SetScreens(screens);
+        auto w = Open(kWin_Document, 0, 100, 200, 60, 40);
+        w->SetBackgroundColor(CBrush(CColor(0xFF0000), kDrawCopy), true);
+        w->Show();
+        w->InvalidateAll();
+        Native::Window& native = *w->GetOSWindow();
+        native.SetNeedsDisplay();
+        native.DisplayIfNeeded();
+        ASSERT_EQ(native.PixelWidth(), int(60 * scale));
+        ASSERT_EQ(native.PixelHeight(), int(40 * scale));
+        int red = 0;
+        for (int y = 0; y < native.PixelHeight(); ++y)
+            for (int x = 0; x < native.PixelWidth(); ++x)
+                red += native.PixelAt(x, y) == 0xFFFF0000u;
+        EXPECT_EQ(red, native.PixelWidth() * native.PixelHeight());
+    }
+    backend.SetScreens(Native::HeadlessBackend::DefaultScreens());
 }
 
 TEST_F(WindowTest, WindowOrderLookupsFollowTheApplicationsList)
