@@ -81,7 +81,26 @@ void InterleaveRow(unsigned char* d, const unsigned char* a, const unsigned char
 // Colour bytes 1..3 only; byte 0 stays.
 void ColorBytesRow(unsigned char* d, const unsigned char* r, const unsigned char* g, const unsigned char* b, int n)
 {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time: (r, g, b, 0) words moved up a byte over the kept byte 0.
+    const __m128i zero = _mm_setzero_si128(), keep = _mm_set1_epi32(0xFF);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i vr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + i));
+        const __m128i vg = g ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + i)) : vr;
+        const __m128i vb = b ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)) : vr;
+        const __m128i rgLo = _mm_unpacklo_epi8(vr, vg), rgHi = _mm_unpackhi_epi8(vr, vg);
+        const __m128i bLo = _mm_unpacklo_epi8(vb, zero), bHi = _mm_unpackhi_epi8(vb, zero);
+        const __m128i words[4] = {_mm_unpacklo_epi16(rgLo, bLo), _mm_unpackhi_epi16(rgLo, bLo),
+                                  _mm_unpacklo_epi16(rgHi, bHi), _mm_unpackhi_epi16(rgHi, bHi)};
+        __m128i* out = reinterpret_cast<__m128i*>(d + 4 * i);
+        for (int k = 0; k < 4; ++k) {
+            const __m128i kept = _mm_and_si128(_mm_loadu_si128(out + k), keep);
+            _mm_storeu_si128(out + k, _mm_or_si128(kept, _mm_slli_epi32(words[k], 8)));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         d[4 * i + 1] = r[i];
         d[4 * i + 2] = g ? g[i] : r[i];
         d[4 * i + 3] = b ? b[i] : r[i];

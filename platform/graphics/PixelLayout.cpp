@@ -19,21 +19,23 @@ inline std::uint32_t Load32BE(const unsigned char* p)
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the drawing library's words are native-endian");
 
 // Reverses the bytes of n 32-bit words: A, R, G, B bytes to and from native words.
-inline void SwapWords(const unsigned char* from, unsigned char* to, int n)
+// Byte-reversed words, with the bits of set added to each.
+inline void SwapWords(const unsigned char* from, unsigned char* to, int n, std::uint32_t set = 0)
 {
     int i = 0;
 #if defined(__SSE2__)
+    const __m128i bits = _mm_set1_epi32(static_cast<int>(set));
     for (; i + 4 <= n; i += 4) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i));
         v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
         v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i), _mm_or_si128(v, bits));
     }
 #endif
     for (; i < n; ++i) {
         std::uint32_t w;
         std::memcpy(&w, from + 4 * i, 4);
-        w = __builtin_bswap32(w);
+        w = __builtin_bswap32(w) | set;
         std::memcpy(to + 4 * i, &w, 4);
     }
 }
@@ -176,8 +178,8 @@ void ToWords(Kind kind, const unsigned char* s, std::uint32_t* w, int n)
             w[i] = PremultiplyWord(Load32BE(s + 4 * i));
         break;
     case Kind::XRGB:
-        for (int i = 0; i < n; ++i)
-            w[i] = 0xFF000000u | (Load32BE(s + 4 * i) & 0xFFFFFFu);
+        // The skipped byte lands in the top byte, which is set.
+        SwapWords(s, reinterpret_cast<unsigned char*>(w), n, 0xFF000000u);
         break;
     case Kind::RGB:
         for (int i = 0; i < n; ++i, s += 3)

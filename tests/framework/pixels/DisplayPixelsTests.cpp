@@ -216,6 +216,38 @@ TEST(DirectConverters, MaskFormsSplitColourAndAlpha)
     EXPECT_EQ(mask.Base()[3], *Sample(ga, 1, 3, 0));
 }
 
+// Rows long enough for the wide kernels and their tails, over a first byte that
+// differs from pixel to pixel and must stay.
+TEST(DirectConverters, LongRowsKeepEachFirstByte)
+{
+    const int w = 53, h = 2;
+    for (int planes : {2, 3, 4}) {
+        SCOPED_TRACE(planes);
+        CMemoryPixmap src = Planar(planes, w, h);
+        CDisplayPixmap color(32, w, h), mask(8, w, h);
+        for (std::uint64_t i = 0; i < color.ByteCount(); ++i)
+            color.Base()[i] = static_cast<unsigned char>(i * 13 + 5);
+        const Bytes before(color.Base(), color.Base() + color.ByteCount());
+        if (planes == 2)
+            PrepareDisplayGrayAlpha(src, color, mask, src.Bounds(), color.Bounds());
+        else if (planes == 3)
+            PrepareDisplayRGB(src, color, src.Bounds(), color.Bounds());
+        else
+            PrepareDisplayRGBAlpha(src, color, mask, src.Bounds(), color.Bounds());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char r = *Sample(src, 0, x, y);
+                const unsigned char g = planes == 2 ? r : *Sample(src, 1, x, y);
+                const unsigned char b = planes == 2 ? r : *Sample(src, 2, x, y);
+                const unsigned char first = before[std::size_t(y) * color.GetRowBytes() + 4 * x];
+                ASSERT_EQ(Pixel(color, x, y), (Bytes{first, r, g, b})) << x << "," << y;
+                if (planes != 3) {
+                    ASSERT_EQ(mask.Base()[y * mask.GetRowBytes() + x], *Sample(src, planes - 1, x, y));
+                }
+            }
+    }
+}
+
 TEST(DirectConverters, MattePremultipliesWhatIsThere)
 {
     CMemoryPixmap matte(8, 2, 1, 1, 1, 0);

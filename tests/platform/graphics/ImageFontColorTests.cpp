@@ -6,6 +6,7 @@
 
 #include "platform/graphics/ColorList.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 
 namespace {
@@ -179,6 +180,32 @@ TEST(NativeColorList, SystemListHasTheInterfaceKeys)
     EXPECT_LT(list->ColorWithKey("controlTextColor")->red, 0.2);
     EXPECT_FALSE(list->ColorWithKey("noSuchColor"));
     EXPECT_EQ(ColorList::Named("Apple"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using namespace Native;
+
+// A row long enough for the wide conversion and its tail, whose skipped bytes
+// differ from pixel to pixel: drawn one to one, each pixel shows opaque.
+TEST(NativeImage, SkippedFirstBytesDrawOpaque)
+{
+    const int w = 37;
+    std::vector<unsigned char> px(std::size_t(w) * 4);
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = static_cast<unsigned char>(i * 29 + 3);
+    auto image =
+        Image::Make(px.data(), px.size(), w, 1, 8, 32, px.size(), ColorSpace::RGB, AlphaInfo::NoneSkipFirst, false);
+    auto surface = GraphicsContext::MakeSurface(w, 1, 1, false);
+    ASSERT_TRUE(image && surface);
+    surface->DrawImage({{0, 0}, {double(w), 1}}, *image);
+    for (int x = 0; x < w; ++x) {
+        const unsigned char* p = px.data() + 4 * x;
+        const std::uint32_t want = 0xFF000000u | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+        EXPECT_EQ(surface->PixelAt(x, 0), want) << x;
+    }
 }
 
 } // namespace
