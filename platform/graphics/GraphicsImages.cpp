@@ -100,13 +100,13 @@ bool Opaque(const Image& image)
     return true;
 }
 
-// Nearest sampling straight into caller memory of A, R, G, B bytes, for an
-// upright placement on whole pixels of an image that replaces what it covers;
-// false when the drawing library must do it. Samples at pixel centres as the
-// library does, edges padded.
+// Nearest sampling straight into caller memory of A, R, G, B bytes, or into the
+// drawing library's own surface words, for an upright placement on whole pixels
+// of an image that replaces what it covers; false when the drawing library must
+// do it. Samples at pixel centres as the library does, edges padded.
 bool DirectImage(GraphicsContext::Impl& m, const AffineTransform& toDevice, const Rect& deviceRect, const Image& image)
 {
-    if (!m.Bitmap() || m.kind != PixelLayout::Kind::ARGBPremultiplied || !m.state.masks.empty() || !m.state.clipKnown
+    if (m.kind != PixelLayout::Kind::ARGBPremultiplied || !m.state.masks.empty() || !m.state.clipKnown
         || !m.state.antialias)
         return false;
     if (toDevice.b != 0 || toDevice.c != 0)
@@ -137,6 +137,9 @@ bool DirectImage(GraphicsContext::Impl& m, const AffineTransform& toDevice, cons
         const double u = std::floor(back.a * (x + 0.5) + back.tx);
         columns[std::size_t(x - rect.left)] = int(std::clamp(u, 0.0, double(w - 1)));
     }
+    const bool bitmap = m.Bitmap();
+    if (!bitmap)
+        cairo_surface_flush(m.surface);
     for (const PixelRect& c : m.state.clip) {
         const PixelRect area = rect.Intersect(c);
         if (area.Empty())
@@ -144,30 +147,46 @@ bool DirectImage(GraphicsContext::Impl& m, const AffineTransform& toDevice, cons
         int lastRow = -1;
         unsigned char* lastOut = nullptr;
         const std::size_t bytes = std::size_t(area.right - area.left) * 4;
+        const int* col = columns.data() + (area.left - rect.left);
+        const int n = area.right - area.left;
+        // One to one, each row's pixels lie side by side.
+        const bool adjacent = col[n - 1] - col[0] == n - 1;
         for (int y = area.top; y < area.bottom; ++y) {
             const double v = std::floor(back.d * (y + 0.5) + back.ty);
             const int row = int(std::clamp(v, 0.0, double(h - 1)));
-            unsigned char* out = m.PixelAddress(area.left, y);
+            unsigned char* out =
+                bitmap ? m.PixelAddress(area.left, y) : reinterpret_cast<unsigned char*>(m.SurfaceRow(y) + area.left);
             if (row == lastRow) {
                 std::memcpy(out, lastOut, bytes);
                 continue;
             }
             const unsigned char* in = image.Data() + std::size_t(row) * image.BytesPerRow();
-            const int* col = columns.data() + (area.left - rect.left);
             auto* o = reinterpret_cast<std::uint32_t*>(out);
-            const auto* i32 = reinterpret_cast<const std::uint32_t*>(in);
-            const int n = area.right - area.left;
-            // The alpha byte, first in memory, is the word's low byte here.
-            const std::uint32_t opaque = skipFirst ? 0xFFu : 0u;
-            for (int x = 0; x < n; ++x) {
-                std::uint32_t w;
-                std::memcpy(&w, i32 + col[x], 4);
-                w |= opaque;
-                std::memcpy(o + x, &w, 4);
+            if (!bitmap) {
+                // Opaque or copied as they are: the conversion's words are the result.
+                if (adjacent) {
+                    PixelLayout::ToWords(kind, in + 4 * std::size_t(col[0]), o, n);
+                } else {
+                    for (int x = 0; x < n; ++x)
+                        o[x] = PixelLayout::Read(kind, in + 4 * std::size_t(col[x]));
+                }
+            } else {
+                const auto* i32 = reinterpret_cast<const std::uint32_t*>(in);
+                // The alpha byte, first in memory, is the word's low byte here.
+                const std::uint32_t opaque = skipFirst ? 0xFFu : 0u;
+                for (int x = 0; x < n; ++x) {
+                    std::uint32_t w;
+                    std::memcpy(&w, i32 + col[x], 4);
+                    w |= opaque;
+                    std::memcpy(o + x, &w, 4);
+                }
             }
             lastRow = row;
             lastOut = out;
         }
+        if (!bitmap)
+            cairo_surface_mark_dirty_rectangle(m.surface, area.left, area.top, area.right - area.left,
+                                               area.bottom - area.top);
     }
     return true;
 }

@@ -283,7 +283,7 @@ TEST(Text, UnderlineAddsALine)
 namespace Native {
 namespace {
 
-// Opaque images drawn straight into caller memory give what the drawing library
+// Opaque images drawn straight into caller memory or the surface give what the drawing library
 // gives for the same placement, at several scales and clips.
 TEST(Images, DirectDrawingMatchesTheLibrary)
 {
@@ -309,9 +309,12 @@ TEST(Images, DirectDrawingMatchesTheLibrary)
         std::vector<unsigned char> memory(32 * 24 * 4, 0x55);
         auto direct = GraphicsContext::MakeBitmap(memory.data(), memory.size(), 32, 24, 8, 32, 128, ColorSpace::RGB,
                                                   AlphaInfo::PremultipliedFirst);
+        auto surface = GraphicsContext::MakeSurface(32, 24, 1, false);
         auto library = GraphicsContext::MakeSurface(32, 24, 1, false);
-        ASSERT_TRUE(direct && library);
-        for (auto* ctx : {direct.get(), library.get()}) {
+        ASSERT_TRUE(direct && surface && library);
+        // Without antialiasing the library draws the image itself.
+        library->SetShouldAntialias(false);
+        for (auto* ctx : {direct.get(), surface.get(), library.get()}) {
             if (c.clip) {
                 const Rect clips[2] = {{{0, 0}, {10, 24}}, {{20, 5}, {12, 10}}};
                 ctx->ClipToRects(clips, 2);
@@ -321,6 +324,7 @@ TEST(Images, DirectDrawingMatchesTheLibrary)
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 32; ++x) {
                 const std::uint32_t d = direct->PixelAt(x, y), l = library->PixelAt(x, y);
+                EXPECT_EQ(surface->PixelAt(x, y), l) << x << "," << y;
                 if (l == 0)
                     continue; // untouched by the library: the direct side kept its bytes
                 EXPECT_EQ(d, l) << x << "," << y;
