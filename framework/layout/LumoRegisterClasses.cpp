@@ -50,6 +50,7 @@
 #include "framework/sheets/CCellSheet.h"
 #include "framework/sheets/CComboBox.h"
 #include "framework/sheets/CListBox.h"
+#include "framework/sheets/CListSheet.h"
 #include "framework/sheets/CSheet.h"
 #include "framework/sheets/CTabEnclosure.h"
 #include "framework/ui/CAlert.h"
@@ -203,6 +204,7 @@ CViewBuilderBase* LumoRegisterClasses()
     last = CGridPane::GetBuilder();
     last = CSheet::GetBuilder();
     last = CCellSheet::GetBuilder();
+    last = CListSheet::GetBuilder();
     last = CZoomPane::GetBuilder();
     last = CVelmoraSlider::GetBuilder();
     last = CAngleSlider::GetBuilder();
