@@ -105,9 +105,9 @@ __attribute__((target("avx2"))) inline void Store8(unsigned char* p, __m256i v)
 }
 
 // The settled integers of an estimate, or false when a lane is too close to call.
-__attribute__((target("avx2"))) inline bool Settle8(__m256 estimate, __m256i& out)
+__attribute__((target("avx2"))) inline bool Settle8(__m256 estimate, __m256i& out, float within = kBlendSlack)
 {
-    const __m256 slack = _mm256_set1_ps(kBlendSlack);
+    const __m256 slack = _mm256_set1_ps(within);
     const __m256i low = _mm256_cvttps_epi32(_mm256_sub_ps(estimate, slack));
     const __m256i high = _mm256_cvttps_epi32(_mm256_add_ps(estimate, slack));
     out = low;
@@ -401,10 +401,13 @@ __attribute__((target("avx2"))) int XGrowPrepared8_AVX2(unsigned char* dst, cons
 }
 
 // The fused 8-bit grow keeps its x-pass rows as floats (the rounded samples, exact
-// in single precision), so the y pass reads them without widening. The estimates
-// use fused multiply-adds, each rounding once: a few times 2^-24 * 256.5, still far
-// inside the slack. The double forms stay in their own functions, compiled without
-// FMA, so that their products and sums are never contracted.
+// in single precision), so the y pass reads them without widening. Its estimates
+// are two fused multiply-adds with weights in [0, 1]: each rounds once, by at most
+// half a unit of a result below 512, 2^-16, so they are within 2^-15 of the real
+// value, and the slack, four times that, still leaves the slack's own additions
+// (2^-16 each) inside it. The double forms stay in their own functions, compiled
+// without FMA, so that their products and sums are never contracted.
+constexpr float kFusedSlack = 0x1p-13f;
 __attribute__((target("avx2"), noinline)) void XGrowDouble8F_AVX2(float* dst, __m256i bytes, const float* w0,
                                                                   const float* w1)
 {
@@ -449,7 +452,7 @@ __attribute__((target("avx2,fma"))) int XGrowPrepared8F_AVX2(float* dst, const u
         const __m256 e =
             _mm256_fmadd_ps(_mm256_loadu_ps(w1 + d), s1, _mm256_fmadd_ps(_mm256_loadu_ps(w0 + d), s0, fhalf));
         __m256i settled;
-        if (Settle8(e, settled)) [[likely]] {
+        if (Settle8(e, settled, kFusedSlack)) [[likely]] {
             _mm256_storeu_ps(dst + d, _mm256_cvtepi32_ps(settled));
             continue;
         }
@@ -475,7 +478,7 @@ __attribute__((target("avx2,fma"))) int YGrowRow8F_AVX2(unsigned char* dst, cons
                                                         double weightA, double weightB, int count)
 {
     const __m256 fa = _mm256_set1_ps(static_cast<float>(weightA)), fb = _mm256_set1_ps(static_cast<float>(weightB));
-    const __m256 fhalf = _mm256_set1_ps(0.5f), slack = _mm256_set1_ps(kBlendSlack);
+    const __m256 fhalf = _mm256_set1_ps(0.5f), slack = _mm256_set1_ps(kFusedSlack);
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
     int x = 0;
     for (; x + 16 <= count; x += 16) {
@@ -500,7 +503,7 @@ __attribute__((target("avx2,fma"))) int YGrowRow8F_AVX2(unsigned char* dst, cons
         const __m256 e =
             _mm256_fmadd_ps(_mm256_loadu_ps(b + x), fb, _mm256_fmadd_ps(_mm256_loadu_ps(a + x), fa, fhalf));
         __m256i settled;
-        if (Settle8(e, settled)) [[likely]] {
+        if (Settle8(e, settled, kFusedSlack)) [[likely]] {
             Store8(dst + x, settled);
             continue;
         }

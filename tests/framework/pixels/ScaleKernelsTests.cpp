@@ -596,10 +596,12 @@ TEST(ScaleKernels, EightBitTwoAxisGrowKeepsBlendsAtRoundingSteps)
     // serves eight) and spread apart; the y rows advance every other row and
     // include copies, so rows are reused as A and as B. Halves a few float steps
     // apart put blends of odd sums within 2^-15 of a step, on either side, closer
-    // than single precision can tell.
+    // than single precision can tell; a few more steps apart, around 2^-13.
     const float up = 0.5f + 0x1p-23f, down = 0.5f - 0x1p-24f;
-    std::vector<std::pair<float, float>> weights = {
-        {0.5f, 0.5f}, {up, down}, {down, up}, {1 - 1.0f / 3, 1.0f / 3}, {0.75f, 0.25f}};
+    const float farUp = 0.5f + 0x1p-20f, farDown = 0.5f - 0x1p-21f;
+    std::vector<std::pair<float, float>> weights = {{0.5f, 0.5f},     {up, down},       {down, up},
+                                                    {farUp, farDown}, {farDown, farUp}, {1 - 1.0f / 3, 1.0f / 3},
+                                                    {0.75f, 0.25f}};
     FScaleHintArray grow;
     FCalcIntScaleHints(grow, 2159, 540, 0);
     for (std::uint64_t j = 1; j < grow.Count(); j += 211)
@@ -609,8 +611,9 @@ TEST(ScaleKernels, EightBitTwoAxisGrowKeepsBlendsAtRoundingSteps)
         int width, step;
         float w0, w1;
     };
-    const Case cases[] = {{128, 1, 0.5f, 0.5f}, {128, 1, up, down},           {128, 3, down, up},
-                          {77, 1, up, down},    {128, 3, 2.0f / 3, 1.0f / 3}, {128, 1, 0.75f, 0.25f}};
+    const Case cases[] = {{128, 1, 0.5f, 0.5f},     {128, 1, up, down},           {128, 3, down, up},
+                          {77, 1, up, down},        {128, 3, 2.0f / 3, 1.0f / 3}, {128, 1, 0.75f, 0.25f},
+                          {128, 1, farUp, farDown}, {128, 1, farDown, farUp}};
     const int H = 600;
     for (const Case& c : cases) {
         const int W = c.width;
