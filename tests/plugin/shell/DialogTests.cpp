@@ -464,4 +464,23 @@ TEST_F(DialogTest, ReturnInAnEditFieldEndsItsEditingAndPressesNothing)
     EXPECT_EQ(invocation.saves, 1);
 }
 
+TEST_F(DialogTest, DimmingTakesTheGroupOfOKAndCancelOutOfPlayAndBack)
+{
+    dialog->Show();
+    dialog->Select();
+    CPane* cancel = dialog->FindChildPane(Project::kDialog_CancelButton, true);
+    CPane* ok = dialog->FindChildPane(Project::kDialog_OKButton, true);
+    ASSERT_TRUE(cancel && ok);
+    ASSERT_EQ(cancel->GetParent(), ok->GetParent()) << "one group holds both";
+    CView* group = cancel->GetParent();
+    ASSERT_TRUE(group->IsActive());
+    dialog->DimOKCancel(true);
+    EXPECT_FALSE(group->IsActive());
+    EXPECT_FALSE(ok->IsActive());
+    EXPECT_FALSE(cancel->IsActive());
+    dialog->DimOKCancel(false);
+    EXPECT_TRUE(group->IsActive());
+    EXPECT_TRUE(ok->IsActive());
+}
+
 } // namespace
