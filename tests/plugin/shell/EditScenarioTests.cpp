@@ -375,4 +375,56 @@ TEST_F(EditScenario, RenderMeasurementsAndReturn3DLayerLeaveTheMarksAndTheScene)
     EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[1]));
 }
 
+// Under a private X server of the headless screen's working area (scripts/with-xvfb): the same
+// session on the desktop back end shows the dialog as the headless back end draws it,
+// up to text antialiasing, and writes the same picture and planes.
+TEST_F(EditScenario, OnTheDesktopTheSameSessionShowsAndWritesWhatTheHeadlessOneDoes)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display";
+    const std::string session = std::string(kPlanes) + kCloneAcrossTheFold + kMarqueeCopy
+        + With(kPasteAndMove, "TO", "860 400") + kMeasure + kTypeLength + kRenderGrids
+        + "screenshot SHOT\nkey Return\n";
+    const std::string headlessOut = dir / "headless.png", desktopOut = dir / "desktop.png";
+    ASSERT_EQ(
+        0,
+        Run({"edit", "-o", headlessOut, "--script", Script("h.txt", With(session, "SHOT", dir / "headless-shot.png"))}))
+        << messages;
+    ASSERT_EQ(
+        0,
+        Run({"edit", "-o", desktopOut, "--script", Script("d.txt", With(session, "SHOT", dir / "desktop-shot.png"))},
+            {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1",
+             "NO_AT_BRIDGE=1"}))
+        << messages;
+
+    const Host::PngImage a = Host::ReadPng(dir / "headless-shot.png", Host::PngForm::kColor);
+    const Host::PngImage b = Host::ReadPng(dir / "desktop-shot.png", Host::PngForm::kColor);
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    // Antialiased text may differ by a little, anything else not at all. The help line is
+    // left out: it names what lies under the pointer, and the display's pointer rests
+    // where the last click left it, while the headless one stays where the canvas saw it.
+    const Area helpLine{240, a.height - 48, 1100, a.height};
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (helpLine.Holds(x, y))
+                continue;
+            const std::size_t i = (std::size_t(y) * std::size_t(a.width) + std::size_t(x)) * 3;
+            for (std::size_t c = 0; c < 3; ++c)
+                if (std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])) > 48) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_LT(differing, 100) << "the screenshots match";
+
+    EXPECT_EQ(2u, StoredPlanes(desktopOut).size());
+    const Host::PngImage h = Host::ReadPng(headlessOut, Host::PngForm::kColor);
+    const Host::PngImage d = Host::ReadPng(desktopOut, Host::PngForm::kColor);
+    ASSERT_EQ(h.pixels.size(), d.pixels.size());
+    EXPECT_EQ(0, PixelDiff(h, d).Count({0, 0, h.width, h.height})) << "the same edits land in OUT";
+}
+
 } // namespace
