@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/images/ImageRect.h"
+#include "core/images/RowPool.h"
 #include "core/images/WarpPath.h"
 #include "core/model/Rounding.h"
 
@@ -272,6 +273,8 @@ DP* DestinationAt(Image<DP>& destination, int x, int y)
 }
 
 constexpr int kPrefetchRows = 2;
+constexpr int kBandRows = 16;
+constexpr std::int64_t kSharedPixels = 1 << 16;
 
 template <class P>
 void Prefetch(TiledImage<P> const& source, ColumnPlan const& plan, int row)
@@ -303,42 +306,50 @@ void QuickScaleAxisAligned(Source const& source, Destination& destination, Rect<
     Point<int> const size = source.Size();
     ColumnPlan const plan = PlanColumns(m, clipped, size.x, translateFirst);
     DP const absent = Written<DP>(PixelTraits<P>::Default(), opaque);
-    int const bottom = clipped.y + clipped.height;
     auto const sourceRow = [&](int y) { return RoundToInt(StartOfRow(m, clipped.x, y, translateFirst).v); };
-    for (int y = clipped.y; y < bottom; ++y) {
-        int const row = sourceRow(y);
-        bool const inside = static_cast<unsigned>(row) < static_cast<unsigned>(size.y);
-        // A reduced picture's rows lie far apart: ask for a later row's pixels
-        // while this one is copied, the processor's own prefetch stops at each row.
-        if (y + kPrefetchRows < bottom) {
-            int const later = sourceRow(y + kPrefetchRows);
-            if (later - row > kPrefetchRows || row - later > kPrefetchRows)
-                Prefetch(source, plan, later);
-        }
-        for (Span const& span : plan.spans) {
-            DP* const d = DestinationAt(destination, clipped.x + span.first, y);
-            if (!d)
-                continue;
-            int const n = span.last - span.first;
-            int const* const columns = plan.columns.data() + span.first;
-            if (!inside || span.tile < 0) {
-                for (int i = 0; i < n; ++i)
-                    d[i] = Written<DP>(source.Get(columns[i], row), opaque);
-                continue;
+    auto const rows = [&](int first, int end) {
+        int const bottom = clipped.y + end;
+        for (int y = clipped.y + first; y < bottom; ++y) {
+            int const row = sourceRow(y);
+            bool const inside = static_cast<unsigned>(row) < static_cast<unsigned>(size.y);
+            // A reduced picture's rows lie far apart: ask for a later row's pixels
+            // while this one is copied, the processor's own prefetch stops at each row.
+            if (y + kPrefetchRows < bottom) {
+                int const later = sourceRow(y + kPrefetchRows);
+                if (later - row > kPrefetchRows || row - later > kPrefetchRows)
+                    Prefetch(source, plan, later);
             }
-            Image<P> const* const tile = source.GetTile(span.tile << kTileShift, row);
-            if (!tile) {
-                std::fill_n(d, n, absent);
-                continue;
+            for (Span const& span : plan.spans) {
+                DP* const d = DestinationAt(destination, clipped.x + span.first, y);
+                if (!d)
+                    continue;
+                int const n = span.last - span.first;
+                int const* const columns = plan.columns.data() + span.first;
+                if (!inside || span.tile < 0) {
+                    for (int i = 0; i < n; ++i)
+                        d[i] = Written<DP>(source.Get(columns[i], row), opaque);
+                    continue;
+                }
+                Image<P> const* const tile = source.GetTile(span.tile << kTileShift, row);
+                if (!tile) {
+                    std::fill_n(d, n, absent);
+                    continue;
+                }
+                P const* const s = tile->At(0, row & ((1 << kTileShift) - 1));
+                int const* const offsets = plan.offsets.data() + span.first;
+                if (span.run)
+                    Kernels<DP, P>::Run(d, s + offsets[0], n, opaque);
+                else
+                    Kernels<DP, P>::Gather(d, s, offsets, n, opaque);
             }
-            P const* const s = tile->At(0, row & ((1 << kTileShift) - 1));
-            int const* const offsets = plan.offsets.data() + span.first;
-            if (span.run)
-                Kernels<DP, P>::Run(d, s + offsets[0], n, opaque);
-            else
-                Kernels<DP, P>::Gather(d, s, offsets, n, opaque);
         }
-    }
+    };
+    // Rows write only themselves: large areas share them out, for the memory
+    // traffic of a reduced picture more than for the arithmetic.
+    if (std::int64_t(clipped.width) * clipped.height >= kSharedPixels)
+        RowPool::ForEachRange(clipped.height, kBandRows, rows);
+    else
+        rows(0, clipped.height);
 }
 
 template <class Source, class Destination>
