@@ -4,6 +4,8 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
 
+#include <cstdlib>
+
 namespace Native {
 
 HeadlessBackend::HeadlessBackend()
@@ -19,6 +21,12 @@ std::vector<ScreenInfo> HeadlessBackend::DefaultScreens()
     main.millimetres = {381, 238};
     main.id = 1;
     main.name = "Headless";
+    // A host run may ask for a denser screen, as a user's 2x display would be.
+    if (const char* scale = std::getenv("ORTHELION_BACKING_SCALE")) {
+        const double v = std::strtod(scale, nullptr);
+        if (v >= 1 && v <= 4)
+            main.backingScale = v;
+    }
     return {main};
 }
 

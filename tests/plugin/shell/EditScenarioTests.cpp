@@ -375,6 +375,37 @@ TEST_F(EditScenario, RenderMeasurementsAndReturn3DLayerLeaveTheMarksAndTheScene)
     EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[1]));
 }
 
+// On a screen of backing scale 2 the room fits at 100 %, 800 x 500 points with its
+// top-left corner at (338, 170): the floor's corners (550, 620), (1050, 620),
+// (1475, 960), (125, 960) of the image and its far edge's middle dragged up to the back
+// wall's top (245). The stored planes are in image pixels, not the screen's.
+TEST_F(EditScenario, AtBackingScaleTwoTheStoredPlanesAreInImagePixels)
+{
+    const char* script = "window\nwait 0.3\nkey c\n"
+                         "click 613 480\nwait 0.6\nclick 863 480\nwait 0.6\n"
+                         "click 1075 650\nwait 0.6\nclick 400 650\nwait 0.6\n"
+                         "mods command\ndown 738 480\n"
+                         "drag 738 460\ndrag 738 420\ndrag 738 360\ndrag 738 292\nup 738 292\nmods\n"
+                         "wait 0.3\nkey Return\n";
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("scale2.txt", script)}, {"ORTHELION_BACKING_SCALE=2"}))
+        << messages;
+    EXPECT_TRUE(Room().pixels == Host::ReadPng(out, Host::PngForm::kColor).pixels) << "planes alone change no pixel";
+    const std::vector<Quad> planes = StoredPlanes(out);
+    ASSERT_EQ(2u, planes.size());
+    // A click lands on a whole point, two image pixels here.
+    const double floor[4][2] = {{550, 620}, {1050, 620}, {1475, 960}, {125, 960}};
+    int floorCorners = 0, wallTop = 0;
+    for (const Quad& q : planes)
+        for (const auto& [x, y] : q) {
+            for (const auto& f : floor)
+                floorCorners += std::abs(x - f[0]) < 3 && std::abs(y - f[1]) < 3;
+            wallTop += std::abs(y - 245) < 6;
+        }
+    EXPECT_EQ(4 + 2, floorCorners) << "the floor's four, and the wall's two on the shared edge";
+    EXPECT_EQ(2, wallTop) << "the wall's top";
+}
+
 // Under a private X server of the headless screen's working area (scripts/with-xvfb): the same
 // session on the desktop back end shows the dialog as the headless back end draws it,
 // up to text antialiasing, and writes the same picture and planes.
