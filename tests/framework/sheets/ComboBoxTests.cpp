@@ -25,6 +25,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 
 using namespace Kalvex;
@@ -314,6 +315,25 @@ TEST_F(ComboBoxes, TheListShowsAtMostMaxItemsRowsWithinTheDesktop)
         EXPECT_EQ(size.v, k.height) << k.items << " " << k.maxItems;
         EXPECT_EQ(size.h, std::max(c.GetListWidth(), 140));
     }
+}
+
+TEST_F(ComboBoxes, OnADesktopTooSmallForAnyRowTheListKeepsOne)
+{
+    const Native::ScreenInfo saved = Native::Screens::Main();
+    Native::ScreenInfo tiny = saved;
+    tiny.frame.size.height = 60;
+    tiny.visibleFrame = tiny.frame;
+    Native::Headless::SetScreens({tiny});
+    CDesktop::Get(true)->UpdateMonitors();
+    CRectL desk;
+    CDesktop::Get(true)->GetDeskBounds(desk);
+    CComboBox& c = Make(false, {"a", "b", "c"});
+    CComboPopdown popdown(c);
+    const int height = popdown.PopupSize().v;
+    Native::Headless::SetScreens({saved});
+    CDesktop::Get(true)->UpdateMonitors();
+    ASSERT_LT(desk.bottom - desk.top, 50 + 14);
+    EXPECT_EQ(height, 14);
 }
 
 TEST_F(ComboBoxes, AClickWithoutItemsNeverOpensTheList)
