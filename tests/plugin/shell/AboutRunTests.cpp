@@ -2,8 +2,6 @@
 // and texts, and a click closes it; on the desktop back end (under a private X server)
 // the display shows what the headless back end draws.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,19 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "HostChild.h"
 #include "ScratchFolder.h"
 #include "host/PngFile.h"
 
 namespace {
-
-// Sanitizer builds: the host's leak check leaves out what fontconfig keeps (the tests
-// run in their source folder, beside the list).
-std::string LeakOptions()
-{
-    char here[4096];
-    const std::string folder = getcwd(here, sizeof here) ? here : ".";
-    return "LSAN_OPTIONS=suppressions=" + folder + "/lsan.supp";
-}
 
 class AboutRun : public ::testing::Test {
 protected:
@@ -34,34 +24,13 @@ protected:
                                         "XDG_CONFIG_HOME=" + (dir / "config"),
                                         "HOME=" + dir.Path(),
                                         "TMPDIR=" + dir.Path(),
-                                        LeakOptions()};
+                                        support::HostLeakOptions()};
         env.insert(env.end(), display.begin(), display.end());
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM,    "about", "--script", script, "--plugin",
                                          ORTH_ORTHELION_BUNDLE};
         if (display.empty())
             argv.push_back("--headless");
-        std::vector<char*> cargv, cenv;
-        for (auto& a : argv)
-            cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        for (auto& e : env)
-            cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-        const std::string log = dir / "host.log";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            FILE* out = freopen(log.c_str(), "w", stderr);
-            (void)out;
-            execve(cargv[0], cargv.data(), cenv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::ifstream in(log);
-        std::stringstream s;
-        s << in.rdbuf();
-        messages = s.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return support::RunChild(argv, env, dir / "host.log", &messages);
     }
     // Shows the box, takes its picture and clicks on its body text to close it.
     std::string Script(const std::string& name, const std::string& shot)

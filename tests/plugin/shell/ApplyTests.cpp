@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "DocumentPlanes.h"
+#include "HostChild.h"
 #include "ScratchFolder.h"
 #include "core/exchange/HostPixels.h"
 #include "core/model/DocumentStream.h"
@@ -20,14 +19,6 @@
 namespace {
 
 constexpr std::uint32_t kActionText = 0x4F545473; // 'OTTs'
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The samples as an image shows them: the colour of a fully transparent pixel is
 // none (the write-back keeps the layer's mask, not what lies under it).
@@ -68,25 +59,7 @@ protected:
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE, "--headless"});
-        std::vector<char*> cargv, cenv;
-        for (auto& a : argv)
-            cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        for (auto& e : env)
-            cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-        const std::string log = dir / "host.log";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            FILE* out = freopen(log.c_str(), "w", stderr);
-            (void)out;
-            execve(cargv[0], cargv.data(), cenv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        messages = ReadAll(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return support::RunChild(argv, env, dir / "host.log", &messages);
     }
     // The stored action and the planes beside the image, as an earlier edit leaves them.
     void Store(const std::string& image, const std::string& planes)
@@ -94,7 +67,7 @@ protected:
         Host::SidecarContents sidecar;
         const std::string sidecarPath = Host::SidecarPath(image);
         if (std::ifstream(sidecarPath).good())
-            sidecar = Host::ParseSidecar(ReadAll(sidecarPath));
+            sidecar = Host::ParseSidecar(support::ReadText(sidecarPath));
         if (!planes.empty())
             sidecar.resources[Tavolin::kPlanesResourceType] = {planes};
         Host::Descriptor action;
@@ -122,17 +95,19 @@ TEST_F(Apply, TheReplayKeepsPicturePlanesAndHandleAcrossTwoRuns)
             const Host::PngImage first = Host::ReadPng(out, Host::PngForm::kColor);
             EXPECT_EQ(Visible(first), Visible(picture)) << tag;
             EXPECT_EQ(first.depth, depth);
-            const Host::SidecarContents kept = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
+            const Host::SidecarContents kept = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
             ASSERT_EQ(kept.resources.count(Tavolin::kPlanesResourceType), 1u) << tag;
             EXPECT_EQ(kept.resources.at(Tavolin::kPlanesResourceType), std::vector<std::string>{planes}) << tag;
-            EXPECT_EQ(Host::ParseState(ReadAll(dir / "state/marrowick-host/state")), std::string("0\n0\0", 4));
+            EXPECT_EQ(Host::ParseState(support::ReadText(dir / "state/marrowick-host/state")),
+                      std::string("0\n0\0", 4));
 
             // The second run reads what the first kept.
             Store(out, "");
             const std::string again = dir / ("again" + tag + ".png");
             ASSERT_EQ(Run({"apply", out, "-o", again}), 0) << tag << messages;
             EXPECT_EQ(Visible(Host::ReadPng(again, Host::PngForm::kColor)), Visible(picture)) << tag;
-            EXPECT_EQ(Host::ParseSidecar(ReadAll(Host::SidecarPath(again))).resources.at(Tavolin::kPlanesResourceType),
+            EXPECT_EQ(Host::ParseSidecar(support::ReadText(Host::SidecarPath(again)))
+                          .resources.at(Tavolin::kPlanesResourceType),
                       std::vector<std::string>{planes})
                 << tag;
         }

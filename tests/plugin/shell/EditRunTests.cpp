@@ -3,8 +3,6 @@
 // options bar then enables OK, and Return applies: the picture comes back unchanged
 // and the plane is in the sidecar.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HostChild.h"
 #include "ScratchFolder.h"
 #include "core/exchange/HostPixels.h"
 #include "core/model/Document.h"
@@ -26,14 +25,6 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class EditRun : public ::testing::Test {
 protected:
     int Run(const std::vector<std::string>& args, const std::vector<std::string>& display = {})
@@ -42,40 +33,13 @@ protected:
                                         "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
                                         "TMPDIR=" + dir.Path()};
         env.insert(env.end(), display.begin(), display.end());
-        // The font library's caches live as long as the process: a sanitizer build of the
-        // host must not count them.
-        env.push_back("LSAN_OPTIONS=suppressions=" + Suppressions());
+        env.push_back(support::HostLeakOptions());
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE});
         if (display.empty())
             argv.push_back("--headless");
-        std::vector<char*> cargv, cenv;
-        for (auto& a : argv)
-            cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        for (auto& e : env)
-            cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-        const std::string log = dir / "host.log";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            FILE* out = freopen(log.c_str(), "w", stderr);
-            (void)out;
-            execve(cargv[0], cargv.data(), cenv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        messages = ReadAll(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    static std::string Suppressions()
-    {
-        std::filesystem::path source(__FILE__);
-        if (source.is_relative())
-            source = std::filesystem::path(ORTH_BUILD_DIR) / source;
-        return (source.parent_path() / "host-lsan.supp").lexically_normal().string();
+        return support::RunChild(argv, env, dir / "host.log", &messages);
     }
     std::string Script(const std::string& name, const std::string& text)
     {
@@ -114,7 +78,7 @@ TEST_F(EditRun, FourCornersMakeTheFloorPlaneAndReturnAppliesItWithThePictureUnch
     EXPECT_EQ(room.height, edited.height);
     EXPECT_TRUE(room.pixels == edited.pixels) << "planes alone change no pixel";
 
-    const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
+    const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
     ASSERT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType));
     ASSERT_EQ(1u, sidecar.resources.at(Tavolin::kPlanesResourceType).size());
     support::FakeShellAccess shell(1.0f);
@@ -175,7 +139,7 @@ TEST_F(EditRun, RenderGridsAndReturn3DLayerFromTheFlyoutDrawTheGridOnlyInsideThe
         }
     EXPECT_GT(inside, 1000) << "the grid is drawn into the picture";
     EXPECT_EQ(0, outside) << "nothing outside the plane changes";
-    const std::string scene = ReadAll(dir / "temp.3ds");
+    const std::string scene = support::ReadText(dir / "temp.3ds");
     ASSERT_GE(scene.size(), 6u) << "the 3D layer's scene lies beside OUT";
     EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[0]));
     EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[1]));
@@ -225,7 +189,8 @@ TEST_F(EditRun, OnTheDesktopTheSameRunShowsTheOptionsBarPaletteAndHelpLineAsHead
     EXPECT_EQ(0, Differing(a, b, 0, 0, 300, 45, false)) << "options bar";
     EXPECT_EQ(0, Differing(a, b, 0, 45, 45, 300, false)) << "palette";
     EXPECT_EQ(0, Differing(a, b, 240, 20, 700, 48, true)) << "help line";
-    const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(dir / "desktop-out.png")));
+    const Host::SidecarContents sidecar =
+        Host::ParseSidecar(support::ReadText(Host::SidecarPath(dir / "desktop-out.png")));
     EXPECT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType)) << "the desktop run made its plane too";
 }
 

@@ -4,8 +4,6 @@
 // OK. OUT changes only inside the planes, most where the edits are; the planes and the
 // private clipboard are kept, and the next two runs paste that clipboard again.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "HostChild.h"
 #include "ScratchFolder.h"
 #include "core/exchange/HostPixels.h"
 #include "core/model/Document.h"
@@ -34,14 +33,6 @@
 #include "support/FakeShellAccess.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string With(std::string text, const std::string& mark, const std::string& value)
 {
@@ -121,41 +112,14 @@ protected:
                                         "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
                                         "TMPDIR=" + dir.Path()};
         env.insert(env.end(), display.begin(), display.end());
-        // The font library's caches live as long as the process: a sanitizer build of the
-        // host must not count them.
-        env.push_back("LSAN_OPTIONS=suppressions=" + Suppressions());
+        env.push_back(support::HostLeakOptions());
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE});
         if (std::none_of(display.begin(), display.end(),
                          [](const std::string& e) { return e.rfind("ORTHELION_DISPLAY=desktop", 0) == 0; }))
             argv.push_back("--headless");
-        std::vector<char*> cargv, cenv;
-        for (auto& a : argv)
-            cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        for (auto& e : env)
-            cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-        const std::string log = dir / "host.log";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            FILE* out = freopen(log.c_str(), "w", stderr);
-            (void)out;
-            execve(cargv[0], cargv.data(), cenv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        messages = ReadAll(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    static std::string Suppressions()
-    {
-        std::filesystem::path source(__FILE__);
-        if (source.is_relative())
-            source = std::filesystem::path(ORTH_BUILD_DIR) / source;
-        return (source.parent_path() / "host-lsan.supp").lexically_normal().string();
+        return support::RunChild(argv, env, dir / "host.log", &messages);
     }
     std::string Script(const std::string& name, const std::string& text)
     {
@@ -167,7 +131,7 @@ protected:
     // The planes the sidecar beside `out` keeps, as image-pixel quads.
     std::vector<Quad> StoredPlanes(const std::string& out)
     {
-        const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
+        const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
         std::vector<Quad> quads;
         if (sidecar.resources.count(Tavolin::kPlanesResourceType) != 1)
             return quads;
@@ -282,7 +246,7 @@ TEST_F(EditScenario, EditsAcrossBothPlanesChangeOutOnlyInsideThemAndKeepPlanesAn
     EXPECT_GT(diff.Fraction(kPasteOnWall), 0.4) << "the copy moved onto the wall";
 
     // The measurement reads what was typed: its planes' scale was calibrated by it.
-    const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
+    const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
     support::FakeShellAccess shell(1.0f);
     Tavolin::Document document;
     std::istringstream stored(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
@@ -298,7 +262,7 @@ TEST_F(EditScenario, EditsAcrossBothPlanesChangeOutOnlyInsideThemAndKeepPlanesAn
 
     // The private clipboard goes with the state for the next run: far more than its
     // stamp and flag.
-    EXPECT_GT(ReadAll(dir / "state/marrowick-host/state").size(), 10000u);
+    EXPECT_GT(support::ReadText(dir / "state/marrowick-host/state").size(), 10000u);
 }
 
 // The copied clip comes back in the next two runs, each pasting it without a copy of
@@ -369,7 +333,7 @@ TEST_F(EditScenario, RenderMeasurementsAndReturn3DLayerLeaveTheMarksAndTheScene)
     const Area band{330, 830, 1170, 930};
     EXPECT_GT(diff.Count(band), 500) << "the marks along the measurement";
     EXPECT_EQ(diff.Count({0, 0, room.width, room.height}), diff.Count(band)) << "and nothing else";
-    const std::string scene = ReadAll(dir / "temp.3ds");
+    const std::string scene = support::ReadText(dir / "temp.3ds");
     ASSERT_GE(scene.size(), 6u) << "the 3D layer's scene lies beside OUT";
     EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[0]));
     EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[1]));

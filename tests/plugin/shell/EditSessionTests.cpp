@@ -3,8 +3,6 @@
 // edge with Command held, and OK stores both planes in image pixels with the picture
 // unchanged; the second run shows both planes again and its Cancel writes nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HostChild.h"
 #include "ScratchFolder.h"
 #include "core/exchange/HostPixels.h"
 #include "core/model/Document.h"
@@ -26,23 +25,6 @@
 
 namespace {
 
-// Sanitizer builds: the host's leak check leaves out what fontconfig keeps (the tests
-// run in their source folder, beside the list).
-std::string LeakOptions()
-{
-    char here[4096];
-    const std::string folder = getcwd(here, sizeof here) ? here : ".";
-    return "LSAN_OPTIONS=suppressions=" + folder + "/lsan.supp";
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class EditSession : public ::testing::Test {
 protected:
     int Run(const std::vector<std::string>& args, const std::vector<std::string>& extra = {})
@@ -52,30 +34,12 @@ protected:
                                         "XDG_CONFIG_HOME=" + (dir / "config"),
                                         "HOME=" + dir.Path(),
                                         "TMPDIR=" + dir.Path(),
-                                        LeakOptions()};
+                                        support::HostLeakOptions()};
         env.insert(env.end(), extra.begin(), extra.end());
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE, "--headless"});
-        std::vector<char*> cargv, cenv;
-        for (auto& a : argv)
-            cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        for (auto& e : env)
-            cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-        const std::string log = dir / "host.log";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            FILE* out = freopen(log.c_str(), "w", stderr);
-            (void)out;
-            execve(cargv[0], cargv.data(), cenv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        messages = ReadAll(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return support::RunChild(argv, env, dir / "host.log", &messages);
     }
     std::string Script(const std::string& name, const std::string& text)
     {
@@ -100,7 +64,7 @@ protected:
     // on the floor's far edge, all in the image's pixels.
     void ExpectFloorAndWallInImagePixels(const std::string& out)
     {
-        const Host::SidecarContents sidecar = Host::ParseSidecar(ReadAll(Host::SidecarPath(out)));
+        const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
         ASSERT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType));
         support::FakeShellAccess shell(1.0f);
         Tavolin::Document document;

@@ -1,0 +1,61 @@
+#pragma once
+// A program run as a child of a test with exactly the environment it is given: its
+// standard error kept in a log file and handed back, its exit status answered (128
+// plus the signal that ended it). In a sanitizer build a spawned host's leak check is
+// told to leave out the font library's caches, which live as long as the process.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace support {
+
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+#ifdef ORTH_HOST_LSAN_SUPPRESSIONS
+// The environment entry that gives a spawned host the leak suppressions.
+inline std::string HostLeakOptions()
+{
+    return std::string("LSAN_OPTIONS=suppressions=") + ORTH_HOST_LSAN_SUPPRESSIONS;
+}
+#endif
+
+// argv[0] is the program's path. With a log path the child's standard error goes
+// there and its text comes back in messages.
+inline int RunChild(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log = {},
+                    std::string* messages = nullptr)
+{
+    std::vector<char*> cargv, cenv;
+    for (auto& a : argv)
+        cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    for (auto& e : env)
+        cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!log.empty()) {
+            FILE* out = freopen(log.c_str(), "w", stderr);
+            (void)out;
+        }
+        execve(cargv[0], cargv.data(), cenv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (messages && !log.empty())
+        *messages = ReadText(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace support
