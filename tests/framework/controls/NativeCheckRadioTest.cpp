@@ -15,6 +15,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ControlView.h"
 #include "platform/ui/Event.h"
 
 using namespace Kalvex;
@@ -33,10 +34,12 @@ public:
     bool HandleCommand(const CCommandMessage& m) override
     {
         commands.push_back(m.ID());
+        modifiers.push_back(m.GetModifiers().GetFlags());
         return true;
     }
     bool HandleValue(const CValueMessage& m) override
     {
+        modifiers.push_back(m.GetModifiers().GetFlags());
         if (auto* typed = dynamic_cast<const CValMsg<EButtonValue>*>(&m))
             changes.push_back({typed->GetValue(), typed->GetOldValue(), m.GetReason()});
         if (auto* ids = dynamic_cast<const CValMsg<CObjID>*>(&m))
@@ -47,6 +50,7 @@ public:
     std::vector<std::pair<CObjID, CObjID>> groupChanges;
     std::vector<CObjID> commands;
     std::vector<Change> changes;
+    std::vector<unsigned int> modifiers;
 };
 
 class NativeCheckRadio : public ViewTest {
@@ -63,14 +67,17 @@ protected:
         ViewTest::TearDown();
     }
     // A click on the partner as the window's controls receive it, in content points.
-    void ClickAt(double x, double y)
+    void ClickAt(double x, double y, unsigned nativeModifiers = 0)
     {
         Native::Window* w = root->GetOSWindow();
         for (Native::EventType t : {Native::EventType::LeftMouseDown, Native::EventType::LeftMouseUp}) {
             Native::Event e;
             e.type = t;
+            e.modifiers = nativeModifiers;
             e.location = {x, 100 - y};
             e.windowNumber = w->Number();
+            // The application's dispatch makes the event's modifiers the current ones.
+            const Native::EventDispatchScope dispatching(e);
             Native::DispatchToControls(*w, e);
         }
     }
@@ -108,6 +115,35 @@ TEST_F(NativeCheckRadio, ACheckBuiltOnAndClickedReportsOffWithPreviousOn)
     ASSERT_EQ(root->changes.size(), 1u);
     EXPECT_EQ(root->changes[0].now, kOff);
     EXPECT_EQ(root->changes[0].previous, kOn);
+}
+
+// The platform numbers its modifier bits otherwise than the framework does.
+TEST_F(NativeCheckRadio, ClicksReportTheModifiersInTheFrameworksBits)
+{
+    const struct {
+        unsigned native, framework;
+    } cases[] = {
+        {Native::kShiftKey, CKeyboardMod::kShift},
+        {Native::kControlKey, CKeyboardMod::kControl},
+        {Native::kOptionKey, CKeyboardMod::kOption},
+        {Native::kCommandKey, CKeyboardMod::kCommand},
+        {Native::kCapsLockKey, CKeyboardMod::kCapsLock},
+        {Native::kCommandKey | Native::kShiftKey, CKeyboardMod::kCommand | CKeyboardMod::kShift},
+    };
+    Make<CCheckButton>(kOff);
+    CRadioButton* r =
+        new CRadioButton(*root, CRectL(10, 40, 80, 56), CFlags<unsigned int>(), CFlags<unsigned int>(),
+                         CObjID("test/nativeradio"), CDrawTools::Get()->Font_UI(), CString("R"), kOff, false);
+    for (const auto& c : cases) {
+        for (double y : {15.0, 48.0}) {
+            root->modifiers.clear();
+            ClickAt(20, y, c.native);
+            ASSERT_EQ(root->modifiers.size(), 1u) << c.native << " at " << y;
+            // Caps Lock and the rest carry no further bits here.
+            EXPECT_EQ(root->modifiers[0] & 0x1Fu, c.framework) << c.native << " at " << y;
+        }
+    }
+    EXPECT_EQ(r->GetValue(), kOff);
 }
 
 TEST_F(NativeCheckRadio, NeutralHoldsOnlyForATriStateCheck)

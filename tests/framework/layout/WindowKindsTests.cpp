@@ -162,14 +162,16 @@ TEST_F(PopupTest, OkAndCancelKeysCloseThePopup)
     first = MakePopup();
     const struct {
         unsigned int character;
+        unsigned int modifiers;
         bool closes;
-    } keys[] = {{13, true}, {3, true}, {27, true}, {'a', false}};
+    } keys[] = {{13, 0, true},   {3, 0, true},   {27, 0, true}, {'.', CKeyboardMod::kCommand, true},
+                {'.', 0, false}, {'a', 0, false}};
     for (const auto& k : keys) {
         first->Popup(CPointL(200, 200), 0, 0, Floor);
         ASSERT_TRUE(first->IsOpen());
         first->HandleKeyboard(
-            CKeyboardMessage(kMsg_KeyChar, CKeyboardKey(0, k.character), CKeyboardMod(0), CSystemTime(0)));
-        EXPECT_EQ(first->IsClosing() || !first->IsOpen(), k.closes) << k.character;
+            CKeyboardMessage(kMsg_KeyChar, CKeyboardKey(0, k.character), CKeyboardMod(k.modifiers), CSystemTime(0)));
+        EXPECT_EQ(first->IsClosing() || !first->IsOpen(), k.closes) << k.character << " " << k.modifiers;
         CPopup::CloseAllPopups(false);
     }
 }
