@@ -35,11 +35,13 @@ public:
     void DragEnter(CDrop&) override { log.push_back("enter"); }
     void DragMove(CDrop& d) override
     {
+        ++moves;
         if (log.empty() || log.back() != "move")
             log.push_back("move");
         d.SetDropAction(CDrop::kCopy);
     }
     void DragLeave(CDrop&) override { log.push_back("leave"); }
+    bool DragConfirmLeave(CDrop&) override { return !keep; }
     void DragDrop(CDrop& d) override
     {
         log.push_back("drop");
@@ -52,6 +54,8 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> dropped;
     bool refuse = false;
+    bool keep = false;
+    int moves = 0;
 };
 
 class DragWindows : public ProcessFixture {
@@ -158,6 +162,54 @@ TEST_F(DragWindows, ARefusedDropLeavesTheSourceWithNothingAndAReleaseBeforeTheMi
     CDrag still(source.get(), CFlags<unsigned int>(CDrag::kCanCopy));
     EXPECT_FALSE(still.Drag(Press(At(*source, 50, 50)), CPointD(4, 4)));
     EXPECT_FALSE(Native::DragSession::IsRunning());
+}
+
+// The platform's dragging information over a point of the target window's content.
+TEST_F(DragWindows, TheDesktopKeepsAConfirmingTargetOverEmptySpaceAndPerformAnswersZeroOrNotAccepted)
+{
+    Native::Window* native = target->GetOSWindow();
+    ASSERT_NE(native, nullptr);
+    auto over = [&](double x, double y) {
+        Native::DraggingInfo info;
+        info.sourceMask = Native::kDragOperationCopy;
+        info.destination = native;
+        info.location = native->ConvertScreenToBase(TranslateFlippedFloatPointToUnflippedNSPoint(At(*target, x, y)));
+        return info;
+    };
+    CDesktop* desktop = CDesktop::Get(true);
+    ASSERT_NE(desktop, nullptr);
+    const struct {
+        bool keep;
+        CView* afterLeaving;
+        std::vector<std::string> log;
+        int moves;
+    } cases[] = {
+        {false, nullptr, {"enter", "move", "leave"}, 1},
+        {true, pane, {"enter", "move"}, 2},
+    };
+    for (const auto& c : cases) {
+        pane->keep = c.keep;
+        pane->log.clear();
+        pane->moves = 0;
+        Native::DraggingInfo in = over(60, 60), out = over(190, 140);
+        EXPECT_NE(0u, desktop->HandleDragEntered(target.get(), &in));
+        EXPECT_EQ(CView::GetDragView(), pane);
+        desktop->HandleDragUpdated(target.get(), &out);
+        EXPECT_EQ(CView::GetDragView(), c.afterLeaving) << c.keep;
+        EXPECT_EQ(pane->log, c.log) << c.keep;
+        EXPECT_EQ(pane->moves, c.moves) << c.keep;
+        desktop->HandleConcludeDragOperation(&out);
+        EXPECT_EQ(CView::GetDragView(), nullptr);
+    }
+
+    Native::DraggingInfo in = over(60, 60), out = over(190, 140);
+    EXPECT_EQ(0, desktop->HandlePerformDragOperation(target.get(), &in));
+    pane->refuse = true;
+    EXPECT_EQ(-1857, desktop->HandlePerformDragOperation(target.get(), &in));
+    pane->refuse = false;
+    EXPECT_EQ(-1857, desktop->HandlePerformDragOperation(target.get(), &out));
+    EXPECT_EQ(-1857, desktop->HandlePerformDragOperation(nullptr, &in));
+    desktop->HandleConcludeDragOperation(&in);
 }
 
 } // namespace
