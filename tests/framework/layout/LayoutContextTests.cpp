@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -372,6 +373,83 @@ TEST_F(LayoutTest, TheLaterBuilderOfANameWinsAndUnknownNamesFindNone)
     EXPECT_EQ(CViewBuilderBase::GetBuilder("CContext"), CContext::GetBuilder());
     // The last class registered so far.
     EXPECT_EQ(LumoRegisterClasses(), CToolButton::GetBuilder());
+}
+
+TEST_F(LayoutTest, EveryFrameworkClassIsRegisteredUnderItsOwnName)
+{
+    LumoRegisterClasses();
+    const char* const names[] = {
+        "CView",
+        "CContext",
+        "CWindow",
+        "CDocumentWindow",
+        "CFloater",
+        "CToolbar",
+        "CPopup",
+        "CDialog",
+        "CAlert",
+        "CPane",
+        "CScroller",
+        "CScrollPane",
+        "CScalePane",
+        "CGridPane",
+        "CSheet",
+        "CCellSheet",
+        "CListSheet",
+        "CZoomPane",
+        "CVelmoraSlider",
+        "CAngleSlider",
+        "CButton",
+        "CCasePane",
+        "CCheckButton",
+        "CComboBox",
+        "CCustomButton",
+        "CCustomScrollbar",
+        "CCustomSlider",
+        "CEditNumber",
+        "CEditPopupSlider",
+        "CEditSlider",
+        "CEditString",
+        "CFlyoutPopup",
+        "CFrameInsert",
+        "CFramePane",
+        "CGroupPane",
+        "CHorizontalSizeBar",
+        "CIconButton",
+        "CListBox",
+        "CMenuBarPane",
+        "CMenuPopup",
+        "CPopupSlider",
+        "CProgressBar",
+        "CPushButton",
+        "CRadioButton",
+        "CRadioPopup",
+        "CScrollBar",
+        "CSizeBar",
+        "CSizeBox",
+        "CStaticImage",
+        "CStaticText",
+        "CSwitchPane",
+        "CSwitchPopup",
+        "CSystemButton",
+        "CSystemControl",
+        "CSystemProgress",
+        "CTabbedFrame",
+        "CTabbedPane",
+        "CTabEnclosurePane",
+        "CTabPane",
+        "CVerticalSizeBar",
+        "CWellPopup",
+        "CZoomPanel",
+        "CZoomProgressCombo",
+        "CToolGrid",
+        "CToolButton",
+    };
+    EXPECT_EQ(std::size(names), 65u);
+    for (const char* name : names) {
+        const CViewBuilderBase* builder = CViewBuilderBase::GetBuilder(name);
+        EXPECT_NE(builder, nullptr) << name;
+    }
 }
 
 TEST_F(LayoutTest, EachBuilderDefinesItsConstantsOncePerEvaluation)
