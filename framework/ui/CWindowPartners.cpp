@@ -176,6 +176,7 @@ OrthelionCocoaContentView::OrthelionCocoaContentView(CWindow* window, Native::Wi
     native_.SetEventHandler([this](const Native::Event& event) { HandleEvent(event); });
     native_.SetDrawHandler(
         [this](Native::GraphicsContext& context, const Native::Rect& dirty) { DrawRect(context, dirty); });
+    native_.SetBackingChangeHandler([this] { BackingPropertiesChanged(); });
     Native::SetDragDestination(&native_, this);
     Native::SetDragSource(&native_, this);
 }
@@ -186,6 +187,13 @@ OrthelionCocoaContentView::~OrthelionCocoaContentView()
     Native::SetDragSource(&native_, nullptr);
     native_.SetEventHandler(nullptr);
     native_.SetDrawHandler(nullptr);
+    native_.SetBackingChangeHandler(nullptr);
+}
+
+void OrthelionCocoaContentView::BackingPropertiesChanged()
+{
+    // Views holding data at the old density rescale it; the window is drawn anew anyway.
+    Forward(window_, [](CWindow& w) { w.BackingScaleFactorChanged(); });
 }
 
 namespace {

@@ -47,6 +47,8 @@ public:
     void DrawRect(Native::GraphicsContext& context, const Native::Rect& rect);
     // Answers the handler's status; not handled when the call failed.
     int HandleEvent(const Native::Event& event);
+    // The native window's backing scale changed: the framework window is told.
+    void BackingPropertiesChanged();
 
     // Drags over the window go to the desktop's drag handlers.
     unsigned DraggingEntered(const Native::DraggingInfo& info) override;

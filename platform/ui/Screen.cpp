@@ -5,6 +5,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Window.h"
 
 namespace Native {
 
@@ -43,6 +44,13 @@ void RemoveChangeHandler(int id)
 
 void NotifyChanged()
 {
+    // Windows first take their screens' scales, so that the handlers see them settled.
+    if (Application* app = Application::Existing()) {
+        const std::vector<Window*> windows = app->Windows();
+        for (Window* w : windows)
+            if (std::find(app->Windows().begin(), app->Windows().end(), w) != app->Windows().end())
+                w->FollowScreenScale();
+    }
     auto copy = Handlers();
     for (auto& [id, handler] : copy)
         if (handler)

@@ -49,10 +49,13 @@ void Window::SetFrame(const Rect& frame)
 {
     const bool resized = frame.size.width != frame_.size.width || frame.size.height != frame_.size.height;
     frame_ = frame;
-    if (resized)
+    const double before = scale_;
+    // A move onto a screen of another scale needs a surface of that scale.
+    if (resized || ScreenScale() != scale_)
         MakeSurface();
     if (peer_)
         peer_->FrameChanged();
+    BackingChanged(before);
 }
 
 namespace {
@@ -90,12 +93,16 @@ constexpr double kMaxPixelsPerSide = 16384;
 
 } // namespace
 
-void Window::MakeSurface()
+double Window::ScreenScale() const
 {
     Application* app = Application::Existing();
-    scale_ = app ? app->GetBackend().BackingScaleFor(frame_) : 1.0;
-    if (!(scale_ > 0) || scale_ > 8)
-        scale_ = 1;
+    const double scale = app ? app->GetBackend().BackingScaleFor(frame_) : 1.0;
+    return scale > 0 && scale <= 8 ? scale : 1;
+}
+
+void Window::MakeSurface()
+{
+    scale_ = ScreenScale();
     const double w = std::ceil(std::max(0.0, frame_.size.width) * scale_);
     const double h = std::ceil(std::max(0.0, frame_.size.height) * scale_);
     context_.reset();
@@ -114,9 +121,26 @@ void Window::MakeSurface()
 
 void Window::UpdateBackingScale()
 {
+    const double before = scale_;
     MakeSurface();
     if (peer_)
         peer_->FrameChanged();
+    BackingChanged(before);
+}
+
+void Window::FollowScreenScale()
+{
+    if (ScreenScale() != scale_)
+        UpdateBackingScale();
+}
+
+void Window::BackingChanged(double before)
+{
+    if (scale_ != before && backingHandler_) {
+        // A copy: the handler may replace itself.
+        const BackingHandler handler = backingHandler_;
+        handler();
+    }
 }
 
 std::uint32_t Window::PixelAt(int x, int y) const

@@ -166,12 +166,21 @@ public:
     void ScrollRect(const Rect& r, double dx, double dy);
     // Resizes the surface to the frame at the back end's scale; marks everything.
     void UpdateBackingScale();
+    // Told after the backing scale changed, the surface made anew at the new scale:
+    // the window moved to a screen of another scale, or its screen changed.
+    using BackingHandler = std::function<void()>;
+    void SetBackingChangeHandler(BackingHandler handler) { backingHandler_ = std::move(handler); }
+    // Takes the scale of the screen the window is now on, when it differs.
+    void FollowScreenScale();
 
     void SetCursor(const Cursor& cursor);
     const Cursor& GetCursor() const { return cursor_; }
 
 private:
     void MakeSurface();
+    // The back end's scale for the frame, within what a surface may take.
+    double ScreenScale() const;
+    void BackingChanged(double before);
     // The pixel rectangle (left, top, right, bottom) covering a base rectangle, cut to the surface.
     bool PixelBounds(const Rect& r, int& left, int& top, int& right, int& bottom) const;
 
@@ -190,6 +199,7 @@ private:
     unsigned long orderStamp_ = 0;
     EventHandler handler_;
     DrawHandler drawHandler_;
+    BackingHandler backingHandler_;
     double scale_ = 1;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     std::vector<std::uint8_t> pixels_;

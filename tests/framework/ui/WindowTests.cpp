@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -964,4 +965,60 @@ TEST_F(WindowTest, DuringAModalRunOnlyTheModalWindowAndPopupsTakeClicks)
     process->PostProcessEvent(step);
     dialog->RunExecute();
     EXPECT_EQ(log.Names("Click"), (std::vector<std::string>{"popup", "dialog"}));
+}
+
+namespace {
+
+// A pane noting the factor it sees at each backing-scale change it is told of.
+class ScaleNotingPane : public RecordingPane {
+public:
+    using RecordingPane::BackingScaleFactorChanged;
+    using RecordingPane::RecordingPane;
+    void BackingScaleFactorChanged() override { seen.push_back(GetBackingScaleFactor()); }
+    std::vector<float> seen;
+};
+
+} // namespace
+
+TEST_F(WindowTest, AMoveToAScreenOfAnotherScaleReachesTheViews)
+{
+    auto& backend = static_cast<Native::HeadlessBackend&>(Native::Application::Shared().GetBackend());
+    std::vector<Native::ScreenInfo> screens = Native::HeadlessBackend::DefaultScreens();
+    Native::ScreenInfo dense = screens[0];
+    dense.id = 2;
+    dense.frame = {{1440, 0}, {1440, 900}};
+    dense.visibleFrame = dense.frame;
+    dense.backingScale = 2;
+    screens.push_back(dense);
+    backend.SetScreens(screens);
+    auto w = Open(kWin_Document, kWin_CanMove, 100, 200, 200, 100);
+    auto* pane = new ScaleNotingPane(log, "pane", *w, CRectL(0, 0, 200, 100), CFlags<unsigned int>(),
+                                     CFlags<unsigned int>(), kID_NULL);
+    Native::Window& native = *w->GetOSWindow();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<float> seen;
+        double scale;
+    } steps[] = {
+        {"onto the dense screen", [&] { w->Move(CPointL(1600, 200)); }, {2}, 2},
+        {"along the dense screen", [&] { w->Move(CPointL(1800, 300)); }, {2}, 2},
+        {"back", [&] { w->Move(CPointL(100, 200)); }, {2, 1}, 1},
+        {"its screen turning dense",
+         [&] {
+             screens[0].backingScale = 2;
+             backend.SetScreens(screens);
+         },
+         {2, 1, 2},
+         2},
+        {"the screens changing otherwise", [&] { backend.SetScreens(screens); }, {2, 1, 2}, 2},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(pane->seen, s.seen) << s.what;
+        EXPECT_DOUBLE_EQ(native.BackingScale(), s.scale) << s.what;
+        EXPECT_EQ(native.PixelWidth(), int(std::ceil(native.ContentRect().size.width * s.scale))) << s.what;
+    }
+    w.reset();
+    backend.SetScreens(Native::HeadlessBackend::DefaultScreens());
 }

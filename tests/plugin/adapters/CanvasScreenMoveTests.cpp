@@ -1,0 +1,84 @@
+// The canvas in a window on the headless back end follows the window from a screen of
+// backing scale 1 to one of scale 2 and back: the framework tells it of each change.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CanvasWindowScene.h"
+#include "framework/ui/CProcess.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/headless/HeadlessBackend.h"
+#include "support/RecordingAlertUI.h"
+
+namespace {
+
+using namespace canvasscene;
+
+TEST(CanvasScreenMove, TheCanvasTakesTheDensityOfTheScreenItMovesTo)
+{
+    Native::Application& app = Native::Application::UseHeadless();
+    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
+    std::vector<Native::ScreenInfo> screens = Native::HeadlessBackend::DefaultScreens();
+    Native::ScreenInfo dense = screens[0];
+    dense.id = 2;
+    dense.frame = {{1440, 0}, {1440, 900}};
+    dense.visibleFrame = dense.frame;
+    dense.backingScale = 2;
+    screens.push_back(dense);
+    backend.SetScreens(screens);
+    {
+        support::RecordingAlertUI alerts;
+        Kalvex::CProcess process(false);
+        Scene scene;
+        std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+        ASSERT_TRUE(window);
+        window->Open();
+        auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(pane->GetLayeredView(), nullptr);
+        const double zoom = pane->GetZoom();
+        EXPECT_DOUBLE_EQ(pane->GetAppliedBackingScale(), 1);
+        EXPECT_EQ(pane->GetLayeredView()->DataSize(), Tavolin::Point<int>(kPictureWidth, kPictureHeight));
+
+        struct Step {
+            const char* what;
+            Kalvex::CPointL to;
+            double scale;
+        } steps[] = {
+            {"onto the dense screen", {1600, 140}, 2},
+            {"along it", {1700, 200}, 2},
+            {"back", {120, 140}, 1},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            window->Move(s.to);
+            EXPECT_DOUBLE_EQ(window->GetOSWindow()->BackingScale(), s.scale);
+            EXPECT_DOUBLE_EQ(pane->GetAppliedBackingScale(), s.scale);
+            // The data holds the picture in units of the screen's points.
+            EXPECT_EQ(pane->GetLayeredView()->DataSize(),
+                      Tavolin::Point<int>(int(kPictureWidth / s.scale), int(kPictureHeight / s.scale)));
+            EXPECT_NEAR(pane->GetZoom(), zoom * s.scale, 1e-9);
+            // Drawn anew at the screen's density, the picture keeps its place and size in
+            // points: its pixel (x, y) covers s.scale device pixels each way.
+            window->UpdateAllWindows();
+            Native::Window* os = window->GetOSWindow();
+            os->Display();
+            const Native::Picture drawn = Native::WindowPicture(*os);
+            ASSERT_EQ(drawn.width, int(kCanvasWidth * s.scale));
+            const int k = int(s.scale);
+            for (int y = 0; y < kPictureHeight; y += 9)
+                for (int x = 0; x < kPictureWidth; x += 9) {
+                    const std::size_t at = std::size_t(k * (20 + y) + k - 1) * std::size_t(drawn.width)
+                        + std::size_t(k * (30 + x) + k - 1);
+                    ASSERT_EQ(drawn.pixels[at], 0xFF000000u | QuarterAt(x, y)) << x << ", " << y;
+                }
+        }
+        window->Close();
+    }
+    backend.SetScreens(Native::HeadlessBackend::DefaultScreens());
+}
+
+} // namespace
