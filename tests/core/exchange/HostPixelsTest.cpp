@@ -67,6 +67,28 @@ TEST(ReadHostPixels, ReadsEachRowOfBlocksIn256WideBlocksClippedAtTheEdge)
     EXPECT_EQ(doc.host.acquired, doc.host.released);
 }
 
+// Each 256 x 256 block read advances the bar by its share, also for a picture
+// smaller than one block.
+TEST(ReadHostPixels, ProgressAdvancesOneShareForEachBlock)
+{
+    struct Case {
+        int width, height;
+    } const cases[] = {{5, 4}, {256, 255}, {600, 300}, {257, 513}};
+    for (Case const& c : cases) {
+        HostDocument doc(8, c.width, c.height);
+        ProgressRecorder progress;
+        unsigned stamp = 0;
+        ASSERT_TRUE(ReadHostPixels8(doc.host, &doc.host.document.mergedComposite, nullptr, stamp));
+        int const blocks = ((c.width + 255) / 256) * ((c.height + 255) / 256);
+        // A sum of shares a hair short of the whole is shown once more as 1 at the end.
+        ASSERT_GE(progress.shown.size(), std::size_t(blocks)) << c.width << " x " << c.height;
+        ASSERT_LE(progress.shown.size(), std::size_t(blocks) + 1) << c.width << " x " << c.height;
+        for (int k = 0; k < blocks; ++k)
+            EXPECT_NEAR(progress.shown[std::size_t(k)], double(k + 1) / blocks, 1e-9) << c.width << " x " << c.height;
+        EXPECT_EQ(progress.shown.back(), 1.0) << c.width << " x " << c.height;
+    }
+}
+
 TEST(ReadHostPixels, WithoutAnAlphaSourceKeepsTheColoursWithAlphaZeroAndEveryTilePresent)
 {
     for (int depth : {8, 16}) {
