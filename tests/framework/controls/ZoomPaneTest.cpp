@@ -144,6 +144,11 @@ TEST_F(ZoomPane, WheelNotchesWithOptionMoveInTenthsBetweenRungs)
     EXPECT_DOUBLE_EQ(1.2, z.GetZoom());
     z.HandleMouseWheel(At(10, 10, option), kWheelAxis_Vertical, -3);
     EXPECT_DOUBLE_EQ(1.3, z.GetZoom());
+    // Notch by notch the same: 1.2, then 1.3.
+    z.SetZoom(1.0, nullptr);
+    z.HandleMouseWheel(At(10, 10, option), kWheelAxis_Vertical, -1);
+    z.HandleMouseWheel(At(10, 10, option), kWheelAxis_Vertical, -1);
+    EXPECT_DOUBLE_EQ(1.3, z.GetZoom());
     z.SetZoom(1.0, nullptr);
     z.HandleMouseWheel(At(10, 10, option), kWheelAxis_Vertical, 1);
     EXPECT_NEAR(2 - 0.8 * 4.0 / 3, z.GetZoom(), 1e-12);
