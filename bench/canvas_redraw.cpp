@@ -29,13 +29,23 @@ using namespace Kalvex;
 
 constexpr int kWidth = 1600, kHeight = 1000;
 
+// Draws into an offscreen surface of the drawing library, or with windowSurface into
+// the native window's own backing pixels as a window's update does.
 class BenchContext : public CContext {
 public:
-    BenchContext(int width, int height)
+    BenchContext(int width, int height, bool windowSurface)
         : CContext(nullptr, CRectL(0, 0, width, height), CFlags<unsigned int>(kView_Target), kID_NULL),
           window_(std::make_unique<Native::Window>(Native::Rect{{0, 0}, {double(width), double(height)}}))
     {
-        SetOSPort(Native::GraphicsContext::MakeSurface(width, height, 1.0, true));
+        if (windowSurface) {
+            // Not owned: the window keeps its backing context; flipped as its content view is.
+            Native::GraphicsContext* c = window_->BackingContext();
+            c->TranslateCTM(0, height);
+            c->ScaleCTM(1, -1);
+            SetOSPort(std::shared_ptr<Native::GraphicsContext>(c, [](Native::GraphicsContext*) {}));
+        } else {
+            SetOSPort(Native::GraphicsContext::MakeSurface(width, height, 1.0, true));
+        }
         SetSeen(true);
         SetCapable(true);
         Activate();
@@ -69,7 +79,7 @@ std::unique_ptr<Tavolin::SourceImage> Picture(Tavolin::Point<int> size)
                                          L"picture");
 }
 
-void Redraw(benchmark::State& state, double zoom)
+void Redraw(benchmark::State& state, double zoom, bool windowSurface = false)
 {
     Native::Application::UseHeadless();
     CProcess process(false);
@@ -79,7 +89,7 @@ void Redraw(benchmark::State& state, double zoom)
     document.GetDocumentData()->InstallSourceImage(Picture(Tavolin::Point<int>(kWidth * factor, kHeight * factor)));
     BenchShell shell(&document);
     Tavolin::KalvexDialogServices services;
-    BenchContext root(kWidth, kHeight);
+    BenchContext root(kWidth, kHeight, windowSurface);
     auto* pane = new Tavolin::CanvasViewPane(root, CRectL(0, 0, kWidth, kHeight), 0, kBind_Scrollable, kID_NULL);
     pane->InitializeView();
     pane->SetZoom(zoom, Tavolin::Point<double>(kWidth * factor / 2.0, kHeight * factor / 2.0));
@@ -105,6 +115,18 @@ void BM_CanvasRedraw1600x1000ZoomThird(benchmark::State& state)
     Redraw(state, 1.0 / 3.0);
 }
 BENCHMARK(BM_CanvasRedraw1600x1000ZoomThird)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasRedraw1600x1000Zoom1WindowPixels(benchmark::State& state)
+{
+    Redraw(state, 1.0, true);
+}
+BENCHMARK(BM_CanvasRedraw1600x1000Zoom1WindowPixels)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasRedraw1600x1000ZoomThirdWindowPixels(benchmark::State& state)
+{
+    Redraw(state, 1.0 / 3.0, true);
+}
+BENCHMARK(BM_CanvasRedraw1600x1000ZoomThirdWindowPixels)->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyCanvasDisplayBytes(benchmark::State& state)
 {

@@ -1,6 +1,10 @@
 // Images drawn scaled into rectangles, and gray images as clipping masks.
 #include <cairo.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/GraphicsContextImpl.h"
 #include "platform/graphics/Image.h"
@@ -100,6 +104,24 @@ bool Opaque(const Image& image)
     return true;
 }
 
+// n four-byte pixels with the bits of set added to each.
+void CopyWords(const unsigned char* from, unsigned char* to, int n, std::uint32_t set)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i bits = _mm_set1_epi32(static_cast<int>(set));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i),
+                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i)), bits));
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t w;
+        std::memcpy(&w, from + 4 * i, 4);
+        w |= set;
+        std::memcpy(to + 4 * i, &w, 4);
+    }
+}
+
 // Nearest sampling straight into caller memory of A, R, G, B bytes, or into the
 // drawing library's own surface words, for an upright placement on whole pixels
 // of an image that replaces what it covers; false when the drawing library must
@@ -170,6 +192,8 @@ bool DirectImage(GraphicsContext::Impl& m, const AffineTransform& toDevice, cons
                     for (int x = 0; x < n; ++x)
                         o[x] = PixelLayout::Read(kind, in + 4 * std::size_t(col[x]));
                 }
+            } else if (adjacent) {
+                CopyWords(in + 4 * std::size_t(col[0]), out, n, skipFirst ? 0xFFu : 0u);
             } else {
                 const auto* i32 = reinterpret_cast<const std::uint32_t*>(in);
                 // The alpha byte, first in memory, is the word's low byte here.
