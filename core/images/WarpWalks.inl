@@ -16,7 +16,8 @@ inline bool ScalesExactly(WarpSetup const& s)
     return true;
 }
 
-// The 8-bit members' bilinear walk, two pixels at a time. The quotients come
+// The 8-bit members' bilinear walk, two pixels at a time (four with AVX2,
+// which blends a pair in each half of its registers). The quotients come
 // scaled by 256, so that truncating them gives the samplers' fixed-point
 // positions directly (256 X / D rounds to exactly 256 times X / D rounded).
 // They are worked out one pair ahead of the blend, so that the divider runs
@@ -142,6 +143,11 @@ private:
     {
         // Locals: the pixel stores may alias the members.
         __m128d const step = mStep, dstep = mDStep;
+#if TAVOLIN_WARP_AVX2
+        int const done = Walk4<Affine, M>(pixels, n, X, Y, D);
+        pixels += done;
+        n -= done;
+#endif
         __m128d xy = _mm_set_pd(Y * 256.0, X * 256.0);
         __m128d dd = _mm_set1_pd(D);
         int const pairs = n / 2;
@@ -179,6 +185,139 @@ private:
         if constexpr (!Affine)
             D = _mm_cvtsd_f64(dd);
     }
+
+#if TAVOLIN_WARP_AVX2
+    // The window's constants for four samples at once (narrow rows only).
+    struct Consts4 {
+        __m256i origin, low, limit, scale;
+        unsigned char const* base;
+        std::ptrdiff_t stride;
+        int invalid;
+    };
+
+    static Consts4 Wide(Consts const& c)
+    {
+        return {_mm256_broadcastsi128_si256(c.origin),
+                _mm256_broadcastsi128_si256(c.low),
+                _mm256_broadcastsi128_si256(c.limit),
+                _mm256_broadcastsi128_si256(c.scale),
+                c.base,
+                c.stride,
+                c.invalid};
+    }
+
+    // The fixed positions of the next four pixels, [fxA, fyA, fxB, fyB, fxC,
+    // fyC, fxD, fyD], and the chain state at A and at C.
+    template <bool Affine>
+    [[gnu::always_inline]] static __m256i Fixed4(__m128d& xy, __m128d& dd, __m128d step, __m128d dstep, __m128d atXY[2],
+                                                 __m128d atD[2])
+    {
+        __m128d q[4], e[4];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            q[k] = xy;
+            e[k] = dd;
+            xy = _mm_add_pd(xy, step);
+            if constexpr (!Affine)
+                dd = _mm_add_pd(dd, dstep);
+        }
+        atXY[0] = q[0];
+        atD[0] = e[0];
+        atXY[1] = q[2];
+        atD[1] = e[2];
+        __m256d ab = _mm256_set_m128d(q[1], q[0]), cd = _mm256_set_m128d(q[3], q[2]);
+        if constexpr (!Affine) {
+            ab = _mm256_div_pd(ab, _mm256_set_m128d(e[1], e[0]));
+            cd = _mm256_div_pd(cd, _mm256_set_m128d(e[3], e[2]));
+        }
+        return _mm256_set_m128i(_mm256_cvttpd_epi32(cd), _mm256_cvttpd_epi32(ab));
+    }
+
+    // As much of the run as whole groups of four, one group's positions
+    // worked out ahead of the blend; returns the pixels done.
+    template <bool Affine, int M>
+    int Walk4(ImagePixel* pixels, int n, double& X, double& Y, double& D)
+    {
+        int const quads = n / 4;
+        if (quads == 0)
+            return 0;
+        __m128d const step = mStep, dstep = mDStep;
+        __m128d xy = _mm_set_pd(Y * 256.0, X * 256.0);
+        __m128d dd = _mm_set1_pd(D);
+        __m128d nextXY[2], nextD[2];
+        __m256i next = Fixed4<Affine>(xy, dd, step, dstep, nextXY, nextD);
+        Consts4 c = Wide(mConsts);
+        for (int k = 0; k < quads; ++k) {
+            __m256i const f = next;
+            __m128d const xy0 = nextXY[0], xy1 = nextXY[1], d0 = nextD[0], d1 = nextD[1];
+            if (k + 1 < quads)
+                next = Fixed4<Affine>(xy, dd, step, dstep, nextXY, nextD);
+            ImagePixel* const d = pixels + 4 * k;
+            __m256i const r = _mm256_sub_epi32(f, c.origin);
+            int const bad = _mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_sub_epi32(r, c.low), c.limit)) | c.invalid;
+            if (bad) [[unlikely]] {
+                Checked<Affine, M>(d, 2, xy0, d0);
+                Checked<Affine, M>(d + 2, 2, xy1, d1);
+                c = Wide(mConsts);
+                continue;
+            }
+            Store<M>(d, Quad(c, r, f), 4);
+        }
+        X = _mm_cvtsd_f64(xy) * 0x1p-8;
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy)) * 0x1p-8;
+        if constexpr (!Affine)
+            D = _mm_cvtsd_f64(dd);
+        return 4 * quads;
+    }
+
+    // Four samples whose neighbourhoods lie in the window; r = f - origin.
+    [[gnu::always_inline]] static __m128i Quad(Consts4 const& c, __m256i r, __m256i f)
+    {
+        __m256i const t = _mm256_srli_epi32(r, 8);
+        __m256i const o = _mm256_madd_epi16(_mm256_packs_epi32(t, t), c.scale);
+        auto const lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(o)));
+        auto const hi = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(o, 1)));
+        unsigned char const* const a = c.base + static_cast<std::uint32_t>(lo);
+        unsigned char const* const b = c.base + (lo >> 32);
+        unsigned char const* const e = c.base + static_cast<std::uint32_t>(hi);
+        unsigned char const* const g = c.base + (hi >> 32);
+        auto two = [](unsigned char const* p, unsigned char const* q) {
+            return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(p)),
+                                      _mm_loadl_epi64(reinterpret_cast<__m128i const*>(q)));
+        };
+        std::ptrdiff_t const s = c.stride;
+        __m256i const top = _mm256_set_m128i(two(e, g), two(a, b));
+        __m256i const bottom = _mm256_set_m128i(two(e + s, g + s), two(a + s, b + s));
+        _mm_prefetch(reinterpret_cast<char const*>(a + 2 * s), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(e + 2 * s), _MM_HINT_T0);
+        __m256i const out = Blend4(top, bottom, f);
+        return _mm_unpacklo_epi64(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1));
+    }
+
+    // Bilinear8x2's blend in each 128-bit half, one pair of samples in each.
+    [[gnu::always_inline]] static __m256i Blend4(__m256i top, __m256i bottom, __m256i fixed)
+    {
+        __m256i const zero = _mm256_setzero_si256();
+        __m256i const frac = _mm256_and_si256(fixed, _mm256_set1_epi32(255));
+        __m256i const f16 = _mm256_packs_epi32(frac, frac);
+        __m256i const ax = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(f16, 0x00), 0xAA);
+        __m256i const wx = _mm256_sub_epi16(_mm256_set1_epi16(256), ax);
+        __m256i const half = _mm256_set1_epi16(-32768);
+        __m256i const ht = _mm256_xor_si256(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero), wx),
+                                                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(top, zero), ax)),
+                                            half);
+        __m256i const hb =
+            _mm256_xor_si256(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), wx),
+                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(bottom, zero), ax)),
+                             half);
+        __m256i const wy =
+            _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(frac, 16), frac), _mm256_set1_epi32(256));
+        __m256i const a = _mm256_madd_epi16(_mm256_unpacklo_epi16(ht, hb), _mm256_shuffle_epi32(wy, 0x55));
+        __m256i const b = _mm256_madd_epi16(_mm256_unpackhi_epi16(ht, hb), _mm256_shuffle_epi32(wy, 0xFF));
+        __m256i const r = _mm256_packs_epi32(_mm256_srai_epi32(a, 16), _mm256_srai_epi32(b, 16));
+        return _mm256_xor_si256(_mm256_packs_epi16(r, r), _mm256_set1_epi8(-128));
+    }
+#endif
 
     // Two samples whose neighbourhoods lie in the window; r = f - origin.
     [[gnu::always_inline]] static __m128i Pair(Consts const& c, __m128i r, __m128i f)
@@ -273,7 +412,7 @@ private:
         return p;
     }
 
-    // Writes count samples (the low pixels of sample) whose positions were
+    // Writes count (1, 2 or 4) samples (the low pixels of sample) whose positions were
     // inside the source, by the call's alpha rule.
     template <int M>
     [[gnu::always_inline]] void Store(ImagePixel* d, __m128i sample, int count) const
@@ -286,13 +425,16 @@ private:
                 MultiplyStore(d[i], s[i]);
             return;
         }
-        __m128i const old = count == 2 ? _mm_loadl_epi64(reinterpret_cast<__m128i const*>(d))
+        __m128i const old = count == 4 ? _mm_loadu_si128(reinterpret_cast<__m128i const*>(d))
+            : count == 2               ? _mm_loadl_epi64(reinterpret_cast<__m128i const*>(d))
                                        : _mm_cvtsi32_si128(static_cast<int>(std::bit_cast<std::uint32_t>(*d)));
         __m128i keep = alpha;
         if constexpr (M == kSkipKeep)
             keep = _mm_or_si128(keep, _mm_cmpeq_epi32(_mm_and_si128(old, alpha), _mm_setzero_si128()));
         __m128i const out = _mm_or_si128(_mm_andnot_si128(keep, sample), _mm_and_si128(keep, old));
-        if (count == 2)
+        if (count == 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+        else if (count == 2)
             _mm_storel_epi64(reinterpret_cast<__m128i*>(d), out);
         else
             *d = std::bit_cast<ImagePixel>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(out)));
