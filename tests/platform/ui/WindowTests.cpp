@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/system/MainScreen.h"
 #include "platform/ui/Application.h"
@@ -137,6 +140,59 @@ TEST_F(NativeWindow, BackingScaleComesFromTheScreenUnderTheWindow)
     two.Display();
     EXPECT_EQ(two.PixelAt(1, 39), kRed); // one point is two pixels
     EXPECT_EQ(two.PixelAt(2, 39), 0u);
+}
+
+TEST_F(NativeWindow, TheOwnerHearsOfEachChangeOfBackingScale)
+{
+    std::vector<ScreenInfo> screens(2);
+    screens[0].frame = {{0, 0}, {800, 600}};
+    screens[0].visibleFrame = screens[0].frame;
+    screens[1].frame = {{800, 0}, {800, 600}};
+    screens[1].visibleFrame = screens[1].frame;
+    screens[1].backingScale = 2;
+    Headless::SetScreens(screens);
+    Window w({{10, 10}, {30, 20}});
+    std::vector<double> heard;
+    w.SetBackingChangeHandler([&] { heard.push_back(w.BackingScale()); });
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<double> heard;
+        int pixelWidth;
+    } steps[] = {
+        {"moved within its screen",
+         [&] {
+             w.SetFrame({{100, 50}, {30, 20}});
+         },
+         {},
+         30},
+        {"resized within it",
+         [&] {
+             w.SetFrame({{100, 50}, {40, 20}});
+         },
+         {},
+         40},
+        {"moved onto the dense screen",
+         [&] {
+             w.SetFrame({{900, 50}, {40, 20}});
+         },
+         {2},
+         80},
+        {"its screen turning plain",
+         [&] {
+             screens[1].backingScale = 1;
+             Headless::SetScreens(screens);
+         },
+         {2, 1},
+         40},
+        {"the screens set again alike", [&] { Headless::SetScreens(screens); }, {2, 1}, 40},
+        {"asked to update at the same scale", [&] { w.UpdateBackingScale(); }, {2, 1}, 40},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(heard, s.heard) << s.what;
+        EXPECT_EQ(w.PixelWidth(), s.pixelWidth) << s.what;
+    }
 }
 
 TEST_F(NativeWindow, AbsurdSizesGetNoSurface)
