@@ -80,9 +80,10 @@ Point<double> DocumentData::GetCenterOfProjection() const
     if (ShellAccess::Get() == nullptr || !mSourceImage) {
         return Point<double>(250, 250);
     }
+    // In the planes' present units, not the dialog's: the planes are in image pixels
+    // while they are read and written.
     Point<int> const size = mSourceImage->GetSize();
-    double const s = static_cast<double>(DialogBackingScaleFactor());
-    return Point<double>(size.x * 0.5 / s, size.y * 0.5 / s);
+    return Point<double>(size.x * 0.5 * mUnitsPerImagePixel, size.y * 0.5 * mUnitsPerImagePixel);
 }
 
 void DocumentData::SetEditingMode(EditingMode mode)

@@ -67,6 +67,10 @@ public:
     // factor (1 while no dialog runs); (250, 250) without a filter object or
     // without a working image.
     Point<double> GetCenterOfProjection() const;
+    // Plane units per image pixel: the planes are read in image pixels and kept in the
+    // dialog's points, and scaled back to image pixels for as long as they are written.
+    double GetUnitsPerImagePixel() const { return mUnitsPerImagePixel; }
+    void SetUnitsPerImagePixel(double units) { mUnitsPerImagePixel = units; }
 
     EditingMode GetEditingMode() const { return mEditingMode; }
     // Broadcasts also when the mode does not change.
@@ -131,6 +135,7 @@ private:
     std::unique_ptr<SurfacesModeManager> mSurfacesModeManager;
     std::unique_ptr<MultiUndoer> mMultiUndoer;
     std::unique_ptr<SelectionMatte> mSelectionMatte;
+    double mUnitsPerImagePixel = 1.0;
     std::unique_ptr<MarqueeModeManager> mMarqueeModeManager;
     std::unique_ptr<CloneBrushModeManager> mCloneBrushModeManager;
     std::unique_ptr<PaintBrushModeManager> mPaintBrushModeManager;

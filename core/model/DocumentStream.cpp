@@ -432,6 +432,8 @@ int DocumentFromStream(Document& document, std::istream& in)
     int minimum = 0, maximum = 0;
     double const activeTick = planes->GetActiveTickDistance(minimum, maximum);
     DiscardPlanes(document);
+    // Stored planes are in image pixels.
+    document.GetDocumentData()->SetUnitsPerImagePixel(1.0);
     if (!in.good()) {
         return kDocumentStreamRead;
     }

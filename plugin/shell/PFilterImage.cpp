@@ -252,6 +252,9 @@ void PFilter::SaveImage()
 void PFilter::ScaleDataModel(double factor)
 {
     Tavolin::DocumentData& data = *document_->GetDocumentData();
+    // Before the planes move: each change recomputes its group's vanishing points
+    // around the centre of projection, which must be in the new units.
+    data.SetUnitsPerImagePixel(data.GetUnitsPerImagePixel() * factor);
     for (Tavolin::Surface* plane : data.GetSurfacesModeManager()->GetHitTestOrderedList()) {
         Tavolin::SurfaceBox box = plane->GetSurfaceBox();
         box.Scale({factor, factor});

@@ -262,18 +262,20 @@ TEST_F(TransactionTest, AFailingListenerOfTheOpeningLeavesNoBracketOpen)
     EXPECT_EQ(Heard(), (std::vector<std::int32_t>{0, 0, 1, 2}));
 }
 
-TEST(DocumentData, CentreOfProjectionIsTheImageCentreInDataCoordinates)
+TEST(DocumentData, CentreOfProjectionIsTheImageCentreInThePlanesPresentUnits)
 {
     struct Case {
         bool shell;
         std::optional<float> factor;
+        double units; // plane units per image pixel
         bool image;
         Point<double> centre;
     };
     Case const cases[] = {
-        {true, 2.0f, true, {250, 150}},         {true, 1.0f, true, {500, 300}},
-        {true, std::nullopt, true, {500, 300}}, // no dialog runs: factor 1
-        {true, 2.0f, false, {250, 250}},        {false, std::nullopt, true, {250, 250}}, // no filter object
+        {true, 2.0f, 0.5, true, {250, 150}}, // planes in the dialog's points
+        {true, 2.0f, 1.0, true, {500, 300}}, // the same planes in image pixels while written
+        {true, 1.0f, 1.0, true, {500, 300}},  {true, std::nullopt, 1.0, true, {500, 300}}, // no dialog runs
+        {true, 2.0f, 0.5, false, {250, 250}}, {false, std::nullopt, 1.0, true, {250, 250}}, // no filter object
     };
     for (Case const& c : cases) {
         Document doc;
@@ -284,7 +286,8 @@ TEST(DocumentData, CentreOfProjectionIsTheImageCentreInDataCoordinates)
         if (c.image) {
             doc.GetDocumentData()->InstallSourceImage(Image(1000, 600));
         }
-        EXPECT_EQ(doc.GetDocumentData()->GetCenterOfProjection(), c.centre);
+        doc.GetDocumentData()->SetUnitsPerImagePixel(c.units);
+        EXPECT_EQ(doc.GetDocumentData()->GetCenterOfProjection(), c.centre) << c.units;
     }
 }
 

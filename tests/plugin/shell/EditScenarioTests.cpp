@@ -370,6 +370,25 @@ TEST_F(EditScenario, AtBackingScaleTwoTheStoredPlanesAreInImagePixels)
     EXPECT_EQ(2, wallTop) << "the wall's top";
 }
 
+// At backing scale 2 a floor whose far edge leans, (550, 600) to (1050, 640) of the
+// image, has two vanishing points and a projection as it has at scale 1: its grid renders.
+TEST_F(EditScenario, AtBackingScaleTwoAFloorWithALeaningFarEdgeRendersItsGrid)
+{
+    const std::string script = std::string("window\nwait 0.3\nkey c\n"
+                                           "click 613 470\nwait 0.6\nclick 863 490\nwait 0.6\n"
+                                           "click 1075 650\nwait 0.6\nclick 400 650\nwait 0.6\n")
+        + kRenderGrids + "key Return\n";
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("lean2.txt", script)}, {"ORTHELION_BACKING_SCALE=2"}))
+        << messages;
+    const Host::PngImage room = Room();
+    const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
+    ASSERT_EQ(room.pixels.size(), edited.pixels.size());
+    const PixelDiff diff(room, edited);
+    EXPECT_GT(diff.Fraction(kUntouchedFloor), 0.005) << "the grid is rendered";
+    EXPECT_LT(diff.Fraction(kUntouchedFloor), 0.2);
+}
+
 // Under a private X server of the headless screen's working area (scripts/with-xvfb): the same
 // session on the desktop back end shows the dialog as the headless back end draws it,
 // up to text antialiasing, and writes the same picture and planes.

@@ -16,6 +16,9 @@
 #include "core/model/DocumentData.h"
 #include "core/model/DocumentStream.h"
 #include "core/model/Surface.h"
+#include "core/model/SurfaceProjectionData.h"
+#include "core/model/SurfaceRelations.h"
+#include "core/model/SurfaceRelationsProjectionData.h"
 #include "core/tools/EditSurfaceUtils.h"
 #include "core/tools/SurfacesModeManager.h"
 #include "host/Descriptor.h"
@@ -211,6 +214,67 @@ TEST_F(Image, AtBackingScaleTwoThePlanesAreStoredInImagePixelsAndKeptAtHalf)
         if (!fail) {
             EXPECT_EQ(Session().Resources().All().at(Tavolin::kPlanesResourceType), std::vector<std::string>{stored});
         }
+    }
+}
+
+// A floor of the room whose far edge leans, so that it has two vanishing points and
+// the third follows from the image's centre; stored in image pixels.
+std::string LeaningFloorText()
+{
+    Tavolin::Document doc;
+    support::DocumentPlanes planes(doc);
+    planes.Add(planes.NewGroup(),
+               Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({550, 600}, {1050, 640}, {1475, 960}, {125, 960}));
+    std::ostringstream out;
+    Tavolin::DocumentToStream(doc, out);
+    return out.str();
+}
+
+TEST_F(Image, AFloorWithTwoVanishingPointsKeepsItsProjectionAtEveryBackingScale)
+{
+    const std::string stored = LeaningFloorText();
+    for (double scale : {1.0, 2.0}) {
+        MakeSession(HostTest::Pattern(1600, 1000, 3, 8), false);
+        Session().Resources().Replace({{Tavolin::kPlanesResourceType, {stored}}});
+        ASSERT_EQ(Call(kSelectorParameters), 0);
+        script = {};
+        script.window = true;
+        // In the dialog's points, then in image pixels as while the grids are written.
+        int type[2] = {-1, -1};
+        bool valid[2] = {false, false};
+        double windowScale = 0;
+        script.run = [&](Project::PFilter& f) {
+            windowScale = f.DialogScaleFactor();
+            Tavolin::SurfacesModeManager& planes = *Data(f).GetSurfacesModeManager();
+            ASSERT_EQ(planes.GetHitTestOrderedList().size(), 1u);
+            Tavolin::Surface* plane = planes.GetHitTestOrderedList().front();
+            for (int i : {0, 1}) {
+                if (i == 1)
+                    f.ScaleDataModel(windowScale);
+                const Tavolin::SurfaceRelationsProjectionData& group = plane->GetRelations()->GetProjectionData();
+                type[i] = group.projectionType;
+                const Tavolin::SurfaceProjectionData* data = group.GetProjectionData(plane);
+                valid[i] = data && data->valid;
+            }
+            f.ScaleDataModel(1 / windowScale);
+            PressOK(f, script);
+        };
+        Native::ScreenInfo screen;
+        screen.frame = screen.visibleFrame = {{0, 0}, {1440, 900}};
+        screen.backingScale = scale;
+        Native::Headless::SetScreens({screen});
+        ASSERT_EQ(Call(kSelectorPrepare), 0);
+        Call(kSelectorStart);
+        screen.backingScale = 1;
+        Native::Headless::SetScreens({screen});
+        EXPECT_EQ(windowScale, scale);
+        for (int i : {0, 1}) {
+            EXPECT_EQ(type[i], 0) << "three vanishing points around the centre at scale " << scale << " " << i;
+            EXPECT_TRUE(valid[i]) << scale << " " << i;
+        }
+        EXPECT_EQ(Session().Resources().All().at(Tavolin::kPlanesResourceType), std::vector<std::string>{stored})
+            << scale;
+        Call(kSelectorFinish);
     }
 }
 
