@@ -987,3 +987,57 @@ TEST_F(TabDocks, TheDragBarCursorOpensWithOptionAndOnlyWhereTheBarCanMove)
     EXPECT_FALSE(dock.CanDragBar());
     EXPECT_EQ(cursorAt(dock.GetView().bottom - 3, false), ArrowCursor().NativeCursor());
 }
+
+TEST_F(TabDocks, APressThatMovesLessThanFourPointsSelectsItsTab)
+{
+    hub.Add("a", 0, 0, 0).flags.Set(CTabPanel::kSelected, true);
+    hub.Add("b", 0, 0, 1);
+    TestEnclosure& n = MakeEnclosure(0);
+    CTabDock& dock = *n.GetStack()->GetDock(0);
+    dock.UpdateTabGraphics();
+    const CRectL r = dock.GetTab(1)->GetTabRect();
+    CPointD g(r.left + 5, r.top + 5);
+    dock.LocalToGlobal(g);
+    Native::Event moved;
+    moved.type = Native::EventType::LeftMouseDragged;
+    moved.location = {g.h + 3, 900 - g.v - 3};
+    app->ReceiveEvent(moved);
+    Native::Event up = moved;
+    up.type = Native::EventType::LeftMouseUp;
+    app->ReceiveEvent(up);
+    dock.Click(Press(dock, CPointD(r.left + 5, r.top + 5)));
+    app->DiscardEvents(Native::kAnyEvent);
+    EXPECT_EQ(dock.SelectedTab(), dock.GetTab(1));
+    EXPECT_EQ(process->CountProcessEvents(), 0u);
+}
+
+namespace {
+
+// A process whose interface brightness runs past 1.
+class BrightProcess : public CProcess {
+public:
+    BrightProcess() : CProcess(false) {}
+    double GetBrightness() override { return 1.5; }
+};
+
+} // namespace
+
+TEST_F(TabDocks, ABrightnessPastOneIsTakenAsOneForTheTabsButNotForTheEraser)
+{
+    process.reset();
+    process = std::make_unique<BrightProcess>();
+    hub.Add("a", 0, 0, 0).flags.Set(CTabPanel::kSelected, true);
+    TestEnclosure& n = MakeEnclosure(0);
+    CTabDock& dock = *n.GetStack()->GetDock(0);
+    // (int)(1.5 x 255) & 255 would be a dark grey; the eraser keeps its own rule above 1.
+    EXPECT_EQ(dock.GetEraser(nullptr).GetForeground(), CDrawTools::Get(true)->Brush_TabFaceFront().GetForeground());
+    dock.UpdateTabGraphics();
+    TestContext& root = *roots.back();
+    root.InvalidateContext(Rect(0, 0, 240, 420));
+    root.UpdateContext(Rect(0, 0, 240, 420));
+    // The base line beside the selected tab: (int)(1.0 x 90) + 146 = 236, not a wrapped value.
+    CRectL frame;
+    dock.GetEnclosureView(frame);
+    const CRectL tab = dock.GetTab(0)->GetTabRect();
+    EXPECT_EQ(root.GetOSPort()->PixelAt(frame.left + tab.right + 2, frame.top + 17), 0xFFECECECu);
+}
