@@ -141,7 +141,12 @@ void KalvexFrameworkView::InvalidateDataRect(const Rect<double>& area)
 
 void KalvexFrameworkView::ValidateDataRect(const Rect<double>& area)
 {
-    ValidateRegion(DataRectToRegion(area));
+    // Drawing outside a display pass went nowhere: the window's next display, which
+    // comes before the next event, draws the area instead.
+    if (drawState_ && drawingOffWindow_)
+        InvalidateDataRect(area);
+    else
+        ValidateRegion(DataRectToRegion(area));
 }
 
 void KalvexFrameworkView::RedrawDataRect(const Rect<double>& area, bool now)
@@ -154,7 +159,9 @@ void KalvexFrameworkView::SetUpDrawingEnvironment()
     // The earlier state is restored before the new one is saved, so that releasing
     // brings back the port as it was before the first set-up.
     drawState_.reset();
-    drawState_ = std::make_unique<KalvexDrawStateInfo>(GetContext());
+    Kalvex::CContext* context = GetContext();
+    drawingOffWindow_ = context == nullptr || context->GetOSPort() == nullptr;
+    drawState_ = std::make_unique<KalvexDrawStateInfo>(context);
     Orient();
     ClipContent();
 }

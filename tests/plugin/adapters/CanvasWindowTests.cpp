@@ -5,6 +5,9 @@
 #include <string>
 
 #include "CanvasWindowScene.h"
+#include "core/tools/Layer.h"
+#include "core/tools/LayeredView.h"
+#include "core/tools/PlatformDrawer.h"
 #include "framework/ui/CMouse.h"
 #include "framework/ui/CProcess.h"
 #include "platform/ui/Application.h"
@@ -79,6 +82,65 @@ TEST(CanvasWindow, ScreenAndMousePointsMeetTheLocalOnes)
     const Tavolin::Point<double> data = pane->GetCurMouseDataPos();
     EXPECT_DOUBLE_EQ(data.x, 0);
     EXPECT_DOUBLE_EQ(data.y, 0);
+    window->Close();
+}
+
+} // namespace
+
+namespace {
+
+// Paints a whole data rectangle in one colour while it is on.
+class PaintLayer : public Tavolin::Layer {
+public:
+    PaintLayer() : Tavolin::Layer(kOverlayLayer, true) {}
+    void DoImageRect(const Tavolin::Rect<double>& area, Tavolin::PlatformDrawer& drawer) const override
+    {
+        if (!on)
+            return;
+        Tavolin::Rect<double> local = area;
+        view->DataToLocal(local);
+        drawer.SetPenColor(Tavolin::RGBColor{255, 0xFF, 0x00, 0xFF});
+        drawer.FillRect(
+            Tavolin::Rect<int>(int(local.x) - 2, int(local.y) - 2, int(local.width) + 4, int(local.height) + 4));
+    }
+    bool on = false;
+    Tavolin::LayeredView* view = nullptr;
+};
+
+// A tracker's redraw of a data rectangle during a drag, outside any display pass, shows
+// in the window once it displays, and only there.
+TEST(CanvasWindow, ADataRectangleDrawnAtOnceOutsideADisplayShowsInTheWindow)
+{
+    Native::Application::UseHeadless();
+    support::RecordingAlertUI alerts;
+    Kalvex::CProcess process(false);
+    Scene scene;
+    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+    ASSERT_TRUE(window);
+    window->Open();
+    auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
+    ASSERT_NE(pane, nullptr);
+    Tavolin::LayeredView* layered = pane->GetLayeredView();
+    ASSERT_NE(layered, nullptr);
+    auto paint = std::make_unique<PaintLayer>();
+    PaintLayer* layer = paint.get();
+    layer->view = layered;
+    layered->InstallLayer(std::move(paint));
+    window->UpdateAllWindows();
+    Native::Window* os = window->GetOSWindow();
+    ASSERT_NE(os, nullptr);
+    os->Display();
+
+    // The picture's data (100, 40)-(140, 60) lies at local (130, 60)-(170, 80).
+    layer->on = true;
+    layered->UpdateDataRect(Tavolin::Rect<double>(100, 40, 40, 20), false);
+    os->DisplayIfNeeded();
+    const Native::Picture drawn = Native::WindowPicture(*os);
+    auto at = [&](int x, int y) { return drawn.pixels[std::size_t(y) * std::size_t(drawn.width) + std::size_t(x)]; };
+    EXPECT_EQ(at(150, 70), 0xFFFF00FFu) << "inside the rectangle";
+    EXPECT_EQ(at(131, 61), 0xFFFF00FFu);
+    EXPECT_EQ(at(30 + 10, 20 + 10), 0xFF000000u | QuarterAt(10, 10)) << "far outside it";
+    EXPECT_EQ(at(30 + 200, 20 + 150), 0xFF000000u | QuarterAt(200, 150));
     window->Close();
 }
 
