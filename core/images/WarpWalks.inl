@@ -1308,6 +1308,10 @@ private:
         _mm256_store_si256(reinterpret_cast<__m256i*>(pairs + 8), _mm256_add_epi32(b, _mm256_srli_epi64(b, 32)));
         std::int32_t const at[8] = {pairs[0], pairs[2], pairs[4], pairs[6], pairs[8], pairs[10], pairs[12], pairs[14]};
         unsigned char const* const base = mWindow.base;
+        // The next destination rows read about a row further down, in
+        // lines that the slanting walk leaves the hardware prefetcher to miss.
+        _mm_prefetch(reinterpret_cast<char const*>(base + at[0] + stride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(base + at[7] + stride), _MM_HINT_T0);
         if constexpr (M == kStoreMultiply) {
             for (int j = 0; j < 8; ++j) {
                 P sample;
