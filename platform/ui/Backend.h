@@ -2,6 +2,7 @@
 // The display back end behind the application: headless (in-memory windows,
 // screens set by the caller, the loop's virtual clock) or desktop (GDK 3).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Screen.h"
@@ -38,6 +39,13 @@ public:
     // The height of the title bar above a titled window's content: the headless back
     // end's own 22 units; on the desktop what the window manager adds.
     virtual double TitleBarHeight() const { return 22; }
+    // The display's clipboard, where the back end has one. Offer makes our text the
+    // display's (null withdraws it); the answer says whose text the pasteboard gives.
+    enum class ClipboardAnswer { Ours, Theirs, NoText };
+    virtual void OfferClipboardText(const std::string*) {}
+    // Ours: the process's copy stands; Theirs: another client's text, in the string;
+    // NoText: another client holds no text we can take, or did not answer in time.
+    virtual ClipboardAnswer ClipboardText(std::string&) { return ClipboardAnswer::Ours; }
     // Returns the back end to its starting state (headless only).
     virtual void Reset() {}
 };

@@ -1,5 +1,8 @@
 #include "platform/ui/Pasteboard.h"
 
+#include "platform/ui/Application.h"
+#include "platform/ui/Backend.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -19,31 +22,61 @@ Contents& Board()
     return board;
 }
 
-} // namespace
-
-void Pasteboard::SetString(const std::string& utf8)
+Backend* CurrentBackend()
 {
-    Board().text = utf8;
-    ++Board().changes;
+    Application* app = Application::Existing();
+    return app ? &app->GetBackend() : nullptr;
 }
 
-bool Pasteboard::GetString(std::string& utf8)
+// Another client's text when it holds the display's clipboard; the process's copy
+// when we do or the back end has no clipboard.
+bool Read(std::string& utf8)
 {
+    if (Backend* backend = CurrentBackend()) {
+        std::string theirs;
+        switch (backend->ClipboardText(theirs)) {
+        case Backend::ClipboardAnswer::Ours:
+            break;
+        case Backend::ClipboardAnswer::Theirs:
+            utf8 = std::move(theirs);
+            return true;
+        case Backend::ClipboardAnswer::NoText:
+            return false;
+        }
+    }
     if (!Board().text)
         return false;
     utf8 = *Board().text;
     return true;
 }
 
+} // namespace
+
+void Pasteboard::SetString(const std::string& utf8)
+{
+    Board().text = utf8;
+    ++Board().changes;
+    if (Backend* backend = CurrentBackend())
+        backend->OfferClipboardText(&*Board().text);
+}
+
+bool Pasteboard::GetString(std::string& utf8)
+{
+    return Read(utf8);
+}
+
 bool Pasteboard::HasString()
 {
-    return Board().text.has_value();
+    std::string text;
+    return Read(text);
 }
 
 void Pasteboard::Clear()
 {
     Board().text.reset();
     ++Board().changes;
+    if (Backend* backend = CurrentBackend())
+        backend->OfferClipboardText(nullptr);
 }
 
 long Pasteboard::ChangeCount()

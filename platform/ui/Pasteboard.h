@@ -1,8 +1,9 @@
 #pragma once
 // The general pasteboard's text, and named pasteboards (the general one and the
-// drag pasteboard) holding file lists and URLs. Both back ends keep them in the
-// process for now; the change count moves with every write, as readers use it to
-// see new content.
+// drag pasteboard) holding file lists and URLs. The named pasteboards stay in the
+// process; the text is also the display's clipboard on the desktop back end, where
+// another client's text, when it holds the clipboard, is what GetString gives. The
+// change count moves with every write, as readers use it to see new content.
 #include <string>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/Application.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/KeyTable.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/desktop/DesktopClipboard.h"
 
 namespace Native {
 
@@ -33,6 +35,8 @@ struct Desktop {
     // The running touchpad pinch's last scale and swipe's travel.
     double pinchScale = 1;
     double swipeX = 0, swipeY = 0;
+    // The display's CLIPBOARD, made on the pasteboard's first use.
+    std::unique_ptr<DesktopClipboard> clipboard;
 };
 Desktop* g_desktop = nullptr;
 
@@ -494,6 +498,8 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer)
 void HandleGdkEvent(GdkEvent* event, gpointer)
 {
     try {
+        if (g_desktop && g_desktop->clipboard && g_desktop->clipboard->Handle(event))
+            return;
         if (DesktopPeer* peer = PeerOf(event->any.window))
             Translate(event, *peer);
     } catch (...) {}
@@ -574,7 +580,17 @@ public:
         return true;
     }
 
+    void OfferClipboardText(const std::string* utf8) override { Clipboard().Offer(utf8); }
+    ClipboardAnswer ClipboardText(std::string& utf8) override { return Clipboard().Text(utf8); }
+
 private:
+    DesktopClipboard& Clipboard()
+    {
+        if (!desktop_.clipboard)
+            desktop_.clipboard = std::make_unique<DesktopClipboard>(desktop_.display);
+        return *desktop_.clipboard;
+    }
+
     Desktop desktop_;
 };
 
