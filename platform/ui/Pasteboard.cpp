@@ -84,6 +84,11 @@ long Pasteboard::ChangeCount()
     return Board().changes;
 }
 
+void Pasteboard::NoteTakenByAnotherClient()
+{
+    ++Board().changes;
+}
+
 Pasteboard& Pasteboard::WithName(const std::string& name)
 {
     static std::map<std::string, std::unique_ptr<Pasteboard>> boards;

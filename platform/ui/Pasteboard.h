@@ -18,6 +18,9 @@ public:
     static bool HasString();
     static void Clear();
     static long ChangeCount();
+    // The back end's word that another client took the display's clipboard from us:
+    // its text is new content.
+    static void NoteTakenByAnotherClient();
 
     // Names and types of the named pasteboards.
     static constexpr const char* kGeneral = "general";

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/RunLoop.h"
 
 // After ours: Xlib's macros (None, Bool, ...) would rewrite our names.
@@ -174,8 +175,10 @@ bool DesktopClipboard::Handle(GdkEvent* event)
         Receive(event->selection);
         break;
     case GDK_SELECTION_CLEAR:
-        if (event->selection.selection == Clipboard())
+        if (event->selection.selection == Clipboard() && offering_) {
             offering_ = false;
+            Pasteboard::NoteTakenByAnotherClient();
+        }
         break;
     default:
         break;

@@ -283,6 +283,23 @@ TEST_F(Clipboard, TakingItBackAfterAnotherOwnerGivesOurTextAgain)
     EXPECT_EQ(text, "ours again");
 }
 
+TEST_F(Clipboard, AnotherClientTakingItMovesTheChangeCountOnce)
+{
+    Pasteboard::SetString("ours");
+    const long before = Pasteboard::ChangeCount();
+    Serving serving(other, "UTF8_STRING", "theirs");
+    ASSERT_TRUE(serving.owned);
+    const double end = RunLoop::Main().Now() + 3;
+    while (Pasteboard::ChangeCount() == before && RunLoop::Main().Now() < end)
+        RunLoop::Main().RunOnce(Native::kDefaultRunLoopMode, RunLoop::Main().Now() + 0.02);
+    EXPECT_EQ(Pasteboard::ChangeCount(), before + 1);
+    // Reading their text is no write.
+    std::string text;
+    ASSERT_TRUE(Pasteboard::GetString(text));
+    EXPECT_EQ(text, "theirs");
+    EXPECT_EQ(Pasteboard::ChangeCount(), before + 1);
+}
+
 TEST_F(Clipboard, ClearingGivesUpTheClipboard)
 {
     Pasteboard::SetString("soon gone");
