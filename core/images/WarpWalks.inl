@@ -114,6 +114,11 @@ private:
         };
         if (inside())
             return true;
+        // Already the window holding (ix, iy): finding it again (for every
+        // pixel along a seam) would give the same one.
+        warp::SourceWindow const& w = mWindow;
+        if (mHaveWindow && ix >= w.x0 && iy >= w.y0 && ix < w.x0 + w.w && iy < w.y0 + w.h)
+            return false;
         mHaveWindow = warp::FindWindow(mSource, ix, iy, mWindow) && mWindow.w >= 2 && mWindow.h >= 2;
         if (!mHaveWindow) {
             Invalidate();
