@@ -21,13 +21,13 @@ constexpr int k4KHeight = 2160;
 // Counts the bytes and keeps none, so that the encoder is what is timed.
 class Sink : public OByteStream {
 public:
-    void Put(unsigned char) override { ++mPos; }
-    void WriteBlock(unsigned char const*, unsigned int count) override { mPos += count; }
-    unsigned long long CurPos() const override { return mPos; }
-    void CurPos(unsigned long long position) override { mPos = position; }
+    void Put(unsigned char) override { ++pos_; }
+    void WriteBlock(unsigned char const*, unsigned int count) override { pos_ += count; }
+    unsigned long long CurPos() const override { return pos_; }
+    void CurPos(unsigned long long position) override { pos_ = position; }
 
 private:
-    unsigned long long mPos = 0;
+    unsigned long long pos_ = 0;
 };
 
 // Something like a rectified photograph: smooth shading, edges and grain.

@@ -157,9 +157,9 @@ BrushDeed::BrushDeed(Document& document, SurfaceSelection const& selection, Imag
                      ImageFilterType filter, bool preview, ImageReference<TiledImage>* strokeRecord,
                      ImageReference<TiledImage>* sourceCopy, ImageReference<TiledImage>* healImage, int width,
                      int hardness, int opacity, int blending)
-    : MultiSurfaceImageDeed(document, selection, target, !preview), mStrokeRecord(strokeRecord),
-      mSourceCopy(sourceCopy), mHealImage(healImage), mFilter(filter), mPreviewDab(preview), mBlending(blending),
-      mWidth(width), mHardness(hardness), mOpacity(opacity)
+    : MultiSurfaceImageDeed(document, selection, target, !preview), strokeRecord_(strokeRecord),
+      sourceCopy_(sourceCopy), healImage_(healImage), filter_(filter), previewDab_(preview), blending_(blending),
+      width_(width), hardness_(hardness), opacity_(opacity)
 {}
 
 BrushDeed::~BrushDeed() = default;
@@ -179,18 +179,18 @@ BrushDeed::TipSize BrushDeed::CalcTipSize(int width, int hardness)
 
 void BrushDeed::SetupImageOperation()
 {
-    mPiecesDrawn = 0;
-    TipSize const tip = CalcTipSize(mWidth, mHardness);
-    if (sCachedBrushMatte && sCachedBrushMatte->Size() == Point<int>(tip.side, tip.side) && sCachedHardness == mHardness
-        && sCachedOpacity == mOpacity) {
+    piecesDrawn_ = 0;
+    TipSize const tip = CalcTipSize(width_, hardness_);
+    if (sCachedBrushMatte && sCachedBrushMatte->Size() == Point<int>(tip.side, tip.side) && sCachedHardness == hardness_
+        && sCachedOpacity == opacity_) {
         return;
     }
     // Drawn aside first, so that a failure keeps the previous tip.
     auto matte = std::make_unique<TiledImage<MattePixel>>(Point<int>(tip.side, tip.side), true);
-    IUDrawCircle(*matte, tip.radius, static_cast<unsigned char>(mOpacity * 255 / 100), tip.feather);
+    IUDrawCircle(*matte, tip.radius, static_cast<unsigned char>(opacity_ * 255 / 100), tip.feather);
     sCachedBrushMatte = std::move(matte);
-    sCachedOpacity = mOpacity;
-    sCachedHardness = mHardness;
+    sCachedOpacity = opacity_;
+    sCachedHardness = hardness_;
 }
 
 Rect<int> BrushDeed::ImageBounds() const
@@ -224,12 +224,12 @@ void BrushDeed::ResampleCovered(ImageReference<TiledImage> const& from, ImageRef
 void BrushDeed::CollectHealColours()
 {
     ImageReference<TiledImage>* const work = GetWorkImage();
-    if (mHealImage == nullptr || work == nullptr) {
+    if (healImage_ == nullptr || work == nullptr) {
         return;
     }
     Rect<int> const changed = GetChangedArea();
-    mHealImage->RecordArea(*GetTarget(), changed, false);
-    IUCopy(*work, *mHealImage, changed, changed, kCopyMaskedOpaque);
+    healImage_->RecordArea(*GetTarget(), changed, false);
+    IUCopy(*work, *healImage_, changed, changed, kCopyMaskedOpaque);
 }
 
 TiledImage<MattePixel> const* BrushDeed::HostMatte() const
@@ -241,7 +241,7 @@ TiledImage<MattePixel> const* BrushDeed::HostMatte() const
 std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceScratch(Rect<int> const& area, bool wholeTip)
 {
     // A piece that will become the work image needs no work tiles of its own.
-    if (!(wholeTip && mPiecesDrawn == 0)) {
+    if (!(wholeTip && piecesDrawn_ == 0)) {
         GetWorkImage()->CreateArea(area);
     }
     SourceImage const* const source = GetDocument()->GetDocumentData()->GetSourceImage();
@@ -258,7 +258,7 @@ std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceCoverage(Rect<int> c
                                                                      bool wholeTip)
 {
     std::unique_ptr<ImageReference<TiledImage>> scratch = PieceScratch(area, wholeTip);
-    IUTransformAlpha(*sCachedBrushMatte, *scratch, area, CreateInverseMatrix(tipToDest), mFilter);
+    IUTransformAlpha(*sCachedBrushMatte, *scratch, area, CreateInverseMatrix(tipToDest), filter_);
     if (!wholeTip) {
         std::list<Point<double>> outline;
         Transform(piece, outline, tipToDest);
@@ -269,7 +269,7 @@ std::unique_ptr<ImageReference<TiledImage>> BrushDeed::PieceCoverage(Rect<int> c
 
 std::unique_ptr<ImageReference<TiledImage>> BrushDeed::NewDabImage(Point<int> size) const
 {
-    if (!mPreviewDab && sSpareDabImage && sSpareDabImage->Size() == size
+    if (!previewDab_ && sSpareDabImage && sSpareDabImage->Size() == size
         && sSpareDabImage->GetReferenceType() == GetTarget()->GetReferenceType()) {
         return std::move(sSpareDabImage);
     }
@@ -300,12 +300,12 @@ void BrushDeed::KeepDabImage()
 
 void BrushDeed::LayPiece(std::unique_ptr<ImageReference<TiledImage>> scratch, Rect<int> const& area, bool wholeTip)
 {
-    if (wholeTip && mPiecesDrawn == 0) {
+    if (wholeTip && piecesDrawn_ == 0) {
         ReplaceWorkImage(std::move(scratch));
     } else {
         IUCopy(*scratch, *GetWorkImage(), area, area, kCopyMasked);
     }
-    ++mPiecesDrawn;
+    ++piecesDrawn_;
 }
 
 void BrushDeed::Announce(Rect<int> const& area) const
@@ -315,7 +315,7 @@ void BrushDeed::Announce(Rect<int> const& area) const
 
 void BrushDeed::RedoSelf()
 {
-    if (mPreviewDab) {
+    if (previewDab_) {
         ImageDeed::RedoSelf();
         return;
     }
@@ -324,25 +324,25 @@ void BrushDeed::RedoSelf()
         Rect<int> const area = Scaled(GetChangedSourceArea(), DialogBackingScaleFactor());
         // Before a dab first changes a tile the record keeps it and the tile's
         // alpha starts to hold the stroke's coverage.
-        if (mStrokeRecord != nullptr) {
-            mStrokeRecord->RecordArea(target, area, true);
+        if (strokeRecord_ != nullptr) {
+            strokeRecord_->RecordArea(target, area, true);
         }
-        if (mSourceCopy != nullptr) {
-            mSourceCopy->RecordArea(target, area, false);
+        if (sourceCopy_ != nullptr) {
+            sourceCopy_->RecordArea(target, area, false);
         }
         DoImageOperation();
         KeepDabImage();
         return;
     }
     GetDocument()->GetDocumentData()->ReleaseAnyBrushPreview();
-    if (mRedoRecord) {
-        if (!mCleanupRecord) {
+    if (redoRecord_) {
+        if (!cleanupRecord_) {
             auto cleanup = std::make_unique<ImageReference<TiledImage>>(target, false);
-            cleanup->RecordArea(target, *mRedoRecord);
-            mCleanupRecord = std::move(cleanup);
+            cleanup->RecordArea(target, *redoRecord_);
+            cleanupRecord_ = std::move(cleanup);
         }
-        Rect<int> const area = mRedoRecord->Draw(target);
-        mRedoRecord.reset();
+        Rect<int> const area = redoRecord_->Draw(target);
+        redoRecord_.reset();
         Announce(area);
     }
     SelectionDeed::RedoSelf();
@@ -350,29 +350,29 @@ void BrushDeed::RedoSelf()
 
 void BrushDeed::UndoSelf()
 {
-    if (mPreviewDab) {
+    if (previewDab_) {
         ImageDeed::UndoSelf();
         return;
     }
     ImageReference<TiledImage>& target = *GetTarget();
     if (IsPreview()) {
-        if (mCleanupRecord) {
-            mCleanupRecord->Draw(target);
+        if (cleanupRecord_) {
+            cleanupRecord_->Draw(target);
         }
-        if (mStrokeRecord != nullptr) {
-            mStrokeRecord->Draw(target);
+        if (strokeRecord_ != nullptr) {
+            strokeRecord_->Draw(target);
         }
         return;
     }
     GetDocument()->GetDocumentData()->ReleaseAnyBrushPreview();
-    if (mCleanupRecord) {
-        if (!mRedoRecord) {
+    if (cleanupRecord_) {
+        if (!redoRecord_) {
             auto redo = std::make_unique<ImageReference<TiledImage>>(target, false);
-            redo->RecordArea(target, *mCleanupRecord);
-            mRedoRecord = std::move(redo);
+            redo->RecordArea(target, *cleanupRecord_);
+            redoRecord_ = std::move(redo);
         }
-        Rect<int> const area = mCleanupRecord->Draw(target);
-        mCleanupRecord.reset();
+        Rect<int> const area = cleanupRecord_->Draw(target);
+        cleanupRecord_.reset();
         Announce(area);
     }
     SelectionDeed::UndoSelf();
@@ -380,9 +380,9 @@ void BrushDeed::UndoSelf()
 
 void BrushDeed::DetachStrokeImages()
 {
-    mStrokeRecord = nullptr;
-    mSourceCopy = nullptr;
-    mHealImage = nullptr;
+    strokeRecord_ = nullptr;
+    sourceCopy_ = nullptr;
+    healImage_ = nullptr;
 }
 
 void BrushDeed::EditCleanup(std::unique_ptr<ImageReference<TiledImage>>& strokeRecord)
@@ -397,22 +397,22 @@ void BrushDeed::EditCleanup(std::unique_ptr<ImageReference<TiledImage>>& strokeR
     std::exception_ptr healFailure;
     {
         std::optional<PlatformProgress> progress;
-        if (mBlending > 0) {
+        if (blending_ > 0) {
             progress.emplace();
         }
-        if (mBlending > 0 && mHealImage != nullptr) {
+        if (blending_ > 0 && healImage_ != nullptr) {
             try {
-                if (mBlending == 1) {
-                    IUBlendLighting(*mHealImage, *strokeRecord, target, &*progress);
+                if (blending_ == 1) {
+                    IUBlendLighting(*healImage_, *strokeRecord, target, &*progress);
                 } else {
-                    IUBlendColor(*mHealImage, *strokeRecord, target, &*progress);
+                    IUBlendColor(*healImage_, *strokeRecord, target, &*progress);
                 }
             } catch (...) {
                 healFailure = std::current_exception();
             }
         }
         strokeRecord->BlendAlpha(target);
-        mCleanupRecord = std::move(strokeRecord);
+        cleanupRecord_ = std::move(strokeRecord);
     }
     if (healFailure) {
         std::rethrow_exception(healFailure);

@@ -49,14 +49,14 @@ public:
     // no link to them.
     void DetachStrokeImages();
 
-    bool IsPreviewDab() const { return mPreviewDab; }
-    ImageFilterType GetFilter() const { return mFilter; }
-    int GetBlending() const { return mBlending; }
-    int GetWidth() const { return mWidth; }
-    int GetHardness() const { return mHardness; }
-    int GetOpacity() const { return mOpacity; }
-    ImageReference<TiledImage> const* GetCleanupRecord() const { return mCleanupRecord.get(); }
-    ImageReference<TiledImage> const* GetRedoRecord() const { return mRedoRecord.get(); }
+    bool IsPreviewDab() const { return previewDab_; }
+    ImageFilterType GetFilter() const { return filter_; }
+    int GetBlending() const { return blending_; }
+    int GetWidth() const { return width_; }
+    int GetHardness() const { return hardness_; }
+    int GetOpacity() const { return opacity_; }
+    ImageReference<TiledImage> const* GetCleanupRecord() const { return cleanupRecord_.get(); }
+    ImageReference<TiledImage> const* GetRedoRecord() const { return redoRecord_.get(); }
 
     // The tip of the last setup, null before any.
     static TiledImage<MattePixel> const* GetCachedBrushMatte() { return sCachedBrushMatte.get(); }
@@ -72,9 +72,9 @@ public:
     static TipSize CalcTipSize(int width, int hardness);
 
 protected:
-    ImageReference<TiledImage>* GetStrokeRecord() const { return mStrokeRecord; }
-    ImageReference<TiledImage>* GetSourceCopy() const { return mSourceCopy; }
-    ImageReference<TiledImage>* GetHealImage() const { return mHealImage; }
+    ImageReference<TiledImage>* GetStrokeRecord() const { return strokeRecord_; }
+    ImageReference<TiledImage>* GetSourceCopy() const { return sourceCopy_; }
+    ImageReference<TiledImage>* GetHealImage() const { return healImage_; }
 
     // The tip's coverage of one piece in a new scratch image (the target's
     // depth, the document's image size, tiles over area only), limited to the
@@ -115,18 +115,18 @@ private:
     // deed: cleared where the dab wrote, it serves the next dab.
     void KeepDabImage();
 
-    ImageReference<TiledImage>* mStrokeRecord;
-    ImageReference<TiledImage>* mSourceCopy;
-    ImageReference<TiledImage>* mHealImage;
-    std::unique_ptr<ImageReference<TiledImage>> mCleanupRecord;
-    std::unique_ptr<ImageReference<TiledImage>> mRedoRecord;
-    ImageFilterType mFilter;
-    bool mPreviewDab;
-    std::int32_t mBlending;
-    std::int32_t mWidth;
-    std::int32_t mHardness;
-    std::int32_t mOpacity;
-    int mPiecesDrawn = 0;
+    ImageReference<TiledImage>* strokeRecord_;
+    ImageReference<TiledImage>* sourceCopy_;
+    ImageReference<TiledImage>* healImage_;
+    std::unique_ptr<ImageReference<TiledImage>> cleanupRecord_;
+    std::unique_ptr<ImageReference<TiledImage>> redoRecord_;
+    ImageFilterType filter_;
+    bool previewDab_;
+    std::int32_t blending_;
+    std::int32_t width_;
+    std::int32_t hardness_;
+    std::int32_t opacity_;
+    int piecesDrawn_ = 0;
 
     static std::unique_ptr<TiledImage<MattePixel>> sCachedBrushMatte;
     // All zero bytes wherever it has tiles.

@@ -40,47 +40,47 @@ bool Fits(ImageReference<TiledImage> const& record, ImageReference<TiledImage> c
 } // namespace
 
 BrushModeManager::BrushModeManager(Document* document)
-    : mDocument(document), mNewSelectionBroadcaster(std::make_unique<Broadcaster<NewBrushSelectionMessage const&>>()),
-      mClearBroadcaster(std::make_unique<Broadcaster<ClearBrushSelectionMessage const&>>()),
-      mChangeBroadcaster(std::make_unique<Broadcaster<ChangeBrushSelectionMessage const&>>()),
-      mParamsBroadcaster(std::make_unique<Broadcaster<ChangeBrushParamsMessage const&>>())
+    : document_(document), newSelectionBroadcaster_(std::make_unique<Broadcaster<NewBrushSelectionMessage const&>>()),
+      clearBroadcaster_(std::make_unique<Broadcaster<ClearBrushSelectionMessage const&>>()),
+      changeBroadcaster_(std::make_unique<Broadcaster<ChangeBrushSelectionMessage const&>>()),
+      paramsBroadcaster_(std::make_unique<Broadcaster<ChangeBrushParamsMessage const&>>())
 {}
 
 BrushModeManager::~BrushModeManager() = default;
 
 void BrushModeManager::Init()
 {
-    SurfacesModeManager* const planes = mDocument->GetDocumentData()->GetSurfacesModeManager();
+    SurfacesModeManager* const planes = document_->GetDocumentData()->GetSurfacesModeManager();
     planes->RegisterForRemoveSurface(this);
     planes->RegisterForChangeSurface(this);
 }
 
 void BrushModeManager::RegisterForNewSelect(Listener<NewBrushSelectionMessage const&>* listener)
 {
-    mNewSelectionBroadcaster->AddListener(listener);
+    newSelectionBroadcaster_->AddListener(listener);
 }
 
 void BrushModeManager::RegisterForChangeSelect(Listener<ChangeBrushSelectionMessage const&>* listener)
 {
-    mChangeBroadcaster->AddListener(listener);
+    changeBroadcaster_->AddListener(listener);
 }
 
 void BrushModeManager::RegisterForClearSelect(Listener<ClearBrushSelectionMessage const&>* listener)
 {
-    mClearBroadcaster->AddListener(listener);
+    clearBroadcaster_->AddListener(listener);
 }
 
 void BrushModeManager::RegisterForChangeBrushParam(Listener<ChangeBrushParamsMessage const&>* listener)
 {
-    mParamsBroadcaster->AddListener(listener);
+    paramsBroadcaster_->AddListener(listener);
 }
 
 int BrushModeManager::GetState() const
 {
-    if (mBrushing) {
+    if (brushing_) {
         return 2;
     }
-    return mSelection ? 1 : 0;
+    return selection_ ? 1 : 0;
 }
 
 int BrushModeManager::ClampedWidth(int width)
@@ -105,29 +105,29 @@ int BrushModeManager::ClampedBlending(int blending)
 
 ImageReference<TiledImage>* BrushModeManager::WorkingImage() const
 {
-    SourceImage* const source = mDocument->GetDocumentData()->GetSourceImage();
+    SourceImage* const source = document_->GetDocumentData()->GetSourceImage();
     return source != nullptr ? source->GetImage() : nullptr;
 }
 
 void BrushModeManager::SetSelection(SurfaceSelection const& selection)
 {
-    mSelection = std::make_unique<SurfaceSelection>(selection);
+    selection_ = std::make_unique<SurfaceSelection>(selection);
 }
 
 void BrushModeManager::BroadcastParams()
 {
-    mParamsBroadcaster->BroadcastMessage(ChangeBrushParamsMessage{});
+    paramsBroadcaster_->BroadcastMessage(ChangeBrushParamsMessage{});
 }
 
 void BrushModeManager::BroadcastChange(SurfaceSelection const& old, bool immediate, bool forced)
 {
-    mChangeBroadcaster->BroadcastMessage(ChangeBrushSelectionMessage{old, *mSelection, immediate, forced});
+    changeBroadcaster_->BroadcastMessage(ChangeBrushSelectionMessage{old, *selection_, immediate, forced});
 }
 
 void BrushModeManager::DropPreview()
 {
-    if (mPreviewDeed) {
-        std::unique_ptr<BrushDeed> const preview = std::move(mPreviewDeed);
+    if (previewDeed_) {
+        std::unique_ptr<BrushDeed> const preview = std::move(previewDeed_);
         preview->Undo();
     }
 }
@@ -153,18 +153,18 @@ Point<double> BrushModeManager::CalcBrushSizeOnSurface(Point<double> const& poin
 
 int BrushModeManager::GetDestBrushSize(Line<double> const& line, bool placeAtStart) const
 {
-    if (!mSelection || mSelection->GetDestSurface() == nullptr) {
+    if (!selection_ || selection_->GetDestSurface() == nullptr) {
         return 0;
     }
     Box<double> quad;
     if (placeAtStart) {
-        SurfaceSelection placed = *mSelection;
+        SurfaceSelection placed = *selection_;
         Point<double> location;
         Transform(line.start, location, placed.GetDestSurface()->DataToSurfaceXForm(placed.GetSourceSurface()));
         placed.SetDestLocation(location);
         quad = placed.GetDestDataArea(SurfaceSelection::kProxyCoordinates);
     } else {
-        quad = mSelection->GetDestDataArea(SurfaceSelection::kProxyCoordinates);
+        quad = selection_->GetDestDataArea(SurfaceSelection::kProxyCoordinates);
     }
     Point<double> const m01 = Mid(quad.c0, quad.c1);
     Point<double> const m23 = Mid(quad.c2, quad.c3);
@@ -197,13 +197,13 @@ int BrushModeManager::GetDestBrushSize(Line<double> const& line, bool placeAtSta
 void BrushModeManager::CreateNewSelection(SurfaceSelection const& selection)
 {
     DropPreview();
-    if (mSelection) {
-        SurfaceSelection const old = *mSelection;
+    if (selection_) {
+        SurfaceSelection const old = *selection_;
         SetSelection(selection);
-        mChangeBroadcaster->BroadcastMessage(ChangeBrushSelectionMessage{old, selection, false, false});
+        changeBroadcaster_->BroadcastMessage(ChangeBrushSelectionMessage{old, selection, false, false});
     } else {
         SetSelection(selection);
-        mNewSelectionBroadcaster->BroadcastMessage(NewBrushSelectionMessage{selection});
+        newSelectionBroadcaster_->BroadcastMessage(NewBrushSelectionMessage{selection});
     }
     DoSelectionCreated();
 }
@@ -211,39 +211,39 @@ void BrushModeManager::CreateNewSelection(SurfaceSelection const& selection)
 void BrushModeManager::ReleasePreview(bool notify, bool reset)
 {
     DropPreview();
-    if (!mSelection) {
+    if (!selection_) {
         return;
     }
-    SurfaceSelection const copy = *mSelection;
+    SurfaceSelection const copy = *selection_;
     if (reset) {
         ResetSelection();
     }
     if (notify) {
-        mClearBroadcaster->BroadcastMessage(ClearBrushSelectionMessage{copy});
+        clearBroadcaster_->BroadcastMessage(ClearBrushSelectionMessage{copy});
     }
 }
 
 void BrushModeManager::ResetSelection()
 {
-    mSelection.reset();
+    selection_.reset();
     // A kept copy may point at the plane that went; it must not come back.
-    mSavedSelection.reset();
+    savedSelection_.reset();
 }
 
 bool BrushModeManager::MoveDestination(Surface* plane, Point<double> const& location)
 {
-    mSelection->SetDestSurface(plane);
-    mSelection->SetDestLocation(location);
-    return mSelection->IsValid();
+    selection_->SetDestSurface(plane);
+    selection_->SetDestLocation(location);
+    return selection_->IsValid();
 }
 
 bool BrushModeManager::EnterBrushing(Surface* plane, Point<double> const& location, bool preview)
 {
-    if (plane == nullptr || !mSelection || mSelection->GetSourceSurface() == nullptr) {
+    if (plane == nullptr || !selection_ || selection_->GetSourceSurface() == nullptr) {
         return false;
     }
     DropPreview();
-    SurfaceSelection const old = *mSelection;
+    SurfaceSelection const old = *selection_;
     if (!MoveDestination(plane, location)) {
         return false;
     }
@@ -252,43 +252,43 @@ bool BrushModeManager::EnterBrushing(Surface* plane, Point<double> const& locati
         if (image != nullptr) {
             std::unique_ptr<BrushDeed> deed = CreatePreviewDeed();
             deed->Redo();
-            mPreviewDeed = std::move(deed);
+            previewDeed_ = std::move(deed);
         }
         BroadcastChange(old, true, false);
         return true;
     }
 
-    if (MarqueeModeManager* const marquee = mDocument->GetDocumentData()->GetMarqueeModeManager()) {
+    if (MarqueeModeManager* const marquee = document_->GetDocumentData()->GetMarqueeModeManager()) {
         marquee->ConvertDupToSelection();
     }
-    mSourceCopy.reset();
-    mHealImage.reset();
-    mStrokeRecord.reset();
+    sourceCopy_.reset();
+    healImage_.reset();
+    strokeRecord_.reset();
     if (image != nullptr) {
         if (NeedsSourceCopy()) {
-            mSourceCopy = std::make_unique<ImageReference<TiledImage>>(*image, false);
+            sourceCopy_ = std::make_unique<ImageReference<TiledImage>>(*image, false);
         }
-        if (mBlending != 0) {
-            mHealImage = std::make_unique<ImageReference<TiledImage>>(*image, false);
+        if (blending_ != 0) {
+            healImage_ = std::make_unique<ImageReference<TiledImage>>(*image, false);
         }
-        mStrokeRecord = std::make_unique<ImageReference<TiledImage>>(*image, false);
+        strokeRecord_ = std::make_unique<ImageReference<TiledImage>>(*image, false);
     }
-    mBrushing = true;
+    brushing_ = true;
     if (image != nullptr) {
-        mBrushingDeed.reset();
+        brushingDeed_.reset();
         try {
             std::unique_ptr<BrushDeed> deed = CreateBrushingDeed();
             deed->Redo();
-            mBrushingDeed = std::move(deed);
+            brushingDeed_ = std::move(deed);
         } catch (...) {
             // No stroke without its first dab: whatever the dab recorded goes back.
-            if (mStrokeRecord) {
-                mStrokeRecord->Draw(*image);
+            if (strokeRecord_) {
+                strokeRecord_->Draw(*image);
             }
-            mStrokeRecord.reset();
-            mSourceCopy.reset();
-            mHealImage.reset();
-            mBrushing = false;
+            strokeRecord_.reset();
+            sourceCopy_.reset();
+            healImage_.reset();
+            brushing_ = false;
             throw;
         }
     }
@@ -299,21 +299,21 @@ bool BrushModeManager::EnterBrushing(Surface* plane, Point<double> const& locati
 
 bool BrushModeManager::ContinueBrushing(Surface* plane, Point<double> const& location, bool immediate)
 {
-    if (!mBrushing || plane == nullptr || !mSelection) {
+    if (!brushing_ || plane == nullptr || !selection_) {
         return false;
     }
-    SurfaceSelection const old = *mSelection;
-    mSelection->SetDestSurface(plane);
-    mSelection->SetDestLocation(location);
+    SurfaceSelection const old = *selection_;
+    selection_->SetDestSurface(plane);
+    selection_->SetDestLocation(location);
     DoBrushingContinue();
-    if (!mSelection->IsValid()) {
+    if (!selection_->IsValid()) {
         return false;
     }
     if (WorkingImage() != nullptr) {
         // A dab that fails leaves the previous dab's deed as the stroke's.
         std::unique_ptr<BrushDeed> deed = CreateContinueBrushingDeed();
         deed->Redo();
-        mBrushingDeed = std::move(deed);
+        brushingDeed_ = std::move(deed);
     }
     BroadcastChange(old, immediate, false);
     return true;
@@ -321,40 +321,40 @@ bool BrushModeManager::ContinueBrushing(Surface* plane, Point<double> const& loc
 
 void BrushModeManager::DrawStrokeBack()
 {
-    ImageReference<TiledImage>* const target = mBrushingDeed->GetTarget();
-    Rect<int> const area = mStrokeRecord->Draw(*target);
-    mStrokeRecord.reset();
-    mBrushingDeed.reset();
-    AnnounceImageArea(area, *mDocument->GetDocumentData());
+    ImageReference<TiledImage>* const target = brushingDeed_->GetTarget();
+    Rect<int> const area = strokeRecord_->Draw(*target);
+    strokeRecord_.reset();
+    brushingDeed_.reset();
+    AnnounceImageArea(area, *document_->GetDocumentData());
 }
 
 void BrushModeManager::ExitBrushing()
 {
     BrushDeed::ReleaseSpareDabImage();
-    if (!mBrushing) {
+    if (!brushing_) {
         return;
     }
-    mBrushing = false;
+    brushing_ = false;
     std::exception_ptr failure;
-    if (mStrokeRecord && mBrushingDeed) {
-        if (!Fits(*mStrokeRecord, *mBrushingDeed->GetTarget())) {
+    if (strokeRecord_ && brushingDeed_) {
+        if (!Fits(*strokeRecord_, *brushingDeed_->GetTarget())) {
             failure =
                 std::make_exception_ptr(std::logic_error("The stroke record does not fit the image. (ExitBrushing)"));
         } else {
             try {
-                mBrushingDeed->EditCleanup(mStrokeRecord);
+                brushingDeed_->EditCleanup(strokeRecord_);
             } catch (...) {
                 failure = std::current_exception();
             }
         }
         // A record the deed did not take cannot undo the stroke: the stroke
         // goes, so that the image never keeps a change the history lacks.
-        if (mStrokeRecord) {
+        if (strokeRecord_) {
             DrawStrokeBack();
         }
     }
-    if (mBrushingDeed) {
-        mBrushingDeed->DetachStrokeImages();
+    if (brushingDeed_) {
+        brushingDeed_->DetachStrokeImages();
     }
     try {
         Commit();
@@ -363,10 +363,10 @@ void BrushModeManager::ExitBrushing()
             failure = std::current_exception();
         }
     }
-    mBrushingDeed.reset();
-    mStrokeRecord.reset();
-    mSourceCopy.reset();
-    mHealImage.reset();
+    brushingDeed_.reset();
+    strokeRecord_.reset();
+    sourceCopy_.reset();
+    healImage_.reset();
     DoBrushingExit();
     if (failure) {
         std::rethrow_exception(failure);
@@ -375,84 +375,84 @@ void BrushModeManager::ExitBrushing()
 
 void BrushModeManager::Commit()
 {
-    if (!mBrushingDeed) {
+    if (!brushingDeed_) {
         return;
     }
-    mBrushingDeed->SetPreview(false);
-    std::shared_ptr<Deed> const deed(std::move(mBrushingDeed));
-    mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(deed);
+    brushingDeed_->SetPreview(false);
+    std::shared_ptr<Deed> const deed(std::move(brushingDeed_));
+    document_->GetDocumentData()->GetMultiUndoer()->PostDeed(deed);
 }
 
 void BrushModeManager::PreParamEdit()
 {
-    if (!mSelection) {
+    if (!selection_) {
         return;
     }
     DropPreview();
-    mPreEditSelection = std::make_unique<SurfaceSelection>(*mSelection);
+    preEditSelection_ = std::make_unique<SurfaceSelection>(*selection_);
 }
 
 void BrushModeManager::PostParamEdit()
 {
-    if (!mSelection) {
+    if (!selection_) {
         return;
     }
     // Without a destination there is no dab to show yet.
-    if (WorkingImage() != nullptr && mSelection->GetDestSurface() != nullptr && !mBrushing) {
+    if (WorkingImage() != nullptr && selection_->GetDestSurface() != nullptr && !brushing_) {
         std::unique_ptr<BrushDeed> deed = CreatePreviewDeed();
         deed->Redo();
-        mPreviewDeed = std::move(deed);
+        previewDeed_ = std::move(deed);
     }
-    SurfaceSelection const old = mPreEditSelection ? *mPreEditSelection : *mSelection;
+    SurfaceSelection const old = preEditSelection_ ? *preEditSelection_ : *selection_;
     BroadcastChange(old, true, true);
 }
 
 void BrushModeManager::SetHardness(int hardness)
 {
     PreParamEdit();
-    mHardness = ClampedHardness(hardness);
+    hardness_ = ClampedHardness(hardness);
     PostParamEdit();
     BroadcastParams();
 }
 
 void BrushModeManager::SetDoMultiSurfaceSelection(bool on)
 {
-    if (mSelection) {
-        SurfaceSelection copy = *mSelection;
+    if (selection_) {
+        SurfaceSelection copy = *selection_;
         copy.SetUseMultiSurface(on);
         CreateNewSelection(copy);
     }
-    mMultiSurface = on;
+    multiSurface_ = on;
 }
 
 void BrushModeManager::SetClipEditsToSurface(bool on)
 {
-    if (mSelection) {
-        SurfaceSelection copy = *mSelection;
+    if (selection_) {
+        SurfaceSelection copy = *selection_;
         copy.SetClipEditsToSurface(on);
         CreateNewSelection(copy);
     }
-    mClipEditsToSurface = on;
+    clipEditsToSurface_ = on;
 }
 
 void BrushModeManager::SaveState()
 {
-    if (mSelection) {
-        mSavedSelection = std::make_unique<SurfaceSelection>(*mSelection);
+    if (selection_) {
+        savedSelection_ = std::make_unique<SurfaceSelection>(*selection_);
     }
 }
 
 void BrushModeManager::RestoreState()
 {
-    if (mSavedSelection && mSelection) {
-        SetSelection(*mSavedSelection);
+    if (savedSelection_ && selection_) {
+        SetSelection(*savedSelection_);
     }
 }
 
 void BrushModeManager::ListenToMessage(RemoveSurfaceMessage const& message)
 {
-    if (mSelection
-        && (message.surface == mSelection->GetSourceSurface() || message.surface == mSelection->GetDestSurface())) {
+    if (selection_
+        && (message.surface == selection_->GetSourceSurface() || message.surface == selection_->GetDestSurface())) {
         ResetSelection();
         ReleasePreview(true, false);
     }
@@ -460,12 +460,12 @@ void BrushModeManager::ListenToMessage(RemoveSurfaceMessage const& message)
 
 void BrushModeManager::ListenToMessage(ChangeSurfaceMessage const& message)
 {
-    if (!mSelection || message.changes == nullptr) {
+    if (!selection_ || message.changes == nullptr) {
         return;
     }
     auto groupOf = [](Surface const* s) { return s != nullptr ? s->GetRelations().get() : nullptr; };
-    SurfaceRelations const* const source = groupOf(mSelection->GetSourceSurface());
-    SurfaceRelations const* const dest = groupOf(mSelection->GetDestSurface());
+    SurfaceRelations const* const source = groupOf(selection_->GetSourceSurface());
+    SurfaceRelations const* const dest = groupOf(selection_->GetDestSurface());
     for (auto const& [plane, box] : *message.changes) {
         SurfaceRelations const* const group = groupOf(plane);
         if (group != nullptr && (group == source || group == dest)) {

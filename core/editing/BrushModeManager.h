@@ -51,7 +51,7 @@ public:
 
     // 2 while brushing, else 1 with a selection, else 0.
     int GetState() const;
-    SurfaceSelection* GetSelection() const { return mSelection.get(); }
+    SurfaceSelection* GetSelection() const { return selection_.get(); }
 
     // The size, in the plane's units, of a square whose image is width data
     // units wide at the data point.
@@ -91,22 +91,22 @@ public:
     // settings come from outside.
     void SetHardness(int hardness);
     virtual void SetBrushWidth(int width) = 0;
-    void SetOpacity(int opacity) { mOpacity = ClampedOpacity(opacity); }
-    void SetBlending(int blending) { mBlending = ClampedBlending(blending); }
-    int GetHardness() const { return mHardness; }
-    int GetBrushWidth() const { return mWidth; }
-    int GetOpacity() const { return mOpacity; }
-    int GetBlending() const { return mBlending; }
+    void SetOpacity(int opacity) { opacity_ = ClampedOpacity(opacity); }
+    void SetBlending(int blending) { blending_ = ClampedBlending(blending); }
+    int GetHardness() const { return hardness_; }
+    int GetBrushWidth() const { return width_; }
+    int GetOpacity() const { return opacity_; }
+    int GetBlending() const { return blending_; }
 
     // Store the option; a current selection is re-made with it.
     void SetDoMultiSurfaceSelection(bool on);
     void SetClipEditsToSurface(bool on);
-    bool GetDoMultiSurfaceSelection() const { return mMultiSurface; }
-    bool GetClipEditsToSurface() const { return mClipEditsToSurface; }
+    bool GetDoMultiSurfaceSelection() const { return multiSurface_; }
+    bool GetClipEditsToSurface() const { return clipEditsToSurface_; }
 
     // Where the latest stroke ended (data coordinates); x below 0 before any.
-    Point<double> GetLastStrokeEnd() const { return mLastStrokeEnd; }
-    void SetLastStrokeEnd(Point<double> const& point) { mLastStrokeEnd = point; }
+    Point<double> GetLastStrokeEnd() const { return lastStrokeEnd_; }
+    void SetLastStrokeEnd(Point<double> const& point) { lastStrokeEnd_ = point; }
 
     // Keep and put back the selection around each rendered segment; only
     // while brushing.
@@ -134,16 +134,16 @@ protected:
     virtual void DoSelectionCreated() {}
     virtual bool NeedsSourceCopy() const { return false; }
 
-    Document* GetDocument() const { return mDocument; }
+    Document* GetDocument() const { return document_; }
     // The document's working image (the proxy while one exists), null without one.
     ImageReference<TiledImage>* WorkingImage() const;
     void SetSelection(SurfaceSelection const& selection);
-    void StoreWidth(int width) { mWidth = ClampedWidth(width); }
+    void StoreWidth(int width) { width_ = ClampedWidth(width); }
     void BroadcastParams();
 
-    std::unique_ptr<ImageReference<TiledImage>>& StrokeRecord() { return mStrokeRecord; }
-    ImageReference<TiledImage>* SourceCopy() const { return mSourceCopy.get(); }
-    ImageReference<TiledImage>* HealImage() const { return mHealImage.get(); }
+    std::unique_ptr<ImageReference<TiledImage>>& StrokeRecord() { return strokeRecord_; }
+    ImageReference<TiledImage>* SourceCopy() const { return sourceCopy_.get(); }
+    ImageReference<TiledImage>* HealImage() const { return healImage_.get(); }
 
 private:
     void DropPreview();
@@ -154,30 +154,30 @@ private:
     // image (the stroke disappears) and dropped together with the deed.
     void DrawStrokeBack();
 
-    Document* mDocument;
-    std::unique_ptr<ImageReference<TiledImage>> mStrokeRecord;
-    std::unique_ptr<ImageReference<TiledImage>> mSourceCopy;
-    std::unique_ptr<ImageReference<TiledImage>> mHealImage;
-    std::unique_ptr<SurfaceSelection> mPreEditSelection;
-    std::unique_ptr<SurfaceSelection> mSelection;
+    Document* document_;
+    std::unique_ptr<ImageReference<TiledImage>> strokeRecord_;
+    std::unique_ptr<ImageReference<TiledImage>> sourceCopy_;
+    std::unique_ptr<ImageReference<TiledImage>> healImage_;
+    std::unique_ptr<SurfaceSelection> preEditSelection_;
+    std::unique_ptr<SurfaceSelection> selection_;
     // Performed to show the dab under the pointer; never posted.
-    std::unique_ptr<BrushDeed> mPreviewDeed;
+    std::unique_ptr<BrushDeed> previewDeed_;
     // The deed of the latest dab of the stroke in progress.
-    std::unique_ptr<BrushDeed> mBrushingDeed;
-    std::unique_ptr<Broadcaster<NewBrushSelectionMessage const&>> mNewSelectionBroadcaster;
-    std::unique_ptr<Broadcaster<ClearBrushSelectionMessage const&>> mClearBroadcaster;
-    std::unique_ptr<Broadcaster<ChangeBrushSelectionMessage const&>> mChangeBroadcaster;
-    std::unique_ptr<Broadcaster<ChangeBrushParamsMessage const&>> mParamsBroadcaster;
-    bool mBrushing = false;
-    std::int32_t mWidth = 50;
-    std::int32_t mHardness = 50;
-    std::int32_t mOpacity = 100;
-    std::int32_t mBlending = 0;
+    std::unique_ptr<BrushDeed> brushingDeed_;
+    std::unique_ptr<Broadcaster<NewBrushSelectionMessage const&>> newSelectionBroadcaster_;
+    std::unique_ptr<Broadcaster<ClearBrushSelectionMessage const&>> clearBroadcaster_;
+    std::unique_ptr<Broadcaster<ChangeBrushSelectionMessage const&>> changeBroadcaster_;
+    std::unique_ptr<Broadcaster<ChangeBrushParamsMessage const&>> paramsBroadcaster_;
+    bool brushing_ = false;
+    std::int32_t width_ = 50;
+    std::int32_t hardness_ = 50;
+    std::int32_t opacity_ = 100;
+    std::int32_t blending_ = 0;
     // The shell applies its editing settings (both on by default) before use.
-    bool mMultiSurface = true;
-    bool mClipEditsToSurface = true;
-    Point<double> mLastStrokeEnd{-1, 0};
-    std::unique_ptr<SurfaceSelection> mSavedSelection;
+    bool multiSurface_ = true;
+    bool clipEditsToSurface_ = true;
+    Point<double> lastStrokeEnd_{-1, 0};
+    std::unique_ptr<SurfaceSelection> savedSelection_;
 };
 
 } // namespace Tavolin

@@ -16,16 +16,16 @@
 namespace Tavolin {
 
 BrushTool::BrushTool(Document* document, LayeredView* view, CloneBrushLayer* layer)
-    : DelegatingTracker(view), mDocument(document), mLayer(layer)
+    : DelegatingTracker(view), document_(document), layer_(layer)
 {}
 
 BrushTool::~BrushTool() = default;
 
 void BrushTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
-    DocumentData* const data = mDocument->GetDocumentData();
+    startPoint_ = point;
+    lastPoint_ = point;
+    DocumentData* const data = document_->GetDocumentData();
     CloneBrushModeManager* const manager = data->GetCloneBrushModeManager();
     SurfacesModeManager* const planes = data->GetSurfacesModeManager();
 
@@ -49,18 +49,18 @@ void BrushTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& poin
             if (!onSource && under != nullptr) {
                 select(under);
             }
-            SetDelegate(std::make_unique<CloneBrushingTracker>(mDocument, mLayeredView, mLayer, manager));
+            SetDelegate(std::make_unique<CloneBrushingTracker>(document_, layeredView_, layer_, manager));
         }
     } else if (under != nullptr) {
         select(under);
-        SetDelegate(std::make_unique<SetCloneBrushSourceTracker>(mDocument, under, mLayeredView));
+        SetDelegate(std::make_unique<SetCloneBrushSourceTracker>(document_, under, layeredView_));
     } else {
         planes->DeselectAll();
     }
 
     if (GetDelegate() == nullptr) {
         if (!probe) {
-            Transaction const transaction(mDocument);
+            Transaction const transaction(document_);
             manager->ReleasePreview(true, true);
         }
         PlatformCursors::SetCursor(kArrowCursor);

@@ -21,8 +21,8 @@ public:
     void BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe) override;
 
 private:
-    Document* mDocument;
-    CloneBrushLayer* mLayer;
+    Document* document_;
+    CloneBrushLayer* layer_;
 };
 
 } // namespace Tavolin

@@ -66,9 +66,9 @@ int Stepped(int v, bool increase)
 } // namespace
 
 CloneBrushLayer::CloneBrushLayer(Document* document, LayeredView* view)
-    : IdleLayer(kEditingLayer, true, view), mDocument(document)
+    : IdleLayer(kEditingLayer, true, view), document_(document)
 {
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     data->RegisterForDocumentMessage(this);
     data->RegisterForEditMode(this);
     for (BrushModeManager* manager : {static_cast<BrushModeManager*>(data->GetCloneBrushModeManager()),
@@ -81,8 +81,8 @@ CloneBrushLayer::CloneBrushLayer(Document* document, LayeredView* view)
 
 CloneBrushLayer::~CloneBrushLayer()
 {
-    if (mDocument != nullptr) {
-        DocumentData* const data = mDocument->GetDocumentData();
+    if (document_ != nullptr) {
+        DocumentData* const data = document_->GetDocumentData();
         data->GetCloneBrushModeManager()->ReleasePreview(false, false);
         data->GetPaintBrushModeManager()->ReleasePreview(false, false);
     }
@@ -90,11 +90,11 @@ CloneBrushLayer::~CloneBrushLayer()
 
 void CloneBrushLayer::Redraw(Rect<double> const& area, bool immediate) const
 {
-    if (mLayeredView == nullptr) {
+    if (layeredView_ == nullptr) {
         return;
     }
     if (immediate) {
-        mLayeredView->UpdateDataRect(area, false);
+        layeredView_->UpdateDataRect(area, false);
     } else {
         Invalidate(area);
     }
@@ -102,8 +102,8 @@ void CloneBrushLayer::Redraw(Rect<double> const& area, bool immediate) const
 
 void CloneBrushLayer::Invalidate(Rect<double> const& area) const
 {
-    if (mLayeredView != nullptr && mLayeredView->GetFrameworkView() != nullptr) {
-        mLayeredView->GetFrameworkView()->InvalidateDataRect(area);
+    if (layeredView_ != nullptr && layeredView_->GetFrameworkView() != nullptr) {
+        layeredView_->GetFrameworkView()->InvalidateDataRect(area);
     }
 }
 
@@ -117,14 +117,14 @@ void CloneBrushLayer::ImageCrossHair(PlatformDrawer& drawer, Point<int> const& p
 
 void CloneBrushLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) const
 {
-    if (mDocument == nullptr || mLayeredView == nullptr) {
+    if (document_ == nullptr || layeredView_ == nullptr) {
         return;
     }
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     Rect<double> viewArea = area;
-    mLayeredView->DataToLocal(viewArea);
-    Point<double> const zoom = mLayeredView->GetZoomFactor();
-    Point<int> const translation = mLayeredView->GetTranslation();
+    layeredView_->DataToLocal(viewArea);
+    Point<double> const zoom = layeredView_->GetZoomFactor();
+    Point<int> const translation = layeredView_->GetTranslation();
     TransformMatrix const toView =
         CreateTransMatrix::Translate(translation.x, translation.y, 1.0) * CreateTransMatrix::Scale(zoom.x, zoom.y);
     TransformMatrix const fromView = CreateTransMatrix::Scale(1.0 / zoom.x, 1.0 / zoom.y)
@@ -161,14 +161,14 @@ void CloneBrushLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& draw
 
 std::unique_ptr<Tracker> CloneBrushLayer::DoAcquireTracker(Point<double> const&, bool)
 {
-    if (mDocument == nullptr || mDocument->GetDocumentData()->GetSurfacesModeManager()->empty()) {
+    if (document_ == nullptr || document_->GetDocumentData()->GetSurfacesModeManager()->empty()) {
         return nullptr;
     }
-    switch (mDocument->GetDocumentData()->GetEditingMode()) {
+    switch (document_->GetDocumentData()->GetEditingMode()) {
     case kEditingModeBrush:
-        return std::make_unique<PaintBrushingTracker>(mDocument, mLayeredView, this);
+        return std::make_unique<PaintBrushingTracker>(document_, layeredView_, this);
     case kEditingModeCloneStamp:
-        return std::make_unique<BrushTool>(mDocument, mLayeredView, this);
+        return std::make_unique<BrushTool>(document_, layeredView_, this);
     default:
         return nullptr;
     }
@@ -177,13 +177,13 @@ std::unique_ptr<Tracker> CloneBrushLayer::DoAcquireTracker(Point<double> const&,
 bool CloneBrushLayer::DoProcessKeyEvent(KeyEvent const& event)
 {
     if (!Enabled() || event.kind == KeyEvent::kKeyUp || HasModifier(event.modifiers, kCommandKey)
-        || mDocument == nullptr) {
+        || document_ == nullptr) {
         return false;
     }
     if (event.code != kDecreaseKey && event.code != kIncreaseKey) {
         return false;
     }
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     BrushModeManager* const manager = data->GetCurTool() == kToolBrush
         ? static_cast<BrushModeManager*>(data->GetPaintBrushModeManager())
         : static_cast<BrushModeManager*>(data->GetCloneBrushModeManager());
@@ -207,7 +207,7 @@ void CloneBrushLayer::ListenToMessage(DocumentMessage const&) {}
 
 void CloneBrushLayer::ListenToMessage(EditingMode const mode)
 {
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     if (mode == kEditingModeCloneStamp || mode == kEditingModeBrush) {
         data->GetSurfacesModeManager()->DeselectAll();
         Enabled(true);
@@ -220,8 +220,8 @@ void CloneBrushLayer::ListenToMessage(EditingMode const mode)
     if (mode != kEditingModeCloneStamp) {
         data->GetCloneBrushModeManager()->ReleasePreview(false, false);
     }
-    if (mLayeredView != nullptr && mLayeredView->GetFrameworkView() != nullptr) {
-        FrameworkView* const view = mLayeredView->GetFrameworkView();
+    if (layeredView_ != nullptr && layeredView_->GetFrameworkView() != nullptr) {
+        FrameworkView* const view = layeredView_->GetFrameworkView();
         view->InvalidateDataRect(view->ViewPortDataArea());
     }
 }
@@ -246,15 +246,15 @@ void CloneBrushLayer::ListenToMessage(ClearBrushSelectionMessage const& message)
     if (std::optional<Rect<double>> const r = PlaneArea(selection.GetSourceSurface())) {
         Invalidate(*r);
     }
-    if (selection.GetDestSurface() != nullptr && mLayeredView != nullptr) {
-        mLayeredView->UpdateDataRect(Grow(BoundsOf(selection.GetDestDataArea(SurfaceSelection::kDataCoordinates)), 5),
+    if (selection.GetDestSurface() != nullptr && layeredView_ != nullptr) {
+        layeredView_->UpdateDataRect(Grow(BoundsOf(selection.GetDestDataArea(SurfaceSelection::kDataCoordinates)), 5),
                                      false);
     }
 }
 
 void CloneBrushLayer::ListenToMessage(ChangeBrushSelectionMessage const& message)
 {
-    if (!Enabled() || mLayeredView == nullptr) {
+    if (!Enabled() || layeredView_ == nullptr) {
         return;
     }
     SurfaceSelection const& old = message.oldSelection;
@@ -265,9 +265,9 @@ void CloneBrushLayer::ListenToMessage(ChangeBrushSelectionMessage const& message
         for (SurfaceSelection const* s : {&old, &now}) {
             Point<double> p(0, 0);
             s->GetSourceSurfaceAndLocation(p);
-            mLayeredView->DataToLocal(p);
+            layeredView_->DataToLocal(p);
             Rect<double> square(p.x - 6, p.y - 6, 12, 12);
-            mLayeredView->LocalToData(square);
+            layeredView_->LocalToData(square);
             r = Unite(r, square);
         }
         Redraw(Grow(*r, 1), message.immediate);

@@ -52,7 +52,7 @@ private:
     void Redraw(Rect<double> const& area, bool immediate) const;
     void Invalidate(Rect<double> const& area) const;
 
-    Document* mDocument;
+    Document* document_;
 };
 
 } // namespace Tavolin

@@ -26,20 +26,20 @@ CloneBrushModeManager::CloneBrushModeManager(Document* document) : BrushModeMana
 
 CloneBrushModeManager::~CloneBrushModeManager()
 {
-    mSavedStrokeStartSelection.reset();
-    mStrokeStartCopy.reset();
-    mStrokeStartSelection.reset();
-    mOriginSelection.reset();
+    savedStrokeStartSelection_.reset();
+    strokeStartCopy_.reset();
+    strokeStartSelection_.reset();
+    originSelection_.reset();
 }
 
 void CloneBrushModeManager::ResetSelection()
 {
     BrushModeManager::ResetSelection();
-    mStrokeMade = false;
-    mOriginSelection.reset();
-    mStrokeStartSelection.reset();
-    mStrokeStartCopy.reset();
-    mSavedStrokeStartSelection.reset();
+    strokeMade_ = false;
+    originSelection_.reset();
+    strokeStartSelection_.reset();
+    strokeStartCopy_.reset();
+    savedStrokeStartSelection_.reset();
 }
 
 void CloneBrushModeManager::SetBrushWidth(int width)
@@ -50,15 +50,15 @@ void CloneBrushModeManager::SetBrushWidth(int width)
         return;
     }
     PreParamEdit();
-    if (mOriginSelection && mOriginSelection->GetSourceSurface() != nullptr) {
-        Surface* const plane = mOriginSelection->GetSourceSurface();
+    if (originSelection_ && originSelection_->GetSourceSurface() != nullptr) {
+        Surface* const plane = originSelection_->GetSourceSurface();
         Point<double> p;
-        Transform(mOriginSelection->GetSourceSurfaceAreaPos(), p, plane->SurfaceToDataXForm(nullptr));
+        Transform(originSelection_->GetSourceSurfaceAreaPos(), p, plane->SurfaceToDataXForm(nullptr));
         Point<double> const size = CalcBrushSizeOnSurface(p, GetBrushWidth(), plane);
         selection->SetOriginSurfaceArea(CentredOn(selection->GetSourceSurfaceAreaPos(), size));
-        if (mStrokeStartSelection) {
-            mStrokeStartSelection->SetOriginSurfaceArea(
-                CentredOn(mStrokeStartSelection->GetSourceSurfaceAreaPos(), size));
+        if (strokeStartSelection_) {
+            strokeStartSelection_->SetOriginSurfaceArea(
+                CentredOn(strokeStartSelection_->GetSourceSurfaceAreaPos(), size));
         }
     }
     PostParamEdit();
@@ -68,30 +68,30 @@ void CloneBrushModeManager::SetBrushWidth(int width)
 void CloneBrushModeManager::SaveState()
 {
     BrushModeManager::SaveState();
-    mSavedStrokeStartSelection = CopyOf(mStrokeStartSelection.get());
+    savedStrokeStartSelection_ = CopyOf(strokeStartSelection_.get());
 }
 
 void CloneBrushModeManager::RestoreState()
 {
     BrushModeManager::RestoreState();
-    if (mSavedStrokeStartSelection && GetSelection() != nullptr) {
-        mStrokeStartSelection = CopyOf(mSavedStrokeStartSelection.get());
+    if (savedStrokeStartSelection_ && GetSelection() != nullptr) {
+        strokeStartSelection_ = CopyOf(savedStrokeStartSelection_.get());
     }
 }
 
 void CloneBrushModeManager::FollowDestinationPlane()
 {
     SurfaceSelection* const selection = GetSelection();
-    if (mStrokeStartSelection && selection != nullptr
-        && mStrokeStartSelection->GetDestSurface() != selection->GetDestSurface()) {
-        mStrokeStartSelection->SwitchDestSurfaceReorientPosition(selection->GetDestSurface());
+    if (strokeStartSelection_ && selection != nullptr
+        && strokeStartSelection_->GetDestSurface() != selection->GetDestSurface()) {
+        strokeStartSelection_->SwitchDestSurfaceReorientPosition(selection->GetDestSurface());
     }
 }
 
 void CloneBrushModeManager::PlaceSourceFromStrokeStart()
 {
     SurfaceSelection* const selection = GetSelection();
-    SurfaceSelection const& start = *mStrokeStartSelection;
+    SurfaceSelection const& start = *strokeStartSelection_;
     Point<double> const moved = selection->GetDestLocation() - start.GetDestLocation();
     Point<double> const scale = selection->GetDestScale() * selection->GetInterSurfaceScaleFactor();
     Point<double> const source = start.GetSourceSurfaceAreaPos();
@@ -100,7 +100,7 @@ void CloneBrushModeManager::PlaceSourceFromStrokeStart()
 
 void CloneBrushModeManager::DoBrushingContinue()
 {
-    if (!mStrokeStartSelection || GetSelection() == nullptr) {
+    if (!strokeStartSelection_ || GetSelection() == nullptr) {
         return;
     }
     FollowDestinationPlane();
@@ -110,42 +110,42 @@ void CloneBrushModeManager::DoBrushingContinue()
 void CloneBrushModeManager::AlignToPreviousStroke()
 {
     SurfaceSelection* const selection = GetSelection();
-    if (!mStrokeMade || !mStrokeStartSelection || selection == nullptr) {
+    if (!strokeMade_ || !strokeStartSelection_ || selection == nullptr) {
         return;
     }
     FollowDestinationPlane();
-    if (mAligned && mStrokeStartSelection->GetDestSurface() == selection->GetDestSurface()) {
+    if (aligned_ && strokeStartSelection_->GetDestSurface() == selection->GetDestSurface()) {
         PlaceSourceFromStrokeStart();
     }
 }
 
 void CloneBrushModeManager::DoBrushingExit()
 {
-    if (!mAligned && mStrokeStartCopy) {
-        SetSelection(*mStrokeStartCopy);
+    if (!aligned_ && strokeStartCopy_) {
+        SetSelection(*strokeStartCopy_);
     }
 }
 
 void CloneBrushModeManager::DoSelectionCreated()
 {
-    mOriginSelection = CopyOf(GetSelection());
-    mStrokeMade = false;
+    originSelection_ = CopyOf(GetSelection());
+    strokeMade_ = false;
 }
 
 void CloneBrushModeManager::SetAligned(bool aligned)
 {
     SurfaceSelection* const selection = GetSelection();
-    if (mStrokeMade && selection != nullptr) {
-        if (!aligned && mAligned) {
+    if (strokeMade_ && selection != nullptr) {
+        if (!aligned && aligned_) {
             ReleasePreview(true, false);
-            mSavedSourcePosition = selection->GetSourceSurfaceAreaPos();
+            savedSourcePosition_ = selection->GetSourceSurfaceAreaPos();
             selection->ResetSourceToOrigin();
-        } else if (aligned && !mAligned) {
+        } else if (aligned && !aligned_) {
             ReleasePreview(true, false);
-            selection->SetSourceSurfaceAreaPos(mSavedSourcePosition);
+            selection->SetSourceSurfaceAreaPos(savedSourcePosition_);
         }
     }
-    mAligned = aligned;
+    aligned_ = aligned;
 }
 
 std::unique_ptr<BrushDeed> CloneBrushModeManager::MakeDeed(int filter, bool preview)
@@ -164,9 +164,9 @@ std::unique_ptr<BrushDeed> CloneBrushModeManager::CreatePreviewDeed()
 std::unique_ptr<BrushDeed> CloneBrushModeManager::CreateBrushingDeed()
 {
     AlignToPreviousStroke();
-    mStrokeMade = true;
-    mStrokeStartCopy = CopyOf(GetSelection());
-    mStrokeStartSelection = CopyOf(GetSelection());
+    strokeMade_ = true;
+    strokeStartCopy_ = CopyOf(GetSelection());
+    strokeStartSelection_ = CopyOf(GetSelection());
     return MakeDeed(kBicubicFilter, false);
 }
 

@@ -27,7 +27,7 @@ public:
     std::unique_ptr<BrushDeed> CreateContinueBrushingDeed() override;
 
     // Each stroke continues the source-to-destination offset of the previous one.
-    bool GetAligned() const { return mAligned; }
+    bool GetAligned() const { return aligned_; }
     void SetAligned(bool aligned);
 
 protected:
@@ -45,17 +45,17 @@ private:
     std::unique_ptr<BrushDeed> MakeDeed(int filter, bool preview);
 
     // The selection as it was made (by the source tracker or a flag change).
-    std::unique_ptr<SurfaceSelection> mOriginSelection;
+    std::unique_ptr<SurfaceSelection> originSelection_;
     // The selection when the latest stroke began; its destination follows the
     // stroke across planes.
-    std::unique_ptr<SurfaceSelection> mStrokeStartSelection;
-    bool mStrokeMade = false;
+    std::unique_ptr<SurfaceSelection> strokeStartSelection_;
+    bool strokeMade_ = false;
     // An unchanged copy of the selection when the latest stroke began.
-    std::unique_ptr<SurfaceSelection> mStrokeStartCopy;
-    bool mAligned = true;
+    std::unique_ptr<SurfaceSelection> strokeStartCopy_;
+    bool aligned_ = true;
     // The source position kept while aligned mode is off (plane units).
-    Point<double> mSavedSourcePosition{0, 0};
-    std::unique_ptr<SurfaceSelection> mSavedStrokeStartSelection;
+    Point<double> savedSourcePosition_{0, 0};
+    std::unique_ptr<SurfaceSelection> savedStrokeStartSelection_;
 };
 
 } // namespace Tavolin

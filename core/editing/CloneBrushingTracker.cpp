@@ -49,7 +49,7 @@ bool PtInBox(Box<double> const& box, Point<double> const& point)
 
 CloneBrushingTracker::CloneBrushingTracker(Document* document, LayeredView* view, IdleLayer* layer,
                                            BrushModeManager* manager)
-    : IdleTracker(layer, view), mDocument(document), mRenderCursor(mPointQueue.end()), mManager(manager)
+    : IdleTracker(layer, view), document_(document), renderCursor_(pointQueue_.end()), manager_(manager)
 {}
 
 CloneBrushingTracker::~CloneBrushingTracker() = default;
@@ -59,7 +59,7 @@ Point<double> CloneBrushingTracker::ToPlane(Surface* plane, Point<double> const&
     if (plane == nullptr) {
         return point;
     }
-    SurfaceSelection const* const selection = mManager->GetSelection();
+    SurfaceSelection const* const selection = manager_->GetSelection();
     Point<double> p;
     Transform(point, p, plane->DataToSurfaceXForm(selection != nullptr ? selection->GetSourceSurface() : nullptr));
     return p;
@@ -70,7 +70,7 @@ Point<double> CloneBrushingTracker::ToData(Surface* plane, Point<double> const& 
     if (plane == nullptr) {
         return point;
     }
-    SurfaceSelection const* const selection = mManager->GetSelection();
+    SurfaceSelection const* const selection = manager_->GetSelection();
     Point<double> p;
     Transform(point, p, plane->SurfaceToDataXForm(selection != nullptr ? selection->GetSourceSurface() : nullptr));
     return p;
@@ -79,10 +79,10 @@ Point<double> CloneBrushingTracker::ToData(Surface* plane, Point<double> const& 
 Surface* CloneBrushingTracker::TestForSurfaceChange(Point<double> const& point)
 {
     Surface* result = nullptr;
-    if (SurfaceSelection const* const selection = mManager->GetSelection()) {
+    if (SurfaceSelection const* const selection = manager_->GetSelection()) {
         result = selection->GetDestSurface() != nullptr ? selection->GetDestSurface() : selection->GetSourceSurface();
     }
-    SurfacesModeManager* const planes = mDocument->GetDocumentData()->GetSurfacesModeManager();
+    SurfacesModeManager* const planes = document_->GetDocumentData()->GetSurfacesModeManager();
     for (Surface* plane : planes->GetHitTestOrderedList()) {
         if (SurfaceGeometry(*plane, TransformMatrix(), TransformMatrix()).PtInBox(point)) {
             if (!plane->selected) {
@@ -96,91 +96,91 @@ Surface* CloneBrushingTracker::TestForSurfaceChange(Point<double> const& point)
 
 void CloneBrushingTracker::StartQueue(EKeyModifiers modifiers, Point<double> const& point)
 {
-    mPointQueue.clear();
-    mPointQueue.push_back(point);
-    mRenderCursor = mPointQueue.begin();
-    mAxisState = kAxisUndecided;
-    Point<double> const previousEnd = mManager->GetLastStrokeEnd();
+    pointQueue_.clear();
+    pointQueue_.push_back(point);
+    renderCursor_ = pointQueue_.begin();
+    axisState_ = kAxisUndecided;
+    Point<double> const previousEnd = manager_->GetLastStrokeEnd();
     if (HasModifier(modifiers, kShiftKey) && previousEnd.x >= 0) {
-        mPointQueue.push_back(previousEnd);
+        pointQueue_.push_back(previousEnd);
     }
 }
 
 void CloneBrushingTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     if (probe) {
         Surface* const plane = TestForSurfaceChange(point);
-        bool const shown = plane != nullptr && mManager->EnterBrushing(plane, ToPlane(plane, point), true);
+        bool const shown = plane != nullptr && manager_->EnterBrushing(plane, ToPlane(plane, point), true);
         PlatformCursors::SetCursor(shown ? kCrossHairCursor : kRefusalCursor);
         return;
     }
-    mStrokeSelection.reset();
-    if (SurfaceSelection const* const selection = mManager->GetSelection()) {
-        mStrokeSelection = std::make_unique<SurfaceSelection>(*selection);
+    strokeSelection_.reset();
+    if (SurfaceSelection const* const selection = manager_->GetSelection()) {
+        strokeSelection_ = std::make_unique<SurfaceSelection>(*selection);
     }
-    Surface* const dest = mStrokeSelection ? mStrokeSelection->GetDestSurface() : nullptr;
-    bool const begun = dest != nullptr && mManager->EnterBrushing(dest, ToPlane(dest, point), false);
+    Surface* const dest = strokeSelection_ ? strokeSelection_->GetDestSurface() : nullptr;
+    bool const begun = dest != nullptr && manager_->EnterBrushing(dest, ToPlane(dest, point), false);
     PlatformCursors::SetCursor(begun ? kCrossHairCursor : kRefusalCursor);
     StartQueue(modifiers, point);
 }
 
 void CloneBrushingTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (std::fabs(point.x - mLastPoint.x) <= kPointTolerance && std::fabs(point.y - mLastPoint.y) <= kPointTolerance) {
+    if (std::fabs(point.x - lastPoint_.x) <= kPointTolerance && std::fabs(point.y - lastPoint_.y) <= kPointTolerance) {
         return;
     }
-    SurfaceSelection const* const selection = mManager->GetSelection();
+    SurfaceSelection const* const selection = manager_->GetSelection();
     Surface* const dest = selection != nullptr ? selection->GetDestSurface() : nullptr;
     Surface* plane = dest;
     if (selection != nullptr && selection->GetUseMultiSurface()) {
         plane = TestForSurfaceChange(point);
     }
     if (plane != nullptr && dest != nullptr && plane != dest && plane->GetRelations() == dest->GetRelations()) {
-        mStartPoint = AdjustAnchorPointOnSurfaceChange(dest, plane, mStartPoint);
+        startPoint_ = AdjustAnchorPointOnSurfaceChange(dest, plane, startPoint_);
     }
     Tracker::ContinueTracking(modifiers, point);
 
     Point<double> p = ToPlane(plane, point);
     Point<double> q = point;
-    Point<double> const a = ToPlane(plane, mStartPoint);
+    Point<double> const a = ToPlane(plane, startPoint_);
     bool const shift = HasModifier(modifiers, kShiftKey);
-    if (shift && mAxisState == kAxisUndecided) {
+    if (shift && axisState_ == kAxisUndecided) {
         Point<double> const d = p - a;
-        mAxisState = std::fabs(d.x) > std::fabs(d.y) ? kAxisHorizontal : kAxisVertical;
-    } else if (!shift && (mAxisState == kAxisHorizontal || mAxisState == kAxisVertical)) {
-        mAxisState = kAxisReleased;
+        axisState_ = std::fabs(d.x) > std::fabs(d.y) ? kAxisHorizontal : kAxisVertical;
+    } else if (!shift && (axisState_ == kAxisHorizontal || axisState_ == kAxisVertical)) {
+        axisState_ = kAxisReleased;
     }
-    if (shift && mAxisState == kAxisHorizontal) {
+    if (shift && axisState_ == kAxisHorizontal) {
         p = Point<double>(p.x, a.y);
         q = ToData(plane, p);
-    } else if (shift && mAxisState == kAxisVertical) {
+    } else if (shift && axisState_ == kAxisVertical) {
         p = Point<double>(a.x, p.y);
         q = ToData(plane, p);
     }
-    mPointQueue.push_back(q);
-    bool const painted = mManager->ContinueBrushing(plane, p, true);
+    pointQueue_.push_back(q);
+    bool const painted = manager_->ContinueBrushing(plane, p, true);
     PlatformCursors::SetCursor(painted ? kCrossHairCursor : kRefusalCursor);
-    mLastPoint = point;
+    lastPoint_ = point;
 }
 
 bool CloneBrushingTracker::ProcessIdleTime()
 {
-    if (mPointQueue.empty()) {
+    if (pointQueue_.empty()) {
         return true;
     }
     std::uint32_t const start = Now();
     for (;;) {
-        if (mRenderCursor == mPointQueue.end()) {
+        if (renderCursor_ == pointQueue_.end()) {
             return true;
         }
-        auto const next = std::next(mRenderCursor);
-        if (next == mPointQueue.end()) {
+        auto const next = std::next(renderCursor_);
+        if (next == pointQueue_.end()) {
             return true;
         }
-        Point<double> const from = *mRenderCursor;
-        mRenderCursor = next;
+        Point<double> const from = *renderCursor_;
+        renderCursor_ = next;
         BrushLine(from, *next, false);
         if (static_cast<std::uint32_t>(Now() - start) >= kSliceMilliseconds) {
             return false;
@@ -190,42 +190,42 @@ bool CloneBrushingTracker::ProcessIdleTime()
 
 void CloneBrushingTracker::BrushLine(Point<double> from, Point<double> to, bool immediate)
 {
-    if (mManager->GetState() != 2) {
+    if (manager_->GetState() != 2) {
         return;
     }
-    mManager->SaveState();
+    manager_->SaveState();
     // The selection goes back to where the pointer left it, also after a failed dab.
     struct Restore {
         BrushModeManager* manager;
         ~Restore() { manager->RestoreState(); }
-    } const restore{mManager};
+    } const restore{manager_};
     double const d = PointDistance(from, to);
     Line<double> const line(from, to);
-    double t = Spacing(mManager->GetDestBrushSize(line, true));
+    double t = Spacing(manager_->GetDestBrushSize(line, true));
     while (d > t) {
         Point<double> const x = from + (to - from) * (t / d);
-        SurfaceSelection const* const selection = mManager->GetSelection();
+        SurfaceSelection const* const selection = manager_->GetSelection();
         Surface* plane = selection != nullptr ? selection->GetDestSurface() : nullptr;
         if (selection != nullptr && selection->GetUseMultiSurface()) {
             plane = TestForSurfaceChange(x);
         }
-        mManager->ContinueBrushing(plane, ToPlane(plane, x), immediate);
-        t += Spacing(mManager->GetDestBrushSize(line, false));
+        manager_->ContinueBrushing(plane, ToPlane(plane, x), immediate);
+        t += Spacing(manager_->GetDestBrushSize(line, false));
     }
 }
 
 void CloneBrushingTracker::EndTracking(EKeyModifiers, Point<double> const& point)
 {
-    mManager->SetLastStrokeEnd(point);
+    manager_->SetLastStrokeEnd(point);
     std::exception_ptr failure;
     {
         std::unique_ptr<PlatformCursors::WaitCursor> const wait = PlatformCursors::GetWaitCursorContext();
         try {
             PlatformProgress progress;
             std::size_t const total = static_cast<std::size_t>(
-                mRenderCursor == mPointQueue.end() ? 0 : std::distance(mRenderCursor, mPointQueue.end()));
+                renderCursor_ == pointQueue_.end() ? 0 : std::distance(renderCursor_, pointQueue_.end()));
             while (!ProcessIdleTime()) {
-                std::size_t const left = static_cast<std::size_t>(std::distance(mRenderCursor, mPointQueue.end()));
+                std::size_t const left = static_cast<std::size_t>(std::distance(renderCursor_, pointQueue_.end()));
                 if (total > 0) {
                     progress.SetProgress(1.0 - static_cast<double>(left) / static_cast<double>(total));
                 }
@@ -233,9 +233,9 @@ void CloneBrushingTracker::EndTracking(EKeyModifiers, Point<double> const& point
         } catch (...) {
             failure = std::current_exception();
         }
-        if (mStrokeSelection) {
+        if (strokeSelection_) {
             try {
-                mManager->ExitBrushing();
+                manager_->ExitBrushing();
             } catch (...) {
                 if (!failure) {
                     failure = std::current_exception();
@@ -243,9 +243,9 @@ void CloneBrushingTracker::EndTracking(EKeyModifiers, Point<double> const& point
             }
         }
     }
-    if (mLayeredView != nullptr) {
-        Point<int> const size = mLayeredView->DataSize();
-        mLayeredView->UpdateDataRect(Rect<double>(0, 0, size.x, size.y), true);
+    if (layeredView_ != nullptr) {
+        Point<int> const size = layeredView_->DataSize();
+        layeredView_->UpdateDataRect(Rect<double>(0, 0, size.x, size.y), true);
     }
     if (failure) {
         ReportCaughtException(failure);

@@ -48,8 +48,8 @@ public:
     // not selected), else the selection's destination plane, else its source plane.
     Surface* TestForSurfaceChange(Point<double> const& point);
 
-    int GetAxisState() const { return mAxisState; }
-    std::list<Point<double>> const& GetPointQueue() const { return mPointQueue; }
+    int GetAxisState() const { return axisState_; }
+    std::list<Point<double>> const& GetPointQueue() const { return pointQueue_; }
 
 protected:
     // The queue starts with the press point; with Shift, the end of the
@@ -59,13 +59,13 @@ protected:
     Point<double> ToPlane(Surface* plane, Point<double> const& point) const;
     Point<double> ToData(Surface* plane, Point<double> const& point) const;
 
-    Document* mDocument;
+    Document* document_;
     // A copy of the brush selection taken at a real press.
-    std::unique_ptr<SurfaceSelection> mStrokeSelection;
-    std::int32_t mAxisState = kAxisUndecided;
-    std::list<Point<double>> mPointQueue;
-    std::list<Point<double>>::iterator mRenderCursor;
-    BrushModeManager* mManager;
+    std::unique_ptr<SurfaceSelection> strokeSelection_;
+    std::int32_t axisState_ = kAxisUndecided;
+    std::list<Point<double>> pointQueue_;
+    std::list<Point<double>>::iterator renderCursor_;
+    BrushModeManager* manager_;
 };
 
 // Inside the quad whose corners 0, 1, 3, 2 make the polygon (winding number).

@@ -5,15 +5,15 @@
 namespace Tavolin {
 
 DeleteAreaDeed::DeleteAreaDeed(Document& document, std::shared_ptr<DuplicateSurfaceAreaDeed> duplicate)
-    : SelectionDeed(document, kChangesSurfacesOrPixels, false), mDuplicate(std::move(duplicate))
+    : SelectionDeed(document, kChangesSurfacesOrPixels, false), duplicate_(std::move(duplicate))
 {}
 
 DeleteAreaDeed::~DeleteAreaDeed() = default;
 
 void DeleteAreaDeed::RedoSelf()
 {
-    if (mDuplicate) {
-        DuplicateSurfaceAreaDeed::RunQuietly(*mDuplicate, false);
+    if (duplicate_) {
+        DuplicateSurfaceAreaDeed::RunQuietly(*duplicate_, false);
     }
     SelectionDeed::RedoSelf();
 }
@@ -21,8 +21,8 @@ void DeleteAreaDeed::RedoSelf()
 void DeleteAreaDeed::UndoSelf()
 {
     SelectionDeed::UndoSelf();
-    if (mDuplicate) {
-        DuplicateSurfaceAreaDeed::RunQuietly(*mDuplicate, true);
+    if (duplicate_) {
+        DuplicateSurfaceAreaDeed::RunQuietly(*duplicate_, true);
     }
 }
 

@@ -19,7 +19,7 @@ public:
     void UndoSelf() override;
 
 private:
-    std::shared_ptr<DuplicateSurfaceAreaDeed> mDuplicate;
+    std::shared_ptr<DuplicateSurfaceAreaDeed> duplicate_;
 };
 
 } // namespace Tavolin

@@ -57,8 +57,8 @@ double DuplicateSurfaceAreaDeed::sCachedFeatherDistance = -99;
 DuplicateSurfaceAreaDeed::DuplicateSurfaceAreaDeed(Types kind, Document& document, SurfaceSelection const& selection,
                                                    ImageReference<TiledImage>* target,
                                                    SurfaceSelection const* lastCreated, ImageFilterType filter)
-    : MultiSurfaceImageDeed(document, selection, target, false), mKind(kind), mFilter(filter),
-      mLastCreated(lastCreated != nullptr ? std::make_unique<SurfaceSelection>(*lastCreated) : nullptr)
+    : MultiSurfaceImageDeed(document, selection, target, false), kind_(kind), filter_(filter),
+      lastCreated_(lastCreated != nullptr ? std::make_unique<SurfaceSelection>(*lastCreated) : nullptr)
 {}
 
 DuplicateSurfaceAreaDeed::~DuplicateSurfaceAreaDeed() = default;
@@ -88,11 +88,11 @@ void DuplicateSurfaceAreaDeed::RedoSelf()
     data->ReleaseAnyBrushPreview();
     MarqueeModeManager* const marquee = data->GetMarqueeModeManager();
     MaskSuspension const suspended(marquee);
-    if (!IsPreview() && mLinkedDeed) {
-        RunQuietly(*mLinkedDeed, false);
+    if (!IsPreview() && linkedDeed_) {
+        RunQuietly(*linkedDeed_, false);
     }
     ImageDeed::RedoSelf();
-    if (!IsPreview() && mLastCreated && (mKind == kDuplicate || mKind == kDuplicateAndMove)
+    if (!IsPreview() && lastCreated_ && (kind_ == kDuplicate || kind_ == kDuplicateAndMove)
         && GetSelectionBefore() != nullptr && marquee != nullptr) {
         marquee->SetLastCreateDuplicateSelection(*GetSelectionBefore());
     }
@@ -106,11 +106,11 @@ void DuplicateSurfaceAreaDeed::UndoSelf()
     MaskSuspension const suspended(marquee);
     ImageDeed::UndoSelf();
     if (!IsPreview()) {
-        if (mLinkedDeed) {
-            RunQuietly(*mLinkedDeed, true);
+        if (linkedDeed_) {
+            RunQuietly(*linkedDeed_, true);
         }
-        if (mLastCreated && marquee != nullptr) {
-            marquee->SetLastCreateDuplicateSelection(*mLastCreated);
+        if (lastCreated_ && marquee != nullptr) {
+            marquee->SetLastCreateDuplicateSelection(*lastCreated_);
         }
     }
 }
@@ -119,12 +119,12 @@ void DuplicateSurfaceAreaDeed::SetupImageOperation() {}
 
 bool DuplicateSurfaceAreaDeed::ShowProgress() const
 {
-    return mFilter == kBicubicFilter;
+    return filter_ == kBicubicFilter;
 }
 
 double DuplicateSurfaceAreaDeed::CompleteImageOperationComplexity() const
 {
-    if (mFilter != kBicubicFilter) {
+    if (filter_ != kBicubicFilter) {
         return 0;
     }
     switch (GetSelection().GetAdjustLighting()) {
@@ -218,7 +218,7 @@ void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBound
     bool const whole = PolyEqualsRect(Rect<int>(0, 0, size.x, size.y), clipped);
 
     GetWorkImage()->CreateArea(destRect);
-    IUTransformAlpha(matte, *image, destRect, fromDest, mFilter);
+    IUTransformAlpha(matte, *image, destRect, fromDest, filter_);
     if (!whole) {
         std::list<Point<double>> back;
         Transform(clipped, back, toDest);
@@ -238,7 +238,7 @@ void DuplicateSurfaceAreaDeed::DoImageOperationOnSurface(Box<double> sourceBound
     TransformMatrix const pixelUnits = CreateTransMatrix::Scale(1.0 / w, 1.0 / h);
     TransformMatrix const destToSource = (CreateMatrix(Scaled(sourceQuad, s)) * pixelUnits)
         * CreateInverseMatrix(CreateMatrix(Scaled(destQuad, s)) * pixelUnits);
-    IUTransformArea(*source->GetImage(), *image, destRect, destToSource, mFilter, true, source->IsHostClipboard(),
+    IUTransformArea(*source->GetImage(), *image, destRect, destToSource, filter_, true, source->IsHostClipboard(),
                     progress ? &*progress : nullptr);
 
     // A pair that covers the whole selection is the whole work, unless an
@@ -257,7 +257,7 @@ void DuplicateSurfaceAreaDeed::CompleteImageOperation()
         progress.emplace(GetProgress(), GetCompletionShare());
     }
     Rect<int> const changed = GetChangedArea();
-    if (mFilter != kBicubicFilter || !HasArea(changed) || GetWorkImage() == nullptr) {
+    if (filter_ != kBicubicFilter || !HasArea(changed) || GetWorkImage() == nullptr) {
         return;
     }
     PlatformProgress* const scope = progress ? &*progress : nullptr;

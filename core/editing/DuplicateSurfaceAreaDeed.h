@@ -53,11 +53,11 @@ public:
     // Only final-quality placements show progress.
     bool ShowProgress() const override;
 
-    Types GetKind() const { return mKind; }
-    ImageFilterType GetFilter() const { return mFilter; }
-    void SetLinkedDeed(std::shared_ptr<Deed> deed) { mLinkedDeed = std::move(deed); }
-    std::shared_ptr<Deed> const& GetLinkedDeed() const { return mLinkedDeed; }
-    SurfaceSelection const* GetRememberedLastCreated() const { return mLastCreated.get(); }
+    Types GetKind() const { return kind_; }
+    ImageFilterType GetFilter() const { return filter_; }
+    void SetLinkedDeed(std::shared_ptr<Deed> deed) { linkedDeed_ = std::move(deed); }
+    std::shared_ptr<Deed> const& GetLinkedDeed() const { return linkedDeed_; }
+    SurfaceSelection const* GetRememberedLastCreated() const { return lastCreated_.get(); }
 
     // Runs a duplicate step's redo or undo with its live flag set, so that only
     // its pixels change; other deeds are left alone.
@@ -80,10 +80,10 @@ private:
     static int sCachedFeatherWidth;
     static double sCachedFeatherDistance;
 
-    std::shared_ptr<Deed> mLinkedDeed;
-    Types mKind;
-    ImageFilterType mFilter;
-    std::unique_ptr<SurfaceSelection> mLastCreated;
+    std::shared_ptr<Deed> linkedDeed_;
+    Types kind_;
+    ImageFilterType filter_;
+    std::unique_ptr<SurfaceSelection> lastCreated_;
 };
 
 } // namespace Tavolin

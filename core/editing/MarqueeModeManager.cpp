@@ -27,69 +27,69 @@
 namespace Tavolin {
 
 MarqueeModeManager::MarqueeModeManager(Document* document)
-    : mDocument(document), mNewSelectionBroadcaster(std::make_unique<Broadcaster<NewMarqueeSelectionMessage const&>>()),
-      mClearBroadcaster(std::make_unique<Broadcaster<ClearMarqueeSelectionMessage const&>>()),
-      mChangeBroadcaster(std::make_unique<Broadcaster<ChangeMarqueeSelectionMessage const&>>()),
-      mModifyAreaBroadcaster(std::make_unique<Broadcaster<ModifyAreaMessage const&>>())
+    : document_(document), newSelectionBroadcaster_(std::make_unique<Broadcaster<NewMarqueeSelectionMessage const&>>()),
+      clearBroadcaster_(std::make_unique<Broadcaster<ClearMarqueeSelectionMessage const&>>()),
+      changeBroadcaster_(std::make_unique<Broadcaster<ChangeMarqueeSelectionMessage const&>>()),
+      modifyAreaBroadcaster_(std::make_unique<Broadcaster<ModifyAreaMessage const&>>())
 {}
 
 MarqueeModeManager::~MarqueeModeManager()
 {
-    mLastCreateDuplicateSelection.reset();
-    mModifyAreaBroadcaster.reset();
-    mChangeBroadcaster.reset();
-    mClearBroadcaster.reset();
-    mNewSelectionBroadcaster.reset();
+    lastCreateDuplicateSelection_.reset();
+    modifyAreaBroadcaster_.reset();
+    changeBroadcaster_.reset();
+    clearBroadcaster_.reset();
+    newSelectionBroadcaster_.reset();
     // A live duplicate step goes without being undone: the document goes too.
-    mLiveDuplicateDeed.reset();
-    mLastSelection.reset();
-    mSelection.reset();
+    liveDuplicateDeed_.reset();
+    lastSelection_.reset();
+    selection_.reset();
 }
 
 void MarqueeModeManager::Init()
 {
-    mDocument->GetDocumentData()->GetSurfacesModeManager()->RegisterForRemoveSurface(this);
+    document_->GetDocumentData()->GetSurfacesModeManager()->RegisterForRemoveSurface(this);
 }
 
 void MarqueeModeManager::RegisterForNewSelect(Listener<NewMarqueeSelectionMessage const&>* listener) const
 {
-    mNewSelectionBroadcaster->AddListener(listener);
+    newSelectionBroadcaster_->AddListener(listener);
 }
 
 void MarqueeModeManager::RegisterForChangeSelect(Listener<ChangeMarqueeSelectionMessage const&>* listener) const
 {
-    mChangeBroadcaster->AddListener(listener);
+    changeBroadcaster_->AddListener(listener);
 }
 
 void MarqueeModeManager::RegisterForClearSelect(Listener<ClearMarqueeSelectionMessage const&>* listener) const
 {
-    mClearBroadcaster->AddListener(listener);
+    clearBroadcaster_->AddListener(listener);
 }
 
 void MarqueeModeManager::RegisterForModifyArea(Listener<ModifyAreaMessage const&>* listener) const
 {
-    mModifyAreaBroadcaster->AddListener(listener);
+    modifyAreaBroadcaster_->AddListener(listener);
 }
 
 int MarqueeModeManager::GetState() const
 {
-    if (!mSelection) {
+    if (!selection_) {
         return 0;
     }
-    return mSelection->GetDestSurface() != nullptr ? 2 : 1;
+    return selection_->GetDestSurface() != nullptr ? 2 : 1;
 }
 
 void MarqueeModeManager::Install(SurfaceSelection const& selection, bool broadcast)
 {
-    std::unique_ptr<SurfaceSelection> old = std::move(mSelection);
-    mSelection = std::make_unique<SurfaceSelection>(selection);
+    std::unique_ptr<SurfaceSelection> old = std::move(selection_);
+    selection_ = std::make_unique<SurfaceSelection>(selection);
     if (!broadcast) {
         return;
     }
     if (old) {
-        mChangeBroadcaster->BroadcastMessage(ChangeMarqueeSelectionMessage{*old, selection});
+        changeBroadcaster_->BroadcastMessage(ChangeMarqueeSelectionMessage{*old, selection});
     } else {
-        mNewSelectionBroadcaster->BroadcastMessage(NewMarqueeSelectionMessage{selection});
+        newSelectionBroadcaster_->BroadcastMessage(NewMarqueeSelectionMessage{selection});
     }
 }
 
@@ -98,17 +98,17 @@ bool MarqueeModeManager::CreateNewSelection(SurfaceSelection const& selection, b
     if (!selection.IsValid()) {
         return false;
     }
-    std::unique_ptr<SurfaceSelection> old = std::move(mSelection);
-    mSelection = std::make_unique<SurfaceSelection>(selection);
-    mSelection->SetFeatherWidth(mFeatherWidth);
-    mSelection->SetOpacity(mOpacity);
-    mSelection->SetAdjustLighting(mAdjustLighting);
-    mMoveMode = 0;
+    std::unique_ptr<SurfaceSelection> old = std::move(selection_);
+    selection_ = std::make_unique<SurfaceSelection>(selection);
+    selection_->SetFeatherWidth(featherWidth_);
+    selection_->SetOpacity(opacity_);
+    selection_->SetAdjustLighting(adjustLighting_);
+    moveMode_ = 0;
     if (broadcast) {
         if (old) {
-            mChangeBroadcaster->BroadcastMessage(ChangeMarqueeSelectionMessage{*old, selection});
+            changeBroadcaster_->BroadcastMessage(ChangeMarqueeSelectionMessage{*old, selection});
         } else {
-            mNewSelectionBroadcaster->BroadcastMessage(NewMarqueeSelectionMessage{selection});
+            newSelectionBroadcaster_->BroadcastMessage(NewMarqueeSelectionMessage{selection});
         }
     }
     return true;
@@ -121,17 +121,17 @@ void MarqueeModeManager::SetSelection(SurfaceSelection const& selection, bool br
 
 void MarqueeModeManager::ClearIfSelection()
 {
-    if (!mSelection) {
+    if (!selection_) {
         return;
     }
-    std::unique_ptr<SurfaceSelection> const old = std::move(mSelection);
-    mClearBroadcaster->BroadcastMessage(ClearMarqueeSelectionMessage{*old});
+    std::unique_ptr<SurfaceSelection> const old = std::move(selection_);
+    clearBroadcaster_->BroadcastMessage(ClearMarqueeSelectionMessage{*old});
 }
 
 void MarqueeModeManager::DeleteSelection(bool undoable)
 {
-    if (!mSelection) {
-        mLastSelection.reset();
+    if (!selection_) {
+        lastSelection_.reset();
         return;
     }
     // Suspended, the matte falls back to the host's selection; with no
@@ -141,8 +141,8 @@ void MarqueeModeManager::DeleteSelection(bool undoable)
         RecordLastSelection();
         ClearIfSelection();
         if (undoable) {
-            mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(
-                std::make_shared<SelectionDeed>(*mDocument, SelectionDeed::kMarqueeCleared, false));
+            document_->GetDocumentData()->GetMultiUndoer()->PostDeed(
+                std::make_shared<SelectionDeed>(*document_, SelectionDeed::kMarqueeCleared, false));
         }
     } catch (...) {
         EnableMask();
@@ -153,40 +153,40 @@ void MarqueeModeManager::DeleteSelection(bool undoable)
 
 void MarqueeModeManager::SetLastCreateDuplicateSelection(SurfaceSelection const& selection)
 {
-    mLastCreateDuplicateSelection = std::make_unique<SurfaceSelection>(selection);
+    lastCreateDuplicateSelection_ = std::make_unique<SurfaceSelection>(selection);
 }
 
 int MarqueeModeManager::GetFeatherWidth(int& minimum, int& maximum) const
 {
     minimum = 0;
     maximum = 50;
-    return mSelection ? mSelection->GetFeatherWidth() : mFeatherWidth;
+    return selection_ ? selection_->GetFeatherWidth() : featherWidth_;
 }
 
 bool MarqueeModeManager::CanFeather() const
 {
-    return !mSelection || mSelection->GetSourceImage() == nullptr || !mSelection->GetSourceImage()->IsHostClipboard();
+    return !selection_ || selection_->GetSourceImage() == nullptr || !selection_->GetSourceImage()->IsHostClipboard();
 }
 
 int MarqueeModeManager::GetOpacity(int& minimum, int& maximum) const
 {
     minimum = 0;
     maximum = 100;
-    return mSelection ? mSelection->GetOpacity() : mOpacity;
+    return selection_ ? selection_->GetOpacity() : opacity_;
 }
 
 int MarqueeModeManager::GetAdjustLighting(int& minimum, int& maximum) const
 {
     minimum = 0;
     maximum = 2;
-    return mSelection ? mSelection->GetAdjustLighting() : mAdjustLighting;
+    return selection_ ? selection_->GetAdjustLighting() : adjustLighting_;
 }
 
 int MarqueeModeManager::GetMoveMode(int& minimum, int& maximum) const
 {
     minimum = 0;
     maximum = 1;
-    return mMoveMode;
+    return moveMode_;
 }
 
 bool MarqueeModeManager::CanMoveMode() const
@@ -196,12 +196,12 @@ bool MarqueeModeManager::CanMoveMode() const
 
 bool MarqueeModeManager::GetHFlip() const
 {
-    return GetState() == 2 && mSelection->GetDestHFlip();
+    return GetState() == 2 && selection_->GetDestHFlip();
 }
 
 bool MarqueeModeManager::GetVFlip() const
 {
-    return GetState() == 2 && mSelection->GetDestVFlip();
+    return GetState() == 2 && selection_->GetDestVFlip();
 }
 
 bool MarqueeModeManager::CanHFlip() const
@@ -216,24 +216,24 @@ bool MarqueeModeManager::CanVFlip() const
 
 void MarqueeModeManager::RecordLastSelection()
 {
-    mLastSelection = mSelection ? std::make_unique<SurfaceSelection>(*mSelection) : nullptr;
+    lastSelection_ = selection_ ? std::make_unique<SurfaceSelection>(*selection_) : nullptr;
 }
 
 void MarqueeModeManager::SetLastSelection(SurfaceSelection const& selection)
 {
-    mLastSelection = std::make_unique<SurfaceSelection>(selection);
+    lastSelection_ = std::make_unique<SurfaceSelection>(selection);
 }
 
 void MarqueeModeManager::ClearLastSelection()
 {
-    mLastSelection.reset();
+    lastSelection_.reset();
 }
 
 void MarqueeModeManager::DisableMask()
 {
     // While suspended the brushes and duplicates see the host's selection.
-    if (mMaskEnableCount-- == 1) {
-        if (SelectionMatte* const matte = mDocument->GetDocumentData()->GetSelectionMatte()) {
+    if (maskEnableCount_-- == 1) {
+        if (SelectionMatte* const matte = document_->GetDocumentData()->GetSelectionMatte()) {
             matte->RestoreOriginalMatte();
         }
     }
@@ -241,30 +241,30 @@ void MarqueeModeManager::DisableMask()
 
 void MarqueeModeManager::EnableMask()
 {
-    if (++mMaskEnableCount == 1) {
+    if (++maskEnableCount_ == 1) {
         InstallSelectionMask();
     }
 }
 
 void MarqueeModeManager::SetMaskMode(bool on)
 {
-    if (on == mMaskMode) {
+    if (on == maskMode_) {
         return;
     }
-    mMaskMode = on;
+    maskMode_ = on;
     if (on) {
         InstallSelectionMask();
-    } else if (SelectionMatte* const matte = mDocument->GetDocumentData()->GetSelectionMatte()) {
+    } else if (SelectionMatte* const matte = document_->GetDocumentData()->GetSelectionMatte()) {
         matte->RestoreOriginalMatte();
     }
 }
 
 void MarqueeModeManager::InstallSelectionMask()
 {
-    if (!mMaskMode || mMaskEnableCount < 1) {
+    if (!maskMode_ || maskEnableCount_ < 1) {
         return;
     }
-    SelectionMatte* const matte = mDocument->GetDocumentData()->GetSelectionMatte();
+    SelectionMatte* const matte = document_->GetDocumentData()->GetSelectionMatte();
     if (matte == nullptr) {
         return;
     }
@@ -306,8 +306,8 @@ int LimitedLength(double v, int limit)
 
 std::unique_ptr<TiledImage<MattePixel>> MarqueeModeManager::CreateSelectionMask() const
 {
-    SourceImage const* const image = mDocument->GetDocumentData()->GetSourceImage();
-    if (!mSelection || image == nullptr) {
+    SourceImage const* const image = document_->GetDocumentData()->GetSourceImage();
+    if (!selection_ || image == nullptr) {
         return nullptr;
     }
     try {
@@ -316,12 +316,12 @@ std::unique_ptr<TiledImage<MattePixel>> MarqueeModeManager::CreateSelectionMask(
         auto result = std::make_unique<TiledImage<MattePixel>>(imageSize, false);
 
         // The square: the selection's source rectangle at pixel resolution.
-        Box<double> const q = mSelection->GetSourceDataArea(SurfaceSelection::kProxyCoordinates);
+        Box<double> const q = selection_->GetSourceDataArea(SurfaceSelection::kProxyCoordinates);
         Rect<double> const bounds = BoundsOf(q);
         double const side = std::max(static_cast<double>(static_cast<float>(RoundToInt(bounds.width)) * s),
                                      static_cast<double>(static_cast<float>(RoundToInt(bounds.height)) * s));
         int const l = LimitedLength(side, 1 << 30);
-        Rect<double> const area = mSelection->GetSourceSurfaceArea();
+        Rect<double> const area = selection_->GetSourceSurfaceArea();
         double const aw = area.width * s;
         double const ah = area.height * s;
         Point<int> size;
@@ -334,10 +334,10 @@ std::unique_ptr<TiledImage<MattePixel>> MarqueeModeManager::CreateSelectionMask(
             return nullptr;
         }
         TiledImage<MattePixel> square(size, true);
-        IUFeatherAlpha(square, Rect<int>(0, 0, size.x, size.y), 255, mSelection->GetFeatherWidth());
+        IUFeatherAlpha(square, Rect<int>(0, 0, size.x, size.y), 255, selection_->GetFeatherWidth());
 
         for (SurfaceSelection::MultiSurfaceInfo const& part :
-             mSelection->GetMultiSurfaceInfoList(SurfaceSelection::kProxyCoordinates, false)) {
+             selection_->GetMultiSurfaceInfoList(SurfaceSelection::kProxyCoordinates, false)) {
             Box<double> quad = part.areaBox;
             for (int i = 0; i < 4; ++i) {
                 quad[i] = quad[i] * static_cast<double>(s);
@@ -373,23 +373,23 @@ std::unique_ptr<TiledImage<MattePixel>> MarqueeModeManager::CreateSelectionMask(
 
 void MarqueeModeManager::BroadCastChange(Rect<int> const& changed, Rect<int> const& second, bool deferred) const
 {
-    mModifyAreaBroadcaster->BroadcastMessage(ModifyAreaMessage{changed, second, deferred});
+    modifyAreaBroadcaster_->BroadcastMessage(ModifyAreaMessage{changed, second, deferred});
 }
 
 bool MarqueeModeManager::GetDoMultiSurfaceSelection() const
 {
-    return mSelection ? mSelection->GetUseMultiSurface() : mMultiSurfaceDefault;
+    return selection_ ? selection_->GetUseMultiSurface() : multiSurfaceDefault_;
 }
 
 bool MarqueeModeManager::GetClipEditsToSurface() const
 {
-    return mSelection ? mSelection->GetClipEditsToSurface() : mClipDefault;
+    return selection_ ? selection_->GetClipEditsToSurface() : clipDefault_;
 }
 
 void MarqueeModeManager::ListenToMessage(RemoveSurfaceMessage const& message)
 {
-    if (mSelection
-        && (message.surface == mSelection->GetSourceSurface() || message.surface == mSelection->GetDestSurface())) {
+    if (selection_
+        && (message.surface == selection_->GetSourceSurface() || message.surface == selection_->GetDestSurface())) {
         ClearIfSelection();
     }
 }

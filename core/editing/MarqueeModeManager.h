@@ -53,8 +53,8 @@ public:
 
     // 0 without a selection, 2 while it floats, else 1.
     int GetState() const;
-    SurfaceSelection const* GetSelection() const { return mSelection.get(); }
-    SurfaceSelection const* GetLastSelection() const { return mLastSelection.get(); }
+    SurfaceSelection const* GetSelection() const { return selection_.get(); }
+    SurfaceSelection const* GetLastSelection() const { return lastSelection_.get(); }
 
     // A tool's new selection: refused (false, nothing changes) when it is not
     // valid; the stored copy takes the manager's feather width, opacity and
@@ -70,7 +70,7 @@ public:
     void RecordLastSelection();
     void SetLastSelection(SurfaceSelection const& selection);
     void ClearLastSelection();
-    SurfaceSelection const* GetLastCreateDuplicateSelection() const { return mLastCreateDuplicateSelection.get(); }
+    SurfaceSelection const* GetLastCreateDuplicateSelection() const { return lastCreateDuplicateSelection_.get(); }
     void SetLastCreateDuplicateSelection(SurfaceSelection const& selection);
 
     // The floating duplicate. Every change of it replaces the image change of
@@ -110,7 +110,7 @@ public:
     // at full resolution and commits it.
     void SetupTrackerBegin(DuplicateSurfaceAreaDeed::Types kind, double proxyScale);
     void SetupTrackerEnd(DuplicateSurfaceAreaDeed::Types kind);
-    DuplicateSurfaceAreaDeed const* GetLiveDuplicateDeed() const { return mLiveDuplicateDeed.get(); }
+    DuplicateSurfaceAreaDeed const* GetLiveDuplicateDeed() const { return liveDuplicateDeed_.get(); }
 
     // The private clipboard and the arrow keys.
     void CopyToPseudoClipboard();
@@ -118,7 +118,7 @@ public:
     // step in data units; zoom is the canvas zoom, the scale of a drag's proxies.
     void Nudge(Point<double> const& step, NudgeState phase, double zoom);
     // 0 idle, 1 an arrow key is down, 2 moving.
-    std::int32_t GetNudgeState() const { return mNudgeState; }
+    std::int32_t GetNudgeState() const { return nudgeState_; }
     // Another duplicate one step further than the floating one, continuing
     // the offset, rotation and scale from the last created duplicate.
     void RepeatLastDupAndMove();
@@ -143,24 +143,24 @@ public:
     // 0: a drag inside a plain selection moves a duplicate; 1: its source.
     int GetMoveMode(int& minimum, int& maximum) const;
     bool CanMoveMode() const;
-    void SetMoveMode(int mode) { mMoveMode = mode; }
+    void SetMoveMode(int mode) { moveMode_ = mode; }
     bool GetHFlip() const;
     bool GetVFlip() const;
     bool CanHFlip() const;
     bool CanVFlip() const;
     // The floating duplicate is shown at its source place.
-    bool GetShowSource() const { return mShowSource; }
+    bool GetShowSource() const { return showSource_; }
 
     // Mask mode: while on, and not suspended, the selection's mask replaces
     // the host's selection for every reader of the matte.
     void SetMaskMode(bool on);
-    bool GetMaskMode() const { return mMaskMode; }
+    bool GetMaskMode() const { return maskMode_; }
     // Bracket a change of the selection that must not rebuild the selection
     // mask; brackets nest, and the outermost end installs the mask again.
     void DisableMask();
     void EnableMask();
     // The mask is active at 1 or more, suspended at 0 or less.
-    std::int32_t GetMaskEnableCount() const { return mMaskEnableCount; }
+    std::int32_t GetMaskEnableCount() const { return maskEnableCount_; }
     void InstallSelectionMask();
     // The current selection feathered and warped onto every plane it covers,
     // in a matte of the working image's size; null without a selection or
@@ -191,26 +191,26 @@ private:
     // of its depth and size that holds nothing else.
     std::shared_ptr<SourceImage> SnapshotWorkingImage(Rect<double> const& area, std::wstring const& name) const;
 
-    Document* mDocument;
-    std::unique_ptr<SurfaceSelection> mSelection;
-    std::unique_ptr<SurfaceSelection> mLastSelection;
-    std::unique_ptr<DuplicateSurfaceAreaDeed> mLiveDuplicateDeed;
-    std::unique_ptr<Broadcaster<NewMarqueeSelectionMessage const&>> mNewSelectionBroadcaster;
-    std::unique_ptr<Broadcaster<ClearMarqueeSelectionMessage const&>> mClearBroadcaster;
-    std::unique_ptr<Broadcaster<ChangeMarqueeSelectionMessage const&>> mChangeBroadcaster;
-    std::unique_ptr<Broadcaster<ModifyAreaMessage const&>> mModifyAreaBroadcaster;
-    std::int32_t mAdjustLighting = 0;
-    std::int32_t mFeatherWidth = 1;
-    std::int32_t mOpacity = 100;
-    std::int32_t mMoveMode = 0;
-    std::int32_t mNudgeState = 0;
+    Document* document_;
+    std::unique_ptr<SurfaceSelection> selection_;
+    std::unique_ptr<SurfaceSelection> lastSelection_;
+    std::unique_ptr<DuplicateSurfaceAreaDeed> liveDuplicateDeed_;
+    std::unique_ptr<Broadcaster<NewMarqueeSelectionMessage const&>> newSelectionBroadcaster_;
+    std::unique_ptr<Broadcaster<ClearMarqueeSelectionMessage const&>> clearBroadcaster_;
+    std::unique_ptr<Broadcaster<ChangeMarqueeSelectionMessage const&>> changeBroadcaster_;
+    std::unique_ptr<Broadcaster<ModifyAreaMessage const&>> modifyAreaBroadcaster_;
+    std::int32_t adjustLighting_ = 0;
+    std::int32_t featherWidth_ = 1;
+    std::int32_t opacity_ = 100;
+    std::int32_t moveMode_ = 0;
+    std::int32_t nudgeState_ = 0;
     // The shell applies its editing settings (both on by default) before use.
-    bool mMultiSurfaceDefault = true;
-    bool mClipDefault = true;
-    bool mMaskMode = false;
-    bool mShowSource = false;
-    std::int32_t mMaskEnableCount = 1;
-    std::unique_ptr<SurfaceSelection> mLastCreateDuplicateSelection;
+    bool multiSurfaceDefault_ = true;
+    bool clipDefault_ = true;
+    bool maskMode_ = false;
+    bool showSource_ = false;
+    std::int32_t maskEnableCount_ = 1;
+    std::unique_ptr<SurfaceSelection> lastCreateDuplicateSelection_;
 };
 
 } // namespace Tavolin

@@ -63,21 +63,21 @@ Surface* FindPastePlane(PseudoClipboard const& clip, SurfacesModeManager const& 
 
 void MarqueeModeManager::CopyToPseudoClipboard()
 {
-    if (!mSelection) {
+    if (!selection_) {
         return;
     }
     std::shared_ptr<SourceImage> const clip =
-        SnapshotWorkingImage(mSelection->GetEnclosingArea(SurfaceSelection::kDataCoordinates, true), L"clip");
+        SnapshotWorkingImage(selection_->GetEnclosingArea(SurfaceSelection::kDataCoordinates, true), L"clip");
     if (!clip) {
         return;
     }
-    mDocument->GetDocumentData()->pseudoClipboard = std::make_shared<PseudoClipboard>(
-        clip, mSelection->GetSourceSurface(), mSelection->GetSourceSurfaceArea(), false, nullptr);
+    document_->GetDocumentData()->pseudoClipboard = std::make_shared<PseudoClipboard>(
+        clip, selection_->GetSourceSurface(), selection_->GetSourceSurfaceArea(), false, nullptr);
 }
 
 void MarqueeModeManager::PasteFromPseudoClipboard()
 {
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     std::shared_ptr<PseudoClipboard> clip = data->pseudoClipboard;
     if (!clip || clip->GetSourceSurface() == nullptr) {
         return;
@@ -90,8 +90,8 @@ void MarqueeModeManager::PasteFromPseudoClipboard()
     if (!CreateNewSelection(plain, true)) {
         return;
     }
-    Transaction const bracket(mDocument);
-    SurfaceSelection copy = *mSelection;
+    Transaction const bracket(document_);
+    SurfaceSelection copy = *selection_;
     copy.SetDestSurface(target);
     copy.SetDestLocation(Point<double>(area.x + area.width / 2, area.y + area.height / 2));
     CreateDuplicate(DuplicateSurfaceAreaDeed::kDuplicate, copy, kBicubicFilter);
@@ -102,44 +102,44 @@ void MarqueeModeManager::PasteFromPseudoClipboard()
 void MarqueeModeManager::Nudge(Point<double> const& step, NudgeState phase, double zoom)
 {
     // A release (or repeat) that no press began moves nothing.
-    if (!mSelection || (phase != kNudgePressed && mNudgeState == 0)) {
+    if (!selection_ || (phase != kNudgePressed && nudgeState_ == 0)) {
         return;
     }
-    bool const floating = mSelection->GetDestSurface() != nullptr;
+    bool const floating = selection_->GetDestSurface() != nullptr;
     if (phase == kNudgePressed) {
         // A second arrow key while one is moving keeps the running step: its
         // before-state is already recorded.
-        if (mNudgeState != 2) {
-            mNudgeState = 1;
+        if (nudgeState_ != 2) {
+            nudgeState_ = 1;
         }
         return;
     }
     TransformMatrix const toData = floating
-        ? mSelection->GetDestSurface()->SurfaceToDataXForm(mSelection->GetSourceSurface())
-        : mSelection->GetSourceSurfaceToDataXForm();
-    Point<double> const from = floating ? mSelection->GetDestLocation() : mSelection->GetSourceSurfaceAreaPos();
+        ? selection_->GetDestSurface()->SurfaceToDataXForm(selection_->GetSourceSurface())
+        : selection_->GetSourceSurfaceToDataXForm();
+    Point<double> const from = floating ? selection_->GetDestLocation() : selection_->GetSourceSurfaceAreaPos();
     Point<double> data;
     Transform(from, data, toData);
     Point<double> to;
     Transform(data + step, to, CreateInverseMatrix(toData));
-    SurfaceSelection copy = *mSelection;
+    SurfaceSelection copy = *selection_;
 
     if (floating) {
         copy.SetDestLocation(to);
         if (phase == kNudgeRepeated) {
-            if (mNudgeState == 1) {
+            if (nudgeState_ == 1) {
                 SetupTrackerBegin(DuplicateSurfaceAreaDeed::kMove, zoom);
-                mNudgeState = 2;
+                nudgeState_ = 2;
             }
             ModifyDuplicate(DuplicateSurfaceAreaDeed::kMove, copy, kNearestFilter);
-        } else if (mNudgeState == 1) {
-            mNudgeState = 0;
+        } else if (nudgeState_ == 1) {
+            nudgeState_ = 0;
             RecordLastSelection();
             DuplicateSurfaceAreaDeed::Types const kind = ForgetDuplicate(DuplicateSurfaceAreaDeed::kMove, false);
             ModifyDuplicate(kind, copy, kBicubicFilter);
             CommitDuplicate();
         } else {
-            mNudgeState = 0;
+            nudgeState_ = 0;
             ModifyDuplicate(DuplicateSurfaceAreaDeed::kMove, copy, kNearestFilter);
             SetupTrackerEnd(DuplicateSurfaceAreaDeed::kMove);
         }
@@ -147,20 +147,20 @@ void MarqueeModeManager::Nudge(Point<double> const& step, NudgeState phase, doub
     }
 
     copy.SetSourceSurfaceAreaPos(to);
-    if (mNudgeState == 1) {
+    if (nudgeState_ == 1) {
         RecordLastSelection();
-        mNudgeState = 2;
+        nudgeState_ = 2;
     }
     CreateNewSelection(copy, true);
     if (phase == kNudgeReleased) {
-        mNudgeState = 0;
-        MultiUndoer* const history = mDocument->GetDocumentData()->GetMultiUndoer();
+        nudgeState_ = 0;
+        MultiUndoer* const history = document_->GetDocumentData()->GetMultiUndoer();
         auto* const previous = dynamic_cast<SelectionDeed*>(history->GetCurrent());
         if (previous != nullptr && previous->GetSelectionType() == SelectionDeed::kMarqueeMoved) {
             previous->SetUndoRestoresLastSelection(true);
             history->Undo();
         }
-        history->PostDeed(std::make_shared<SelectionDeed>(*mDocument, SelectionDeed::kMarqueeMoved, false));
+        history->PostDeed(std::make_shared<SelectionDeed>(*document_, SelectionDeed::kMarqueeMoved, false));
     }
 }
 
@@ -169,13 +169,13 @@ void MarqueeModeManager::RepeatLastDupAndMove()
     if (GetState() != 2) {
         return;
     }
-    Transaction const bracket(mDocument);
-    SurfaceSelection const current = *mSelection;
+    Transaction const bracket(document_);
+    SurfaceSelection const current = *selection_;
     SurfaceSelection next = current;
-    if (!mLastCreateDuplicateSelection) {
+    if (!lastCreateDuplicateSelection_) {
         return;
     }
-    SurfaceSelection const previous = *mLastCreateDuplicateSelection;
+    SurfaceSelection const previous = *lastCreateDuplicateSelection_;
     Point<double> location;
     double rotation = 0;
     Point<double> scale(1, 1);
@@ -199,7 +199,7 @@ void MarqueeModeManager::RepeatLastDupAndMove()
     next.SetDestScale(nextScale);
     CreateDuplicate(DuplicateSurfaceAreaDeed::kDuplicateAndMove, next, kBicubicFilter);
     CommitDuplicate();
-    mLastCreateDuplicateSelection = std::make_unique<SurfaceSelection>(current);
+    lastCreateDuplicateSelection_ = std::make_unique<SurfaceSelection>(current);
 }
 
 } // namespace Tavolin

@@ -64,7 +64,7 @@ void TakeBack(DuplicateSurfaceAreaDeed& deed) noexcept
 std::shared_ptr<SourceImage> MarqueeModeManager::SnapshotWorkingImage(Rect<double> const& area,
                                                                       std::wstring const& name) const
 {
-    SourceImage const* const working = mDocument->GetDocumentData()->GetSourceImage();
+    SourceImage const* const working = document_->GetDocumentData()->GetSourceImage();
     if (working == nullptr || working->GetImage() == nullptr) {
         return nullptr;
     }
@@ -78,57 +78,57 @@ std::shared_ptr<SourceImage> MarqueeModeManager::SnapshotWorkingImage(Rect<doubl
 
 bool MarqueeModeManager::ModifyDuplicate(Types kind, SurfaceSelection const& selection, ImageFilterType filter)
 {
-    if (!selection.IsValid() || !mSelection) {
+    if (!selection.IsValid() || !selection_) {
         return false;
     }
-    if (mLiveDuplicateDeed) {
-        kind = mLiveDuplicateDeed->GetKind();
-        std::unique_ptr<DuplicateSurfaceAreaDeed> const live = std::move(mLiveDuplicateDeed);
+    if (liveDuplicateDeed_) {
+        kind = liveDuplicateDeed_->GetKind();
+        std::unique_ptr<DuplicateSurfaceAreaDeed> const live = std::move(liveDuplicateDeed_);
         live->Undo();
     }
-    SurfaceSelection const old = *mSelection;
-    *mSelection = selection;
-    if (mSelection->GetDestSurface() == nullptr) {
+    SurfaceSelection const old = *selection_;
+    *selection_ = selection;
+    if (selection_->GetDestSurface() == nullptr) {
         return false;
     }
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     if (SourceImage* const working = data->GetSourceImage()) {
         std::unique_ptr<PlatformCursors::WaitCursor> const wait =
             filter == kBicubicFilter ? PlatformCursors::GetWaitCursorContext() : nullptr;
-        auto deed = std::make_unique<DuplicateSurfaceAreaDeed>(kind, *mDocument, *mSelection, working->GetImage(),
-                                                               mLastCreateDuplicateSelection.get(), filter);
+        auto deed = std::make_unique<DuplicateSurfaceAreaDeed>(kind, *document_, *selection_, working->GetImage(),
+                                                               lastCreateDuplicateSelection_.get(), filter);
         try {
             deed->Redo();
         } catch (...) {
             TakeBack(*deed);
             throw;
         }
-        mLiveDuplicateDeed = std::move(deed);
+        liveDuplicateDeed_ = std::move(deed);
     }
     BroadCastChange(Rounded(old.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false)),
-                    Rounded(mSelection->GetEnclosingArea(SurfaceSelection::kDataCoordinates, false)), false);
+                    Rounded(selection_->GetEnclosingArea(SurfaceSelection::kDataCoordinates, false)), false);
     return true;
 }
 
 void MarqueeModeManager::CreateDuplicate(Types kind, SurfaceSelection& selection, ImageFilterType filter,
                                          bool showSource)
 {
-    selection.SetFeatherWidth(mFeatherWidth);
-    selection.SetOpacity(mOpacity);
-    mAdjustLighting = selection.GetAdjustLighting();
-    mShowSource = showSource;
+    selection.SetFeatherWidth(featherWidth_);
+    selection.SetOpacity(opacity_);
+    adjustLighting_ = selection.GetAdjustLighting();
+    showSource_ = showSource;
     try {
         ModifyDuplicate(kind, selection, filter);
-        mLastCreateDuplicateSelection = std::make_unique<SurfaceSelection>(selection);
+        lastCreateDuplicateSelection_ = std::make_unique<SurfaceSelection>(selection);
     } catch (...) {
         // Only the step being made goes: the duplicate steps already in the
         // history stay as they are.
-        if (mLiveDuplicateDeed) {
-            std::unique_ptr<DuplicateSurfaceAreaDeed> const live = std::move(mLiveDuplicateDeed);
+        if (liveDuplicateDeed_) {
+            std::unique_ptr<DuplicateSurfaceAreaDeed> const live = std::move(liveDuplicateDeed_);
             TakeBack(*live);
         }
-        if (mLastSelection) {
-            Install(*mLastSelection, false);
+        if (lastSelection_) {
+            Install(*lastSelection_, false);
         } else {
             ClearIfSelection();
         }
@@ -138,23 +138,23 @@ void MarqueeModeManager::CreateDuplicate(Types kind, SurfaceSelection& selection
 
 void MarqueeModeManager::CreateDuplicate(bool dragging, bool inPlace)
 {
-    if (!mSelection || mSelection->GetDestSurface() != nullptr) {
+    if (!selection_ || selection_->GetDestSurface() != nullptr) {
         return;
     }
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     std::shared_ptr<SourceImage> const snapshot = inPlace
         ? nullptr
-        : SnapshotWorkingImage(mSelection->GetEnclosingArea(SurfaceSelection::kDataCoordinates, true), L"duplicate");
+        : SnapshotWorkingImage(selection_->GetEnclosingArea(SurfaceSelection::kDataCoordinates, true), L"duplicate");
     if (snapshot) {
-        Surface* const plane = mSelection->GetSourceSurface();
-        Rect<double> const area = mSelection->GetSourceSurfaceArea();
+        Surface* const plane = selection_->GetSourceSurface();
+        Rect<double> const area = selection_->GetSourceSurfaceArea();
         auto clip = std::make_shared<PseudoClipboard>(snapshot, plane, area, false, nullptr);
         SurfaceSelection const lifted(snapshot.get(), data->GetSourceImage(), plane, area, clip,
                                       GetDoMultiSurfaceSelection(), GetClipEditsToSurface());
         CreateNewSelection(lifted, true);
     }
-    Transaction const bracket(mDocument);
-    SurfaceSelection copy = *mSelection;
+    Transaction const bracket(document_);
+    SurfaceSelection copy = *selection_;
     copy.SetDestSurface(copy.GetSourceSurface());
     copy.SetDestLocation(copy.GetSourceSurfaceAreaPos());
     RecordLastSelection();
@@ -165,10 +165,10 @@ void MarqueeModeManager::CreateDuplicate(bool dragging, bool inPlace)
 Types MarqueeModeManager::ForgetDuplicate(Types kind, bool clear)
 {
     Types result = kind;
-    MultiUndoer* const history = mDocument->GetDocumentData()->GetMultiUndoer();
-    if (mLiveDuplicateDeed) {
-        result = mLiveDuplicateDeed->GetKind();
-        mLiveDuplicateDeed->Undo();
+    MultiUndoer* const history = document_->GetDocumentData()->GetMultiUndoer();
+    if (liveDuplicateDeed_) {
+        result = liveDuplicateDeed_->GetKind();
+        liveDuplicateDeed_->Undo();
     } else if (kind != DuplicateSurfaceAreaDeed::kDuplicate) {
         if (DuplicateSurfaceAreaDeed* const top = AsDuplicateStep(history->GetCurrent())) {
             Types const previous = top->GetKind();
@@ -193,7 +193,7 @@ Types MarqueeModeManager::ForgetDuplicate(Types kind, bool clear)
             result = wanted;
         }
     }
-    mLiveDuplicateDeed.reset();
+    liveDuplicateDeed_.reset();
     if (clear) {
         ClearIfSelection();
     }
@@ -202,22 +202,22 @@ Types MarqueeModeManager::ForgetDuplicate(Types kind, bool clear)
 
 void MarqueeModeManager::CommitDuplicate()
 {
-    if (!mLiveDuplicateDeed) {
+    if (!liveDuplicateDeed_) {
         return;
     }
-    MultiUndoer* const history = mDocument->GetDocumentData()->GetMultiUndoer();
-    mLiveDuplicateDeed->SetPreview(false);
-    if (mLiveDuplicateDeed->GetKind() >= DuplicateSurfaceAreaDeed::kMove
+    MultiUndoer* const history = document_->GetDocumentData()->GetMultiUndoer();
+    liveDuplicateDeed_->SetPreview(false);
+    if (liveDuplicateDeed_->GetKind() >= DuplicateSurfaceAreaDeed::kMove
         && dynamic_cast<DuplicateSurfaceAreaDeed*>(history->GetCurrent()) != nullptr) {
-        mLiveDuplicateDeed->SetLinkedDeed(history->GetCurrentShared());
+        liveDuplicateDeed_->SetLinkedDeed(history->GetCurrentShared());
     }
-    std::shared_ptr<Deed> const deed(std::move(mLiveDuplicateDeed));
+    std::shared_ptr<Deed> const deed(std::move(liveDuplicateDeed_));
     history->PostDeed(deed);
 }
 
 void MarqueeModeManager::DeleteDuplicate()
 {
-    MultiUndoer* const history = mDocument->GetDocumentData()->GetMultiUndoer();
+    MultiUndoer* const history = document_->GetDocumentData()->GetMultiUndoer();
     if (GetState() != 2 || AsDuplicateStep(history->GetCurrent()) == nullptr) {
         return;
     }
@@ -225,32 +225,32 @@ void MarqueeModeManager::DeleteDuplicate()
         std::static_pointer_cast<DuplicateSurfaceAreaDeed>(history->GetCurrentShared());
     RecordLastSelection();
     ClearIfSelection();
-    history->PostDeed(std::make_shared<DeleteAreaDeed>(*mDocument, std::move(duplicate)));
+    history->PostDeed(std::make_shared<DeleteAreaDeed>(*document_, std::move(duplicate)));
 }
 
 void MarqueeModeManager::ConvertDupToSelection()
 {
-    if (!mSelection) {
-        mLastSelection.reset();
+    if (!selection_) {
+        lastSelection_.reset();
         return;
     }
-    if (mSelection->GetDestSurface() == nullptr) {
+    if (selection_->GetDestSurface() == nullptr) {
         RecordLastSelection();
         return;
     }
-    Surface* const plane = mSelection->GetDestSurface();
-    Box<double> const quad = mSelection->GetDestDataArea(SurfaceSelection::kDataCoordinates);
+    Surface* const plane = selection_->GetDestSurface();
+    Box<double> const quad = selection_->GetDestDataArea(SurfaceSelection::kDataCoordinates);
     TransformMatrix const toPlane = plane->DataToSurfaceXForm(nullptr);
     Point<double> c0;
     Point<double> c3;
     Transform(quad.c0, c0, toPlane);
     Transform(quad.c3, c3, toPlane);
-    SourceImage* const working = mDocument->GetDocumentData()->GetSourceImage();
+    SourceImage* const working = document_->GetDocumentData()->GetSourceImage();
     std::shared_ptr<PseudoClipboard> none;
     SurfaceSelection const plain(working, working, plane, Rect<double>(c3.x, c3.y, c0.x - c3.x, c0.y - c3.y), none,
-                                 mSelection->GetUseMultiSurface(), mSelection->GetClipEditsToSurface());
+                                 selection_->GetUseMultiSurface(), selection_->GetClipEditsToSurface());
     RecordLastSelection();
-    if (mSelection->GetDestRotation() == 0) {
+    if (selection_->GetDestRotation() == 0) {
         CreateNewSelection(plain, false);
     } else {
         ClearIfSelection();
@@ -259,8 +259,8 @@ void MarqueeModeManager::ConvertDupToSelection()
 
 void MarqueeModeManager::CreateProxies(double scale)
 {
-    DocumentData* const data = mDocument->GetDocumentData();
-    SourceImage* const source = mSelection ? mSelection->GetSourceImage() : nullptr;
+    DocumentData* const data = document_->GetDocumentData();
+    SourceImage* const source = selection_ ? selection_->GetSourceImage() : nullptr;
     if (source != nullptr) {
         source->CreateProxy(scale);
     }
@@ -274,8 +274,8 @@ void MarqueeModeManager::CreateProxies(double scale)
 
 void MarqueeModeManager::DeleteProxies()
 {
-    DocumentData* const data = mDocument->GetDocumentData();
-    SourceImage* const source = mSelection ? mSelection->GetSourceImage() : nullptr;
+    DocumentData* const data = document_->GetDocumentData();
+    SourceImage* const source = selection_ ? selection_->GetSourceImage() : nullptr;
     if (source != nullptr) {
         source->DeleteProxy();
     }
@@ -292,8 +292,8 @@ void MarqueeModeManager::SetupTrackerBegin(Types kind, double proxyScale)
     RecordLastSelection();
     kind = ForgetDuplicate(kind, false);
     CreateProxies(proxyScale);
-    if (mSelection) {
-        SurfaceSelection const copy = *mSelection;
+    if (selection_) {
+        SurfaceSelection const copy = *selection_;
         ModifyDuplicate(kind, copy, kNearestFilter);
     }
 }
@@ -302,8 +302,8 @@ void MarqueeModeManager::SetupTrackerEnd(Types kind)
 {
     kind = ForgetDuplicate(kind, false);
     DeleteProxies();
-    if (mSelection) {
-        SurfaceSelection const copy = *mSelection;
+    if (selection_) {
+        SurfaceSelection const copy = *selection_;
         ModifyDuplicate(kind, copy, kBicubicFilter);
     }
     CommitDuplicate();
@@ -311,11 +311,11 @@ void MarqueeModeManager::SetupTrackerEnd(Types kind)
 
 void MarqueeModeManager::Remake(Types kind, SurfaceSelection& changed, ImageFilterType filter)
 {
-    if (!mSelection) {
+    if (!selection_) {
         return;
     }
-    if (mSelection->GetDestSurface() == nullptr) {
-        *mSelection = changed;
+    if (selection_->GetDestSurface() == nullptr) {
+        *selection_ = changed;
         return;
     }
     RecordLastSelection();
@@ -326,13 +326,13 @@ void MarqueeModeManager::Remake(Types kind, SurfaceSelection& changed, ImageFilt
 
 void MarqueeModeManager::SetFeatherWidth(int width, bool final)
 {
-    if (width == mFeatherWidth && !final) {
+    if (width == featherWidth_ && !final) {
         return;
     }
-    Transaction const bracket(mDocument);
-    mFeatherWidth = width;
-    if (mSelection) {
-        SurfaceSelection copy = *mSelection;
+    Transaction const bracket(document_);
+    featherWidth_ = width;
+    if (selection_) {
+        SurfaceSelection copy = *selection_;
         copy.SetFeatherWidth(width);
         Remake(DuplicateSurfaceAreaDeed::kFeather, copy, final ? kBicubicFilter : kBilinearFilter);
     }
@@ -340,13 +340,13 @@ void MarqueeModeManager::SetFeatherWidth(int width, bool final)
 
 void MarqueeModeManager::SetOpacity(int opacity, bool final)
 {
-    if (opacity == mOpacity && !final) {
+    if (opacity == opacity_ && !final) {
         return;
     }
-    Transaction const bracket(mDocument);
-    mOpacity = opacity;
-    if (mSelection) {
-        SurfaceSelection copy = *mSelection;
+    Transaction const bracket(document_);
+    opacity_ = opacity;
+    if (selection_) {
+        SurfaceSelection copy = *selection_;
         copy.SetOpacity(opacity);
         Remake(DuplicateSurfaceAreaDeed::kOpacity, copy, final ? kBicubicFilter : kBilinearFilter);
     }
@@ -354,13 +354,13 @@ void MarqueeModeManager::SetOpacity(int opacity, bool final)
 
 void MarqueeModeManager::SetAdjustLighting(int mode)
 {
-    if (mode == mAdjustLighting) {
+    if (mode == adjustLighting_) {
         return;
     }
-    Transaction const bracket(mDocument);
-    mAdjustLighting = mode;
-    if (mSelection) {
-        SurfaceSelection copy = *mSelection;
+    Transaction const bracket(document_);
+    adjustLighting_ = mode;
+    if (selection_) {
+        SurfaceSelection copy = *selection_;
         copy.SetAdjustLighting(mode);
         Remake(DuplicateSurfaceAreaDeed::kHeal, copy, kBicubicFilter);
     }
@@ -368,22 +368,22 @@ void MarqueeModeManager::SetAdjustLighting(int mode)
 
 void MarqueeModeManager::SetHFlip(bool on)
 {
-    if (GetState() != 2 || mSelection->GetDestHFlip() == on) {
+    if (GetState() != 2 || selection_->GetDestHFlip() == on) {
         return;
     }
-    Transaction const bracket(mDocument);
-    SurfaceSelection copy = *mSelection;
+    Transaction const bracket(document_);
+    SurfaceSelection copy = *selection_;
     copy.SetDestHFlip(on);
     Remake(DuplicateSurfaceAreaDeed::kFlip, copy, kBicubicFilter);
 }
 
 void MarqueeModeManager::SetVFlip(bool on)
 {
-    if (GetState() != 2 || mSelection->GetDestVFlip() == on) {
+    if (GetState() != 2 || selection_->GetDestVFlip() == on) {
         return;
     }
-    Transaction const bracket(mDocument);
-    SurfaceSelection copy = *mSelection;
+    Transaction const bracket(document_);
+    SurfaceSelection copy = *selection_;
     copy.SetDestVFlip(on);
     Remake(DuplicateSurfaceAreaDeed::kFlip, copy, kBicubicFilter);
 }
@@ -393,13 +393,13 @@ void MarqueeModeManager::SetDoMultiSurfaceSelection(bool on)
     if (GetDoMultiSurfaceSelection() == on) {
         return;
     }
-    mMultiSurfaceDefault = on;
-    if (!mSelection) {
+    multiSurfaceDefault_ = on;
+    if (!selection_) {
         return;
     }
-    SurfaceSelection copy = *mSelection;
+    SurfaceSelection copy = *selection_;
     copy.SetUseMultiSurface(on);
-    if (mSelection->GetDestSurface() != nullptr) {
+    if (selection_->GetDestSurface() != nullptr) {
         Remake(DuplicateSurfaceAreaDeed::kMultiSurface, copy, kBicubicFilter);
     } else {
         CreateNewSelection(copy, true);
@@ -411,13 +411,13 @@ void MarqueeModeManager::SetClipEditsToSurface(bool on)
     if (GetClipEditsToSurface() == on) {
         return;
     }
-    mClipDefault = on;
-    if (!mSelection) {
+    clipDefault_ = on;
+    if (!selection_) {
         return;
     }
-    SurfaceSelection copy = *mSelection;
+    SurfaceSelection copy = *selection_;
     copy.SetClipEditsToSurface(on);
-    if (mSelection->GetDestSurface() != nullptr) {
+    if (selection_->GetDestSurface() != nullptr) {
         Remake(DuplicateSurfaceAreaDeed::kClipToSurface, copy, kBicubicFilter);
     } else {
         CreateNewSelection(copy, true);

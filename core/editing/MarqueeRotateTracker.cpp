@@ -57,14 +57,14 @@ double MarqueeRotateTracker::SnapRotation(double degrees)
     return static_cast<double>(RoundToInt(degrees) / 15 * 15);
 }
 
-MarqueeRotateTracker::MarqueeRotateTracker(Document* document, LayeredView* view) : Tracker(view), mDocument(document)
+MarqueeRotateTracker::MarqueeRotateTracker(Document* document, LayeredView* view) : Tracker(view), document_(document)
 {}
 
 MarqueeRotateTracker::~MarqueeRotateTracker() = default;
 
 void MarqueeRotateTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     SurfaceSelection const* const selection = marquee.GetSelection();
     if (selection != nullptr && selection->GetDestSurface() != nullptr) {
         Box<double> const quad = selection->GetDestDataArea(SurfaceSelection::kDataCoordinates);
@@ -77,55 +77,55 @@ void MarqueeRotateTracker::BeginTracking(EKeyModifiers modifiers, Point<double> 
     if (probe) {
         return;
     }
-    mStartPoint = point;
-    mLastPoint = point;
-    mModifiers = modifiers;
+    startPoint_ = point;
+    lastPoint_ = point;
+    modifiers_ = modifiers;
     // Only a floating duplicate turns; the bracket would otherwise take back
     // whatever duplicate step tops the history.
     if (selection == nullptr || selection->GetDestSurface() == nullptr) {
         return;
     }
-    mBegun = true;
+    begun_ = true;
     marquee.SetupTrackerBegin(DuplicateSurfaceAreaDeed::kRotate,
-                              mLayeredView != nullptr ? mLayeredView->GetZoomFactor().x : 1.0);
+                              layeredView_ != nullptr ? layeredView_->GetZoomFactor().x : 1.0);
     if (SurfaceSelection const* const pressed = marquee.GetSelection()) {
-        mPressSelection = std::make_unique<SurfaceSelection>(*pressed);
+        pressSelection_ = std::make_unique<SurfaceSelection>(*pressed);
     }
 }
 
 void MarqueeRotateTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (NearlyEqual(point, mLastPoint) && modifiers == mModifiers) {
+    if (NearlyEqual(point, lastPoint_) && modifiers == modifiers_) {
         return;
     }
-    mModifiers = modifiers;
-    mLastPoint = point;
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    modifiers_ = modifiers;
+    lastPoint_ = point;
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     SurfaceSelection const* const current = marquee.GetSelection();
-    if (!mPressSelection || mPressSelection->GetDestSurface() == nullptr || current == nullptr
+    if (!pressSelection_ || pressSelection_->GetDestSurface() == nullptr || current == nullptr
         || current->GetDestSurface() == nullptr) {
         return;
     }
-    Point<double> const centre = BoundsCentre(mPressSelection->GetDestDataArea(SurfaceSelection::kDataCoordinates));
+    Point<double> const centre = BoundsCentre(pressSelection_->GetDestDataArea(SurfaceSelection::kDataCoordinates));
     TransformMatrix const toPlane = CreateInverseMatrix(current->GetDestSurfaceToDataXForm());
     Point<double> const p = Mapped(toPlane, point);
-    Point<double> const s = Mapped(toPlane, mStartPoint);
+    Point<double> const s = Mapped(toPlane, startPoint_);
     Point<double> const c = Mapped(toPlane, centre);
-    double rotation = mPressSelection->GetDestRotation() + CountedAngle(p - c) - CountedAngle(s - c);
+    double rotation = pressSelection_->GetDestRotation() + CountedAngle(p - c) - CountedAngle(s - c);
     if (HasModifier(modifiers, kShiftKey)) {
         rotation = SnapRotation(rotation);
     }
-    mRotation = rotation;
-    SurfaceSelection turned = *mPressSelection;
+    rotation_ = rotation;
+    SurfaceSelection turned = *pressSelection_;
     turned.SetDestRotation(rotation);
     marquee.ModifyDuplicate(DuplicateSurfaceAreaDeed::kRotate, turned, kNearestFilter);
 }
 
 void MarqueeRotateTracker::EndTracking(EKeyModifiers, Point<double> const& point)
 {
-    mLastPoint = point;
-    if (mBegun) {
-        mDocument->GetDocumentData()->GetMarqueeModeManager()->SetupTrackerEnd(DuplicateSurfaceAreaDeed::kRotate);
+    lastPoint_ = point;
+    if (begun_) {
+        document_->GetDocumentData()->GetMarqueeModeManager()->SetupTrackerEnd(DuplicateSurfaceAreaDeed::kRotate);
     }
 }
 

@@ -22,7 +22,7 @@ public:
     void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
 
     // The rotation last given to the duplicate, in degrees.
-    double GetRotation() const { return mRotation; }
+    double GetRotation() const { return rotation_; }
 
     // The eighth of the turn a direction points into (data coordinates, y
     // down): 0 right, 2 down, 4 left, 6 up; 0 for the zero vector.
@@ -32,12 +32,12 @@ public:
     static double SnapRotation(double degrees);
 
 private:
-    Document* mDocument;
-    double mRotation = 0;
-    std::unique_ptr<SurfaceSelection> mPressSelection;
-    EKeyModifiers mModifiers = kNoModifiers;
+    Document* document_;
+    double rotation_ = 0;
+    std::unique_ptr<SurfaceSelection> pressSelection_;
+    EKeyModifiers modifiers_ = kNoModifiers;
     // The drag bracket was opened at the press.
-    bool mBegun = false;
+    bool begun_ = false;
 };
 
 } // namespace Tavolin

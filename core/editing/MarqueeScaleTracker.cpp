@@ -48,7 +48,7 @@ double Zoom(LayeredView const* view)
 
 } // namespace
 
-MarqueeScaleTracker::MarqueeScaleTracker(Document* document, LayeredView* view) : Tracker(view), mDocument(document) {}
+MarqueeScaleTracker::MarqueeScaleTracker(Document* document, LayeredView* view) : Tracker(view), document_(document) {}
 
 MarqueeScaleTracker::~MarqueeScaleTracker() = default;
 
@@ -56,35 +56,35 @@ Surface* MarqueeScaleTracker::OtherSurfaceUnder(SurfaceSelection const& selectio
                                                 bool selectAlways)
 {
     Surface* const plane =
-        AreaTrackerUtils::FindSurfaceUnderPoint(*mDocument, point, selection.GetOriginSurface()->GetRelations().get());
+        AreaTrackerUtils::FindSurfaceUnderPoint(*document_, point, selection.GetOriginSurface()->GetRelations().get());
     if (plane == nullptr) {
         return nullptr;
     }
     if (selectAlways) {
-        AreaTrackerUtils::SelectSurfaceAlone(*mDocument, plane);
+        AreaTrackerUtils::SelectSurfaceAlone(*document_, plane);
     }
     if (plane == selection.GetDestSurface()) {
         return nullptr;
     }
-    AreaTrackerUtils::SelectSurfaceAlone(*mDocument, plane);
-    if (mLayeredView != nullptr) {
-        mLayeredView->UpdateDataRect(BoundsOf(selection.GetDestDataArea(SurfaceSelection::kDataCoordinates)), true);
+    AreaTrackerUtils::SelectSurfaceAlone(*document_, plane);
+    if (layeredView_ != nullptr) {
+        layeredView_->UpdateDataRect(BoundsOf(selection.GetDestDataArea(SurfaceSelection::kDataCoordinates)), true);
     }
     return plane;
 }
 
 void MarqueeScaleTracker::BeginTracking(EKeyModifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    startPoint_ = point;
+    lastPoint_ = point;
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     SurfaceSelection const* const selection = marquee.GetSelection();
     if (selection == nullptr || selection->GetDestSurface() == nullptr) {
         return;
     }
     TransformMatrix const identity = CreateTransMatrix::Identity();
     SurfaceSelectionGeometry const pressed(*selection, identity, identity, false);
-    mNode = pressed.FindNode(point, Zoom(mLayeredView));
+    node_ = pressed.FindNode(point, Zoom(layeredView_));
 
     if (Surface* const plane = OtherSurfaceUnder(*selection, point, true)) {
         SurfaceSelection moved = *selection;
@@ -93,7 +93,7 @@ void MarqueeScaleTracker::BeginTracking(EKeyModifiers, Point<double> const& poin
     }
     Box<double> const quad = marquee.GetSelection()->GetDestDataArea(SurfaceSelection::kDataCoordinates);
     PlatformCursors::SetCursor(kResizeCursors[MarqueeRotateTracker::Sector(point - (quad.c0 + quad.c3) * 0.5)]);
-    if (mNode != SurfaceSelection::kNoNode) {
+    if (node_ != SurfaceSelection::kNoNode) {
         if (HelperText* const help = HelperText::Get()) {
             help->SetTrackingHelpText(kHelpScaleFloating, nullptr);
         }
@@ -101,59 +101,59 @@ void MarqueeScaleTracker::BeginTracking(EKeyModifiers, Point<double> const& poin
     if (probe) {
         return;
     }
-    NodeFlags const& flags = kNodeFlags[mNode];
-    mXFixed = flags.xFixed;
-    mYFixed = flags.yFixed;
-    mXNegated = flags.xNegated;
-    mYNegated = flags.yNegated;
-    mBegun = true;
-    marquee.SetupTrackerBegin(DuplicateSurfaceAreaDeed::kScale, Zoom(mLayeredView));
-    mNode = (mNode + 4) % 8;
-    mAnchor = pressed.GetPosition(static_cast<SurfaceSelection::EditNode>(mNode), false);
+    NodeFlags const& flags = kNodeFlags[node_];
+    xFixed_ = flags.xFixed;
+    yFixed_ = flags.yFixed;
+    xNegated_ = flags.xNegated;
+    yNegated_ = flags.yNegated;
+    begun_ = true;
+    marquee.SetupTrackerBegin(DuplicateSurfaceAreaDeed::kScale, Zoom(layeredView_));
+    node_ = (node_ + 4) % 8;
+    anchor_ = pressed.GetPosition(static_cast<SurfaceSelection::EditNode>(node_), false);
 }
 
 void MarqueeScaleTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (NearlyEqual(point, mLastPoint) && modifiers == mModifiers) {
+    if (NearlyEqual(point, lastPoint_) && modifiers == modifiers_) {
         return;
     }
     Tracker::ContinueTracking(modifiers, point);
-    bool const uniform = HasModifier(modifiers, kShiftKey) && !mXFixed && !mYFixed;
-    mModifiers = modifiers;
-    mLastPoint = point;
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    bool const uniform = HasModifier(modifiers, kShiftKey) && !xFixed_ && !yFixed_;
+    modifiers_ = modifiers;
+    lastPoint_ = point;
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     SurfaceSelection const* const current = marquee.GetSelection();
-    if (!mBegun || current == nullptr || current->GetDestSurface() == nullptr) {
+    if (!begun_ || current == nullptr || current->GetDestSurface() == nullptr) {
         return;
     }
-    if (!mPressSelection) {
-        mPressSelection = std::make_unique<SurfaceSelection>(*current);
+    if (!pressSelection_) {
+        pressSelection_ = std::make_unique<SurfaceSelection>(*current);
     }
 
     if (Surface* const plane = OtherSurfaceUnder(*current, point, false)) {
         Surface* const from = current->GetDestSurface();
-        mStartPoint = GetWrappedPointOnDestSurface(from, plane, mStartPoint);
-        mAnchor = GetWrappedPointOnDestSurface(from, plane, mAnchor);
+        startPoint_ = GetWrappedPointOnDestSurface(from, plane, startPoint_);
+        anchor_ = GetWrappedPointOnDestSurface(from, plane, anchor_);
         SurfaceSelection moved = *current;
         moved.SwitchDestSurfaceReorientPosition(plane);
         marquee.SetSelection(moved, false);
-        mPressSelection->SwitchDestSurfaceReorientPosition(plane);
+        pressSelection_->SwitchDestSurfaceReorientPosition(plane);
     }
 
     SurfaceSelection const& now = *marquee.GetSelection();
     TransformMatrix const toPlane = CreateInverseMatrix(now.GetDestSurfaceToDataXForm());
-    Point<double> d = Mapped(toPlane, point) - Mapped(toPlane, mStartPoint);
+    Point<double> d = Mapped(toPlane, point) - Mapped(toPlane, startPoint_);
     if (HasModifier(modifiers, kOptionKey)) {
         d = d * 2.0;
     }
-    if (mXNegated) {
+    if (xNegated_) {
         d.x = -d.x;
     }
-    if (mYNegated) {
+    if (yNegated_) {
         d.y = -d.y;
     }
-    Point<double> const size = mPressSelection->GetDestSurfaceAreaSize();
-    Point<double> const pressScale = mPressSelection->GetDestScale();
+    Point<double> const size = pressSelection_->GetDestSurfaceAreaSize();
+    Point<double> const pressScale = pressSelection_->GetDestScale();
     Point<double> scale;
     if (uniform) {
         double const m = std::min(d.x, d.y);
@@ -161,36 +161,36 @@ void MarqueeScaleTracker::ContinueTracking(EKeyModifiers modifiers, Point<double
         double const s = std::max(pressScale.x, pressScale.y) * factor;
         scale = Point<double>(s, s);
     } else {
-        if (mXFixed) {
+        if (xFixed_) {
             d.x = 0;
         }
-        if (mYFixed) {
+        if (yFixed_) {
             d.y = 0;
         }
         scale = Point<double>(pressScale.x * (size.x + d.x) / size.x, pressScale.y * (size.y + d.y) / size.y);
     }
-    mScale = scale;
-    SurfaceSelection scaled = *mPressSelection;
+    scale_ = scale;
+    SurfaceSelection scaled = *pressSelection_;
     scaled.SetDestScale(scale);
 
     if (HasModifier(modifiers, kOptionKey)) {
         scaled.SetDestLocation(scaled.GetDestLocation()
-                               + (mPressSelection->GetDestSurfaceAreaPos() - scaled.GetDestSurfaceAreaPos()));
+                               + (pressSelection_->GetDestSurfaceAreaPos() - scaled.GetDestSurfaceAreaPos()));
     } else {
         TransformMatrix const identity = CreateTransMatrix::Identity();
         Point<double> const moved = SurfaceSelectionGeometry(scaled, identity, identity, false)
-                                        .GetPosition(static_cast<SurfaceSelection::EditNode>(mNode), false);
+                                        .GetPosition(static_cast<SurfaceSelection::EditNode>(node_), false);
         TransformMatrix const onPlane = scaled.GetDestSurface()->DataToSurfaceXForm(scaled.GetSourceSurface());
-        scaled.SetDestLocation(scaled.GetDestLocation() + (Mapped(onPlane, mAnchor) - Mapped(onPlane, moved)));
+        scaled.SetDestLocation(scaled.GetDestLocation() + (Mapped(onPlane, anchor_) - Mapped(onPlane, moved)));
     }
     marquee.ModifyDuplicate(DuplicateSurfaceAreaDeed::kScale, scaled, kNearestFilter);
 }
 
 void MarqueeScaleTracker::EndTracking(EKeyModifiers, Point<double> const& point)
 {
-    mLastPoint = point;
-    if (mBegun) {
-        mDocument->GetDocumentData()->GetMarqueeModeManager()->SetupTrackerEnd(DuplicateSurfaceAreaDeed::kScale);
+    lastPoint_ = point;
+    if (begun_) {
+        document_->GetDocumentData()->GetMarqueeModeManager()->SetupTrackerEnd(DuplicateSurfaceAreaDeed::kScale);
     }
 }
 

@@ -24,9 +24,9 @@ public:
     void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
 
     // The scale last given to the duplicate.
-    Point<double> GetScale() const { return mScale; }
+    Point<double> GetScale() const { return scale_; }
     // The grabbed node until the press, then the node held in place.
-    int GetNode() const { return mNode; }
+    int GetNode() const { return node_; }
 
 private:
     // The plane of the selection's group under the point when it is not the
@@ -34,18 +34,18 @@ private:
     // selectAlways also selects the destination plane itself.
     Surface* OtherSurfaceUnder(SurfaceSelection const& selection, Point<double> const& point, bool selectAlways);
 
-    Document* mDocument;
-    Point<double> mScale{1.0, 1.0};
-    std::unique_ptr<SurfaceSelection> mPressSelection;
-    EKeyModifiers mModifiers = kNoModifiers;
-    bool mXFixed = false;
-    bool mYFixed = false;
-    bool mXNegated = false;
-    bool mYNegated = false;
-    Point<double> mAnchor;
-    int mNode = SurfaceSelection::kNoNode;
+    Document* document_;
+    Point<double> scale_{1.0, 1.0};
+    std::unique_ptr<SurfaceSelection> pressSelection_;
+    EKeyModifiers modifiers_ = kNoModifiers;
+    bool xFixed_ = false;
+    bool yFixed_ = false;
+    bool xNegated_ = false;
+    bool yNegated_ = false;
+    Point<double> anchor_;
+    int node_ = SurfaceSelection::kNoNode;
     // The drag bracket was opened at the press.
-    bool mBegun = false;
+    bool begun_ = false;
 };
 
 } // namespace Tavolin

@@ -44,35 +44,35 @@ Point<double> Squared(Point<double> const& d)
 } // namespace
 
 MarqueeSelectTracker::MarqueeSelectTracker(Document* document, Surface* plane, LayeredView* view)
-    : Tracker(view), mDocument(document), mSurface(plane)
+    : Tracker(view), document_(document), surface_(plane)
 {}
 
 MarqueeSelectTracker::~MarqueeSelectTracker() = default;
 
 void MarqueeSelectTracker::BeginTracking(EKeyModifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     if (probe) {
         PlatformCursors::SetCursor(kCloneSourceCursor);
         return;
     }
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
-    Transaction const bracket(mDocument);
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
+    Transaction const bracket(document_);
     marquee.RecordLastSelection();
     marquee.ClearIfSelection();
-    mRestoreAction = AreaTrackerUtils::ShowEdgesForDrag(*mDocument);
+    restoreAction_ = AreaTrackerUtils::ShowEdgesForDrag(*document_);
 }
 
 void MarqueeSelectTracker::FollowOntoSurface(Point<double> const& point)
 {
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     SurfaceSelection const* const current = marquee.GetSelection();
     if (current == nullptr) {
         return;
     }
     TransformMatrix const identity = CreateTransMatrix::Identity();
-    for (Surface* const plane : mDocument->GetDocumentData()->GetSurfacesModeManager()->GetHitTestOrderedList()) {
+    for (Surface* const plane : document_->GetDocumentData()->GetSurfacesModeManager()->GetHitTestOrderedList()) {
         if (!SurfaceGeometry(*plane, identity, identity).PtInBox(point)) {
             continue;
         }
@@ -83,11 +83,11 @@ void MarqueeSelectTracker::FollowOntoSurface(Point<double> const& point)
             continue;
         }
         Surface* const from = current->GetSourceSurface();
-        mSurface = plane;
-        AreaTrackerUtils::SelectSurfaceAlone(*mDocument, plane);
+        surface_ = plane;
+        AreaTrackerUtils::SelectSurfaceAlone(*document_, plane);
         SurfaceSelection moved = *current;
         moved.SwitchSurfaceReorientPosition(plane);
-        mStartPoint = GetWrappedPointOnDestSurface(from, plane, mStartPoint);
+        startPoint_ = GetWrappedPointOnDestSurface(from, plane, startPoint_);
         marquee.SetSelection(moved, true);
         return;
     }
@@ -95,42 +95,42 @@ void MarqueeSelectTracker::FollowOntoSurface(Point<double> const& point)
 
 void MarqueeSelectTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (NearlyEqual(point, mLastPoint)) {
+    if (NearlyEqual(point, lastPoint_)) {
         return;
     }
     Tracker::ContinueTracking(modifiers, point);
     FollowOntoSurface(point);
 
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     MarqueeModeManager& marquee = *data->GetMarqueeModeManager();
-    TransformMatrix const toPlane = mSurface->DataToSurfaceXForm(nullptr);
-    Point<double> const a = Mapped(toPlane, mStartPoint);
+    TransformMatrix const toPlane = surface_->DataToSurfaceXForm(nullptr);
+    Point<double> const a = Mapped(toPlane, startPoint_);
     Point<double> d = Mapped(toPlane, point) - a;
     if (HasModifier(modifiers, kShiftKey)) {
         d = Squared(d);
     }
     std::shared_ptr<PseudoClipboard> none;
-    SurfaceSelection const drawn(data->GetSourceImage(), data->GetSourceImage(), mSurface,
+    SurfaceSelection const drawn(data->GetSourceImage(), data->GetSourceImage(), surface_,
                                  Rect<double>(a.x, a.y, d.x, d.y), none, marquee.GetDoMultiSurfaceSelection(),
                                  marquee.GetClipEditsToSurface());
     {
-        Transaction const bracket(mDocument);
+        Transaction const bracket(document_);
         PlatformCursors::SetCursor(marquee.CreateNewSelection(drawn, true) ? kCloneSourceCursor : kRefusalCursor);
     }
-    ShowSize(Mapped(mSurface->SurfaceToDataXForm(nullptr), a + d));
-    mLastPoint = point;
+    ShowSize(Mapped(surface_->SurfaceToDataXForm(nullptr), a + d));
+    lastPoint_ = point;
 }
 
 void MarqueeSelectTracker::ShowSize(Point<double> const& corner) const
 {
     HelperText* const help = HelperText::Get();
     SurfaceProjectionData const* const measuring =
-        mSurface->GetRelations()->GetProjectionData().GetProjectionData(mSurface);
+        surface_->GetRelations()->GetProjectionData().GetProjectionData(surface_);
     if (help == nullptr || measuring == nullptr) {
         return;
     }
     std::list<std::wstring> sizes;
-    for (auto const& [vanishPoint, distance] : measuring->FindDistance(mStartPoint, corner, kMeasureTicks, false)) {
+    for (auto const& [vanishPoint, distance] : measuring->FindDistance(startPoint_, corner, kMeasureTicks, false)) {
         sizes.push_back(FloatToLocalizedString(distance, 2, false));
     }
     help->SetTrackingHelpText(kHelpSelectionMeasurement, &sizes);
@@ -138,13 +138,13 @@ void MarqueeSelectTracker::ShowSize(Point<double> const& corner) const
 
 void MarqueeSelectTracker::EndTracking(EKeyModifiers, Point<double> const& point)
 {
-    MarqueeModeManager const& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    MarqueeModeManager const& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     AreaTrackerUtils::PostMergedSelectionStep(
-        *mDocument, marquee.GetSelection() != nullptr ? SelectionDeed::kMarqueeDrawn : SelectionDeed::kMarqueeCleared);
+        *document_, marquee.GetSelection() != nullptr ? SelectionDeed::kMarqueeDrawn : SelectionDeed::kMarqueeCleared);
     if (HelperText* const help = HelperText::Get()) {
         help->ClearTrackingHelpText();
     }
-    mLastPoint = point;
+    lastPoint_ = point;
 }
 
 } // namespace Tavolin

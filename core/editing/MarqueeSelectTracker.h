@@ -24,7 +24,7 @@ public:
     void ContinueTracking(EKeyModifiers modifiers, Point<double> const& point) override;
     void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
 
-    Surface* GetSurface() const { return mSurface; }
+    Surface* GetSurface() const { return surface_; }
 
 private:
     // Moves the drag onto the plane under the point when that is another,
@@ -32,9 +32,9 @@ private:
     void FollowOntoSurface(Point<double> const& point);
     void ShowSize(Point<double> const& corner) const;
 
-    Document* mDocument;
-    Surface* mSurface;
-    std::unique_ptr<ScopedAction> mRestoreAction;
+    Document* document_;
+    Surface* surface_;
+    std::unique_ptr<ScopedAction> restoreAction_;
 };
 
 } // namespace Tavolin

@@ -15,15 +15,15 @@
 
 namespace Tavolin {
 
-MarqueeTool::MarqueeTool(Document* document, LayeredView* view) : DelegatingTracker(view), mDocument(document) {}
+MarqueeTool::MarqueeTool(Document* document, LayeredView* view) : DelegatingTracker(view), document_(document) {}
 
 MarqueeTool::~MarqueeTool() = default;
 
 void MarqueeTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    startPoint_ = point;
+    lastPoint_ = point;
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     int const state = marquee.GetState();
     int lowest = 0;
     int highest = 0;
@@ -35,40 +35,40 @@ void MarqueeTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& po
 
     if (state == 2 && onSelection) {
         if (!copy) {
-            SetDelegate(std::make_unique<MoveDuplicateTracker>(mDocument, mLayeredView));
+            SetDelegate(std::make_unique<MoveDuplicateTracker>(document_, layeredView_));
         } else if (probe) {
             AreaTrackerUtils::ShowCopyPressFeedback(sourceMode);
         } else {
-            AreaTrackerUtils::DuplicateFloatingForDrag(*mDocument, sourceMode);
+            AreaTrackerUtils::DuplicateFloatingForDrag(*document_, sourceMode);
             if (sourceMode) {
-                SetDelegate(std::make_unique<MoveSourceTracker>(mDocument, mLayeredView));
+                SetDelegate(std::make_unique<MoveSourceTracker>(document_, layeredView_));
             } else {
-                SetDelegate(std::make_unique<MoveDuplicateTracker>(mDocument, mLayeredView));
+                SetDelegate(std::make_unique<MoveDuplicateTracker>(document_, layeredView_));
             }
         }
     } else if (state == 2 && option) {
-        SetDelegate(std::make_unique<MarqueeRotateTracker>(mDocument, mLayeredView));
+        SetDelegate(std::make_unique<MarqueeRotateTracker>(document_, layeredView_));
     } else if (state == 1 && onSelection) {
         bool const fill = !option || sourceMode;
         if (!copy) {
-            SetDelegate(std::make_unique<MoveSourceTracker>(mDocument, mLayeredView));
+            SetDelegate(std::make_unique<MoveSourceTracker>(document_, layeredView_));
         } else if (probe) {
             AreaTrackerUtils::ShowCopyPressFeedback(fill);
         } else {
             marquee.CreateDuplicate(true, fill);
             if (fill) {
-                SetDelegate(std::make_unique<MoveSourceTracker>(mDocument, mLayeredView));
+                SetDelegate(std::make_unique<MoveSourceTracker>(document_, layeredView_));
             } else {
-                SetDelegate(std::make_unique<MoveDuplicateTracker>(mDocument, mLayeredView));
+                SetDelegate(std::make_unique<MoveDuplicateTracker>(document_, layeredView_));
             }
         }
-    } else if (Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*mDocument, point)) {
-        AreaTrackerUtils::SelectSurfaceAlone(*mDocument, plane);
-        SetDelegate(std::make_unique<MarqueeSelectTracker>(mDocument, plane, mLayeredView));
+    } else if (Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*document_, point)) {
+        AreaTrackerUtils::SelectSurfaceAlone(*document_, plane);
+        SetDelegate(std::make_unique<MarqueeSelectTracker>(document_, plane, layeredView_));
     } else {
-        AreaTrackerUtils::DeselectAllSurfaces(*mDocument);
+        AreaTrackerUtils::DeselectAllSurfaces(*document_);
         if (!probe) {
-            Transaction const bracket(mDocument);
+            Transaction const bracket(document_);
             marquee.ClearIfSelection();
         }
         PlatformCursors::SetCursor(kArrowCursor);
@@ -78,13 +78,13 @@ void MarqueeTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& po
 
 void MarqueeTool::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    mLastPoint = point;
+    lastPoint_ = point;
     DelegatingTracker::ContinueTracking(modifiers, point);
 }
 
 void MarqueeTool::EndTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    mLastPoint = point;
+    lastPoint_ = point;
     DelegatingTracker::EndTracking(modifiers, point);
 }
 

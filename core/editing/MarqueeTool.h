@@ -24,10 +24,10 @@ public:
     void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
 
 protected:
-    Document* GetDocument() const { return mDocument; }
+    Document* GetDocument() const { return document_; }
 
 private:
-    Document* mDocument;
+    Document* document_;
 };
 
 } // namespace Tavolin

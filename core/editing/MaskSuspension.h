@@ -7,23 +7,23 @@ namespace Tavolin {
 
 class MaskSuspension {
 public:
-    explicit MaskSuspension(MarqueeModeManager* marquee) : mMarquee(marquee)
+    explicit MaskSuspension(MarqueeModeManager* marquee) : marquee_(marquee)
     {
-        if (mMarquee != nullptr) {
-            mMarquee->DisableMask();
+        if (marquee_ != nullptr) {
+            marquee_->DisableMask();
         }
     }
     ~MaskSuspension()
     {
-        if (mMarquee != nullptr) {
-            mMarquee->EnableMask();
+        if (marquee_ != nullptr) {
+            marquee_->EnableMask();
         }
     }
     MaskSuspension(MaskSuspension const&) = delete;
     MaskSuspension& operator=(MaskSuspension const&) = delete;
 
 private:
-    MarqueeModeManager* mMarquee;
+    MarqueeModeManager* marquee_;
 };
 
 } // namespace Tavolin

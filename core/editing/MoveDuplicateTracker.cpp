@@ -29,18 +29,18 @@ TransformMatrix ToDestination(SurfaceSelection const& selection)
 
 } // namespace
 
-MoveDuplicateTracker::MoveDuplicateTracker(Document* document, LayeredView* view) : Tracker(view), mDocument(document)
+MoveDuplicateTracker::MoveDuplicateTracker(Document* document, LayeredView* view) : Tracker(view), document_(document)
 {}
 
 MoveDuplicateTracker::~MoveDuplicateTracker() = default;
 
 void MoveDuplicateTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
-    mShiftReference = point;
-    mModifiers = modifiers;
-    DocumentData* const data = mDocument->GetDocumentData();
+    startPoint_ = point;
+    lastPoint_ = point;
+    shiftReference_ = point;
+    modifiers_ = modifiers;
+    DocumentData* const data = document_->GetDocumentData();
     if (probe) {
         PlatformCursors::SetCursor(kMoveFloatingCursor);
         if (HelperText* const help = HelperText::Get()) {
@@ -54,44 +54,44 @@ void MoveDuplicateTracker::BeginTracking(EKeyModifiers modifiers, Point<double> 
     if (selection == nullptr || selection->GetDestSurface() == nullptr) {
         return;
     }
-    Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*mDocument, point);
+    Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*document_, point);
     if (plane != nullptr && plane != selection->GetDestSurface()) {
-        AreaTrackerUtils::SelectSurfaceAlone(*mDocument, plane);
+        AreaTrackerUtils::SelectSurfaceAlone(*document_, plane);
         if (plane->GetRelations() == selection->GetDestSurface()->GetRelations()) {
             SurfaceSelection moved = *selection;
             moved.SwitchSurfaceReorientPosition(plane);
             marquee.SetSelection(moved, true);
         }
     }
-    mPressSelection = std::make_unique<SurfaceSelection>(*marquee.GetSelection());
-    mGrabOffset = Mapped(ToDestination(*mPressSelection), mStartPoint) - mPressSelection->GetDestSurfaceAreaPos();
-    mPressGrabOffset = mGrabOffset;
-    mPressSourcePosition = mPressSelection->GetSourceSurfaceAreaPos();
+    pressSelection_ = std::make_unique<SurfaceSelection>(*marquee.GetSelection());
+    grabOffset_ = Mapped(ToDestination(*pressSelection_), startPoint_) - pressSelection_->GetDestSurfaceAreaPos();
+    pressGrabOffset_ = grabOffset_;
+    pressSourcePosition_ = pressSelection_->GetSourceSurfaceAreaPos();
     marquee.SetupTrackerBegin(DuplicateSurfaceAreaDeed::kMove,
-                              mLayeredView != nullptr ? mLayeredView->GetZoomFactor().x : 1.0);
+                              layeredView_ != nullptr ? layeredView_->GetZoomFactor().x : 1.0);
 }
 
 void MoveDuplicateTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (NearlyEqual(point, mLastPoint) && modifiers == mModifiers) {
+    if (NearlyEqual(point, lastPoint_) && modifiers == modifiers_) {
         return;
     }
     Tracker::ContinueTracking(modifiers, point);
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     SurfaceSelection const* const current = marquee.GetSelection();
-    if (mPressSelection && current != nullptr && current->GetDestSurface() != nullptr) {
-        Transaction const bracket(mDocument);
+    if (pressSelection_ && current != nullptr && current->GetDestSurface() != nullptr) {
+        Transaction const bracket(document_);
         SurfaceSelection moved = *current;
         // The carried reference and the re-expressed offset hold only once
         // the manager takes the state; a refused one is tried again from the
         // last accepted state.
-        Point<double> offset = mGrabOffset;
-        Point<double> reference = mShiftReference;
-        Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*mDocument, point);
+        Point<double> offset = grabOffset_;
+        Point<double> reference = shiftReference_;
+        Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*document_, point);
         if (plane == nullptr) {
-            AreaTrackerUtils::DeselectAllSurfaces(*mDocument);
+            AreaTrackerUtils::DeselectAllSurfaces(*document_);
         } else {
-            AreaTrackerUtils::SelectSurfaceAlone(*mDocument, plane);
+            AreaTrackerUtils::SelectSurfaceAlone(*document_, plane);
         }
         if (plane != nullptr && plane != current->GetDestSurface()) {
             Surface* const from = current->GetDestSurface();
@@ -114,10 +114,10 @@ void MoveDuplicateTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
                 if (moved.SourceIsPSClip()) {
                     // The offset was measured in the press source's frame; a
                     // clip re-formed for the new group has a frame of its own.
-                    TransformMatrix const fromPress = mPressSelection->GetSourceSurfaceToDataXForm();
+                    TransformMatrix const fromPress = pressSelection_->GetSourceSurfaceToDataXForm();
                     TransformMatrix const toNow = CreateInverseMatrix(moved.GetSourceSurfaceToDataXForm());
-                    Point<double> const a = Mapped(toNow, Mapped(fromPress, mPressSourcePosition));
-                    Point<double> const b = Mapped(toNow, Mapped(fromPress, mPressSourcePosition + mPressGrabOffset));
+                    Point<double> const a = Mapped(toNow, Mapped(fromPress, pressSourcePosition_));
+                    Point<double> const b = Mapped(toNow, Mapped(fromPress, pressSourcePosition_ + pressGrabOffset_));
                     offset = b - a;
                 }
             }
@@ -128,25 +128,25 @@ void MoveDuplicateTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
             AreaTrackerUtils::ConstrainToDominantAxis(q, Mapped(toPlane, reference));
         }
         Point<double> const now = moved.GetInterSurfaceScaleFactor();
-        Point<double> const then = mPressSelection->GetInterSurfaceScaleFactor();
+        Point<double> const then = pressSelection_->GetInterSurfaceScaleFactor();
         moved.SetDestLocation(q - offset * Point<double>(now.x / then.x, now.y / then.y));
         bool const accepted = marquee.ModifyDuplicate(DuplicateSurfaceAreaDeed::kMove, moved, kNearestFilter);
         if (accepted) {
-            mGrabOffset = offset;
-            mShiftReference = reference;
+            grabOffset_ = offset;
+            shiftReference_ = reference;
         }
         PlatformCursors::SetCursor(accepted ? kMoveFloatingCursor : kRefusalCursor);
     }
-    mLastPoint = point;
-    mModifiers = modifiers;
+    lastPoint_ = point;
+    modifiers_ = modifiers;
 }
 
 void MoveDuplicateTracker::EndTracking(EKeyModifiers, Point<double> const& point)
 {
-    mLastPoint = point;
-    if (mPressSelection) {
-        Transaction const bracket(mDocument);
-        mDocument->GetDocumentData()->GetMarqueeModeManager()->SetupTrackerEnd(DuplicateSurfaceAreaDeed::kMove);
+    lastPoint_ = point;
+    if (pressSelection_) {
+        Transaction const bracket(document_);
+        document_->GetDocumentData()->GetMarqueeModeManager()->SetupTrackerEnd(DuplicateSurfaceAreaDeed::kMove);
     }
 }
 

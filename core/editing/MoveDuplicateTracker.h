@@ -23,16 +23,16 @@ public:
 
     // Plane units: the press point on the destination plane minus the
     // duplicate's destination position.
-    Point<double> GetGrabOffset() const { return mGrabOffset; }
+    Point<double> GetGrabOffset() const { return grabOffset_; }
 
 private:
-    Document* mDocument;
-    std::unique_ptr<SurfaceSelection> mPressSelection;
-    Point<double> mGrabOffset;
-    Point<double> mShiftReference;
-    Point<double> mPressSourcePosition;
-    Point<double> mPressGrabOffset;
-    EKeyModifiers mModifiers = kNoModifiers;
+    Document* document_;
+    std::unique_ptr<SurfaceSelection> pressSelection_;
+    Point<double> grabOffset_;
+    Point<double> shiftReference_;
+    Point<double> pressSourcePosition_;
+    Point<double> pressGrabOffset_;
+    EKeyModifiers modifiers_ = kNoModifiers;
 };
 
 } // namespace Tavolin

@@ -30,15 +30,15 @@ double RootScaleFactor(Surface const* plane)
 
 } // namespace
 
-MoveSourceTracker::MoveSourceTracker(Document* document, LayeredView* view) : Tracker(view), mDocument(document) {}
+MoveSourceTracker::MoveSourceTracker(Document* document, LayeredView* view) : Tracker(view), document_(document) {}
 
 MoveSourceTracker::~MoveSourceTracker() = default;
 
 void MoveSourceTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
-    mModifiers = modifiers;
+    startPoint_ = point;
+    lastPoint_ = point;
+    modifiers_ = modifiers;
     if (probe) {
         PlatformCursors::SetCursor(kMoveSelectionCursor);
         if (HelperText* const help = HelperText::Get()) {
@@ -46,14 +46,14 @@ void MoveSourceTracker::BeginTracking(EKeyModifiers modifiers, Point<double> con
         }
         return;
     }
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     SurfaceSelection const* const selection = marquee.GetSelection();
     if (selection == nullptr) {
         return;
     }
-    Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*mDocument, point);
+    Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*document_, point);
     if (plane != nullptr && plane != selection->GetSourceSurface()) {
-        AreaTrackerUtils::SelectSurfaceAlone(*mDocument, plane);
+        AreaTrackerUtils::SelectSurfaceAlone(*document_, plane);
         SurfaceSelection moved = *selection;
         moved.SwitchSourceSurfaceReorientPosition(plane);
         if (moved.GetDestSurface() != nullptr) {
@@ -65,40 +65,40 @@ void MoveSourceTracker::BeginTracking(EKeyModifiers modifiers, Point<double> con
     }
     marquee.RecordLastSelection();
     SurfaceSelection const& pressed = *marquee.GetSelection();
-    mPressSourceSurface = pressed.GetSourceSurface();
-    mGrabOffset =
-        Mapped(mPressSourceSurface->DataToSurfaceXForm(nullptr), mStartPoint) - pressed.GetSourceSurfaceAreaPos();
-    mRestoreAction = AreaTrackerUtils::ShowEdgesForDrag(*mDocument);
+    pressSourceSurface_ = pressed.GetSourceSurface();
+    grabOffset_ =
+        Mapped(pressSourceSurface_->DataToSurfaceXForm(nullptr), startPoint_) - pressed.GetSourceSurfaceAreaPos();
+    restoreAction_ = AreaTrackerUtils::ShowEdgesForDrag(*document_);
     if (marquee.GetState() == 2) {
-        mFloating = true;
+        floating_ = true;
         marquee.SetupTrackerBegin(DuplicateSurfaceAreaDeed::kMove,
-                                  mLayeredView != nullptr ? mLayeredView->GetZoomFactor().x : 1.0);
+                                  layeredView_ != nullptr ? layeredView_->GetZoomFactor().x : 1.0);
         SurfaceSelection const& floating = *marquee.GetSelection();
-        mHeldDestPoint =
+        heldDestPoint_ =
             Mapped(floating.GetSourceSurface()->SurfaceToDataXForm(nullptr), floating.GetSourceSurfaceAreaPos());
     }
 }
 
 void MoveSourceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (NearlyEqual(point, mLastPoint) && modifiers == mModifiers) {
+    if (NearlyEqual(point, lastPoint_) && modifiers == modifiers_) {
         return;
     }
     Tracker::ContinueTracking(modifiers, point);
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     SurfaceSelection const* const current = marquee.GetSelection();
-    if (mPressSourceSurface != nullptr && current != nullptr) {
-        Transaction const bracket(mDocument);
+    if (pressSourceSurface_ != nullptr && current != nullptr) {
+        Transaction const bracket(document_);
         SurfaceSelection moved = *current;
         Surface* const keptDestination = moved.GetDestSurface();
         // The carried start point holds only once the manager takes the
         // state; a refused one is tried again from the last accepted state.
-        Point<double> start = mStartPoint;
-        Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*mDocument, point);
+        Point<double> start = startPoint_;
+        Surface* const plane = AreaTrackerUtils::FindSurfaceUnderPoint(*document_, point);
         if (plane == nullptr) {
-            AreaTrackerUtils::DeselectAllSurfaces(*mDocument);
+            AreaTrackerUtils::DeselectAllSurfaces(*document_);
         } else {
-            AreaTrackerUtils::SelectSurfaceAlone(*mDocument, plane);
+            AreaTrackerUtils::SelectSurfaceAlone(*document_, plane);
         }
         if (plane != nullptr && plane != current->GetSourceSurface()) {
             Surface* const from = moved.GetSourceSurface();
@@ -107,8 +107,8 @@ void MoveSourceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> 
             moved.SetSourceSurface(plane);
         }
         Surface* const source = moved.GetSourceSurface();
-        Point<double> offset = mGrabOffset;
-        if (source->GetSurfaceBox().GetVanishPointsSet() != mPressSourceSurface->GetSurfaceBox().GetVanishPointsSet()) {
+        Point<double> offset = grabOffset_;
+        if (source->GetSurfaceBox().GetVanishPointsSet() != pressSourceSurface_->GetSurfaceBox().GetVanishPointsSet()) {
             offset = Point<double>(offset.y, offset.x);
         }
         TransformMatrix const toPlane = source->DataToSurfaceXForm(nullptr);
@@ -116,34 +116,34 @@ void MoveSourceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> 
         if (HasModifier(modifiers, kShiftKey)) {
             AreaTrackerUtils::ConstrainToDominantAxis(q, Mapped(toPlane, start));
         }
-        moved.SetSourceSurfaceAreaPos(q - offset * (RootScaleFactor(mPressSourceSurface) / RootScaleFactor(source)));
+        moved.SetSourceSurfaceAreaPos(q - offset * (RootScaleFactor(pressSourceSurface_) / RootScaleFactor(source)));
         bool accepted = false;
-        if (mFloating && keptDestination != nullptr) {
-            moved.SetDestLocation(Mapped(CreateInverseMatrix(moved.GetDestSurfaceToDataXForm()), mHeldDestPoint));
+        if (floating_ && keptDestination != nullptr) {
+            moved.SetDestLocation(Mapped(CreateInverseMatrix(moved.GetDestSurfaceToDataXForm()), heldDestPoint_));
             accepted = marquee.ModifyDuplicate(DuplicateSurfaceAreaDeed::kMove, moved, kNearestFilter);
         } else {
             accepted = marquee.CreateNewSelection(moved, true);
         }
         if (accepted) {
-            mStartPoint = start;
+            startPoint_ = start;
         }
         PlatformCursors::SetCursor(accepted ? kMoveSelectionCursor : kRefusalCursor);
     }
-    mLastPoint = point;
-    mModifiers = modifiers;
+    lastPoint_ = point;
+    modifiers_ = modifiers;
 }
 
 void MoveSourceTracker::EndTracking(EKeyModifiers, Point<double> const& point)
 {
-    mLastPoint = point;
-    if (mPressSourceSurface == nullptr) {
+    lastPoint_ = point;
+    if (pressSourceSurface_ == nullptr) {
         return;
     }
-    if (mFloating) {
-        Transaction const bracket(mDocument);
-        mDocument->GetDocumentData()->GetMarqueeModeManager()->SetupTrackerEnd(DuplicateSurfaceAreaDeed::kMove);
+    if (floating_) {
+        Transaction const bracket(document_);
+        document_->GetDocumentData()->GetMarqueeModeManager()->SetupTrackerEnd(DuplicateSurfaceAreaDeed::kMove);
     } else {
-        AreaTrackerUtils::PostMergedSelectionStep(*mDocument, SelectionDeed::kMarqueeMoved);
+        AreaTrackerUtils::PostMergedSelectionStep(*document_, SelectionDeed::kMarqueeMoved);
     }
 }
 

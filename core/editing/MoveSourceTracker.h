@@ -26,17 +26,17 @@ public:
 
     // Plane units: the press point on the source plane minus the source
     // area's position.
-    Point<double> GetGrabOffset() const { return mGrabOffset; }
+    Point<double> GetGrabOffset() const { return grabOffset_; }
 
 private:
-    Document* mDocument;
-    Point<double> mGrabOffset;
-    Point<double> mHeldDestPoint;
-    EKeyModifiers mModifiers = kNoModifiers;
-    std::unique_ptr<ScopedAction> mRestoreAction;
-    Surface* mPressSourceSurface = nullptr;
+    Document* document_;
+    Point<double> grabOffset_;
+    Point<double> heldDestPoint_;
+    EKeyModifiers modifiers_ = kNoModifiers;
+    std::unique_ptr<ScopedAction> restoreAction_;
+    Surface* pressSourceSurface_ = nullptr;
     // The press found a floating duplicate and opened the drag bracket.
-    bool mFloating = false;
+    bool floating_ = false;
 };
 
 } // namespace Tavolin

@@ -30,37 +30,37 @@ bool Winding(Surface const* plane)
 class PlacementRestore {
 public:
     explicit PlacementRestore(SurfaceSelection& selection)
-        : mSelection(selection), mScale(selection.GetDestScale()), mRotation(selection.GetDestRotation())
+        : selection_(selection), scale_(selection.GetDestScale()), rotation_(selection.GetDestRotation())
     {}
     ~PlacementRestore()
     {
-        mSelection.SetDestScale(mScale);
-        mSelection.SetDestRotation(mRotation);
+        selection_.SetDestScale(scale_);
+        selection_.SetDestRotation(rotation_);
     }
     PlacementRestore(PlacementRestore const&) = delete;
     PlacementRestore& operator=(PlacementRestore const&) = delete;
 
-    Point<double> Scale() const { return mScale; }
-    double Rotation() const { return mRotation; }
+    Point<double> Scale() const { return scale_; }
+    double Rotation() const { return rotation_; }
 
 private:
-    SurfaceSelection& mSelection;
-    Point<double> mScale;
-    double mRotation;
+    SurfaceSelection& selection_;
+    Point<double> scale_;
+    double rotation_;
 };
 
 } // namespace
 
 MultiSurfaceImageDeed::MultiSurfaceImageDeed(Document& document, SurfaceSelection const& selection,
                                              ImageReference<TiledImage>* target, bool cloneBlend)
-    : ImageDeed(document, target), mSelection(selection), mCloneBlend(cloneBlend)
+    : ImageDeed(document, target), selection_(selection), cloneBlend_(cloneBlend)
 {}
 
 MultiSurfaceImageDeed::~MultiSurfaceImageDeed() = default;
 
 Rect<int> MultiSurfaceImageDeed::GetChangedSourceArea()
 {
-    return Rounded(mSelection.GetEnclosingArea(SurfaceSelection::kProxyCoordinates, false));
+    return Rounded(selection_.GetEnclosingArea(SurfaceSelection::kProxyCoordinates, false));
 }
 
 bool MultiSurfaceImageDeed::ShowProgress() const
@@ -73,17 +73,17 @@ void MultiSurfaceImageDeed::AddChangedArea(Rect<int> const& rect)
     if (!HasArea(rect)) {
         return;
     }
-    if (!HasArea(mChangedArea)) {
-        mChangedArea = rect;
+    if (!HasArea(changedArea_)) {
+        changedArea_ = rect;
         return;
     }
-    std::int64_t const x0 = std::min(mChangedArea.x, rect.x);
-    std::int64_t const y0 = std::min(mChangedArea.y, rect.y);
+    std::int64_t const x0 = std::min(changedArea_.x, rect.x);
+    std::int64_t const y0 = std::min(changedArea_.y, rect.y);
     std::int64_t const x1 =
-        std::max<std::int64_t>(std::int64_t(mChangedArea.x) + mChangedArea.width, std::int64_t(rect.x) + rect.width);
+        std::max<std::int64_t>(std::int64_t(changedArea_.x) + changedArea_.width, std::int64_t(rect.x) + rect.width);
     std::int64_t const y1 =
-        std::max<std::int64_t>(std::int64_t(mChangedArea.y) + mChangedArea.height, std::int64_t(rect.y) + rect.height);
-    mChangedArea =
+        std::max<std::int64_t>(std::int64_t(changedArea_.y) + changedArea_.height, std::int64_t(rect.y) + rect.height);
+    changedArea_ =
         Rect<int>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
 }
 
@@ -94,31 +94,31 @@ void MultiSurfaceImageDeed::DoImageOperation()
     struct ProgressEnd {
         std::unique_ptr<PlatformProgress>& progress;
         ~ProgressEnd() { progress.reset(); }
-    } const progressEnd{mProgress};
+    } const progressEnd{progress_};
     if (ShowProgress()) {
-        mProgress.reset();
-        mProgress = std::make_unique<PlatformProgress>();
+        progress_.reset();
+        progress_ = std::make_unique<PlatformProgress>();
     }
     SetupImageOperation();
 
     SourceImage const* const document = GetDocument()->GetDocumentData()->GetSourceImage();
     Point<int> const size = document != nullptr ? document->GetSize() : GetTarget()->Size();
-    mWorkImage = std::make_unique<ImageReference<TiledImage>>(*GetTarget(), size, false);
+    workImage_ = std::make_unique<ImageReference<TiledImage>>(*GetTarget(), size, false);
 
     SurfaceSelection::MultiSurfaceInfoList const sources =
-        mSelection.GetMultiSurfaceInfoList(SurfaceSelection::kProxyCoordinates, true);
+        selection_.GetMultiSurfaceInfoList(SurfaceSelection::kProxyCoordinates, true);
     SurfaceSelection::MultiSurfaceInfoList const destinations =
-        mSelection.GetMultiSurfaceInfoList(SurfaceSelection::kProxyCoordinates, false);
+        selection_.GetMultiSurfaceInfoList(SurfaceSelection::kProxyCoordinates, false);
 
-    PlacementRestore const placement(mSelection);
-    Surface* const sourcePlane = mSelection.GetSourceSurface();
+    PlacementRestore const placement(selection_);
+    Surface* const sourcePlane = selection_.GetSourceSurface();
     bool const sourceWinding = sourcePlane != nullptr && Winding(sourcePlane);
 
-    mCompletionShare = CompleteImageOperationComplexity();
+    completionShare_ = CompleteImageOperationComplexity();
     // Every pair gets its own share, so that the pieces together never take
     // more than their part of the bar.
     std::size_t const pairs = sources.size() * destinations.size();
-    mPieceShare = pairs > 0 ? (1.0 - mCompletionShare) / static_cast<double>(pairs) : 0.0;
+    pieceShare_ = pairs > 0 ? (1.0 - completionShare_) / static_cast<double>(pairs) : 0.0;
 
     for (SurfaceSelection::MultiSurfaceInfo const& s : sources) {
         if (s.surface == nullptr) {
@@ -132,31 +132,31 @@ void MultiSurfaceImageDeed::DoImageOperation()
                 scale = Point<double>(scale.y, scale.x);
             }
         }
-        mSelection.SetDestScale(scale);
-        mSelection.SetDestRotation(Winding(s.surface) != sourceWinding ? -placement.Rotation() : placement.Rotation());
+        selection_.SetDestScale(scale);
+        selection_.SetDestRotation(Winding(s.surface) != sourceWinding ? -placement.Rotation() : placement.Rotation());
         for (SurfaceSelection::MultiSurfaceInfo const& d : destinations) {
             if (d.surface == nullptr) {
                 continue;
             }
             Point<double> position;
             Transform(s.reference, position, s.surface->DataToSurfaceXForm(nullptr));
-            mSelection.SetSourceSurface(s.surface);
-            mSelection.SetSourceSurfaceAreaPos(position);
+            selection_.SetSourceSurface(s.surface);
+            selection_.SetSourceSurfaceAreaPos(position);
             Point<double> location;
             Transform(d.reference, location, d.surface->DataToSurfaceXForm(s.surface));
-            mSelection.SetDestSurface(d.surface);
-            mSelection.SetDestLocation(location);
+            selection_.SetDestSurface(d.surface);
+            selection_.SetDestLocation(location);
             DoImageOperationOnSurface(ConvertPolyToBox(s.outline), d.outline);
         }
     }
     Point<double> remembered = placement.Scale();
-    mSelection.SetDestScale(remembered);
-    mSelection.SetDestRotation(placement.Rotation());
+    selection_.SetDestScale(remembered);
+    selection_.SetDestRotation(placement.Rotation());
 
     CompleteImageOperation();
 
-    auto change = std::make_unique<ImageChange>(mWorkImage, mChangedArea, Point<int>(mChangedArea.x, mChangedArea.y),
-                                                mCloneBlend);
+    auto change = std::make_unique<ImageChange>(workImage_, changedArea_, Point<int>(changedArea_.x, changedArea_.y),
+                                                cloneBlend_);
     ImageChange const& applied = *change;
     SetAfterChange(std::move(change));
     applied.ApplyChange(*GetTarget());

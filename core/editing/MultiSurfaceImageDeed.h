@@ -40,31 +40,31 @@ public:
     // True once the deed is no longer a preview.
     virtual bool ShowProgress() const;
 
-    SurfaceSelection const& GetSelection() const { return mSelection; }
-    Rect<int> GetChangedArea() const { return mChangedArea; }
-    bool GetCloneBlend() const { return mCloneBlend; }
+    SurfaceSelection const& GetSelection() const { return selection_; }
+    Rect<int> GetChangedArea() const { return changedArea_; }
+    bool GetCloneBlend() const { return cloneBlend_; }
 
 protected:
-    SurfaceSelection& Selection() { return mSelection; }
+    SurfaceSelection& Selection() { return selection_; }
     // Null outside DoImageOperation.
-    ImageReference<TiledImage>* GetWorkImage() const { return mWorkImage.get(); }
-    void ReplaceWorkImage(std::unique_ptr<ImageReference<TiledImage>> image) { mWorkImage = std::move(image); }
+    ImageReference<TiledImage>* GetWorkImage() const { return workImage_.get(); }
+    void ReplaceWorkImage(std::unique_ptr<ImageReference<TiledImage>> image) { workImage_ = std::move(image); }
     // An empty changed area takes the rectangle, otherwise their union; an
     // empty rectangle changes nothing.
     void AddChangedArea(Rect<int> const& rect);
     // The root scope while an operation that shows progress runs, else null.
-    PlatformProgress* GetProgress() const { return mProgress.get(); }
-    double GetPieceShare() const { return mPieceShare; }
-    double GetCompletionShare() const { return mCompletionShare; }
+    PlatformProgress* GetProgress() const { return progress_.get(); }
+    double GetPieceShare() const { return pieceShare_; }
+    double GetCompletionShare() const { return completionShare_; }
 
 private:
-    SurfaceSelection mSelection;
-    std::unique_ptr<ImageReference<TiledImage>> mWorkImage;
-    Rect<int> mChangedArea{0, 0, 0, 0};
-    bool mCloneBlend;
-    std::unique_ptr<PlatformProgress> mProgress;
-    double mPieceShare = 0;
-    double mCompletionShare = 0;
+    SurfaceSelection selection_;
+    std::unique_ptr<ImageReference<TiledImage>> workImage_;
+    Rect<int> changedArea_{0, 0, 0, 0};
+    bool cloneBlend_;
+    std::unique_ptr<PlatformProgress> progress_;
+    double pieceShare_ = 0;
+    double completionShare_ = 0;
 };
 
 } // namespace Tavolin

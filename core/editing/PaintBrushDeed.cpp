@@ -22,7 +22,7 @@ PaintBrushDeed::PaintBrushDeed(RGBColor const& color, Document& document, Surfac
                                int blending)
     : BrushDeed(document, selection, target, filter, preview, strokeRecord, sourceCopy, healImage, width, hardness,
                 opacity, blending),
-      mColor(color)
+      color_(color)
 {}
 
 PaintBrushDeed::~PaintBrushDeed() = default;
@@ -76,10 +76,10 @@ void PaintBrushDeed::CompleteImageOperation()
         IUBlendAlpha(*work, *matte, changed, changed);
     }
     ImagePixel colour;
-    colour.b = mColor.b;
-    colour.g = mColor.g;
-    colour.r = mColor.r;
-    colour.a = mColor.flag;
+    colour.b = color_.b;
+    colour.g = color_.g;
+    colour.r = color_.r;
+    colour.a = color_.flag;
     IUColorArea(colour, *work, changed);
     CollectHealColours();
 }

@@ -22,10 +22,10 @@ public:
     // 0.05 with a heal image, else 0.
     double CompleteImageOperationComplexity() const override;
 
-    RGBColor const& GetColor() const { return mColor; }
+    RGBColor const& GetColor() const { return color_; }
 
 private:
-    RGBColor mColor;
+    RGBColor color_;
 };
 
 } // namespace Tavolin

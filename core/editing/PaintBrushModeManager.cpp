@@ -11,24 +11,24 @@
 namespace Tavolin {
 
 PaintBrushModeManager::PaintBrushModeManager(Document* document, RGBColor const& color)
-    : BrushModeManager(document), mColorBroadcaster(std::make_unique<Broadcaster<ChangeBrushColorMessage const&>>()),
-      mColor(color)
+    : BrushModeManager(document), colorBroadcaster_(std::make_unique<Broadcaster<ChangeBrushColorMessage const&>>()),
+      color_(color)
 {}
 
 PaintBrushModeManager::~PaintBrushModeManager() = default;
 
 void PaintBrushModeManager::SetCurrentBrushColor(RGBColor const& color)
 {
-    if (color == mColor) {
+    if (color == color_) {
         return;
     }
-    mColor = color;
-    mColorBroadcaster->BroadcastMessage(ChangeBrushColorMessage{mColor});
+    color_ = color;
+    colorBroadcaster_->BroadcastMessage(ChangeBrushColorMessage{color_});
 }
 
 void PaintBrushModeManager::RegisterForChangeBrushColor(Listener<ChangeBrushColorMessage const&>* listener)
 {
-    mColorBroadcaster->AddListener(listener);
+    colorBroadcaster_->AddListener(listener);
 }
 
 void PaintBrushModeManager::SetBrushWidth(int width)
@@ -57,7 +57,7 @@ void PaintBrushModeManager::SetBrushWidth(int width)
 
 std::unique_ptr<BrushDeed> PaintBrushModeManager::MakeDeed(bool preview)
 {
-    return std::make_unique<PaintBrushDeed>(mColor, *GetDocument(), *GetSelection(), WorkingImage(), kBilinearFilter,
+    return std::make_unique<PaintBrushDeed>(color_, *GetDocument(), *GetSelection(), WorkingImage(), kBilinearFilter,
                                             preview, StrokeRecord().get(), SourceCopy(), HealImage(), GetBrushWidth(),
                                             GetHardness(), GetOpacity(), GetBlending());
 }

@@ -21,7 +21,7 @@ public:
     PaintBrushModeManager(Document* document, RGBColor const& color);
     ~PaintBrushModeManager() override;
 
-    RGBColor const& GetCurrentBrushColor() const { return mColor; }
+    RGBColor const& GetCurrentBrushColor() const { return color_; }
     // Stores and announces a colour that differs from the current one in any byte.
     void SetCurrentBrushColor(RGBColor const& color);
     // The paint-colour listeners (the shell's colour swatch).
@@ -37,8 +37,8 @@ public:
 private:
     std::unique_ptr<BrushDeed> MakeDeed(bool preview);
 
-    std::unique_ptr<Broadcaster<ChangeBrushColorMessage const&>> mColorBroadcaster;
-    RGBColor mColor;
+    std::unique_ptr<Broadcaster<ChangeBrushColorMessage const&>> colorBroadcaster_;
+    RGBColor color_;
 };
 
 } // namespace Tavolin

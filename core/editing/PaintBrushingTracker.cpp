@@ -24,20 +24,20 @@ PaintBrushingTracker::~PaintBrushingTracker() = default;
 
 void PaintBrushingTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
-    DocumentData* const data = mDocument->GetDocumentData();
+    startPoint_ = point;
+    lastPoint_ = point;
+    DocumentData* const data = document_->GetDocumentData();
     if (!probe) {
-        mStrokeSelection.reset();
-        if (SurfaceSelection const* const selection = mManager->GetSelection()) {
-            mStrokeSelection = std::make_unique<SurfaceSelection>(*selection);
+        strokeSelection_.reset();
+        if (SurfaceSelection const* const selection = manager_->GetSelection()) {
+            strokeSelection_ = std::make_unique<SurfaceSelection>(*selection);
         }
-        if (!mStrokeSelection) {
+        if (!strokeSelection_) {
             PlatformCursors::SetCursor(kRefusalCursor);
             return;
         }
-        Surface* const dest = mStrokeSelection->GetDestSurface();
-        bool const begun = dest != nullptr && mManager->EnterBrushing(dest, ToPlane(dest, point), false);
+        Surface* const dest = strokeSelection_->GetDestSurface();
+        bool const begun = dest != nullptr && manager_->EnterBrushing(dest, ToPlane(dest, point), false);
         PlatformCursors::SetCursor(begun ? kCrossHairCursor : kRefusalCursor);
         StartQueue(modifiers, point);
         return;
@@ -45,7 +45,7 @@ void PaintBrushingTracker::BeginTracking(EKeyModifiers modifiers, Point<double> 
 
     SurfacesModeManager* const planes = data->GetSurfacesModeManager();
     std::list<Surface*> const order = planes->GetHitTestOrderedList();
-    SurfaceSelection const* selection = mManager->GetSelection();
+    SurfaceSelection const* selection = manager_->GetSelection();
     Surface* plane = selection != nullptr ? selection->GetDestSurface() : (order.empty() ? nullptr : order.front());
     for (Surface* candidate : order) {
         if (SurfaceGeometry(*candidate, TransformMatrix(), TransformMatrix()).PtInBox(point)) {
@@ -65,16 +65,16 @@ void PaintBrushingTracker::BeginTracking(EKeyModifiers modifiers, Point<double> 
         Surface* const root = plane->GetRelations()->GetRootSurface();
         Surface* const sizing = root != nullptr ? root : plane;
         Point<double> const size =
-            mManager->CalcBrushSizeOnSurface(sizing->GetSurfaceBox().GetBox().c0, mManager->GetBrushWidth(), sizing);
+            manager_->CalcBrushSizeOnSurface(sizing->GetSurfaceBox().GetBox().c0, manager_->GetBrushWidth(), sizing);
         Point<double> p;
         Transform(point, p, plane->DataToSurfaceXForm(nullptr));
         std::shared_ptr<PseudoClipboard> noClip;
         SurfaceSelection const made(data->GetSourceImage(), data->GetSourceImage(), plane,
                                     Rect<double>(p.x - size.x / 2, p.y - size.y / 2, size.x, size.y), noClip,
-                                    mManager->GetDoMultiSurfaceSelection(), mManager->GetClipEditsToSurface());
-        mManager->CreateNewSelection(made);
+                                    manager_->GetDoMultiSurfaceSelection(), manager_->GetClipEditsToSurface());
+        manager_->CreateNewSelection(made);
     }
-    bool const shown = mManager->EnterBrushing(plane, ToPlane(plane, point), true);
+    bool const shown = manager_->EnterBrushing(plane, ToPlane(plane, point), true);
     PlatformCursors::SetCursor(shown ? kCrossHairCursor : kRefusalCursor);
 }
 

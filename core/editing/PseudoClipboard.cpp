@@ -15,16 +15,16 @@ namespace Tavolin {
 
 PseudoClipboard::PseudoClipboard(std::shared_ptr<SourceImage> image, Surface* plane, Rect<double> const& area,
                                  bool isQXSource, Rect<int>* hostRect)
-    : mArea(area), mSourceImage(std::move(image)), mIsQXSource(isQXSource),
-      mHostRect(isQXSource && hostRect != nullptr ? *hostRect : Rect<int>())
+    : area_(area), sourceImage_(std::move(image)), isQXSource_(isQXSource),
+      hostRect_(isQXSource && hostRect != nullptr ? *hostRect : Rect<int>())
 {
     InitFromSurface(plane);
 }
 
 PseudoClipboard::PseudoClipboard(PseudoClipboard const& other)
-    : mArea(other.mArea), mSourceImage(other.mSourceImage), mIsQXSource(other.mIsQXSource), mHostRect(other.mHostRect)
+    : area_(other.area_), sourceImage_(other.sourceImage_), isQXSource_(other.isQXSource_), hostRect_(other.hostRect_)
 {
-    InitFromSurface(other.mSourceSurface);
+    InitFromSurface(other.sourceSurface_);
 }
 
 PseudoClipboard::~PseudoClipboard()
@@ -35,8 +35,8 @@ PseudoClipboard::~PseudoClipboard()
 void PseudoClipboard::DropSurfaces()
 {
     // Children first, so that no plane outlives the parent it links to.
-    while (!mSurfaces.empty()) {
-        mSurfaces.pop_back();
+    while (!surfaces_.empty()) {
+        surfaces_.pop_back();
     }
 }
 
@@ -58,8 +58,8 @@ void PseudoClipboard::InitFromSurface(Surface* plane)
     };
     auto group = newGroup();
     auto rootCopy = std::make_shared<Surface>(*root, group, nullptr, true);
-    mSurfaces.push_back(rootCopy);
-    mSourceSurface = rootCopy.get();
+    surfaces_.push_back(rootCopy);
+    sourceSurface_ = rootCopy.get();
     bool found = root == plane;
     CopySurfaceSubtree(root, group, rootCopy.get(), plane, found);
     if (!found) {
@@ -70,10 +70,10 @@ void PseudoClipboard::InitFromSurface(Surface* plane)
         DropSurfaces();
         group = newGroup();
         auto alone = std::make_shared<Surface>(*plane, group, nullptr, true);
-        mSurfaces.push_back(alone);
-        mSourceSurface = alone.get();
+        surfaces_.push_back(alone);
+        sourceSurface_ = alone.get();
     }
-    mCalibrationSurface = mSourceSurface->GetCalibrationSurface();
+    calibrationSurface_ = sourceSurface_->GetCalibrationSurface();
 }
 
 void PseudoClipboard::CopySurfaceSubtree(Surface const* original, std::shared_ptr<SurfaceRelations> const& group,
@@ -81,9 +81,9 @@ void PseudoClipboard::CopySurfaceSubtree(Surface const* original, std::shared_pt
 {
     for (Surface* child : original->GetCalibratedSurfaces(true)) {
         auto childCopy = std::make_shared<Surface>(*child, group, copy, true);
-        mSurfaces.push_back(childCopy);
+        surfaces_.push_back(childCopy);
         if (child == wanted) {
-            mSourceSurface = childCopy.get();
+            sourceSurface_ = childCopy.get();
             found = true;
         }
         CopySurfaceSubtree(child, group, childCopy.get(), wanted, found);
@@ -92,17 +92,17 @@ void PseudoClipboard::CopySurfaceSubtree(Surface const* original, std::shared_pt
 
 std::unique_ptr<PseudoClipboard> PseudoClipboard::ReformToSurfaceIfQXSource(Surface& dest) const
 {
-    if (!mIsQXSource) {
+    if (!isQXSource_) {
         return nullptr;
     }
     auto reformed = std::make_unique<PseudoClipboard>(*this);
-    Surface* const plane = reformed->mSourceSurface;
-    SurfaceBox const matched = EditSurfaceUtils::CreateMatchedBox(dest.GetSurfaceBox(), Rect<double>(mHostRect));
+    Surface* const plane = reformed->sourceSurface_;
+    SurfaceBox const matched = EditSurfaceUtils::CreateMatchedBox(dest.GetSurfaceBox(), Rect<double>(hostRect_));
     plane->GetRelations()->AttemptSurfaceChange(plane, matched, 1.0);
 
     Box<double> corners = plane->GetSurfaceBox().GetBox();
     Transform(corners, corners, plane->DataToSurfaceXForm(nullptr));
-    reformed->mArea = BoundsOf(corners);
+    reformed->area_ = BoundsOf(corners);
     return reformed;
 }
 

@@ -30,16 +30,16 @@ public:
     // laid out like dest; null for any other clip.
     std::unique_ptr<PseudoClipboard> ReformToSurfaceIfQXSource(Surface& dest) const;
 
-    bool IsQXSource() const { return mIsQXSource; }
+    bool IsQXSource() const { return isQXSource_; }
     // The copy of the plane the area lies on; it belongs to the clip.
-    Surface* GetSourceSurface() const { return mSourceSurface; }
+    Surface* GetSourceSurface() const { return sourceSurface_; }
     // The copied plane's parent in the copied tree; null for a root.
-    Surface* GetCalibrationSurface() const { return mCalibrationSurface; }
-    Rect<double> GetSourceSurfaceArea() const { return mArea; }
-    SourceImage* GetSourceImage() const { return mSourceImage.get(); }
-    Rect<int> GetHostRect() const { return mHostRect; }
+    Surface* GetCalibrationSurface() const { return calibrationSurface_; }
+    Rect<double> GetSourceSurfaceArea() const { return area_; }
+    SourceImage* GetSourceImage() const { return sourceImage_.get(); }
+    Rect<int> GetHostRect() const { return hostRect_; }
     // Root copy first, then its enabled descendants depth-first.
-    std::list<std::shared_ptr<Surface>> const& GetSurfaces() const { return mSurfaces; }
+    std::list<std::shared_ptr<Surface>> const& GetSurfaces() const { return surfaces_; }
 
 private:
     void DropSurfaces();
@@ -47,13 +47,13 @@ private:
     void CopySurfaceSubtree(Surface const* original, std::shared_ptr<SurfaceRelations> const& group, Surface* copy,
                             Surface const* wanted, bool& found);
 
-    Surface* mSourceSurface = nullptr;
-    Surface* mCalibrationSurface = nullptr;
-    Rect<double> mArea;
-    std::shared_ptr<SourceImage> mSourceImage;
-    bool mIsQXSource;
-    Rect<int> mHostRect;
-    std::list<std::shared_ptr<Surface>> mSurfaces;
+    Surface* sourceSurface_ = nullptr;
+    Surface* calibrationSurface_ = nullptr;
+    Rect<double> area_;
+    std::shared_ptr<SourceImage> sourceImage_;
+    bool isQXSource_;
+    Rect<int> hostRect_;
+    std::list<std::shared_ptr<Surface>> surfaces_;
 };
 
 } // namespace Tavolin

@@ -22,9 +22,9 @@ constexpr RGBColor kBlack{255, 0, 0, 0};
 } // namespace
 
 SelectionLayer::SelectionLayer(Document* document, LayeredView* view)
-    : Layer(kOverlayLayer, true), mDocument(document), mView(view)
+    : Layer(kOverlayLayer, true), document_(document), view_(view)
 {
-    MarqueeModeManager const* marquee = mDocument->GetDocumentData()->GetMarqueeModeManager();
+    MarqueeModeManager const* marquee = document_->GetDocumentData()->GetMarqueeModeManager();
     marquee->RegisterForChangeSelect(this);
     marquee->RegisterForClearSelect(this);
     marquee->RegisterForNewSelect(this);
@@ -34,14 +34,14 @@ SelectionLayer::~SelectionLayer() = default;
 
 void SelectionLayer::DoImageRect(Rect<double> const& /*area*/, PlatformDrawer& drawer) const
 {
-    DocumentData const* data = mDocument->GetDocumentData();
+    DocumentData const* data = document_->GetDocumentData();
     MarqueeModeManager const* marquee = data->GetMarqueeModeManager();
     SurfaceSelection const* selection = marquee->GetSelection();
     if (selection == nullptr || !data->GetShowEdges()) {
         return;
     }
-    Point<double> const zoom = mView->GetZoomFactor();
-    Point<int> const shift = mView->GetTranslation();
+    Point<double> const zoom = view_->GetZoomFactor();
+    Point<int> const shift = view_->GetTranslation();
     TransformMatrix const toView =
         CreateTransMatrix::Translate(shift.x, shift.y, 1.0) * CreateTransMatrix::Scale(zoom.x, zoom.y);
     TransformMatrix const toData = CreateInverseMatrix(toView);
@@ -76,9 +76,9 @@ void SelectionLayer::ListenToMessage(NewMarqueeSelectionMessage const& message)
         return;
     }
     SurfaceSelection const& s = message.selection;
-    mView->UpdateDataRect(Grow(BoundsOf(s.GetSourceDataArea(SurfaceSelection::kDataCoordinates)), 4), true);
+    view_->UpdateDataRect(Grow(BoundsOf(s.GetSourceDataArea(SurfaceSelection::kDataCoordinates)), 4), true);
     if (s.GetDestSurface() != nullptr) {
-        mView->UpdateDataRect(Grow(BoundsOf(s.GetDestDataArea(SurfaceSelection::kDataCoordinates)), 4), true);
+        view_->UpdateDataRect(Grow(BoundsOf(s.GetDestDataArea(SurfaceSelection::kDataCoordinates)), 4), true);
     }
 }
 
@@ -88,9 +88,9 @@ void SelectionLayer::ListenToMessage(ClearMarqueeSelectionMessage const& message
         return;
     }
     SurfaceSelection const& s = message.oldSelection;
-    mView->UpdateDataRect(Grow(s.GetEnclosingArea(SurfaceSelection::kDataCoordinates, true), 4), true);
+    view_->UpdateDataRect(Grow(s.GetEnclosingArea(SurfaceSelection::kDataCoordinates, true), 4), true);
     if (s.GetDestSurface() != nullptr) {
-        mView->UpdateDataRect(Grow(s.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false), 4), true);
+        view_->UpdateDataRect(Grow(s.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false), 4), true);
     }
 }
 
@@ -104,7 +104,7 @@ void SelectionLayer::ListenToMessage(ChangeMarqueeSelectionMessage const& messag
     Rect<double> const sa = a.GetEnclosingArea(SurfaceSelection::kDataCoordinates, true);
     Rect<double> const sb = b.GetEnclosingArea(SurfaceSelection::kDataCoordinates, true);
     if (!(sa == sb && a.GetDestSurface() == b.GetDestSurface())) {
-        mView->UpdateDataRect(Grow(UnionIgnoringEmpty(sa, sb), 4), false);
+        view_->UpdateDataRect(Grow(UnionIgnoringEmpty(sa, sb), 4), false);
     }
     bool const aFloats = a.GetDestSurface() != nullptr;
     bool const bFloats = b.GetDestSurface() != nullptr;
@@ -112,11 +112,11 @@ void SelectionLayer::ListenToMessage(ChangeMarqueeSelectionMessage const& messag
         Rect<double> const da = a.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
         Rect<double> const db = b.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false);
         if (!(da == db)) {
-            mView->UpdateDataRect(Grow(UnionIgnoringEmpty(da, db), 4), false);
+            view_->UpdateDataRect(Grow(UnionIgnoringEmpty(da, db), 4), false);
         }
     } else if (aFloats != bFloats) {
         SurfaceSelection const& floating = aFloats ? a : b;
-        mView->UpdateDataRect(Grow(floating.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false), 4), true);
+        view_->UpdateDataRect(Grow(floating.GetEnclosingArea(SurfaceSelection::kDataCoordinates, false), 4), true);
     }
 }
 

@@ -28,8 +28,8 @@ public:
     void ListenToMessage(ChangeMarqueeSelectionMessage const& message) override;
 
 private:
-    Document* mDocument;
-    LayeredView* mView;
+    Document* document_;
+    LayeredView* view_;
 };
 
 } // namespace Tavolin

@@ -21,46 +21,46 @@ constexpr double kPointTolerance = 1.1920928955078125e-07;
 } // namespace
 
 SetCloneBrushSourceTracker::SetCloneBrushSourceTracker(Document* document, Surface* plane, LayeredView* view)
-    : Tracker(view), mDocument(document), mSurface(plane)
+    : Tracker(view), document_(document), surface_(plane)
 {}
 
 SetCloneBrushSourceTracker::~SetCloneBrushSourceTracker() = default;
 
 void SetCloneBrushSourceTracker::BeginTracking(EKeyModifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     if (probe) {
         PlatformCursors::SetCursor(kCloneSourceCursor);
         return;
     }
-    Transaction const transaction(mDocument);
-    mDocument->GetDocumentData()->GetCloneBrushModeManager()->ReleasePreview(true, true);
+    Transaction const transaction(document_);
+    document_->GetDocumentData()->GetCloneBrushModeManager()->ReleasePreview(true, true);
 }
 
 void SetCloneBrushSourceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
     Tracker::ContinueTracking(modifiers, point);
-    if (mSurface == nullptr) {
+    if (surface_ == nullptr) {
         return;
     }
-    if (mPlaced && std::fabs(point.x - mLastPoint.x) <= kPointTolerance
-        && std::fabs(point.y - mLastPoint.y) <= kPointTolerance) {
+    if (placed_ && std::fabs(point.x - lastPoint_.x) <= kPointTolerance
+        && std::fabs(point.y - lastPoint_.y) <= kPointTolerance) {
         return;
     }
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     CloneBrushModeManager* const manager = data->GetCloneBrushModeManager();
-    Point<double> const size = manager->CalcBrushSizeOnSurface(point, manager->GetBrushWidth(), mSurface);
+    Point<double> const size = manager->CalcBrushSizeOnSurface(point, manager->GetBrushWidth(), surface_);
     Point<double> p;
-    Transform(point, p, mSurface->DataToSurfaceXForm(nullptr));
+    Transform(point, p, surface_->DataToSurfaceXForm(nullptr));
     std::shared_ptr<PseudoClipboard> noClip;
-    SurfaceSelection const source(data->GetSourceImage(), data->GetSourceImage(), mSurface,
+    SurfaceSelection const source(data->GetSourceImage(), data->GetSourceImage(), surface_,
                                   Rect<double>(p.x - size.x / 2, p.y - size.y / 2, size.x, size.y), noClip,
                                   manager->GetDoMultiSurfaceSelection(), manager->GetClipEditsToSurface());
-    Transaction const transaction(mDocument);
+    Transaction const transaction(document_);
     manager->CreateNewSelection(source);
-    mPlaced = true;
-    mLastPoint = point;
+    placed_ = true;
+    lastPoint_ = point;
 }
 
 void SetCloneBrushSourceTracker::EndTracking(EKeyModifiers, Point<double> const&) {}

@@ -22,9 +22,9 @@ public:
     void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
 
 private:
-    Document* mDocument;
-    Surface* mSurface;
-    bool mPlaced = false;
+    Document* document_;
+    Surface* surface_;
+    bool placed_ = false;
 };
 
 } // namespace Tavolin

@@ -43,10 +43,10 @@ enum KeyCode : std::int32_t {
 } // namespace
 
 SurfaceDuplicateLayer::SurfaceDuplicateLayer(Document* document, LayeredView* view)
-    : Layer(kEditingLayer, true), mDocument(document), mView(view)
+    : Layer(kEditingLayer, true), document_(document), view_(view)
 {
-    if (mDocument != nullptr) {
-        DocumentData* const data = mDocument->GetDocumentData();
+    if (document_ != nullptr) {
+        DocumentData* const data = document_->GetDocumentData();
         data->RegisterForDocumentMessage(this);
         data->RegisterForEditMode(this);
     }
@@ -56,17 +56,17 @@ SurfaceDuplicateLayer::~SurfaceDuplicateLayer() = default;
 
 void SurfaceDuplicateLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) const
 {
-    if (mDocument == nullptr || !mDocument->GetDocumentData()->GetShowEdges()) {
+    if (document_ == nullptr || !document_->GetDocumentData()->GetShowEdges()) {
         return;
     }
     Rect<double> local = area;
-    mView->DataToLocal(local);
-    Point<double> const zoom = mView->GetZoomFactor();
-    Point<int> const shift = mView->GetTranslation();
+    view_->DataToLocal(local);
+    Point<double> const zoom = view_->GetZoomFactor();
+    Point<int> const shift = view_->GetTranslation();
     TransformMatrix const toView =
         CreateTransMatrix::Translate(shift.x, shift.y, 1.0) * CreateTransMatrix::Scale(zoom.x, zoom.y);
     TransformMatrix const toData = CreateInverseMatrix(toView);
-    SurfacesModeManager const& planes = *mDocument->GetDocumentData()->GetSurfacesModeManager();
+    SurfacesModeManager const& planes = *document_->GetDocumentData()->GetSurfacesModeManager();
     for (Surface* const plane : planes) {
         SurfaceGeometry const geometry(*plane, toView, toData);
         if (!Overlap(geometry.GetSelectionBoxRect(), local)) {
@@ -82,14 +82,14 @@ void SurfaceDuplicateLayer::DoImageRect(Rect<double> const& area, PlatformDrawer
 
 std::unique_ptr<Tracker> SurfaceDuplicateLayer::DoAcquireTracker(Point<double> const& /*point*/, bool /*flag*/)
 {
-    if (mDocument == nullptr || !Enabled()) {
+    if (document_ == nullptr || !Enabled()) {
         return nullptr;
     }
-    switch (mDocument->GetDocumentData()->GetCurTool()) {
+    switch (document_->GetDocumentData()->GetCurTool()) {
     case kToolMarquee:
-        return std::make_unique<MarqueeTool>(mDocument, mView);
+        return std::make_unique<MarqueeTool>(document_, view_);
     case kToolTransform:
-        return std::make_unique<TransformTool>(mDocument, mView);
+        return std::make_unique<TransformTool>(document_, view_);
     default:
         return nullptr;
     }
@@ -97,10 +97,10 @@ std::unique_ptr<Tracker> SurfaceDuplicateLayer::DoAcquireTracker(Point<double> c
 
 bool SurfaceDuplicateLayer::DoProcessKeyEvent(KeyEvent const& event)
 {
-    if (mDocument == nullptr) {
+    if (document_ == nullptr) {
         return false;
     }
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     MarqueeModeManager& marquee = *data->GetMarqueeModeManager();
     bool const command = HasModifier(event.modifiers, kCommandKey);
     bool const shift = HasModifier(event.modifiers, kShiftKey);
@@ -130,7 +130,7 @@ bool SurfaceDuplicateLayer::DoProcessKeyEvent(KeyEvent const& event)
         } else if (event.kind == KeyEvent::kKeyRepeat) {
             phase = MarqueeModeManager::kNudgeRepeated;
         }
-        marquee.Nudge(step, phase, mView != nullptr ? mView->GetZoomFactor().x : 1.0);
+        marquee.Nudge(step, phase, view_ != nullptr ? view_->GetZoomFactor().x : 1.0);
         return true;
     }
     if (event.kind != KeyEvent::kKeyDown) {
@@ -173,10 +173,10 @@ bool SurfaceDuplicateLayer::DoProcessKeyEvent(KeyEvent const& event)
 
 bool SurfaceDuplicateLayer::DoDoubleClickAction(EKeyModifiers /*modifiers*/, Point<double> const& point)
 {
-    if (mDocument == nullptr || !Enabled()) {
+    if (document_ == nullptr || !Enabled()) {
         return false;
     }
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     if (data->GetCurTool() != kToolMarquee) {
         return false;
     }
@@ -201,10 +201,10 @@ bool SurfaceDuplicateLayer::DoDoubleClickAction(EKeyModifiers /*modifiers*/, Poi
     std::shared_ptr<PseudoClipboard> none;
     SurfaceSelection const whole(data->GetSourceImage(), data->GetSourceImage(), hit, BoundsOf(quad), none,
                                  marquee.GetDoMultiSurfaceSelection(), marquee.GetClipEditsToSurface());
-    Transaction const bracket(mDocument);
+    Transaction const bracket(document_);
     if (marquee.CreateNewSelection(whole, true)) {
         data->GetMultiUndoer()->PostDeed(
-            std::make_shared<SelectionDeed>(*mDocument, SelectionDeed::kMarqueeDrawn, false));
+            std::make_shared<SelectionDeed>(*document_, SelectionDeed::kMarqueeDrawn, false));
     }
     return true;
 }
@@ -213,7 +213,7 @@ void SurfaceDuplicateLayer::ListenToMessage(DocumentMessage const& /*message*/) 
 
 void SurfaceDuplicateLayer::ListenToMessage(EditingMode const mode)
 {
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     MarqueeModeManager& marquee = *data->GetMarqueeModeManager();
     if (mode == kEditingModeMarquee) {
         data->GetSurfacesModeManager()->DeselectAll();
@@ -223,8 +223,8 @@ void SurfaceDuplicateLayer::ListenToMessage(EditingMode const mode)
         marquee.SetMaskMode(true);
         Enabled(false);
     }
-    if (mView != nullptr) {
-        if (FrameworkView* const view = mView->GetFrameworkView()) {
+    if (view_ != nullptr) {
+        if (FrameworkView* const view = view_->GetFrameworkView()) {
             view->InvalidateDataRect(view->ViewPortDataArea());
         }
     }

@@ -32,8 +32,8 @@ public:
     void ListenToMessage(EditingMode const mode) override;
 
 private:
-    Document* mDocument;
-    LayeredView* mView;
+    Document* document_;
+    LayeredView* view_;
 };
 
 } // namespace Tavolin

@@ -121,42 +121,42 @@ Point<double> Midpoint(Point<double> const& a, Point<double> const& b)
 
 SurfaceSelection::SurfaceSelection(SourceImage* source, SourceImage* display, Surface* plane, Rect<double> const& area,
                                    std::shared_ptr<PseudoClipboard>& clipboard, bool multiPlane, bool clip)
-    : mSourceImage(source), mDisplayImage(display), mOriginSurface(plane), mOriginArea(Normalised(area)),
-      mSourceSurface(plane), mSourcePos(Centre(area)), mMultiSurface(multiPlane), mClipEditsToSurface(clip),
-      mClipboard(clipboard)
+    : sourceImage_(source), displayImage_(display), originSurface_(plane), originArea_(Normalised(area)),
+      sourceSurface_(plane), sourcePos_(Centre(area)), multiSurface_(multiPlane), clipEditsToSurface_(clip),
+      clipboard_(clipboard)
 {}
 
 SurfaceSelection::~SurfaceSelection() = default;
 
 void SurfaceSelection::ResetSourceToOrigin()
 {
-    mSourceSurface = mOriginSurface;
-    mSourcePos = Centre(mOriginArea);
-    mSourceScale = Point<double>(1, 1);
+    sourceSurface_ = originSurface_;
+    sourcePos_ = Centre(originArea_);
+    sourceScale_ = Point<double>(1, 1);
 }
 
 void SurfaceSelection::SetOriginSurfaceArea(Rect<double> const& area)
 {
-    mOriginArea = area;
-    mSourcePos = Centre(area);
+    originArea_ = area;
+    sourcePos_ = Centre(area);
 }
 
 Point<double> SurfaceSelection::GetSourceSurfaceAreaSize() const
 {
-    double const w = mOriginArea.width;
-    double const h = mOriginArea.height;
-    Point<double> const same(w * mSourceScale.x, h * mSourceScale.y);
-    if (!SameGroup(mOriginSurface, mSourceSurface)) {
+    double const w = originArea_.width;
+    double const h = originArea_.height;
+    Point<double> const same(w * sourceScale_.x, h * sourceScale_.y);
+    if (!SameGroup(originSurface_, sourceSurface_)) {
         return same;
     }
-    if (mOriginSurface->GetSurfaceBox().GetVanishPointsSet() == mSourceSurface->GetSurfaceBox().GetVanishPointsSet()) {
+    if (originSurface_->GetSurfaceBox().GetVanishPointsSet() == sourceSurface_->GetSurfaceBox().GetVanishPointsSet()) {
         return same;
     }
     // Each fold between perpendicular planes trades the two axes.
     std::size_t const between =
-        mOriginSurface->GetRelations()->GetIntermediateSurfaces(mOriginSurface, mSourceSurface).size();
+        originSurface_->GetRelations()->GetIntermediateSurfaces(originSurface_, sourceSurface_).size();
     if (between % 2 == 0) {
-        return Point<double>(h * mSourceScale.x, w * mSourceScale.y);
+        return Point<double>(h * sourceScale_.x, w * sourceScale_.y);
     }
     return same;
 }
@@ -164,7 +164,7 @@ Point<double> SurfaceSelection::GetSourceSurfaceAreaSize() const
 Rect<double> SurfaceSelection::SourceRect() const
 {
     Point<double> const size = GetSourceSurfaceAreaSize();
-    return Rect<double>(mSourcePos.x - size.x / 2, mSourcePos.y - size.y / 2, size.x, size.y);
+    return Rect<double>(sourcePos_.x - size.x / 2, sourcePos_.y - size.y / 2, size.x, size.y);
 }
 
 Rect<double> SurfaceSelection::GetSourceSurfaceArea() const
@@ -174,81 +174,81 @@ Rect<double> SurfaceSelection::GetSourceSurfaceArea() const
 
 TransformMatrix SurfaceSelection::GetSourceSurfaceToDataXForm() const
 {
-    return mSourceSurface->SurfaceToDataXForm(nullptr);
+    return sourceSurface_->SurfaceToDataXForm(nullptr);
 }
 
 Box<double> SurfaceSelection::GetSourceDataArea(int coordinateType) const
 {
     Box<double> box = RectToBox(SourceRect());
     Transform(box, box, GetSourceSurfaceToDataXForm());
-    if (coordinateType == kProxyCoordinates && mDisplayImage != nullptr) {
-        mDisplayImage->ScaleToProxy(box);
+    if (coordinateType == kProxyCoordinates && displayImage_ != nullptr) {
+        displayImage_->ScaleToProxy(box);
     }
     return box;
 }
 
 void SurfaceSelection::SetSourceSurface(Surface* plane)
 {
-    if (plane == nullptr || mOriginSurface == nullptr || mSourceSurface == nullptr) {
+    if (plane == nullptr || originSurface_ == nullptr || sourceSurface_ == nullptr) {
         return;
     }
-    Surface* const old = mSourceSurface;
-    mSourceSurface = plane;
+    Surface* const old = sourceSurface_;
+    sourceSurface_ = plane;
     if (SameGroup(old, plane)) {
         return;
     }
-    mSourceScale = Point<double>(1, 1);
-    if (!SameGroup(plane, mOriginSurface)) {
-        mSourceScale = RootScaleRatio(mOriginSurface, plane);
+    sourceScale_ = Point<double>(1, 1);
+    if (!SameGroup(plane, originSurface_)) {
+        sourceScale_ = RootScaleRatio(originSurface_, plane);
     }
-    if (mDest.surface != nullptr) {
-        mDest.interSurfaceScale = RootScaleRatio(plane, mDest.surface);
+    if (dest_.surface != nullptr) {
+        dest_.interSurfaceScale = RootScaleRatio(plane, dest_.surface);
     }
 }
 
 void SurfaceSelection::SetDestSurface(Surface* plane)
 {
-    Surface* const old = mDest.surface;
-    mDest.surface = plane;
-    if (plane != nullptr && mClipboard && mClipboard->IsQXSource() && mSourceSurface != plane
+    Surface* const old = dest_.surface;
+    dest_.surface = plane;
+    if (plane != nullptr && clipboard_ && clipboard_->IsQXSource() && sourceSurface_ != plane
         && !SameGroup(old, plane)) {
         // The host image takes the perspective of the first plane of each
         // group it is dropped on.
-        std::unique_ptr<PseudoClipboard> reformed = mClipboard->ReformToSurfaceIfQXSource(*plane);
+        std::unique_ptr<PseudoClipboard> reformed = clipboard_->ReformToSurfaceIfQXSource(*plane);
         if (reformed) {
-            mOriginSurface = reformed->GetSourceSurface();
-            mSourceSurface = mOriginSurface;
-            mOriginArea = reformed->GetSourceSurfaceArea();
-            mSourcePos = Centre(mOriginArea);
-            mClipboard = std::shared_ptr<PseudoClipboard>(std::move(reformed));
+            originSurface_ = reformed->GetSourceSurface();
+            sourceSurface_ = originSurface_;
+            originArea_ = reformed->GetSourceSurfaceArea();
+            sourcePos_ = Centre(originArea_);
+            clipboard_ = std::shared_ptr<PseudoClipboard>(std::move(reformed));
         }
     }
     if (old != nullptr && SameGroup(old, plane)) {
         return;
     }
-    mDest.interSurfaceScale = Point<double>(1, 1);
-    if (plane != nullptr && mSourceSurface != nullptr && !SameGroup(plane, mSourceSurface)) {
-        mDest.interSurfaceScale = RootScaleRatio(mSourceSurface, plane);
+    dest_.interSurfaceScale = Point<double>(1, 1);
+    if (plane != nullptr && sourceSurface_ != nullptr && !SameGroup(plane, sourceSurface_)) {
+        dest_.interSurfaceScale = RootScaleRatio(sourceSurface_, plane);
     }
 }
 
 Point<double> SurfaceSelection::GetDestSurfaceAreaSize() const
 {
-    return GetSourceSurfaceAreaSize() * mDest.scale * mDest.interSurfaceScale;
+    return GetSourceSurfaceAreaSize() * dest_.scale * dest_.interSurfaceScale;
 }
 
 Rect<double> SurfaceSelection::DestRect() const
 {
     Point<double> const size = GetDestSurfaceAreaSize();
-    return Rect<double>(mDest.location.x - size.x / 2, mDest.location.y - size.y / 2, size.x, size.y);
+    return Rect<double>(dest_.location.x - size.x / 2, dest_.location.y - size.y / 2, size.x, size.y);
 }
 
 void SurfaceSelection::GetReflectionsForDestination(bool& horizontal, bool& vertical) const
 {
     horizontal = false;
     vertical = false;
-    SurfaceBox const& source = mSourceSurface->GetSurfaceBox();
-    SurfaceBox const& dest = mDest.surface->GetSurfaceBox();
+    SurfaceBox const& source = sourceSurface_->GetSurfaceBox();
+    SurfaceBox const& dest = dest_.surface->GetSurfaceBox();
     if (source.GetVanishPointsSet() != dest.GetVanishPointsSet()) {
         return;
     }
@@ -257,9 +257,9 @@ void SurfaceSelection::GetReflectionsForDestination(bool& horizontal, bool& vert
     if (Clockwise(s.c0, s.c1, s.c3) == Clockwise(d.c0, d.c1, d.c3)) {
         return;
     }
-    std::list<Surface*> chain = mSourceSurface->GetRelations()->GetIntermediateSurfaces(mDest.surface, mSourceSurface);
-    if (SourceIsQXClip() && mDest.surface->GetCalibrationSurface() != nullptr) {
-        chain.push_back(mDest.surface->GetCalibrationSurface());
+    std::list<Surface*> chain = sourceSurface_->GetRelations()->GetIntermediateSurfaces(dest_.surface, sourceSurface_);
+    if (SourceIsQXClip() && dest_.surface->GetCalibrationSurface() != nullptr) {
+        chain.push_back(dest_.surface->GetCalibrationSurface());
     }
     if (chain.empty()) {
         return;
@@ -279,9 +279,9 @@ TransformMatrix SurfaceSelection::GetDestSurfaceToDataXForm() const
     bool rv = false;
     GetReflectionsForDestination(rh, rv);
     TransformMatrix const mirror = rh || rv ? CreateTransMatrix::Flip(rh, rv) : CreateTransMatrix::Identity();
-    Point<double> const l = mDest.location;
-    return mDest.surface->SurfaceToDataXForm(mSourceSurface) * CreateTransMatrix::Translate(l.x, l.y, 1.0)
-        * CreateTransMatrix::Flip(mDest.hFlip, mDest.vFlip) * mirror * CreateTransMatrix::Rotate(mDest.rotation)
+    Point<double> const l = dest_.location;
+    return dest_.surface->SurfaceToDataXForm(sourceSurface_) * CreateTransMatrix::Translate(l.x, l.y, 1.0)
+        * CreateTransMatrix::Flip(dest_.hFlip, dest_.vFlip) * mirror * CreateTransMatrix::Rotate(dest_.rotation)
         * CreateTransMatrix::Translate(-l.x, -l.y, 1.0);
 }
 
@@ -289,29 +289,29 @@ Box<double> SurfaceSelection::GetDestDataArea(int coordinateType) const
 {
     Box<double> box = RectToBox(DestRect());
     Transform(box, box, GetDestSurfaceToDataXForm());
-    if (coordinateType == kProxyCoordinates && mDisplayImage != nullptr) {
-        mDisplayImage->ScaleToProxy(box);
+    if (coordinateType == kProxyCoordinates && displayImage_ != nullptr) {
+        displayImage_->ScaleToProxy(box);
     }
     return box;
 }
 
 bool SurfaceSelection::SourceIsQXClip() const
 {
-    return mClipboard && mClipboard->IsQXSource();
+    return clipboard_ && clipboard_->IsQXSource();
 }
 
 bool SurfaceSelection::IsValid() const
 {
     Box<double> q;
-    if (mDest.surface == nullptr) {
+    if (dest_.surface == nullptr) {
         q = RectToBox(SourceRect());
-        Transform(q, q, mSourceSurface->SurfaceToDataXForm(nullptr));
+        Transform(q, q, sourceSurface_->SurfaceToDataXForm(nullptr));
     } else {
         q = RectToBox(DestRect());
         Transform(q, q, GetDestSurfaceToDataXForm());
     }
-    if (mDisplayImage != nullptr) {
-        mDisplayImage->ScaleToProxy(q);
+    if (displayImage_ != nullptr) {
+        displayImage_->ScaleToProxy(q);
     }
     Point<double> const c0 = q.c0;
     Point<double> const c1 = q.c1;
@@ -376,27 +376,27 @@ bool SurfaceSelection::IsValid() const
 
 Box<double> SurfaceSelection::ScaledForSource(Box<double> quad, ECoordinateType type) const
 {
-    if (type == kProxyCoordinates && mSourceImage != nullptr && mSourceImage->HasProxy()) {
-        mSourceImage->ScaleToProxy(quad);
+    if (type == kProxyCoordinates && sourceImage_ != nullptr && sourceImage_->HasProxy()) {
+        sourceImage_->ScaleToProxy(quad);
     }
     return quad;
 }
 
 bool SurfaceSelection::OnOwnClipSurface() const
 {
-    return mSourceImage != nullptr && mClipboard && mSourceImage->DataRef() == L"clip"
-        && mSourceSurface == mDest.surface && mSourceSurface == mClipboard->GetSourceSurface();
+    return sourceImage_ != nullptr && clipboard_ && sourceImage_->DataRef() == L"clip"
+        && sourceSurface_ == dest_.surface && sourceSurface_ == clipboard_->GetSourceSurface();
 }
 
 SurfaceSelection::MultiSurfaceInfoList SurfaceSelection::GetMultiSurfaceInfoList(ECoordinateType type,
                                                                                  bool useSource) const
 {
     MultiSurfaceInfoList list;
-    bool const source = mDest.surface == nullptr || useSource;
-    Surface* const plane = source ? mSourceSurface : mDest.surface;
+    bool const source = dest_.surface == nullptr || useSource;
+    Surface* const plane = source ? sourceSurface_ : dest_.surface;
     TransformMatrix const toData = source ? GetSourceSurfaceToDataXForm() : GetDestSurfaceToDataXForm();
     Box<double> const area = source ? GetSourceDataArea(type) : GetDestDataArea(type);
-    Point<double> const centre = source ? mSourcePos : mDest.location;
+    Point<double> const centre = source ? sourcePos_ : dest_.location;
     Box<double> placed = RectToBox(source ? SourceRect() : DestRect());
     Transform(placed, placed, toData);
     Box<double> const planeQuad = ScaledForSource(plane->GetSurfaceBox().GetBox(), type);
@@ -411,7 +411,7 @@ SurfaceSelection::MultiSurfaceInfoList SurfaceSelection::GetMultiSurfaceInfoList
     if (IsPiece(outline)) {
         list.emplace_back(plane, reference, planeQuad, area, std::move(outline));
     }
-    if (mMultiSurface) {
+    if (multiSurface_) {
         std::list<Point<double>> const planeOutline = Outline(planeQuad);
         bool const leaves = !Contains(area.c0, planeOutline) || !Contains(area.c1, planeOutline)
             || !Contains(area.c3, planeOutline) || !Contains(area.c2, planeOutline);
@@ -478,7 +478,7 @@ bool SurfaceSelection::CalcSelectionOnSurface(ECoordinateType type, SurfaceSelec
         Transform(placed, placed, to->SurfaceToDataXForm(nullptr));
         area = working->GetSourceDataArea(type);
     } else {
-        Transform(carried, onPlane, to->DataToSurfaceXForm(mSourceSurface));
+        Transform(carried, onPlane, to->DataToSurfaceXForm(sourceSurface_));
         working->SetDestSurface(to);
         working->SetDestLocation(onPlane);
         TransformMatrix const toData = working->GetDestSurfaceToDataXForm();
@@ -498,11 +498,11 @@ std::list<Point<double>> SurfaceSelection::GetSurfaceClippedSelection(Surface co
                                                                       ECoordinateType type) const
 {
     auto const toProxy = [&](std::list<Point<double>>& points) {
-        if (type == kProxyCoordinates && mSourceImage != nullptr && mSourceImage->HasProxy()) {
-            mSourceImage->ScaleToProxy(points);
+        if (type == kProxyCoordinates && sourceImage_ != nullptr && sourceImage_->HasProxy()) {
+            sourceImage_->ScaleToProxy(points);
         }
     };
-    if (OnOwnClipSurface() || (!mClipEditsToSurface && !mMultiSurface)) {
+    if (OnOwnClipSurface() || (!clipEditsToSurface_ && !multiSurface_)) {
         std::list<Point<double>> outline = Outline(quad);
         toProxy(outline);
         return outline;
@@ -510,7 +510,7 @@ std::list<Point<double>> SurfaceSelection::GetSurfaceClippedSelection(Surface co
     TransformMatrix const toPlane = plane->DataToSurfaceXForm(nullptr);
     Box<double> planeQuad = plane->GetSurfaceBox().GetBox();
     Transform(planeQuad, planeQuad, toPlane);
-    if (!mClipEditsToSurface) {
+    if (!clipEditsToSurface_) {
         // Only the edges shared with a connected plane cut the area.
         AdjustSurfaceBoxForMultiSurface(plane, planeQuad);
     }
@@ -620,8 +620,8 @@ void SurfaceSelection::GetNodesOnSurface(NodeList& nodes, Surface const* plane, 
     TransformMatrix const toPlane = plane->DataToSurfaceXForm(nullptr);
     Box<double> q = planeQuad;
     bool filter = false;
-    if (OnOwnClipSurface() || !mClipEditsToSurface) {
-        if (mMultiSurface) {
+    if (OnOwnClipSurface() || !clipEditsToSurface_) {
+        if (multiSurface_) {
             AdjustSurfaceBoxForMultiSurface(plane, q);
             filter = true;
         }
@@ -679,7 +679,7 @@ Surface* SurfaceSelection::GetSourceSurfaceAndLocation(Point<double>& location) 
 
 void SurfaceSelection::SwitchSurfaceReorientPosition(Surface* plane)
 {
-    if (mDest.surface != nullptr) {
+    if (dest_.surface != nullptr) {
         SwitchDestSurfaceReorientPosition(plane);
     } else {
         SwitchSourceSurfaceReorientPosition(plane);
@@ -689,23 +689,23 @@ void SurfaceSelection::SwitchSurfaceReorientPosition(Surface* plane)
 void SurfaceSelection::SwitchDestSurfaceReorientPosition(Surface* plane)
 {
     Point<double> data;
-    Transform(mDest.location, data, GetDestSurfaceToDataXForm());
-    data = GetWrappedPointOnDestSurface(mDest.surface, plane, data);
+    Transform(dest_.location, data, GetDestSurfaceToDataXForm());
+    data = GetWrappedPointOnDestSurface(dest_.surface, plane, data);
     Point<double> location;
-    Transform(data, location, plane->DataToSurfaceXForm(mSourceSurface));
+    Transform(data, location, plane->DataToSurfaceXForm(sourceSurface_));
     SetDestSurface(plane);
-    mDest.location = location;
+    dest_.location = location;
 }
 
 void SurfaceSelection::SwitchSourceSurfaceReorientPosition(Surface* plane)
 {
     Point<double> data;
-    Transform(mSourcePos, data, mSourceSurface->SurfaceToDataXForm(nullptr));
-    data = GetWrappedPointOnDestSurface(mSourceSurface, plane, data);
+    Transform(sourcePos_, data, sourceSurface_->SurfaceToDataXForm(nullptr));
+    data = GetWrappedPointOnDestSurface(sourceSurface_, plane, data);
     Point<double> position;
     Transform(data, position, plane->DataToSurfaceXForm(nullptr));
     SetSourceSurface(plane);
-    mSourcePos = position;
+    sourcePos_ = position;
 }
 
 } // namespace Tavolin

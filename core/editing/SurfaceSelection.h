@@ -120,7 +120,7 @@ public:
     bool SourceIsQXClip() const;
     // The area is read from a private clip (a paste or a frozen copy) rather
     // than from the working image.
-    bool SourceIsPSClip() const { return mClipboard != nullptr; }
+    bool SourceIsPSClip() const { return clipboard_ != nullptr; }
 
     // Cutting the selection into pieces, one per plane it touches; the list is
     // never empty. With useSource, or while the selection does not float, the
@@ -158,43 +158,43 @@ public:
     void SwitchSourceSurfaceReorientPosition(Surface* plane);
     void SwitchDestSurfaceReorientPosition(Surface* plane);
 
-    SourceImage* GetSourceImage() const { return mSourceImage; }
-    SourceImage* GetDisplayImage() const { return mDisplayImage; }
-    Surface* GetOriginSurface() const { return mOriginSurface; }
-    Rect<double> const& GetOriginSurfaceArea() const { return mOriginArea; }
-    Surface* GetSourceSurface() const { return mSourceSurface; }
-    Point<double> GetSourceSurfaceAreaPos() const { return mSourcePos; }
-    void SetSourceSurfaceAreaPos(Point<double> const& position) { mSourcePos = position; }
-    Point<double> GetSourceScale() const { return mSourceScale; }
-    std::shared_ptr<PseudoClipboard> const& GetPseudoClipboard() const { return mClipboard; }
+    SourceImage* GetSourceImage() const { return sourceImage_; }
+    SourceImage* GetDisplayImage() const { return displayImage_; }
+    Surface* GetOriginSurface() const { return originSurface_; }
+    Rect<double> const& GetOriginSurfaceArea() const { return originArea_; }
+    Surface* GetSourceSurface() const { return sourceSurface_; }
+    Point<double> GetSourceSurfaceAreaPos() const { return sourcePos_; }
+    void SetSourceSurfaceAreaPos(Point<double> const& position) { sourcePos_ = position; }
+    Point<double> GetSourceScale() const { return sourceScale_; }
+    std::shared_ptr<PseudoClipboard> const& GetPseudoClipboard() const { return clipboard_; }
 
     // Null while the selection does not float.
-    Surface* GetDestSurface() const { return mDest.surface; }
-    Point<double> GetDestSurfaceAreaPos() const { return mDest.location; }
-    Point<double> GetDestLocation() const { return mDest.location; }
-    void SetDestLocation(Point<double> const& location) { mDest.location = location; }
-    double GetDestRotation() const { return mDest.rotation; }
-    void SetDestRotation(double degrees) { mDest.rotation = degrees; }
-    Point<double> GetDestScale() const { return mDest.scale; }
-    void SetDestScale(Point<double>& scale) { mDest.scale = scale; }
-    bool GetDestHFlip() const { return mDest.hFlip; }
-    void SetDestHFlip(bool on) { mDest.hFlip = on; }
-    bool GetDestVFlip() const { return mDest.vFlip; }
-    void SetDestVFlip(bool on) { mDest.vFlip = on; }
-    Point<double> GetInterSurfaceScaleFactor() const { return mDest.interSurfaceScale; }
-    void SetInterSurfaceScaleFactor(Point<double> const& factor) { mDest.interSurfaceScale = factor; }
+    Surface* GetDestSurface() const { return dest_.surface; }
+    Point<double> GetDestSurfaceAreaPos() const { return dest_.location; }
+    Point<double> GetDestLocation() const { return dest_.location; }
+    void SetDestLocation(Point<double> const& location) { dest_.location = location; }
+    double GetDestRotation() const { return dest_.rotation; }
+    void SetDestRotation(double degrees) { dest_.rotation = degrees; }
+    Point<double> GetDestScale() const { return dest_.scale; }
+    void SetDestScale(Point<double>& scale) { dest_.scale = scale; }
+    bool GetDestHFlip() const { return dest_.hFlip; }
+    void SetDestHFlip(bool on) { dest_.hFlip = on; }
+    bool GetDestVFlip() const { return dest_.vFlip; }
+    void SetDestVFlip(bool on) { dest_.vFlip = on; }
+    Point<double> GetInterSurfaceScaleFactor() const { return dest_.interSurfaceScale; }
+    void SetInterSurfaceScaleFactor(Point<double> const& factor) { dest_.interSurfaceScale = factor; }
 
     // 0 off, 1 luminance, 2 on.
-    int GetAdjustLighting() const { return mAdjustLighting; }
-    void SetAdjustLighting(int mode) { mAdjustLighting = mode; }
-    int GetFeatherWidth() const { return mFeatherWidth; }
-    void SetFeatherWidth(int width) { mFeatherWidth = width; }
-    int GetOpacity() const { return mOpacity; }
-    void SetOpacity(int percent) { mOpacity = percent; }
-    bool GetUseMultiSurface() const { return mMultiSurface; }
-    void SetUseMultiSurface(bool on) { mMultiSurface = on; }
-    bool GetClipEditsToSurface() const { return mClipEditsToSurface; }
-    void SetClipEditsToSurface(bool on) { mClipEditsToSurface = on; }
+    int GetAdjustLighting() const { return adjustLighting_; }
+    void SetAdjustLighting(int mode) { adjustLighting_ = mode; }
+    int GetFeatherWidth() const { return featherWidth_; }
+    void SetFeatherWidth(int width) { featherWidth_ = width; }
+    int GetOpacity() const { return opacity_; }
+    void SetOpacity(int percent) { opacity_ = percent; }
+    bool GetUseMultiSurface() const { return multiSurface_; }
+    void SetUseMultiSurface(bool on) { multiSurface_ = on; }
+    bool GetClipEditsToSurface() const { return clipEditsToSurface_; }
+    void SetClipEditsToSurface(bool on) { clipEditsToSurface_ = on; }
 
 private:
     // The source and destination rectangles on their planes (plane units).
@@ -204,20 +204,20 @@ private:
     bool OnOwnClipSurface() const;
     Box<double> ScaledForSource(Box<double> quad, ECoordinateType type) const;
 
-    SourceImage* mSourceImage;
-    SourceImage* mDisplayImage;
-    Surface* mOriginSurface;
-    Rect<double> mOriginArea;
-    Surface* mSourceSurface;
-    Point<double> mSourcePos;
-    Point<double> mSourceScale{1, 1};
-    PlacedSelectionArea mDest;
-    int mAdjustLighting = 0;
-    int mFeatherWidth = 1;
-    int mOpacity = 100;
-    bool mMultiSurface;
-    bool mClipEditsToSurface;
-    std::shared_ptr<PseudoClipboard> mClipboard;
+    SourceImage* sourceImage_;
+    SourceImage* displayImage_;
+    Surface* originSurface_;
+    Rect<double> originArea_;
+    Surface* sourceSurface_;
+    Point<double> sourcePos_;
+    Point<double> sourceScale_{1, 1};
+    PlacedSelectionArea dest_;
+    int adjustLighting_ = 0;
+    int featherWidth_ = 1;
+    int opacity_ = 100;
+    bool multiSurface_;
+    bool clipEditsToSurface_;
+    std::shared_ptr<PseudoClipboard> clipboard_;
 };
 
 } // namespace Tavolin

@@ -28,21 +28,21 @@ Point<double> Average(Point<double> const& a, Point<double> const& b)
 
 SurfaceSelectionGeometry::SurfaceSelectionGeometry(SurfaceSelection const& selection, TransformMatrix const& toView,
                                                    TransformMatrix const& second, bool showSource)
-    : mSelection(&selection), mToView(toView), mSecond(second), mShowSource(showSource)
+    : selection_(&selection), toView_(toView), second_(second), showSource_(showSource)
 {}
 
 Box<double> SurfaceSelectionGeometry::AreaBox() const
 {
-    if (mSelection->GetDestSurface() == nullptr || mShowSource) {
-        return mSelection->GetSourceDataArea(SurfaceSelection::kDataCoordinates);
+    if (selection_->GetDestSurface() == nullptr || showSource_) {
+        return selection_->GetSourceDataArea(SurfaceSelection::kDataCoordinates);
     }
-    return mSelection->GetDestDataArea(SurfaceSelection::kDataCoordinates);
+    return selection_->GetDestDataArea(SurfaceSelection::kDataCoordinates);
 }
 
 Box<double> SurfaceSelectionGeometry::MappedAreaBox() const
 {
     Box<double> box = AreaBox();
-    Transform(box, box, mToView);
+    Transform(box, box, toView_);
     return box;
 }
 
@@ -50,8 +50,8 @@ SurfaceSelection::NodeList SurfaceSelectionGeometry::GetSelectionNodes(bool mult
 {
     SurfaceSelection::NodeList nodes;
     if (multiSurface) {
-        for (auto const& [node, rect] : mSelection->GetSelectionNodes(SurfaceSelection::kDataCoordinates)) {
-            nodes.emplace_back(node, Handle(Mapped(Point<double>(rect.x, rect.y), mToView)));
+        for (auto const& [node, rect] : selection_->GetSelectionNodes(SurfaceSelection::kDataCoordinates)) {
+            nodes.emplace_back(node, Handle(Mapped(Point<double>(rect.x, rect.y), toView_)));
         }
         return nodes;
     }
@@ -67,7 +67,7 @@ SurfaceSelection::NodeList SurfaceSelectionGeometry::GetSelectionNodes(bool mult
         {SurfaceSelection::kCorner2, b.c2},
     };
     for (auto const& [node, p] : points) {
-        nodes.emplace_back(node, Handle(Mapped(p, mToView)));
+        nodes.emplace_back(node, Handle(Mapped(p, toView_)));
     }
     return nodes;
 }
@@ -119,9 +119,9 @@ bool SurfaceSelectionGeometry::PtInBox(Point<double> const& point) const
 
 std::list<Line<double>> SurfaceSelectionGeometry::GetEdgeLineList() const
 {
-    std::list<Line<double>> lines = mSelection->GetEdgeLineList(SurfaceSelection::kDataCoordinates);
+    std::list<Line<double>> lines = selection_->GetEdgeLineList(SurfaceSelection::kDataCoordinates);
     for (Line<double>& line : lines) {
-        Transform(line, line, mToView);
+        Transform(line, line, toView_);
     }
     return lines;
 }

@@ -25,10 +25,10 @@ private:
     Box<double> AreaBox() const;
     Box<double> MappedAreaBox() const;
 
-    SurfaceSelection const* mSelection;
-    TransformMatrix mToView;
-    [[maybe_unused]] TransformMatrix mSecond;
-    bool mShowSource;
+    SurfaceSelection const* selection_;
+    TransformMatrix toView_;
+    [[maybe_unused]] TransformMatrix second_;
+    bool showSource_;
 };
 
 } // namespace Tavolin

@@ -16,15 +16,15 @@
 
 namespace Tavolin {
 
-TransformTool::TransformTool(Document* document, LayeredView* view) : DelegatingTracker(view), mDocument(document) {}
+TransformTool::TransformTool(Document* document, LayeredView* view) : DelegatingTracker(view), document_(document) {}
 
 TransformTool::~TransformTool() = default;
 
 void TransformTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
-    MarqueeModeManager& marquee = *mDocument->GetDocumentData()->GetMarqueeModeManager();
+    startPoint_ = point;
+    lastPoint_ = point;
+    MarqueeModeManager& marquee = *document_->GetDocumentData()->GetMarqueeModeManager();
     int lowest = 0;
     int highest = 0;
     bool const sourceMode = marquee.GetMoveMode(lowest, highest) == 1;
@@ -32,26 +32,26 @@ void TransformTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& 
     SurfaceSelection const* const selection = marquee.GetSelection();
     auto const mover = [&]() -> std::unique_ptr<Tracker> {
         if (sourceMode) {
-            return std::make_unique<MoveSourceTracker>(mDocument, mLayeredView);
+            return std::make_unique<MoveSourceTracker>(document_, layeredView_);
         }
-        return std::make_unique<MoveDuplicateTracker>(mDocument, mLayeredView);
+        return std::make_unique<MoveDuplicateTracker>(document_, layeredView_);
     };
 
     switch (marquee.GetState()) {
     case 2: {
         TransformMatrix const identity = CreateTransMatrix::Identity();
-        double const zoom = mLayeredView != nullptr ? mLayeredView->GetZoomFactor().x : 1.0;
+        double const zoom = layeredView_ != nullptr ? layeredView_->GetZoomFactor().x : 1.0;
         if (SurfaceSelectionGeometry(*selection, identity, identity, false).FindNode(point, zoom)
             != SurfaceSelection::kNoNode) {
-            SetDelegate(std::make_unique<MarqueeScaleTracker>(mDocument, mLayeredView));
+            SetDelegate(std::make_unique<MarqueeScaleTracker>(document_, layeredView_));
         } else if (!selection->HitTest(SurfaceSelection::kDataCoordinates, point)) {
-            SetDelegate(std::make_unique<MarqueeRotateTracker>(mDocument, mLayeredView));
+            SetDelegate(std::make_unique<MarqueeRotateTracker>(document_, layeredView_));
         } else if (!copy) {
-            SetDelegate(std::make_unique<MoveDuplicateTracker>(mDocument, mLayeredView));
+            SetDelegate(std::make_unique<MoveDuplicateTracker>(document_, layeredView_));
         } else if (probe) {
             AreaTrackerUtils::ShowCopyPressFeedback(sourceMode);
         } else {
-            AreaTrackerUtils::DuplicateFloatingForDrag(*mDocument, sourceMode);
+            AreaTrackerUtils::DuplicateFloatingForDrag(*document_, sourceMode);
             SetDelegate(mover());
         }
         break;
@@ -62,7 +62,7 @@ void TransformTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& 
                 PlatformCursors::SetCursor(kArrowCursor);
             }
         } else if (!copy) {
-            SetDelegate(std::make_unique<MoveSourceTracker>(mDocument, mLayeredView));
+            SetDelegate(std::make_unique<MoveSourceTracker>(document_, layeredView_));
         } else if (probe) {
             AreaTrackerUtils::ShowCopyPressFeedback(sourceMode);
         } else {
@@ -78,13 +78,13 @@ void TransformTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& 
 
 void TransformTool::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    mLastPoint = point;
+    lastPoint_ = point;
     DelegatingTracker::ContinueTracking(modifiers, point);
 }
 
 void TransformTool::EndTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    mLastPoint = point;
+    lastPoint_ = point;
     DelegatingTracker::EndTracking(modifiers, point);
 }
 

@@ -6,7 +6,7 @@ Chunk_3DS::~Chunk_3DS() = default;
 
 std::uint32_t Chunk_3DS::Size()
 {
-    return SubChunksSize() + (mHasHeader ? 6u : 0u);
+    return SubChunksSize() + (hasHeader_ ? 6u : 0u);
 }
 
 void Chunk_3DS::ToStream(oLittleEndByteStream& stream)
@@ -17,28 +17,28 @@ void Chunk_3DS::ToStream(oLittleEndByteStream& stream)
 
 void Chunk_3DS::AddSubChunk(std::shared_ptr<Chunk_3DS> chunk)
 {
-    mSubChunks.push_back(std::move(chunk));
+    subChunks_.push_back(std::move(chunk));
 }
 
 std::uint32_t Chunk_3DS::SubChunksSize()
 {
     std::uint32_t size = 0;
-    for (auto const& chunk : mSubChunks)
+    for (auto const& chunk : subChunks_)
         size += chunk->Size();
     return size;
 }
 
 void Chunk_3DS::WriteHeader(oLittleEndByteStream& stream)
 {
-    if (!mHasHeader)
+    if (!hasHeader_)
         return;
     unsigned int size = Size();
-    stream << mID << size;
+    stream << id_ << size;
 }
 
 void Chunk_3DS::WriteSubChunks(oLittleEndByteStream& stream)
 {
-    for (auto const& chunk : mSubChunks)
+    for (auto const& chunk : subChunks_)
         chunk->ToStream(stream);
 }
 
@@ -65,13 +65,13 @@ std::uint32_t Typed_Chunk_3DS<T>::DataSize() const
 template <class T>
 void Typed_Chunk_3DS<T>::DataWrite(oLittleEndByteStream& stream) const
 {
-    stream << mValue;
+    stream << value_;
 }
 
 template <>
 std::uint32_t Typed_Chunk_3DS<std::string>::DataSize() const
 {
-    return static_cast<std::uint32_t>(mValue.size() + 1);
+    return static_cast<std::uint32_t>(value_.size() + 1);
 }
 
 template <>
@@ -83,7 +83,7 @@ std::uint32_t Typed_Chunk_3DS<XYZPoint>::DataSize() const
 template <>
 void Typed_Chunk_3DS<XYZPoint>::DataWrite(oLittleEndByteStream& stream) const
 {
-    stream << static_cast<float>(mValue.x) << static_cast<float>(mValue.y) << static_cast<float>(mValue.z);
+    stream << static_cast<float>(value_.x) << static_cast<float>(value_.y) << static_cast<float>(value_.z);
 }
 
 template class Typed_Chunk_3DS<unsigned char>;

@@ -17,7 +17,7 @@ namespace Tavolin {
 
 class Chunk_3DS {
 public:
-    Chunk_3DS(unsigned short id, bool hasHeader) : mID(id), mHasHeader(hasHeader) {}
+    Chunk_3DS(unsigned short id, bool hasHeader) : id_(id), hasHeader_(hasHeader) {}
     Chunk_3DS(Chunk_3DS const&) = delete;
     Chunk_3DS& operator=(Chunk_3DS const&) = delete;
     virtual ~Chunk_3DS();
@@ -26,8 +26,8 @@ public:
     virtual std::uint32_t Size();
     virtual void ToStream(oLittleEndByteStream& stream);
 
-    unsigned short ID() const { return mID; }
-    bool HasHeader() const { return mHasHeader; }
+    unsigned short ID() const { return id_; }
+    bool HasHeader() const { return hasHeader_; }
 
     // Appended last. One chunk may sit under several parents: each writes it.
     void AddSubChunk(std::shared_ptr<Chunk_3DS> chunk);
@@ -38,9 +38,9 @@ protected:
     void WriteSubChunks(oLittleEndByteStream& stream);
 
 private:
-    unsigned short mID;
-    bool mHasHeader;
-    std::vector<std::shared_ptr<Chunk_3DS>> mSubChunks;
+    unsigned short id_;
+    bool hasHeader_;
+    std::vector<std::shared_ptr<Chunk_3DS>> subChunks_;
 };
 
 // A chunk carrying one value of T, written after the header and before the
@@ -50,7 +50,7 @@ private:
 template <class T>
 class Typed_Chunk_3DS : public Chunk_3DS {
 public:
-    Typed_Chunk_3DS(unsigned short id, bool hasHeader, T value) : Chunk_3DS(id, hasHeader), mValue(std::move(value)) {}
+    Typed_Chunk_3DS(unsigned short id, bool hasHeader, T value) : Chunk_3DS(id, hasHeader), value_(std::move(value)) {}
 
     std::uint32_t Size() override;
     void ToStream(oLittleEndByteStream& stream) override;
@@ -58,10 +58,10 @@ public:
     std::uint32_t DataSize() const;
     void DataWrite(oLittleEndByteStream& stream) const;
 
-    T const& Value() const { return mValue; }
+    T const& Value() const { return value_; }
 
 private:
-    T mValue;
+    T value_;
 };
 
 template <>

@@ -54,14 +54,14 @@ inline int SampleBytes(int depth)
 // 16-bit words so that either depth can be walked in place.
 class Scratch {
 public:
-    explicit Scratch(int deepest) : mWords(static_cast<std::size_t>(std::max(deepest, 8) / 8) * kBlock * kBlock / 2) {}
-    void* Data() { return mWords.data(); }
+    explicit Scratch(int deepest) : words_(static_cast<std::size_t>(std::max(deepest, 8) / 8) * kBlock * kBlock / 2) {}
+    void* Data() { return words_.data(); }
     HostAccess::PixelMemory Memory(int blockWidth, int depth)
     {
-        return HostAccess::PixelMemory{mWords.data(), blockWidth * depth, depth, 0, depth};
+        return HostAccess::PixelMemory{words_.data(), blockWidth * depth, depth, 0, depth};
     }
-    std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(mWords.data()); }
-    std::uint16_t* Words() { return mWords.data(); }
+    std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(words_.data()); }
+    std::uint16_t* Words() { return words_.data(); }
     // Sample i of a buffer filled at depth.
     std::uint32_t Sample(std::size_t i, int depth) { return depth == 16 ? Words()[i] : Bytes()[i]; }
     void Put(std::size_t i, int depth, std::uint32_t v)
@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    std::vector<std::uint16_t> mWords;
+    std::vector<std::uint16_t> words_;
 };
 
 // Calls f(pixel, i) for the pixels of block row by row, i counting them;

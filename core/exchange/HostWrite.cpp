@@ -108,16 +108,16 @@ int ComponentIndex(int type)
 // every pass, as when each pass visits a fresh scratch pixel.
 class Planes8 {
 public:
-    Planes8() : mData(4 * static_cast<std::size_t>(kBlock) * kBlock) {}
-    std::int32_t* Plane(int k) { return mData.data() + static_cast<std::size_t>(k) * kBlock * kBlock; }
+    Planes8() : data_(4 * static_cast<std::size_t>(kBlock) * kBlock) {}
+    std::int32_t* Plane(int k) { return data_.data() + static_cast<std::size_t>(k) * kBlock * kBlock; }
 
     void Gather(TiledImage<ImagePixel>& image, Rect<int> const& block)
     {
-        mAbsent.clear();
+        absent_.clear();
         std::int32_t *r = Plane(0), *g = Plane(1), *b = Plane(2), *a = Plane(3);
         Segments(image, block, [&](ImagePixel const* p, std::size_t i, std::size_t n) {
             if (p == nullptr) {
-                mAbsent.emplace_back(i, n);
+                absent_.emplace_back(i, n);
                 return;
             }
             std::size_t k = 0;
@@ -146,7 +146,7 @@ public:
     void Refresh()
     {
         constexpr ImagePixel d = PixelTraits<ImagePixel>::Default();
-        for (auto const& [i, n] : mAbsent) {
+        for (auto const& [i, n] : absent_) {
             std::fill_n(Plane(0) + i, n, d.r);
             std::fill_n(Plane(1) + i, n, d.g);
             std::fill_n(Plane(2) + i, n, d.b);
@@ -197,8 +197,8 @@ private:
             }
     }
 
-    std::vector<std::int32_t> mData;
-    std::vector<std::pair<std::size_t, std::size_t>> mAbsent;
+    std::vector<std::int32_t> data_;
+    std::vector<std::pair<std::size_t, std::size_t>> absent_;
 };
 
 // f(i) for i below n, in runs of a fixed length the compiler can vectorize.

@@ -12,8 +12,8 @@ namespace Tavolin {
 
 layer3d_error::layer3d_error()
     : std::runtime_error("Planes could not be exported as 3D geometry."),
-      mTitle("$$$/Orthelion/error/bad3DError/title=Cannot Export a Marrowick 3D Layer"),
-      mDescription("$$$/Orthelion/error/bad3DError/description=Planes could not be exported as 3D geometry. "
+      title_("$$$/Orthelion/error/bad3DError/title=Cannot Export a Marrowick 3D Layer"),
+      description_("$$$/Orthelion/error/bad3DError/description=Planes could not be exported as 3D geometry. "
                    "Ensure all your planes are 3D-valid (colored blue) before exporting a 3D layer.")
 {}
 

@@ -16,12 +16,12 @@ class layer3d_error : public std::runtime_error {
 public:
     layer3d_error();
     // The alert's task text and error text, as localisable keys.
-    std::string const& Title() const { return mTitle; }
-    std::string const& Description() const { return mDescription; }
+    std::string const& Title() const { return title_; }
+    std::string const& Description() const { return description_; }
 
 private:
-    std::string mTitle;
-    std::string mDescription;
+    std::string title_;
+    std::string description_;
 };
 
 // The folder's name inside the private per-user temporary folder.

@@ -14,27 +14,27 @@ namespace {
 class StdExportFile : public ExportFile {
 public:
     StdExportFile(std::filesystem::path const& path, std::string name)
-        : mFile(path, std::ios::binary | std::ios::out | std::ios::trunc), mStream(mFile), mName(std::move(name))
+        : file_(path, std::ios::binary | std::ios::out | std::ios::trunc), stream_(file_), name_(std::move(name))
     {
-        if (!mFile.is_open())
-            throw export_error("cannot create the file " + mName);
+        if (!file_.is_open())
+            throw export_error("cannot create the file " + name_);
     }
 
-    OByteStream& Stream() override { return mStream; }
-    std::string DisplayName() const override { return mName; }
+    OByteStream& Stream() override { return stream_; }
+    std::string DisplayName() const override { return name_; }
     void Close() override
     {
-        if (!mFile.is_open())
+        if (!file_.is_open())
             return;
-        mFile.close();
-        if (mFile.fail())
+        file_.close();
+        if (file_.fail())
             throw byte_stream_exception();
     }
 
 private:
-    std::ofstream mFile;
-    OStdByteStream mStream;
-    std::string mName;
+    std::ofstream file_;
+    OStdByteStream stream_;
+    std::string name_;
 };
 
 bool ReachesOutside(std::string const& name)
@@ -45,13 +45,13 @@ bool ReachesOutside(std::string const& name)
 
 } // namespace
 
-StdExportFolder::StdExportFolder(std::filesystem::path folder) : mFolder(std::move(folder)) {}
+StdExportFolder::StdExportFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 std::unique_ptr<ExportFile> StdExportFolder::CreateFile(std::string const& name)
 {
     if (ReachesOutside(name))
         throw export_error("not a file name: " + name);
-    return std::make_unique<StdExportFile>(mFolder / name, name);
+    return std::make_unique<StdExportFile>(folder_ / name, name);
 }
 
 } // namespace Tavolin

@@ -17,7 +17,7 @@ public:
     std::unique_ptr<ExportFile> CreateFile(std::string const& name) override;
 
 private:
-    std::filesystem::path mFolder;
+    std::filesystem::path folder_;
 };
 
 } // namespace Tavolin

@@ -33,10 +33,10 @@ namespace {
 // The plane model in image pixels for as long as it lives.
 class ScaledModel {
 public:
-    explicit ScaledModel(double factor) : mFactor(factor > 1 ? factor : 1)
+    explicit ScaledModel(double factor) : factor_(factor > 1 ? factor : 1)
     {
-        if (mFactor > 1)
-            ShellAccess::Get()->ScaleDataModel(mFactor);
+        if (factor_ > 1)
+            ShellAccess::Get()->ScaleDataModel(factor_);
     }
     ~ScaledModel()
     {
@@ -51,15 +51,15 @@ public:
 
     void Restore()
     {
-        if (mFactor <= 1)
+        if (factor_ <= 1)
             return;
-        double const factor = mFactor;
-        mFactor = 1;
+        double const factor = factor_;
+        factor_ = 1;
         ShellAccess::Get()->ScaleDataModel(1 / factor);
     }
 
 private:
-    double mFactor;
+    double factor_;
 };
 
 void CheckProjections(std::list<Surface*> const& planes)

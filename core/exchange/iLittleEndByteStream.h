@@ -8,16 +8,16 @@
 // Forwards every operation to the source unchanged and owns nothing.
 class iLittleEndByteStream : public IByteStream {
 public:
-    explicit iLittleEndByteStream(IByteStream& source) : mSource(source) {}
+    explicit iLittleEndByteStream(IByteStream& source) : source_(source) {}
 
-    unsigned char Get() override { return mSource.Get(); }
-    void ReadBlock(unsigned char* data, unsigned int count) override { mSource.ReadBlock(data, count); }
-    unsigned long long CurPos() const override { return mSource.CurPos(); }
-    void CurPos(unsigned long long position) override { mSource.CurPos(position); }
-    unsigned long long Length() const override { return mSource.Length(); }
+    unsigned char Get() override { return source_.Get(); }
+    void ReadBlock(unsigned char* data, unsigned int count) override { source_.ReadBlock(data, count); }
+    unsigned long long CurPos() const override { return source_.CurPos(); }
+    void CurPos(unsigned long long position) override { source_.CurPos(position); }
+    unsigned long long Length() const override { return source_.Length(); }
 
 private:
-    IByteStream& mSource;
+    IByteStream& source_;
 };
 
 // Each reads what the matching write wrote. At the end of the data the

@@ -10,15 +10,15 @@
 // destroying it neither flushes nor destroys the target.
 class oLittleEndByteStream : public OByteStream {
 public:
-    explicit oLittleEndByteStream(OByteStream& target) : mTarget(target) {}
+    explicit oLittleEndByteStream(OByteStream& target) : target_(target) {}
 
-    void Put(unsigned char byte) override { mTarget.Put(byte); }
-    void WriteBlock(unsigned char const* data, unsigned int count) override { mTarget.WriteBlock(data, count); }
-    unsigned long long CurPos() const override { return mTarget.CurPos(); }
-    void CurPos(unsigned long long position) override { mTarget.CurPos(position); }
+    void Put(unsigned char byte) override { target_.Put(byte); }
+    void WriteBlock(unsigned char const* data, unsigned int count) override { target_.WriteBlock(data, count); }
+    unsigned long long CurPos() const override { return target_.CurPos(); }
+    void CurPos(unsigned long long position) override { target_.CurPos(position); }
 
 private:
-    OByteStream& mTarget;
+    OByteStream& target_;
 };
 
 // Integers least significant byte first; float as its IEEE-754 bits the same

@@ -33,28 +33,28 @@ Rect<int> ClipToMap(Rect<int> const& r, Point<int> const& size)
 } // namespace
 
 Convolver::Convolver(float** rows, Point<int> size, unsigned char** mask)
-    : mSize(size), mImageRows(rows), mMaskRows(mask)
+    : size_(size), imageRows_(rows), maskRows_(mask)
 {
     if (size.x < 0 || size.y < 0)
         throw bad_alloc_image();
     int made = 0;
     try {
-        mScratchRows = new float*[static_cast<std::size_t>(size.y)];
+        scratchRows_ = new float*[static_cast<std::size_t>(size.y)];
         for (; made < size.y; ++made)
-            mScratchRows[made] = new float[static_cast<std::size_t>(size.x)];
-        mColumnSums.reset(new double[static_cast<std::size_t>(size.x) + 1]);
-        mRowSums.reset(new float[static_cast<std::size_t>(size.x) + 1]);
-        mAcross.reset(new float[4 * static_cast<std::size_t>(size.x) + 4]);
-        mMeans.reset(new float[4 * static_cast<std::size_t>(size.x) + 4]);
+            scratchRows_[made] = new float[static_cast<std::size_t>(size.x)];
+        columnSums_.reset(new double[static_cast<std::size_t>(size.x) + 1]);
+        rowSums_.reset(new float[static_cast<std::size_t>(size.x) + 1]);
+        across_.reset(new float[4 * static_cast<std::size_t>(size.x) + 4]);
+        means_.reset(new float[4 * static_cast<std::size_t>(size.x) + 4]);
     } catch (...) {
-        mColumnSums.reset();
-        mRowSums.reset();
-        mAcross.reset();
-        if (mScratchRows) {
+        columnSums_.reset();
+        rowSums_.reset();
+        across_.reset();
+        if (scratchRows_) {
             for (int i = 0; i < made; ++i)
-                delete[] mScratchRows[i];
-            delete[] mScratchRows;
-            mScratchRows = nullptr;
+                delete[] scratchRows_[i];
+            delete[] scratchRows_;
+            scratchRows_ = nullptr;
         }
         throw bad_alloc_image();
     }
@@ -67,135 +67,135 @@ Convolver::~Convolver()
 
 void Convolver::ReleaseScratch()
 {
-    if (!mScratchRows)
+    if (!scratchRows_)
         return;
-    for (int i = 0; i < mSize.y; ++i)
-        delete[] mScratchRows[i];
-    delete[] mScratchRows;
-    mScratchRows = nullptr;
+    for (int i = 0; i < size_.y; ++i)
+        delete[] scratchRows_[i];
+    delete[] scratchRows_;
+    scratchRows_ = nullptr;
 }
 
 void Convolver::createKernel(float sigma)
 {
-    if (mKernel && static_cast<double>(sigma) == mKernelSigma)
+    if (kernel_ && static_cast<double>(sigma) == kernelSigma_)
         return;
-    mKernel.reset();
-    mCumulative.reset();
-    mKernelSigma = sigma;
+    kernel_.reset();
+    cumulative_.reset();
+    kernelSigma_ = sigma;
     // A sigma of 0 or less (or NaN) has no width: the kernel leaves samples alone.
     double const radius = sigma > 0 ? std::floor(static_cast<double>(sigma) + 0.999999999) : 0.0;
     if (radius > kLargestKernelRadius)
         throw bad_alloc_image();
-    mKernelRadius = static_cast<int>(radius);
-    mKernelLastIndex = 2 * mKernelRadius;
+    kernelRadius_ = static_cast<int>(radius);
+    kernelLastIndex_ = 2 * kernelRadius_;
     try {
-        mKernel.reset(new float[static_cast<std::size_t>(mKernelLastIndex) + 1]);
-        mCumulative.reset(new float[static_cast<std::size_t>(mKernelRadius) + 1]);
+        kernel_.reset(new float[static_cast<std::size_t>(kernelLastIndex_) + 1]);
+        cumulative_.reset(new float[static_cast<std::size_t>(kernelRadius_) + 1]);
     } catch (std::bad_alloc const&) {
-        mKernel.reset();
-        mCumulative.reset();
-        mKernelSigma = 0;
+        kernel_.reset();
+        cumulative_.reset();
+        kernelSigma_ = 0;
         throw bad_alloc_image();
     }
     if (!(sigma > 0)) {
-        mKernel[0] = 1.0f;
+        kernel_[0] = 1.0f;
         return;
     }
     float sum = 0;
-    for (int i = 0; i <= mKernelLastIndex; ++i) {
-        float const t = static_cast<float>(i - mKernelRadius) / sigma;
-        mKernel[i] = std::exp2(-(t * t));
-        sum += mKernel[i];
+    for (int i = 0; i <= kernelLastIndex_; ++i) {
+        float const t = static_cast<float>(i - kernelRadius_) / sigma;
+        kernel_[i] = std::exp2(-(t * t));
+        sum += kernel_[i];
     }
-    for (int i = 0; i <= mKernelLastIndex; ++i)
-        mKernel[i] /= sum;
+    for (int i = 0; i <= kernelLastIndex_; ++i)
+        kernel_[i] /= sum;
     float running = 0;
-    for (int j = 0; j < mKernelRadius; ++j) {
-        running += mKernel[j];
-        mCumulative[j] = running;
+    for (int j = 0; j < kernelRadius_; ++j) {
+        running += kernel_[j];
+        cumulative_[j] = running;
     }
 }
 
 float Convolver::hblurpixel(int x, int y) const
 {
-    float const* row = mImageRows[y];
-    int const r = mKernelRadius;
+    float const* row = imageRows_[y];
+    int const r = kernelRadius_;
     int const first = x - r; // map column under kernel[0]
-    int const over = x + r - (mSize.x - 1);
+    int const over = x + r - (size_.x - 1);
     int const k0 = first < 0 ? -first : 0;
-    int const k1 = over > 0 ? mKernelLastIndex - over : mKernelLastIndex;
+    int const k1 = over > 0 ? kernelLastIndex_ - over : kernelLastIndex_;
     float sum = 0;
     if (first < 0)
-        sum += mCumulative[-first - 1] * row[0];
+        sum += cumulative_[-first - 1] * row[0];
     for (int k = k0; k <= k1; ++k)
-        sum += mKernel[k] * row[first + k];
+        sum += kernel_[k] * row[first + k];
     if (over > 0)
-        sum += mCumulative[over - 1] * row[mSize.x - 1];
+        sum += cumulative_[over - 1] * row[size_.x - 1];
     return sum;
 }
 
 float Convolver::vblurpixel(int x, int y) const
 {
-    int const r = mKernelRadius;
+    int const r = kernelRadius_;
     int const first = y - r;
-    int const over = y + r - (mSize.y - 1);
+    int const over = y + r - (size_.y - 1);
     int const k0 = first < 0 ? -first : 0;
-    int const k1 = over > 0 ? mKernelLastIndex - over : mKernelLastIndex;
+    int const k1 = over > 0 ? kernelLastIndex_ - over : kernelLastIndex_;
     float sum = 0;
     if (first < 0)
-        sum += mCumulative[-first - 1] * mScratchRows[0][x];
+        sum += cumulative_[-first - 1] * scratchRows_[0][x];
     for (int k = k0; k <= k1; ++k)
-        sum += mKernel[k] * mScratchRows[first + k][x];
+        sum += kernel_[k] * scratchRows_[first + k][x];
     if (over > 0)
-        sum += mCumulative[over - 1] * mScratchRows[mSize.y - 1][x];
+        sum += cumulative_[over - 1] * scratchRows_[size_.y - 1][x];
     return sum;
 }
 
 void Convolver::ConvolveNext(Rect<int> area, float sigma)
 {
-    mLargestChange = 0;
+    largestChange_ = 0;
     createKernel(sigma);
-    if (mSize.x <= 0 || mSize.y <= 0)
+    if (size_.x <= 0 || size_.y <= 0)
         return;
-    for (int y = 0; y < mSize.y; ++y)
-        for (int x = 0; x < mSize.x; ++x)
-            mScratchRows[y][x] = hblurpixel(x, y);
+    for (int y = 0; y < size_.y; ++y)
+        for (int x = 0; x < size_.x; ++x)
+            scratchRows_[y][x] = hblurpixel(x, y);
 
-    Rect<int> const a = ClipToMap(area, mSize);
+    Rect<int> const a = ClipToMap(area, size_);
     // Row by row, adding the terms in vblurpixel's order for every column at
     // once, so that the scratch rows are read along their length.
-    float* sums = mRowSums.get();
-    int const r = mKernelRadius;
+    float* sums = rowSums_.get();
+    int const r = kernelRadius_;
     for (int y = a.y; y < a.y + a.height; ++y) {
         int const first = y - r;
-        int const over = y + r - (mSize.y - 1);
+        int const over = y + r - (size_.y - 1);
         int const k0 = first < 0 ? -first : 0;
-        int const k1 = over > 0 ? mKernelLastIndex - over : mKernelLastIndex;
+        int const k1 = over > 0 ? kernelLastIndex_ - over : kernelLastIndex_;
         std::fill_n(sums, a.width, 0.0f);
         if (first < 0) {
-            float const w = mCumulative[-first - 1];
-            float const* s = mScratchRows[0] + a.x;
+            float const w = cumulative_[-first - 1];
+            float const* s = scratchRows_[0] + a.x;
             for (int i = 0; i < a.width; ++i)
                 sums[i] += w * s[i];
         }
         for (int k = k0; k <= k1; ++k) {
-            float const w = mKernel[k];
-            float const* s = mScratchRows[first + k] + a.x;
+            float const w = kernel_[k];
+            float const* s = scratchRows_[first + k] + a.x;
             for (int i = 0; i < a.width; ++i)
                 sums[i] += w * s[i];
         }
         if (over > 0) {
-            float const w = mCumulative[over - 1];
-            float const* s = mScratchRows[mSize.y - 1] + a.x;
+            float const w = cumulative_[over - 1];
+            float const* s = scratchRows_[size_.y - 1] + a.x;
             for (int i = 0; i < a.width; ++i)
                 sums[i] += w * s[i];
         }
-        float* out = mImageRows[y] + a.x;
-        unsigned char const* m = mMaskRows ? mMaskRows[y] + a.x : nullptr;
+        float* out = imageRows_[y] + a.x;
+        unsigned char const* m = maskRows_ ? maskRows_[y] + a.x : nullptr;
         for (int i = 0; i < a.width; ++i) {
             if (m && m[i] == 0)
                 continue;
-            mLargestChange = std::max(mLargestChange, std::fabs(sums[i] - out[i]));
+            largestChange_ = std::max(largestChange_, std::fabs(sums[i] - out[i]));
             out[i] = sums[i];
         }
     }
@@ -276,39 +276,39 @@ void BoxRows4(float* const* rows, float* const* outs, int w, int r, double windo
 float Convolver::BoxBlurNext(Rect<int> area, int radius)
 {
     int const r = std::max(radius, 0);
-    int const w = mSize.x, h = mSize.y;
+    int const w = size_.x, h = size_.y;
     if (w <= 0 || h <= 0) {
-        mLargestChange = 0;
+        largestChange_ = 0;
         return 0;
     }
     double const window = 2.0 * r + 1.0;
     int y = 0;
 #if defined(__SSE2__)
     for (; y + 3 < h; y += 4)
-        BoxRows4(mImageRows + y, mScratchRows + y, w, r, window, mAcross.get(), mMeans.get());
+        BoxRows4(imageRows_ + y, scratchRows_ + y, w, r, window, across_.get(), means_.get());
 #endif
     for (; y < h; ++y)
-        BoxRow(mImageRows[y], mScratchRows[y], w, r, window);
+        BoxRow(imageRows_[y], scratchRows_[y], w, r, window);
 
     // Vertically every column of the area keeps its own running sum; the
     // columns are walked side by side, row after row, each column taking the
     // same steps as if it were walked alone.
     float largest = 0;
-    Rect<int> const a = ClipToMap(area, mSize);
+    Rect<int> const a = ClipToMap(area, size_);
     if (a.width > 0) {
-        double* sums = mColumnSums.get();
+        double* sums = columnSums_.get();
         int const n = a.width;
-        float const* top = mScratchRows[0] + a.x;
+        float const* top = scratchRows_[0] + a.x;
         for (int i = 0; i < n; ++i)
             sums[i] = static_cast<double>(static_cast<float>(r) * top[i]);
         for (std::int64_t j = 0; j <= r; ++j) {
-            float const* s = mScratchRows[std::min<std::int64_t>(j, h - 1)] + a.x;
+            float const* s = scratchRows_[std::min<std::int64_t>(j, h - 1)] + a.x;
             for (int i = 0; i < n; ++i)
                 sums[i] += s[i];
         }
         auto slide = [&](int row) {
-            float const* in = mScratchRows[std::min<std::int64_t>(std::int64_t(row) + r + 1, h - 1)] + a.x;
-            float const* outOf = mScratchRows[std::max(row - r, 0)] + a.x;
+            float const* in = scratchRows_[std::min<std::int64_t>(std::int64_t(row) + r + 1, h - 1)] + a.x;
+            float const* outOf = scratchRows_[std::max(row - r, 0)] + a.x;
             int i = 0;
 #if defined(__SSE2__)
             for (; i + 1 < n; i += 2) {
@@ -329,8 +329,8 @@ float Convolver::BoxBlurNext(Rect<int> area, int radius)
         __m128 const magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
 #endif
         for (int row = a.y; row < a.y + a.height; ++row) {
-            float* out = mImageRows[row] + a.x;
-            unsigned char const* m = mMaskRows ? mMaskRows[row] + a.x : nullptr;
+            float* out = imageRows_[row] + a.x;
+            unsigned char const* m = maskRows_ ? maskRows_[row] + a.x : nullptr;
             int i = 0;
 #if defined(__SSE2__)
             for (; i + 3 < n; i += 4) {
@@ -366,7 +366,7 @@ float Convolver::BoxBlurNext(Rect<int> area, int radius)
         largest = std::max({largest, lanes[0], lanes[1], lanes[2], lanes[3]});
 #endif
     }
-    mLargestChange = largest;
+    largestChange_ = largest;
     return largest;
 }
 

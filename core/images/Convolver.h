@@ -35,30 +35,30 @@ public:
     float hblurpixel(int x, int y) const;
     float vblurpixel(int x, int y) const;
 
-    float LargestChange() const { return mLargestChange; }
-    int KernelRadius() const { return mKernelRadius; }
-    float const* Kernel() const { return mKernel.get(); }
+    float LargestChange() const { return largestChange_; }
+    int KernelRadius() const { return kernelRadius_; }
+    float const* Kernel() const { return kernel_.get(); }
 
 private:
     void ReleaseScratch();
 
-    Point<int> mSize;
-    float** mImageRows;
-    float** mScratchRows = nullptr;
-    unsigned char** mMaskRows;
-    std::unique_ptr<float[]> mKernel;
-    int mKernelLastIndex = 0;
-    int mKernelRadius = 0;
-    std::unique_ptr<float[]> mCumulative;
-    double mKernelSigma = 0;
-    float mLargestChange = 0;
+    Point<int> size_;
+    float** imageRows_;
+    float** scratchRows_ = nullptr;
+    unsigned char** maskRows_;
+    std::unique_ptr<float[]> kernel_;
+    int kernelLastIndex_ = 0;
+    int kernelRadius_ = 0;
+    std::unique_ptr<float[]> cumulative_;
+    double kernelSigma_ = 0;
+    float largestChange_ = 0;
     // Running column sums of the box blur's vertical pass, one per column.
-    std::unique_ptr<double[]> mColumnSums;
+    std::unique_ptr<double[]> columnSums_;
     // Gaussian sums of one output row, one per column.
-    std::unique_ptr<float[]> mRowSums;
+    std::unique_ptr<float[]> rowSums_;
     // Four rows side by side for the box blur's horizontal pass, and their means.
-    std::unique_ptr<float[]> mAcross;
-    std::unique_ptr<float[]> mMeans;
+    std::unique_ptr<float[]> across_;
+    std::unique_ptr<float[]> means_;
 };
 
 } // namespace Tavolin

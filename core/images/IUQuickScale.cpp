@@ -56,39 +56,39 @@ template <class P>
 class NearestReader {
 public:
     explicit NearestReader(TiledImage<P> const& source)
-        : mSource(source), mWidth(source.Size().x), mHeight(source.Size().y)
+        : source_(source), width_(source.Size().x), height_(source.Size().y)
     {}
 
     P Read(int x, int y)
     {
-        if (static_cast<unsigned>(x) >= static_cast<unsigned>(mWidth)
-            || static_cast<unsigned>(y) >= static_cast<unsigned>(mHeight))
-            return mSource.Get(x, y); // default and edge pixels
+        if (static_cast<unsigned>(x) >= static_cast<unsigned>(width_)
+            || static_cast<unsigned>(y) >= static_cast<unsigned>(height_))
+            return source_.Get(x, y); // default and edge pixels
         int const col = x >> kTileShift, row = y >> kTileShift;
-        if (col != mCol || row != mRow) {
-            mCol = col;
-            mRow = row;
-            mTile = mSource.GetTile(x, y);
-            if (mTile) {
-                mBase = reinterpret_cast<unsigned char const*>(mTile->At(0, 0));
-                mRowBytes = mTile->RowBytes();
+        if (col != col_ || row != row_) {
+            col_ = col;
+            row_ = row;
+            tile_ = source_.GetTile(x, y);
+            if (tile_) {
+                base_ = reinterpret_cast<unsigned char const*>(tile_->At(0, 0));
+                rowBytes_ = tile_->RowBytes();
             }
         }
-        if (!mTile)
+        if (!tile_)
             return PixelTraits<P>::Default();
-        return *reinterpret_cast<P const*>(mBase + static_cast<std::size_t>(y & 255) * mRowBytes
+        return *reinterpret_cast<P const*>(base_ + static_cast<std::size_t>(y & 255) * rowBytes_
                                            + static_cast<std::size_t>(x & 255) * sizeof(P));
     }
 
 private:
-    TiledImage<P> const& mSource;
-    int const mWidth;
-    int const mHeight;
-    int mCol = -1;
-    int mRow = -1;
-    Image<P> const* mTile = nullptr;
-    unsigned char const* mBase = nullptr;
-    std::size_t mRowBytes = 0;
+    TiledImage<P> const& source_;
+    int const width_;
+    int const height_;
+    int col_ = -1;
+    int row_ = -1;
+    Image<P> const* tile_ = nullptr;
+    unsigned char const* base_ = nullptr;
+    std::size_t rowBytes_ = 0;
 };
 
 // Any matrix: every pixel steps its own source position along the row.

@@ -34,10 +34,10 @@ public:
     Image& operator=(Image const& other);
     ~Image() = default;
 
-    Point<int> Size() const { return mSize; }
-    Rect<int> Bounds() const { return Rect<int>(0, 0, mSize.x, mSize.y); }
+    Point<int> Size() const { return size_; }
+    Rect<int> Bounds() const { return Rect<int>(0, 0, size_.x, size_.y); }
 
-    T Get(int x, int y) const { return Inside(x, y) ? *At(x, y) : mOutside; }
+    T Get(int x, int y) const { return Inside(x, y) ? *At(x, y) : outside_; }
     void Set(T pixel, int x, int y)
     {
         if (Inside(x, y))
@@ -46,18 +46,18 @@ public:
     // No test: the caller guarantees that (x, y) lies inside.
     T* At(int x, int y) const
     {
-        return reinterpret_cast<T*>(mBase + static_cast<std::ptrdiff_t>(y) * mRowBytes
+        return reinterpret_cast<T*>(base_ + static_cast<std::ptrdiff_t>(y) * rowBytes_
                                     + static_cast<std::ptrdiff_t>(x) * sizeof(T));
     }
 
-    PlatformImage* GetPlatformImage() const { return mBuffer.get(); }
-    std::uint32_t RowBytes() const { return mRowBytes; }
+    PlatformImage* GetPlatformImage() const { return buffer_.get(); }
+    std::uint32_t RowBytes() const { return rowBytes_; }
 
     // Atomic: threads sharing the rows of one operation read the same images.
-    void AddReference() const { mUseCount.fetch_add(1, std::memory_order_relaxed); }
-    void RemoveReference() const { mUseCount.fetch_sub(1, std::memory_order_relaxed); }
+    void AddReference() const { useCount_.fetch_add(1, std::memory_order_relaxed); }
+    void RemoveReference() const { useCount_.fetch_sub(1, std::memory_order_relaxed); }
     // Whether the use count is zero.
-    bool RefCount() const { return mUseCount.load(std::memory_order_relaxed) == 0; }
+    bool RefCount() const { return useCount_.load(std::memory_order_relaxed) == 0; }
 
     static unsigned int PixelsToBytes(unsigned int n) { return n * sizeof(T); }
     static unsigned int BytesToPixels(unsigned int n) { return n / sizeof(T); }
@@ -66,7 +66,7 @@ public:
     // Iterators over r clipped to the image, row by row.
     Iterator begin(Rect<int> const& r)
     {
-        Rect<int> clipped = ClipToSize(r, mSize);
+        Rect<int> clipped = ClipToSize(r, size_);
         return Iterator(this, clipped, Point<int>(clipped.x, clipped.y));
     }
     Iterator begin() { return begin(Bounds()); }
@@ -81,22 +81,22 @@ public:
 private:
     bool Inside(int x, int y) const
     {
-        return static_cast<unsigned>(x) < static_cast<unsigned>(mSize.x)
-            && static_cast<unsigned>(y) < static_cast<unsigned>(mSize.y);
+        return static_cast<unsigned>(x) < static_cast<unsigned>(size_.x)
+            && static_cast<unsigned>(y) < static_cast<unsigned>(size_.y);
     }
     void Adopt(std::unique_ptr<PlatformImage> buffer)
     {
-        mBuffer = std::move(buffer);
-        mBase = mBuffer ? mBuffer->BaseAddress() : nullptr;
-        mRowBytes = mBuffer ? mBuffer->RowBytes() : 0;
+        buffer_ = std::move(buffer);
+        base_ = buffer_ ? buffer_->BaseAddress() : nullptr;
+        rowBytes_ = buffer_ ? buffer_->RowBytes() : 0;
     }
 
-    std::unique_ptr<PlatformImage> mBuffer;
-    Point<int> mSize;
-    unsigned char* mBase = nullptr;
-    std::uint32_t mRowBytes = 0;
-    mutable std::atomic<std::uint32_t> mUseCount{0};
-    T mOutside = PixelTraits<T>::Default();
+    std::unique_ptr<PlatformImage> buffer_;
+    Point<int> size_;
+    unsigned char* base_ = nullptr;
+    std::uint32_t rowBytes_ = 0;
+    mutable std::atomic<std::uint32_t> useCount_{0};
+    T outside_ = PixelTraits<T>::Default();
 
 public:
     // Walks a rectangle in row-major order by pointer steps. operator* is the
@@ -107,39 +107,39 @@ public:
         // empty r gives an iterator already at the end.
         Iterator(Image* image, Rect<int> const& r, Point<int> const& start) : Iterator(image, r, start.x, start.y) {}
         Iterator(Iterator const& o)
-            : mImage(o.mImage), mBounds(o.mBounds), mRowBytes(o.mRowBytes), mRowFirst(o.mRowFirst),
-              mRowLast(o.mRowLast), mLastPixel(o.mLastPixel), mCurrent(o.mCurrent), mScratch(o.mScratch)
+            : image_(o.image_), bounds_(o.bounds_), rowBytes_(o.rowBytes_), rowFirst_(o.rowFirst_),
+              rowLast_(o.rowLast_), lastPixel_(o.lastPixel_), current_(o.current_), scratch_(o.scratch_)
         {
-            if (mImage)
-                mImage->AddReference();
+            if (image_)
+                image_->AddReference();
         }
         Iterator& operator=(Iterator const& o)
         {
-            if (o.mImage)
-                o.mImage->AddReference();
-            if (mImage)
-                mImage->RemoveReference();
-            mImage = o.mImage;
-            mBounds = o.mBounds;
-            mRowBytes = o.mRowBytes;
-            mRowFirst = o.mRowFirst;
-            mRowLast = o.mRowLast;
-            mLastPixel = o.mLastPixel;
-            mCurrent = o.mCurrent;
-            mScratch = o.mScratch;
+            if (o.image_)
+                o.image_->AddReference();
+            if (image_)
+                image_->RemoveReference();
+            image_ = o.image_;
+            bounds_ = o.bounds_;
+            rowBytes_ = o.rowBytes_;
+            rowFirst_ = o.rowFirst_;
+            rowLast_ = o.rowLast_;
+            lastPixel_ = o.lastPixel_;
+            current_ = o.current_;
+            scratch_ = o.scratch_;
             return *this;
         }
         ~Iterator()
         {
-            if (mImage)
-                mImage->RemoveReference();
+            if (image_)
+                image_->RemoveReference();
         }
 
-        T* operator*() const { return reinterpret_cast<T*>(mCurrent); }
+        T* operator*() const { return reinterpret_cast<T*>(current_); }
         Iterator& operator++()
         {
-            if (mCurrent != mRowLast)
-                mCurrent += sizeof(T);
+            if (current_ != rowLast_)
+                current_ += sizeof(T);
             else
                 NextRow();
             return *this;
@@ -147,49 +147,49 @@ public:
         // Skips the rest of the row.
         void NextRow()
         {
-            if (mCurrent == nullptr)
+            if (current_ == nullptr)
                 return;
-            if (mRowLast != mLastPixel) {
-                mRowFirst += mRowBytes;
-                mRowLast += mRowBytes;
-                mCurrent = mRowFirst;
+            if (rowLast_ != lastPixel_) {
+                rowFirst_ += rowBytes_;
+                rowLast_ += rowBytes_;
+                current_ = rowFirst_;
             } else {
-                mCurrent = nullptr;
+                current_ = nullptr;
             }
         }
-        bool operator==(Iterator const& o) const { return mCurrent == o.mCurrent; }
-        bool operator!=(Iterator const& o) const { return mCurrent != o.mCurrent; }
-        Rect<int> Bounds() const { return mBounds; }
+        bool operator==(Iterator const& o) const { return current_ == o.current_; }
+        bool operator!=(Iterator const& o) const { return current_ != o.current_; }
+        Rect<int> Bounds() const { return bounds_; }
 
     private:
         friend class Image;
         Iterator(Image* image, Rect<int> const& r, int startX, int startY)
-            : mImage(image), mBounds(r), mRowBytes(image ? image->mRowBytes : 0), mScratch(PixelTraits<T>::Default())
+            : image_(image), bounds_(r), rowBytes_(image ? image->rowBytes_ : 0), scratch_(PixelTraits<T>::Default())
         {
-            if (mImage)
-                mImage->AddReference();
-            if (IsEmptyRect(r) || mImage == nullptr || mImage->mBase == nullptr)
+            if (image_)
+                image_->AddReference();
+            if (IsEmptyRect(r) || image_ == nullptr || image_->base_ == nullptr)
                 return;
-            auto at = [&](int x, int y) { return reinterpret_cast<unsigned char*>(mImage->At(x, y)); };
-            mRowFirst = at(r.x, startY);
-            mRowLast = at(r.x + r.width - 1, startY);
-            mLastPixel = at(r.x + r.width - 1, r.y + r.height - 1);
-            mCurrent = at(startX, startY);
+            auto at = [&](int x, int y) { return reinterpret_cast<unsigned char*>(image_->At(x, y)); };
+            rowFirst_ = at(r.x, startY);
+            rowLast_ = at(r.x + r.width - 1, startY);
+            lastPixel_ = at(r.x + r.width - 1, r.y + r.height - 1);
+            current_ = at(startX, startY);
         }
 
-        Image* mImage;
-        Rect<int> mBounds;
-        std::uint32_t mRowBytes;
-        unsigned char* mRowFirst = nullptr;
-        unsigned char* mRowLast = nullptr;
-        unsigned char* mLastPixel = nullptr;
-        unsigned char* mCurrent = nullptr;
-        T mScratch;
+        Image* image_;
+        Rect<int> bounds_;
+        std::uint32_t rowBytes_;
+        unsigned char* rowFirst_ = nullptr;
+        unsigned char* rowLast_ = nullptr;
+        unsigned char* lastPixel_ = nullptr;
+        unsigned char* current_ = nullptr;
+        T scratch_;
     };
 };
 
 template <class T>
-Image<T>::Image(Point<int> const& size, bool clear) : mSize(size)
+Image<T>::Image(Point<int> const& size, bool clear) : size_(size)
 {
     if (size.x == 0 && size.y == 0)
         return;
@@ -201,12 +201,12 @@ Image<T>::Image(Point<int> const& size, bool clear) : mSize(size)
 }
 
 template <class T>
-Image<T>::Image(Image const& other) : mSize(other.mSize)
+Image<T>::Image(Image const& other) : size_(other.size_)
 {
-    if (!other.mBuffer)
+    if (!other.buffer_)
         return;
     try {
-        Adopt(std::make_unique<PlatformImage>(*other.mBuffer));
+        Adopt(std::make_unique<PlatformImage>(*other.buffer_));
     } catch (std::bad_alloc const&) {
         throw bad_alloc_image();
     }
@@ -218,15 +218,15 @@ Image<T>& Image<T>::operator=(Image const& other)
     if (this == &other)
         return *this;
     std::unique_ptr<PlatformImage> copy;
-    if (other.mBuffer && !(other.mSize.x == 0 && other.mSize.y == 0)) {
+    if (other.buffer_ && !(other.size_.x == 0 && other.size_.y == 0)) {
         try {
-            copy = std::make_unique<PlatformImage>(*other.mBuffer);
+            copy = std::make_unique<PlatformImage>(*other.buffer_);
         } catch (std::bad_alloc const&) {
             throw bad_alloc_image();
         }
     }
     Adopt(std::move(copy));
-    mSize = other.mSize;
+    size_ = other.size_;
     return *this;
 }
 

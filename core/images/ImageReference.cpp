@@ -29,31 +29,31 @@ Point<int> SizeOf(Ref const& ref)
 // ---- tiled ----------------------------------------------------------------
 
 ImageReference<TiledImage>::ImageReference(std::unique_ptr<Image8> image8, std::unique_ptr<Image16> image16)
-    : mImage8(std::move(image8)), mImage16(std::move(image16))
+    : image8_(std::move(image8)), image16_(std::move(image16))
 {}
 
 ImageReference<TiledImage>::ImageReference(EReferenceType type, Point<int> size)
 {
     if (type == kReference8Bit)
-        mImage8 = std::make_unique<Image8>(size, false);
+        image8_ = std::make_unique<Image8>(size, false);
     else if (type == kReference16Bit)
-        mImage16 = std::make_unique<Image16>(size, false);
+        image16_ = std::make_unique<Image16>(size, false);
 }
 
 ImageReference<TiledImage>::ImageReference(ImageReference const& other, bool copy)
 {
     if (auto* p = other.Get8())
-        mImage8 = std::make_unique<Image8>(*p, copy);
+        image8_ = std::make_unique<Image8>(*p, copy);
     else if (auto* q = other.Get16())
-        mImage16 = std::make_unique<Image16>(*q, copy);
+        image16_ = std::make_unique<Image16>(*q, copy);
 }
 
 ImageReference<TiledImage>::ImageReference(ImageReference const& other, Point<int> size, bool allocateAll)
 {
     if (other.Get8())
-        mImage8 = std::make_unique<Image8>(size, allocateAll);
+        image8_ = std::make_unique<Image8>(size, allocateAll);
     else if (other.Get16())
-        mImage16 = std::make_unique<Image16>(size, allocateAll);
+        image16_ = std::make_unique<Image16>(size, allocateAll);
 }
 
 EReferenceType ImageReference<TiledImage>::GetReferenceType() const
@@ -122,31 +122,31 @@ void ImageReference<TiledImage>::CreateArea(Rect<int> r)
 // ---- flat -----------------------------------------------------------------
 
 ImageReference<Image>::ImageReference(std::unique_ptr<Image8> image8, std::unique_ptr<Image16> image16)
-    : mImage8(std::move(image8)), mImage16(std::move(image16))
+    : image8_(std::move(image8)), image16_(std::move(image16))
 {}
 
 ImageReference<Image>::ImageReference(EReferenceType type, Point<int> size)
 {
     if (type == kReference8Bit)
-        mImage8 = std::make_unique<Image8>(size, false);
+        image8_ = std::make_unique<Image8>(size, false);
     else if (type == kReference16Bit)
-        mImage16 = std::make_unique<Image16>(size, false);
+        image16_ = std::make_unique<Image16>(size, false);
 }
 
 ImageReference<Image>::ImageReference(ImageReference const& other)
 {
     if (auto* p = other.Get8())
-        mImage8 = std::make_unique<Image8>(*p);
+        image8_ = std::make_unique<Image8>(*p);
     else if (auto* q = other.Get16())
-        mImage16 = std::make_unique<Image16>(*q);
+        image16_ = std::make_unique<Image16>(*q);
 }
 
 ImageReference<Image>::ImageReference(ImageReference const& other, Point<int> size, bool)
 {
     if (other.Get8())
-        mImage8 = std::make_unique<Image8>(size, false);
+        image8_ = std::make_unique<Image8>(size, false);
     else if (other.Get16())
-        mImage16 = std::make_unique<Image16>(size, false);
+        image16_ = std::make_unique<Image16>(size, false);
 }
 
 EReferenceType ImageReference<Image>::GetReferenceType() const

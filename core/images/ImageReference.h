@@ -47,8 +47,8 @@ public:
     Point<int> Size() const;
     Rect<int> Bounds() const;
 
-    Image8* Get8() const { return mImage8.get(); }
-    Image16* Get16() const { return mImage16 && !mImage8 ? mImage16.get() : nullptr; }
+    Image8* Get8() const { return image8_.get(); }
+    Image16* Get16() const { return image16_ && !image8_ ? image16_.get() : nullptr; }
 
     // (0, 0, 0, 0) when nothing was drawn for want of a picture.
     Rect<int> Draw(ImageReference& target) const;
@@ -58,8 +58,8 @@ public:
     void CreateArea(Rect<int> r);
 
 private:
-    std::unique_ptr<Image8> mImage8;
-    std::unique_ptr<Image16> mImage16;
+    std::unique_ptr<Image8> image8_;
+    std::unique_ptr<Image16> image16_;
 };
 
 // Flat pictures always have their storage; the area operations of the tiled
@@ -84,8 +84,8 @@ public:
     Point<int> Size() const;
     Rect<int> Bounds() const;
 
-    Image8* Get8() const { return mImage8.get(); }
-    Image16* Get16() const { return mImage16 && !mImage8 ? mImage16.get() : nullptr; }
+    Image8* Get8() const { return image8_.get(); }
+    Image16* Get16() const { return image16_ && !image8_ ? image16_.get() : nullptr; }
 
     Rect<int> Draw(ImageReference&) const { return Rect<int>(); }
     void RecordArea(ImageReference const&, Rect<int>, bool) {}
@@ -94,8 +94,8 @@ public:
     void CreateArea(Rect<int>) {}
 
 private:
-    std::unique_ptr<Image8> mImage8;
-    std::unique_ptr<Image16> mImage16;
+    std::unique_ptr<Image8> image8_;
+    std::unique_ptr<Image16> image16_;
 };
 
 } // namespace Tavolin

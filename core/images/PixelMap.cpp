@@ -23,7 +23,7 @@ PixelMap<T>::PixelMap(Point<int> size)
     if (size.y < 0 || (size.x < 0 && size.y > 0))
         throw bad_alloc_image();
     if (size.y == 0) {
-        mWidth = size.x;
+        width_ = size.x;
         return;
     }
     T** rows = nullptr;
@@ -40,38 +40,38 @@ PixelMap<T>::PixelMap(Point<int> size)
         }
         throw bad_alloc_image();
     }
-    mWidth = size.x;
-    mHeight = size.y;
-    mRows = rows;
+    width_ = size.x;
+    height_ = size.y;
+    rows_ = rows;
 }
 
 template <class T>
 void PixelMap<T>::Release() noexcept
 {
-    if (mRows) {
-        for (int i = 0; i < mHeight; ++i)
-            delete[] mRows[i];
-        delete[] mRows;
+    if (rows_) {
+        for (int i = 0; i < height_; ++i)
+            delete[] rows_[i];
+        delete[] rows_;
     }
-    mRows = nullptr;
+    rows_ = nullptr;
 }
 
 template <class T>
 void PixelMap<T>::Fill(T value)
 {
-    for (int y = 0; y < mHeight && mRows; ++y)
-        std::fill_n(mRows[y], mWidth, value);
+    for (int y = 0; y < height_ && rows_; ++y)
+        std::fill_n(rows_[y], width_, value);
 }
 
 template <class T>
 void PixelMap<T>::Copy(PixelMap& other)
 {
-    if (!mRows || !other.mRows)
+    if (!rows_ || !other.rows_)
         return;
-    int const w = std::min(mWidth, other.mWidth);
-    int const h = std::min(mHeight, other.mHeight);
+    int const w = std::min(width_, other.width_);
+    int const h = std::min(height_, other.height_);
     for (int y = 0; y < h; ++y)
-        std::copy_n(other.mRows[y], w, mRows[y]);
+        std::copy_n(other.rows_[y], w, rows_[y]);
 }
 
 template <class T>
@@ -80,10 +80,10 @@ void PixelMap<T>::WriteMatte(MatteT& matte) const
 {
     static_assert(std::is_same_v<T, float> || std::is_same_v<T, unsigned char>,
                   "only float and byte maps go into mattes");
-    if (!mRows)
+    if (!rows_)
         return;
-    int const w = std::min(mWidth, matte.Size().x);
-    int const h = std::min(mHeight, matte.Size().y);
+    int const w = std::min(width_, matte.Size().x);
+    int const h = std::min(height_, matte.Size().y);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w;) {
             int n = std::min(w - x, 256 - (x & 255));
@@ -95,7 +95,7 @@ void PixelMap<T>::WriteMatte(MatteT& matte) const
                 out = tile->At(x & 255, y & 255);
             }
             if (out) {
-                T const* in = mRows[y] + x;
+                T const* in = rows_[y] + x;
                 for (int i = 0; i < n; ++i) {
                     if constexpr (std::is_same_v<T, float>)
                         out[i] = FloatToMatteByte(in[i]);
@@ -130,10 +130,10 @@ std::unique_ptr<PixelMap<T>> PixelMap<T>::CreateScaledPixelMap(double scale, Pix
 {
     // Sizes and block sides are formed in double and range-checked before they
     // become ints, so that no scale converts out of range.
-    double const dw = std::trunc(mWidth * scale);
-    double const dh = std::trunc(mHeight * scale);
+    double const dw = std::trunc(width_ * scale);
+    double const dh = std::trunc(height_ * scale);
     double const dn = std::trunc(1.0 / scale);
-    if (!(dw >= 0 && dh >= 0 && dw <= mWidth && dh <= mHeight && dn >= 1 && dn < 2147483648.0))
+    if (!(dw >= 0 && dh >= 0 && dw <= width_ && dh <= height_ && dn >= 1 && dn < 2147483648.0))
         throw bad_alloc_image();
     int const w = static_cast<int>(dw);
     int const h = static_cast<int>(dh);
@@ -156,19 +156,19 @@ std::unique_ptr<PixelMap<T>> PixelMap<T>::CreateScaledPixelMap(double scale, Pix
         std::int64_t const sx = static_cast<std::int64_t>(x / scale);
         for (std::int64_t i = 0; i < n; ++i)
             columns[std::size_t(x) * std::size_t(n) + std::size_t(i)] =
-                static_cast<int>(std::min<std::int64_t>(sx + i, mWidth - 1));
+                static_cast<int>(std::min<std::int64_t>(sx + i, width_ - 1));
     }
-    bool const maskFits = mask == nullptr || (mask->Width() >= mWidth && mask->Height() >= mHeight);
+    bool const maskFits = mask == nullptr || (mask->Width() >= width_ && mask->Height() >= height_);
     for (int y = 0; y < h; ++y) {
         std::int64_t const sy = static_cast<std::int64_t>(y / scale);
         for (std::int64_t j = 0; j < n; ++j)
-            rows[std::size_t(j)] = static_cast<int>(std::min<std::int64_t>(sy + j, mHeight - 1));
+            rows[std::size_t(j)] = static_cast<int>(std::min<std::int64_t>(sy + j, height_ - 1));
         for (int x = 0; x < w; ++x) {
             int const* cols = columns.data() + std::size_t(x) * std::size_t(n);
             float sum = 0, count = 0;
             for (std::int64_t j = 0; j < n; ++j) {
                 int const row = rows[std::size_t(j)];
-                T const* samples = mRows[row];
+                T const* samples = rows_[row];
                 if (mask == nullptr) {
                     for (std::int64_t i = 0; i < n; ++i) {
                         sum += static_cast<float>(samples[cols[i]]);
@@ -196,7 +196,7 @@ std::unique_ptr<PixelMap<T>> PixelMap<T>::CreateScaledPixelMap(double scale, Pix
 template <class T>
 void PixelMap<T>::ScalePixelMap(double scale, PixelMap& target, PixelMap<unsigned char>* mask) const
 {
-    if (mWidth <= 0 || mHeight <= 0 || !mRows || !(scale > 0))
+    if (width_ <= 0 || height_ <= 0 || !rows_ || !(scale > 0))
         return;
     auto fixed = [scale](int v) {
         double const f = v / scale * 256.0;
@@ -207,30 +207,30 @@ void PixelMap<T>::ScalePixelMap(double scale, PixelMap& target, PixelMap<unsigne
     std::vector<std::int32_t> c0s, c1s;
     std::vector<std::uint32_t> wxs;
     try {
-        c0s.resize(static_cast<std::size_t>(std::max(target.mWidth, 0)));
+        c0s.resize(static_cast<std::size_t>(std::max(target.width_, 0)));
         c1s.resize(c0s.size());
         wxs.resize(c0s.size());
     } catch (std::bad_alloc const&) {
         throw bad_alloc_image();
     }
-    for (int x = 0; x < target.mWidth; ++x) {
+    for (int x = 0; x < target.width_; ++x) {
         std::int64_t const fx = fixed(x);
-        int const c0 = static_cast<int>(std::clamp<std::int64_t>(fx >> 8, 0, mWidth - 1));
+        int const c0 = static_cast<int>(std::clamp<std::int64_t>(fx >> 8, 0, width_ - 1));
         c0s[std::size_t(x)] = c0;
-        c1s[std::size_t(x)] = c0 + 1 < mWidth ? c0 + 1 : c0;
+        c1s[std::size_t(x)] = c0 + 1 < width_ ? c0 + 1 : c0;
         wxs[std::size_t(x)] = static_cast<std::uint32_t>(fx & 255);
     }
-    bool const maskFits = mask == nullptr || (mask->Width() >= target.mWidth && mask->Height() >= target.mHeight);
-    for (int y = 0; y < target.mHeight; ++y) {
+    bool const maskFits = mask == nullptr || (mask->Width() >= target.width_ && mask->Height() >= target.height_);
+    for (int y = 0; y < target.height_; ++y) {
         std::int64_t const fy = fixed(y);
-        int const r0 = static_cast<int>(std::clamp<std::int64_t>(fy >> 8, 0, mHeight - 1));
-        int const r1 = r0 + 1 < mHeight ? r0 + 1 : r0;
+        int const r0 = static_cast<int>(std::clamp<std::int64_t>(fy >> 8, 0, height_ - 1));
+        int const r1 = r0 + 1 < height_ ? r0 + 1 : r0;
         std::uint32_t const wy = static_cast<std::uint32_t>(fy & 255);
-        T const* top = mRows[r0];
-        T const* bottom = mRows[r1];
-        T* out = target.mRows[y];
+        T const* top = rows_[r0];
+        T const* bottom = rows_[r1];
+        T* out = target.rows_[y];
         unsigned char const* marks = mask && maskFits ? (*mask)[y] : nullptr;
-        for (int x = 0; x < target.mWidth; ++x) {
+        for (int x = 0; x < target.width_; ++x) {
             if (mask && (marks ? marks[x] : MaskAt(*mask, x, y)) == 0)
                 continue;
             int const c0 = c0s[std::size_t(x)], c1 = c1s[std::size_t(x)];

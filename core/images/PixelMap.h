@@ -41,11 +41,11 @@ public:
     PixelMap& operator=(PixelMap&& other) noexcept { return *this = other; }
     ~PixelMap() { Release(); }
 
-    int Width() const { return mWidth; }
-    int Height() const { return mHeight; }
-    Point<int> Size() const { return Point<int>(mWidth, mHeight); }
-    T** Rows() const { return mRows; }
-    T* operator[](int row) const { return mRows[row]; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Point<int> Size() const { return Point<int>(width_, height_); }
+    T** Rows() const { return rows_; }
+    T* operator[](int row) const { return rows_[row]; }
 
     // Sets every sample.
     void Fill(T value);
@@ -68,20 +68,20 @@ public:
 private:
     void Take(PixelMap& other) noexcept
     {
-        mWidth = other.mWidth;
-        mHeight = other.mHeight;
-        mRows = other.mRows;
-        other.mWidth = 0;
-        other.mHeight = 0;
-        other.mRows = nullptr;
+        width_ = other.width_;
+        height_ = other.height_;
+        rows_ = other.rows_;
+        other.width_ = 0;
+        other.height_ = 0;
+        other.rows_ = nullptr;
     }
     void Release() noexcept;
     template <class MatteT>
     void WriteMatte(MatteT& matte) const;
 
-    int mWidth = 0;
-    int mHeight = 0;
-    T** mRows = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    T** rows_ = nullptr;
 };
 
 // A float sample as the byte a matte stores: truncated toward zero, modulo 256.

@@ -25,17 +25,17 @@ std::uint32_t RowBytesFor(Point<int> const& size, unsigned int bitsPerPixel)
 } // namespace
 
 PlatformImage::PlatformImage(Point<int> const& size, unsigned int bitsPerPixel, bool clear)
-    : mSize(size), mBitsPerPixel(bitsPerPixel), mRowBytes(RowBytesFor(size, bitsPerPixel))
+    : size_(size), bitsPerPixel_(bitsPerPixel), rowBytes_(RowBytesFor(size, bitsPerPixel))
 {
-    mBlock.reset(clear ? new unsigned char[ByteCount()]() : new unsigned char[ByteCount()]);
+    block_.reset(clear ? new unsigned char[ByteCount()]() : new unsigned char[ByteCount()]);
 }
 
 PlatformImage::PlatformImage(PlatformImage const& other)
-    : mSize(other.mSize), mBitsPerPixel(other.mBitsPerPixel), mRowBytes(other.mRowBytes),
-      mBlock(new unsigned char[other.ByteCount()])
+    : size_(other.size_), bitsPerPixel_(other.bitsPerPixel_), rowBytes_(other.rowBytes_),
+      block_(new unsigned char[other.ByteCount()])
 {
     if (ByteCount() > 0)
-        std::memcpy(mBlock.get(), other.mBlock.get(), ByteCount());
+        std::memcpy(block_.get(), other.block_.get(), ByteCount());
 }
 
 PlatformImage::~PlatformImage() = default;

@@ -20,18 +20,18 @@ public:
     PlatformImage& operator=(PlatformImage const&) = delete;
     ~PlatformImage();
 
-    unsigned char* BaseAddress() const { return mBlock.get(); }
-    std::uint32_t RowBytes() const { return mRowBytes; }
-    Point<int> Size() const { return mSize; }
-    unsigned int BitsPerPixel() const { return mBitsPerPixel; }
+    unsigned char* BaseAddress() const { return block_.get(); }
+    std::uint32_t RowBytes() const { return rowBytes_; }
+    Point<int> Size() const { return size_; }
+    unsigned int BitsPerPixel() const { return bitsPerPixel_; }
 
 private:
-    std::size_t ByteCount() const { return static_cast<std::size_t>(mRowBytes) * static_cast<std::size_t>(mSize.y); }
+    std::size_t ByteCount() const { return static_cast<std::size_t>(rowBytes_) * static_cast<std::size_t>(size_.y); }
 
-    Point<int> mSize;
-    unsigned int mBitsPerPixel;
-    std::uint32_t mRowBytes;
-    std::unique_ptr<unsigned char[]> mBlock;
+    Point<int> size_;
+    unsigned int bitsPerPixel_;
+    std::uint32_t rowBytes_;
+    std::unique_ptr<unsigned char[]> block_;
 };
 
 } // namespace Tavolin

@@ -32,13 +32,13 @@ void PlatformProgress::SetDisplay(Display* display)
     gDisplay = display;
 }
 
-PlatformProgress::PlatformProgress() : mScale(1.0), mOffset(0), mParent(nullptr), mStart(Now())
+PlatformProgress::PlatformProgress() : scale_(1.0), offset_(0), parent_(nullptr), start_(Now())
 {
     SetProgress(0.0);
 }
 
 PlatformProgress::PlatformProgress(PlatformProgress* parent, double span)
-    : mScale(span), mOffset(parent != nullptr ? parent->mValue : 0), mParent(parent), mStart(Now())
+    : scale_(span), offset_(parent != nullptr ? parent->value_ : 0), parent_(parent), start_(Now())
 {
     SetProgress(0.0);
 }
@@ -47,7 +47,7 @@ PlatformProgress::~PlatformProgress()
 {
     try {
         SetProgress(1.0);
-        if (mDimmed && gDisplay != nullptr)
+        if (dimmed_ && gDisplay != nullptr)
             gDisplay->DimOKCancel(false);
     } catch (...) {
         // A display that fails cannot stop the unwinding of an operation.
@@ -56,18 +56,18 @@ PlatformProgress::~PlatformProgress()
 
 void PlatformProgress::SetProgress(double v)
 {
-    double old = mValue;
-    mValue = v;
-    if (mParent != nullptr) {
-        mParent->SetProgress(v * mScale + mOffset);
+    double old = value_;
+    value_ = v;
+    if (parent_ != nullptr) {
+        parent_->SetProgress(v * scale_ + offset_);
         return;
     }
     if (WholePercent(old) == WholePercent(v) || gDisplay == nullptr)
         return;
     if (!gDisplay->ShowProgress(v))
         return;
-    if (!mDimmed && static_cast<std::uint32_t>(Now() - mStart) >= 1001u) {
-        mDimmed = true;
+    if (!dimmed_ && static_cast<std::uint32_t>(Now() - start_) >= 1001u) {
+        dimmed_ = true;
         gDisplay->DimOKCancel(true);
     }
 }

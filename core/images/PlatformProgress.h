@@ -39,15 +39,15 @@ public:
     // percent changes; the first such update more than a second after the root
     // began dims OK and Cancel until the root ends.
     void SetProgress(double fraction);
-    double GetProgress() const { return mValue; }
+    double GetProgress() const { return value_; }
 
 private:
-    double mScale;
-    double mValue = 0;
-    double mOffset;
-    PlatformProgress* mParent;
-    std::uint32_t mStart;
-    bool mDimmed = false; // this root dimmed OK and Cancel
+    double scale_;
+    double value_ = 0;
+    double offset_;
+    PlatformProgress* parent_;
+    std::uint32_t start_;
+    bool dimmed_ = false; // this root dimmed OK and Cancel
 };
 
 } // namespace Tavolin

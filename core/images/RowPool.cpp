@@ -41,7 +41,7 @@ inline void Pause()
 
 class Pool {
 public:
-    Pool() : mHelpers(static_cast<int>(std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads))) - 1)
+    Pool() : helpers_(static_cast<int>(std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads))) - 1)
     {}
 
     ~Pool() { Stop(); }
@@ -49,52 +49,52 @@ public:
     Pool(Pool const&) = delete;
     Pool& operator=(Pool const&) = delete;
 
-    int Helpers() const { return mHelpers; }
+    int Helpers() const { return helpers_; }
 
     int Running()
     {
-        std::lock_guard<std::mutex> busy(mBusy);
-        return static_cast<int>(mThreads.size());
+        std::lock_guard<std::mutex> busy(busy_);
+        return static_cast<int>(threads_.size());
     }
 
     // False when the pool is busy, has no threads, or this is one of its
     // threads: the caller works alone.
     bool Run(int rows, int grain, std::function<void(int, int)> const& work)
     {
-        if (tInPool || mHelpers == 0) {
+        if (tInPool || helpers_ == 0) {
             return false;
         }
-        std::unique_lock<std::mutex> busy(mBusy, std::try_to_lock);
+        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
         if (!busy.owns_lock()) {
             return false;
         }
         Start();
-        if (mThreads.empty()) {
+        if (threads_.empty()) {
             return false;
         }
-        mWork = &work;
-        mRows = rows;
-        mGrain = grain;
-        mNext.store(0, std::memory_order_relaxed);
-        mFailed.store(false, std::memory_order_relaxed);
-        mFailure = nullptr;
-        mOpen.store(true);
-        mGeneration.fetch_add(1);
-        if (mSleepers.load() > 0) {
-            mGeneration.notify_all();
+        work_ = &work;
+        rows_ = rows;
+        grain_ = grain;
+        next_.store(0, std::memory_order_relaxed);
+        failed_.store(false, std::memory_order_relaxed);
+        failure_ = nullptr;
+        open_.store(true);
+        generation_.fetch_add(1);
+        if (sleepers_.load() > 0) {
+            generation_.notify_all();
         }
         tInPool = true;
         Work();
         tInPool = false;
         // A thread that joins after this sees the operation closed; one that
         // joined before is waited for.
-        mOpen.store(false);
-        while (mActive.load() != 0) {
+        open_.store(false);
+        while (active_.load() != 0) {
             Pause();
         }
-        mWork = nullptr;
-        std::exception_ptr failure = std::move(mFailure);
-        mFailure = nullptr;
+        work_ = nullptr;
+        std::exception_ptr failure = std::move(failure_);
+        failure_ = nullptr;
         if (failure) {
             std::rethrow_exception(failure);
         }
@@ -103,33 +103,33 @@ public:
 
     void Stop()
     {
-        std::lock_guard<std::mutex> busy(mBusy);
-        if (mThreads.empty()) {
+        std::lock_guard<std::mutex> busy(busy_);
+        if (threads_.empty()) {
             return;
         }
-        mStop.store(true);
-        mGeneration.fetch_add(1);
-        mGeneration.notify_all();
-        for (std::thread& t : mThreads) {
+        stop_.store(true);
+        generation_.fetch_add(1);
+        generation_.notify_all();
+        for (std::thread& t : threads_) {
             t.join();
         }
-        mThreads.clear();
-        mStop.store(false);
+        threads_.clear();
+        stop_.store(false);
     }
 
 private:
-    // With mBusy held: the threads not yet running are started; as many as the
+    // With busy_ held: the threads not yet running are started; as many as the
     // system grants.
     void Start()
     {
-        if (static_cast<int>(mThreads.size()) == mHelpers) {
+        if (static_cast<int>(threads_.size()) == helpers_) {
             return;
         }
-        std::uint32_t const seen = mGeneration.load();
+        std::uint32_t const seen = generation_.load();
         try {
-            mThreads.reserve(static_cast<std::size_t>(mHelpers));
-            while (static_cast<int>(mThreads.size()) < mHelpers) {
-                mThreads.emplace_back([this, seen] { Serve(seen); });
+            threads_.reserve(static_cast<std::size_t>(helpers_));
+            while (static_cast<int>(threads_.size()) < helpers_) {
+                threads_.emplace_back([this, seen] { Serve(seen); });
             }
         } catch (std::system_error const&) {
         } catch (std::bad_alloc const&) {}
@@ -139,21 +139,21 @@ private:
     void Work()
     {
         for (;;) {
-            if (mFailed.load(std::memory_order_relaxed)) {
+            if (failed_.load(std::memory_order_relaxed)) {
                 return;
             }
-            int const first = mNext.fetch_add(mGrain, std::memory_order_relaxed);
-            if (first >= mRows) {
+            int const first = next_.fetch_add(grain_, std::memory_order_relaxed);
+            if (first >= rows_) {
                 return;
             }
             try {
-                (*mWork)(first, std::min(mRows, first + mGrain));
+                (*work_)(first, std::min(rows_, first + grain_));
             } catch (...) {
-                std::lock_guard<std::mutex> lock(mFailureLock);
-                if (!mFailure) {
-                    mFailure = std::current_exception();
+                std::lock_guard<std::mutex> lock(failureLock_);
+                if (!failure_) {
+                    failure_ = std::current_exception();
                 }
-                mFailed.store(true, std::memory_order_relaxed);
+                failed_.store(true, std::memory_order_relaxed);
             }
         }
     }
@@ -163,7 +163,7 @@ private:
     {
         auto const until = std::chrono::steady_clock::now() + kWatch;
         for (int i = 0;; ++i) {
-            std::uint32_t const now = mGeneration.load();
+            std::uint32_t const now = generation_.load();
             if (now != seen) {
                 return now;
             }
@@ -175,14 +175,14 @@ private:
         // The count is raised before the generation is read again, and the
         // caller reads it after raising the generation: one of the two sees
         // the other, so no wake-up is lost.
-        mSleepers.fetch_add(1);
+        sleepers_.fetch_add(1);
         for (;;) {
-            std::uint32_t const now = mGeneration.load();
+            std::uint32_t const now = generation_.load();
             if (now != seen) {
-                mSleepers.fetch_sub(1);
+                sleepers_.fetch_sub(1);
                 return now;
             }
-            mGeneration.wait(seen);
+            generation_.wait(seen);
         }
     }
 
@@ -191,33 +191,33 @@ private:
         tInPool = true;
         for (;;) {
             seen = Await(seen);
-            if (mStop.load()) {
+            if (stop_.load()) {
                 return;
             }
-            mActive.fetch_add(1);
-            if (mOpen.load()) {
+            active_.fetch_add(1);
+            if (open_.load()) {
                 Work();
             }
-            mActive.fetch_sub(1);
+            active_.fetch_sub(1);
         }
     }
 
-    int const mHelpers;
-    std::vector<std::thread> mThreads; // changed only with mBusy held
-    std::mutex mBusy; // held by the operation that has the pool
-    std::atomic<std::uint32_t> mGeneration{0};
-    std::atomic<int> mSleepers{0};
-    std::atomic<bool> mOpen{false};
-    std::atomic<int> mActive{0};
+    int const helpers_;
+    std::vector<std::thread> threads_; // changed only with busy_ held
+    std::mutex busy_; // held by the operation that has the pool
+    std::atomic<std::uint32_t> generation_{0};
+    std::atomic<int> sleepers_{0};
+    std::atomic<bool> open_{false};
+    std::atomic<int> active_{0};
     // The operation, set while no thread works on one.
-    std::function<void(int, int)> const* mWork = nullptr;
-    int mRows = 0;
-    int mGrain = 1;
-    std::atomic<int> mNext{0};
-    std::atomic<bool> mFailed{false};
-    std::mutex mFailureLock;
-    std::exception_ptr mFailure;
-    std::atomic<bool> mStop{false};
+    std::function<void(int, int)> const* work_ = nullptr;
+    int rows_ = 0;
+    int grain_ = 1;
+    std::atomic<int> next_{0};
+    std::atomic<bool> failed_{false};
+    std::mutex failureLock_;
+    std::exception_ptr failure_;
+    std::atomic<bool> stop_{false};
 };
 
 // Destroyed, its threads joined, when the library is unloaded or the process ends.

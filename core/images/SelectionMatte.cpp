@@ -7,33 +7,33 @@
 
 namespace Tavolin {
 
-SelectionMatte::SelectionMatte(std::unique_ptr<TiledImage<MattePixel>> hostMatte) : mHostMatte(std::move(hostMatte)) {}
+SelectionMatte::SelectionMatte(std::unique_ptr<TiledImage<MattePixel>> hostMatte) : hostMatte_(std::move(hostMatte)) {}
 
 SelectionMatte::~SelectionMatte()
 {
-    mProxy.reset();
-    mRestricted.reset();
-    mHostMatte.reset();
+    proxy_.reset();
+    restricted_.reset();
+    hostMatte_.reset();
 }
 
 void SelectionMatte::UpdateWithSelection(std::unique_ptr<TiledImage<MattePixel>> restricted)
 {
-    mRestricted = std::move(restricted);
+    restricted_ = std::move(restricted);
 }
 
 void SelectionMatte::RestoreOriginalMatte()
 {
-    mRestricted.reset();
+    restricted_.reset();
 }
 
 TiledImage<MattePixel>* SelectionMatte::GetMatte() const
 {
-    return mProxy ? mProxy.get() : GetUnscaledMatte();
+    return proxy_ ? proxy_.get() : GetUnscaledMatte();
 }
 
 TiledImage<MattePixel>* SelectionMatte::GetUnscaledMatte() const
 {
-    return mRestricted ? mRestricted.get() : mHostMatte.get();
+    return restricted_ ? restricted_.get() : hostMatte_.get();
 }
 
 Point<int> SelectionMatte::GetSize() const
@@ -48,18 +48,18 @@ void SelectionMatte::CreateProxy(double scale)
     if (!source)
         return;
     DeleteProxy();
-    mProxyScale = std::min(scale, 1.0);
-    if (mProxyScale == 1.0 || !(mProxyScale > 0)) {
-        mProxyScale = 1.0;
+    proxyScale_ = std::min(scale, 1.0);
+    if (proxyScale_ == 1.0 || !(proxyScale_ > 0)) {
+        proxyScale_ = 1.0;
         return;
     }
     try {
         Point<int> const full = source->Size();
-        Point<int> const size(static_cast<int>(full.x * mProxyScale), static_cast<int>(full.y * mProxyScale));
+        Point<int> const size(static_cast<int>(full.x * proxyScale_), static_cast<int>(full.y * proxyScale_));
         auto proxy = std::make_unique<TiledImage<MattePixel>>(size, true);
         IUQuickScale(*source, *proxy, Rect<int>(0, 0, size.x, size.y),
-                     CreateTransMatrix::Scale(1 / mProxyScale, 1 / mProxyScale), false, false);
-        mProxy = std::move(proxy);
+                     CreateTransMatrix::Scale(1 / proxyScale_, 1 / proxyScale_), false, false);
+        proxy_ = std::move(proxy);
     } catch (...) {
         DeleteProxy();
     }
@@ -67,8 +67,8 @@ void SelectionMatte::CreateProxy(double scale)
 
 void SelectionMatte::DeleteProxy()
 {
-    mProxy.reset();
-    mProxyScale = 1.0;
+    proxy_.reset();
+    proxyScale_ = 1.0;
 }
 
 } // namespace Tavolin

@@ -29,17 +29,17 @@ public:
     TiledImage<MattePixel>* GetUnscaledMatte() const;
     Point<int> GetSize() const;
 
-    bool HasProxy() const { return mProxy != nullptr; }
+    bool HasProxy() const { return proxy_ != nullptr; }
     // Without any matte nothing happens. Never throws: a failure leaves no proxy.
     void CreateProxy(double scale);
     void DeleteProxy();
-    double GetProxyScale() const { return mProxyScale; }
+    double GetProxyScale() const { return proxyScale_; }
 
 private:
-    std::unique_ptr<TiledImage<MattePixel>> mHostMatte;
-    std::unique_ptr<TiledImage<MattePixel>> mRestricted;
-    std::unique_ptr<TiledImage<MattePixel>> mProxy;
-    double mProxyScale = 1.0;
+    std::unique_ptr<TiledImage<MattePixel>> hostMatte_;
+    std::unique_ptr<TiledImage<MattePixel>> restricted_;
+    std::unique_ptr<TiledImage<MattePixel>> proxy_;
+    double proxyScale_ = 1.0;
 };
 
 } // namespace Tavolin

@@ -8,43 +8,43 @@
 namespace Tavolin {
 
 SourceImage::SourceImage(std::unique_ptr<ImageReference<TiledImage>> image, std::wstring const& name)
-    : mImage(std::move(image)), mName(name)
+    : image_(std::move(image)), name_(name)
 {}
 
 SourceImage::~SourceImage() = default;
 
 ImageReference<TiledImage>* SourceImage::GetImage() const
 {
-    return mProxy ? mProxy.get() : mImage.get();
+    return proxy_ ? proxy_.get() : image_.get();
 }
 
 Point<int> SourceImage::GetSize() const
 {
-    return mImage ? mImage->Size() : Point<int>();
+    return image_ ? image_->Size() : Point<int>();
 }
 
 Point<int> SourceImage::GetDisplayedSize() const
 {
-    return mProxy ? mProxy->Size() : GetSize();
+    return proxy_ ? proxy_->Size() : GetSize();
 }
 
 void SourceImage::CreateProxy(double scale)
 {
     DeleteProxy();
-    mProxyScale = std::min(scale, 1.0);
+    proxyScale_ = std::min(scale, 1.0);
     // A scale of 0, below 0 or NaN cannot give a proxy either.
-    if (mProxyScale == 1.0 || !(mProxyScale > 0) || !mImage) {
-        mProxyScale = 1.0;
+    if (proxyScale_ == 1.0 || !(proxyScale_ > 0) || !image_) {
+        proxyScale_ = 1.0;
         return;
     }
     try {
         Point<int> const full = GetSize();
-        Point<int> const size(static_cast<int>(full.x * mProxyScale), static_cast<int>(full.y * mProxyScale));
+        Point<int> const size(static_cast<int>(full.x * proxyScale_), static_cast<int>(full.y * proxyScale_));
         auto proxy =
             std::make_unique<ImageReference<TiledImage>>(std::make_unique<TiledImage<ImagePixel>>(size, true), nullptr);
-        IUQuickScale(*mImage, *proxy, proxy->Bounds(), CreateTransMatrix::Scale(1 / mProxyScale, 1 / mProxyScale),
-                     !mHostClipboard, false);
-        mProxy = std::move(proxy);
+        IUQuickScale(*image_, *proxy, proxy->Bounds(), CreateTransMatrix::Scale(1 / proxyScale_, 1 / proxyScale_),
+                     !hostClipboard_, false);
+        proxy_ = std::move(proxy);
     } catch (...) {
         // Working without a proxy is always possible.
         DeleteProxy();
@@ -53,46 +53,46 @@ void SourceImage::CreateProxy(double scale)
 
 void SourceImage::DeleteProxy()
 {
-    mProxy.reset();
-    mProxyScale = 1.0;
+    proxy_.reset();
+    proxyScale_ = 1.0;
 }
 
 void SourceImage::ScaleToProxy(Box<double>& box) const
 {
     for (int i = 0; i < 4; ++i) {
-        box[i].x *= mProxyScale;
-        box[i].y *= mProxyScale;
+        box[i].x *= proxyScale_;
+        box[i].y *= proxyScale_;
     }
 }
 
 void SourceImage::ScaleToProxy(Rect<double>& r) const
 {
-    r.x *= mProxyScale;
-    r.y *= mProxyScale;
-    r.width *= mProxyScale;
-    r.height *= mProxyScale;
+    r.x *= proxyScale_;
+    r.y *= proxyScale_;
+    r.width *= proxyScale_;
+    r.height *= proxyScale_;
 }
 
 void SourceImage::ScaleToProxy(std::list<Point<double>>& points) const
 {
     for (Point<double>& p : points) {
-        p.x *= mProxyScale;
-        p.y *= mProxyScale;
+        p.x *= proxyScale_;
+        p.y *= proxyScale_;
     }
 }
 
 void SourceImage::ScaleToProxy(Rect<int>& r) const
 {
     // The scale never exceeds 1, so every product fits an int again.
-    r.x = static_cast<int>(r.x * mProxyScale);
-    r.y = static_cast<int>(r.y * mProxyScale);
-    r.width = static_cast<int>(r.width * mProxyScale);
-    r.height = static_cast<int>(r.height * mProxyScale);
+    r.x = static_cast<int>(r.x * proxyScale_);
+    r.y = static_cast<int>(r.y * proxyScale_);
+    r.width = static_cast<int>(r.width * proxyScale_);
+    r.height = static_cast<int>(r.height * proxyScale_);
 }
 
 void SourceImage::ScaleToProxy(TransformMatrix& m) const
 {
-    m = m * CreateTransMatrix::Scale(mProxyScale, mProxyScale);
+    m = m * CreateTransMatrix::Scale(proxyScale_, proxyScale_);
 }
 
 } // namespace Tavolin

@@ -33,12 +33,12 @@ public:
     Point<int> GetSize() const;
     Point<int> GetDisplayedSize() const;
 
-    bool HasProxy() const { return mProxy != nullptr; }
+    bool HasProxy() const { return proxy_ != nullptr; }
     // Scales below 1 make an 8-bit proxy by nearest-pixel scaling; 1 or more
     // (and any failure) leave no proxy and a scale of 1. Never throws.
     void CreateProxy(double scale);
     void DeleteProxy();
-    double GetProxyScale() const { return mProxyScale; }
+    double GetProxyScale() const { return proxyScale_; }
 
     // Multiply by the proxy scale in place (the identity without a proxy).
     void ScaleToProxy(Box<double>& box) const;
@@ -49,19 +49,19 @@ public:
     // m becomes m x S, S scaling by the proxy scale in both axes.
     void ScaleToProxy(TransformMatrix& m) const;
 
-    std::wstring DataRef() const { return mName; }
+    std::wstring DataRef() const { return name_; }
 
     // Set on the "clip" picture made from the host clipboard: its proxy keeps
     // its transparency and the marquee will not feather a copy of it.
-    bool IsHostClipboard() const { return mHostClipboard; }
-    void SetHostClipboard(bool fromHost) { mHostClipboard = fromHost; }
+    bool IsHostClipboard() const { return hostClipboard_; }
+    void SetHostClipboard(bool fromHost) { hostClipboard_ = fromHost; }
 
 private:
-    std::unique_ptr<ImageReference<TiledImage>> mImage;
-    std::unique_ptr<ImageReference<TiledImage>> mProxy;
-    double mProxyScale = 1.0;
-    std::wstring mName;
-    bool mHostClipboard = false;
+    std::unique_ptr<ImageReference<TiledImage>> image_;
+    std::unique_ptr<ImageReference<TiledImage>> proxy_;
+    double proxyScale_ = 1.0;
+    std::wstring name_;
+    bool hostClipboard_ = false;
 };
 
 } // namespace Tavolin

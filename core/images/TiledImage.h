@@ -48,17 +48,17 @@ public:
     // Sizes the tile grid from the size; added entries are absent.
     void Init();
 
-    Point<int> Size() const { return mSize; }
-    Rect<int> Bounds() const { return Rect<int>(0, 0, mSize.x, mSize.y); }
+    Point<int> Size() const { return size_; }
+    Rect<int> Bounds() const { return Rect<int>(0, 0, size_.x, size_.y); }
     static Point<int> LastPixelPosition(Rect<int> const& r) { return LastPixelOf(r); }
-    int TileRows() const { return mTileRows; }
-    int TileColumns() const { return mTileColumns; }
+    int TileRows() const { return tileRows_; }
+    int TileColumns() const { return tileColumns_; }
 
     // The cropped size of tile (row, col).
     Point<int> GetTileSize(int row, int col) const
     {
-        return Point<int>(std::min(kTileSize, mSize.x - col * kTileSize),
-                          std::min(kTileSize, mSize.y - row * kTileSize));
+        return Point<int>(std::min(kTileSize, size_.x - col * kTileSize),
+                          std::min(kTileSize, size_.y - row * kTileSize));
     }
     // Tiles touched by r clipped to the image: rows firstRow <= row < endRow,
     // columns firstCol <= col < endCol; all 0 when nothing is left.
@@ -120,23 +120,23 @@ public:
 private:
     std::size_t Index(int row, int col) const
     {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(mTileColumns) + static_cast<std::size_t>(col);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(tileColumns_) + static_cast<std::size_t>(col);
     }
-    Tile* TileAt(int row, int col) const { return mTiles[Index(row, col)].get(); }
+    Tile* TileAt(int row, int col) const { return tiles_[Index(row, col)].get(); }
     bool Inside(int x, int y) const
     {
-        return static_cast<unsigned>(x) < static_cast<unsigned>(mSize.x)
-            && static_cast<unsigned>(y) < static_cast<unsigned>(mSize.y);
+        return static_cast<unsigned>(x) < static_cast<unsigned>(size_.x)
+            && static_cast<unsigned>(y) < static_cast<unsigned>(size_.y);
     }
     // The cached tile changes hands atomically, the cache's reference moving
     // with it, so that threads sharing one operation's rows can read the image.
     void Cache(Tile* tile) const
     {
-        if (mCache.load(std::memory_order_relaxed) == tile)
+        if (cache_.load(std::memory_order_relaxed) == tile)
             return;
         if (tile)
             tile->AddReference();
-        if (Tile* const old = mCache.exchange(tile, std::memory_order_relaxed))
+        if (Tile* const old = cache_.exchange(tile, std::memory_order_relaxed))
             old->RemoveReference();
     }
     // The pixel at (x, y) inside the image; the default pixel in an absent tile.
@@ -148,14 +148,14 @@ private:
     template <class Source>
     void RecordBlock(Source const& source, Rect<int> r, TiledImage const* clearSource);
 
-    std::vector<std::shared_ptr<Tile>> mTiles;
-    Point<int> mSize;
-    Point<int> mTileSize{kTileSize, kTileSize};
-    int mTileRows = 0;
-    int mTileColumns = 0;
-    mutable std::atomic<Tile*> mCache{nullptr};
-    T mDefault = PixelTraits<T>::Default();
-    mutable T mScratch = PixelTraits<T>::Default();
+    std::vector<std::shared_ptr<Tile>> tiles_;
+    Point<int> size_;
+    Point<int> tileSize_{kTileSize, kTileSize};
+    int tileRows_ = 0;
+    int tileColumns_ = 0;
+    mutable std::atomic<Tile*> cache_{nullptr};
+    T default_ = PixelTraits<T>::Default();
+    mutable T scratch_ = PixelTraits<T>::Default();
 
 public:
     // Walks a rectangle in row-major order. Inside a present tile it steps a
@@ -174,36 +174,36 @@ public:
         // there is none (writes there are lost).
         T* operator*()
         {
-            if (mCurrent)
-                return mCurrent;
-            mScratch = mImage ? mImage->mDefault : PixelTraits<T>::Default();
-            return &mScratch;
+            if (current_)
+                return current_;
+            scratch_ = image_ ? image_->default_ : PixelTraits<T>::Default();
+            return &scratch_;
         }
         Iterator& operator++()
         {
-            if (mCurrent && mCurrent != mRunEnd) {
-                ++mCurrent;
+            if (current_ && current_ != runEnd_) {
+                ++current_;
                 return *this;
             }
-            if (!mCurrent && mMarker == kPastEnd)
+            if (!current_ && marker_ == kPastEnd)
                 return *this;
-            if (mPos.x < mLast.x) {
-                ++mPos.x;
+            if (pos_.x < last_.x) {
+                ++pos_.x;
             } else {
-                mPos.x = mBounds.x;
-                ++mPos.y;
+                pos_.x = bounds_.x;
+                ++pos_.y;
             }
             SetupForNextTile();
             return *this;
         }
         bool operator==(Iterator const& o) const
         {
-            return mCurrent == o.mCurrent && (mCurrent != nullptr || mMarker == o.mMarker);
+            return current_ == o.current_ && (current_ != nullptr || marker_ == o.marker_);
         }
         bool operator!=(Iterator const& o) const { return !(*this == o); }
-        Rect<int> Bounds() const { return mBounds; }
-        Point<int> Position() const { return mPos; }
-        bool onTile() const { return mTile != nullptr; }
+        Rect<int> Bounds() const { return bounds_; }
+        Point<int> Position() const { return pos_; }
+        bool onTile() const { return tile_ != nullptr; }
         // Settles tile, pixel address and run at the current position.
         void SetupForNextTile();
 
@@ -212,39 +212,39 @@ public:
         enum Marker { kNoTile = 0, kPastEnd = 1 };
         void Release()
         {
-            if (mTile)
-                mTile->RemoveReference();
-            mTile = nullptr;
+            if (tile_)
+                tile_->RemoveReference();
+            tile_ = nullptr;
         }
 
-        Rect<int> mBounds;
-        Point<int> mPos;
-        Point<int> mLast;
-        TiledImage* mImage;
-        Tile* mTile = nullptr;
-        T* mCurrent = nullptr;
-        int mMarker = kPastEnd;
-        T* mRunEnd = nullptr;
-        T mScratch = PixelTraits<T>::Default();
+        Rect<int> bounds_;
+        Point<int> pos_;
+        Point<int> last_;
+        TiledImage* image_;
+        Tile* tile_ = nullptr;
+        T* current_ = nullptr;
+        int marker_ = kPastEnd;
+        T* runEnd_ = nullptr;
+        T scratch_ = PixelTraits<T>::Default();
     };
 };
 
 // ---- construction -------------------------------------------------------
 
 template <class T>
-TiledImage<T>::TiledImage(Point<int> size, bool allocateAll) : mSize(size)
+TiledImage<T>::TiledImage(Point<int> size, bool allocateAll) : size_(size)
 {
     Init();
     if (allocateAll)
-        for (int row = 0; row < mTileRows; ++row)
-            for (int col = 0; col < mTileColumns; ++col)
+        for (int row = 0; row < tileRows_; ++row)
+            for (int col = 0; col < tileColumns_; ++col)
                 // Cleared although every caller fills the image: cheap, and no
                 // stale memory can ever reach a picture.
-                mTiles[Index(row, col)] = MakeTile(row, col, true);
+                tiles_[Index(row, col)] = MakeTile(row, col, true);
 }
 
 template <class T>
-TiledImage<T>::TiledImage(Image<T> const& image, bool copy) : mSize(image.Size())
+TiledImage<T>::TiledImage(Image<T> const& image, bool copy) : size_(image.Size())
 {
     Init();
     if (copy)
@@ -252,7 +252,7 @@ TiledImage<T>::TiledImage(Image<T> const& image, bool copy) : mSize(image.Size()
 }
 
 template <class T>
-TiledImage<T>::TiledImage(TiledImage const& other, bool copy) : mSize(other.mSize)
+TiledImage<T>::TiledImage(TiledImage const& other, bool copy) : size_(other.size_)
 {
     Init();
     if (copy)
@@ -268,13 +268,13 @@ TiledImage<T>::~TiledImage()
 template <class T>
 void TiledImage<T>::Init()
 {
-    if (mSize.x < 0 || mSize.y < 0)
+    if (size_.x < 0 || size_.y < 0)
         throw bad_alloc_image();
-    mTileSize = Point<int>(kTileSize, kTileSize);
-    mTileRows = static_cast<int>((static_cast<std::int64_t>(mSize.y) + kTileSize - 1) / kTileSize);
-    mTileColumns = static_cast<int>((static_cast<std::int64_t>(mSize.x) + kTileSize - 1) / kTileSize);
+    tileSize_ = Point<int>(kTileSize, kTileSize);
+    tileRows_ = static_cast<int>((static_cast<std::int64_t>(size_.y) + kTileSize - 1) / kTileSize);
+    tileColumns_ = static_cast<int>((static_cast<std::int64_t>(size_.x) + kTileSize - 1) / kTileSize);
     try {
-        mTiles.resize(static_cast<std::size_t>(mTileRows) * static_cast<std::size_t>(mTileColumns));
+        tiles_.resize(static_cast<std::size_t>(tileRows_) * static_cast<std::size_t>(tileColumns_));
     } catch (std::bad_alloc const&) {
         throw bad_alloc_image();
     } catch (std::length_error const&) {
@@ -299,7 +299,7 @@ std::shared_ptr<Image<T>> TiledImage<T>::MakeTile(int row, int col, bool clear) 
 template <class T>
 void TiledImage<T>::SetupTileRange(Rect<int> r, int& firstRow, int& endRow, int& firstCol, int& endCol) const
 {
-    Rect<int> c = ClipToSize(r, mSize);
+    Rect<int> c = ClipToSize(r, size_);
     if (IsEmptyRect(c)) {
         firstRow = endRow = firstCol = endCol = 0;
         return;
@@ -349,8 +349,8 @@ template <class T>
 Rect<int> TiledImage<T>::GetMinEnclosingRect() const
 {
     int minX = 999999, minY = 999999, maxX = 0, maxY = 0;
-    for (int row = 0; row < mTileRows; ++row)
-        for (int col = 0; col < mTileColumns; ++col)
+    for (int row = 0; row < tileRows_; ++row)
+        for (int col = 0; col < tileColumns_; ++col)
             if (TileAt(row, col)) {
                 Point<int> const ts = GetTileSize(row, col);
                 minX = std::min(minX, col * kTileSize);
@@ -368,8 +368,8 @@ inline T* TiledImage<T>::At(int x, int y) const
 {
     Tile* tile = TileAt(y / kTileSize, x / kTileSize);
     if (!tile) {
-        mScratch = mDefault;
-        return &mScratch;
+        scratch_ = default_;
+        return &scratch_;
     }
     Cache(tile);
     return tile->At(x % kTileSize, y % kTileSize);
@@ -379,11 +379,11 @@ template <class T>
 inline T TiledImage<T>::Get(int x, int y) const
 {
     // An empty image has no edge pixel to continue.
-    if (x < 0 || y < 0 || mSize.x <= 0 || mSize.y <= 0)
-        return mDefault;
-    if (x >= mSize.x || y >= mSize.y) {
-        T edge = Read(std::min(x, mSize.x - 1), std::min(y, mSize.y - 1));
-        PixelTraits<T>::SetAlpha(edge, PixelTraits<T>::Alpha(mDefault));
+    if (x < 0 || y < 0 || size_.x <= 0 || size_.y <= 0)
+        return default_;
+    if (x >= size_.x || y >= size_.y) {
+        T edge = Read(std::min(x, size_.x - 1), std::min(y, size_.y - 1));
+        PixelTraits<T>::SetAlpha(edge, PixelTraits<T>::Alpha(default_));
         return edge;
     }
     return Read(x, y);
@@ -394,7 +394,7 @@ inline T TiledImage<T>::Read(int x, int y) const
 {
     Tile* tile = TileAt(y / kTileSize, x / kTileSize);
     if (!tile)
-        return mDefault;
+        return default_;
     Cache(tile);
     return *tile->At(x % kTileSize, y % kTileSize);
 }
@@ -466,7 +466,7 @@ void TiledImage<T>::FillFrom(Tile& tile, int row, int col, Image<T> const& sourc
     Point<int> const ts = tile.Size();
     Rect<int> const covered = ClipToSize(Rect<int>(ox, oy, ts.x, ts.y), source.Size());
     if (covered.width < ts.x || covered.height < ts.y)
-        tiles::Fill(tile, mDefault);
+        tiles::Fill(tile, default_);
     tiles::CopyBlock(source, covered.x, covered.y, tile, covered.x - ox, covered.y - oy, covered.width, covered.height);
 }
 
@@ -475,11 +475,11 @@ void TiledImage<T>::FillFrom(Tile& tile, int row, int col, TiledImage const& sou
 {
     // Both grids start at the origin, so tile (row, col) meets only the
     // source's tile (row, col).
-    Tile* from = row < source.mTileRows && col < source.mTileColumns ? source.TileAt(row, col) : nullptr;
+    Tile* from = row < source.tileRows_ && col < source.tileColumns_ ? source.TileAt(row, col) : nullptr;
     Point<int> const ts = tile.Size();
     Point<int> const fs = from ? from->Size() : Point<int>();
     if (!from || fs.x < ts.x || fs.y < ts.y)
-        tiles::Fill(tile, mDefault);
+        tiles::Fill(tile, default_);
     if (from)
         tiles::CopyBlock(*from, 0, 0, tile, 0, 0, std::min(ts.x, fs.x), std::min(ts.y, fs.y));
 }
@@ -496,8 +496,8 @@ void TiledImage<T>::RecordBlock(Source const& source, Rect<int> r, TiledImage co
                 continue;
             std::shared_ptr<Tile> tile = MakeTile(row, col, false);
             FillFrom(*tile, row, col, source);
-            mTiles[Index(row, col)] = std::move(tile);
-            if (clearSource && row < clearSource->mTileRows && col < clearSource->mTileColumns)
+            tiles_[Index(row, col)] = std::move(tile);
+            if (clearSource && row < clearSource->tileRows_ && col < clearSource->tileColumns_)
                 if (Tile* s = clearSource->TileAt(row, col)) {
                     Point<int> const ss = s->Size();
                     for (int j = 0; j < ss.y; ++j) {
@@ -517,7 +517,7 @@ void TiledImage<T>::CreateArea(Rect<int> r)
     for (int row = firstRow; row < endRow; ++row)
         for (int col = firstCol; col < endCol; ++col)
             if (!TileAt(row, col))
-                mTiles[Index(row, col)] = MakeTile(row, col, true);
+                tiles_[Index(row, col)] = MakeTile(row, col, true);
 }
 
 template <class T>
@@ -535,13 +535,13 @@ void TiledImage<T>::RecordArea(TiledImage const& source, Rect<int> r, bool clear
 template <class T>
 void TiledImage<T>::RecordArea(TiledImage const& source, TiledImage const& cover)
 {
-    for (int row = 0; row < mTileRows; ++row)
-        for (int col = 0; col < mTileColumns; ++col) {
-            if (TileAt(row, col) || row >= cover.mTileRows || col >= cover.mTileColumns || !cover.TileAt(row, col))
+    for (int row = 0; row < tileRows_; ++row)
+        for (int col = 0; col < tileColumns_; ++col) {
+            if (TileAt(row, col) || row >= cover.tileRows_ || col >= cover.tileColumns_ || !cover.TileAt(row, col))
                 continue;
             std::shared_ptr<Tile> tile = MakeTile(row, col, false);
             FillFrom(*tile, row, col, source);
-            mTiles[Index(row, col)] = std::move(tile);
+            tiles_[Index(row, col)] = std::move(tile);
         }
 }
 
@@ -563,8 +563,8 @@ template <class T>
 Rect<int> TiledImage<T>::Draw(TiledImage& target) const
 {
     int minRow = 9999, minCol = 9999, maxRow = 0, maxCol = 0;
-    for (int row = 0; row < mTileRows; ++row)
-        for (int col = 0; col < mTileColumns; ++col) {
+    for (int row = 0; row < tileRows_; ++row)
+        for (int col = 0; col < tileColumns_; ++col) {
             Tile* tile = TileAt(row, col);
             if (!tile)
                 continue;
@@ -572,7 +572,7 @@ Rect<int> TiledImage<T>::Draw(TiledImage& target) const
             minCol = std::min(minCol, col);
             maxRow = std::max(maxRow, row);
             maxCol = std::max(maxCol, col);
-            Tile* to = row < target.mTileRows && col < target.mTileColumns ? target.TileAt(row, col) : nullptr;
+            Tile* to = row < target.tileRows_ && col < target.tileColumns_ ? target.TileAt(row, col) : nullptr;
             if (!to || to == tile)
                 continue;
             tiles::CopyBlock(*tile, 0, 0, *to, 0, 0, std::min(tile->Size().x, to->Size().x),
@@ -586,10 +586,10 @@ template <class T>
 void TiledImage<T>::BlendAlpha(TiledImage& target) const
 {
     constexpr std::uint32_t kFull = PixelTraits<T>::kMax;
-    for (int row = 0; row < mTileRows; ++row)
-        for (int col = 0; col < mTileColumns; ++col) {
+    for (int row = 0; row < tileRows_; ++row)
+        for (int col = 0; col < tileColumns_; ++col) {
             Tile* tile = TileAt(row, col);
-            Tile* to = tile && row < target.mTileRows && col < target.mTileColumns ? target.TileAt(row, col) : nullptr;
+            Tile* to = tile && row < target.tileRows_ && col < target.tileColumns_ ? target.TileAt(row, col) : nullptr;
             if (!to)
                 continue;
             int const w = std::min(tile->Size().x, to->Size().x);
@@ -618,14 +618,14 @@ void TiledImage<T>::BlendAlpha(TiledImage& target) const
 template <class T>
 typename TiledImage<T>::Iterator TiledImage<T>::begin(Rect<int> const& r)
 {
-    Rect<int> const c = ClipToSize(r, mSize);
+    Rect<int> const c = ClipToSize(r, size_);
     return Iterator(this, c, Point<int>(c.x, c.y));
 }
 
 template <class T>
 typename TiledImage<T>::Iterator TiledImage<T>::end(Rect<int> const& r)
 {
-    Rect<int> const c = ClipToSize(r, mSize);
+    Rect<int> const c = ClipToSize(r, size_);
     Iterator it(this, c, LastPixelOf(c));
     ++it;
     return it;
@@ -633,7 +633,7 @@ typename TiledImage<T>::Iterator TiledImage<T>::end(Rect<int> const& r)
 
 template <class T>
 TiledImage<T>::Iterator::Iterator(TiledImage* image, Rect<int> const& r, Point<int> const& start)
-    : mBounds(r), mPos(start), mLast(LastPixelOf(r)), mImage(image)
+    : bounds_(r), pos_(start), last_(LastPixelOf(r)), image_(image)
 {
     if (IsEmptyRect(r) || !image)
         return; // at the end
@@ -642,28 +642,28 @@ TiledImage<T>::Iterator::Iterator(TiledImage* image, Rect<int> const& r, Point<i
 
 template <class T>
 TiledImage<T>::Iterator::Iterator(Iterator const& o)
-    : mBounds(o.mBounds), mPos(o.mPos), mLast(o.mLast), mImage(o.mImage), mTile(o.mTile), mCurrent(o.mCurrent),
-      mMarker(o.mMarker), mRunEnd(o.mRunEnd), mScratch(o.mScratch)
+    : bounds_(o.bounds_), pos_(o.pos_), last_(o.last_), image_(o.image_), tile_(o.tile_), current_(o.current_),
+      marker_(o.marker_), runEnd_(o.runEnd_), scratch_(o.scratch_)
 {
-    if (mTile)
-        mTile->AddReference();
+    if (tile_)
+        tile_->AddReference();
 }
 
 template <class T>
 typename TiledImage<T>::Iterator& TiledImage<T>::Iterator::operator=(Iterator const& o)
 {
-    if (o.mTile)
-        o.mTile->AddReference();
+    if (o.tile_)
+        o.tile_->AddReference();
     Release();
-    mBounds = o.mBounds;
-    mPos = o.mPos;
-    mLast = o.mLast;
-    mImage = o.mImage;
-    mTile = o.mTile;
-    mCurrent = o.mCurrent;
-    mMarker = o.mMarker;
-    mRunEnd = o.mRunEnd;
-    mScratch = o.mScratch;
+    bounds_ = o.bounds_;
+    pos_ = o.pos_;
+    last_ = o.last_;
+    image_ = o.image_;
+    tile_ = o.tile_;
+    current_ = o.current_;
+    marker_ = o.marker_;
+    runEnd_ = o.runEnd_;
+    scratch_ = o.scratch_;
     return *this;
 }
 
@@ -671,25 +671,25 @@ template <class T>
 void TiledImage<T>::Iterator::SetupForNextTile()
 {
     Release();
-    mCurrent = nullptr;
-    mRunEnd = nullptr;
-    if (static_cast<std::int64_t>(mPos.y) >= static_cast<std::int64_t>(mBounds.y) + mBounds.height) {
-        mMarker = kPastEnd;
+    current_ = nullptr;
+    runEnd_ = nullptr;
+    if (static_cast<std::int64_t>(pos_.y) >= static_cast<std::int64_t>(bounds_.y) + bounds_.height) {
+        marker_ = kPastEnd;
         return;
     }
-    Tile* tile = mImage->Inside(mPos.x, mPos.y) ? mImage->TileAt(mPos.y / kTileSize, mPos.x / kTileSize) : nullptr;
+    Tile* tile = image_->Inside(pos_.x, pos_.y) ? image_->TileAt(pos_.y / kTileSize, pos_.x / kTileSize) : nullptr;
     if (!tile) {
-        mMarker = kNoTile;
+        marker_ = kNoTile;
         return;
     }
-    mTile = tile;
-    mTile->AddReference();
-    int const col = mPos.x / kTileSize;
-    int const runEnd = std::min(col * kTileSize + tile->Size().x - 1, mLast.x);
-    int const ty = mPos.y % kTileSize;
-    mCurrent = tile->At(mPos.x % kTileSize, ty);
-    mRunEnd = tile->At(runEnd - col * kTileSize, ty);
-    mPos.x = runEnd;
+    tile_ = tile;
+    tile_->AddReference();
+    int const col = pos_.x / kTileSize;
+    int const runEnd = std::min(col * kTileSize + tile->Size().x - 1, last_.x);
+    int const ty = pos_.y % kTileSize;
+    current_ = tile->At(pos_.x % kTileSize, ty);
+    runEnd_ = tile->At(runEnd - col * kTileSize, ty);
+    pos_.x = runEnd;
 }
 
 extern template class TiledImage<ImagePixel>;

@@ -22,8 +22,8 @@ public:
     void UndoSelf() override;
 
 private:
-    ActionList mRedoActions;
-    ActionList mUndoActions;
+    ActionList redoActions_;
+    ActionList undoActions_;
 };
 
 } // namespace Tavolin

@@ -8,26 +8,26 @@
 namespace Tavolin {
 
 AddMeasurementDeed::AddMeasurementDeed(Document& document, std::list<Measurement*> const& measurements)
-    : Deed(false), mDocument(&document), mPendingMeasurements(measurements), mMeasurements(measurements)
+    : Deed(false), document_(&document), pendingMeasurements_(measurements), measurements_(measurements)
 {}
 
 AddMeasurementDeed::~AddMeasurementDeed()
 {
-    for (Measurement* m : mPendingMeasurements) {
+    for (Measurement* m : pendingMeasurements_) {
         delete m;
     }
 }
 
 void AddMeasurementDeed::RedoSelf()
 {
-    mDocument->GetDocumentData()->GetMeasurementManager()->AddMeasurements(mPendingMeasurements);
+    document_->GetDocumentData()->GetMeasurementManager()->AddMeasurements(pendingMeasurements_);
 }
 
 void AddMeasurementDeed::UndoSelf()
 {
-    std::list<Measurement*> leaving = mMeasurements;
-    mDocument->GetDocumentData()->GetMeasurementManager()->RemoveMeasurements(leaving, false);
-    mPendingMeasurements = mMeasurements;
+    std::list<Measurement*> leaving = measurements_;
+    document_->GetDocumentData()->GetMeasurementManager()->RemoveMeasurements(leaving, false);
+    pendingMeasurements_ = measurements_;
 }
 
 } // namespace Tavolin

@@ -22,9 +22,9 @@ public:
     void UndoSelf() override;
 
 private:
-    Document* mDocument;
-    std::list<Measurement*> mPendingMeasurements;
-    std::list<Measurement*> mMeasurements;
+    Document* document_;
+    std::list<Measurement*> pendingMeasurements_;
+    std::list<Measurement*> measurements_;
 };
 
 } // namespace Tavolin

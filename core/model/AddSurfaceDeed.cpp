@@ -10,8 +10,8 @@
 namespace Tavolin {
 
 AddSurfaceDeed::AddSurfaceDeed(Document& document, std::unique_ptr<Surface> plane)
-    : SelectionDeed(document, kChangesSurfacesOrPixels, false), mPendingSurface(std::move(plane)),
-      mSurface(mPendingSurface.get())
+    : SelectionDeed(document, kChangesSurfacesOrPixels, false), pendingSurface_(std::move(plane)),
+      surface_(pendingSurface_.get())
 {}
 
 AddSurfaceDeed::~AddSurfaceDeed() = default;
@@ -19,16 +19,16 @@ AddSurfaceDeed::~AddSurfaceDeed() = default;
 void AddSurfaceDeed::RedoSelf()
 {
     SelectionDeed::RedoSelf();
-    GetDocument()->GetDocumentData()->GetSurfacesModeManager()->AddSurface(mPendingSurface);
+    GetDocument()->GetDocumentData()->GetSurfacesModeManager()->AddSurface(pendingSurface_);
 }
 
 void AddSurfaceDeed::UndoSelf()
 {
     SurfacesModeManager* const planes = GetDocument()->GetDocumentData()->GetSurfacesModeManager();
     // Only a plane the manager still holds comes back into the deed's hands.
-    if (!mPendingSurface && std::find(planes->begin(), planes->end(), mSurface) != planes->end()) {
-        planes->RemoveSurface(mSurface, false);
-        mPendingSurface.reset(mSurface);
+    if (!pendingSurface_ && std::find(planes->begin(), planes->end(), surface_) != planes->end()) {
+        planes->RemoveSurface(surface_, false);
+        pendingSurface_.reset(surface_);
     }
     SelectionDeed::UndoSelf();
 }

@@ -20,11 +20,11 @@ public:
     void RedoSelf() override;
     void UndoSelf() override;
 
-    Surface* GetSurface() const { return mSurface; }
+    Surface* GetSurface() const { return surface_; }
 
 private:
-    std::unique_ptr<Surface> mPendingSurface;
-    Surface* mSurface;
+    std::unique_ptr<Surface> pendingSurface_;
+    Surface* surface_;
 };
 
 } // namespace Tavolin

@@ -19,30 +19,30 @@ public:
 
     virtual ~Broadcaster()
     {
-        if (mDestroyed != nullptr)
-            *mDestroyed = true;
-        for (Listener<M>* listener : mListeners)
+        if (destroyed_ != nullptr)
+            *destroyed_ = true;
+        for (Listener<M>* listener : listeners_)
             if (listener != nullptr)
                 listener->Forget(this);
-        mListeners.clear();
+        listeners_.clear();
     }
 
     // A listener added twice is called twice per broadcast.
     virtual void AddListener(Listener<M>* listener)
     {
-        mListeners.push_back(listener);
-        listener->mBroadcasters.push_back(this);
+        listeners_.push_back(listener);
+        listener->broadcasters_.push_back(this);
     }
 
     virtual void RemoveListener(Listener<M>* listener)
     {
-        if (mBroadcasting) {
+        if (broadcasting_) {
             // The running broadcast walks the list by index; blank the entries
             // so that it neither skips a listener nor calls a removed one.
-            std::replace(mListeners.begin(), mListeners.end(), listener, static_cast<Listener<M>*>(nullptr));
-            mHasBlanks = true;
+            std::replace(listeners_.begin(), listeners_.end(), listener, static_cast<Listener<M>*>(nullptr));
+            hasBlanks_ = true;
         } else {
-            mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
+            listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
         }
         listener->Forget(this);
     }
@@ -54,8 +54,8 @@ public:
     {
         bool destroyed = false;
         Scope scope(*this, destroyed);
-        for (std::size_t i = 0; i < mListeners.size(); ++i) {
-            if (Listener<M>* listener = mListeners[i]) {
+        for (std::size_t i = 0; i < listeners_.size(); ++i) {
+            if (Listener<M>* listener = listeners_[i]) {
                 listener->ListenToMessage(message);
                 if (destroyed)
                     return;
@@ -63,7 +63,7 @@ public:
         }
     }
 
-    bool IsBroadcasting() const { return mBroadcasting; }
+    bool IsBroadcasting() const { return broadcasting_; }
 
 private:
     // Restores the flag (also when a listener throws) and compacts blanked
@@ -71,41 +71,41 @@ private:
     class Scope {
     public:
         Scope(Broadcaster& b, bool& destroyed)
-            : mB(b), mDestroyed(destroyed), mWasBroadcasting(b.mBroadcasting), mOuterDestroyed(b.mDestroyed)
+            : b_(b), destroyed_(destroyed), wasBroadcasting_(b.broadcasting_), outerDestroyed_(b.destroyed_)
         {
-            b.mBroadcasting = true;
-            b.mDestroyed = &destroyed;
+            b.broadcasting_ = true;
+            b.destroyed_ = &destroyed;
         }
         ~Scope()
         {
-            if (mDestroyed) {
+            if (destroyed_) {
                 // The broadcaster is gone; tell the enclosing broadcasts.
-                if (mOuterDestroyed != nullptr)
-                    *mOuterDestroyed = true;
+                if (outerDestroyed_ != nullptr)
+                    *outerDestroyed_ = true;
                 return;
             }
-            mB.mBroadcasting = mWasBroadcasting;
-            mB.mDestroyed = mOuterDestroyed;
-            if (!mWasBroadcasting && mB.mHasBlanks) {
-                mB.mListeners.erase(std::remove(mB.mListeners.begin(), mB.mListeners.end(), nullptr),
-                                    mB.mListeners.end());
-                mB.mHasBlanks = false;
+            b_.broadcasting_ = wasBroadcasting_;
+            b_.destroyed_ = outerDestroyed_;
+            if (!wasBroadcasting_ && b_.hasBlanks_) {
+                b_.listeners_.erase(std::remove(b_.listeners_.begin(), b_.listeners_.end(), nullptr),
+                                    b_.listeners_.end());
+                b_.hasBlanks_ = false;
             }
         }
         Scope(Scope const&) = delete;
         Scope& operator=(Scope const&) = delete;
 
     private:
-        Broadcaster& mB;
-        bool& mDestroyed;
-        bool mWasBroadcasting;
-        bool* mOuterDestroyed;
+        Broadcaster& b_;
+        bool& destroyed_;
+        bool wasBroadcasting_;
+        bool* outerDestroyed_;
     };
 
-    std::vector<Listener<M>*> mListeners;
-    bool mBroadcasting = false;
-    bool mHasBlanks = false;
-    bool* mDestroyed = nullptr; // set while broadcasting: tells the loop that *this died
+    std::vector<Listener<M>*> listeners_;
+    bool broadcasting_ = false;
+    bool hasBlanks_ = false;
+    bool* destroyed_ = nullptr; // set while broadcasting: tells the loop that *this died
 };
 
 } // namespace Tavolin

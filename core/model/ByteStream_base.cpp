@@ -10,7 +10,7 @@ int gNextIndex = 0;
 
 ByteStream_base::~ByteStream_base()
 {
-    for (auto const& [callback, index] : mCallbacks)
+    for (auto const& [callback, index] : callbacks_)
         callback(erase_event, *this, index);
 }
 
@@ -23,21 +23,21 @@ long long& ByteStream_base::iword(int index)
 {
     if (index < 0)
         throw byte_stream_exception();
-    if (static_cast<std::size_t>(index) >= mIwords.size())
-        mIwords.resize(static_cast<std::size_t>(index) + 1, 0);
-    return mIwords[static_cast<std::size_t>(index)];
+    if (static_cast<std::size_t>(index) >= iwords_.size())
+        iwords_.resize(static_cast<std::size_t>(index) + 1, 0);
+    return iwords_[static_cast<std::size_t>(index)];
 }
 
 void*& ByteStream_base::pword(int index)
 {
     if (index < 0)
         throw byte_stream_exception();
-    if (static_cast<std::size_t>(index) >= mPwords.size())
-        mPwords.resize(static_cast<std::size_t>(index) + 1, nullptr);
-    return mPwords[static_cast<std::size_t>(index)];
+    if (static_cast<std::size_t>(index) >= pwords_.size())
+        pwords_.resize(static_cast<std::size_t>(index) + 1, nullptr);
+    return pwords_[static_cast<std::size_t>(index)];
 }
 
 void ByteStream_base::register_callback(event_callback callback, int index)
 {
-    mCallbacks.emplace_back(callback, index);
+    callbacks_.emplace_back(callback, index);
 }

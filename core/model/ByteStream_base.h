@@ -26,7 +26,7 @@ public:
     void register_callback(event_callback callback, int index);
 
 private:
-    std::vector<long long> mIwords;
-    std::vector<void*> mPwords;
-    std::vector<std::pair<event_callback, int>> mCallbacks;
+    std::vector<long long> iwords_;
+    std::vector<void*> pwords_;
+    std::vector<std::pair<event_callback, int>> callbacks_;
 };

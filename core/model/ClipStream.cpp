@@ -147,14 +147,14 @@ std::unique_ptr<TiledImage<T>> ReadImage(std::istream& in, Point<int> const& siz
 // Restores whitespace skipping however the read ends.
 class RawBytes {
 public:
-    explicit RawBytes(std::istream& in) : mIn(in), mFlags(in.flags()) { in.unsetf(std::ios::skipws); }
-    ~RawBytes() { mIn.flags(mFlags); }
+    explicit RawBytes(std::istream& in) : in_(in), flags_(in.flags()) { in.unsetf(std::ios::skipws); }
+    ~RawBytes() { in_.flags(flags_); }
     RawBytes(RawBytes const&) = delete;
     RawBytes& operator=(RawBytes const&) = delete;
 
 private:
-    std::istream& mIn;
-    std::ios::fmtflags mFlags;
+    std::istream& in_;
+    std::ios::fmtflags flags_;
 };
 
 } // namespace

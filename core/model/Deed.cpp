@@ -6,17 +6,17 @@ Deed::~Deed() = default;
 
 void Deed::Redo()
 {
-    if (!mDone) {
+    if (!done_) {
         RedoSelf();
-        mDone = true;
+        done_ = true;
     }
 }
 
 void Deed::Undo()
 {
-    if (mDone) {
+    if (done_) {
         UndoSelf();
-        mDone = false;
+        done_ = false;
     }
 }
 

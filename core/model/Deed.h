@@ -8,7 +8,7 @@ class Deed {
 public:
     // done: the change is already in the document (the author made it), so
     // posting the deed does not perform it again.
-    explicit Deed(bool done) : mDone(done) {}
+    explicit Deed(bool done) : done_(done) {}
     virtual ~Deed();
 
     Deed(Deed const&) = delete;
@@ -21,12 +21,12 @@ public:
     void Redo();
     void Undo();
 
-    bool IsDone() const { return mDone; }
-    bool CanUndo() const { return mDone; }
-    bool CanRedo() const { return !mDone; }
+    bool IsDone() const { return done_; }
+    bool CanUndo() const { return done_; }
+    bool CanRedo() const { return !done_; }
 
 private:
-    bool mDone;
+    bool done_;
 };
 
 } // namespace Tavolin

@@ -4,9 +4,9 @@
 
 namespace Tavolin {
 
-Document::Document() : mDocumentData(std::make_unique<DocumentData>(this))
+Document::Document() : documentData_(std::make_unique<DocumentData>(this))
 {
-    mDocumentData->Init();
+    documentData_->Init();
 }
 
 Document::~Document() = default;

@@ -17,10 +17,10 @@ public:
     Document& operator=(Document const&) = delete;
 
     // Never null after construction.
-    DocumentData* GetDocumentData() const { return mDocumentData.get(); }
+    DocumentData* GetDocumentData() const { return documentData_.get(); }
 
 private:
-    std::unique_ptr<DocumentData> mDocumentData;
+    std::unique_ptr<DocumentData> documentData_;
 };
 
 } // namespace Tavolin

@@ -14,95 +14,95 @@
 namespace Tavolin {
 
 DocumentData::DocumentData(Document* document)
-    : mDocument(document), mMultiUndoer(std::make_unique<MultiUndoer>()),
-      mCurrentToolBroadcaster(std::make_unique<Broadcaster<ToolID const>>()),
-      mToolDblClickBroadcaster(std::make_unique<Broadcaster<ToolID const>>()),
-      mEditingModeBroadcaster(std::make_unique<Broadcaster<EditingMode const>>()),
-      mDocumentMessageBroadcaster(std::make_unique<Broadcaster<DocumentMessage const&>>()),
-      mSettingsBroadcaster(std::make_unique<Broadcaster<DocumentSettingMessage const&>>())
+    : document_(document), multiUndoer_(std::make_unique<MultiUndoer>()),
+      currentToolBroadcaster_(std::make_unique<Broadcaster<ToolID const>>()),
+      toolDblClickBroadcaster_(std::make_unique<Broadcaster<ToolID const>>()),
+      editingModeBroadcaster_(std::make_unique<Broadcaster<EditingMode const>>()),
+      documentMessageBroadcaster_(std::make_unique<Broadcaster<DocumentMessage const&>>()),
+      settingsBroadcaster_(std::make_unique<Broadcaster<DocumentSettingMessage const&>>())
 {
-    mSurfacesModeManager = std::make_unique<SurfacesModeManager>(document);
-    mMarqueeModeManager = std::make_unique<MarqueeModeManager>(document);
-    mCloneBrushModeManager = std::make_unique<CloneBrushModeManager>(document);
-    mPaintBrushModeManager = std::make_unique<PaintBrushModeManager>(document, RGBColor{255, 0, 0, 0});
-    mMeasurementManager = std::make_unique<MeasurementManager>(document);
+    surfacesModeManager_ = std::make_unique<SurfacesModeManager>(document);
+    marqueeModeManager_ = std::make_unique<MarqueeModeManager>(document);
+    cloneBrushModeManager_ = std::make_unique<CloneBrushModeManager>(document);
+    paintBrushModeManager_ = std::make_unique<PaintBrushModeManager>(document, RGBColor{255, 0, 0, 0});
+    measurementManager_ = std::make_unique<MeasurementManager>(document);
 }
 
 DocumentData::~DocumentData()
 {
     // This order leaves no registration dangling: each manager and broadcaster
     // that dies unregisters from the ones still alive.
-    mSavedPlanes.clear();
-    mSettingsBroadcaster.reset();
-    mDocumentMessageBroadcaster.reset();
-    mEditingModeBroadcaster.reset();
-    mToolDblClickBroadcaster.reset();
-    mCurrentToolBroadcaster.reset();
-    mMeasurementManager.reset();
-    mPaintBrushModeManager.reset();
-    mCloneBrushModeManager.reset();
-    mMarqueeModeManager.reset();
-    mSelectionMatte.reset();
-    mMultiUndoer.reset();
-    mSurfacesModeManager.reset();
-    mSourceImage.reset();
+    savedPlanes_.clear();
+    settingsBroadcaster_.reset();
+    documentMessageBroadcaster_.reset();
+    editingModeBroadcaster_.reset();
+    toolDblClickBroadcaster_.reset();
+    currentToolBroadcaster_.reset();
+    measurementManager_.reset();
+    paintBrushModeManager_.reset();
+    cloneBrushModeManager_.reset();
+    marqueeModeManager_.reset();
+    selectionMatte_.reset();
+    multiUndoer_.reset();
+    surfacesModeManager_.reset();
+    sourceImage_.reset();
     pseudoClipboard.reset();
 }
 
 void DocumentData::Init()
 {
-    mMeasurementManager->Init();
-    mCloneBrushModeManager->Init();
-    mPaintBrushModeManager->Init();
-    mMarqueeModeManager->Init();
+    measurementManager_->Init();
+    cloneBrushModeManager_->Init();
+    paintBrushModeManager_->Init();
+    marqueeModeManager_->Init();
 }
 
 void DocumentData::InstallSourceImage(std::unique_ptr<SourceImage> image)
 {
-    if (image.get() == mSourceImage.get()) {
+    if (image.get() == sourceImage_.get()) {
         image.release();
         return;
     }
-    mSourceImage = std::move(image);
+    sourceImage_ = std::move(image);
 }
 
 void DocumentData::SetSelectionMatte(std::unique_ptr<SelectionMatte> matte)
 {
-    if (matte.get() == mSelectionMatte.get()) {
+    if (matte.get() == selectionMatte_.get()) {
         matte.release();
         return;
     }
-    mSelectionMatte = std::move(matte);
+    selectionMatte_ = std::move(matte);
 }
 
 Point<double> DocumentData::GetCenterOfProjection() const
 {
-    if (ShellAccess::Get() == nullptr || !mSourceImage) {
+    if (ShellAccess::Get() == nullptr || !sourceImage_) {
         return Point<double>(250, 250);
     }
     // In the planes' present units, not the dialog's: the planes are in image pixels
     // while they are read and written.
-    Point<int> const size = mSourceImage->GetSize();
-    return Point<double>(size.x * 0.5 * mUnitsPerImagePixel, size.y * 0.5 * mUnitsPerImagePixel);
+    Point<int> const size = sourceImage_->GetSize();
+    return Point<double>(size.x * 0.5 * unitsPerImagePixel_, size.y * 0.5 * unitsPerImagePixel_);
 }
 
 void DocumentData::SetEditingMode(EditingMode mode)
 {
-    mEditingMode = mode;
-    mEditingModeBroadcaster->BroadcastMessage(mode);
+    editingMode_ = mode;
+    editingModeBroadcaster_->BroadcastMessage(mode);
 }
 
 void DocumentData::SetCurTool(ToolID tool)
 {
-    if (tool == mCurTool) {
+    if (tool == curTool_) {
         return;
     }
-    if (mCurTool == kToolCloneStamp) {
-        mCloneBrushModeManager->ReleasePreview(true, false);
-    } else if (mCurTool == kToolBrush) {
-        mPaintBrushModeManager->ReleasePreview(true, false);
+    if (curTool_ == kToolCloneStamp) {
+        cloneBrushModeManager_->ReleasePreview(true, false);
+    } else if (curTool_ == kToolBrush) {
+        paintBrushModeManager_->ReleasePreview(true, false);
     }
-    mCurTool = tool;
+    curTool_ = tool;
     switch (tool) {
     case kToolEditPlane:
     case kToolCreatePlane:
@@ -124,51 +124,51 @@ void DocumentData::SetCurTool(ToolID tool)
     default:
         break;
     }
-    mCurrentToolBroadcaster->BroadcastMessage(tool);
+    currentToolBroadcaster_->BroadcastMessage(tool);
 }
 
 void DocumentData::BroadcastToolDblClick(ToolID tool)
 {
-    mToolDblClickBroadcaster->BroadcastMessage(tool);
+    toolDblClickBroadcaster_->BroadcastMessage(tool);
 }
 
 void DocumentData::ReleaseAnyBrushPreview()
 {
-    if (mCurTool == kToolCloneStamp) {
-        mCloneBrushModeManager->ReleasePreview(true, false);
-    } else if (mCurTool == kToolBrush) {
-        mPaintBrushModeManager->ReleasePreview(true, false);
+    if (curTool_ == kToolCloneStamp) {
+        cloneBrushModeManager_->ReleasePreview(true, false);
+    } else if (curTool_ == kToolBrush) {
+        paintBrushModeManager_->ReleasePreview(true, false);
     }
 }
 
 void DocumentData::RegisterForCurrentTool(Listener<ToolID const>* listener)
 {
-    mCurrentToolBroadcaster->AddListener(listener);
+    currentToolBroadcaster_->AddListener(listener);
 }
 
 void DocumentData::RegisterForToolDblClick(Listener<ToolID const>* listener)
 {
-    mToolDblClickBroadcaster->AddListener(listener);
+    toolDblClickBroadcaster_->AddListener(listener);
 }
 
 void DocumentData::RegisterForEditMode(Listener<EditingMode const>* listener)
 {
-    mEditingModeBroadcaster->AddListener(listener);
+    editingModeBroadcaster_->AddListener(listener);
 }
 
 void DocumentData::RegisterForDocumentMessage(Listener<DocumentMessage const&>* listener)
 {
-    mDocumentMessageBroadcaster->AddListener(listener);
+    documentMessageBroadcaster_->AddListener(listener);
 }
 
 void DocumentData::RegisterForDocumentSettings(Listener<DocumentSettingMessage const&>* listener)
 {
-    mSettingsBroadcaster->AddListener(listener);
+    settingsBroadcaster_->AddListener(listener);
 }
 
 void DocumentData::BroadcastSetting(std::int32_t setting)
 {
-    mSettingsBroadcaster->BroadcastMessage(DocumentSettingMessage{mDocument, setting});
+    settingsBroadcaster_->BroadcastMessage(DocumentSettingMessage{document_, setting});
 }
 
 namespace {
@@ -187,24 +187,24 @@ bool Store(bool& field, bool on)
 
 void DocumentData::SetShowEdges(bool on)
 {
-    if (Store(mShowEdges, on)) {
+    if (Store(showEdges_, on)) {
         BroadcastSetting(DocumentSettingMessage::kShowEdges);
     }
 }
 
 void DocumentData::SetShowMeasurements(bool on)
 {
-    if (Store(mShowMeasurements, on)) {
+    if (Store(showMeasurements_, on)) {
         BroadcastSetting(DocumentSettingMessage::kShowMeasurements);
     }
 }
 
 void DocumentData::SetCalcProjection(bool on)
 {
-    if (!Store(mCalcProjection, on)) {
+    if (!Store(calcProjection_, on)) {
         return;
     }
-    for (SurfaceRelations* group : mSurfacesModeManager->GetRelations(true)) {
+    for (SurfaceRelations* group : surfacesModeManager_->GetRelations(true)) {
         group->InvalidateProjectionData();
     }
     BroadcastSetting(DocumentSettingMessage::kCalcProjection);
@@ -212,36 +212,36 @@ void DocumentData::SetCalcProjection(bool on)
 
 void DocumentData::SetWriteGrids(bool on)
 {
-    if (Store(mWriteGrids, on)) {
+    if (Store(writeGrids_, on)) {
         BroadcastSetting(DocumentSettingMessage::kOutputOptions);
     }
 }
 
 void DocumentData::SetReturn3DLayer(bool on)
 {
-    if (Store(mReturn3DLayer, on)) {
+    if (Store(return3DLayer_, on)) {
         BroadcastSetting(DocumentSettingMessage::kOutputOptions);
     }
 }
 
 void DocumentData::SetWriteMeasurements(bool on)
 {
-    if (Store(mWriteMeasurements, on)) {
+    if (Store(writeMeasurements_, on)) {
         BroadcastSetting(DocumentSettingMessage::kOutputOptions);
     }
 }
 
 void DocumentData::SetDoMultiSurfaceSelection(bool on)
 {
-    switch (mCurTool) {
+    switch (curTool_) {
     case kToolMarquee:
     case kToolTransform:
-        mMarqueeModeManager->SetDoMultiSurfaceSelection(on);
+        marqueeModeManager_->SetDoMultiSurfaceSelection(on);
         break;
     case kToolCloneStamp:
     case kToolBrush:
-        mPaintBrushModeManager->SetDoMultiSurfaceSelection(on);
-        mCloneBrushModeManager->SetDoMultiSurfaceSelection(on);
+        paintBrushModeManager_->SetDoMultiSurfaceSelection(on);
+        cloneBrushModeManager_->SetDoMultiSurfaceSelection(on);
         break;
     default:
         return;
@@ -251,14 +251,14 @@ void DocumentData::SetDoMultiSurfaceSelection(bool on)
 
 bool DocumentData::GetDoMultiSurfaceSelection() const
 {
-    switch (mCurTool) {
+    switch (curTool_) {
     case kToolMarquee:
     case kToolTransform:
-        return mMarqueeModeManager->GetDoMultiSurfaceSelection();
+        return marqueeModeManager_->GetDoMultiSurfaceSelection();
     case kToolCloneStamp:
-        return mCloneBrushModeManager->GetDoMultiSurfaceSelection();
+        return cloneBrushModeManager_->GetDoMultiSurfaceSelection();
     case kToolBrush:
-        return mPaintBrushModeManager->GetDoMultiSurfaceSelection();
+        return paintBrushModeManager_->GetDoMultiSurfaceSelection();
     default:
         return false;
     }
@@ -266,15 +266,15 @@ bool DocumentData::GetDoMultiSurfaceSelection() const
 
 void DocumentData::SetClipEditsToSurface(bool on)
 {
-    switch (mCurTool) {
+    switch (curTool_) {
     case kToolMarquee:
     case kToolTransform:
-        mMarqueeModeManager->SetClipEditsToSurface(on);
+        marqueeModeManager_->SetClipEditsToSurface(on);
         break;
     case kToolCloneStamp:
     case kToolBrush:
-        mPaintBrushModeManager->SetClipEditsToSurface(on);
-        mCloneBrushModeManager->SetClipEditsToSurface(on);
+        paintBrushModeManager_->SetClipEditsToSurface(on);
+        cloneBrushModeManager_->SetClipEditsToSurface(on);
         break;
     default:
         return;
@@ -284,14 +284,14 @@ void DocumentData::SetClipEditsToSurface(bool on)
 
 bool DocumentData::GetClipEditsToSurface() const
 {
-    switch (mCurTool) {
+    switch (curTool_) {
     case kToolMarquee:
     case kToolTransform:
-        return mMarqueeModeManager->GetClipEditsToSurface();
+        return marqueeModeManager_->GetClipEditsToSurface();
     case kToolCloneStamp:
-        return mCloneBrushModeManager->GetClipEditsToSurface();
+        return cloneBrushModeManager_->GetClipEditsToSurface();
     case kToolBrush:
-        return mPaintBrushModeManager->GetClipEditsToSurface();
+        return paintBrushModeManager_->GetClipEditsToSurface();
     default:
         return false;
     }
@@ -299,8 +299,8 @@ bool DocumentData::GetClipEditsToSurface() const
 
 bool DocumentData::GetEditSettingsEnabled() const
 {
-    return mCurTool == kToolMarquee || mCurTool == kToolCloneStamp || mCurTool == kToolTransform
-        || mCurTool == kToolBrush;
+    return curTool_ == kToolMarquee || curTool_ == kToolCloneStamp || curTool_ == kToolTransform
+        || curTool_ == kToolBrush;
 }
 
 void DocumentData::BroadcastGenericKickControls()

@@ -49,14 +49,14 @@ public:
     // Stamp of the host clipboard the private clipboard was last compared with.
     std::uint32_t clipboardStamp = 0;
 
-    SourceImage* GetSourceImage() const { return mSourceImage.get(); }
-    SurfacesModeManager* GetSurfacesModeManager() const { return mSurfacesModeManager.get(); }
-    MultiUndoer* GetMultiUndoer() const { return mMultiUndoer.get(); }
-    SelectionMatte* GetSelectionMatte() const { return mSelectionMatte.get(); }
-    MarqueeModeManager* GetMarqueeModeManager() const { return mMarqueeModeManager.get(); }
-    CloneBrushModeManager* GetCloneBrushModeManager() const { return mCloneBrushModeManager.get(); }
-    PaintBrushModeManager* GetPaintBrushModeManager() const { return mPaintBrushModeManager.get(); }
-    MeasurementManager* GetMeasurementManager() const { return mMeasurementManager.get(); }
+    SourceImage* GetSourceImage() const { return sourceImage_.get(); }
+    SurfacesModeManager* GetSurfacesModeManager() const { return surfacesModeManager_.get(); }
+    MultiUndoer* GetMultiUndoer() const { return multiUndoer_.get(); }
+    SelectionMatte* GetSelectionMatte() const { return selectionMatte_.get(); }
+    MarqueeModeManager* GetMarqueeModeManager() const { return marqueeModeManager_.get(); }
+    CloneBrushModeManager* GetCloneBrushModeManager() const { return cloneBrushModeManager_.get(); }
+    PaintBrushModeManager* GetPaintBrushModeManager() const { return paintBrushModeManager_.get(); }
+    MeasurementManager* GetMeasurementManager() const { return measurementManager_.get(); }
 
     // Each takes over the object (an empty pointer leaves none installed) and
     // deletes the previous one.
@@ -69,15 +69,15 @@ public:
     Point<double> GetCenterOfProjection() const;
     // Plane units per image pixel: the planes are read in image pixels and kept in the
     // dialog's points, and scaled back to image pixels for as long as they are written.
-    double GetUnitsPerImagePixel() const { return mUnitsPerImagePixel; }
-    void SetUnitsPerImagePixel(double units) { mUnitsPerImagePixel = units; }
+    double GetUnitsPerImagePixel() const { return unitsPerImagePixel_; }
+    void SetUnitsPerImagePixel(double units) { unitsPerImagePixel_ = units; }
 
-    EditingMode GetEditingMode() const { return mEditingMode; }
+    EditingMode GetEditingMode() const { return editingMode_; }
     // Broadcasts also when the mode does not change.
     void SetEditingMode(EditingMode mode);
 
     // kNoTool until the first tool is selected.
-    ToolID GetCurTool() const { return mCurTool; }
+    ToolID GetCurTool() const { return curTool_; }
     void SetCurTool(ToolID tool);
     void BroadcastToolDblClick(ToolID tool);
     void ReleaseAnyBrushPreview();
@@ -89,28 +89,28 @@ public:
     void RegisterForDocumentSettings(Listener<DocumentSettingMessage const&>* listener);
 
     // The saved-planes text.
-    std::string& DataRef() { return mSavedPlanes; }
-    void DataRef(std::string const& text) { mSavedPlanes = text; }
+    std::string& DataRef() { return savedPlanes_; }
+    void DataRef(std::string const& text) { savedPlanes_ = text; }
 
-    bool GetShowEdges() const { return mShowEdges; }
+    bool GetShowEdges() const { return showEdges_; }
     void SetShowEdges(bool on);
-    bool GetShowMeasurements() const { return mShowMeasurements; }
+    bool GetShowMeasurements() const { return showMeasurements_; }
     void SetShowMeasurements(bool on);
-    bool GetCalcProjection() const { return mCalcProjection; }
+    bool GetCalcProjection() const { return calcProjection_; }
     // Every group of the planes manager drops its projection data before the
     // change is announced.
     void SetCalcProjection(bool on);
-    bool GetWriteGrids() const { return mWriteGrids; }
+    bool GetWriteGrids() const { return writeGrids_; }
     void SetWriteGrids(bool on);
-    bool GetReturn3DLayer() const { return mReturn3DLayer; }
+    bool GetReturn3DLayer() const { return return3DLayer_; }
     void SetReturn3DLayer(bool on);
-    bool GetWriteMeasurements() const { return mWriteMeasurements; }
+    bool GetWriteMeasurements() const { return writeMeasurements_; }
     void SetWriteMeasurements(bool on);
 
-    bool GetAutoRevertToEditTool() const { return mAutoRevertToEditTool; }
-    void SetAutoRevertToEditTool(bool on) { mAutoRevertToEditTool = on; }
-    bool GetHandToolMode() const { return mHandToolMode; }
-    void SetHandToolMode(bool on) { mHandToolMode = on; }
+    bool GetAutoRevertToEditTool() const { return autoRevertToEditTool_; }
+    void SetAutoRevertToEditTool(bool on) { autoRevertToEditTool_ = on; }
+    bool GetHandToolMode() const { return handToolMode_; }
+    void SetHandToolMode(bool on) { handToolMode_ = on; }
 
     // Kept by the manager of the current tool: the marquee manager for tools 3
     // and 5, the brush managers for 4 and 9. With any other tool the setters do
@@ -130,33 +130,33 @@ private:
 
     void BroadcastSetting(std::int32_t setting);
 
-    Document* mDocument;
-    std::unique_ptr<SourceImage> mSourceImage;
-    std::unique_ptr<SurfacesModeManager> mSurfacesModeManager;
-    std::unique_ptr<MultiUndoer> mMultiUndoer;
-    std::unique_ptr<SelectionMatte> mSelectionMatte;
-    double mUnitsPerImagePixel = 1.0;
-    std::unique_ptr<MarqueeModeManager> mMarqueeModeManager;
-    std::unique_ptr<CloneBrushModeManager> mCloneBrushModeManager;
-    std::unique_ptr<PaintBrushModeManager> mPaintBrushModeManager;
-    std::unique_ptr<MeasurementManager> mMeasurementManager;
-    std::unique_ptr<Broadcaster<ToolID const>> mCurrentToolBroadcaster;
-    std::unique_ptr<Broadcaster<ToolID const>> mToolDblClickBroadcaster;
-    std::unique_ptr<Broadcaster<EditingMode const>> mEditingModeBroadcaster;
-    std::unique_ptr<Broadcaster<DocumentMessage const&>> mDocumentMessageBroadcaster;
-    std::unique_ptr<Broadcaster<DocumentSettingMessage const&>> mSettingsBroadcaster;
-    EditingMode mEditingMode = kEditingModePlanes;
-    std::int32_t mTransactionDepth = 0;
-    std::string mSavedPlanes;
-    ToolID mCurTool = kNoTool;
-    bool mHandToolMode = false;
-    bool mAutoRevertToEditTool = true;
-    bool mShowEdges = true;
-    bool mWriteGrids = false;
-    bool mReturn3DLayer = false;
-    bool mWriteMeasurements = false;
-    bool mShowMeasurements = true;
-    bool mCalcProjection = true;
+    Document* document_;
+    std::unique_ptr<SourceImage> sourceImage_;
+    std::unique_ptr<SurfacesModeManager> surfacesModeManager_;
+    std::unique_ptr<MultiUndoer> multiUndoer_;
+    std::unique_ptr<SelectionMatte> selectionMatte_;
+    double unitsPerImagePixel_ = 1.0;
+    std::unique_ptr<MarqueeModeManager> marqueeModeManager_;
+    std::unique_ptr<CloneBrushModeManager> cloneBrushModeManager_;
+    std::unique_ptr<PaintBrushModeManager> paintBrushModeManager_;
+    std::unique_ptr<MeasurementManager> measurementManager_;
+    std::unique_ptr<Broadcaster<ToolID const>> currentToolBroadcaster_;
+    std::unique_ptr<Broadcaster<ToolID const>> toolDblClickBroadcaster_;
+    std::unique_ptr<Broadcaster<EditingMode const>> editingModeBroadcaster_;
+    std::unique_ptr<Broadcaster<DocumentMessage const&>> documentMessageBroadcaster_;
+    std::unique_ptr<Broadcaster<DocumentSettingMessage const&>> settingsBroadcaster_;
+    EditingMode editingMode_ = kEditingModePlanes;
+    std::int32_t transactionDepth_ = 0;
+    std::string savedPlanes_;
+    ToolID curTool_ = kNoTool;
+    bool handToolMode_ = false;
+    bool autoRevertToEditTool_ = true;
+    bool showEdges_ = true;
+    bool writeGrids_ = false;
+    bool return3DLayer_ = false;
+    bool writeMeasurements_ = false;
+    bool showMeasurements_ = true;
+    bool calcProjection_ = true;
 };
 
 } // namespace Tavolin

@@ -8,7 +8,7 @@
 namespace Tavolin {
 
 EditMeasurementDeed::EditMeasurementDeed(Document& document, Pairs const& pairs, bool done)
-    : Deed(done), mDocument(&document)
+    : Deed(done), document_(&document)
 {
     Pairs current;
     for (auto const& [m, data] : pairs) {
@@ -18,18 +18,18 @@ EditMeasurementDeed::EditMeasurementDeed(Document& document, Pairs const& pairs,
         current.emplace_back(m, now);
     }
     // The tools move the measurement first and then hand in where it was.
-    mAfter = done ? current : pairs;
-    mBefore = done ? pairs : current;
+    after_ = done ? current : pairs;
+    before_ = done ? pairs : current;
 }
 
 void EditMeasurementDeed::RedoSelf()
 {
-    mDocument->GetDocumentData()->GetMeasurementManager()->ChangeMeasurements(mAfter);
+    document_->GetDocumentData()->GetMeasurementManager()->ChangeMeasurements(after_);
 }
 
 void EditMeasurementDeed::UndoSelf()
 {
-    mDocument->GetDocumentData()->GetMeasurementManager()->ChangeMeasurements(mBefore);
+    document_->GetDocumentData()->GetMeasurementManager()->ChangeMeasurements(before_);
 }
 
 } // namespace Tavolin

@@ -25,9 +25,9 @@ public:
     void UndoSelf() override;
 
 private:
-    Document* mDocument;
-    Pairs mAfter;
-    Pairs mBefore;
+    Document* document_;
+    Pairs after_;
+    Pairs before_;
 };
 
 } // namespace Tavolin

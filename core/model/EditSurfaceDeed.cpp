@@ -10,8 +10,8 @@ namespace Tavolin {
 
 EditSurfaceDeed::EditSurfaceDeed(Document& document, std::unique_ptr<SurfaceRelationsSnapshot> before,
                                  SurfaceRelations* group)
-    : SelectionDeed(document, kChangesSurfacesOrPixels, true), mRelations(group), mBefore(std::move(before)),
-      mAfter(group != nullptr ? group->SnapshotRelation() : nullptr)
+    : SelectionDeed(document, kChangesSurfacesOrPixels, true), relations_(group), before_(std::move(before)),
+      after_(group != nullptr ? group->SnapshotRelation() : nullptr)
 {}
 
 EditSurfaceDeed::~EditSurfaceDeed() = default;
@@ -19,15 +19,15 @@ EditSurfaceDeed::~EditSurfaceDeed() = default;
 void EditSurfaceDeed::RedoSelf()
 {
     SelectionDeed::RedoSelf();
-    if (mAfter) {
-        GetDocument()->GetDocumentData()->GetSurfacesModeManager()->NotifyRestoreSnapshot(*mAfter);
+    if (after_) {
+        GetDocument()->GetDocumentData()->GetSurfacesModeManager()->NotifyRestoreSnapshot(*after_);
     }
 }
 
 void EditSurfaceDeed::UndoSelf()
 {
-    if (mBefore) {
-        GetDocument()->GetDocumentData()->GetSurfacesModeManager()->NotifyRestoreSnapshot(*mBefore);
+    if (before_) {
+        GetDocument()->GetDocumentData()->GetSurfacesModeManager()->NotifyRestoreSnapshot(*before_);
     }
     SelectionDeed::UndoSelf();
 }

@@ -20,12 +20,12 @@ public:
     void RedoSelf() override;
     void UndoSelf() override;
 
-    SurfaceRelations* GetRelations() const { return mRelations; }
+    SurfaceRelations* GetRelations() const { return relations_; }
 
 private:
-    SurfaceRelations* mRelations;
-    std::unique_ptr<SurfaceRelationsSnapshot> mBefore;
-    std::unique_ptr<SurfaceRelationsSnapshot> mAfter;
+    SurfaceRelations* relations_;
+    std::unique_ptr<SurfaceRelationsSnapshot> before_;
+    std::unique_ptr<SurfaceRelationsSnapshot> after_;
 };
 
 } // namespace Tavolin

@@ -24,12 +24,12 @@ public:
     virtual void ReloadBufferIfNeeded(unsigned long long position, unsigned int count);
 
 private:
-    IByteStream& mSource;
-    unsigned long long mPosition = 0;
-    std::unique_ptr<unsigned char[]> mBuffer;
-    unsigned int mBufferSize;
-    unsigned int mBlockSize;
-    unsigned long long mBufferStart = 0;
-    unsigned int mBufferFill = 0;
-    unsigned long long mLength;
+    IByteStream& source_;
+    unsigned long long position_ = 0;
+    std::unique_ptr<unsigned char[]> buffer_;
+    unsigned int bufferSize_;
+    unsigned int blockSize_;
+    unsigned long long bufferStart_ = 0;
+    unsigned int bufferFill_ = 0;
+    unsigned long long length_;
 };

@@ -20,5 +20,5 @@ public:
     unsigned long long Length() const override;
 
 private:
-    std::istream& mStream;
+    std::istream& stream_;
 };

@@ -58,22 +58,22 @@ void AnnounceImageArea(Rect<int> const& pixels, DocumentData const& data)
 }
 
 ImageDeed::ImageDeed(Document& document, ImageReference<TiledImage>* target)
-    : SelectionDeed(document, kChangesSurfacesOrPixels, false), mTarget(Required(target))
+    : SelectionDeed(document, kChangesSurfacesOrPixels, false), target_(Required(target))
 {}
 
 ImageDeed::~ImageDeed() = default;
 
 std::unique_ptr<ImageChange> ImageDeed::Capture(Rect<int> const& area) const
 {
-    auto copy = std::make_unique<ImageReference<TiledImage>>(*mTarget, Point<int>(area.width, area.height), true);
-    IUCopy(*mTarget, *copy, area, Rect<int>(0, 0, area.width, area.height), 0);
+    auto copy = std::make_unique<ImageReference<TiledImage>>(*target_, Point<int>(area.width, area.height), true);
+    IUCopy(*target_, *copy, area, Rect<int>(0, 0, area.width, area.height), 0);
     return std::make_unique<ImageChange>(copy, Point<int>(area.x, area.y), false);
 }
 
 void ImageDeed::RedoSelf()
 {
     DocumentData* const data = GetDocument()->GetDocumentData();
-    if (!mBefore) {
+    if (!before_) {
         Rect<int> const changed = Scaled(GetChangedSourceArea(), DialogBackingScaleFactor());
         Rect<int> bounds(0, 0, 0, 0);
         if (SourceImage const* const source = data->GetSourceImage()) {
@@ -82,31 +82,31 @@ void ImageDeed::RedoSelf()
                 source->ScaleToProxy(bounds);
             }
         }
-        mBefore = Capture(Intersection(changed, bounds));
+        before_ = Capture(Intersection(changed, bounds));
     }
-    if (!mAfter) {
+    if (!after_) {
         DoImageOperation();
     } else {
-        mAfter->ApplyChange(*mTarget);
-        AnnounceImageArea(mAfter->GetChangedArea(), *data);
+        after_->ApplyChange(*target_);
+        AnnounceImageArea(after_->GetChangedArea(), *data);
     }
-    if (!mPreview) {
+    if (!preview_) {
         SelectionDeed::RedoSelf();
     }
 }
 
 void ImageDeed::UndoSelf()
 {
-    if (mBefore) {
-        if (!mPreview && !mAfter) {
-            mAfter = Capture(mBefore->GetChangedArea());
+    if (before_) {
+        if (!preview_ && !after_) {
+            after_ = Capture(before_->GetChangedArea());
         }
-        mBefore->UndoChange(*mTarget);
-        if (!mPreview) {
-            AnnounceImageArea(mBefore->GetChangedArea(), *GetDocument()->GetDocumentData());
+        before_->UndoChange(*target_);
+        if (!preview_) {
+            AnnounceImageArea(before_->GetChangedArea(), *GetDocument()->GetDocumentData());
         }
     }
-    if (!mPreview) {
+    if (!preview_) {
         SelectionDeed::UndoSelf();
     }
 }

@@ -39,40 +39,40 @@ public:
     virtual void DoImageOperation() = 0;
 
     // True when made; the owner clears it when it commits the deed to the history.
-    bool IsPreview() const { return mPreview; }
-    void SetPreview(bool preview) { mPreview = preview; }
+    bool IsPreview() const { return preview_; }
+    void SetPreview(bool preview) { preview_ = preview; }
 
     // Sets a deed's live flag for the life of the scope, as replaying it
     // outside the history needs, and clears it at the end.
     class LiveScope {
     public:
-        explicit LiveScope(ImageDeed& deed) : mDeed(deed) { mDeed.SetPreview(true); }
-        ~LiveScope() { mDeed.SetPreview(false); }
+        explicit LiveScope(ImageDeed& deed) : deed_(deed) { deed_.SetPreview(true); }
+        ~LiveScope() { deed_.SetPreview(false); }
         LiveScope(LiveScope const&) = delete;
         LiveScope& operator=(LiveScope const&) = delete;
 
     private:
-        ImageDeed& mDeed;
+        ImageDeed& deed_;
     };
 
-    ImageReference<TiledImage>* GetTarget() const { return mTarget; }
+    ImageReference<TiledImage>* GetTarget() const { return target_; }
     // The saved blocks, null until captured.
-    ImageChange const* GetBeforeChange() const { return mBefore.get(); }
-    ImageChange const* GetAfterChange() const { return mAfter.get(); }
+    ImageChange const* GetBeforeChange() const { return before_.get(); }
+    ImageChange const* GetAfterChange() const { return after_.get(); }
 
 protected:
     // For operations that keep their own result: it becomes the saved result.
-    void SetAfterChange(std::unique_ptr<ImageChange> change) { mAfter = std::move(change); }
+    void SetAfterChange(std::unique_ptr<ImageChange> change) { after_ = std::move(change); }
     // Gives the saved result up, for an operation that never replays it.
-    std::unique_ptr<ImageChange> TakeAfterChange() { return std::move(mAfter); }
+    std::unique_ptr<ImageChange> TakeAfterChange() { return std::move(after_); }
 
 private:
     std::unique_ptr<ImageChange> Capture(Rect<int> const& area) const;
 
-    ImageReference<TiledImage>* mTarget;
-    bool mPreview = true;
-    std::unique_ptr<ImageChange> mAfter;
-    std::unique_ptr<ImageChange> mBefore;
+    ImageReference<TiledImage>* target_;
+    bool preview_ = true;
+    std::unique_ptr<ImageChange> after_;
+    std::unique_ptr<ImageChange> before_;
 };
 
 } // namespace Tavolin

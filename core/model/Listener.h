@@ -20,8 +20,8 @@ public:
 
     virtual ~Listener()
     {
-        while (!mBroadcasters.empty())
-            mBroadcasters.front()->RemoveListener(this);
+        while (!broadcasters_.empty())
+            broadcasters_.front()->RemoveListener(this);
     }
 
     virtual void ListenToMessage(M message) = 0;
@@ -31,11 +31,11 @@ private:
 
     void Forget(Broadcaster<M>* broadcaster)
     {
-        mBroadcasters.erase(std::remove(mBroadcasters.begin(), mBroadcasters.end(), broadcaster), mBroadcasters.end());
+        broadcasters_.erase(std::remove(broadcasters_.begin(), broadcasters_.end(), broadcaster), broadcasters_.end());
     }
 
     // Registration order, duplicates kept (one entry per AddListener).
-    std::vector<Broadcaster<M>*> mBroadcasters;
+    std::vector<Broadcaster<M>*> broadcasters_;
 };
 
 } // namespace Tavolin

@@ -139,9 +139,9 @@ bool GetMapsForBox(Point<double> const& centre, SurfaceBox const& box, VanishPoi
     Point<double> F;
     Point<double> H;
     bool const valid = FindStationPoint(Line<double>(S, E), centre, F, H);
-    Point<double> const mE = E + Scaled(S - E, Length(F - E) / Length(S - E));
-    Point<double> const mS = S + Scaled(E - S, Length(F - S) / Length(E - S));
-    measurePoints[line] = {Line<double>(mE, mS), valid};
+    Point<double> const e_ = E + Scaled(S - E, Length(F - E) / Length(S - E));
+    Point<double> const s_ = S + Scaled(E - S, Length(F - S) / Length(E - S));
+    measurePoints[line] = {Line<double>(e_, s_), valid};
     measureBars[line] = Line<double>(centre, E + (centre - S));
     return valid;
 }

@@ -4,13 +4,13 @@
 
 namespace Tavolin {
 
-MultiUndoer::MultiUndoer() : mUndoState(std::make_unique<Broadcaster<UndoerNotifyState>>()) {}
+MultiUndoer::MultiUndoer() : undoState_(std::make_unique<Broadcaster<UndoerNotifyState>>()) {}
 
 MultiUndoer::~MultiUndoer()
 {
     // The listeners go before the deeds, so no deed's destructor can reach them.
-    mUndoState.reset();
-    mDeeds.clear();
+    undoState_.reset();
+    deeds_.clear();
 }
 
 void MultiUndoer::PostDeed(std::shared_ptr<Deed> deed)
@@ -18,10 +18,10 @@ void MultiUndoer::PostDeed(std::shared_ptr<Deed> deed)
     if (!deed)
         return;
     deed->Redo();
-    mDeeds.erase(OldestUndone(), mDeeds.end());
-    mDeeds.push_back(std::move(deed));
+    deeds_.erase(OldestUndone(), deeds_.end());
+    deeds_.push_back(std::move(deed));
     try {
-        mUndoState->BroadcastMessage(kDeedPosted);
+        undoState_->BroadcastMessage(kDeedPosted);
     } catch (...) {
         // A failing listener must not leave the history over its bound.
         Trim();
@@ -32,57 +32,57 @@ void MultiUndoer::PostDeed(std::shared_ptr<Deed> deed)
 
 void MultiUndoer::Trim()
 {
-    while (mDeeds.size() > kMaxDeeds)
-        mDeeds.pop_front();
+    while (deeds_.size() > kMaxDeeds)
+        deeds_.pop_front();
 }
 
 MultiUndoer::DeedList::const_iterator MultiUndoer::NewestDone() const
 {
-    for (auto it = mDeeds.end(); it != mDeeds.begin();) {
+    for (auto it = deeds_.end(); it != deeds_.begin();) {
         --it;
         if ((*it)->IsDone())
             return it;
     }
-    return mDeeds.end();
+    return deeds_.end();
 }
 
 MultiUndoer::DeedList::const_iterator MultiUndoer::OldestUndone() const
 {
-    return std::find_if(mDeeds.begin(), mDeeds.end(), [](auto const& d) { return !d->IsDone(); });
+    return std::find_if(deeds_.begin(), deeds_.end(), [](auto const& d) { return !d->IsDone(); });
 }
 
 void MultiUndoer::Undo()
 {
     auto it = NewestDone();
-    if (it == mDeeds.end())
+    if (it == deeds_.end())
         return;
     (*it)->Undo();
-    mUndoState->BroadcastMessage(kDeedUndone);
+    undoState_->BroadcastMessage(kDeedUndone);
 }
 
 void MultiUndoer::Redo()
 {
     auto it = OldestUndone();
-    if (it == mDeeds.end())
+    if (it == deeds_.end())
         return;
     (*it)->Redo();
-    mUndoState->BroadcastMessage(kDeedRedone);
+    undoState_->BroadcastMessage(kDeedRedone);
 }
 
 bool MultiUndoer::CanUndo() const
 {
-    return NewestDone() != mDeeds.end();
+    return NewestDone() != deeds_.end();
 }
 
 bool MultiUndoer::CanRedo() const
 {
-    return OldestUndone() != mDeeds.end();
+    return OldestUndone() != deeds_.end();
 }
 
 Deed* MultiUndoer::FindNext(bool redo) const
 {
     auto it = redo ? OldestUndone() : NewestDone();
-    return it == mDeeds.end() ? nullptr : it->get();
+    return it == deeds_.end() ? nullptr : it->get();
 }
 
 Deed* MultiUndoer::GetCurrent() const
@@ -93,7 +93,7 @@ Deed* MultiUndoer::GetCurrent() const
 std::shared_ptr<Deed> MultiUndoer::GetCurrentShared() const
 {
     auto it = NewestDone();
-    return it == mDeeds.end() ? std::shared_ptr<Deed>() : *it;
+    return it == deeds_.end() ? std::shared_ptr<Deed>() : *it;
 }
 
 void MultiUndoer::Reset()
@@ -101,14 +101,14 @@ void MultiUndoer::Reset()
     // Released outside the list, so that a deed whose destructor touches the
     // history finds it already empty.
     DeedList dropped;
-    dropped.swap(mDeeds);
+    dropped.swap(deeds_);
     dropped.clear();
-    mUndoState->BroadcastMessage(kHistoryReset);
+    undoState_->BroadcastMessage(kHistoryReset);
 }
 
 void MultiUndoer::RegisterForUndoState(Listener<UndoerNotifyState>* listener)
 {
-    mUndoState->AddListener(listener);
+    undoState_->AddListener(listener);
 }
 
 } // namespace Tavolin

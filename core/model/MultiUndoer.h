@@ -48,7 +48,7 @@ public:
 
     void RegisterForUndoState(Listener<UndoerNotifyState>* listener);
 
-    std::size_t Count() const { return mDeeds.size(); }
+    std::size_t Count() const { return deeds_.size(); }
 
 private:
     using DeedList = std::list<std::shared_ptr<Deed>>;
@@ -57,8 +57,8 @@ private:
     DeedList::const_iterator OldestUndone() const;
     void Trim();
 
-    DeedList mDeeds; // oldest first; the done deeds precede the undone ones
-    std::unique_ptr<Broadcaster<UndoerNotifyState>> mUndoState;
+    DeedList deeds_; // oldest first; the done deeds precede the undone ones
+    std::unique_ptr<Broadcaster<UndoerNotifyState>> undoState_;
 };
 
 } // namespace Tavolin

@@ -6,11 +6,11 @@
 #include "core/model/byte_stream_exception.h"
 
 OBufferedByteStream::OBufferedByteStream(OByteStream& target, unsigned int bufferSize, unsigned int blockSize)
-    : mTarget(target), mBufferSize(bufferSize), mBlockSize(blockSize)
+    : target_(target), bufferSize_(bufferSize), blockSize_(blockSize)
 {
     if (bufferSize < 1)
         throw byte_stream_exception();
-    mBuffer = std::make_unique<unsigned char[]>(bufferSize);
+    buffer_ = std::make_unique<unsigned char[]>(bufferSize);
 }
 
 OBufferedByteStream::~OBufferedByteStream()
@@ -29,39 +29,39 @@ void OBufferedByteStream::Put(unsigned char byte)
 
 void OBufferedByteStream::WriteBlock(unsigned char const* data, unsigned int count)
 {
-    if (mBufferFill > 0 && mPosition + count - mBufferStart > mBufferSize)
+    if (bufferFill_ > 0 && position_ + count - bufferStart_ > bufferSize_)
         Flush();
-    if (count <= mBufferSize) {
-        if (mBufferFill == 0)
-            mBufferStart = mPosition;
-        std::memcpy(mBuffer.get() + (mPosition - mBufferStart), data, count);
-        mPosition += count;
-        mBufferFill = static_cast<unsigned int>(std::max<unsigned long long>(mBufferFill, mPosition - mBufferStart));
+    if (count <= bufferSize_) {
+        if (bufferFill_ == 0)
+            bufferStart_ = position_;
+        std::memcpy(buffer_.get() + (position_ - bufferStart_), data, count);
+        position_ += count;
+        bufferFill_ = static_cast<unsigned int>(std::max<unsigned long long>(bufferFill_, position_ - bufferStart_));
     } else {
-        mTarget.CurPos(mPosition);
-        mTarget.WriteBlock(data, count);
-        mPosition += count;
+        target_.CurPos(position_);
+        target_.WriteBlock(data, count);
+        position_ += count;
     }
 }
 
 unsigned long long OBufferedByteStream::CurPos() const
 {
-    return mPosition;
+    return position_;
 }
 
 void OBufferedByteStream::CurPos(unsigned long long position)
 {
-    bool inBuffer = mBufferFill > 0 && position >= mBufferStart && position <= mBufferStart + mBufferFill;
+    bool inBuffer = bufferFill_ > 0 && position >= bufferStart_ && position <= bufferStart_ + bufferFill_;
     if (!inBuffer)
         Flush();
-    mPosition = position;
+    position_ = position;
 }
 
 void OBufferedByteStream::Flush()
 {
-    if (mBufferFill == 0)
+    if (bufferFill_ == 0)
         return;
-    mTarget.CurPos(mBufferStart);
-    mTarget.WriteBlock(mBuffer.get(), mBufferFill);
-    mBufferFill = 0;
+    target_.CurPos(bufferStart_);
+    target_.WriteBlock(buffer_.get(), bufferFill_);
+    bufferFill_ = 0;
 }

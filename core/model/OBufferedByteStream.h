@@ -24,11 +24,11 @@ public:
     virtual void Flush();
 
 private:
-    OByteStream& mTarget;
-    unsigned long long mPosition = 0;
-    std::unique_ptr<unsigned char[]> mBuffer;
-    unsigned int mBufferSize;
-    [[maybe_unused]] unsigned int mBlockSize; // kept for symmetry with the input side
-    unsigned long long mBufferStart = 0;
-    unsigned int mBufferFill = 0;
+    OByteStream& target_;
+    unsigned long long position_ = 0;
+    std::unique_ptr<unsigned char[]> buffer_;
+    unsigned int bufferSize_;
+    [[maybe_unused]] unsigned int blockSize_; // kept for symmetry with the input side
+    unsigned long long bufferStart_ = 0;
+    unsigned int bufferFill_ = 0;
 };

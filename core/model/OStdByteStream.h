@@ -17,5 +17,5 @@ public:
     void CurPos(unsigned long long position) override;
 
 private:
-    std::ostream& mStream;
+    std::ostream& stream_;
 };

@@ -14,8 +14,8 @@ constexpr std::uint64_t kUnknownRemaining = std::uint64_t(1) << 26;
 } // namespace
 
 ClassicFormat::ClassicFormat(std::ios& stream)
-    : mStream(stream), mFlags(stream.flags()), mPrecision(stream.precision()), mWidth(stream.width()),
-      mFill(stream.fill()), mLocale(stream.imbue(std::locale::classic()))
+    : stream_(stream), flags_(stream.flags()), precision_(stream.precision()), width_(stream.width()),
+      fill_(stream.fill()), locale_(stream.imbue(std::locale::classic()))
 {
     stream.flags(std::ios::dec | std::ios::skipws);
     stream.precision(6);
@@ -25,14 +25,14 @@ ClassicFormat::ClassicFormat(std::ios& stream)
 
 ClassicFormat::~ClassicFormat()
 {
-    mStream.imbue(mLocale);
-    mStream.fill(mFill);
-    mStream.width(mWidth);
-    mStream.precision(mPrecision);
-    mStream.flags(mFlags);
+    stream_.imbue(locale_);
+    stream_.fill(fill_);
+    stream_.width(width_);
+    stream_.precision(precision_);
+    stream_.flags(flags_);
 }
 
-RecordReader::RecordReader(std::istream& in) : mIn(in)
+RecordReader::RecordReader(std::istream& in) : in_(in)
 {
     if (!in.good()) {
         return;
@@ -50,7 +50,7 @@ RecordReader::RecordReader(std::istream& in) : mIn(in)
         in.seekg(here);
         return;
     }
-    mEnd = static_cast<std::int64_t>(end);
+    end_ = static_cast<std::int64_t>(end);
 }
 
 void RecordReader::Damaged(char const* what) const
@@ -62,7 +62,7 @@ template <typename T>
 T RecordReader::Read(char const* what)
 {
     T value{};
-    if (!(mIn >> value)) {
+    if (!(in_ >> value)) {
         Damaged(what);
     }
     return value;
@@ -115,16 +115,16 @@ Point<double> RecordReader::FinitePoint()
 
 std::uint64_t RecordReader::Remaining()
 {
-    if (mEnd < 0 || !mIn.good()) {
-        return mIn.good() ? kUnknownRemaining : 0;
+    if (end_ < 0 || !in_.good()) {
+        return in_.good() ? kUnknownRemaining : 0;
     }
-    std::istream::pos_type const here = mIn.tellg();
+    std::istream::pos_type const here = in_.tellg();
     if (here == std::istream::pos_type(-1)) {
-        mIn.clear(mIn.rdstate() & ~std::ios::failbit);
+        in_.clear(in_.rdstate() & ~std::ios::failbit);
         return kUnknownRemaining;
     }
     std::int64_t const h = static_cast<std::int64_t>(here);
-    return h < mEnd ? static_cast<std::uint64_t>(mEnd - h) : 0;
+    return h < end_ ? static_cast<std::uint64_t>(end_ - h) : 0;
 }
 
 unsigned RecordReader::Count(unsigned valuesPerRecord)
@@ -140,15 +140,15 @@ unsigned RecordReader::Count(unsigned valuesPerRecord)
 
 bool RecordReader::AtEnd()
 {
-    if (!mIn.good()) {
+    if (!in_.good()) {
         return true;
     }
-    mIn >> std::ws;
-    if (mIn.eof()) {
-        mIn.clear(mIn.rdstate() & ~std::ios::failbit);
+    in_ >> std::ws;
+    if (in_.eof()) {
+        in_.clear(in_.rdstate() & ~std::ios::failbit);
         return true;
     }
-    return !mIn.good();
+    return !in_.good();
 }
 
 void WritePoint(std::ostream& out, Point<double> const& p)

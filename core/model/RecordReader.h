@@ -26,19 +26,19 @@ public:
     ClassicFormat& operator=(ClassicFormat const&) = delete;
 
 private:
-    std::ios& mStream;
-    std::ios::fmtflags mFlags;
-    std::streamsize mPrecision;
-    std::streamsize mWidth;
-    char mFill;
-    std::locale mLocale;
+    std::ios& stream_;
+    std::ios::fmtflags flags_;
+    std::streamsize precision_;
+    std::streamsize width_;
+    char fill_;
+    std::locale locale_;
 };
 
 class RecordReader {
 public:
     explicit RecordReader(std::istream& in);
 
-    std::istream& Stream() const { return mIn; }
+    std::istream& Stream() const { return in_; }
 
     unsigned Unsigned();
     std::uint64_t U64();
@@ -63,8 +63,8 @@ private:
     template <typename T>
     T Read(char const* what);
 
-    std::istream& mIn;
-    std::int64_t mEnd = -1;
+    std::istream& in_;
+    std::int64_t end_ = -1;
 };
 
 // "x\ny\n\n": a Point standing by itself.

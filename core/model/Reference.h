@@ -16,17 +16,17 @@ template <class T>
 class Reference {
 public:
     // Enters target's list unless target is null.
-    Reference(T* referencer, Referenced<T>* target) : mTarget(target), mReferencer(referencer)
+    Reference(T* referencer, Referenced<T>* target) : target_(target), referencer_(referencer)
     {
-        if (mTarget != nullptr) {
-            mTarget->mReferences.push_back(this);
+        if (target_ != nullptr) {
+            target_->references_.push_back(this);
         }
     }
 
     virtual ~Reference()
     {
-        if (mTarget != nullptr) {
-            mTarget->mReferences.remove(this);
+        if (target_ != nullptr) {
+            target_->references_.remove(this);
         }
     }
 
@@ -34,27 +34,27 @@ public:
     Reference& operator=(Reference const&) = delete;
 
     // Null once the target has died.
-    T* GetReferenced() const { return mTarget != nullptr ? mTarget->GetReferenced() : nullptr; }
-    T* GetReferencer() const { return mReferencer; }
+    T* GetReferenced() const { return target_ != nullptr ? target_->GetReferenced() : nullptr; }
+    T* GetReferencer() const { return referencer_; }
 
 private:
     friend class Referenced<T>;
 
-    Referenced<T>* mTarget;
-    T* mReferencer;
+    Referenced<T>* target_;
+    T* referencer_;
 };
 
 template <class T>
 class Referenced {
 public:
-    explicit Referenced(T* referenced) : mReferenced(referenced) {}
+    explicit Referenced(T* referenced) : referenced_(referenced) {}
 
     virtual ~Referenced()
     {
-        for (Reference<T>* r : mReferences) {
-            r->mTarget = nullptr;
+        for (Reference<T>* r : references_) {
+            r->target_ = nullptr;
         }
-        mReferences.clear();
+        references_.clear();
     }
 
     Referenced(Referenced const&) = delete;
@@ -64,19 +64,19 @@ public:
     std::list<T*> GetReferences() const
     {
         std::list<T*> out;
-        for (Reference<T> const* r : mReferences) {
+        for (Reference<T> const* r : references_) {
             out.push_back(r->GetReferencer());
         }
         return out;
     }
 
-    T* GetReferenced() const { return mReferenced; }
+    T* GetReferenced() const { return referenced_; }
 
 private:
     friend class Reference<T>;
 
-    std::list<Reference<T>*> mReferences;
-    T* mReferenced;
+    std::list<Reference<T>*> references_;
+    T* referenced_;
 };
 
 } // namespace Tavolin

@@ -18,12 +18,12 @@ std::unique_ptr<SurfaceSelection> CopyOf(SurfaceSelection const* selection)
 } // namespace
 
 SelectionDeed::SelectionDeed(Document& document, SelectionTypes type, bool done)
-    : Deed(done), mDocument(&document), mType(type)
+    : Deed(done), document_(&document), type_(type)
 {
     MarqueeModeManager const* marquee = document.GetDocumentData()->GetMarqueeModeManager();
     if (marquee != nullptr) {
-        mSelectionAfter = CopyOf(marquee->GetSelection());
-        mSelectionBefore = CopyOf(marquee->GetLastSelection());
+        selectionAfter_ = CopyOf(marquee->GetSelection());
+        selectionBefore_ = CopyOf(marquee->GetLastSelection());
     }
 }
 
@@ -31,33 +31,33 @@ SelectionDeed::~SelectionDeed() = default;
 
 void SelectionDeed::RedoSelf()
 {
-    DocumentData* data = mDocument->GetDocumentData();
+    DocumentData* data = document_->GetDocumentData();
     data->ReleaseAnyBrushPreview();
     MarqueeModeManager* marquee = data->GetMarqueeModeManager();
     if (marquee == nullptr)
         return;
     MaskSuspension const suspended(marquee);
-    if (mSelectionAfter)
-        marquee->SetSelection(*mSelectionAfter, true);
+    if (selectionAfter_)
+        marquee->SetSelection(*selectionAfter_, true);
     else
         marquee->ClearIfSelection();
 }
 
 void SelectionDeed::UndoSelf()
 {
-    DocumentData* data = mDocument->GetDocumentData();
+    DocumentData* data = document_->GetDocumentData();
     data->ReleaseAnyBrushPreview();
     MarqueeModeManager* marquee = data->GetMarqueeModeManager();
     if (marquee == nullptr)
         return;
     MaskSuspension const suspended(marquee);
-    if (mUndoRestoresLastSelection) {
-        if (mSelectionBefore)
-            marquee->SetLastSelection(*mSelectionBefore);
+    if (undoRestoresLastSelection_) {
+        if (selectionBefore_)
+            marquee->SetLastSelection(*selectionBefore_);
         else
             marquee->ClearLastSelection();
-    } else if (mSelectionBefore) {
-        marquee->SetSelection(*mSelectionBefore, true);
+    } else if (selectionBefore_) {
+        marquee->SetSelection(*selectionBefore_, true);
     } else {
         marquee->ClearIfSelection();
     }

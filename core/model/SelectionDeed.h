@@ -30,23 +30,23 @@ public:
     void RedoSelf() override;
     void UndoSelf() override;
 
-    SelectionTypes GetSelectionType() const { return mType; }
+    SelectionTypes GetSelectionType() const { return type_; }
     // The undo of a selection step that a like step replaces only gives the
     // manager its last selection back.
-    void SetUndoRestoresLastSelection(bool on) { mUndoRestoresLastSelection = on; }
+    void SetUndoRestoresLastSelection(bool on) { undoRestoresLastSelection_ = on; }
     // The snapshots taken at construction; null where the manager had none.
-    SurfaceSelection const* GetSelectionAfter() const { return mSelectionAfter.get(); }
-    SurfaceSelection const* GetSelectionBefore() const { return mSelectionBefore.get(); }
+    SurfaceSelection const* GetSelectionAfter() const { return selectionAfter_.get(); }
+    SurfaceSelection const* GetSelectionBefore() const { return selectionBefore_.get(); }
 
 protected:
-    Document* GetDocument() const { return mDocument; }
+    Document* GetDocument() const { return document_; }
 
 private:
-    Document* mDocument;
-    std::unique_ptr<SurfaceSelection> mSelectionAfter;
-    std::unique_ptr<SurfaceSelection> mSelectionBefore;
-    SelectionTypes mType;
-    bool mUndoRestoresLastSelection = false;
+    Document* document_;
+    std::unique_ptr<SurfaceSelection> selectionAfter_;
+    std::unique_ptr<SurfaceSelection> selectionBefore_;
+    SelectionTypes type_;
+    bool undoRestoresLastSelection_ = false;
 };
 
 } // namespace Tavolin

@@ -45,33 +45,33 @@ Point<double> Midpoint(Point<double> const& a, Point<double> const& b)
 } // namespace
 
 Surface::Surface(SurfaceBox const& box, std::shared_ptr<SurfaceRelations> relations, Surface* parent, bool enabled)
-    : mBox(std::make_unique<SurfaceBox>(box)), mEnabled(enabled), mRelations(Required(std::move(relations))),
-      mSelfLink(std::make_unique<Referenced<Surface>>(this)), mCreationSequence(NextCreationSequence())
+    : box_(std::make_unique<SurfaceBox>(box)), enabled_(enabled), relations_(Required(std::move(relations))),
+      selfLink_(std::make_unique<Referenced<Surface>>(this)), creationSequence_(NextCreationSequence())
 {
     selected = true;
     if (parent != nullptr) {
-        mParentLink = std::make_unique<Reference<Surface>>(this, parent->mSelfLink.get());
+        parentLink_ = std::make_unique<Reference<Surface>>(this, parent->selfLink_.get());
     }
     SetSurfaceBox(box, true);
-    mRelations->SurfaceConstructed(this);
+    relations_->SurfaceConstructed(this);
 }
 
 Surface::Surface(Surface const& other, std::shared_ptr<SurfaceRelations> relations, Surface* parent, bool enabled)
-    : Selectable(other), mBox(std::make_unique<SurfaceBox>(*other.mBox)), mDataToSurface(other.mDataToSurface),
-      mSurfaceToData(other.mSurfaceToData), mEnabled(enabled), mRelations(Required(std::move(relations))),
-      mSelfLink(std::make_unique<Referenced<Surface>>(this)), mTransformsValid(other.mTransformsValid),
-      mCreationSequence(NextCreationSequence())
+    : Selectable(other), box_(std::make_unique<SurfaceBox>(*other.box_)), dataToSurface_(other.dataToSurface_),
+      surfaceToData_(other.surfaceToData_), enabled_(enabled), relations_(Required(std::move(relations))),
+      selfLink_(std::make_unique<Referenced<Surface>>(this)), transformsValid_(other.transformsValid_),
+      creationSequence_(NextCreationSequence())
 {
     if (parent != nullptr) {
-        mParentLink = std::make_unique<Reference<Surface>>(this, parent->mSelfLink.get());
+        parentLink_ = std::make_unique<Reference<Surface>>(this, parent->selfLink_.get());
     }
-    mRelations->SurfaceConstructed(this);
+    relations_->SurfaceConstructed(this);
 }
 
 Surface::~Surface()
 {
     try {
-        mRelations->SurfaceDestroyed(this);
+        relations_->SurfaceDestroyed(this);
     } catch (...) {
         ReportCaughtException(std::current_exception());
     }
@@ -81,29 +81,29 @@ Surface::~Surface()
 
 void Surface::SetSurfaceBox(SurfaceBox const& box, bool force)
 {
-    if (!force && box == *mBox) {
+    if (!force && box == *box_) {
         return;
     }
-    *mBox = box;
-    mTransformsValid = false;
+    *box_ = box;
+    transformsValid_ = false;
 }
 
 Surface* Surface::GetCalibrationSurface() const
 {
-    return mParentLink ? mParentLink->GetReferenced() : nullptr;
+    return parentLink_ ? parentLink_->GetReferenced() : nullptr;
 }
 
 void Surface::SetCalibrationSurface(Surface* parent)
 {
-    mParentLink.reset();
+    parentLink_.reset();
     if (parent != nullptr) {
-        mParentLink = std::make_unique<Reference<Surface>>(this, parent->mSelfLink.get());
+        parentLink_ = std::make_unique<Reference<Surface>>(this, parent->selfLink_.get());
     }
 }
 
 std::list<Surface*> Surface::GetCalibratedSurfaces(bool enabledOnly) const
 {
-    std::list<Surface*> children = mSelfLink->GetReferences();
+    std::list<Surface*> children = selfLink_->GetReferences();
     if (enabledOnly) {
         children.remove_if([](Surface const* s) { return !s->Enabled(); });
     }
@@ -122,11 +122,11 @@ void Surface::Extents(double& ex, double& ey) const
 {
     ex = 1.0;
     ey = 1.0;
-    SurfaceProjectionData const* data = mRelations->GetProjectionData().GetProjectionData(this);
+    SurfaceProjectionData const* data = relations_->GetProjectionData().GetProjectionData(this);
     if (data == nullptr || !data->valid) {
         return;
     }
-    auto const [va, vb] = mBox->GetVanishPoints();
+    auto const [va, vb] = box_->GetVanishPoints();
     auto const a = data->edgeLengths.find(va);
     auto const b = data->edgeLengths.find(vb);
     if (a == data->edgeLengths.end() || b == data->edgeLengths.end()) {
@@ -141,36 +141,36 @@ void Surface::ReComputeTransform() const
     double ex = 1.0;
     double ey = 1.0;
     Extents(ex, ey);
-    mSurfaceToData = CreateMatrix(mBox->GetBox()) * CreateTransMatrix::Scale(1.0 / ex, 1.0 / ey);
-    mDataToSurface = CreateInverseMatrix(mSurfaceToData);
-    mTransformsValid = true;
+    surfaceToData_ = CreateMatrix(box_->GetBox()) * CreateTransMatrix::Scale(1.0 / ex, 1.0 / ey);
+    dataToSurface_ = CreateInverseMatrix(surfaceToData_);
+    transformsValid_ = true;
 }
 
 void Surface::EnsureTransforms() const
 {
-    if (!mTransformsValid) {
+    if (!transformsValid_) {
         ReComputeTransform();
     }
 }
 
 bool Surface::SameVanishPoints(Surface const* other) const
 {
-    return other == nullptr || other == this || other->mBox->GetVanishPointsSet() == mBox->GetVanishPointsSet();
+    return other == nullptr || other == this || other->box_->GetVanishPointsSet() == box_->GetVanishPointsSet();
 }
 
 TransformMatrix Surface::SurfaceToDataXForm(Surface* relativeTo) const
 {
     EnsureTransforms();
     if (SameVanishPoints(relativeTo)) {
-        return mSurfaceToData;
+        return surfaceToData_;
     }
     double ex = 1.0;
     double ey = 1.0;
     Extents(ex, ey);
-    std::list<Surface*> chain = mRelations->GetIntermediateSurfaces(this, relativeTo);
+    std::list<Surface*> chain = relations_->GetIntermediateSurfaces(this, relativeTo);
     chain.push_front(const_cast<Surface*>(this));
     chain.push_back(relativeTo);
-    Box<double> box = mBox->GetBox();
+    Box<double> box = box_->GetBox();
     for (auto a = chain.begin(), b = std::next(chain.begin()); b != chain.end(); ++a, ++b) {
         std::swap(ex, ey);
         (*a)->GetSurfaceBox().ModifyBox(box, (*b)->GetSurfaceBox());
@@ -182,7 +182,7 @@ TransformMatrix Surface::DataToSurfaceXForm(Surface* relativeTo) const
 {
     EnsureTransforms();
     if (SameVanishPoints(relativeTo)) {
-        return mDataToSurface;
+        return dataToSurface_;
     }
     return CreateInverseMatrix(SurfaceToDataXForm(relativeTo));
 }
@@ -190,15 +190,15 @@ TransformMatrix Surface::DataToSurfaceXForm(Surface* relativeTo) const
 double Surface::CalcScaleFactor() const
 {
     EnsureTransforms();
-    Box<double> const b = mBox->GetBox();
+    Box<double> const b = box_->GetBox();
     Point<double> const m = CrossingOrOrigin(Line<double>(Midpoint(b.c0, b.c1), Midpoint(b.c2, b.c3)),
                                              Line<double>(Midpoint(b.c1, b.c3), Midpoint(b.c0, b.c2)));
     Point<double> s;
-    Transform(m, s, mDataToSurface);
+    Transform(m, s, dataToSurface_);
     Point<double> a;
-    Transform(s + Point<double>(0.1, 0), a, mSurfaceToData);
+    Transform(s + Point<double>(0.1, 0), a, surfaceToData_);
     Point<double> c;
-    Transform(s + Point<double>(0, 0.1), c, mSurfaceToData);
+    Transform(s + Point<double>(0, 0.1), c, surfaceToData_);
     double const d1 = PointDistance(a, m);
     double const d2 = PointDistance(c, m);
     return d1 < d2 ? d1 : d2;

@@ -34,15 +34,15 @@ public:
     Surface(Surface const&) = delete;
     Surface& operator=(Surface const&) = delete;
 
-    SurfaceBox const& GetSurfaceBox() const { return *mBox; }
+    SurfaceBox const& GetSurfaceBox() const { return *box_; }
     // Nothing happens for an equal box unless forced; nobody is notified.
     void SetSurfaceBox(SurfaceBox const& box, bool force);
 
-    std::shared_ptr<SurfaceRelations> GetRelations() const { return mRelations; }
-    bool Enabled() const { return mEnabled; }
+    std::shared_ptr<SurfaceRelations> GetRelations() const { return relations_; }
+    bool Enabled() const { return enabled_; }
     // Only the flag: the group's EnableSurface does the bookkeeping.
-    void Enable(bool on) { mEnabled = on; }
-    void InvalidateTransforms() { mTransformsValid = false; }
+    void Enable(bool on) { enabled_ = on; }
+    void InvalidateTransforms() { transformsValid_ = false; }
 
     // The parent plane; null for a root plane and once the parent has died.
     Surface* GetCalibrationSurface() const;
@@ -66,22 +66,22 @@ public:
 
     // Rises with every plane made in this run; orders sets of planes the same
     // way on every run, whatever their addresses.
-    std::uint64_t GetCreationSequence() const { return mCreationSequence; }
+    std::uint64_t GetCreationSequence() const { return creationSequence_; }
 
 private:
     void Extents(double& ex, double& ey) const;
     void EnsureTransforms() const;
     bool SameVanishPoints(Surface const* other) const;
 
-    std::unique_ptr<SurfaceBox> mBox;
-    mutable TransformMatrix mDataToSurface;
-    mutable TransformMatrix mSurfaceToData;
-    bool mEnabled;
-    std::shared_ptr<SurfaceRelations> mRelations;
-    std::unique_ptr<Reference<Surface>> mParentLink;
-    std::unique_ptr<Referenced<Surface>> mSelfLink;
-    mutable bool mTransformsValid = false;
-    std::uint64_t mCreationSequence;
+    std::unique_ptr<SurfaceBox> box_;
+    mutable TransformMatrix dataToSurface_;
+    mutable TransformMatrix surfaceToData_;
+    bool enabled_;
+    std::shared_ptr<SurfaceRelations> relations_;
+    std::unique_ptr<Reference<Surface>> parentLink_;
+    std::unique_ptr<Referenced<Surface>> selfLink_;
+    mutable bool transformsValid_ = false;
+    std::uint64_t creationSequence_;
 };
 
 // Orders planes by creation, oldest first.

@@ -52,26 +52,26 @@ SurfaceBox::SurfaceBox() = default;
 
 SurfaceBox::SurfaceBox(double angle, EVanishPoint rotatedVP, Point<double> const& rotatedLocation, VanishRay const& r1,
                        VanishRay const& r2, VanishRay const& r3, VanishRay const& r4)
-    : mAngle(angle), mRotatedLocation(rotatedLocation), mRotatedVP(rotatedVP)
+    : angle_(angle), rotatedLocation_(rotatedLocation), rotatedVP_(rotatedVP)
 {
     InitBox(r1, r2, r3, r4);
 }
 
 SurfaceBox::SurfaceBox(VanishRay const& r1, VanishRay const& r2, VanishRay const& r3, VanishRay const& r4)
-    : mAngle(-1), mRotatedLocation(r1.location), mRotatedVP(r1.vp)
+    : angle_(-1), rotatedLocation_(r1.location), rotatedVP_(r1.vp)
 {
     InitBox(r1, r2, r3, r4);
     // r1's location is only its end corner when its pair was spoofed; the rotated
     // location follows the far vanishing point that replaced it, so that a caller
     // asking with the rotated grid on gets the same point as without.
-    mRotatedLocation = RayById(r1.id).location;
+    rotatedLocation_ = RayById(r1.id).location;
 }
 
 void SurfaceBox::InitBox(VanishRay const& r1, VanishRay const& r2, VanishRay const& r3, VanishRay const& r4)
 {
     std::vector<VanishRay> previous;
-    previous.swap(mRays);
-    mRays = {r1, r2, r3, r4};
+    previous.swap(rays_);
+    rays_ = {r1, r2, r3, r4};
     try {
         EVanishPoint const a = r1.vp;
         auto [p1, p2] = GetPrimarySecondaryVanishRays(a);
@@ -86,20 +86,20 @@ void SurfaceBox::InitBox(VanishRay const& r1, VanishRay const& r2, VanishRay con
             resolved = ResolveSpoofedPair(o1, o2) || resolved;
         }
         if (resolved) {
-            mRays = {p1, p2, o1, o2};
+            rays_ = {p1, p2, o1, o2};
         }
-        mCorners = Box<double>(RayById(VanishRay::kRay1).origin, GetVanishRayEndPoint(VanishRay::kRay1),
+        corners_ = Box<double>(RayById(VanishRay::kRay1).origin, GetVanishRayEndPoint(VanishRay::kRay1),
                                GetVanishRayEndPoint(VanishRay::kRay7), GetVanishRayEndPoint(VanishRay::kRay3));
     } catch (...) {
-        mRays.swap(previous);
+        rays_.swap(previous);
         throw;
     }
 }
 
 VanishRay const* SurfaceBox::FindRay(VanishRay::EBoxVanishRay id) const
 {
-    auto it = std::find_if(mRays.begin(), mRays.end(), [id](VanishRay const& r) { return r.id == id; });
-    return it == mRays.end() ? nullptr : &*it;
+    auto it = std::find_if(rays_.begin(), rays_.end(), [id](VanishRay const& r) { return r.id == id; });
+    return it == rays_.end() ? nullptr : &*it;
 }
 
 VanishRay const& SurfaceBox::RayById(VanishRay::EBoxVanishRay id) const
@@ -164,8 +164,8 @@ VanishRay SurfaceBox::GetVanishRay(VanishRay::EBoxVanishCorner corner, EVanishPo
 
 std::pair<VanishRay, VanishRay> SurfaceBox::GetPrimarySecondaryVanishRays(EVanishPoint vp) const
 {
-    auto it = std::find_if(mRays.begin(), mRays.end(), [vp](VanishRay const& r) { return r.vp == vp; });
-    if (it == mRays.end()) {
+    auto it = std::find_if(rays_.begin(), rays_.end(), [vp](VanishRay const& r) { return r.vp == vp; });
+    if (it == rays_.end()) {
         throw std::logic_error(
             "This surface has no vanish rays the requested vanish point. (GetPrimarySecondaryVanishRays)");
     }
@@ -174,8 +174,8 @@ std::pair<VanishRay, VanishRay> SurfaceBox::GetPrimarySecondaryVanishRays(EVanis
 
 std::pair<VanishRay, VanishRay> SurfaceBox::GetOppositePrimarySecondaryVanishRays(EVanishPoint vp) const
 {
-    auto it = std::find_if(mRays.begin(), mRays.end(), [vp](VanishRay const& r) { return r.vp != vp; });
-    if (it == mRays.end()) {
+    auto it = std::find_if(rays_.begin(), rays_.end(), [vp](VanishRay const& r) { return r.vp != vp; });
+    if (it == rays_.end()) {
         throw std::logic_error("This surface has no vanish rays to the requested vanish point. "
                                "(GetOppositePrimarySecondaryVanishRays)");
     }
@@ -216,7 +216,7 @@ E_VanishOrMeasureLine SurfaceBox::GetVanishLine() const
 
 bool SurfaceBox::VanishPointIsSpoofed(EVanishPoint vp) const
 {
-    for (auto const& r : mRays) {
+    for (auto const& r : rays_) {
         if (r.vp == vp) {
             return r.spoofed;
         }
@@ -227,16 +227,16 @@ bool SurfaceBox::VanishPointIsSpoofed(EVanishPoint vp) const
 Point<double> SurfaceBox::GetVPLocationCache(EVanishPoint vp, bool rotatedGrid) const
 {
     auto goesTo = [vp](VanishRay const& r) { return r.vp == vp; };
-    auto first = std::find_if(mRays.begin(), mRays.end(), goesTo);
-    if (first == mRays.end()) {
+    auto first = std::find_if(rays_.begin(), rays_.end(), goesTo);
+    if (first == rays_.end()) {
         throw std::logic_error("Invalid location request. (GetVPLocationCache)");
     }
-    auto second = std::find_if(std::next(first), mRays.end(), goesTo);
-    if (second == mRays.end()) {
+    auto second = std::find_if(std::next(first), rays_.end(), goesTo);
+    if (second == rays_.end()) {
         throw std::logic_error("Invalid location request.");
     }
-    if (rotatedGrid && mRotatedVP == vp) {
-        return mRotatedLocation;
+    if (rotatedGrid && rotatedVP_ == vp) {
+        return rotatedLocation_;
     }
     return second->location;
 }
@@ -248,7 +248,7 @@ int SurfaceBox::GetProjectionType() const
 
 bool SurfaceBox::IsValid() const
 {
-    for (auto const& r : mRays) {
+    for (auto const& r : rays_) {
         Point<double> const end = GetVanishRayEndPoint(r.id);
         double const toVP = PointDistance(r.location, r.origin);
         double const toEnd = PointDistance(end, r.origin);
@@ -269,13 +269,13 @@ bool SurfaceBox::IsValid() const
 
 void SurfaceBox::Scale(Point<double> f)
 {
-    for (auto& r : mRays) {
+    for (auto& r : rays_) {
         r.ScaleRay(f);
     }
     for (int i = 0; i < 4; ++i) {
-        mCorners[i] *= f;
+        corners_[i] *= f;
     }
-    mRotatedLocation *= f;
+    rotatedLocation_ *= f;
 }
 
 bool GetCommonVP(SurfaceBox const& a, SurfaceBox const& b, EVanishPoint& vp)

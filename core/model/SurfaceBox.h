@@ -47,13 +47,13 @@ public:
     // Number of real vanishing points: 2, 1, or 0 for a parallelogram.
     int GetProjectionType() const;
     bool IsValid() const;
-    double GetAngle() const { return mAngle; }
-    EVanishPoint GetRotatedVP() const { return mRotatedVP; }
-    Point<double> GetRotatedVPLocation() const { return mRotatedLocation; }
+    double GetAngle() const { return angle_; }
+    EVanishPoint GetRotatedVP() const { return rotatedVP_; }
+    Point<double> GetRotatedVPLocation() const { return rotatedLocation_; }
     // The corners as cached when the box was built (and scaled since).
-    Box<double> const& GetCornerCache() const { return mCorners; }
+    Box<double> const& GetCornerCache() const { return corners_; }
     // The rays in list order.
-    std::vector<VanishRay> const& GetVanishRays() const { return mRays; }
+    std::vector<VanishRay> const& GetVanishRays() const { return rays_; }
 
     // Orientation against an adjacent plane and on screen.
     bool IsWindingToRight(SurfaceBox const& other) const;
@@ -72,11 +72,11 @@ private:
     std::pair<VanishRay, VanishRay> PairFrom(VanishRay const& r) const;
     int OriginQuadrant(bool hackey) const;
 
-    Box<double> mCorners;
-    std::vector<VanishRay> mRays;
-    double mAngle = 0;
-    Point<double> mRotatedLocation;
-    EVanishPoint mRotatedVP = kVP0;
+    Box<double> corners_;
+    std::vector<VanishRay> rays_;
+    double angle_ = 0;
+    Point<double> rotatedLocation_;
+    EVanishPoint rotatedVP_ = kVP0;
 };
 
 // True, with vp set, when the two boxes share exactly one vanishing point.

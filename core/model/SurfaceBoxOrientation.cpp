@@ -103,7 +103,7 @@ void SurfaceBox::ModifyBox(Box<double>& box, SurfaceBox const& other) const
 
 int SurfaceBox::OriginQuadrant(bool hackey) const
 {
-    Box<double> const& k = mCorners;
+    Box<double> const& k = corners_;
     Point<double> const c = Cross(k.c0, k.c3, k.c1, k.c2, Point<double>(0, 0));
 
     EVanishPoint a;

@@ -64,26 +64,26 @@ XYZPoint Rotated(XYZPoint const& p, double theta, XYZPoint const& a1, XYZPoint c
 class PlaneMeasurement {
 public:
     PlaneMeasurement(SurfaceProjectionData& data, Surface const& plane, SurfaceRelationsProjectionData const& group)
-        : mData(data), mPlane(plane), mGroup(group), mBox(plane.GetSurfaceBox()),
-          mCalibrationPlane(plane.GetCalibrationSurface()),
-          mSharedRays(FindCommonRayForMeasureBar(mCalibrationPlane, &plane)),
-          mSharedRay(mBox.GetVanishRay(mSharedRays.second))
+        : data_(data), plane_(plane), group_(group), box_(plane.GetSurfaceBox()),
+          calibrationPlane_(plane.GetCalibrationSurface()),
+          sharedRays_(FindCommonRayForMeasureBar(calibrationPlane_, &plane)),
+          sharedRay_(box_.GetVanishRay(sharedRays_.second))
     {}
 
     void Run()
     {
-        if (mPlane.GetRelations()->GetProjectionType() == 1) {
+        if (plane_.GetRelations()->GetProjectionType() == 1) {
             return;
         }
         SetUpMaps();
         CalibrateAlongSharedEdge();
-        if (!mData.valid) {
+        if (!data_.valid) {
             return;
         }
         MeasureEdgesAndGridLines();
-        if (mCalibrationPlane == nullptr) {
+        if (calibrationPlane_ == nullptr) {
             PlaceRootCorners();
-        } else if (mCalibration != nullptr) {
+        } else if (calibration_ != nullptr) {
             FoldOffCalibrationPlane();
         }
     }
@@ -92,20 +92,20 @@ private:
     // The group's ticks and the plane's maps with the bar at its measure-bar origin.
     void SetUpMaps()
     {
-        mData.gridTicks = mGroup.tick;
-        mData.measureTicks = mGroup.measureTick;
-        GetMapsForBox(mGroup.centre, mBox, mData.vanishPoints, mData.measurePoints, mData.measureBars);
-        PositionMBMapForSurface(mPlane, mData.measureBars);
-        mLine = mBox.GetVanishLine();
-        mData.valid = mData.measurePoints.at(mLine).second;
-        mBar = mData.measureBars.at(mLine);
-        mMeasurePointLine = mData.measurePoints.at(mLine).first;
+        data_.gridTicks = group_.tick;
+        data_.measureTicks = group_.measureTick;
+        GetMapsForBox(group_.centre, box_, data_.vanishPoints, data_.measurePoints, data_.measureBars);
+        PositionMBMapForSurface(plane_, data_.measureBars);
+        line_ = box_.GetVanishLine();
+        data_.valid = data_.measurePoints.at(line_).second;
+        bar_ = data_.measureBars.at(line_);
+        measurePointLine_ = data_.measurePoints.at(line_).first;
     }
 
     // Where the line from a measure point through p meets the measure bar.
     Point<double> OntoBar(Point<double> const& measurePoint, Point<double> const& p) const
     {
-        return CrossingOrOrigin(Line<double>(measurePoint, p), mBar);
+        return CrossingOrOrigin(Line<double>(measurePoint, p), bar_);
     }
 
     // The ticks scaled so that the shared edge measures on this plane what it
@@ -114,49 +114,49 @@ private:
     void CalibrateAlongSharedEdge()
     {
         SurfaceProjectionData const* const parent =
-            mCalibrationPlane != nullptr ? mGroup.GetProjectionData(mCalibrationPlane) : nullptr;
+            calibrationPlane_ != nullptr ? group_.GetProjectionData(calibrationPlane_) : nullptr;
         if (parent == nullptr || !parent->valid) {
             return;
         }
-        mCalibration = parent;
-        SurfaceBox const& parentBox = mCalibrationPlane->GetSurfaceBox();
-        VanishRay const parentRay = parentBox.GetVanishRay(mSharedRays.first);
-        Point<double> const measurePoint = GetMeasurePointForVP(mLine, mMeasurePointLine, parentRay.vp);
+        calibration_ = parent;
+        SurfaceBox const& parentBox = calibrationPlane_->GetSurfaceBox();
+        VanishRay const parentRay = parentBox.GetVanishRay(sharedRays_.first);
+        Point<double> const measurePoint = GetMeasurePointForVP(line_, measurePointLine_, parentRay.vp);
         Point<double> const parentStart = OntoBar(measurePoint, parentRay.origin);
         Point<double> const parentEnd = OntoBar(measurePoint, parentBox.GetVanishRayEndPoint(parentRay.id));
-        Point<double> const ownStart = OntoBar(measurePoint, mSharedRay.origin);
+        Point<double> const ownStart = OntoBar(measurePoint, sharedRay_.origin);
         double const sharedOnBar = Length(parentEnd - parentStart);
         double const parentEdgeLength = parent->edgeLengths.at(parentRay.vp);
-        mData.gridTicks = parent->gridTicks * sharedOnBar / parentEdgeLength;
-        mData.measureTicks = parent->measureTicks * sharedOnBar / parentEdgeLength;
+        data_.gridTicks = parent->gridTicks * sharedOnBar / parentEdgeLength;
+        data_.measureTicks = parent->measureTicks * sharedOnBar / parentEdgeLength;
         XYZPoint const parentOrigin = parent->corners.GetByOriginRayConst(parentRay.id);
         XYZPoint const parentEndCorner = parent->corners.GetByEndRayConst(parentRay.id);
-        double offset = Length(parentStart - ownStart) * mGroup.measureTick / mData.measureTicks;
-        if (Length(parentRay.origin - parentRay.location) < Length(mSharedRay.origin - mSharedRay.location)) {
+        double offset = Length(parentStart - ownStart) * group_.measureTick / data_.measureTicks;
+        if (Length(parentRay.origin - parentRay.location) < Length(sharedRay_.origin - sharedRay_.location)) {
             offset = -offset;
         }
-        mSharedOrigin = parentOrigin + Scaled(UnitFrom(parentOrigin, parentEndCorner), offset);
+        sharedOrigin_ = parentOrigin + Scaled(UnitFrom(parentOrigin, parentEndCorner), offset);
     }
 
     // The length of each edge on the bar and the grid lines across the plane,
     // one per grid tick stepped back from the edge's far end.
     void MeasureEdgesAndGridLines()
     {
-        std::set<EVanishPoint> const vps = mBox.GetVanishPointsSet();
-        VanishRay::EBoxVanishCorner const corner = mSharedRay.GetCornerOfOrigin();
+        std::set<EVanishPoint> const vps = box_.GetVanishPointsSet();
+        VanishRay::EBoxVanishCorner const corner = sharedRay_.GetCornerOfOrigin();
         for (EVanishPoint v : vps) {
-            VanishRay const edge = mBox.GetVanishRay(corner, v);
-            Line<double> const edgeLine(edge.origin, mBox.GetVanishRayEndPoint(edge.id));
-            VanishRay const opposite = mBox.GetVanishRay(edge.GetOtherOfSame());
-            Line<double> const oppositeLine(opposite.origin, mBox.GetVanishRayEndPoint(opposite.id));
-            Point<double> const measurePoint = GetMeasurePointForVP(mLine, mMeasurePointLine, v);
+            VanishRay const edge = box_.GetVanishRay(corner, v);
+            Line<double> const edgeLine(edge.origin, box_.GetVanishRayEndPoint(edge.id));
+            VanishRay const opposite = box_.GetVanishRay(edge.GetOtherOfSame());
+            Line<double> const oppositeLine(opposite.origin, box_.GetVanishRayEndPoint(opposite.id));
+            Point<double> const measurePoint = GetMeasurePointForVP(line_, measurePointLine_, v);
             Point<double> const barStart = OntoBar(measurePoint, edgeLine.start);
             Point<double> const barEnd = OntoBar(measurePoint, edgeLine.end);
             double const length = Length(barEnd - barStart);
-            mData.edgeLengths[v] = length;
-            Point<double> const across = mBox.GetVPLocationCache(GetOtherVP(vps, v), false);
-            std::list<Line<double>>& lines = mData.gridLines[v];
-            double const tick = mData.gridTicks;
+            data_.edgeLengths[v] = length;
+            Point<double> const across = box_.GetVPLocationCache(GetOtherVP(vps, v), false);
+            std::list<Line<double>>& lines = data_.gridLines[v];
+            double const tick = data_.gridTicks;
             // A tick of 0 or less would never step down the edge.
             if (length > 0 && tick > 0 && length / tick < kMaxGridLines) {
                 for (int i = 0;; ++i) {
@@ -178,15 +178,15 @@ private:
     // measure tick distance: the unit of the 3-D corners.
     double EdgeInCornerUnits(EVanishPoint v) const
     {
-        return mData.edgeLengths.at(v) * mGroup.measureTick / mData.measureTicks;
+        return data_.edgeLengths.at(v) * group_.measureTick / data_.measureTicks;
     }
 
     // A root plane: corner 0 at the origin, its edges toward negative
     // coordinates on the axes of its two vanishing points.
     void PlaceRootCorners()
     {
-        auto const [a, b] = mBox.GetVanishPoints();
-        XYZPlane& corners = mData.corners;
+        auto const [a, b] = box_.GetVanishPoints();
+        XYZPlane& corners = data_.corners;
         corners.c0 = XYZPoint();
         corners.c1 = corners.c0;
         corners.c1.GetByVP(a) -= EdgeInCornerUnits(a);
@@ -201,23 +201,23 @@ private:
     // then turned about that edge by its angle to the perpendicular box.
     void FoldOffCalibrationPlane()
     {
-        SurfaceBox const& parentBox = mCalibrationPlane->GetSurfaceBox();
+        SurfaceBox const& parentBox = calibrationPlane_->GetSurfaceBox();
         Point<double> perpendicularOrigin;
-        SurfaceBox const perpendicular = EditSurfaceUtils::GetPerpendicularBoxForMeasure(mPlane, perpendicularOrigin);
+        SurfaceBox const perpendicular = EditSurfaceUtils::GetPerpendicularBoxForMeasure(plane_, perpendicularOrigin);
         Box<double> const perpendicularCorners = perpendicular.GetBox();
-        mData.perpendicularWinding =
+        data_.perpendicularWinding =
             Clockwise(perpendicularCorners.c0, perpendicularCorners.c1, perpendicularCorners.c3);
-        VanishRay const parentRay = parentBox.GetVanishRay(mSharedRays.first);
+        VanishRay const parentRay = parentBox.GetVanishRay(sharedRays_.first);
         VanishRay const parentOpposite = parentBox.GetVanishRay(parentRay.GetOtherOfSame());
-        mData.perpendicularAngle = FindAngleWithBarAt(mGroup.centre, perpendicular, perpendicularOrigin,
+        data_.perpendicularAngle = FindAngleWithBarAt(group_.centre, perpendicular, perpendicularOrigin,
                                                       parentRay.origin, parentOpposite.origin);
 
-        double turnDegrees = mBox.GetAngle() - mData.perpendicularAngle;
+        double turnDegrees = box_.GetAngle() - data_.perpendicularAngle;
         EVanishPoint unused = kVP0;
         bool turn = false;
         GetOtherVPAndDir(perpendicular.GetVanishRay(VanishRay::kRay1), perpendicular.GetVanishRay(VanishRay::kRay7),
                          unused, turn);
-        if (!mData.perpendicularWinding != turn) {
+        if (!data_.perpendicularWinding != turn) {
             turnDegrees = -turnDegrees;
         }
         if (CoordinateSystemIsLH(perpendicular, parentBox)) {
@@ -230,37 +230,37 @@ private:
         double const theta = reduced * std::numbers::pi / 180.0;
 
         EVanishPoint const along = parentRay.vp;
-        EVanishPoint const other = GetOtherVP(mBox.GetVanishPointsSet(), along);
-        XYZPlane const& parentCorners = mCalibration->corners;
+        EVanishPoint const other = GetOtherVP(box_.GetVanishPointsSet(), along);
+        XYZPlane const& parentCorners = calibration_->corners;
         XYZPoint const parentEnd = parentCorners.GetByEndRayConst(parentRay.id);
         XYZPoint const parentOrigin = parentCorners.GetByOriginRayConst(parentRay.id);
         XYZPoint const parentOppositeOrigin = parentCorners.GetByOriginRayConst(parentOpposite.id);
-        XYZPoint const sharedEnd = mSharedOrigin + Scaled(UnitFrom(mSharedOrigin, parentEnd), EdgeInCornerUnits(along));
+        XYZPoint const sharedEnd = sharedOrigin_ + Scaled(UnitFrom(sharedOrigin_, parentEnd), EdgeInCornerUnits(along));
         XYZPoint const across = Scaled(UnitFrom(parentOrigin, parentOppositeOrigin), EdgeInCornerUnits(other));
-        VanishRay::EBoxVanishRay const farSide = mSharedRay.GetOtherOfSame();
-        XYZPlane& corners = mData.corners;
-        corners.GetByOriginRay(mSharedRay.id) = mSharedOrigin;
-        corners.GetByEndRay(mSharedRay.id) = sharedEnd;
-        corners.GetByOriginRay(farSide) = Rotated(mSharedOrigin + across, theta, sharedEnd, mSharedOrigin);
-        corners.GetByEndRay(farSide) = Rotated(sharedEnd + across, theta, sharedEnd, mSharedOrigin);
+        VanishRay::EBoxVanishRay const farSide = sharedRay_.GetOtherOfSame();
+        XYZPlane& corners = data_.corners;
+        corners.GetByOriginRay(sharedRay_.id) = sharedOrigin_;
+        corners.GetByEndRay(sharedRay_.id) = sharedEnd;
+        corners.GetByOriginRay(farSide) = Rotated(sharedOrigin_ + across, theta, sharedEnd, sharedOrigin_);
+        corners.GetByEndRay(farSide) = Rotated(sharedEnd + across, theta, sharedEnd, sharedOrigin_);
     }
 
-    SurfaceProjectionData& mData;
-    Surface const& mPlane;
-    SurfaceRelationsProjectionData const& mGroup;
-    SurfaceBox const& mBox;
-    Surface const* mCalibrationPlane;
+    SurfaceProjectionData& data_;
+    Surface const& plane_;
+    SurfaceRelationsProjectionData const& group_;
+    SurfaceBox const& box_;
+    Surface const* calibrationPlane_;
     // The calibration plane's data, when the plane has one and it is valid.
-    SurfaceProjectionData const* mCalibration = nullptr;
+    SurfaceProjectionData const* calibration_ = nullptr;
     // (calibration plane's ray, this plane's ray) along the shared edge.
-    std::pair<VanishRay::EBoxVanishRay, VanishRay::EBoxVanishRay> mSharedRays;
+    std::pair<VanishRay::EBoxVanishRay, VanishRay::EBoxVanishRay> sharedRays_;
     // This plane's ray along the shared edge.
-    VanishRay mSharedRay;
-    E_VanishOrMeasureLine mLine{};
-    Line<double> mBar;
-    Line<double> mMeasurePointLine;
+    VanishRay sharedRay_;
+    E_VanishOrMeasureLine line_{};
+    Line<double> bar_;
+    Line<double> measurePointLine_;
     // This plane's corner on the shared edge, in 3-D.
-    XYZPoint mSharedOrigin;
+    XYZPoint sharedOrigin_;
 };
 
 } // namespace

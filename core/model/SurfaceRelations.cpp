@@ -41,12 +41,12 @@ bool Contains(std::list<Surface*> const& list, Surface const* s)
 SurfaceRelations::SurfaceRelations(SurfaceLifetimeNotify* notify, Document* document, double tickDistance,
                                    double measureTickDistance, bool useGridTicksForMeasureTicks,
                                    Point<double> const* centre)
-    : mDocument(document), mTickDistance(tickDistance), mMeasureTickDistance(measureTickDistance),
-      mUseGridTicksForMeasureTicks(useGridTicksForMeasureTicks), mNotify(notify),
-      mCreationSequence(NextCreationSequence())
+    : document_(document), tickDistance_(tickDistance), measureTickDistance_(measureTickDistance),
+      useGridTicksForMeasureTicks_(useGridTicksForMeasureTicks), notify_(notify),
+      creationSequence_(NextCreationSequence())
 {
     if (centre != nullptr && notify == nullptr) {
-        mFallbackCentre = *centre;
+        fallbackCentre_ = *centre;
     }
     Point<double> start;
     if (document != nullptr) {
@@ -54,44 +54,44 @@ SurfaceRelations::SurfaceRelations(SurfaceLifetimeNotify* notify, Document* docu
     } else if (centre != nullptr) {
         start = *centre;
     }
-    for (VanishPointData& vp : mVanishPoints) {
+    for (VanishPointData& vp : vanishPoints_) {
         vp.known = false;
         vp.location = start;
     }
-    if (mNotify != nullptr) {
-        mNotify->RelationBorn(*this);
+    if (notify_ != nullptr) {
+        notify_->RelationBorn(*this);
     }
 }
 
 SurfaceRelations::~SurfaceRelations()
 {
-    if (mNotify != nullptr) {
-        mNotify->RelationDied(*this);
+    if (notify_ != nullptr) {
+        notify_->RelationDied(*this);
     }
-    mProjectionData.reset();
-    mSurfaces.clear();
+    projectionData_.reset();
+    surfaces_.clear();
 }
 
 void SurfaceRelations::SurfaceConstructed(Surface* plane)
 {
-    mSurfaces.push_back(plane);
+    surfaces_.push_back(plane);
     if (plane->Enabled()) {
         try {
             UpdateRelations();
         } catch (...) {
             // The plane's construction fails with this; the group must not keep it.
-            mSurfaces.remove(plane);
+            surfaces_.remove(plane);
             throw;
         }
     }
-    if (mNotify != nullptr) {
-        mNotify->SurfaceBorn(*plane);
+    if (notify_ != nullptr) {
+        notify_->SurfaceBorn(*plane);
     }
 }
 
 void SurfaceRelations::SurfaceDestroyed(Surface* plane)
 {
-    mSurfaces.remove(plane);
+    surfaces_.remove(plane);
     std::exception_ptr failure;
     if (plane->Enabled()) {
         try {
@@ -102,8 +102,8 @@ void SurfaceRelations::SurfaceDestroyed(Surface* plane)
     }
     // The sink hears of the death even when the update failed: its listeners
     // must not keep the plane.
-    if (mNotify != nullptr) {
-        mNotify->SurfaceDied(*plane);
+    if (notify_ != nullptr) {
+        notify_->SurfaceDied(*plane);
     }
     if (failure) {
         std::rethrow_exception(failure);
@@ -128,7 +128,7 @@ void SurfaceRelations::UpdateRelations()
         throw std::logic_error("cannot update without a root surface ExtractVPLocationsFromRootSurface");
     }
     Point<double> const centre = GetCenterOfProjection();
-    for (VanishPointData& vp : mVanishPoints) {
+    for (VanishPointData& vp : vanishPoints_) {
         vp.known = false;
     }
     bool sawPartialPlane = false;
@@ -145,7 +145,7 @@ void SurfaceRelations::UpdateRelations()
             if (!IsVanishPoint(vp)) {
                 continue;
             }
-            VanishPointData& data = mVanishPoints[vp];
+            VanishPointData& data = vanishPoints_[vp];
             if (data.known) {
                 continue;
             }
@@ -155,21 +155,21 @@ void SurfaceRelations::UpdateRelations()
             }
         }
     }
-    VanishPointData& third = mVanishPoints[kVP2];
-    if (!third.known && mVanishPoints[kVP0].known && mVanishPoints[kVP1].known && !sawPartialPlane) {
+    VanishPointData& third = vanishPoints_[kVP2];
+    if (!third.known && vanishPoints_[kVP0].known && vanishPoints_[kVP1].known && !sawPartialPlane) {
         bool ok = false;
         third.location =
-            ComputeOtherVPFromVPsAndZP(mVanishPoints[kVP0].location, mVanishPoints[kVP1].location, centre, ok);
+            ComputeOtherVPFromVPsAndZP(vanishPoints_[kVP0].location, vanishPoints_[kVP1].location, centre, ok);
         third.known = ok;
     }
-    mProjectionType = static_cast<int>(
-        std::count_if(mVanishPoints.begin(), mVanishPoints.end(), [](VanishPointData const& v) { return v.known; }));
+    projectionType_ = static_cast<int>(
+        std::count_if(vanishPoints_.begin(), vanishPoints_.end(), [](VanishPointData const& v) { return v.known; }));
 }
 
 VanishPointData SurfaceRelations::GetVanishPoint(EVanishPoint vp) const
 {
-    if (IsVanishPoint(vp) && mVanishPoints[vp].known) {
-        return mVanishPoints[vp];
+    if (IsVanishPoint(vp) && vanishPoints_[vp].known) {
+        return vanishPoints_[vp];
     }
     VanishPointData unknown;
     unknown.known = false;
@@ -179,7 +179,7 @@ VanishPointData SurfaceRelations::GetVanishPoint(EVanishPoint vp) const
 
 Surface* SurfaceRelations::GetRootSurface() const
 {
-    for (Surface* s : mSurfaces) {
+    for (Surface* s : surfaces_) {
         if (s->GetCalibrationSurface() == nullptr) {
             return s;
         }
@@ -190,7 +190,7 @@ Surface* SurfaceRelations::GetRootSurface() const
 std::list<Surface*> SurfaceRelations::GetRelatedSurfaces(bool enabledOnly) const
 {
     if (!enabledOnly) {
-        return mSurfaces;
+        return surfaces_;
     }
     Surface* const root = GetRootSurface();
     if (root == nullptr || !root->Enabled()) {
@@ -269,15 +269,15 @@ void SurfaceRelations::EnableSurface(Surface* plane, bool enable)
         plane->Enable(enable);
         UpdateRelations();
     }
-    if (mNotify != nullptr) {
-        mNotify->SurfaceEnableChanged(*plane);
+    if (notify_ != nullptr) {
+        notify_->SurfaceEnableChanged(*plane);
     }
 }
 
 void SurfaceRelations::SetTickDistance(double tick)
 {
-    double const old = mTickDistance;
-    mTickDistance = tick;
+    double const old = tickDistance_;
+    tickDistance_ = tick;
     if (!(old == tick)) {
         InvalidateProjectionData();
     }
@@ -285,12 +285,12 @@ void SurfaceRelations::SetTickDistance(double tick)
 
 double SurfaceRelations::GetMeasureTickDistance() const
 {
-    return mUseGridTicksForMeasureTicks ? mTickDistance : mMeasureTickDistance;
+    return useGridTicksForMeasureTicks_ ? tickDistance_ : measureTickDistance_;
 }
 
 void SurfaceRelations::SetMeasureTickDistance(double tick)
 {
-    double& field = mUseGridTicksForMeasureTicks ? mTickDistance : mMeasureTickDistance;
+    double& field = useGridTicksForMeasureTicks_ ? tickDistance_ : measureTickDistance_;
     double const old = field;
     field = tick;
     if (!(old == tick)) {
@@ -300,28 +300,28 @@ void SurfaceRelations::SetMeasureTickDistance(double tick)
 
 void SurfaceRelations::SetUseGridTicksForMeasureTicks(bool use)
 {
-    if (use == mUseGridTicksForMeasureTicks) {
+    if (use == useGridTicksForMeasureTicks_) {
         return;
     }
-    mUseGridTicksForMeasureTicks = use;
+    useGridTicksForMeasureTicks_ = use;
     InvalidateProjectionData();
 }
 
 SurfaceRelationsProjectionData const& SurfaceRelations::GetProjectionData() const
 {
-    if (!mProjectionData) {
-        bool const calc = mDocument == nullptr || mDocument->GetDocumentData()->GetCalcProjection();
-        mProjectionData = std::make_unique<SurfaceRelationsProjectionData>(
-            GetVanishPoint(kVP0), GetVanishPoint(kVP1), GetVanishPoint(kVP2), GetCenterOfProjection(), mTickDistance,
+    if (!projectionData_) {
+        bool const calc = document_ == nullptr || document_->GetDocumentData()->GetCalcProjection();
+        projectionData_ = std::make_unique<SurfaceRelationsProjectionData>(
+            GetVanishPoint(kVP0), GetVanishPoint(kVP1), GetVanishPoint(kVP2), GetCenterOfProjection(), tickDistance_,
             GetMeasureTickDistance(), calc);
     }
-    return *mProjectionData;
+    return *projectionData_;
 }
 
 void SurfaceRelations::InvalidateProjectionData()
 {
-    mProjectionData.reset();
-    for (Surface* s : mSurfaces) {
+    projectionData_.reset();
+    for (Surface* s : surfaces_) {
         if (s->Enabled()) {
             s->InvalidateTransforms();
         }
@@ -330,10 +330,10 @@ void SurfaceRelations::InvalidateProjectionData()
 
 Point<double> SurfaceRelations::GetCenterOfProjection() const
 {
-    if (mDocument != nullptr) {
-        return mDocument->GetDocumentData()->GetCenterOfProjection();
+    if (document_ != nullptr) {
+        return document_->GetDocumentData()->GetCenterOfProjection();
     }
-    return mFallbackCentre;
+    return fallbackCentre_;
 }
 
 Point<double> FindCachedVP(std::list<Surface*> const& planes, EVanishPoint const& vp)
@@ -421,7 +421,7 @@ std::unique_ptr<SurfaceChangeList> SurfaceRelations::PropigateEdits(Surface* pla
     if (!box.IsValid()) {
         return nullptr;
     }
-    if (mDocument == nullptr) {
+    if (document_ == nullptr) {
         plane->SetSurfaceBox(box, false);
         return nullptr;
     }
@@ -489,13 +489,13 @@ std::unique_ptr<SurfaceChangeList> SurfaceRelations::PropigateEdits(Surface* pla
             // Without a computed projection the pair keeps a right angle between
             // its axes: the vanishing point the edit did not touch that lies
             // farther from the centre follows the one that moved.
-            if (ok && !mDocument->GetDocumentData()->GetCalcProjection() && vanishPointMoved && GetConstraint() == 1) {
+            if (ok && !document_->GetDocumentData()->GetCalcProjection() && vanishPointMoved && GetConstraint() == 1) {
                 std::list<Surface*> const order2 = orderNow();
                 auto const [va, vb] = box.GetVanishPoints();
                 double const da = PointDistance(old.GetVPLocationCache(va, false), box.GetVPLocationCache(va, false));
                 double const db = PointDistance(old.GetVPLocationCache(vb, false), box.GetVPLocationCache(vb, false));
                 EVanishPoint const moved = da > db ? va : vb;
-                Point<double> const centre = mDocument->GetDocumentData()->GetCenterOfProjection();
+                Point<double> const centre = document_->GetDocumentData()->GetCenterOfProjection();
                 auto const [u, w] = GetOtherVps(moved);
                 Point<double> const pu = FindCachedVP(order2, u);
                 Point<double> const pw = FindCachedVP(order2, w);
@@ -589,10 +589,10 @@ bool SurfaceRelations::DoVanishPointRemoved(Surface* plane, EVanishPoint vp)
 
 int SurfaceRelations::GetConstraint() const
 {
-    if (mSurfaces.empty()) {
+    if (surfaces_.empty()) {
         return 2;
     }
-    auto const enabled = std::count_if(mSurfaces.begin(), mSurfaces.end(), [](Surface* s) { return s->Enabled(); });
+    auto const enabled = std::count_if(surfaces_.begin(), surfaces_.end(), [](Surface* s) { return s->Enabled(); });
     if (enabled == 1) {
         return 0;
     }
@@ -617,7 +617,7 @@ int SurfaceRelations::GetConstraint() const
 std::unique_ptr<SurfaceRelationsSnapshot> SurfaceRelations::SnapshotRelation() const
 {
     auto map = std::make_unique<SurfaceRelationsSnapshot::DataMap>();
-    for (Surface* s : mSurfaces) {
+    for (Surface* s : surfaces_) {
         if (s->Enabled()) {
             map->emplace(s, s->GetSurfaceBox());
         }
@@ -655,8 +655,8 @@ void SurfaceRelations::ChangeRootSurface(Surface* newRoot)
     for (auto it = std::next(path.begin()); it != path.end(); ++it) {
         (*it)->SetCalibrationSurface(*std::prev(it));
     }
-    if (!(tick == mTickDistance)) {
-        mTickDistance = tick;
+    if (!(tick == tickDistance_)) {
+        tickDistance_ = tick;
         InvalidateProjectionData();
     }
 }

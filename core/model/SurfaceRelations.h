@@ -48,7 +48,7 @@ public:
     // group's centre of projection.
     VanishPointData GetVanishPoint(EVanishPoint vp) const;
     // The number of known vanishing points, 0 to 3.
-    int GetProjectionType() const { return mProjectionType; }
+    int GetProjectionType() const { return projectionType_; }
 
     // The first plane of the list without a parent, or null.
     Surface* GetRootSurface() const;
@@ -92,12 +92,12 @@ public:
     // value as its tick distance. Nothing is recomputed or announced.
     void ChangeRootSurface(Surface* newRoot);
 
-    double GetTickDistance() const { return mTickDistance; }
+    double GetTickDistance() const { return tickDistance_; }
     void SetTickDistance(double tick);
     // The grid tick distance while grid ticks serve as measure ticks.
     double GetMeasureTickDistance() const;
     void SetMeasureTickDistance(double tick);
-    bool GetUseGridTicksForMeasureTicks() const { return mUseGridTicksForMeasureTicks; }
+    bool GetUseGridTicksForMeasureTicks() const { return useGridTicksForMeasureTicks_; }
     void SetUseGridTicksForMeasureTicks(bool use);
 
     // Built on first request; valid until the next invalidation.
@@ -107,26 +107,26 @@ public:
 
     // The document's centre of projection, or the fallback centre without one.
     Point<double> GetCenterOfProjection() const;
-    Document* GetDocument() const { return mDocument; }
+    Document* GetDocument() const { return document_; }
 
     // Rises with every group made in this run; orders sets of groups the same
     // way on every run, whatever their addresses.
-    std::uint64_t GetCreationSequence() const { return mCreationSequence; }
+    std::uint64_t GetCreationSequence() const { return creationSequence_; }
 
 private:
     std::list<Surface*> GroupOrder(Surface* root) const;
 
-    std::list<Surface*> mSurfaces;
-    Document* mDocument;
-    int mProjectionType = 0;
-    std::array<VanishPointData, 3> mVanishPoints;
-    double mTickDistance;
-    double mMeasureTickDistance;
-    bool mUseGridTicksForMeasureTicks;
-    Point<double> mFallbackCentre;
-    SurfaceLifetimeNotify* mNotify;
-    mutable std::unique_ptr<SurfaceRelationsProjectionData> mProjectionData;
-    std::uint64_t mCreationSequence;
+    std::list<Surface*> surfaces_;
+    Document* document_;
+    int projectionType_ = 0;
+    std::array<VanishPointData, 3> vanishPoints_;
+    double tickDistance_;
+    double measureTickDistance_;
+    bool useGridTicksForMeasureTicks_;
+    Point<double> fallbackCentre_;
+    SurfaceLifetimeNotify* notify_;
+    mutable std::unique_ptr<SurfaceRelationsProjectionData> projectionData_;
+    std::uint64_t creationSequence_;
 };
 
 // Orders groups by creation, oldest first.

@@ -95,19 +95,19 @@ SurfaceRelationsProjectionData::~SurfaceRelationsProjectionData() = default;
 
 SurfaceProjectionData const* SurfaceRelationsProjectionData::GetProjectionData(Surface const* plane) const
 {
-    auto const found = mSurfaceCache.find(plane);
-    if (found != mSurfaceCache.end()) {
+    auto const found = surfaceCache_.find(plane);
+    if (found != surfaceCache_.end()) {
         return found->second.get();
     }
     // The entry exists before the data is built: building may ask for other
     // planes' data, the calibration surface's first.
-    auto const entry = mSurfaceCache.emplace(plane, nullptr).first;
+    auto const entry = surfaceCache_.emplace(plane, nullptr).first;
     try {
         auto data = std::make_shared<SurfaceProjectionData>(*plane);
         entry->second = data;
         return data.get();
     } catch (...) {
-        mSurfaceCache.erase(plane);
+        surfaceCache_.erase(plane);
         throw;
     }
 }
@@ -126,16 +126,16 @@ Line<double> SurfaceRelationsProjectionData::GetRVanishLine(E_VanishOrMeasureLin
 
 CameraData const* SurfaceRelationsProjectionData::GetCamera(SurfaceRelations& group, double width, double height) const
 {
-    if (mCamera) {
-        return mCamera.get();
+    if (camera_) {
+        return camera_.get();
     }
     auto camera = std::make_unique<CameraData>();
     Surface const* const root = group.GetRootSurface();
     SurfaceProjectionData const* const R = root != nullptr ? GetProjectionData(root) : nullptr;
     if (R == nullptr || !R->valid) {
         camera->widthAngle = 45.0;
-        mCamera = std::move(camera);
-        return mCamera.get();
+        camera_ = std::move(camera);
+        return camera_.get();
     }
     SurfaceBox const& box = root->GetSurfaceBox();
     auto const [a, b] = box.GetVanishPoints();
@@ -190,8 +190,8 @@ CameraData const* SurfaceRelationsProjectionData::GetCamera(SurfaceRelations& gr
     camera->widthAngle = ViewAngle(c0, Pz, width);
     camera->heightAngle = ViewAngle(c0, Pz, height);
 
-    mCamera = std::move(camera);
-    return mCamera.get();
+    camera_ = std::move(camera);
+    return camera_.get();
 }
 
 } // namespace Tavolin

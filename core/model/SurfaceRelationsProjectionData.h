@@ -49,8 +49,8 @@ public:
     std::int32_t projectionType = 2;
 
 private:
-    mutable std::map<Surface const*, std::shared_ptr<SurfaceProjectionData>> mSurfaceCache;
-    mutable std::unique_ptr<CameraData> mCamera;
+    mutable std::map<Surface const*, std::shared_ptr<SurfaceProjectionData>> surfaceCache_;
+    mutable std::unique_ptr<CameraData> camera_;
 };
 
 } // namespace Tavolin

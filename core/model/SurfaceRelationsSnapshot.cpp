@@ -3,7 +3,7 @@
 namespace Tavolin {
 
 SurfaceRelationsSnapshot::SurfaceRelationsSnapshot(std::unique_ptr<DataMap> map)
-    : mMap(map ? std::move(map) : std::make_unique<DataMap>())
+    : map_(map ? std::move(map) : std::make_unique<DataMap>())
 {}
 
 } // namespace Tavolin

@@ -22,10 +22,10 @@ public:
     SurfaceRelationsSnapshot(SurfaceRelationsSnapshot const&) = delete;
     SurfaceRelationsSnapshot& operator=(SurfaceRelationsSnapshot const&) = delete;
 
-    DataMap const& GetDataMap() const { return *mMap; }
+    DataMap const& GetDataMap() const { return *map_; }
 
 private:
-    std::unique_ptr<DataMap> mMap;
+    std::unique_ptr<DataMap> map_;
 };
 
 } // namespace Tavolin

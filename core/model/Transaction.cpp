@@ -6,24 +6,24 @@
 
 namespace Tavolin {
 
-Transaction::Transaction(Document* document) : mDocument(document)
+Transaction::Transaction(Document* document) : document_(document)
 {
-    DocumentData* const hub = mDocument->GetDocumentData();
-    if (hub->mTransactionDepth++ != 0) {
+    DocumentData* const hub = document_->GetDocumentData();
+    if (hub->transactionDepth_++ != 0) {
         return;
     }
     try {
-        hub->mDocumentMessageBroadcaster->BroadcastMessage(DocumentMessage{mDocument, DocumentMessage::kBegin});
+        hub->documentMessageBroadcaster_->BroadcastMessage(DocumentMessage{document_, DocumentMessage::kBegin});
     } catch (...) {
-        --hub->mTransactionDepth;
+        --hub->transactionDepth_;
         throw;
     }
 }
 
 Transaction::~Transaction()
 {
-    DocumentData* const hub = mDocument->GetDocumentData();
-    if (--hub->mTransactionDepth != 0) {
+    DocumentData* const hub = document_->GetDocumentData();
+    if (--hub->transactionDepth_ != 0) {
         return;
     }
     // A destructor may run while another exception unwinds the stack, so a
@@ -31,7 +31,7 @@ Transaction::~Transaction()
     // reaches every listener that can hear it.
     for (std::int32_t message : {DocumentMessage::kEnd, DocumentMessage::kAfterEnd}) {
         try {
-            hub->mDocumentMessageBroadcaster->BroadcastMessage(DocumentMessage{mDocument, message});
+            hub->documentMessageBroadcaster_->BroadcastMessage(DocumentMessage{document_, message});
         } catch (...) {
             ReportCaughtException(std::current_exception());
         }

@@ -20,7 +20,7 @@ public:
     Transaction& operator=(Transaction const&) = delete;
 
 private:
-    Document* mDocument;
+    Document* document_;
 };
 
 } // namespace Tavolin

@@ -11,28 +11,28 @@ namespace Tavolin {
 
 AddTornSurfaceDeed::AddTornSurfaceDeed(Document& document, std::unique_ptr<Surface> plane,
                                        std::unique_ptr<SurfaceRelationsSnapshot> before)
-    : AddSurfaceDeed(document, std::move(plane)), mBefore(std::move(before))
+    : AddSurfaceDeed(document, std::move(plane)), before_(std::move(before))
 {}
 
 AddTornSurfaceDeed::~AddTornSurfaceDeed() = default;
 
 void AddTornSurfaceDeed::Finish()
 {
-    mAfter = GetSurface()->GetRelations()->SnapshotRelation();
+    after_ = GetSurface()->GetRelations()->SnapshotRelation();
 }
 
 void AddTornSurfaceDeed::RedoSelf()
 {
     AddSurfaceDeed::RedoSelf();
-    if (mAfter)
-        GetDocument()->GetDocumentData()->GetSurfacesModeManager()->NotifyRestoreSnapshot(*mAfter);
+    if (after_)
+        GetDocument()->GetDocumentData()->GetSurfacesModeManager()->NotifyRestoreSnapshot(*after_);
 }
 
 void AddTornSurfaceDeed::UndoSelf()
 {
     AddSurfaceDeed::UndoSelf();
-    if (mBefore)
-        GetDocument()->GetDocumentData()->GetSurfacesModeManager()->NotifyRestoreSnapshot(*mBefore);
+    if (before_)
+        GetDocument()->GetDocumentData()->GetSurfacesModeManager()->NotifyRestoreSnapshot(*before_);
 }
 
 } // namespace Tavolin

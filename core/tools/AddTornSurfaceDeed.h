@@ -26,8 +26,8 @@ public:
     void UndoSelf() override;
 
 private:
-    std::unique_ptr<SurfaceRelationsSnapshot> mBefore;
-    std::unique_ptr<SurfaceRelationsSnapshot> mAfter;
+    std::unique_ptr<SurfaceRelationsSnapshot> before_;
+    std::unique_ptr<SurfaceRelationsSnapshot> after_;
 };
 
 } // namespace Tavolin

@@ -82,11 +82,11 @@ bool Positive(Rect<int> const& r)
 } // namespace
 
 CanvasLayer::CanvasLayer(Document* document, LayeredView* view)
-    : Layer(kBaseLayer, true), mDocument(document), mView(view)
+    : Layer(kBaseLayer, true), document_(document), view_(view)
 {
-    if (mDocument == nullptr)
+    if (document_ == nullptr)
         return;
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     data->RegisterForDocumentSettings(this);
     data->GetMarqueeModeManager()->RegisterForModifyArea(this);
     data->GetSurfacesModeManager()->RegisterForSurfaceSelection(this);
@@ -96,17 +96,17 @@ CanvasLayer::~CanvasLayer() = default;
 
 double CanvasLayer::Inset() const
 {
-    return SurfaceGeometry::ComputeInsetVal(mView->GetZoomFactor().x);
+    return SurfaceGeometry::ComputeInsetVal(view_->GetZoomFactor().x);
 }
 
 void CanvasLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) const
 {
     RGBColor const content = GetInterfaceColor(kContentColor);
     Rect<double> localArea = area;
-    mView->DataToLocal(localArea);
+    view_->DataToLocal(localArea);
     Rect<int> const U = Outward(localArea);
 
-    SourceImage const* const image = mDocument != nullptr ? mDocument->GetDocumentData()->GetSourceImage() : nullptr;
+    SourceImage const* const image = document_ != nullptr ? document_->GetDocumentData()->GetSourceImage() : nullptr;
     if (image == nullptr) {
         drawer.SetPenColor(content);
         drawer.FillRect(U);
@@ -124,12 +124,12 @@ void CanvasLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) 
 
     drawer.SetPenColor(content);
     Rect<double> imageLocal = imageData;
-    mView->DataToLocal(imageLocal);
+    view_->DataToLocal(imageLocal);
     Rect<int> const G = Outward(imageLocal);
     Rect<double> viewLocal;
-    if (FrameworkView const* view = mView->GetFrameworkView())
+    if (FrameworkView const* view = view_->GetFrameworkView())
         viewLocal = view->ViewPortDataArea();
-    mView->DataToLocal(viewLocal);
+    view_->DataToLocal(viewLocal);
     Rect<int> const V = Outward(viewLocal);
     Rect<int> const bands[] = {
         Rect<int>(V.x, V.y, G.x, V.height),
@@ -149,7 +149,7 @@ void CanvasLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer) 
 
 bool CanvasLayer::PaintImage(Rect<double> const& area, PlatformDrawer& drawer) const
 {
-    SourceImage const* const image = mDocument->GetDocumentData()->GetSourceImage();
+    SourceImage const* const image = document_->GetDocumentData()->GetSourceImage();
     float const s = drawer.GetBackingScaleFactor();
     Point<int> const size = image->GetSize();
     if (size.x <= 0 || size.y <= 0)
@@ -158,7 +158,7 @@ bool CanvasLayer::PaintImage(Rect<double> const& area, PlatformDrawer& drawer) c
     if (part.width == 0 || part.height == 0)
         return true;
     Rect<double> localI = WholeUnits(part);
-    mView->DataToLocal(localI);
+    view_->DataToLocal(localI);
     if (localI.width == 0 || localI.height == 0)
         return true;
     Rect<int> const L = Outward(localI);
@@ -172,11 +172,11 @@ bool CanvasLayer::PaintImage(Rect<double> const& area, PlatformDrawer& drawer) c
         TiledImage<ImagePixel> destination(Point<int>(static_cast<int>(s * L.width), static_cast<int>(s * L.height)),
                                            true);
         Rect<double> sourceData(L);
-        mView->LocalToData(sourceData);
+        view_->LocalToData(sourceData);
         Rect<int> R(static_cast<int>(sourceData.x * s), static_cast<int>(sourceData.y * s),
                     static_cast<int>(sourceData.width * s), static_cast<int>(sourceData.height * s));
         image->ScaleToProxy(R);
-        Point<double> const z = mView->GetZoomFactor();
+        Point<double> const z = view_->GetZoomFactor();
         TransformMatrix M =
             CreateTransMatrix::Translate(R.x, R.y, 1.0) * CreateTransMatrix::Scale(1.0 / z.x, 1.0 / z.y);
         image->ScaleToProxy(M);
@@ -220,15 +220,15 @@ bool CanvasLayer::DoDoubleClickAction(EKeyModifiers, Point<double> const&)
 
 std::unique_ptr<Tracker> CanvasLayer::DoAcquireTracker(Point<double> const&, bool)
 {
-    if (mDocument == nullptr)
+    if (document_ == nullptr)
         return nullptr;
-    switch (mDocument->GetDocumentData()->GetCurTool()) {
+    switch (document_->GetDocumentData()->GetCurTool()) {
     case kToolHand:
-        return std::make_unique<HandTracker>(mView);
+        return std::make_unique<HandTracker>(view_);
     case kToolZoom:
-        return std::make_unique<ZoomTracker>(mView);
+        return std::make_unique<ZoomTracker>(view_);
     case kToolEyedropper:
-        return std::make_unique<EyedropperTracker>(mView, mDocument);
+        return std::make_unique<EyedropperTracker>(view_, document_);
     default:
         return nullptr;
     }
@@ -249,16 +249,16 @@ bool CanvasLayer::DoProcessKeyEvent(KeyEvent const& event)
 
 void CanvasLayer::ProcessSpaceKey(KeyEvent const& event)
 {
-    if (mDocument == nullptr)
+    if (document_ == nullptr)
         return;
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     if (event.kind == KeyEvent::kKeyDown && !data->GetHandToolMode()) {
-        mRememberedTool = data->GetCurTool();
+        rememberedTool_ = data->GetCurTool();
         bool const zoom = HasModifier(event.modifiers, kCommandKey) || HasModifier(event.modifiers, kOptionKey);
         data->SetCurTool(zoom ? kToolZoom : kToolHand);
         data->SetHandToolMode(true);
     } else if (event.kind == KeyEvent::kKeyUp) {
-        data->SetCurTool(mRememberedTool);
+        data->SetCurTool(rememberedTool_);
         data->SetHandToolMode(false);
     }
 }
@@ -267,21 +267,21 @@ bool CanvasLayer::ProcessTemporaryZoomKey(KeyEvent const& event)
 {
     bool zoomIn = false;
     if (event.kind == KeyEvent::kKeyDown) {
-        if (mTemporaryZoom)
+        if (temporaryZoom_)
             return true;
         if (HasModifier(event.modifiers, kCommandKey))
             return false;
-        mTemporaryZoom = true;
+        temporaryZoom_ = true;
         zoomIn = true;
     } else if (event.kind == KeyEvent::kKeyUp) {
-        if (!mTemporaryZoom)
+        if (!temporaryZoom_)
             return true;
-        mTemporaryZoom = false;
+        temporaryZoom_ = false;
     } else {
         return true;
     }
     // A drag that works on the proxy is under way: the view stays as it is.
-    SourceImage const* const image = mDocument != nullptr ? mDocument->GetDocumentData()->GetSourceImage() : nullptr;
+    SourceImage const* const image = document_ != nullptr ? document_->GetDocumentData()->GetSourceImage() : nullptr;
     if (image != nullptr && !image->HasProxy())
         DoZoomOnCursor(zoomIn, kTemporaryZoomFactor);
     return true;
@@ -292,30 +292,30 @@ bool CanvasLayer::ProcessCommandKey(KeyEvent const& event)
     bool const shift = HasModifier(event.modifiers, kShiftKey);
     switch (event.code) {
     case kKeyZero: {
-        Point<int> const data = mView->DataSize();
+        Point<int> const data = view_->DataSize();
         if (HasModifier(event.modifiers, kOptionKey)) {
-            mView->SetZoomFactor(Point<double>(1, 1), Point<double>(data.x / 2.0, data.y / 2.0));
-        } else if (FrameworkView const* view = mView->GetFrameworkView()) {
+            view_->SetZoomFactor(Point<double>(1, 1), Point<double>(data.x / 2.0, data.y / 2.0));
+        } else if (FrameworkView const* view = view_->GetFrameworkView()) {
             Rect<double> local = view->ViewPortDataArea();
-            mView->DataToLocal(local);
-            mView->FitInView(Point<int>(static_cast<int>(local.width), static_cast<int>(local.height)));
+            view_->DataToLocal(local);
+            view_->FitInView(Point<int>(static_cast<int>(local.width), static_cast<int>(local.height)));
         }
         return false;
     }
     case kKeypadPlus:
     case kKeyPlus:
-        mView->IncZoom();
+        view_->IncZoom();
         return true;
     case kKeypadMinus:
     case kKeyMinus:
-        mView->DecZoom();
+        view_->DecZoom();
         return true;
     default:
         break;
     }
-    if (mDocument == nullptr)
+    if (document_ == nullptr)
         return false;
-    DocumentData* const data = mDocument->GetDocumentData();
+    DocumentData* const data = document_->GetDocumentData();
     switch (event.code) {
     case kKeyD:
         if (data->GetCurTool() == kToolMeasure)
@@ -325,9 +325,9 @@ bool CanvasLayer::ProcessCommandKey(KeyEvent const& event)
     case kKeyE:
         if (ExportCommands* commands = ExportCommands::Get()) {
             if (shift)
-                commands->DocumentTo3ds(*mDocument);
+                commands->DocumentTo3ds(*document_);
             else
-                commands->DocumentToDXF(*mDocument);
+                commands->DocumentToDXF(*document_);
         }
         return true;
     case kKeyH:
@@ -349,16 +349,16 @@ bool CanvasLayer::ProcessCommandKey(KeyEvent const& event)
 
 void CanvasLayer::DoZoomOnCursor(bool zoomIn, double factor)
 {
-    FrameworkView const* const view = mView->GetFrameworkView();
+    FrameworkView const* const view = view_->GetFrameworkView();
     if (view == nullptr)
         return;
-    double const z = mView->GetZoomFactor().x;
+    double const z = view_->GetZoomFactor().x;
     Rect<double> const a = view->ViewPortDataArea();
     Point<double> const m = view->GetCurMouseDataPos();
     double const f = zoomIn ? factor : 1.0 / factor;
     Point<double> const n(a.width / f, a.height / f);
     Point<double> const o(m.x - (m.x - a.x) / f, m.y - (m.y - a.y) / f);
-    mView->SetZoomFactor(Point<double>(z * f, z * f), Point<double>(o.x + n.x / 2, o.y + n.y / 2));
+    view_->SetZoomFactor(Point<double>(z * f, z * f), Point<double>(o.x + n.x / 2, o.y + n.y / 2));
 }
 
 void CanvasLayer::ListenToMessage(DocumentSettingMessage const& message)
@@ -369,8 +369,8 @@ void CanvasLayer::ListenToMessage(DocumentSettingMessage const& message)
         && message.setting != DocumentSettingMessage::kShowMeasurements
         && message.setting != DocumentSettingMessage::kCalcProjection)
         return;
-    if (FrameworkView const* view = mView->GetFrameworkView())
-        mView->UpdateDataRect(view->ViewPortDataArea(), true);
+    if (FrameworkView const* view = view_->GetFrameworkView())
+        view_->UpdateDataRect(view->ViewPortDataArea(), true);
 }
 
 void CanvasLayer::ListenToMessage(ModifyAreaMessage const& message)
@@ -379,17 +379,17 @@ void CanvasLayer::ListenToMessage(ModifyAreaMessage const& message)
     Rect<int> const overlap = CommonPart(message.first, message.second);
     if (Positive(overlap)) {
         std::optional<Rect<double>> const both = Unite(Rect<double>(message.first), Rect<double>(message.second));
-        mView->UpdateDataRect(Grow(*both, g), message.deferred);
+        view_->UpdateDataRect(Grow(*both, g), message.deferred);
         return;
     }
     for (Rect<int> const& r : {message.first, message.second})
         if (Positive(r))
-            mView->UpdateDataRect(Grow(Rect<double>(r), g), message.deferred);
+            view_->UpdateDataRect(Grow(Rect<double>(r), g), message.deferred);
 }
 
 void CanvasLayer::ListenToMessage(SurfaceSelectionMessage const& message)
 {
-    if (!Enabled() || mDocument == nullptr || !mDocument->GetDocumentData()->GetShowEdges()
+    if (!Enabled() || document_ == nullptr || !document_->GetDocumentData()->GetShowEdges()
         || message.toggled == nullptr)
         return;
     double const g = Inset();
@@ -401,7 +401,7 @@ void CanvasLayer::ListenToMessage(SurfaceSelectionMessage const& message)
         all = Unite(all, Grow(box, g));
     }
     if (all)
-        mView->UpdateDataRect(*all, true);
+        view_->UpdateDataRect(*all, true);
 }
 
 } // namespace Tavolin

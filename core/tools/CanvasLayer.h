@@ -41,8 +41,8 @@ public:
     // it is in the view port.
     void DoZoomOnCursor(bool zoomIn, double factor);
 
-    bool GetTemporaryZoom() const { return mTemporaryZoom; }
-    ToolID GetRememberedTool() const { return mRememberedTool; }
+    bool GetTemporaryZoom() const { return temporaryZoom_; }
+    ToolID GetRememberedTool() const { return rememberedTool_; }
 
 private:
     bool ProcessCommandKey(KeyEvent const& event);
@@ -52,10 +52,10 @@ private:
     bool PaintImage(Rect<double> const& area, PlatformDrawer& drawer) const;
     double Inset() const;
 
-    Document* mDocument;
-    LayeredView* mView;
-    bool mTemporaryZoom = false;
-    ToolID mRememberedTool = kToolCreatePlane;
+    Document* document_;
+    LayeredView* view_;
+    bool temporaryZoom_ = false;
+    ToolID rememberedTool_ = kToolCreatePlane;
 };
 
 } // namespace Tavolin

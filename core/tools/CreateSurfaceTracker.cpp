@@ -64,14 +64,14 @@ void CreateSurfaceTracker::Repaint(std::list<Point<double>> const& before) const
         Unite(BoundsOf(LimitToLastTwoPoints(before)), BoundsOf(LimitToLastTwoPoints(Points())));
     if (!area)
         return;
-    double const inset = SurfaceGeometry::ComputeInsetVal(mLayeredView->GetZoomFactor().x);
-    mLayeredView->UpdateDataRect(Grow(*area, inset), true);
+    double const inset = SurfaceGeometry::ComputeInsetVal(layeredView_->GetZoomFactor().x);
+    layeredView_->UpdateDataRect(Grow(*area, inset), true);
 }
 
 void CreateSurfaceTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     DocumentData* const data = document->GetDocumentData();
     if (!probe)
         data->SetShowEdges(true);
@@ -117,13 +117,13 @@ void CreateSurfaceTracker::BeginTracking(EKeyModifiers modifiers, Point<double> 
 
 void CreateSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (NearlyEqual(point, mLastPoint))
+    if (NearlyEqual(point, lastPoint_))
         return;
     Tracker::ContinueTracking(modifiers, point);
-    double const inset = SurfaceGeometry::ComputeInsetVal(mLayeredView->GetZoomFactor().x);
-    mLayeredView->UpdateDataRect(Rect<double>(mLastPoint.x - inset, mLastPoint.y - inset, 1 + 2 * inset, 1 + 2 * inset),
+    double const inset = SurfaceGeometry::ComputeInsetVal(layeredView_->GetZoomFactor().x);
+    layeredView_->UpdateDataRect(Rect<double>(lastPoint_.x - inset, lastPoint_.y - inset, 1 + 2 * inset, 1 + 2 * inset),
                                  true);
-    mLastPoint = point;
+    lastPoint_ = point;
     std::list<Point<double>>& points = Points();
     std::list<Point<double>> const before = points;
     if (grabbedPoint != points.end()) {
@@ -181,8 +181,8 @@ void CreateSurfaceTracker::EndTracking(EKeyModifiers, Point<double> const& point
     points.clear();
     grabbedPoint = points.end();
     if (!box.IsValid()) {
-        if (FrameworkView const* view = mLayeredView->GetFrameworkView())
-            mLayeredView->UpdateDataRect(view->ViewPortDataArea(), false);
+        if (FrameworkView const* view = layeredView_->GetFrameworkView())
+            layeredView_->UpdateDataRect(view->ViewPortDataArea(), false);
         return;
     }
     AddNewSurface(document, box);

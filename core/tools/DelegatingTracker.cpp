@@ -8,29 +8,29 @@ DelegatingTracker::~DelegatingTracker() = default;
 
 void DelegatingTracker::SetDelegate(std::unique_ptr<Tracker> delegate)
 {
-    if (delegate.get() != mDelegate.get()) {
-        mDelegate = std::move(delegate);
+    if (delegate.get() != delegate_.get()) {
+        delegate_ = std::move(delegate);
     }
 }
 
 void DelegatingTracker::BeginDelegate(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    if (mDelegate) {
-        mDelegate->BeginTracking(modifiers, point, probe);
+    if (delegate_) {
+        delegate_->BeginTracking(modifiers, point, probe);
     }
 }
 
 void DelegatingTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (mDelegate) {
-        mDelegate->ContinueTracking(modifiers, point);
+    if (delegate_) {
+        delegate_->ContinueTracking(modifiers, point);
     }
 }
 
 void DelegatingTracker::EndTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (mDelegate) {
-        mDelegate->EndTracking(modifiers, point);
+    if (delegate_) {
+        delegate_->EndTracking(modifiers, point);
     }
 }
 

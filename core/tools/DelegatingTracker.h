@@ -15,7 +15,7 @@ public:
     void ContinueTracking(EKeyModifiers modifiers, Point<double> const& point) override;
     void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
 
-    Tracker* GetDelegate() const { return mDelegate.get(); }
+    Tracker* GetDelegate() const { return delegate_.get(); }
 
 protected:
     explicit DelegatingTracker(LayeredView* view);
@@ -26,7 +26,7 @@ protected:
     void BeginDelegate(EKeyModifiers modifiers, Point<double> const& point, bool probe);
 
 private:
-    std::unique_ptr<Tracker> mDelegate;
+    std::unique_ptr<Tracker> delegate_;
 };
 
 } // namespace Tavolin

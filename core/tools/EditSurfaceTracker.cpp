@@ -36,8 +36,8 @@ EditSurfaceTracker::~EditSurfaceTracker()
 
 void EditSurfaceTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     lastModifiers = modifiers;
     if (probe) {
         PlatformCursors::SetCursor(kMoveNodeCursor);
@@ -52,7 +52,7 @@ void EditSurfaceTracker::BeginTracking(EKeyModifiers modifiers, Point<double> co
     }
     TransformMatrix const identity;
     SurfaceGeometry const geometry(*plane, identity, identity);
-    node = geometry.FindNode(point, mLayeredView->GetZoomFactor().x);
+    node = geometry.FindNode(point, layeredView_->GetZoomFactor().x);
     nodePosition = geometry.GetPosition(node);
     snapshot = plane->GetRelations()->SnapshotRelation();
     data->GetMarqueeModeManager()->DeleteSelection(false);
@@ -60,7 +60,7 @@ void EditSurfaceTracker::BeginTracking(EKeyModifiers modifiers, Point<double> co
 
 Point<double> EditSurfaceTracker::Offset(EKeyModifiers modifiers, Point<double> const& point) const
 {
-    Point<double> const s = mStartPoint;
+    Point<double> const s = startPoint_;
     Point<double> p = point;
     bool const axis = constrained || HasModifier(modifiers, kShiftKey);
     SurfaceProjectionData const* const projection = plane->GetRelations()->GetProjectionData().GetProjectionData(plane);
@@ -94,7 +94,7 @@ Point<double> EditSurfaceTracker::Offset(EKeyModifiers modifiers, Point<double> 
 
 void EditSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (!snapshot || (NearlyEqual(point, mLastPoint) && modifiers == lastModifiers))
+    if (!snapshot || (NearlyEqual(point, lastPoint_) && modifiers == lastModifiers))
         return;
     Tracker::ContinueTracking(modifiers, point);
     std::shared_ptr<SurfaceRelations> const group = plane->GetRelations();
@@ -148,7 +148,7 @@ void EditSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double>
             document->GetDocumentData()->GetSurfacesModeManager()->ChangeSurface(plane, box, restored.get());
         PlatformCursors::SetCursor(accepted ? kMoveNodeCursor : kRefusalCursor);
     }
-    mLastPoint = point;
+    lastPoint_ = point;
     lastModifiers = modifiers;
 }
 

@@ -46,39 +46,39 @@ bool Inside(Rect<double> const& a, Point<double> const& p)
 
 } // namespace
 
-EyedropperTracker::EyedropperTracker(LayeredView* view, Document* document) : Tracker(view), mDocument(document) {}
+EyedropperTracker::EyedropperTracker(LayeredView* view, Document* document) : Tracker(view), document_(document) {}
 
 void EyedropperTracker::BeginTracking(EKeyModifiers, Point<double> const& point, bool probe)
 {
     if (probe)
         PlatformCursors::SetCursor(kEyedropperCursor);
-    mStartPoint = point;
+    startPoint_ = point;
 }
 
 void EyedropperTracker::ContinueTracking(EKeyModifiers, Point<double> const& point)
 {
-    if (mSampled && NearlyEqual(point, mLastPoint))
+    if (sampled_ && NearlyEqual(point, lastPoint_))
         return;
-    FrameworkView* const view = mLayeredView->GetFrameworkView();
-    if (view == nullptr || mDocument == nullptr)
+    FrameworkView* const view = layeredView_->GetFrameworkView();
+    if (view == nullptr || document_ == nullptr)
         return;
     RGBColor color{0, 0, 0, 0};
     if (Inside(view->ViewPortDataArea(), point)) {
-        if (SourceImage const* source = mDocument->GetDocumentData()->GetSourceImage()) {
+        if (SourceImage const* source = document_->GetDocumentData()->GetSourceImage()) {
             double const scale = DialogBackingScaleFactor();
             color = SampleImage(*source, Point<double>(point.x * scale, point.y * scale));
         }
     } else {
         Point<double> local = point;
-        mLayeredView->DataToLocal(local);
+        layeredView_->DataToLocal(local);
         Point<int> screen(RoundToInt(local.x), RoundToInt(local.y));
         view->LocalToScreen(screen);
         color = view->GetScreenColor(screen);
     }
-    if (PaintBrushModeManager* paint = mDocument->GetDocumentData()->GetPaintBrushModeManager())
+    if (PaintBrushModeManager* paint = document_->GetDocumentData()->GetPaintBrushModeManager())
         paint->SetCurrentBrushColor(color);
-    mLastPoint = point;
-    mSampled = true;
+    lastPoint_ = point;
+    sampled_ = true;
 }
 
 void EyedropperTracker::EndTracking(EKeyModifiers, Point<double> const&) {}

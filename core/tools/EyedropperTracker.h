@@ -17,8 +17,8 @@ public:
     void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
 
 private:
-    Document* mDocument;
-    bool mSampled = false;
+    Document* document_;
+    bool sampled_ = false;
 };
 
 } // namespace Tavolin

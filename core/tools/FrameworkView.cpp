@@ -5,15 +5,15 @@
 
 namespace Tavolin {
 
-FrameworkView::FrameworkView(LayeredView* view) : mLayeredView(view) {}
+FrameworkView::FrameworkView(LayeredView* view) : layeredView_(view) {}
 
 FrameworkView::~FrameworkView()
 {
     // The tracker dies before the view, and tells it nothing: the platform
     // part of this view is already gone.
-    if (mLayeredView != nullptr && mLayeredView->GetFrameworkView() == this)
-        mLayeredView->SetFrameworkView(nullptr);
-    mCurrentTracker.reset();
+    if (layeredView_ != nullptr && layeredView_->GetFrameworkView() == this)
+        layeredView_->SetFrameworkView(nullptr);
+    currentTracker_.reset();
 }
 
 Rect<double> FrameworkView::ViewPortDataArea() const
@@ -27,8 +27,8 @@ void FrameworkView::SetCurrentTracker(std::unique_ptr<Tracker> tracker)
 {
     // The new tracker is in place before the old one dies, so the old one's
     // destructor sees the view as it will stay.
-    std::unique_ptr<Tracker> previous = std::move(mCurrentTracker);
-    mCurrentTracker = std::move(tracker);
+    std::unique_ptr<Tracker> previous = std::move(currentTracker_);
+    currentTracker_ = std::move(tracker);
     previous.reset();
 }
 

@@ -61,16 +61,16 @@ public:
     // {ViewPortDataPos(), ViewPortDataSize()}.
     Rect<double> ViewPortDataArea() const;
 
-    LayeredView* GetLayeredView() const { return mLayeredView; }
-    void SetLayeredView(LayeredView* view) { mLayeredView = view; }
+    LayeredView* GetLayeredView() const { return layeredView_; }
+    void SetLayeredView(LayeredView* view) { layeredView_ = view; }
 
     // The tracker of the drag under way; replacing it deletes the previous one.
-    Tracker* GetCurrentTracker() const { return mCurrentTracker.get(); }
+    Tracker* GetCurrentTracker() const { return currentTracker_.get(); }
     void SetCurrentTracker(std::unique_ptr<Tracker> tracker);
 
 private:
-    LayeredView* mLayeredView;
-    std::unique_ptr<Tracker> mCurrentTracker;
+    LayeredView* layeredView_;
+    std::unique_ptr<Tracker> currentTracker_;
 };
 
 } // namespace Tavolin

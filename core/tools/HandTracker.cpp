@@ -13,23 +13,23 @@ void HandTracker::BeginTracking(EKeyModifiers, Point<double> const& point, bool 
         PlatformCursors::SetCursor(kHandCursor);
         return;
     }
-    mStartPoint = point;
-    mLastPoint = point;
-    if (FrameworkView* view = mLayeredView->GetFrameworkView())
-        mViewPortStart = view->ViewPortDataPos();
+    startPoint_ = point;
+    lastPoint_ = point;
+    if (FrameworkView* view = layeredView_->GetFrameworkView())
+        viewPortStart_ = view->ViewPortDataPos();
 }
 
 void HandTracker::ContinueTracking(EKeyModifiers, Point<double> const& point)
 {
-    FrameworkView* const view = mLayeredView->GetFrameworkView();
+    FrameworkView* const view = layeredView_->GetFrameworkView();
     if (view == nullptr)
         return;
     // The mouse point as it would be had the view port not moved since the press.
-    Point<double> const q = point + (mViewPortStart - view->ViewPortDataPos());
-    if (NearlyEqual(q, mLastPoint))
+    Point<double> const q = point + (viewPortStart_ - view->ViewPortDataPos());
+    if (NearlyEqual(q, lastPoint_))
         return;
-    view->ViewPortDataPos(mViewPortStart + mStartPoint - q, true);
-    mLastPoint = q;
+    view->ViewPortDataPos(viewPortStart_ + startPoint_ - q, true);
+    lastPoint_ = q;
 }
 
 void HandTracker::EndTracking(EKeyModifiers, Point<double> const&) {}

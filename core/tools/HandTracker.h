@@ -16,7 +16,7 @@ public:
 
 private:
     // The last point is kept in the frame of the view port as it was here.
-    Point<double> mViewPortStart;
+    Point<double> viewPortStart_;
 };
 
 } // namespace Tavolin

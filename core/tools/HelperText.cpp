@@ -26,27 +26,27 @@ HelperText* HelperText::Get()
 
 void HelperText::SetDefaultHelpText(EHelperText value)
 {
-    if (value == mDefaultHelpText)
+    if (value == defaultHelpText_)
         return;
-    mDefaultHelpText = value;
-    mCurrentHelpText = value;
+    defaultHelpText_ = value;
+    currentHelpText_ = value;
     DoSetHelpText(value, nullptr);
 }
 
 void HelperText::SetTrackingHelpText(EHelperText value, std::list<std::wstring> const* parameters)
 {
-    if (parameters == nullptr && value == mCurrentHelpText)
+    if (parameters == nullptr && value == currentHelpText_)
         return;
-    mCurrentHelpText = value;
+    currentHelpText_ = value;
     DoSetHelpText(value, parameters);
 }
 
 void HelperText::ClearTrackingHelpText()
 {
-    if (mCurrentHelpText == mDefaultHelpText)
+    if (currentHelpText_ == defaultHelpText_)
         return;
-    DoSetHelpText(mDefaultHelpText, nullptr);
-    mCurrentHelpText = mDefaultHelpText;
+    DoSetHelpText(defaultHelpText_, nullptr);
+    currentHelpText_ = defaultHelpText_;
 }
 
 } // namespace Tavolin

@@ -29,16 +29,16 @@ public:
     // Back to the default when a tracking text is shown.
     void ClearTrackingHelpText();
 
-    EHelperText GetDefaultHelpText() const { return mDefaultHelpText; }
-    EHelperText GetCurrentHelpText() const { return mCurrentHelpText; }
+    EHelperText GetDefaultHelpText() const { return defaultHelpText_; }
+    EHelperText GetCurrentHelpText() const { return currentHelpText_; }
 
 protected:
     // Shows the text of the value with its parameters (none when null).
     virtual void DoSetHelpText(EHelperText value, std::list<std::wstring> const* parameters) = 0;
 
 private:
-    EHelperText mDefaultHelpText = kHelpNone;
-    EHelperText mCurrentHelpText = kHelpNone;
+    EHelperText defaultHelpText_ = kHelpNone;
+    EHelperText currentHelpText_ = kHelpNone;
 };
 
 } // namespace Tavolin

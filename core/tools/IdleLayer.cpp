@@ -12,28 +12,28 @@ constexpr int kIdleIntervalMilliseconds = 100;
 
 } // namespace
 
-IdleLayer::IdleLayer(LayerType type, bool enabled, LayeredView* view) : Layer(type, enabled), mLayeredView(view) {}
+IdleLayer::IdleLayer(LayerType type, bool enabled, LayeredView* view) : Layer(type, enabled), layeredView_(view) {}
 
 void IdleLayer::DoProcessIdleTime()
 {
-    if (mIdleTracker != nullptr)
-        mIdleTracker->ProcessIdleTime();
+    if (idleTracker_ != nullptr)
+        idleTracker_->ProcessIdleTime();
 }
 
 void IdleLayer::EnableIdler(bool enable, IdleTracker* tracker)
 {
-    FrameworkView* const view = mLayeredView != nullptr ? mLayeredView->GetFrameworkView() : nullptr;
+    FrameworkView* const view = layeredView_ != nullptr ? layeredView_->GetFrameworkView() : nullptr;
     if (enable) {
         if (tracker == nullptr)
             return;
         if (view != nullptr)
             view->StartIdleCallbacks(kIdleIntervalMilliseconds);
-        mIdleTracker = tracker;
+        idleTracker_ = tracker;
         return;
     }
     if (view != nullptr)
         view->StopIdleCallbacks();
-    mIdleTracker = nullptr;
+    idleTracker_ = nullptr;
 }
 
 } // namespace Tavolin

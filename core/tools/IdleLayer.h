@@ -20,13 +20,13 @@ public:
     // and clears the current idle tracker, whichever tracker is given.
     void EnableIdler(bool enable, IdleTracker* tracker);
 
-    IdleTracker* GetIdleTracker() const { return mIdleTracker; }
+    IdleTracker* GetIdleTracker() const { return idleTracker_; }
 
 protected:
-    LayeredView* mLayeredView;
+    LayeredView* layeredView_;
 
 private:
-    IdleTracker* mIdleTracker = nullptr;
+    IdleTracker* idleTracker_ = nullptr;
 };
 
 } // namespace Tavolin

@@ -17,14 +17,14 @@ IdleLayer* Required(IdleLayer* layer)
 
 } // namespace
 
-IdleTracker::IdleTracker(IdleLayer* layer, LayeredView* view) : Tracker(view), mIdleLayer(Required(layer))
+IdleTracker::IdleTracker(IdleLayer* layer, LayeredView* view) : Tracker(view), idleLayer_(Required(layer))
 {
-    mIdleLayer->EnableIdler(true, this);
+    idleLayer_->EnableIdler(true, this);
 }
 
 IdleTracker::~IdleTracker()
 {
-    mIdleLayer->EnableIdler(false, this);
+    idleLayer_->EnableIdler(false, this);
 }
 
 } // namespace Tavolin

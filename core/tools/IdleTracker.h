@@ -17,7 +17,7 @@ public:
     virtual bool ProcessIdleTime() = 0;
 
 protected:
-    IdleLayer* mIdleLayer;
+    IdleLayer* idleLayer_;
 };
 
 } // namespace Tavolin

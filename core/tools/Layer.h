@@ -26,7 +26,7 @@ public:
         kBaseLayer = 2,
     };
 
-    Layer(LayerType type, bool enabled) : mLayerType(type), mEnabled(enabled) {}
+    Layer(LayerType type, bool enabled) : layerType_(type), enabled_(enabled) {}
     Layer(Layer const&) = delete;
     Layer& operator=(Layer const&) = delete;
     virtual ~Layer();
@@ -41,14 +41,14 @@ public:
     virtual bool DoProcessKeyEvent(KeyEvent const& event);
     virtual void DoProcessIdleTime();
     // A layer that overrides this brings the getter back with `using Layer::Enabled`.
-    virtual void Enabled(bool enabled) { mEnabled = enabled; }
+    virtual void Enabled(bool enabled) { enabled_ = enabled; }
 
-    bool Enabled() const { return mEnabled; }
-    LayerType GetLayerType() const { return mLayerType; }
+    bool Enabled() const { return enabled_; }
+    LayerType GetLayerType() const { return layerType_; }
 
 private:
-    LayerType mLayerType;
-    bool mEnabled;
+    LayerType layerType_;
+    bool enabled_;
 };
 
 } // namespace Tavolin

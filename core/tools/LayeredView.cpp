@@ -61,46 +61,46 @@ double Clamp(double v, double low, double high)
 
 } // namespace
 
-LayeredView::LayeredView(FrameworkView* view) : mFrameworkView(view) {}
+LayeredView::LayeredView(FrameworkView* view) : frameworkView_(view) {}
 
 LayeredView::~LayeredView()
 {
     // A drag still under way ends while its layer lives, and the platform view
     // keeps no link to a view that is gone.
-    if (mFrameworkView != nullptr && mFrameworkView->GetLayeredView() == this) {
-        mFrameworkView->SetCurrentTracker(nullptr);
-        mFrameworkView->SetLayeredView(nullptr);
+    if (frameworkView_ != nullptr && frameworkView_->GetLayeredView() == this) {
+        frameworkView_->SetCurrentTracker(nullptr);
+        frameworkView_->SetLayeredView(nullptr);
     }
 }
 
 bool LayeredView::HasZoom() const
 {
-    return mZoomFactor.x > 0 && mZoomFactor.y > 0;
+    return zoomFactor_.x > 0 && zoomFactor_.y > 0;
 }
 
 Point<int> LayeredView::LocalSize() const
 {
-    return Point<int>(RoundToInt(mDataSize.x * mZoomFactor.x), RoundToInt(mDataSize.y * mZoomFactor.y));
+    return Point<int>(RoundToInt(dataSize_.x * zoomFactor_.x), RoundToInt(dataSize_.y * zoomFactor_.y));
 }
 
 void LayeredView::ViewPortResized()
 {
-    Point<int> const before = mTranslation;
+    Point<int> const before = translation_;
     UpdateTranslation();
-    if (mTranslation != before && mFrameworkView != nullptr)
-        mFrameworkView->DisplayResized(true);
+    if (translation_ != before && frameworkView_ != nullptr)
+        frameworkView_->DisplayResized(true);
 }
 
 void LayeredView::UpdateTranslation()
 {
-    if (!HasZoom() || mFrameworkView == nullptr) {
-        mTranslation = Point<int>();
+    if (!HasZoom() || frameworkView_ == nullptr) {
+        translation_ = Point<int>();
         return;
     }
-    Point<double> const s = mFrameworkView->ViewPortDataSize();
-    double const ox = mDataSize.x < s.x ? (s.x - mDataSize.x) / 2 : 0.0;
-    double const oy = mDataSize.y < s.y ? (s.y - mDataSize.y) / 2 : 0.0;
-    mTranslation = Point<int>(RoundToInt(ox * mZoomFactor.x), RoundToInt(oy * mZoomFactor.y));
+    Point<double> const s = frameworkView_->ViewPortDataSize();
+    double const ox = dataSize_.x < s.x ? (s.x - dataSize_.x) / 2 : 0.0;
+    double const oy = dataSize_.y < s.y ? (s.y - dataSize_.y) / 2 : 0.0;
+    translation_ = Point<int>(RoundToInt(ox * zoomFactor_.x), RoundToInt(oy * zoomFactor_.y));
 }
 
 void LayeredView::SetZoomFactor(Point<double> const& zoom, Point<double> const& centre)
@@ -110,16 +110,16 @@ void LayeredView::SetZoomFactor(Point<double> const& zoom, Point<double> const& 
     Point<double> const low = ZoomMin();
     Point<double> const high = ZoomMax();
     Point<double> const z(Clamp(zoom.x, low.x, high.x), Clamp(zoom.y, low.y, high.y));
-    if (NearlyEqual(z, mZoomFactor))
+    if (NearlyEqual(z, zoomFactor_))
         return;
-    mZoomFactor = z;
+    zoomFactor_ = z;
     UpdateTranslation();
-    if (mFrameworkView == nullptr)
+    if (frameworkView_ == nullptr)
         return;
-    mFrameworkView->DisplayResized(false);
-    Rect<double> const a = mFrameworkView->ViewPortDataArea();
-    mFrameworkView->ViewPortDataPos(Point<double>(centre.x - a.width / 2, centre.y - a.height / 2), false);
-    mFrameworkView->InvalidateDataRect(mFrameworkView->ViewPortDataArea());
+    frameworkView_->DisplayResized(false);
+    Rect<double> const a = frameworkView_->ViewPortDataArea();
+    frameworkView_->ViewPortDataPos(Point<double>(centre.x - a.width / 2, centre.y - a.height / 2), false);
+    frameworkView_->InvalidateDataRect(frameworkView_->ViewPortDataArea());
 }
 
 Point<double> LayeredView::ZoomMin() const
@@ -137,81 +137,81 @@ void LayeredView::InstallLayer(std::unique_ptr<Layer> layer)
     if (!layer)
         return;
     auto const type = layer->GetLayerType();
-    auto const at = std::find_if(mLayers.begin(), mLayers.end(),
+    auto const at = std::find_if(layers_.begin(), layers_.end(),
                                  [type](std::unique_ptr<Layer> const& l) { return l->GetLayerType() < type; });
-    mLayers.insert(at, std::move(layer));
+    layers_.insert(at, std::move(layer));
 }
 
 void LayeredView::NukeLayer(Layer* layer)
 {
-    auto const at = std::find_if(mLayers.begin(), mLayers.end(),
+    auto const at = std::find_if(layers_.begin(), layers_.end(),
                                  [layer](std::unique_ptr<Layer> const& l) { return l.get() == layer; });
-    if (at != mLayers.end())
-        mLayers.erase(at);
+    if (at != layers_.end())
+        layers_.erase(at);
 }
 
 void LayeredView::DataToLocal(Point<double>& point) const
 {
     if (!HasZoom())
         return;
-    point.x = point.x * mZoomFactor.x + mTranslation.x;
-    point.y = point.y * mZoomFactor.y + mTranslation.y;
+    point.x = point.x * zoomFactor_.x + translation_.x;
+    point.y = point.y * zoomFactor_.y + translation_.y;
 }
 
 void LayeredView::DataToLocal(Point<int>& point) const
 {
     if (!HasZoom())
         return;
-    point = Point<int>(RoundToInt(point.x * mZoomFactor.x + mTranslation.x),
-                       RoundToInt(point.y * mZoomFactor.y + mTranslation.y));
+    point = Point<int>(RoundToInt(point.x * zoomFactor_.x + translation_.x),
+                       RoundToInt(point.y * zoomFactor_.y + translation_.y));
 }
 
 void LayeredView::DataToLocal(Rect<double>& rect) const
 {
     if (!HasZoom())
         return;
-    rect = Rect<double>(rect.x * mZoomFactor.x + mTranslation.x, rect.y * mZoomFactor.y + mTranslation.y,
-                        rect.width * mZoomFactor.x, rect.height * mZoomFactor.y);
+    rect = Rect<double>(rect.x * zoomFactor_.x + translation_.x, rect.y * zoomFactor_.y + translation_.y,
+                        rect.width * zoomFactor_.x, rect.height * zoomFactor_.y);
 }
 
 void LayeredView::DataToLocal(Rect<int>& rect) const
 {
     if (!HasZoom())
         return;
-    WidenOutward(rect, rect.x * mZoomFactor.x + mTranslation.x, rect.y * mZoomFactor.y + mTranslation.y,
-                 rect.width * mZoomFactor.x, rect.height * mZoomFactor.y);
+    WidenOutward(rect, rect.x * zoomFactor_.x + translation_.x, rect.y * zoomFactor_.y + translation_.y,
+                 rect.width * zoomFactor_.x, rect.height * zoomFactor_.y);
 }
 
 void LayeredView::LocalToData(Point<double>& point) const
 {
     if (!HasZoom())
         return;
-    point.x = (point.x - mTranslation.x) / mZoomFactor.x;
-    point.y = (point.y - mTranslation.y) / mZoomFactor.y;
+    point.x = (point.x - translation_.x) / zoomFactor_.x;
+    point.y = (point.y - translation_.y) / zoomFactor_.y;
 }
 
 void LayeredView::LocalToData(Point<int>& point) const
 {
     if (!HasZoom())
         return;
-    point = Point<int>(RoundToInt((point.x - mTranslation.x) / mZoomFactor.x),
-                       RoundToInt((point.y - mTranslation.y) / mZoomFactor.y));
+    point = Point<int>(RoundToInt((point.x - translation_.x) / zoomFactor_.x),
+                       RoundToInt((point.y - translation_.y) / zoomFactor_.y));
 }
 
 void LayeredView::LocalToData(Rect<double>& rect) const
 {
     if (!HasZoom())
         return;
-    rect = Rect<double>((rect.x - mTranslation.x) / mZoomFactor.x, (rect.y - mTranslation.y) / mZoomFactor.y,
-                        rect.width / mZoomFactor.x, rect.height / mZoomFactor.y);
+    rect = Rect<double>((rect.x - translation_.x) / zoomFactor_.x, (rect.y - translation_.y) / zoomFactor_.y,
+                        rect.width / zoomFactor_.x, rect.height / zoomFactor_.y);
 }
 
 void LayeredView::LocalToData(Rect<int>& rect) const
 {
     if (!HasZoom())
         return;
-    WidenOutward(rect, (rect.x - mTranslation.x) / mZoomFactor.x, (rect.y - mTranslation.y) / mZoomFactor.y,
-                 rect.width / mZoomFactor.x, rect.height / mZoomFactor.y);
+    WidenOutward(rect, (rect.x - translation_.x) / zoomFactor_.x, (rect.y - translation_.y) / zoomFactor_.y,
+                 rect.width / zoomFactor_.x, rect.height / zoomFactor_.y);
 }
 
 void LayeredView::SetZoom(double zoom, Point<double> centre)
@@ -221,7 +221,7 @@ void LayeredView::SetZoom(double zoom, Point<double> centre)
 
 void LayeredView::IncZoom(Point<double> centre)
 {
-    double const z = mZoomFactor.x;
+    double const z = zoomFactor_.x;
     if (ZoomMax().x <= z)
         return;
     double step = kZoomInLast;
@@ -236,7 +236,7 @@ void LayeredView::IncZoom(Point<double> centre)
 
 void LayeredView::DecZoom(Point<double> centre)
 {
-    double const z = mZoomFactor.x;
+    double const z = zoomFactor_.x;
     if (z <= ZoomMin().x)
         return;
     double step = kZoomOutLast;
@@ -260,39 +260,39 @@ Point<double> MiddleOf(Rect<double> const& a)
 
 void LayeredView::IncZoom()
 {
-    if (mFrameworkView != nullptr)
-        IncZoom(MiddleOf(mFrameworkView->ViewPortDataArea()));
+    if (frameworkView_ != nullptr)
+        IncZoom(MiddleOf(frameworkView_->ViewPortDataArea()));
 }
 
 void LayeredView::DecZoom()
 {
-    if (mFrameworkView != nullptr)
-        DecZoom(MiddleOf(mFrameworkView->ViewPortDataArea()));
+    if (frameworkView_ != nullptr)
+        DecZoom(MiddleOf(frameworkView_->ViewPortDataArea()));
 }
 
 void LayeredView::FitInView(Point<int> viewSize)
 {
-    double const zx = (viewSize.x - 4.0) / mDataSize.x;
-    double const zy = (viewSize.y - 4.0) / mDataSize.y;
+    double const zx = (viewSize.x - 4.0) / dataSize_.x;
+    double const zy = (viewSize.y - 4.0) / dataSize_.y;
     double const z = std::min(zx, zy);
-    Point<double> const centre(mDataSize.x / 2, mDataSize.y / 2);
+    Point<double> const centre(dataSize_.x / 2, dataSize_.y / 2);
     SetZoomFactor(Point<double>(z, z), centre);
 }
 
 void LayeredView::ResizeDataSize(Point<int> const& size, bool flag)
 {
-    mDataSize = size;
+    dataSize_ = size;
     UpdateTranslation();
-    if (mFrameworkView != nullptr)
-        mFrameworkView->DisplayResized(flag);
+    if (frameworkView_ != nullptr)
+        frameworkView_->DisplayResized(flag);
 }
 
 bool LayeredView::RevealRect(Rect<double> const& r)
 {
-    if (mFrameworkView == nullptr)
+    if (frameworkView_ == nullptr)
         return false;
-    Rect<double> const a = mFrameworkView->ViewPortDataArea();
-    Point<double> const p = mFrameworkView->ViewPortDataPos();
+    Rect<double> const a = frameworkView_->ViewPortDataArea();
+    Point<double> const p = frameworkView_->ViewPortDataPos();
     if (r.x >= a.x && r.y >= a.y && r.x + r.width <= a.x + a.width && r.y + r.height <= a.y + a.height)
         return false;
     Point<double> q = p;
@@ -306,23 +306,23 @@ bool LayeredView::RevealRect(Rect<double> const& r)
         q.y += (r.y + r.height) - (a.y + a.height);
     if (NearlyEqual(q, p))
         return false;
-    mFrameworkView->ViewPortDataPos(q, true);
+    frameworkView_->ViewPortDataPos(q, true);
     return true;
 }
 
 void LayeredView::DrawLayers(Rect<double> const& area) const
 {
-    std::unique_ptr<PlatformDrawer> drawer = mFrameworkView->AquirePlatformDrawer();
+    std::unique_ptr<PlatformDrawer> drawer = frameworkView_->AquirePlatformDrawer();
     if (!drawer)
         return;
-    for (auto const& layer : mLayers)
+    for (auto const& layer : layers_)
         if (layer->Enabled())
             layer->DoImageRect(area, *drawer);
 }
 
 void LayeredView::ProcessImageRect(Rect<double> const& area) const
 {
-    if (!HasZoom() || mFrameworkView == nullptr)
+    if (!HasZoom() || frameworkView_ == nullptr)
         return;
     DrawLayers(area);
 }
@@ -331,7 +331,7 @@ std::unique_ptr<Tracker> LayeredView::ProcessAcquireTracker(Point<double> const&
 {
     if (!HasZoom())
         return nullptr;
-    for (auto const& layer : mLayers)
+    for (auto const& layer : layers_)
         if (std::unique_ptr<Tracker> tracker = layer->DoAcquireTracker(point, flag))
             return tracker;
     return nullptr;
@@ -341,7 +341,7 @@ bool LayeredView::ProcessDoubleClick(EKeyModifiers modifiers, Point<double> cons
 {
     if (!HasZoom())
         return false;
-    for (auto const& layer : mLayers)
+    for (auto const& layer : layers_)
         if (layer->DoDoubleClickAction(modifiers, point))
             return true;
     return false;
@@ -351,7 +351,7 @@ bool LayeredView::ProcessKeyEvent(KeyEvent const& event)
 {
     if (!HasZoom())
         return false;
-    for (auto const& layer : mLayers)
+    for (auto const& layer : layers_)
         if (layer->DoProcessKeyEvent(event))
             return true;
     return false;
@@ -361,26 +361,26 @@ void LayeredView::ProcessIdleTime()
 {
     if (!HasZoom())
         return;
-    for (auto const& layer : mLayers)
+    for (auto const& layer : layers_)
         layer->DoProcessIdleTime();
 }
 
 void LayeredView::UpdateDataRect(Rect<double> const& area, bool deferred)
 {
-    if (!(area.width > 0) || !(area.height > 0) || !HasZoom() || mFrameworkView == nullptr)
+    if (!(area.width > 0) || !(area.height > 0) || !HasZoom() || frameworkView_ == nullptr)
         return;
     if (deferred) {
-        mFrameworkView->InvalidateDataRect(area);
+        frameworkView_->InvalidateDataRect(area);
         return;
     }
     struct Release {
         FrameworkView* view;
         ~Release() { view->ReleaseDrawingEnvironment(); }
     };
-    mFrameworkView->SetUpDrawingEnvironment();
-    Release const release{mFrameworkView};
+    frameworkView_->SetUpDrawingEnvironment();
+    Release const release{frameworkView_};
     DrawLayers(area);
-    mFrameworkView->ValidateDataRect(area);
+    frameworkView_->ValidateDataRect(area);
 }
 
 } // namespace Tavolin

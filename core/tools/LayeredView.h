@@ -40,8 +40,8 @@ public:
     virtual Point<double> ZoomMin() const;
     virtual Point<double> ZoomMax() const;
 
-    void SetFrameworkView(FrameworkView* view) { mFrameworkView = view; }
-    FrameworkView* GetFrameworkView() const { return mFrameworkView; }
+    void SetFrameworkView(FrameworkView* view) { frameworkView_ = view; }
+    FrameworkView* GetFrameworkView() const { return frameworkView_; }
 
     // Inserted before the first layer of a strictly lower type, so layers of
     // one type keep their installation order.
@@ -49,11 +49,11 @@ public:
     // Removes and destroys this very layer; one not installed is ignored.
     void NukeLayer(Layer* layer);
 
-    Point<int> DataSize() const { return mDataSize; }
+    Point<int> DataSize() const { return dataSize_; }
     // Data size x zoom, rounded half away from zero.
     Point<int> LocalSize() const;
-    Point<int> GetTranslation() const { return mTranslation; }
-    Point<double> GetZoomFactor() const { return mZoomFactor; }
+    Point<int> GetTranslation() const { return translation_; }
+    Point<double> GetZoomFactor() const { return zoomFactor_; }
     // False until the first zoom is set.
     bool HasZoom() const;
 
@@ -95,11 +95,11 @@ public:
 private:
     void DrawLayers(Rect<double> const& area) const;
 
-    Point<int> mDataSize;
-    Point<int> mTranslation;
-    Point<double> mZoomFactor;
-    FrameworkView* mFrameworkView;
-    std::list<std::unique_ptr<Layer>> mLayers;
+    Point<int> dataSize_;
+    Point<int> translation_;
+    Point<double> zoomFactor_;
+    FrameworkView* frameworkView_;
+    std::list<std::unique_ptr<Layer>> layers_;
 };
 
 } // namespace Tavolin

@@ -33,13 +33,13 @@ MeasureTool::~MeasureTool() = default;
 
 void MeasureTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& p, bool probe)
 {
-    mStartPoint = p;
-    mLastPoint = p;
+    startPoint_ = p;
+    lastPoint_ = p;
     DocumentData* const data = document->GetDocumentData();
     MeasurementManager* const measurements = data->GetMeasurementManager();
     SurfacesModeManager* const planes = data->GetSurfacesModeManager();
     TransformMatrix const identity = CreateTransMatrix::Identity();
-    double const zoom = mLayeredView->GetZoomFactor().x;
+    double const zoom = layeredView_->GetZoomFactor().x;
     bool const shift = HasModifier(modifiers, kShiftKey);
 
     Surface* involved = nullptr;
@@ -62,20 +62,20 @@ void MeasureTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& p,
             } else {
                 measurements->Select({m});
             }
-            SetDelegate(std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr));
+            SetDelegate(std::make_unique<MeasurementEditTracker>(document, layeredView_, m, nullptr));
             involved = m->GetSurface();
             break;
         }
         if (geometry.FindNode(p, zoom) != MeasurementGeometry::kNoNode) {
             hit = true;
-            SetDelegate(std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr));
+            SetDelegate(std::make_unique<MeasurementEditTracker>(document, layeredView_, m, nullptr));
             involved = m->GetSurface();
             break;
         }
         if (geometry.PtInLine(p)) {
             hit = true;
             if (!shift) {
-                SetDelegate(std::make_unique<MeasurementEditTracker>(document, mLayeredView, m, nullptr));
+                SetDelegate(std::make_unique<MeasurementEditTracker>(document, layeredView_, m, nullptr));
                 involved = m->GetSurface();
             } else if (probe) {
                 PlatformCursors::SetCursor(kSelectSurfaceCursor);
@@ -101,7 +101,7 @@ void MeasureTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& p,
             measurements->DeselectAll();
         }
         if (found != nullptr) {
-            SetDelegate(std::make_unique<MeasurementEditTracker>(document, mLayeredView, nullptr, found));
+            SetDelegate(std::make_unique<MeasurementEditTracker>(document, layeredView_, nullptr, found));
             involved = found;
         } else if (probe) {
             PlatformCursors::SetCursor(kArrowCursor);

@@ -3,21 +3,21 @@
 namespace Tavolin {
 
 Measurement::Measurement(Surface* plane, Point<double> const& start, Point<double> const& end)
-    : mData(plane, start, end)
+    : data_(plane, start, end)
 {
     selected = true;
 }
 
 void Measurement::GetLocation(Point<double>& start, Point<double>& end) const
 {
-    start = mData.start;
-    end = mData.end;
+    start = data_.start;
+    end = data_.end;
 }
 
 void Measurement::SetLocation(Point<double> const& start, Point<double> const& end)
 {
-    mData.start = start;
-    mData.end = end;
+    data_.start = start;
+    data_.end = end;
 }
 
 } // namespace Tavolin

@@ -15,19 +15,19 @@ public:
     Measurement(Surface* plane, Point<double> const& start, Point<double> const& end);
     ~Measurement() override = default;
 
-    Surface* GetSurface() const { return mData.surface; }
-    MeasurementData const& GetData() const { return mData; }
-    void SetSurface(Surface* plane) { mData.surface = plane; }
+    Surface* GetSurface() const { return data_.surface; }
+    MeasurementData const& GetData() const { return data_; }
+    void SetSurface(Surface* plane) { data_.surface = plane; }
     void GetLocation(Point<double>& start, Point<double>& end) const;
     void SetLocation(Point<double> const& start, Point<double> const& end);
 
     // False while the measurement is out of the manager or its plane is disabled.
-    bool Enabled() const { return mEnabled; }
-    void Enable(bool on) { mEnabled = on; }
+    bool Enabled() const { return enabled_; }
+    void Enable(bool on) { enabled_ = on; }
 
 private:
-    MeasurementData mData;
-    bool mEnabled = true;
+    MeasurementData data_;
+    bool enabled_ = true;
 };
 
 } // namespace Tavolin

@@ -96,7 +96,7 @@ void MeasurementEditTracker::BeginTracking(EKeyModifiers modifiers, Point<double
     if (measurement != nullptr) {
         TransformMatrix const identity = CreateTransMatrix::Identity();
         MeasurementGeometry::EditNode const node =
-            MeasurementGeometry(*measurement, identity, identity).FindNode(p, mLayeredView->GetZoomFactor().x);
+            MeasurementGeometry(*measurement, identity, identity).FindNode(p, layeredView_->GetZoomFactor().x);
         if (node == MeasurementGeometry::kNoNode) {
             moveWhole = true;
             SurfaceProjectionData const* const data = GetMeasuringData(surface);
@@ -108,8 +108,8 @@ void MeasurementEditTracker::BeginTracking(EKeyModifiers modifiers, Point<double
             dragEnd = node == MeasurementGeometry::kEndNode;
         }
     }
-    mStartPoint = p;
-    mLastPoint = p;
+    startPoint_ = p;
+    lastPoint_ = p;
 
     if (probe) {
         if (measurement == nullptr) {
@@ -140,9 +140,9 @@ void MeasurementEditTracker::BeginTracking(EKeyModifiers modifiers, Point<double
 
 void MeasurementEditTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& p)
 {
-    Point<double> const A = mStartPoint;
+    Point<double> const A = startPoint_;
     if (!started) {
-        double const zoom = mLayeredView->GetZoomFactor().x;
+        double const zoom = layeredView_->GetZoomFactor().x;
         double const h = zoom >= 1 ? 1.0 : 1.0 + 2.0 / zoom;
         started = p.x < A.x - h || p.y < A.y - h || p.x > A.x + h || p.y > A.y + h;
     }
@@ -151,14 +151,14 @@ void MeasurementEditTracker::ContinueTracking(EKeyModifiers modifiers, Point<dou
             return;
         }
         measurement = PostNew(document, surface, A, p);
-        mLastPoint = p;
+        lastPoint_ = p;
     } else if (started && copyOnDrag) {
         measurement = PostNew(document, surface, startAtPress, endAtPress);
         isNew = true;
         copyOnDrag = false;
     }
-    if (!started || (NearlyEqual(p, mLastPoint) && static_cast<int>(modifiers) == lastModifiers)) {
-        mLastPoint = p;
+    if (!started || (NearlyEqual(p, lastPoint_) && static_cast<int>(modifiers) == lastModifiers)) {
+        lastPoint_ = p;
         return;
     }
 
@@ -169,7 +169,7 @@ void MeasurementEditTracker::ContinueTracking(EKeyModifiers modifiers, Point<dou
     } else {
         DragEnd(modifiers, p);
     }
-    mLastPoint = p;
+    lastPoint_ = p;
 }
 
 void MeasurementEditTracker::DragWhole(EKeyModifiers modifiers, Point<double> p)
@@ -192,7 +192,7 @@ void MeasurementEditTracker::DragWhole(EKeyModifiers modifiers, Point<double> p)
         return;
     }
     if (target != current) {
-        mStartPoint = AdjustAnchorPointOnSurfaceChange(current, target, mStartPoint);
+        startPoint_ = AdjustAnchorPointOnSurfaceChange(current, target, startPoint_);
     }
     SurfaceProjectionData const* const onTarget = GetMeasuringData(target);
     SurfaceProjectionData const* const onPress = GetMeasuringData(surface);
@@ -201,7 +201,7 @@ void MeasurementEditTracker::DragWhole(EKeyModifiers modifiers, Point<double> p)
     }
     if (HasModifier(modifiers, kShiftKey)) {
         // Along one of the target plane's directions only.
-        DistanceMap components = onTarget->FindDistance(mStartPoint, p, kMeasureTicks, true);
+        DistanceMap components = onTarget->FindDistance(startPoint_, p, kMeasureTicks, true);
         if (!components.empty()) {
             auto smaller = components.begin();
             for (auto it = components.begin(); it != components.end(); ++it) {
@@ -211,7 +211,7 @@ void MeasurementEditTracker::DragWhole(EKeyModifiers modifiers, Point<double> p)
             }
             smaller->second = 0;
         }
-        p = onTarget->FindLocation(mStartPoint, components, kMeasureTicks);
+        p = onTarget->FindLocation(startPoint_, components, kMeasureTicks);
     }
     DistanceMap offset = grabOffset;
     AdjustDistanceMapOnSurfaceChange(surface, target, offset);

@@ -57,12 +57,12 @@ bool SameData(MeasurementData const& a, MeasurementData const& b)
 } // namespace
 
 MeasurementManager::MeasurementManager(Document* document)
-    : mAddMeasurementBroadcaster(std::make_unique<Broadcaster<AddMeasurementMessage const&>>()),
-      mRemoveMeasurementBroadcaster(std::make_unique<Broadcaster<RemoveMeasurementMessage const&>>()),
-      mChangeMeasurementBroadcaster(std::make_unique<Broadcaster<ChangeMeasurementMessage const&>>()),
-      mMeasurementSelectionBroadcaster(std::make_unique<Broadcaster<MeasurementSelectionMessage const&>>()),
-      mEnableMeasurementBroadcaster(std::make_unique<Broadcaster<EnableMeasurementMessage const&>>()),
-      mDocument(document)
+    : addMeasurementBroadcaster_(std::make_unique<Broadcaster<AddMeasurementMessage const&>>()),
+      removeMeasurementBroadcaster_(std::make_unique<Broadcaster<RemoveMeasurementMessage const&>>()),
+      changeMeasurementBroadcaster_(std::make_unique<Broadcaster<ChangeMeasurementMessage const&>>()),
+      measurementSelectionBroadcaster_(std::make_unique<Broadcaster<MeasurementSelectionMessage const&>>()),
+      enableMeasurementBroadcaster_(std::make_unique<Broadcaster<EnableMeasurementMessage const&>>()),
+      document_(document)
 {}
 
 MeasurementManager::~MeasurementManager()
@@ -73,26 +73,26 @@ MeasurementManager::~MeasurementManager()
     if (NudgeRecord().owner == this) {
         NudgeRecord().Drop();
     }
-    for (auto& [plane, list] : mMeasurementsBySurface) {
+    for (auto& [plane, list] : measurementsBySurface_) {
         for (Measurement* m : list) {
             delete m;
         }
     }
-    mMeasurementsBySurface.clear();
-    for (Measurement* m : mOrphans) {
+    measurementsBySurface_.clear();
+    for (Measurement* m : orphans_) {
         delete m;
     }
-    mOrphans.clear();
-    mEnableMeasurementBroadcaster.reset();
-    mMeasurementSelectionBroadcaster.reset();
-    mChangeMeasurementBroadcaster.reset();
-    mRemoveMeasurementBroadcaster.reset();
-    mAddMeasurementBroadcaster.reset();
+    orphans_.clear();
+    enableMeasurementBroadcaster_.reset();
+    measurementSelectionBroadcaster_.reset();
+    changeMeasurementBroadcaster_.reset();
+    removeMeasurementBroadcaster_.reset();
+    addMeasurementBroadcaster_.reset();
 }
 
 void MeasurementManager::Init()
 {
-    SurfacesModeManager* const planes = mDocument->GetDocumentData()->GetSurfacesModeManager();
+    SurfacesModeManager* const planes = document_->GetDocumentData()->GetSurfacesModeManager();
     planes->RegisterForSurfaceDied(this);
     planes->RegisterForSurfaceEnable(this);
     planes->RegisterForChangeSurface(this);
@@ -100,38 +100,38 @@ void MeasurementManager::Init()
 
 void MeasurementManager::RegisterForAddMeasurement(Listener<AddMeasurementMessage const&>* listener)
 {
-    mAddMeasurementBroadcaster->AddListener(listener);
+    addMeasurementBroadcaster_->AddListener(listener);
 }
 
 void MeasurementManager::RegisterForRemoveMeasurement(Listener<RemoveMeasurementMessage const&>* listener)
 {
-    mRemoveMeasurementBroadcaster->AddListener(listener);
+    removeMeasurementBroadcaster_->AddListener(listener);
 }
 
 void MeasurementManager::RegisterForChangeMeasurement(Listener<ChangeMeasurementMessage const&>* listener)
 {
-    mChangeMeasurementBroadcaster->AddListener(listener);
+    changeMeasurementBroadcaster_->AddListener(listener);
 }
 
 void MeasurementManager::RegisterForMeasurementSelection(Listener<MeasurementSelectionMessage const&>* listener)
 {
-    mMeasurementSelectionBroadcaster->AddListener(listener);
+    measurementSelectionBroadcaster_->AddListener(listener);
 }
 
 void MeasurementManager::RegisterForMeasurementEnable(Listener<EnableMeasurementMessage const&>* listener)
 {
-    mEnableMeasurementBroadcaster->AddListener(listener);
+    enableMeasurementBroadcaster_->AddListener(listener);
 }
 
 void MeasurementManager::File(Measurement* m)
 {
-    mMeasurementsBySurface[m->GetSurface()].push_back(m);
+    measurementsBySurface_[m->GetSurface()].push_back(m);
 }
 
 void MeasurementManager::Unfile(Measurement* m, Surface const* plane)
 {
-    auto const entry = mMeasurementsBySurface.find(plane);
-    if (entry == mMeasurementsBySurface.end()) {
+    auto const entry = measurementsBySurface_.find(plane);
+    if (entry == measurementsBySurface_.end()) {
         return;
     }
     auto const found = std::find(entry->second.begin(), entry->second.end(), m);
@@ -142,11 +142,11 @@ void MeasurementManager::Unfile(Measurement* m, Surface const* plane)
 
 bool MeasurementManager::Adopt(Measurement* m)
 {
-    auto const found = std::find(mOrphans.begin(), mOrphans.end(), m);
-    if (found == mOrphans.end()) {
+    auto const found = std::find(orphans_.begin(), orphans_.end(), m);
+    if (found == orphans_.end()) {
         return false;
     }
-    mOrphans.erase(found);
+    orphans_.erase(found);
     return true;
 }
 
@@ -157,7 +157,7 @@ void MeasurementManager::AddMeasurements(std::list<Measurement*>& measurements)
         m->Enable(true);
         File(m);
     }
-    mAddMeasurementBroadcaster->BroadcastMessage(AddMeasurementMessage{&measurements});
+    addMeasurementBroadcaster_->BroadcastMessage(AddMeasurementMessage{&measurements});
     measurements.clear();
 }
 
@@ -173,7 +173,7 @@ void MeasurementManager::RemoveMeasurements(std::list<Measurement*>& measurement
         for (Measurement* m : measurements) {
             m->Enable(false);
         }
-        mEnableMeasurementBroadcaster->BroadcastMessage(EnableMeasurementMessage{&measurements});
+        enableMeasurementBroadcaster_->BroadcastMessage(EnableMeasurementMessage{&measurements});
         return;
     }
     std::list<Measurement*> doomed;
@@ -187,7 +187,7 @@ void MeasurementManager::RemoveMeasurements(std::list<Measurement*>& measurement
             }
         }
     } deleter{doomed};
-    mRemoveMeasurementBroadcaster->BroadcastMessage(RemoveMeasurementMessage{&doomed});
+    removeMeasurementBroadcaster_->BroadcastMessage(RemoveMeasurementMessage{&doomed});
 }
 
 void MeasurementManager::ChangeMeasurements(std::list<std::pair<Measurement*, MeasurementData>> const& changes)
@@ -202,7 +202,7 @@ void MeasurementManager::ChangeMeasurements(std::list<std::pair<Measurement*, Me
         bool const orphan = Adopt(m);
         if (data.surface != current || orphan) {
             std::list<Measurement*> const leaving{m};
-            mRemoveMeasurementBroadcaster->BroadcastMessage(RemoveMeasurementMessage{&leaving});
+            removeMeasurementBroadcaster_->BroadcastMessage(RemoveMeasurementMessage{&leaving});
             if (!orphan) {
                 Unfile(m, current);
             }
@@ -213,20 +213,20 @@ void MeasurementManager::ChangeMeasurements(std::list<std::pair<Measurement*, Me
         records.push_back(record);
     }
     if (!records.empty()) {
-        mChangeMeasurementBroadcaster->BroadcastMessage(ChangeMeasurementMessage{&records});
+        changeMeasurementBroadcaster_->BroadcastMessage(ChangeMeasurementMessage{&records});
     }
 }
 
 std::list<Measurement*> MeasurementManager::GetMeasurementsForSurface(Surface const& plane) const
 {
-    auto const entry = mMeasurementsBySurface.find(&plane);
-    return entry != mMeasurementsBySurface.end() ? entry->second : std::list<Measurement*>();
+    auto const entry = measurementsBySurface_.find(&plane);
+    return entry != measurementsBySurface_.end() ? entry->second : std::list<Measurement*>();
 }
 
 std::list<Selectable*> MeasurementManager::GetElements() const
 {
     std::list<Selectable*> out;
-    for (auto const& [plane, list] : mMeasurementsBySurface) {
+    for (auto const& [plane, list] : measurementsBySurface_) {
         for (Measurement* m : list) {
             if (m->Enabled()) {
                 out.push_back(m);
@@ -245,7 +245,7 @@ void MeasurementManager::ToggleState(std::list<Selectable*> const& elements)
             toggled.push_back(m);
         }
     }
-    mMeasurementSelectionBroadcaster->BroadcastMessage(MeasurementSelectionMessage{&toggled});
+    measurementSelectionBroadcaster_->BroadcastMessage(MeasurementSelectionMessage{&toggled});
 }
 
 void MeasurementManager::ListenToMessage(ChangeSurfaceMessage const& message)
@@ -255,8 +255,8 @@ void MeasurementManager::ListenToMessage(ChangeSurfaceMessage const& message)
     }
     std::list<MeasurementChange> records;
     for (auto const& [plane, box] : *message.changes) {
-        auto const entry = mMeasurementsBySurface.find(plane);
-        if (entry == mMeasurementsBySurface.end()) {
+        auto const entry = measurementsBySurface_.find(plane);
+        if (entry == measurementsBySurface_.end()) {
             continue;
         }
         for (Measurement* m : entry->second) {
@@ -267,14 +267,14 @@ void MeasurementManager::ListenToMessage(ChangeSurfaceMessage const& message)
         }
     }
     if (!records.empty()) {
-        mChangeMeasurementBroadcaster->BroadcastMessage(ChangeMeasurementMessage{&records});
+        changeMeasurementBroadcaster_->BroadcastMessage(ChangeMeasurementMessage{&records});
     }
 }
 
 void MeasurementManager::ListenToMessage(SurfaceDiedMessage const& message)
 {
-    auto const entry = mMeasurementsBySurface.find(message.surface);
-    if (entry == mMeasurementsBySurface.end()) {
+    auto const entry = measurementsBySurface_.find(message.surface);
+    if (entry == measurementsBySurface_.end()) {
         return;
     }
     std::list<Measurement*> const leaving = entry->second;
@@ -285,31 +285,31 @@ void MeasurementManager::ListenToMessage(SurfaceDiedMessage const& message)
         decltype(entry) at;
         ~Unfiler()
         {
-            manager.mOrphans.splice(manager.mOrphans.end(), at->second);
-            manager.mMeasurementsBySurface.erase(at);
+            manager.orphans_.splice(manager.orphans_.end(), at->second);
+            manager.measurementsBySurface_.erase(at);
         }
     } const unfiler{*this, entry};
-    mRemoveMeasurementBroadcaster->BroadcastMessage(RemoveMeasurementMessage{&leaving});
+    removeMeasurementBroadcaster_->BroadcastMessage(RemoveMeasurementMessage{&leaving});
 }
 
 void MeasurementManager::ListenToMessage(SurfaceEnableMessage const& message)
 {
-    auto const entry = mMeasurementsBySurface.find(message.surface);
-    if (entry == mMeasurementsBySurface.end()) {
+    auto const entry = measurementsBySurface_.find(message.surface);
+    if (entry == measurementsBySurface_.end()) {
         return;
     }
     for (Measurement* m : entry->second) {
         m->Enable(message.surface->Enabled());
     }
     std::list<Measurement*> const list = entry->second;
-    mEnableMeasurementBroadcaster->BroadcastMessage(EnableMeasurementMessage{&list});
+    enableMeasurementBroadcaster_->BroadcastMessage(EnableMeasurementMessage{&list});
 }
 
 std::list<Measurement*> MeasurementManager::GetHitTestOrderedList() const
 {
     std::list<Measurement*> selected;
     std::list<Measurement*> others;
-    for (auto const& [plane, list] : mMeasurementsBySurface) {
+    for (auto const& [plane, list] : measurementsBySurface_) {
         for (Measurement* m : list) {
             if (m->Enabled()) {
                 (m->selected ? selected : others).push_back(m);
@@ -366,7 +366,7 @@ void MeasurementManager::SetActiveLength(double length, bool firstOfEdit, bool f
         return;
     }
 
-    SurfacesModeManager* const planes = mDocument->GetDocumentData()->GetSurfacesModeManager();
+    SurfacesModeManager* const planes = document_->GetDocumentData()->GetSurfacesModeManager();
     // An edit whose first value was refused records the value to go back to
     // with the first value it applies.
     if (firstOfEdit || pending.undo.empty()) {
@@ -381,13 +381,13 @@ void MeasurementManager::SetActiveLength(double length, bool firstOfEdit, bool f
         [planes, newTick, group] { planes->SetMeasureTickDistanceForRelation(newTick, group); }};
     ActionListDeed::ActionList const undo = pending.undo;
     pending = PendingCalibration();
-    mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<ActionListDeed>(redo, undo, false));
+    document_->GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<ActionListDeed>(redo, undo, false));
 }
 
 void MeasurementManager::CloseNudgeSequence(bool post, bool force)
 {
     NudgeOrigin const origin = NudgeRecord();
-    mTrackKeysState = 0;
+    trackKeysState_ = 0;
     NudgeRecord().Drop();
     if (!post || origin.Empty() || origin.owner != this) {
         return;
@@ -396,8 +396,8 @@ void MeasurementManager::CloseNudgeSequence(bool post, bool force)
         return;
     }
     std::list<std::pair<Measurement*, MeasurementData>> const before{{origin.measurement, origin.data}};
-    mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(
-        std::make_shared<EditMeasurementDeed>(*mDocument, before, true));
+    document_->GetDocumentData()->GetMultiUndoer()->PostDeed(
+        std::make_shared<EditMeasurementDeed>(*document_, before, true));
 }
 
 void MeasurementManager::Nudge(ENudgeAction action, double amount, Point<double> const& delta, ETrackKeysState state)
@@ -411,11 +411,11 @@ void MeasurementManager::Nudge(ENudgeAction action, double amount, Point<double>
     if (origin.owner != this) {
         origin.Drop();
     }
-    bool const open = mTrackKeysState == 1 || mTrackKeysState == 2;
+    bool const open = trackKeysState_ == 1 || trackKeysState_ == 2;
 
     switch (state) {
     case kTrackKeyDown:
-        if (mTrackKeysState != 0) {
+        if (trackKeysState_ != 0) {
             // A second key went down before the first came up: the first
             // key's changes keep their undo step.
             CloseNudgeSequence(true, false);
@@ -424,17 +424,17 @@ void MeasurementManager::Nudge(ENudgeAction action, double amount, Point<double>
         origin.owner = this;
         origin.measurement = nudged;
         origin.data = nudged->GetData();
-        mTrackKeysState = 1;
+        trackKeysState_ = 1;
         break;
     case kTrackKeyRepeat:
-        if (mTrackKeysState == 0) {
+        if (trackKeysState_ == 0) {
             return;
         }
         if (origin.Empty() || origin.measurement != nudged || !open) {
             CloseNudgeSequence(true, false);
             return;
         }
-        mTrackKeysState = 2;
+        trackKeysState_ = 2;
         break;
     case kTrackKeyUp:
         // Key up never moves the measurement.

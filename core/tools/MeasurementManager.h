@@ -97,7 +97,7 @@ public:
     // changes nothing more.
     void Nudge(ENudgeAction action, double amount, Point<double> const& delta, ETrackKeysState state);
     // 0 idle, 1 started by a key down, 2 repeating.
-    int GetTrackKeysState() const { return mTrackKeysState; }
+    int GetTrackKeysState() const { return trackKeysState_; }
 
     void ListenToMessage(ChangeSurfaceMessage const& message) override;
     void ListenToMessage(SurfaceDiedMessage const& message) override;
@@ -115,17 +115,17 @@ private:
 
     // Planes in creation order, so that the order of measurements never
     // depends on addresses.
-    std::map<Surface const*, std::list<Measurement*>, SurfaceCreationOrder> mMeasurementsBySurface;
-    std::unique_ptr<Broadcaster<AddMeasurementMessage const&>> mAddMeasurementBroadcaster;
-    std::unique_ptr<Broadcaster<RemoveMeasurementMessage const&>> mRemoveMeasurementBroadcaster;
-    std::unique_ptr<Broadcaster<ChangeMeasurementMessage const&>> mChangeMeasurementBroadcaster;
-    std::unique_ptr<Broadcaster<MeasurementSelectionMessage const&>> mMeasurementSelectionBroadcaster;
-    std::unique_ptr<Broadcaster<EnableMeasurementMessage const&>> mEnableMeasurementBroadcaster;
-    Document* mDocument;
-    int mTrackKeysState = 0;
+    std::map<Surface const*, std::list<Measurement*>, SurfaceCreationOrder> measurementsBySurface_;
+    std::unique_ptr<Broadcaster<AddMeasurementMessage const&>> addMeasurementBroadcaster_;
+    std::unique_ptr<Broadcaster<RemoveMeasurementMessage const&>> removeMeasurementBroadcaster_;
+    std::unique_ptr<Broadcaster<ChangeMeasurementMessage const&>> changeMeasurementBroadcaster_;
+    std::unique_ptr<Broadcaster<MeasurementSelectionMessage const&>> measurementSelectionBroadcaster_;
+    std::unique_ptr<Broadcaster<EnableMeasurementMessage const&>> enableMeasurementBroadcaster_;
+    Document* document_;
+    int trackKeysState_ = 0;
     // Measurements of planes that died: no plane to file them under, but still
     // owned here so that they are deleted with the manager.
-    std::list<Measurement*> mOrphans;
+    std::list<Measurement*> orphans_;
 };
 
 } // namespace Tavolin

@@ -34,8 +34,8 @@ MoveSurfaceTracker::~MoveSurfaceTracker() = default;
 
 void MoveSurfaceTracker::BeginTracking(EKeyModifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     if (probe) {
         PlatformCursors::SetCursor(kMoveSurfaceCursor);
         if (HelperText* help = HelperText::Get())
@@ -48,10 +48,10 @@ void MoveSurfaceTracker::BeginTracking(EKeyModifiers, Point<double> const& point
 void MoveSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
     if (!moving
-        && (point.x < mStartPoint.x - kDeadZone || point.x > mStartPoint.x + kDeadZone
-            || point.y < mStartPoint.y - kDeadZone || point.y > mStartPoint.y + kDeadZone))
+        && (point.x < startPoint_.x - kDeadZone || point.x > startPoint_.x + kDeadZone
+            || point.y < startPoint_.y - kDeadZone || point.y > startPoint_.y + kDeadZone))
         moving = true;
-    if (moving && snapshot && !NearlyEqual(point, mLastPoint)) {
+    if (moving && snapshot && !NearlyEqual(point, lastPoint_)) {
         DocumentData* const data = document->GetDocumentData();
         if (!selectionDeleted) {
             data->GetMarqueeModeManager()->DeleteSelection(false);
@@ -63,7 +63,7 @@ void MoveSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double>
         Point<double> p;
         Point<double> s;
         Transform(point, p, dataToSurface);
-        Transform(mStartPoint, s, dataToSurface);
+        Transform(startPoint_, s, dataToSurface);
         Point<double> d = p - s;
         if (HasModifier(modifiers, kShiftKey)) {
             if (std::fabs(d.x) > std::fabs(d.y))
@@ -79,7 +79,7 @@ void MoveSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<double>
         bool const accepted = data->GetSurfacesModeManager()->ChangeSurface(surface, box, restored.get());
         PlatformCursors::SetCursor(accepted ? kMoveSurfaceCursor : kRefusalCursor);
     }
-    mLastPoint = point;
+    lastPoint_ = point;
 }
 
 void MoveSurfaceTracker::EndTracking(EKeyModifiers, Point<double> const& point)
@@ -88,7 +88,7 @@ void MoveSurfaceTracker::EndTracking(EKeyModifiers, Point<double> const& point)
         document->GetDocumentData()->GetMultiUndoer()->PostDeed(
             std::make_shared<EditSurfaceDeed>(*document, std::move(snapshot), surface->GetRelations().get()));
     }
-    mLastPoint = point;
+    lastPoint_ = point;
 }
 
 } // namespace Tavolin

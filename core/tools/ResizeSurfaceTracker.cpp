@@ -68,10 +68,10 @@ ResizeSurfaceTracker::~ResizeSurfaceTracker() = default;
 
 void ResizeSurfaceTracker::BeginTracking(EKeyModifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     TransformMatrix const identity;
-    node = SurfaceGeometry(*surface, identity, identity).FindNode(point, mLayeredView->GetZoomFactor().x);
+    node = SurfaceGeometry(*surface, identity, identity).FindNode(point, layeredView_->GetZoomFactor().x);
     if (!probe) {
         snapshot = surface->GetRelations()->SnapshotRelation();
         document->GetDocumentData()->GetMarqueeModeManager()->DeleteSelection(false);
@@ -87,17 +87,17 @@ void ResizeSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
 {
     // Compared with the step handled last, so that coming back to the press
     // point is a step of its own that puts the press box back.
-    if (!snapshot || NearlyEqual(point, mLastPoint))
+    if (!snapshot || NearlyEqual(point, lastPoint_))
         return;
     Tracker::ContinueTracking(modifiers, point);
     std::unique_ptr<SurfaceChangeList> const restored = surface->GetRelations()->RestoreSnapshot(*snapshot);
 
     SurfaceBox box = startBox;
-    if (!NearlyEqual(point, mStartPoint)) {
+    if (!NearlyEqual(point, startPoint_)) {
         Point<double> p;
         Point<double> s;
         Transform(point, p, dataToSurface);
-        Transform(mStartPoint, s, dataToSurface);
+        Transform(startPoint_, s, dataToSurface);
         Point<double> const d = p - s;
         Point<double> const vertical(0, d.y);
         Point<double> const horizontal(d.x, 0);
@@ -133,13 +133,13 @@ void ResizeSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
 
         ShowSurfaceSize(surface);
     }
-    mLastPoint = point;
+    lastPoint_ = point;
 }
 
 void ResizeSurfaceTracker::EndTracking(EKeyModifiers, Point<double> const& point)
 {
     EndStretchOrRotate(document, surface, startBox, snapshot);
-    mLastPoint = point;
+    lastPoint_ = point;
 }
 
 void ShowSurfaceSize(Surface* surface)

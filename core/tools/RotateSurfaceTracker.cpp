@@ -50,8 +50,8 @@ bool RotateSurfaceTracker::CanTurn() const
 
 void RotateSurfaceTracker::BeginTracking(EKeyModifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     bool const canTurn = CanTurn();
     if (!probe) {
         if (!canTurn)
@@ -81,7 +81,7 @@ double RotateSurfaceTracker::MouseAngle(Point<double> const& point, Point<double
     GetMapsForBox(centre, startBox, vanishPoints, measurePoints, measureBars);
     PositionMBMapForSurface(*surface, measureBars);
     DistanceMap distances =
-        FindDistance(startBox, vanishPoints, measureBars, measurePoints, shared.origin, mStartPoint, 1.0, true);
+        FindDistance(startBox, vanishPoints, measureBars, measurePoints, shared.origin, startPoint_, 1.0, true);
     distances[GetOtherVP(startBox.GetVanishPointsSet(), shared.vp)] = 0;
     Point<double> const hinge =
         FindLocation(startBox, vanishPoints, measureBars, measurePoints, shared.origin, distances, 1.0);
@@ -95,11 +95,11 @@ void RotateSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
 {
     // Compared with the step handled last, so that coming back to the press
     // point is a step of its own that puts the press box back.
-    if (NearlyEqual(point, mLastPoint))
+    if (NearlyEqual(point, lastPoint_))
         return;
     Tracker::ContinueTracking(modifiers, point);
     if (!CanTurn() || !snapshot) {
-        mLastPoint = point;
+        lastPoint_ = point;
         return;
     }
     std::shared_ptr<SurfaceRelations> const group = surface->GetRelations();
@@ -107,7 +107,7 @@ void RotateSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
     Point<double> const centre = group->GetProjectionData().centre;
 
     SurfaceBox box = startBox;
-    if (!NearlyEqual(point, mStartPoint)) {
+    if (!NearlyEqual(point, startPoint_)) {
         double angle = MouseAngle(point, centre);
         if (HasModifier(modifiers, kShiftKey))
             angle = SnapAngle(angle);
@@ -127,13 +127,13 @@ void RotateSurfaceTracker::ContinueTracking(EKeyModifiers modifiers, Point<doubl
             help->SetTrackingHelpText(kHelpSurfaceAngle, &shown);
         data->BroadcastGenericKickControls();
     }
-    mLastPoint = point;
+    lastPoint_ = point;
 }
 
 void RotateSurfaceTracker::EndTracking(EKeyModifiers, Point<double> const& point)
 {
     EndStretchOrRotate(document, surface, startBox, snapshot);
-    mLastPoint = point;
+    lastPoint_ = point;
 }
 
 } // namespace Tavolin

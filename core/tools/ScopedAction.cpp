@@ -9,7 +9,7 @@ namespace Tavolin {
 ScopedAction::~ScopedAction()
 {
     std::function<void()> action;
-    action.swap(mAction);
+    action.swap(action_);
     if (!action) {
         return;
     }

@@ -9,7 +9,7 @@ namespace Tavolin {
 
 class ScopedAction {
 public:
-    explicit ScopedAction(std::function<void()> action) : mAction(std::move(action)) {}
+    explicit ScopedAction(std::function<void()> action) : action_(std::move(action)) {}
     ScopedAction(ScopedAction const&) = delete;
     ScopedAction& operator=(ScopedAction const&) = delete;
 
@@ -18,7 +18,7 @@ public:
     ~ScopedAction();
 
 private:
-    std::function<void()> mAction;
+    std::function<void()> action_;
 };
 
 } // namespace Tavolin

@@ -104,60 +104,60 @@ SurfaceProjectionData const* AngleReference(Surface* plane)
 } // namespace
 
 SurfacesModeManager::SurfacesModeManager(Document* document)
-    : mDocument(document), mAddSurfaceBroadcaster(std::make_unique<Broadcaster<AddSurfaceMessage const&>>()),
-      mRemoveSurfaceBroadcaster(std::make_unique<Broadcaster<RemoveSurfaceMessage const&>>()),
-      mChangeSurfaceBroadcaster(std::make_unique<Broadcaster<ChangeSurfaceMessage const&>>()),
-      mSurfaceSelectionBroadcaster(std::make_unique<Broadcaster<SurfaceSelectionMessage const&>>()),
-      mSurfaceBornBroadcaster(std::make_unique<Broadcaster<SurfaceBornMessage const&>>()),
-      mSurfaceDiedBroadcaster(std::make_unique<Broadcaster<SurfaceDiedMessage const&>>()),
-      mSurfaceEnableBroadcaster(std::make_unique<Broadcaster<SurfaceEnableMessage const&>>())
+    : document_(document), addSurfaceBroadcaster_(std::make_unique<Broadcaster<AddSurfaceMessage const&>>()),
+      removeSurfaceBroadcaster_(std::make_unique<Broadcaster<RemoveSurfaceMessage const&>>()),
+      changeSurfaceBroadcaster_(std::make_unique<Broadcaster<ChangeSurfaceMessage const&>>()),
+      surfaceSelectionBroadcaster_(std::make_unique<Broadcaster<SurfaceSelectionMessage const&>>()),
+      surfaceBornBroadcaster_(std::make_unique<Broadcaster<SurfaceBornMessage const&>>()),
+      surfaceDiedBroadcaster_(std::make_unique<Broadcaster<SurfaceDiedMessage const&>>()),
+      surfaceEnableBroadcaster_(std::make_unique<Broadcaster<SurfaceEnableMessage const&>>())
 {}
 
 SurfacesModeManager::~SurfacesModeManager()
 {
-    std::list<Surface*> const planes = mSurfaces;
-    mSurfaces.clear();
+    std::list<Surface*> const planes = surfaces_;
+    surfaces_.clear();
     for (Surface* s : planes) {
         delete s;
     }
-    mSurfaceEnableBroadcaster.reset();
-    mSurfaceDiedBroadcaster.reset();
-    mSurfaceBornBroadcaster.reset();
-    mSurfaceSelectionBroadcaster.reset();
-    mChangeSurfaceBroadcaster.reset();
-    mRemoveSurfaceBroadcaster.reset();
-    mAddSurfaceBroadcaster.reset();
-    mRelations.clear();
+    surfaceEnableBroadcaster_.reset();
+    surfaceDiedBroadcaster_.reset();
+    surfaceBornBroadcaster_.reset();
+    surfaceSelectionBroadcaster_.reset();
+    changeSurfaceBroadcaster_.reset();
+    removeSurfaceBroadcaster_.reset();
+    addSurfaceBroadcaster_.reset();
+    relations_.clear();
 }
 
 void SurfacesModeManager::RelationBorn(SurfaceRelations& group)
 {
-    mRelations.push_back(&group);
+    relations_.push_back(&group);
 }
 
 void SurfacesModeManager::RelationDied(SurfaceRelations& group)
 {
-    mRelations.remove(&group);
+    relations_.remove(&group);
 }
 
 void SurfacesModeManager::SurfaceBorn(Surface& plane)
 {
-    if (mSurfaceBornBroadcaster) {
-        mSurfaceBornBroadcaster->BroadcastMessage(SurfaceBornMessage{&plane});
+    if (surfaceBornBroadcaster_) {
+        surfaceBornBroadcaster_->BroadcastMessage(SurfaceBornMessage{&plane});
     }
 }
 
 void SurfacesModeManager::SurfaceDied(Surface& plane)
 {
-    if (mSurfaceDiedBroadcaster) {
-        mSurfaceDiedBroadcaster->BroadcastMessage(SurfaceDiedMessage{&plane});
+    if (surfaceDiedBroadcaster_) {
+        surfaceDiedBroadcaster_->BroadcastMessage(SurfaceDiedMessage{&plane});
     }
 }
 
 void SurfacesModeManager::SurfaceEnableChanged(Surface& plane)
 {
-    if (mSurfaceEnableBroadcaster) {
-        mSurfaceEnableBroadcaster->BroadcastMessage(SurfaceEnableMessage{&plane});
+    if (surfaceEnableBroadcaster_) {
+        surfaceEnableBroadcaster_->BroadcastMessage(SurfaceEnableMessage{&plane});
     }
 }
 
@@ -170,12 +170,12 @@ void SurfacesModeManager::ToggleState(std::list<Selectable*> const& elements)
             toggled.push_back(s);
         }
     }
-    mSurfaceSelectionBroadcaster->BroadcastMessage(SurfaceSelectionMessage{&toggled});
+    surfaceSelectionBroadcaster_->BroadcastMessage(SurfaceSelectionMessage{&toggled});
 }
 
 std::list<Selectable*> SurfacesModeManager::GetElements() const
 {
-    return std::list<Selectable*>(mSurfaces.begin(), mSurfaces.end());
+    return std::list<Selectable*>(surfaces_.begin(), surfaces_.end());
 }
 
 void SurfacesModeManager::AddSurface(std::unique_ptr<Surface>& plane)
@@ -188,22 +188,22 @@ void SurfacesModeManager::AddSurface(std::unique_ptr<Surface>& plane)
     std::int32_t const before = hadEnabled ? ProjectionStatus(*group) : 0;
     group->EnableSurface(plane.get(), true);
     Surface* const s = plane.release();
-    mSurfaces.push_front(s);
+    surfaces_.push_front(s);
     AddSurfaceMessage message;
     message.projectionChanged = hadEnabled && ProjectionStatus(*group) != before;
     message.surface = s;
-    mAddSurfaceBroadcaster->BroadcastMessage(message);
+    addSurfaceBroadcaster_->BroadcastMessage(message);
 }
 
 void SurfacesModeManager::RemoveSurface(Surface* plane, bool destroy)
 {
-    auto const found = std::find(mSurfaces.begin(), mSurfaces.end(), plane);
-    if (plane == nullptr || found == mSurfaces.end()) {
+    auto const found = std::find(surfaces_.begin(), surfaces_.end(), plane);
+    if (plane == nullptr || found == surfaces_.end()) {
         return;
     }
     std::shared_ptr<SurfaceRelations> const group = plane->GetRelations();
     std::int32_t const before = ProjectionStatus(*group);
-    mSurfaces.erase(found);
+    surfaces_.erase(found);
     std::unique_ptr<Surface> doomed(destroy ? plane : nullptr);
     if (!destroy) {
         group->EnableSurface(plane, false);
@@ -211,12 +211,12 @@ void SurfacesModeManager::RemoveSurface(Surface* plane, bool destroy)
     RemoveSurfaceMessage message;
     message.projectionChanged = HasEnabledSurface(*group) && ProjectionStatus(*group) != before;
     message.surface = plane;
-    mRemoveSurfaceBroadcaster->BroadcastMessage(message);
+    removeSurfaceBroadcaster_->BroadcastMessage(message);
 }
 
 void SurfacesModeManager::clear()
 {
-    std::list<Surface*> const planes = mSurfaces;
+    std::list<Surface*> const planes = surfaces_;
     for (Surface* s : planes) {
         RemoveSurface(s, true);
     }
@@ -232,11 +232,11 @@ bool SurfacesModeManager::ChangeSurface(Surface* plane, SurfaceBox const& box, S
         if (extra != nullptr) {
             changes->insert(changes->begin(), extra->begin(), extra->end());
         }
-        mChangeSurfaceBroadcaster->BroadcastMessage(ChangeSurfaceMessage{changes.get()});
+        changeSurfaceBroadcaster_->BroadcastMessage(ChangeSurfaceMessage{changes.get()});
         return true;
     }
     if (extra != nullptr) {
-        mChangeSurfaceBroadcaster->BroadcastMessage(ChangeSurfaceMessage{extra});
+        changeSurfaceBroadcaster_->BroadcastMessage(ChangeSurfaceMessage{extra});
     }
     return false;
 }
@@ -250,17 +250,17 @@ void SurfacesModeManager::NotifyRestoreSnapshot(SurfaceRelationsSnapshot const& 
     std::shared_ptr<SurfaceRelations> const group = map.begin()->first->GetRelations();
     std::unique_ptr<SurfaceChangeList> const changes = group->RestoreSnapshot(snapshot);
     if (changes) {
-        mChangeSurfaceBroadcaster->BroadcastMessage(ChangeSurfaceMessage{changes.get()});
+        changeSurfaceBroadcaster_->BroadcastMessage(ChangeSurfaceMessage{changes.get()});
     }
 }
 
 std::list<SurfaceRelations*> SurfacesModeManager::GetRelations(bool all) const
 {
     if (all) {
-        return mRelations;
+        return relations_;
     }
     std::list<SurfaceRelations*> out;
-    for (SurfaceRelations* g : mRelations) {
+    for (SurfaceRelations* g : relations_) {
         Surface const* const root = g->GetRootSurface();
         if (root != nullptr && root->Enabled()) {
             out.push_back(g);
@@ -276,23 +276,23 @@ double SurfacesModeManager::GetActiveTickDistance(int& minimum, int& maximum) co
     std::list<Selectable*> const selection = GetSelection();
     if (!selection.empty()) {
         if (auto const* s = dynamic_cast<Surface const*>(selection.front())) {
-            mDefaultTickDistance = s->GetRelations()->GetTickDistance();
+            defaultTickDistance_ = s->GetRelations()->GetTickDistance();
         }
     }
-    return mDefaultTickDistance;
+    return defaultTickDistance_;
 }
 
 bool SurfacesModeManager::GetActiveUseGridTicksForMeasureTicks() const
 {
     std::list<Surface*> const selection = SelectedSurfaces(*this);
     if (!selection.empty())
-        mDefaultUseGridTicksForMeasureTicks = selection.front()->GetRelations()->GetUseGridTicksForMeasureTicks();
-    return mDefaultUseGridTicksForMeasureTicks;
+        defaultUseGridTicksForMeasureTicks_ = selection.front()->GetRelations()->GetUseGridTicksForMeasureTicks();
+    return defaultUseGridTicksForMeasureTicks_;
 }
 
 void SurfacesModeManager::SetActiveTickDistance(double tick, bool firstOfEdit, bool final)
 {
-    mDefaultTickDistance = tick;
+    defaultTickDistance_ = tick;
     std::list<Surface*> const selection = SelectedSurfaces(*this);
     if (selection.empty())
         return;
@@ -332,13 +332,13 @@ void SurfacesModeManager::SetActiveTickDistance(double tick, bool firstOfEdit, b
     if (final) {
         ActionListDeed::ActionList undo;
         undo.swap(pendingUndo);
-        mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<ActionListDeed>(redo, undo, false));
+        document_->GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<ActionListDeed>(redo, undo, false));
     }
 }
 
 void SurfacesModeManager::SetActiveUseGridTicksForMeasureTicks(bool use)
 {
-    mDefaultUseGridTicksForMeasureTicks = use;
+    defaultUseGridTicksForMeasureTicks_ = use;
     std::list<Surface*> const selection = SelectedSurfaces(*this);
     if (selection.empty())
         return;
@@ -361,7 +361,7 @@ void SurfacesModeManager::SetActiveUseGridTicksForMeasureTicks(bool use)
                 SetUseGridTicksForMeasureTicksForRelation(use, g.get());
         });
     }
-    mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<ActionListDeed>(redo, undo, false));
+    document_->GetDocumentData()->GetMultiUndoer()->PostDeed(std::make_shared<ActionListDeed>(redo, undo, false));
 }
 
 void SurfacesModeManager::AnnounceUnchanged(SurfaceRelations* group) const
@@ -369,7 +369,7 @@ void SurfacesModeManager::AnnounceUnchanged(SurfaceRelations* group) const
     SurfaceChangeList changes;
     for (Surface* s : group->GetRelatedSurfaces(false))
         changes.emplace_back(s, s->GetSurfaceBox());
-    mChangeSurfaceBroadcaster->BroadcastMessage(ChangeSurfaceMessage{&changes});
+    changeSurfaceBroadcaster_->BroadcastMessage(ChangeSurfaceMessage{&changes});
 }
 
 void SurfacesModeManager::SetTickDistanceForRelation(double tick, SurfaceRelations* group) const
@@ -443,8 +443,8 @@ void SurfacesModeManager::SetAngleForSelection(double displayAngle, bool firstOf
     if (final) {
         std::unique_ptr<SurfaceRelationsSnapshot> before = std::move(pending.before);
         pending = PendingAngleEdit{};
-        mDocument->GetDocumentData()->GetMultiUndoer()->PostDeed(
-            std::make_shared<EditSurfaceDeed>(*mDocument, std::move(before), group.get()));
+        document_->GetDocumentData()->GetMultiUndoer()->PostDeed(
+            std::make_shared<EditSurfaceDeed>(*document_, std::move(before), group.get()));
     }
 }
 
@@ -460,7 +460,7 @@ std::list<Surface*> SurfacesModeManager::GetHitTestOrderedList() const
 {
     std::list<Surface*> working;
     std::list<Surface*> selected;
-    for (auto it = mSurfaces.rbegin(); it != mSurfaces.rend(); ++it) {
+    for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
         if ((*it)->selected) {
             working.push_front(*it);
             selected.push_back(*it);
@@ -473,7 +473,7 @@ std::list<Surface*> SurfacesModeManager::GetHitTestOrderedList() const
 
     Surface* const only = selected.front();
     auto const inManager = [this](Surface* s) {
-        return std::find(mSurfaces.begin(), mSurfaces.end(), s) != mSurfaces.end();
+        return std::find(surfaces_.begin(), surfaces_.end(), s) != surfaces_.end();
     };
     std::list<Surface*> out{only};
     auto const addOnce = [&out](Surface* s) {
@@ -492,7 +492,7 @@ std::list<Surface*> SurfacesModeManager::GetHitTestOrderedList() const
 
 bool SurfacesModeManager::HasValidProjection() const
 {
-    for (SurfaceRelations* group : mRelations) {
+    for (SurfaceRelations* group : relations_) {
         SurfaceRelationsProjectionData const& data = group->GetProjectionData();
         if (data.projectionType != 0)
             return false;
@@ -508,37 +508,37 @@ bool SurfacesModeManager::HasValidProjection() const
 
 void SurfacesModeManager::RegisterForAddSurface(Listener<AddSurfaceMessage const&>* listener)
 {
-    mAddSurfaceBroadcaster->AddListener(listener);
+    addSurfaceBroadcaster_->AddListener(listener);
 }
 
 void SurfacesModeManager::RegisterForRemoveSurface(Listener<RemoveSurfaceMessage const&>* listener)
 {
-    mRemoveSurfaceBroadcaster->AddListener(listener);
+    removeSurfaceBroadcaster_->AddListener(listener);
 }
 
 void SurfacesModeManager::RegisterForChangeSurface(Listener<ChangeSurfaceMessage const&>* listener)
 {
-    mChangeSurfaceBroadcaster->AddListener(listener);
+    changeSurfaceBroadcaster_->AddListener(listener);
 }
 
 void SurfacesModeManager::RegisterForSurfaceSelection(Listener<SurfaceSelectionMessage const&>* listener)
 {
-    mSurfaceSelectionBroadcaster->AddListener(listener);
+    surfaceSelectionBroadcaster_->AddListener(listener);
 }
 
 void SurfacesModeManager::RegisterForSurfaceBorn(Listener<SurfaceBornMessage const&>* listener)
 {
-    mSurfaceBornBroadcaster->AddListener(listener);
+    surfaceBornBroadcaster_->AddListener(listener);
 }
 
 void SurfacesModeManager::RegisterForSurfaceDied(Listener<SurfaceDiedMessage const&>* listener)
 {
-    mSurfaceDiedBroadcaster->AddListener(listener);
+    surfaceDiedBroadcaster_->AddListener(listener);
 }
 
 void SurfacesModeManager::RegisterForSurfaceEnable(Listener<SurfaceEnableMessage const&>* listener)
 {
-    mSurfaceEnableBroadcaster->AddListener(listener);
+    surfaceEnableBroadcaster_->AddListener(listener);
 }
 
 double CalcDisplayAngle(Surface* plane)

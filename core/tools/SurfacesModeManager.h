@@ -51,13 +51,13 @@ public:
     // Removes and deletes every plane, newest first.
     void clear();
 
-    std::size_t size() const { return mSurfaces.size(); }
-    bool empty() const { return mSurfaces.empty(); }
-    std::list<Surface*>::const_iterator begin() const { return mSurfaces.begin(); }
-    std::list<Surface*>::const_iterator end() const { return mSurfaces.end(); }
+    std::size_t size() const { return surfaces_.size(); }
+    bool empty() const { return surfaces_.empty(); }
+    std::list<Surface*>::const_iterator begin() const { return surfaces_.begin(); }
+    std::list<Surface*>::const_iterator end() const { return surfaces_.end(); }
     // Oldest first.
-    std::list<Surface*>::const_reverse_iterator rbegin() const { return mSurfaces.rbegin(); }
-    std::list<Surface*>::const_reverse_iterator rend() const { return mSurfaces.rend(); }
+    std::list<Surface*>::const_reverse_iterator rbegin() const { return surfaces_.rbegin(); }
+    std::list<Surface*>::const_reverse_iterator rend() const { return surfaces_.rend(); }
 
     // Every plane in the order the tools test them under the mouse: the
     // selected planes newest first, then the others oldest first; with exactly
@@ -82,7 +82,7 @@ public:
     // The grid tick distance of the first selected plane's group (remembered as
     // the default), else the default; minimum and maximum get the range 1..1000.
     double GetActiveTickDistance(int& minimum, int& maximum) const;
-    void SetDefaultTickDistance(double tick) { mDefaultTickDistance = tick; }
+    void SetDefaultTickDistance(double tick) { defaultTickDistance_ = tick; }
     // An options-bar edit of the grid size: the first call records the groups'
     // ticks and links, every call applies the tick at once (unlinking the
     // measure ticks so that measured lengths stay), and the final call posts
@@ -93,7 +93,7 @@ public:
     bool GetActiveUseGridTicksForMeasureTicks() const;
     // One undo step per call.
     void SetActiveUseGridTicksForMeasureTicks(bool use);
-    void SetDefaultUseGridTicksForMeasureTicks(bool use) { mDefaultUseGridTicksForMeasureTicks = use; }
+    void SetDefaultUseGridTicksForMeasureTicks(bool use) { defaultUseGridTicksForMeasureTicks_ = use; }
 
     // Change one group and announce all its planes when something changed.
     void SetTickDistanceForRelation(double tick, SurfaceRelations* group) const;
@@ -113,7 +113,7 @@ public:
     // no undo step.
     void SetAngleForSurface(Surface* plane, double angle);
 
-    Document* GetDocument() const { return mDocument; }
+    Document* GetDocument() const { return document_; }
 
     // The corners of the plane being created, in click order, then the
     // rubber-band point (data coordinates).
@@ -131,18 +131,18 @@ private:
     // Announces every plane of the group with its current box.
     void AnnounceUnchanged(SurfaceRelations* group) const;
 
-    std::list<Surface*> mSurfaces; // owned, newest first
-    std::list<SurfaceRelations*> mRelations;
-    Document* mDocument;
-    mutable double mDefaultTickDistance = 30.0;
-    mutable bool mDefaultUseGridTicksForMeasureTicks = false;
-    std::unique_ptr<Broadcaster<AddSurfaceMessage const&>> mAddSurfaceBroadcaster;
-    std::unique_ptr<Broadcaster<RemoveSurfaceMessage const&>> mRemoveSurfaceBroadcaster;
-    std::unique_ptr<Broadcaster<ChangeSurfaceMessage const&>> mChangeSurfaceBroadcaster;
-    std::unique_ptr<Broadcaster<SurfaceSelectionMessage const&>> mSurfaceSelectionBroadcaster;
-    std::unique_ptr<Broadcaster<SurfaceBornMessage const&>> mSurfaceBornBroadcaster;
-    std::unique_ptr<Broadcaster<SurfaceDiedMessage const&>> mSurfaceDiedBroadcaster;
-    std::unique_ptr<Broadcaster<SurfaceEnableMessage const&>> mSurfaceEnableBroadcaster;
+    std::list<Surface*> surfaces_; // owned, newest first
+    std::list<SurfaceRelations*> relations_;
+    Document* document_;
+    mutable double defaultTickDistance_ = 30.0;
+    mutable bool defaultUseGridTicksForMeasureTicks_ = false;
+    std::unique_ptr<Broadcaster<AddSurfaceMessage const&>> addSurfaceBroadcaster_;
+    std::unique_ptr<Broadcaster<RemoveSurfaceMessage const&>> removeSurfaceBroadcaster_;
+    std::unique_ptr<Broadcaster<ChangeSurfaceMessage const&>> changeSurfaceBroadcaster_;
+    std::unique_ptr<Broadcaster<SurfaceSelectionMessage const&>> surfaceSelectionBroadcaster_;
+    std::unique_ptr<Broadcaster<SurfaceBornMessage const&>> surfaceBornBroadcaster_;
+    std::unique_ptr<Broadcaster<SurfaceDiedMessage const&>> surfaceDiedBroadcaster_;
+    std::unique_ptr<Broadcaster<SurfaceEnableMessage const&>> surfaceEnableBroadcaster_;
 };
 
 // The angle of a torn-off plane as the user sees it, from its grid angle, and

@@ -62,33 +62,33 @@ bool SurfacesTool::VisitSurface(Surface* plane, EKeyModifiers modifiers, Point<d
         else
             planes->Select(one);
         if (group->GetConstraint() == 0)
-            SetDelegate(std::make_unique<MoveSurfaceTracker>(document, plane, mLayeredView));
+            SetDelegate(std::make_unique<MoveSurfaceTracker>(document, plane, layeredView_));
         return true;
     }
 
-    SurfaceGeometry::EditNode const node = geometry.FindNode(point, mLayeredView->GetZoomFactor().x);
+    SurfaceGeometry::EditNode const node = geometry.FindNode(point, layeredView_->GetZoomFactor().x);
     bool const hit = node != SurfaceGeometry::kNoNode;
 
     if (command || data->GetCurTool() == kToolCreatePlane) {
         if (hit) {
-            SetDelegate(std::make_unique<TearOffSurfaceTool>(document, plane, mLayeredView));
+            SetDelegate(std::make_unique<TearOffSurfaceTool>(document, plane, layeredView_));
             return true;
         }
         if (group->GetRootSurface() == plane || !option)
             return false;
         if (!probe) {
             group->ChangeRootSurface(plane);
-            Point<int> const size = mLayeredView->DataSize();
-            mLayeredView->UpdateDataRect(Rect<double>(0, 0, size.x, size.y), true);
+            Point<int> const size = layeredView_->DataSize();
+            layeredView_->UpdateDataRect(Rect<double>(0, 0, size.x, size.y), true);
         }
         return true;
     }
 
     if (hit && (node % 2) == 1) {
         if (!option)
-            SetDelegate(std::make_unique<ResizeSurfaceTracker>(document, plane, mLayeredView));
+            SetDelegate(std::make_unique<ResizeSurfaceTracker>(document, plane, layeredView_));
         else if (ProjectionAllowsRotation(plane))
-            SetDelegate(std::make_unique<RotateSurfaceTracker>(document, plane, mLayeredView));
+            SetDelegate(std::make_unique<RotateSurfaceTracker>(document, plane, layeredView_));
         else
             PlatformCursors::SetCursor(kRefusalCursor);
         return true;
@@ -96,7 +96,7 @@ bool SurfacesTool::VisitSurface(Surface* plane, EKeyModifiers modifiers, Point<d
     if (hit) {
         int const constraint = group->GetConstraint();
         if (constraint == 0 || constraint == 1)
-            SetDelegate(std::make_unique<EditSurfaceTracker>(document, plane, mLayeredView, constraint == 1));
+            SetDelegate(std::make_unique<EditSurfaceTracker>(document, plane, layeredView_, constraint == 1));
         else
             PlatformCursors::SetCursor(kRefusalCursor);
         return true;
@@ -111,7 +111,7 @@ bool SurfacesTool::VisitSurface(Surface* plane, EKeyModifiers modifiers, Point<d
         return true;
     }
     if (group->GetConstraint() == 0)
-        SetDelegate(std::make_unique<MoveSurfaceTracker>(document, plane, mLayeredView));
+        SetDelegate(std::make_unique<MoveSurfaceTracker>(document, plane, layeredView_));
     else if (probe)
         PlatformCursors::SetCursor(kArrowCursor);
     return true;
@@ -119,13 +119,13 @@ bool SurfacesTool::VisitSurface(Surface* plane, EKeyModifiers modifiers, Point<d
 
 void SurfacesTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     DocumentData* const data = document->GetDocumentData();
     SurfacesModeManager* const planes = data->GetSurfacesModeManager();
 
     if (!planes->creationPoints.empty()) {
-        SetDelegate(std::make_unique<CreateSurfaceTracker>(document, mLayeredView));
+        SetDelegate(std::make_unique<CreateSurfaceTracker>(document, layeredView_));
     } else {
         bool decided = false;
         for (Surface* plane : planes->GetHitTestOrderedList()) {
@@ -137,7 +137,7 @@ void SurfacesTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& p
         if (!decided && GetDelegate() == nullptr) {
             ToolID const tool = data->GetCurTool();
             if (tool == kToolCreatePlane) {
-                SetDelegate(std::make_unique<CreateSurfaceTracker>(document, mLayeredView));
+                SetDelegate(std::make_unique<CreateSurfaceTracker>(document, layeredView_));
             } else if (tool == kToolEditPlane) {
                 PlatformCursors::SetCursor(kArrowCursor);
                 if (!probe)

@@ -38,8 +38,8 @@ EVanishPoint TearOffConstructionTracker::ParentOtherVP() const
 
 void TearOffConstructionTracker::BeginTracking(EKeyModifiers, Point<double> const& point, bool)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     PlatformCursors::SetCursor(kTearOffCursor);
     if (HelperText* help = HelperText::Get())
         help->SetTrackingHelpText(kHelpTearoffSurface, nullptr);
@@ -47,7 +47,7 @@ void TearOffConstructionTracker::BeginTracking(EKeyModifiers, Point<double> cons
 
 void TearOffConstructionTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    if (NearlyEqual(point, mLastPoint))
+    if (NearlyEqual(point, lastPoint_))
         return;
     Tracker::ContinueTracking(modifiers, point);
     if (!side) {
@@ -70,12 +70,12 @@ void TearOffConstructionTracker::ContinueTracking(EKeyModifiers modifiers, Point
         data->GetSurfacesModeManager()->ChangeSurface(newSurface, box, nullptr);
     }
     AfterStep();
-    mLastPoint = point;
+    lastPoint_ = point;
 }
 
 void TearOffConstructionTracker::EndTracking(EKeyModifiers, Point<double> const& point)
 {
-    mLastPoint = point;
+    lastPoint_ = point;
     bool const posted = deed != nullptr;
     if (posted) {
         deed->Finish();

@@ -18,19 +18,19 @@ TearOffSurfaceTool::~TearOffSurfaceTool() = default;
 
 void TearOffSurfaceTool::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     TransformMatrix const identity;
     SurfaceGeometry::EditNode const node =
-        SurfaceGeometry(*surface, identity, identity).FindNode(point, mLayeredView->GetZoomFactor().x);
+        SurfaceGeometry(*surface, identity, identity).FindNode(point, layeredView_->GetZoomFactor().x);
     if (node == SurfaceGeometry::kNoNode)
         return;
     if ((node % 2) == 1) {
-        delegate = std::make_unique<TearOffSurfaceTracker>(document, surface, mLayeredView);
+        delegate = std::make_unique<TearOffSurfaceTracker>(document, surface, layeredView_);
     } else {
         int const constraint = surface->GetRelations()->GetConstraint();
         if (constraint < 2)
-            delegate = std::make_unique<EditSurfaceTracker>(document, surface, mLayeredView, constraint == 1);
+            delegate = std::make_unique<EditSurfaceTracker>(document, surface, layeredView_, constraint == 1);
         else
             PlatformCursors::SetCursor(kRefusalCursor);
     }

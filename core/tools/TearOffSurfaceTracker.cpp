@@ -22,12 +22,12 @@ TearOffSurfaceTracker::~TearOffSurfaceTracker() = default;
 
 void TearOffSurfaceTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
     document->GetDocumentData()->GetSurfacesModeManager()->creationPoints.clear();
     TransformMatrix const identity;
     SurfaceGeometry const geometry(*surface, identity, identity);
-    SurfaceGeometry::EditNode const node = geometry.FindNode(point, mLayeredView->GetZoomFactor().x);
+    SurfaceGeometry::EditNode const node = geometry.FindNode(point, layeredView_->GetZoomFactor().x);
     if (node == SurfaceGeometry::kNoNode || (node % 2) == 0)
         return;
     VanishRay const side = geometry.GetSide(node);
@@ -39,13 +39,13 @@ void TearOffSurfaceTracker::BeginTracking(EKeyModifiers modifiers, Point<double>
     // Torn edges converge where the group locates M; the shared edge's own
     // vanishing point decides the rest.
     auto const toM = [&] {
-        return std::make_unique<TearOffToVanishPointTracker>(document, surface, mLayeredView, m, node, true);
+        return std::make_unique<TearOffToVanishPointTracker>(document, surface, layeredView_, m, node, true);
     };
     auto const toSide = [&] {
-        return std::make_unique<TearOffToVanishPointTracker>(document, surface, mLayeredView, side.vp, node, false);
+        return std::make_unique<TearOffToVanishPointTracker>(document, surface, layeredView_, side.vp, node, false);
     };
     auto const toBoth = [&] {
-        return std::make_unique<TearOffTo2VanishPointsTracker>(document, surface, mLayeredView, side.vp, m, node);
+        return std::make_unique<TearOffTo2VanishPointsTracker>(document, surface, layeredView_, side.vp, m, node);
     };
     switch (g) {
     case 0:
@@ -56,7 +56,7 @@ void TearOffSurfaceTracker::BeginTracking(EKeyModifiers modifiers, Point<double>
             delegate = toM();
         else if (p == 1)
             delegate = side.spoofed ? std::unique_ptr<Tracker>(
-                           std::make_unique<TearOffParallelSurfaceTracker>(document, surface, mLayeredView, m, node))
+                           std::make_unique<TearOffParallelSurfaceTracker>(document, surface, layeredView_, m, node))
                                     : std::unique_ptr<Tracker>(toSide());
         break;
     case 2:

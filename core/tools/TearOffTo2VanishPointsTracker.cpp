@@ -58,7 +58,7 @@ SurfaceBox TearOffTo2VanishPointsTracker::BuildBox(Point<double> const& point) c
     Point<double> const p2 = TornLocation();
     Point<double> const a = side->origin;
     Point<double> const e = parentBox.GetVanishRayEndPoint(side->id);
-    Point<double> const f = mStartPoint;
+    Point<double> const f = startPoint_;
 
     Point<double> const toP2 = p2 - f;
     Point<double> const x = CrossingOr(f, toP2, point, Point<double>(-toP2.y, toP2.x), Point<double>(0, 0));

@@ -58,7 +58,7 @@ SurfaceBox TearOffToVanishPointTracker::HorizonBox(Point<double> const& point) c
     Point<double> const horizon = NextSide().location - v;
     Point<double> const d = Perpendicular(horizon);
 
-    Point<double> const x = CrossingOr(point, horizon, mStartPoint, d, Point<double>(0, 0));
+    Point<double> const x = CrossingOr(point, horizon, startPoint_, d, Point<double>(0, 0));
     Point<double> const xa = CrossingOr(x, v - x, a, d, x);
     Line<double> top(xa, v);
     ClipLine(top, Line<double>(a, a + d), Line<double>(e, e + d));

@@ -14,26 +14,26 @@ namespace Tavolin {
 
 ToolKeysLayer::ToolKeysLayer(Document* document, LayeredView* view)
     : Layer(kBaseLayer, true),
-      mDocument(document), mKeysWithSurfaces{{'V', kToolEditPlane},  {'C', kToolCreatePlane}, {'M', kToolMarquee},
+      document_(document), keysWithSurfaces_{{'V', kToolEditPlane},  {'C', kToolCreatePlane}, {'M', kToolMarquee},
                                              {'S', kToolCloneStamp}, {'B', kToolBrush},       {'T', kToolTransform},
                                              {'I', kToolEyedropper}, {'R', kToolMeasure},     {'Z', kToolZoom},
                                              {'H', kToolHand}},
-      mKeysWithoutSurfaces{{'C', kToolCreatePlane}, {'I', kToolEyedropper}, {'Z', kToolZoom}, {'H', kToolHand}},
-      mView(view)
+      keysWithoutSurfaces_{{'C', kToolCreatePlane}, {'I', kToolEyedropper}, {'Z', kToolZoom}, {'H', kToolHand}},
+      view_(view)
 {
-    if (mDocument != nullptr)
-        mDocument->GetDocumentData()->RegisterForToolDblClick(this);
+    if (document_ != nullptr)
+        document_->GetDocumentData()->RegisterForToolDblClick(this);
 }
 
 ToolKeysLayer::~ToolKeysLayer() = default;
 
 bool ToolKeysLayer::DoProcessKeyEvent(KeyEvent const& event)
 {
-    if (mDocument == nullptr || event.kind != KeyEvent::kKeyDown || HasModifier(event.modifiers, kOptionKey)
+    if (document_ == nullptr || event.kind != KeyEvent::kKeyDown || HasModifier(event.modifiers, kOptionKey)
         || HasModifier(event.modifiers, kShiftKey))
         return false;
-    DocumentData* const data = mDocument->GetDocumentData();
-    KeyMap const& keys = data->GetSurfacesModeManager()->empty() ? mKeysWithoutSurfaces : mKeysWithSurfaces;
+    DocumentData* const data = document_->GetDocumentData();
+    KeyMap const& keys = data->GetSurfacesModeManager()->empty() ? keysWithoutSurfaces_ : keysWithSurfaces_;
     auto const found = keys.find(event.code);
     if (found == keys.end())
         return false;
@@ -47,20 +47,20 @@ bool ToolKeysLayer::DoProcessKeyEvent(KeyEvent const& event)
 
 void ToolKeysLayer::ListenToMessage(ToolID const tool)
 {
-    Point<int> const data = mView->DataSize();
+    Point<int> const data = view_->DataSize();
     switch (tool) {
     case kToolZoom:
-        mView->SetZoomFactor(Point<double>(1, 1), Point<double>(data.x / 2.0, data.y / 2.0));
+        view_->SetZoomFactor(Point<double>(1, 1), Point<double>(data.x / 2.0, data.y / 2.0));
         break;
     case kToolHand:
-        if (FrameworkView const* view = mView->GetFrameworkView()) {
+        if (FrameworkView const* view = view_->GetFrameworkView()) {
             Rect<int> local(view->ViewPortDataArea());
-            mView->DataToLocal(local);
-            mView->FitInView(Point<int>(local.width, local.height));
+            view_->DataToLocal(local);
+            view_->FitInView(Point<int>(local.width, local.height));
         }
         break;
     case kToolCreatePlane:
-        CreateWholeImageSurface(mDocument, mView);
+        CreateWholeImageSurface(document_, view_);
         break;
     default:
         break;

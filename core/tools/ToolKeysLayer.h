@@ -30,10 +30,10 @@ public:
 private:
     using KeyMap = std::map<std::int32_t, ToolID>;
 
-    Document* mDocument;
-    KeyMap mKeysWithSurfaces;
-    KeyMap mKeysWithoutSurfaces;
-    LayeredView* mView;
+    Document* document_;
+    KeyMap keysWithSurfaces_;
+    KeyMap keysWithoutSurfaces_;
+    LayeredView* view_;
 };
 
 } // namespace Tavolin

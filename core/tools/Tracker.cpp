@@ -9,11 +9,11 @@ Tracker::~Tracker() = default;
 
 void Tracker::ContinueTracking(EKeyModifiers, Point<double> const& point)
 {
-    FrameworkView* const view = mLayeredView != nullptr ? mLayeredView->GetFrameworkView() : nullptr;
+    FrameworkView* const view = layeredView_ != nullptr ? layeredView_->GetFrameworkView() : nullptr;
     if (view == nullptr)
         return;
     Point<double> const before = view->ViewPortDataPos();
-    if (!mLayeredView->RevealRect(Rect<double>(point.x - 5, point.y - 5, 10, 10)))
+    if (!layeredView_->RevealRect(Rect<double>(point.x - 5, point.y - 5, 10, 10)))
         return;
     Point<double> const after = view->ViewPortDataPos();
     view->PostAutoScroll(point + (after - before));

@@ -15,7 +15,7 @@ class LayeredView;
 
 class Tracker {
 public:
-    explicit Tracker(LayeredView* view) : mLayeredView(view) {}
+    explicit Tracker(LayeredView* view) : layeredView_(view) {}
     Tracker(Tracker const&) = delete;
     Tracker& operator=(Tracker const&) = delete;
     virtual ~Tracker();
@@ -28,11 +28,11 @@ public:
     virtual void EndTracking(EKeyModifiers modifiers, Point<double> const& point) = 0;
 
 protected:
-    LayeredView* mLayeredView;
+    LayeredView* layeredView_;
     // Left to each tracker: typically the point it handled last and the point
     // of the mouse-down, in data coordinates.
-    Point<double> mLastPoint;
-    Point<double> mStartPoint;
+    Point<double> lastPoint_;
+    Point<double> startPoint_;
 };
 
 } // namespace Tavolin

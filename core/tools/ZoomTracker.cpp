@@ -32,47 +32,47 @@ Point<double> Centre(Rect<double> const& r)
 
 void ZoomTracker::BeginTracking(EKeyModifiers modifiers, Point<double> const& point, bool probe)
 {
-    mZoomOut = HasModifier(modifiers, kOptionKey);
-    ECursorID cursor = mZoomOut ? kZoomOutCursor : kZoomInCursor;
+    zoomOut_ = HasModifier(modifiers, kOptionKey);
+    ECursorID cursor = zoomOut_ ? kZoomOutCursor : kZoomInCursor;
     if (probe) {
-        Point<double> const limit = mZoomOut ? mLayeredView->ZoomMin() : mLayeredView->ZoomMax();
-        if (NearlyEqual(mLayeredView->GetZoomFactor(), limit))
+        Point<double> const limit = zoomOut_ ? layeredView_->ZoomMin() : layeredView_->ZoomMax();
+        if (NearlyEqual(layeredView_->GetZoomFactor(), limit))
             cursor = kZoomLimitCursor;
     }
     PlatformCursors::SetCursor(cursor);
-    mStartPoint = point;
-    mLastPoint = point;
+    startPoint_ = point;
+    lastPoint_ = point;
 }
 
 void ZoomTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    Point<double> const s = mStartPoint;
-    if (!mZoomOut
+    Point<double> const s = startPoint_;
+    if (!zoomOut_
         && (point.x < s.x - kClickTolerance || point.x > s.x + kClickTolerance || point.y < s.y - kClickTolerance
             || point.y > s.y + kClickTolerance))
-        mDragging = true;
-    if (!mDragging || NearlyEqual(point, mLastPoint))
+        dragging_ = true;
+    if (!dragging_ || NearlyEqual(point, lastPoint_))
         return;
 
     Tracker::ContinueTracking(modifiers, point);
 
     // The old outline's corners A (on the horizontal edge through the start),
     // B (on the vertical one) and M (opposite); A' and B' those of the new one.
-    Point<double> const l = mLastPoint;
+    Point<double> const l = lastPoint_;
     Point<double> const a(l.x, s.y);
     Point<double> const b(s.x, l.y);
     Point<double> const m(l.x, l.y);
     Point<double> const a2(point.x, s.y);
     Point<double> const b2(s.x, point.y);
-    double const margin = std::max(1.5, 1.0 / mLayeredView->GetZoomFactor().x);
+    double const margin = std::max(1.5, 1.0 / layeredView_->GetZoomFactor().x);
     if (std::fabs(a2.x - s.x) < std::fabs(a.x - s.x))
-        mLayeredView->UpdateDataRect(Grow(Spanned(a2, a), margin), false);
+        layeredView_->UpdateDataRect(Grow(Spanned(a2, a), margin), false);
     if (std::fabs(b2.y - s.y) < std::fabs(b.y - s.y))
-        mLayeredView->UpdateDataRect(Grow(Spanned(b2, b), margin), false);
-    mLayeredView->UpdateDataRect(Grow(Spanned(a, m), margin), false);
-    mLayeredView->UpdateDataRect(Grow(Spanned(b, m), margin), false);
+        layeredView_->UpdateDataRect(Grow(Spanned(b2, b), margin), false);
+    layeredView_->UpdateDataRect(Grow(Spanned(a, m), margin), false);
+    layeredView_->UpdateDataRect(Grow(Spanned(b, m), margin), false);
 
-    if (FrameworkView* view = mLayeredView->GetFrameworkView()) {
+    if (FrameworkView* view = layeredView_->GetFrameworkView()) {
         struct Release {
             FrameworkView* view;
             ~Release() { view->ReleaseDrawingEnvironment(); }
@@ -81,7 +81,7 @@ void ZoomTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const&
         Release const release{view};
         if (std::unique_ptr<PlatformDrawer> drawer = view->AquirePlatformDrawer()) {
             Rect<double> local = Spanned(s, point);
-            mLayeredView->DataToLocal(local);
+            layeredView_->DataToLocal(local);
             int const left = static_cast<int>(std::floor(local.x));
             int const top = static_cast<int>(std::floor(local.y));
             int const right = static_cast<int>(std::ceil(local.x + local.width));
@@ -91,33 +91,33 @@ void ZoomTracker::ContinueTracking(EKeyModifiers modifiers, Point<double> const&
             drawer->StrokeRect(Rect<int>(left, top, right - left, bottom - top));
         }
     }
-    mLastPoint = point;
+    lastPoint_ = point;
 }
 
 void ZoomTracker::EndTracking(EKeyModifiers modifiers, Point<double> const& point)
 {
-    Rect<double> const r = Spanned(mStartPoint, point);
-    if (!mDragging || r.height < 1 || (r.height == 1 && r.width < 1)) {
+    Rect<double> const r = Spanned(startPoint_, point);
+    if (!dragging_ || r.height < 1 || (r.height == 1 && r.width < 1)) {
         if (HasModifier(modifiers, kOptionKey))
-            mLayeredView->DecZoom(point);
+            layeredView_->DecZoom(point);
         else
-            mLayeredView->IncZoom(point);
+            layeredView_->IncZoom(point);
         return;
     }
     ContinueTracking(modifiers, point);
-    FrameworkView* const view = mLayeredView->GetFrameworkView();
+    FrameworkView* const view = layeredView_->GetFrameworkView();
     if (view == nullptr)
         return;
     Rect<double> const a = view->ViewPortDataArea();
-    Point<double> const z = mLayeredView->GetZoomFactor();
+    Point<double> const z = layeredView_->GetZoomFactor();
     double const wanted = std::min(z.x * a.width / r.width, z.y * a.height / r.height);
-    double const zoom = std::clamp(wanted, mLayeredView->ZoomMin().x, mLayeredView->ZoomMax().x);
+    double const zoom = std::clamp(wanted, layeredView_->ZoomMin().x, layeredView_->ZoomMax().x);
     if (!NearlyEqual(zoom, z.x) || !NearlyEqual(zoom, z.y))
-        mLayeredView->SetZoomFactor(Point<double>(zoom, zoom), Centre(r));
-    else if (zoom == mLayeredView->ZoomMax().x)
-        mLayeredView->UpdateDataRect(r, false);
+        layeredView_->SetZoomFactor(Point<double>(zoom, zoom), Centre(r));
+    else if (zoom == layeredView_->ZoomMax().x)
+        layeredView_->UpdateDataRect(r, false);
     else
-        mLayeredView->SetZoomFactor(Point<double>(zoom + 1, zoom + 1), Centre(r));
+        layeredView_->SetZoomFactor(Point<double>(zoom + 1, zoom + 1), Centre(r));
 }
 
 } // namespace Tavolin

@@ -16,8 +16,8 @@ public:
     void EndTracking(EKeyModifiers modifiers, Point<double> const& point) override;
 
 private:
-    bool mDragging = false;
-    bool mZoomOut = false;
+    bool dragging_ = false;
+    bool zoomOut_ = false;
 };
 
 } // namespace Tavolin

@@ -210,12 +210,12 @@ void CLumoMetrics::Reset()
 
 // Generator
 
-CLumoGenerator::CLumoGenerator(CExpressView& ev) : fExpressView(ev), fMeasureMode(ev.GetMeasureResult() != nullptr) {}
+CLumoGenerator::CLumoGenerator(CExpressView& ev) : expressView_(ev), measureMode_(ev.GetMeasureResult() != nullptr) {}
 
 void CLumoGenerator::CopyScopeChain(const CExpressionScope* source, CExpressionScope* destination) const
 {
     std::vector<const CExpressionScope*> chain;
-    for (const CExpressionScope* s = source; s && s != fRootScope; s = s->GetParent())
+    for (const CExpressionScope* s = source; s && s != rootScope_; s = s->GetParent())
         chain.push_back(s);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const CExpressionScope& scope = **it;
@@ -243,15 +243,15 @@ void CLumoGenerator::Calculate(const char* className, const CExpressionScope* pa
 {
     struct Forget {
         CLumoGenerator& g;
-        ~Forget() { g.fSourceScope = nullptr, g.fDestinationScope = nullptr; }
+        ~Forget() { g.sourceScope_ = nullptr, g.destinationScope_ = nullptr; }
     } forget{*this};
-    fSourceScope = parameterScope;
-    fDestinationScope = proxyScope;
+    sourceScope_ = parameterScope;
+    destinationScope_ = proxyScope;
     if (parameterScope && proxyScope)
         CopyScopeChain(parameterScope, proxyScope);
     GetMetrics();
-    fSourceScope = proxyScope;
-    fExpressView.DoCalculate(className);
+    sourceScope_ = proxyScope;
+    expressView_.DoCalculate(className);
     SetMetrics();
 }
 
@@ -259,29 +259,29 @@ private_token* CLumoGenerator::Create(const char* className, const CExpressionSc
 {
     struct Forget {
         CLumoGenerator& g;
-        ~Forget() { g.fSourceScope = nullptr; }
+        ~Forget() { g.sourceScope_ = nullptr; }
     } forget{*this};
-    fSourceScope = proxyScope;
-    if (fMeasureMode) {
-        if (!fMeasured) {
+    sourceScope_ = proxyScope;
+    if (measureMode_) {
+        if (!measured_) {
             GetMetrics();
-            fExpressView.DoRecordMeasure();
-            fMeasured = true;
+            expressView_.DoRecordMeasure();
+            measured_ = true;
         }
         return nullptr;
     }
     GetMetrics();
-    CView* made = fExpressView.DoCreate(className, ToView(parent));
-    if (made && !parent && made != fExpressView.GetWindow())
-        fTopViews.push_back(made);
+    CView* made = expressView_.DoCreate(className, ToView(parent));
+    if (made && !parent && made != expressView_.GetWindow())
+        topViews_.push_back(made);
     return ToToken(made);
 }
 
 void CLumoGenerator::GetMetrics()
 {
-    CLumoMetrics& m = fExpressView.Metrics();
+    CLumoMetrics& m = expressView_.Metrics();
     m.Reset();
-    const CExpressionScope* s = fSourceScope;
+    const CExpressionScope* s = sourceScope_;
     int value;
     if (FindInt(s, "placement", value))
         m.placement = IntToPlacement(value);
@@ -336,10 +336,10 @@ void CLumoGenerator::GetMetrics()
 
 void CLumoGenerator::SetMetrics()
 {
-    CExpressionScope* d = fDestinationScope;
+    CExpressionScope* d = destinationScope_;
     if (!d)
         return;
-    const CLumoMetrics& m = fExpressView.Metrics();
+    const CLumoMetrics& m = expressView_.Metrics();
     if (m.placement != kLumoPlacement_Unset)
         SetInt(d, "placement", PlacementToInt(m.placement));
     if (m.horizontal != kLumoAlign_Unset)
@@ -397,29 +397,29 @@ CExpressView::CExpressView() = default;
 
 CExpressView::~CExpressView()
 {
-    delete fGenerator;
+    delete generator_;
 }
 
 void CExpressView::ClearTargets()
 {
-    fExecutable = nullptr;
-    fParentView = nullptr;
-    fGivenWindow = nullptr;
-    fWindow = nullptr;
-    fContext = nullptr;
-    fMeasureResult = nullptr;
-    fUserData = nullptr;
+    executable_ = nullptr;
+    parentView_ = nullptr;
+    givenWindow_ = nullptr;
+    window_ = nullptr;
+    context_ = nullptr;
+    measureResult_ = nullptr;
+    userData_ = nullptr;
 }
 
 CView* CExpressView::Make(const char* text)
 {
-    delete fGenerator;
-    fGenerator = nullptr;
+    delete generator_;
+    generator_ = nullptr;
     if (!text)
         return nullptr;
-    fMadeWindow = nullptr;
+    madeWindow_ = nullptr;
     std::unique_ptr<CLumoGenerator> generator(new CLumoGenerator(*this));
-    fGenerator = generator.get();
+    generator_ = generator.get();
     std::unique_ptr<CExpressViewScope> root;
     CView* made = nullptr;
     try {
@@ -429,7 +429,7 @@ CView* CExpressView::Make(const char* text)
         CViewBuilderBase::SetBuilderGlobals(*this);
         made = CLumoGenerator::ToView(root->EvaluateViewDefinition(text));
         // Measuring may have changed the port's fonts.
-        if (CSystemPort* port = fContext ? fContext->GetPort() : nullptr)
+        if (CSystemPort* port = context_ ? context_->GetPort() : nullptr)
             port->DefaultDrawState();
     } catch (...) {
         // Views made before the failure would stay in their parents half built.
@@ -438,19 +438,19 @@ CView* CExpressView::Make(const char* text)
             delete *it;
         // A window made here would stay linked to its owner, out of everyone's reach;
         // the window given to build into stays the caller's.
-        delete fMadeWindow;
-        fMadeWindow = nullptr;
-        fWindow = nullptr;
-        fContext = nullptr;
+        delete madeWindow_;
+        madeWindow_ = nullptr;
+        window_ = nullptr;
+        context_ = nullptr;
         generator->SetRootScope(nullptr);
         root.reset();
-        fGenerator = nullptr;
+        generator_ = nullptr;
         throw;
     }
     generator->SetRootScope(nullptr);
     root.reset();
-    fGenerator = nullptr;
-    fMadeWindow = nullptr;
+    generator_ = nullptr;
+    madeWindow_ = nullptr;
     return made;
 }
 
@@ -486,7 +486,7 @@ CView* CExpressView::MakeFromResourceName(const char* name)
 CWindow* CExpressView::MakeWindowFrom(const std::function<CView*()>& evaluate, CExecutable* owner)
 {
     ClearTargets();
-    fExecutable = owner ? owner : CProcess::Get();
+    executable_ = owner ? owner : CProcess::Get();
     CView* root = nullptr;
     try {
         root = evaluate();
@@ -525,8 +525,8 @@ CWindow* CExpressView::MakeWindowFromResourceName(const char* name, CExecutable*
 void CExpressView::BuildWindowFrom(const std::function<CView*()>& evaluate, CWindow& window)
 {
     ClearTargets();
-    fExecutable = window.GetOwner();
-    fGivenWindow = &window;
+    executable_ = window.GetOwner();
+    givenWindow_ = &window;
     CView* root = nullptr;
     try {
         root = evaluate();
@@ -594,10 +594,10 @@ void CExpressView::RunWindowFromResourceName(const char* name, CExecutable* owne
 CPane* CExpressView::MakePaneFrom(const std::function<CView*()>& evaluate, CView& parent, void* userData)
 {
     ClearTargets();
-    fParentView = &parent;
-    fContext = parent.GetContext();
-    fWindow = parent.GetWindow();
-    fUserData = userData;
+    parentView_ = &parent;
+    context_ = parent.GetContext();
+    window_ = parent.GetWindow();
+    userData_ = userData;
     CView* root = nullptr;
     try {
         root = evaluate();
@@ -637,10 +637,10 @@ CPointL CExpressView::MeasurePaneFrom(const std::function<CView*()>& evaluate, C
 {
     CPointL result(0, 0);
     ClearTargets();
-    fWindow = context.GetContextWindow();
-    fContext = &context;
-    fUserData = userData;
-    fMeasureResult = &result;
+    window_ = context.GetContextWindow();
+    context_ = &context;
+    userData_ = userData;
+    measureResult_ = &result;
     try {
         // Nothing is created while measuring; a root would be a fault of a builder.
         delete evaluate();
@@ -674,35 +674,35 @@ void CExpressView::DoCalculate(const char* className)
     if (!builder)
         return;
     if (auto* windowBuilder = dynamic_cast<CWindowBuilderBase*>(builder)) {
-        if (fMeasureResult || fWindow)
+        if (measureResult_ || window_)
             return;
-        if (fGivenWindow) {
+        if (givenWindow_) {
             windowBuilder->Calculate(*this);
-            fGivenWindow->BuildWindow();
-            fWindow = fGivenWindow;
-            fContext = fGivenWindow;
-        } else if (!fContext) {
+            givenWindow_->BuildWindow();
+            window_ = givenWindow_;
+            context_ = givenWindow_;
+        } else if (!context_) {
             windowBuilder->Calculate(*this);
-            CWindow* window = windowBuilder->Build(fExecutable, *this);
+            CWindow* window = windowBuilder->Build(executable_, *this);
             if (!window)
                 return;
             try {
                 window->BuildWindow();
             } catch (...) {
                 delete window;
-                fWindow = nullptr;
-                fContext = nullptr;
+                window_ = nullptr;
+                context_ = nullptr;
                 throw;
             }
-            fWindow = window;
-            fContext = window;
-            fMadeWindow = window;
+            window_ = window;
+            context_ = window;
+            madeWindow_ = window;
         }
         return;
     }
     if (auto* pane = dynamic_cast<CPaneBuilderBase*>(builder)) {
-        if (fContext)
-            pane->Measure(*fContext, *this);
+        if (context_)
+            pane->Measure(*context_, *this);
     }
 }
 
@@ -711,13 +711,13 @@ CView* CExpressView::DoCreate(const char* className, CView* parent)
     CViewBuilderBase* builder = CViewBuilderBase::GetBuilder(className);
     if (auto* windowBuilder = dynamic_cast<CWindowBuilderBase*>(builder)) {
         // Only a window this evaluation made or adopted; never a pane's window.
-        if (!fWindow || (fWindow != fGivenWindow && fWindow != fMadeWindow))
+        if (!window_ || (window_ != givenWindow_ && window_ != madeWindow_))
             return nullptr;
-        windowBuilder->Finish(*fWindow, *this);
-        return fWindow;
+        windowBuilder->Finish(*window_, *this);
+        return window_;
     }
     if (auto* pane = dynamic_cast<CPaneBuilderBase*>(builder)) {
-        CView* under = parent ? parent : fParentView;
+        CView* under = parent ? parent : parentView_;
         if (under)
             return pane->Build(*under, *this);
     }
@@ -726,8 +726,8 @@ CView* CExpressView::DoCreate(const char* className, CView* parent)
 
 void CExpressView::DoRecordMeasure()
 {
-    if (fMeasureResult)
-        *fMeasureResult = CPointL(fMetrics.width, fMetrics.height);
+    if (measureResult_)
+        *measureResult_ = CPointL(metrics_.width, metrics_.height);
 }
 
 // Readers of the current view
@@ -765,63 +765,63 @@ bool FindFlags(const CExpressionScope* scope, const char* name, Flags& out)
 
 bool CExpressView::Find_bool(const char* name, bool& out) const
 {
-    return FindBool(SourceOf(fGenerator), name, out);
+    return FindBool(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_num32(const char* name, int& out) const
 {
-    return FindInt(SourceOf(fGenerator), name, out);
+    return FindInt(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_unum32(const char* name, unsigned int& out) const
 {
-    return FindUnsigned(SourceOf(fGenerator), name, out);
+    return FindUnsigned(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_CFlags8(const char* name, CFlags<unsigned char>& out) const
 {
-    return FindFlags(SourceOf(fGenerator), name, out);
+    return FindFlags(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_CFlags16(const char* name, CFlags<unsigned short>& out) const
 {
-    return FindFlags(SourceOf(fGenerator), name, out);
+    return FindFlags(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_CFlags32(const char* name, CFlags<unsigned int>& out) const
 {
-    return FindFlags(SourceOf(fGenerator), name, out);
+    return FindFlags(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_floatT(const char* name, double& out) const
 {
-    return FindDouble(SourceOf(fGenerator), name, out);
+    return FindDouble(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_CNumber(const char* name, CNumber& out) const
 {
     double value;
-    if (!FindDouble(SourceOf(fGenerator), name, value))
+    if (!FindDouble(SourceOf(generator_), name, value))
         return false;
     out = value;
     return true;
 }
 bool CExpressView::Find_TObjID(const char* name, CObjID& out) const
 {
-    return FindID(SourceOf(fGenerator), name, out);
+    return FindID(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_TItemID(const char* name, CItemID& out) const
 {
-    return FindID(SourceOf(fGenerator), name, out);
+    return FindID(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_TMenuID(const char* name, CMenuID& out) const
 {
-    return FindID(SourceOf(fGenerator), name, out);
+    return FindID(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_CString(const char* name, CString& out) const
 {
-    return FindText(SourceOf(fGenerator), name, out);
+    return FindText(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_CIcon(const char* name, CIcon& out) const
 {
-    return FindIcon(SourceOf(fGenerator), name, out);
+    return FindIcon(SourceOf(generator_), name, out);
 }
 bool CExpressView::Find_CIconSet(const char* name, CIconSet& out) const
 {
-    return FindIconSet(SourceOf(fGenerator), name, out);
+    return FindIconSet(SourceOf(generator_), name, out);
 }
 
 bool CExpressView::Get_bool(const char* name, bool d) const
@@ -903,72 +903,72 @@ CIconSet CExpressView::Get_CIconSet(const char* name) const
 
 void CExpressView::Set_bool(const char* name, bool value) const
 {
-    SetInt(DestinationOf(fGenerator), name, value);
+    SetInt(DestinationOf(generator_), name, value);
 }
 void CExpressView::Set_num32(const char* name, int value) const
 {
-    SetInt(DestinationOf(fGenerator), name, value);
+    SetInt(DestinationOf(generator_), name, value);
 }
 void CExpressView::Set_unum32(const char* name, unsigned int value) const
 {
-    SetInt(DestinationOf(fGenerator), name, long(value));
+    SetInt(DestinationOf(generator_), name, long(value));
 }
 void CExpressView::Set_TObjID(const char* name, CObjID value) const
 {
-    SetInt(DestinationOf(fGenerator), name, long(value.GetValue()));
+    SetInt(DestinationOf(generator_), name, long(value.GetValue()));
 }
 void CExpressView::Set_CFlags8(const char* name, CFlags<unsigned char> value) const
 {
-    SetInt(DestinationOf(fGenerator), name, long(value.Value()));
+    SetInt(DestinationOf(generator_), name, long(value.Value()));
 }
 void CExpressView::Set_CFlags16(const char* name, CFlags<unsigned short> value) const
 {
-    SetInt(DestinationOf(fGenerator), name, long(value.Value()));
+    SetInt(DestinationOf(generator_), name, long(value.Value()));
 }
 void CExpressView::Set_CFlags32(const char* name, CFlags<unsigned int> value) const
 {
-    SetInt(DestinationOf(fGenerator), name, long(value.Value()));
+    SetInt(DestinationOf(generator_), name, long(value.Value()));
 }
 
 bool CExpressView::FindGlobal_bool(const char* name, bool& out) const
 {
-    return FindBool(RootOf(fGenerator), name, out);
+    return FindBool(RootOf(generator_), name, out);
 }
 bool CExpressView::FindGlobal_num32(const char* name, int& out) const
 {
-    return FindInt(RootOf(fGenerator), name, out);
+    return FindInt(RootOf(generator_), name, out);
 }
 bool CExpressView::FindGlobal_unum32(const char* name, unsigned int& out) const
 {
-    return FindUnsigned(RootOf(fGenerator), name, out);
+    return FindUnsigned(RootOf(generator_), name, out);
 }
 bool CExpressView::FindGlobal_floatT(const char* name, double& out) const
 {
-    return FindDouble(RootOf(fGenerator), name, out);
+    return FindDouble(RootOf(generator_), name, out);
 }
 bool CExpressView::FindGlobal_CNumber(const char* name, CNumber& out) const
 {
     double value;
-    if (!FindDouble(RootOf(fGenerator), name, value))
+    if (!FindDouble(RootOf(generator_), name, value))
         return false;
     out = value;
     return true;
 }
 bool CExpressView::FindGlobal_TObjID(const char* name, CObjID& out) const
 {
-    return FindID(RootOf(fGenerator), name, out);
+    return FindID(RootOf(generator_), name, out);
 }
 bool CExpressView::FindGlobal_CString(const char* name, CString& out) const
 {
-    return FindText(RootOf(fGenerator), name, out);
+    return FindText(RootOf(generator_), name, out);
 }
 bool CExpressView::FindGlobal_CIcon(const char* name, CIcon& out) const
 {
-    return FindIcon(RootOf(fGenerator), name, out);
+    return FindIcon(RootOf(generator_), name, out);
 }
 bool CExpressView::FindGlobal_CIconSet(const char* name, CIconSet& out) const
 {
-    return FindIconSet(RootOf(fGenerator), name, out);
+    return FindIconSet(RootOf(generator_), name, out);
 }
 bool CExpressView::GetGlobal_bool(const char* name, bool d) const
 {
@@ -1020,31 +1020,31 @@ CIconSet CExpressView::GetGlobal_CIconSet(const char* name) const
 }
 void CExpressView::SetGlobal_bool(const char* name, bool value) const
 {
-    SetInt(MutableRootOf(fGenerator), name, value);
+    SetInt(MutableRootOf(generator_), name, value);
 }
 void CExpressView::SetGlobal_num32(const char* name, int value) const
 {
-    SetInt(MutableRootOf(fGenerator), name, value);
+    SetInt(MutableRootOf(generator_), name, value);
 }
 void CExpressView::SetGlobal_unum32(const char* name, unsigned int value) const
 {
-    SetInt(MutableRootOf(fGenerator), name, long(value));
+    SetInt(MutableRootOf(generator_), name, long(value));
 }
 void CExpressView::SetGlobal_TObjID(const char* name, CObjID value) const
 {
-    SetInt(MutableRootOf(fGenerator), name, long(value.GetValue()));
+    SetInt(MutableRootOf(generator_), name, long(value.GetValue()));
 }
 void CExpressView::SetGlobal_CFlags8(const char* name, CFlags<unsigned char> value) const
 {
-    SetInt(MutableRootOf(fGenerator), name, long(value.Value()));
+    SetInt(MutableRootOf(generator_), name, long(value.Value()));
 }
 void CExpressView::SetGlobal_CFlags16(const char* name, CFlags<unsigned short> value) const
 {
-    SetInt(MutableRootOf(fGenerator), name, long(value.Value()));
+    SetInt(MutableRootOf(generator_), name, long(value.Value()));
 }
 void CExpressView::SetGlobal_CFlags32(const char* name, CFlags<unsigned int> value) const
 {
-    SetInt(MutableRootOf(fGenerator), name, long(value.Value()));
+    SetInt(MutableRootOf(generator_), name, long(value.Value()));
 }
 
 } // namespace Kalvex

@@ -108,16 +108,16 @@ public:
     CPointL MeasurePaneFromResourceID(short id, CContext& context, void* userData = nullptr);
     CPointL MeasurePaneFromResourceName(const char* name, CContext& context, void* userData = nullptr);
 
-    CLumoMetrics& Metrics() { return fMetrics; }
-    const CLumoMetrics& Metrics() const { return fMetrics; }
-    CLumoGenerator* GetGenerator() const { return fGenerator; }
-    CExecutable* GetExecutable() const { return fExecutable; }
-    CView* GetParentView() const { return fParentView; }
-    CWindow* GetGivenWindow() const { return fGivenWindow; }
-    CWindow* GetWindow() const { return fWindow; }
-    CContext* GetContext() const { return fContext; }
-    CPointL* GetMeasureResult() const { return fMeasureResult; }
-    void* GetUserData() const { return fUserData; }
+    CLumoMetrics& Metrics() { return metrics_; }
+    const CLumoMetrics& Metrics() const { return metrics_; }
+    CLumoGenerator* GetGenerator() const { return generator_; }
+    CExecutable* GetExecutable() const { return executable_; }
+    CView* GetParentView() const { return parentView_; }
+    CWindow* GetGivenWindow() const { return givenWindow_; }
+    CWindow* GetWindow() const { return window_; }
+    CContext* GetContext() const { return context_; }
+    CPointL* GetMeasureResult() const { return measureResult_; }
+    void* GetUserData() const { return userData_; }
 
     // The current view's variables.
     bool Find_bool(const char* name, bool& out) const;
@@ -202,16 +202,16 @@ private:
     CPane* MakePaneFrom(const std::function<CView*()>& evaluate, CView& parent, void* userData);
     CPointL MeasurePaneFrom(const std::function<CView*()>& evaluate, CContext& context, void* userData);
 
-    CLumoMetrics fMetrics;
-    CLumoGenerator* fGenerator = nullptr;
-    CExecutable* fExecutable = nullptr;
-    CView* fParentView = nullptr;
-    CWindow* fGivenWindow = nullptr;
-    CWindow* fWindow = nullptr;
-    CContext* fContext = nullptr;
-    CPointL* fMeasureResult = nullptr;
-    void* fUserData = nullptr;
-    CWindow* fMadeWindow = nullptr; // made by a window builder during this evaluation
+    CLumoMetrics metrics_;
+    CLumoGenerator* generator_ = nullptr;
+    CExecutable* executable_ = nullptr;
+    CView* parentView_ = nullptr;
+    CWindow* givenWindow_ = nullptr;
+    CWindow* window_ = nullptr;
+    CContext* context_ = nullptr;
+    CPointL* measureResult_ = nullptr;
+    void* userData_ = nullptr;
+    CWindow* madeWindow_ = nullptr; // made by a window builder during this evaluation
 };
 
 } // namespace Kalvex

@@ -31,7 +31,7 @@ CGenerator* GeneratorFor(const CExpressionScope* parent, CGenerator* generator)
 
 CExpressViewScope::CExpressViewScope(const CExpressionScope* parent, CGenerator* generator,
                                      CClientFunctions* clientFunctions, CParseObserver* observer)
-    : CExpressionScope(parent, clientFunctions, nullptr, observer), fGenerator(GeneratorFor(parent, generator))
+    : CExpressionScope(parent, clientFunctions, nullptr, observer), generator_(GeneratorFor(parent, generator))
 {}
 
 CExpressViewScope* CExpressViewScope::Make(const CExpressionScope* parent, CGenerator* generator,
@@ -74,7 +74,7 @@ private_token* CExpressViewScope::EvaluateViewDefinition(const char* text)
     if (roots.size() != 1)
         throw std::logic_error("Warning! (viewProxyList->size() == 1)");
     CallObserverForUnit(kUnit_ViewDefinitionText, start, p);
-    return KalvexCViewProxy::MakeView(fGenerator, *roots.front());
+    return KalvexCViewProxy::MakeView(generator_, *roots.front());
 }
 
 bool CExpressViewScope::IsViewStatementSequence(const char** cursor, AViewProxyList* out, const AViewProxy& parent)
@@ -130,7 +130,7 @@ bool CExpressViewScope::IsViewStatementList(const char** cursor, AViewProxyList*
     if (!MatchString(&p, "{"))
         return false;
     NestingGuard guard(*this);
-    std::unique_ptr<CExpressViewScope> block(new CExpressViewScope(this, fGenerator, nullptr, GetObserver()));
+    std::unique_ptr<CExpressViewScope> block(new CExpressViewScope(this, generator_, nullptr, GetObserver()));
     block->IExpressViewScope(false);
     AViewProxyList made;
     block->IsViewStatementSequence(&p, &made, parent);
@@ -160,7 +160,7 @@ bool CExpressViewScope::IsViewClassDecl(const char** cursor, AViewProxy* out, co
     const int vertical = parentProxy ? parentProxy->GetChildVertical() : 0;
     const bool offscreen = (parentProxy && parentProxy->IsOffscreen())
         || ScopeInt(parameters.get(), "placement", 0) == KalvexCViewProxy::kPlaceOffscreen;
-    *out = KalvexCViewProxy::Make(fGenerator, className.c_str(), parameters.get(), parentProxy, horizontal, vertical,
+    *out = KalvexCViewProxy::Make(generator_, className.c_str(), parameters.get(), parentProxy, horizontal, vertical,
                                   offscreen);
     *cursor = p;
     CallObserverForUnit(kUnit_ViewClassDecl, start, p);

@@ -26,10 +26,10 @@ public:
     bool IsViewClassDecl(const char** cursor, AViewProxy* out, const AViewProxy& parent);
     bool IsViewStatementList(const char** cursor, AViewProxyList* out, const AViewProxy& parent);
 
-    CGenerator* GetGenerator() const { return fGenerator; }
+    CGenerator* GetGenerator() const { return generator_; }
 
 private:
-    CGenerator* fGenerator;
+    CGenerator* generator_;
 };
 
 } // namespace Kalvex

@@ -23,9 +23,9 @@ Lumo::DataType CExpressionScope::GetVariableDataType(const Variable& variable)
 CLumoVariablePropertyList CExpressionScope::MakeVariableList() const
 {
     CLumoVariablePropertyList list;
-    if (!fHasVariables)
+    if (!hasVariables_)
         return list;
-    for (const Variable* head : fBuckets) {
+    for (const Variable* head : buckets_) {
         for (const Variable* v = head; v; v = v->next) {
             const Lumo::DataType type = GetVariableDataType(*v);
             if (type == kDataTypeLong)

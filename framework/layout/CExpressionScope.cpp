@@ -130,24 +130,24 @@ void RequireOut(const void* out)
 
 } // namespace
 
-CExpressionScope::NestingGuard::NestingGuard(CExpressionScope& scope) : fScope(scope)
+CExpressionScope::NestingGuard::NestingGuard(CExpressionScope& scope) : scope_(scope)
 {
-    if (fScope.fDepth >= kMaxLayoutNesting)
+    if (scope_.depth_ >= kMaxLayoutNesting)
         throw std::logic_error(kLayoutNestingError);
-    ++fScope.fDepth;
+    ++scope_.depth_;
 }
 
 CExpressionScope::CExpressionScope(const CExpressionScope* parent, CClientFunctions* functions, CStringScope* strings,
                                    CParseObserver* observer)
-    : fStrings(strings ? strings : &fOwnStrings), fClientFunctions(functions    ? functions
-                                                                       : parent ? parent->fClientFunctions
+    : strings_(strings ? strings : &ownStrings_), clientFunctions_(functions    ? functions
+                                                                       : parent ? parent->clientFunctions_
                                                                                 : nullptr),
-      fObserver(observer), fParent(parent), fDepth(parent ? parent->fDepth : 0)
+      observer_(observer), parent_(parent), depth_(parent ? parent->depth_ : 0)
 {}
 
 CExpressionScope::~CExpressionScope()
 {
-    for (Variable*& head : fBuckets) {
+    for (Variable*& head : buckets_) {
         for (Variable* v = head; v;) {
             Variable* next = v->next;
             delete v;
@@ -194,9 +194,9 @@ bool CExpressionScope::EqualIdent(const char* stored, const char* ident, unsigne
 
 const Variable* CExpressionScope::FindVariable(const char* name, unsigned long length, int bucket) const
 {
-    if (!fHasVariables || bucket < 0 || bucket >= kBucketCount)
+    if (!hasVariables_ || bucket < 0 || bucket >= kBucketCount)
         return nullptr;
-    for (const Variable* v = fBuckets[bucket]; v; v = v->next)
+    for (const Variable* v = buckets_[bucket]; v; v = v->next)
         if (EqualIdent(v->name, name, length))
             return v;
     return nullptr;
@@ -205,7 +205,7 @@ const Variable* CExpressionScope::FindVariable(const char* name, unsigned long l
 const Variable* CExpressionScope::FindAnyVariable(const char* name, unsigned long length) const
 {
     const int bucket = HashIdentifier(name, length);
-    for (const CExpressionScope* s = this; s; s = s->fParent)
+    for (const CExpressionScope* s = this; s; s = s->parent_)
         if (const Variable* v = s->FindVariable(name, length, bucket))
             return v;
     return nullptr;
@@ -214,14 +214,14 @@ const Variable* CExpressionScope::FindAnyVariable(const char* name, unsigned lon
 Variable* CExpressionScope::DefineVariable(const char* name, unsigned long length)
 {
     const int bucket = HashIdentifier(name, length);
-    for (Variable* v = fBuckets[bucket]; v; v = v->next)
+    for (Variable* v = buckets_[bucket]; v; v = v->next)
         if (EqualIdent(v->name, name, length))
             return v;
     auto made = std::make_unique<Variable>();
-    made->name = fStrings->AddString(name, length);
-    made->next = fBuckets[bucket];
-    fBuckets[bucket] = made.get();
-    fHasVariables = true;
+    made->name = strings_->AddString(name, length);
+    made->next = buckets_[bucket];
+    buckets_[bucket] = made.get();
+    hasVariables_ = true;
     return made.release();
 }
 
@@ -230,7 +230,7 @@ void CExpressionScope::SetVariable(const char* name, unsigned long length, const
     // The record may come from a scope that dies first (a parameter list), so its
     // text is copied into this scope's pool.
     const char* text =
-        value->text && *value->text ? fStrings->AddString(value->text, std::strlen(value->text)) : kEmptyText;
+        value->text && *value->text ? strings_->AddString(value->text, std::strlen(value->text)) : kEmptyText;
     const long number = value->number;
     Variable* v = DefineVariable(name, length);
     v->number = number;
@@ -251,7 +251,7 @@ void CExpressionScope::SetVariable(const char* name, unsigned long length, long 
 
 void CExpressionScope::SetVariable(const char* name, const char* text)
 {
-    const char* copy = text && *text ? fStrings->AddString(text, std::strlen(text)) : kEmptyText;
+    const char* copy = text && *text ? strings_->AddString(text, std::strlen(text)) : kEmptyText;
     Variable* v = DefineVariable(name, std::strlen(name));
     v->number = kUndefinedLong;
     v->text = copy;
@@ -312,8 +312,8 @@ bool CExpressionScope::GetVariable(const char* name, char** out) const
 
 void CExpressionScope::CallObserverForUnit(LumoExpressionUnitType unit, const char* begin, const char* end)
 {
-    if (fObserver)
-        fObserver->ObserveUnit(unit, begin, end);
+    if (observer_)
+        observer_->ObserveUnit(unit, begin, end);
 }
 
 // ---- Lexical pieces
@@ -415,7 +415,7 @@ bool CExpressionScope::IsUnaryOperator(const char** cursor, UnaryOp* out)
     const char* start = *cursor;
     const char* p = SkipWhite(start);
     LumoExpressionUnitType unit;
-    if (*p == '!' && fBooleanMode) {
+    if (*p == '!' && booleanMode_) {
         *out = kNot;
         unit = kUnit_UnaryNot;
     } else if (*p == '-') {
@@ -629,7 +629,7 @@ bool CExpressionScope::IsFactor(const char** cursor, long* out)
         return true;
     }
 
-    if (fClientFunctions && IsNamedParameterFunction(&p, &value)) {
+    if (clientFunctions_ && IsNamedParameterFunction(&p, &value)) {
         *out = value;
         *cursor = p;
         return true;
@@ -647,7 +647,7 @@ bool CExpressionScope::IsFactor(const char** cursor, long* out)
 
     if (MatchString(&p, "(")) {
         NestingGuard guard(*this);
-        if ((fBooleanMode ? IsBooleanExpression(&p, &value) : IsSimpleExpression(&p, &value)) && MatchString(&p, ")")) {
+        if ((booleanMode_ ? IsBooleanExpression(&p, &value) : IsSimpleExpression(&p, &value)) && MatchString(&p, ")")) {
             *out = value;
             *cursor = p;
             CallObserverForUnit(kUnit_ParenFactor, start, p);
@@ -663,7 +663,7 @@ bool CExpressionScope::IsIntrinsic(const char** cursor, long* out)
 {
     const char* start = *cursor;
     const char* p = start;
-    if (IsLimitFunction(&p, out) || IsDimFunction(&p, out) || (fAllowIn && IsInFunction(&p, out))) {
+    if (IsLimitFunction(&p, out) || IsDimFunction(&p, out) || (allowIn_ && IsInFunction(&p, out))) {
         *cursor = p;
         CallObserverForUnit(kUnit_Intrinsic, start, p);
         return true;
@@ -756,7 +756,7 @@ bool CExpressionScope::IsInFunction(const char** cursor, long* out)
 
 bool CExpressionScope::IsNamedParameterFunction(const char** cursor, long* out)
 {
-    if (!fClientFunctions)
+    if (!clientFunctions_)
         return false;
     const char* start = *cursor;
     const char* p = start;
@@ -765,12 +765,12 @@ bool CExpressionScope::IsNamedParameterFunction(const char** cursor, long* out)
     if (!IsIdent(&p, &name, &length) || !MatchString(&p, "("))
         return false;
     NestingGuard guard(*this);
-    std::unique_ptr<CExpressionScope> parameters(new CExpressionScope(this, fClientFunctions, nullptr, fObserver));
+    std::unique_ptr<CExpressionScope> parameters(new CExpressionScope(this, clientFunctions_, nullptr, observer_));
     parameters->IsNamedParameterList(&p);
     if (!MatchString(&p, ")"))
         return false;
     const std::string copy(name, length);
-    *out = fClientFunctions->CallFunction(copy.c_str(), parameters.get());
+    *out = clientFunctions_->CallFunction(copy.c_str(), parameters.get());
     *cursor = p;
     CallObserverForUnit(kUnit_FunctionCall, start, p);
     return true;
@@ -820,7 +820,7 @@ bool CExpressionScope::IsRhs(const char** cursor, Variable* out, const char* ter
     if (IsIdent(&p, &name, &length)) {
         const char* after = SkipWhite(p);
         if (*after && std::strchr(terminators, *after)) {
-            if (fObserver && !fObserver->ShouldEvaluate()) {
+            if (observer_ && !observer_->ShouldEvaluate()) {
                 out->number = kUndefinedLong;
                 out->text = kEmptyText;
             } else {
@@ -839,7 +839,7 @@ bool CExpressionScope::IsRhs(const char** cursor, Variable* out, const char* ter
 
     const char* text;
     if (IsQuotedString(&p, &text, &length)) {
-        const char* copy = fStrings->AddString(text, length);
+        const char* copy = strings_->AddString(text, length);
         out->number = length == 4 ? FourCharCode(copy) : kUndefinedLong;
         out->text = copy;
         *cursor = p;
@@ -874,14 +874,14 @@ bool CExpressionScope::IsStringExpression(const char** cursor, char** out)
             *out = const_cast<char*>(v->text);
             CallObserverForUnit(kUnit_StringVariable, start, p);
         } else {
-            *out = const_cast<char*>(fStrings->AddString(name, length));
+            *out = const_cast<char*>(strings_->AddString(name, length));
             CallObserverForUnit(kUnit_StringIdent, start, p);
         }
         *cursor = p;
         return true;
     }
     if (IsQuotedString(&p, &name, &length)) {
-        *out = const_cast<char*>(fStrings->AddString(name, length));
+        *out = const_cast<char*>(strings_->AddString(name, length));
         *cursor = p;
         CallObserverForUnit(kUnit_StringQuoted, start, p);
         return true;
@@ -893,7 +893,7 @@ bool CExpressionScope::IsStringExpression(const char** cursor, char** out)
 
 bool CExpressionScope::EvaluateStatements(const char* text)
 {
-    fBooleanMode = false;
+    booleanMode_ = false;
     if (!text || !*text)
         return false;
     const char* p = text;
@@ -907,7 +907,7 @@ bool CExpressionScope::EvaluateStatements(const char* text)
 
 long CExpressionScope::EvaluateExpression(const char* text)
 {
-    fBooleanMode = false;
+    booleanMode_ = false;
     if (!text || !*text)
         return 0;
     const char* p = text;
@@ -919,8 +919,8 @@ long CExpressionScope::EvaluateExpression(const char* text)
 
 bool CExpressionScope::EvaluateBooleanExpression(const char* text)
 {
-    fBooleanMode = true;
-    fAllowIn = true;
+    booleanMode_ = true;
+    allowIn_ = true;
     if (!text)
         return false;
     const char* p = text;
@@ -932,8 +932,8 @@ bool CExpressionScope::EvaluateBooleanExpression(const char* text)
 
 bool CExpressionScope::IsValidBooleanExpression(const char* text)
 {
-    fBooleanMode = true;
-    fAllowIn = true;
+    booleanMode_ = true;
+    allowIn_ = true;
     if (!text || !*text) {
         static const char kNothing[] = "";
         const char* at = text ? text : kNothing;

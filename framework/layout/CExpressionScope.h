@@ -122,7 +122,7 @@ public:
                                   CParseObserver* observer);
     void IExpressionScope() {}
 
-    const char* AddString(const char* text, unsigned int length) { return fStrings->AddString(text, length); }
+    const char* AddString(const char* text, unsigned int length) { return strings_->AddString(text, length); }
 
     // Variables. The setters work on this scope alone; readers search the parent chain.
     void SetVariable(const char* name, unsigned long length, const Variable* value);
@@ -202,48 +202,48 @@ public:
     static const CLumoVariablePropertyList& GetEnumValueListForPlacement();
     static const CLumoVariablePropertyList& GetEnumValueListForVertical();
 
-    const CExpressionScope* GetParent() const { return fParent; }
-    CClientFunctions* GetClientFunctions() const { return fClientFunctions; }
-    CParseObserver* GetObserver() const { return fObserver; }
-    CStringScope* GetStrings() const { return fStrings; }
-    bool GetBooleanMode() const { return fBooleanMode; }
-    void SetBooleanMode(bool on) { fBooleanMode = on; }
-    bool GetAllowIn() const { return fAllowIn; }
-    void SetAllowIn(bool on) { fAllowIn = on; }
-    bool HasVariables() const { return fHasVariables; }
+    const CExpressionScope* GetParent() const { return parent_; }
+    CClientFunctions* GetClientFunctions() const { return clientFunctions_; }
+    CParseObserver* GetObserver() const { return observer_; }
+    CStringScope* GetStrings() const { return strings_; }
+    bool GetBooleanMode() const { return booleanMode_; }
+    void SetBooleanMode(bool on) { booleanMode_ = on; }
+    bool GetAllowIn() const { return allowIn_; }
+    void SetAllowIn(bool on) { allowIn_ = on; }
+    bool HasVariables() const { return hasVariables_; }
 
 protected:
     // Counts one level of nesting for as long as it lives; refuses one level too many.
     class NestingGuard {
     public:
         explicit NestingGuard(CExpressionScope& scope);
-        ~NestingGuard() { --fScope.fDepth; }
+        ~NestingGuard() { --scope_.depth_; }
         NestingGuard(const NestingGuard&) = delete;
         NestingGuard& operator=(const NestingGuard&) = delete;
 
     private:
-        CExpressionScope& fScope;
+        CExpressionScope& scope_;
     };
 
     // Skips white space and then the literal, without telling the observer.
     static bool SkipLiteral(const char** cursor, const char* literal);
-    bool Observing() const { return fObserver != nullptr; }
+    bool Observing() const { return observer_ != nullptr; }
 
 private:
     Variable* DefineVariable(const char* name, unsigned long length);
     bool IsArgumentList(const char** cursor, long* values, int capacity, int* count, int minimum);
     bool IsNamedAddress(const char** cursor, const char** name, unsigned long* length);
 
-    CStringScope fOwnStrings;
-    CStringScope* fStrings;
-    CClientFunctions* fClientFunctions;
-    CParseObserver* fObserver;
-    bool fBooleanMode = true;
-    bool fAllowIn = true;
-    const CExpressionScope* fParent;
-    bool fHasVariables = false;
-    Variable* fBuckets[kBucketCount] = {};
-    int fDepth = 0; // nesting levels open, continued from the parent's
+    CStringScope ownStrings_;
+    CStringScope* strings_;
+    CClientFunctions* clientFunctions_;
+    CParseObserver* observer_;
+    bool booleanMode_ = true;
+    bool allowIn_ = true;
+    const CExpressionScope* parent_;
+    bool hasVariables_ = false;
+    Variable* buckets_[kBucketCount] = {};
+    int depth_ = 0; // nesting levels open, continued from the parent's
 };
 
 } // namespace Kalvex

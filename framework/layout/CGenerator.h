@@ -25,10 +25,10 @@ public:
     // Creates the view under parent; none for a class that makes nothing.
     virtual private_token* Create(const char* className, const CExpressionScope* proxyScope, private_token* parent) = 0;
 
-    CStringScope* GetStringScope() { return &fStrings; }
+    CStringScope* GetStringScope() { return &strings_; }
 
 private:
-    CStringScope fStrings;
+    CStringScope strings_;
 };
 
 } // namespace Kalvex

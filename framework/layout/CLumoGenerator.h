@@ -20,15 +20,15 @@ public:
                    CExpressionScope* proxyScope) override;
     private_token* Create(const char* className, const CExpressionScope* proxyScope, private_token* parent) override;
 
-    CExpressView& GetExpressView() const { return fExpressView; }
-    CExpressViewScope* GetRootScope() const { return fRootScope; }
-    void SetRootScope(CExpressViewScope* scope) { fRootScope = scope; }
-    const CExpressionScope* GetSourceScope() const { return fSourceScope; }
-    CExpressionScope* GetDestinationScope() const { return fDestinationScope; }
-    bool IsMeasureMode() const { return fMeasureMode; }
-    bool IsMeasured() const { return fMeasured; }
+    CExpressView& GetExpressView() const { return expressView_; }
+    CExpressViewScope* GetRootScope() const { return rootScope_; }
+    void SetRootScope(CExpressViewScope* scope) { rootScope_ = scope; }
+    const CExpressionScope* GetSourceScope() const { return sourceScope_; }
+    CExpressionScope* GetDestinationScope() const { return destinationScope_; }
+    bool IsMeasureMode() const { return measureMode_; }
+    bool IsMeasured() const { return measured_; }
     // The views created without a parent proxy view, handed over once.
-    std::vector<CView*> TakeTopViews() { return std::move(fTopViews); }
+    std::vector<CView*> TakeTopViews() { return std::move(topViews_); }
 
     // The metrics from the variables visible from the source scope; into the
     // destination scope while measuring.
@@ -41,13 +41,13 @@ public:
 private:
     void CopyScopeChain(const CExpressionScope* source, CExpressionScope* destination) const;
 
-    CExpressView& fExpressView;
-    CExpressViewScope* fRootScope = nullptr;
-    const CExpressionScope* fSourceScope = nullptr;
-    CExpressionScope* fDestinationScope = nullptr;
-    bool fMeasureMode;
-    bool fMeasured = false;
-    std::vector<CView*> fTopViews;
+    CExpressView& expressView_;
+    CExpressViewScope* rootScope_ = nullptr;
+    const CExpressionScope* sourceScope_ = nullptr;
+    CExpressionScope* destinationScope_ = nullptr;
+    bool measureMode_;
+    bool measured_ = false;
+    std::vector<CView*> topViews_;
 };
 
 } // namespace Kalvex

@@ -8,18 +8,18 @@ namespace Kalvex {
 const char* CStringScope::AddString(const char* text, unsigned long length)
 {
     const unsigned long need = length + 1;
-    if (need > fRemaining) {
+    if (need > remaining_) {
         const unsigned long size = std::max(need, kBlockSize);
-        fBlocks.push_back(std::make_unique<char[]>(size));
-        fCursor = fBlocks.back().get();
-        fRemaining = size;
+        blocks_.push_back(std::make_unique<char[]>(size));
+        cursor_ = blocks_.back().get();
+        remaining_ = size;
     }
-    char* copy = fCursor;
+    char* copy = cursor_;
     if (length)
         std::memcpy(copy, text, length);
     copy[length] = 0;
-    fCursor += need;
-    fRemaining -= need;
+    cursor_ += need;
+    remaining_ -= need;
     return copy;
 }
 

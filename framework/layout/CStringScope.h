@@ -16,14 +16,14 @@ public:
     // A pooled copy of length bytes followed by a NUL.
     const char* AddString(const char* text, unsigned long length);
 
-    unsigned long BlockCount() const { return fBlocks.size(); }
+    unsigned long BlockCount() const { return blocks_.size(); }
 
     static constexpr unsigned long kBlockSize = 3900;
 
 private:
-    std::vector<std::unique_ptr<char[]>> fBlocks;
-    char* fCursor = nullptr;
-    unsigned long fRemaining = 0;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* cursor_ = nullptr;
+    unsigned long remaining_ = 0;
 };
 
 } // namespace Kalvex

@@ -125,92 +125,92 @@ void KalvexCViewProxy::InitViewProxy(CGenerator* generator, const char* classNam
                                      const CExpressionScope* parameterScope, KalvexCViewProxy* parent,
                                      int inheritedHorizontal, int inheritedVertical, bool offscreen)
 {
-    fParent = parent;
-    fInheritedHorizontal = inheritedHorizontal;
-    fInheritedVertical = inheritedVertical;
-    fOffscreen = offscreen;
-    fChildren = std::make_unique<AViewProxyList>();
-    fClassName = className;
-    fScope = std::make_unique<CExpressionScope>(nullptr, nullptr, generator->GetStringScope(), nullptr);
+    parent_ = parent;
+    inheritedHorizontal_ = inheritedHorizontal;
+    inheritedVertical_ = inheritedVertical;
+    offscreen_ = offscreen;
+    children_ = std::make_unique<AViewProxyList>();
+    className_ = className;
+    scope_ = std::make_unique<CExpressionScope>(nullptr, nullptr, generator->GetStringScope(), nullptr);
     CopyViewProxyVariables(parameterScope);
-    if (inheritedHorizontal != 0 && !fScope->DefinedVariable("horizontal"))
-        fScope->SetVariable("horizontal", inheritedHorizontal);
-    if (inheritedVertical != 0 && !fScope->DefinedVariable("vertical"))
-        fScope->SetVariable("vertical", inheritedVertical);
-    generator->Calculate(fClassName.c_str(), parameterScope, fScope.get());
+    if (inheritedHorizontal != 0 && !scope_->DefinedVariable("horizontal"))
+        scope_->SetVariable("horizontal", inheritedHorizontal);
+    if (inheritedVertical != 0 && !scope_->DefinedVariable("vertical"))
+        scope_->SetVariable("vertical", inheritedVertical);
+    generator->Calculate(className_.c_str(), parameterScope, scope_.get());
     UpdateToScope(parameterScope);
 }
 
 void KalvexCViewProxy::CopyViewProxyVariables(const CExpressionScope* parameterScope)
 {
     for (const char* name : kInheritedBools)
-        ScopeCopyBool(fScope.get(), parameterScope, name);
+        ScopeCopyBool(scope_.get(), parameterScope, name);
     for (const char* name : kInheritedInts)
-        ScopeCopyInt(fScope.get(), parameterScope, name);
+        ScopeCopyInt(scope_.get(), parameterScope, name);
 }
 
 void KalvexCViewProxy::UpdateToScope(const CExpressionScope* parameterScope)
 {
-    const CExpressionScope* s = fScope.get();
-    ReadBool(s, "alwaysL2R", fAlwaysL2R);
-    ReadInt(s, "width", fWidth);
-    ReadInt(s, "height", fHeight);
-    ReadInt(s, "max_height", fMaxHeight);
-    ReadInt(s, "inset", fInset);
-    ReadInt(s, "outset", fOutset);
-    fLeftOutset = fTopOutset = fRightOutset = fBottomOutset = fOutset;
-    ReadInt(s, "top_inset", fTopInset);
-    ReadInt(s, "top_outset", fTopOutset);
-    ReadInt(s, "left_outset", fLeftOutset);
-    ReadInt(s, "bottom_outset", fBottomOutset);
-    ReadInt(s, "right_outset", fRightOutset);
-    ReadInt(s, "horizontal", fHorizontal);
-    ReadInt(s, "vertical", fVertical);
+    const CExpressionScope* s = scope_.get();
+    ReadBool(s, "alwaysL2R", alwaysL2R_);
+    ReadInt(s, "width", width_);
+    ReadInt(s, "height", height_);
+    ReadInt(s, "max_height", maxHeight_);
+    ReadInt(s, "inset", inset_);
+    ReadInt(s, "outset", outset_);
+    leftOutset_ = topOutset_ = rightOutset_ = bottomOutset_ = outset_;
+    ReadInt(s, "top_inset", topInset_);
+    ReadInt(s, "top_outset", topOutset_);
+    ReadInt(s, "left_outset", leftOutset_);
+    ReadInt(s, "bottom_outset", bottomOutset_);
+    ReadInt(s, "right_outset", rightOutset_);
+    ReadInt(s, "horizontal", horizontal_);
+    ReadInt(s, "vertical", vertical_);
 
-    if (!ReadInt(s, "spacing", fSpacing) && !(parameterScope && ReadInt(parameterScope, "gSpace", fSpacing)))
-        fSpacing = 0;
+    if (!ReadInt(s, "spacing", spacing_) && !(parameterScope && ReadInt(parameterScope, "gSpace", spacing_)))
+        spacing_ = 0;
 
-    ReadBool(s, "reverse", fReverse);
-    ReadInt(s, "placement", fPlacement);
-    if (fPlacement == kPlaceOffscreen)
-        fChildHorizontal = kAlignFill;
-    ReadInt(s, "child_horizontal", fChildHorizontal);
-    ReadInt(s, "child_vertical", fChildVertical);
+    ReadBool(s, "reverse", reverse_);
+    ReadInt(s, "placement", placement_);
+    if (placement_ == kPlaceOffscreen)
+        childHorizontal_ = kAlignFill;
+    ReadInt(s, "child_horizontal", childHorizontal_);
+    ReadInt(s, "child_vertical", childVertical_);
 
     const int margin = ScopeInt(s, "margin", 0);
     const int marginWidth = ScopeInt(s, "margin_width", margin);
     const int marginHeight = ScopeInt(s, "margin_height", margin);
-    fMarginLeft = ScopeInt(s, "margin_left", marginWidth);
-    fMarginRight = ScopeInt(s, "margin_right", marginWidth);
-    fMarginTop = ScopeInt(s, "margin_top", marginHeight);
-    fMarginBottom = ScopeInt(s, "margin_bottom", marginHeight);
+    marginLeft_ = ScopeInt(s, "margin_left", marginWidth);
+    marginRight_ = ScopeInt(s, "margin_right", marginWidth);
+    marginTop_ = ScopeInt(s, "margin_top", marginHeight);
+    marginBottom_ = ScopeInt(s, "margin_bottom", marginHeight);
 
-    ReadInt(s, "left_offset", fLeftOffset);
-    ReadInt(s, "top_offset", fTopOffset);
-    fHasLabel = ReadInt(s, "label_width", fLabelWidth);
+    ReadInt(s, "left_offset", leftOffset_);
+    ReadInt(s, "top_offset", topOffset_);
+    hasLabel_ = ReadInt(s, "label_width", labelWidth_);
 }
 
 int KalvexCViewProxy::CapHeight(long value) const
 {
-    return fMaxHeight > 0 && fMaxHeight < value ? fMaxHeight : W(value);
+    return maxHeight_ > 0 && maxHeight_ < value ? maxHeight_ : W(value);
 }
 
 // ---- Calculate pass
 
 void KalvexCViewProxy::HandleCalculate()
 {
-    for (AViewProxy& child : *fChildren)
+    for (AViewProxy& child : *children_)
         child->HandleCalculate();
     Calculate();
 }
 
 void KalvexCViewProxy::Calculate()
 {
-    if (fChildren->empty())
+    if (children_->empty())
         return;
-    if (fChildren->size() >= 2 && fReverse)
-        fChildren->reverse();
-    switch (fPlacement) {
+    if (children_->size() >= 2 && reverse_)
+        children_->reverse();
+    switch (placement_) {
     case kPlaceColumn:
         CalculateColumn();
         break;
@@ -227,99 +227,99 @@ void KalvexCViewProxy::Calculate()
 
 void KalvexCViewProxy::CalculateColumn()
 {
-    const L ml = fMarginLeft, mt = fMarginTop, mr = fMarginRight, mb = fMarginBottom, s = fSpacing;
-    const L n = static_cast<L>(fChildren->size());
-    fTopOutset = std::max(fTopOutset, W(fChildren->front()->fTopOutset - mt));
-    fBottomOutset = std::max(fBottomOutset, W(fChildren->back()->fBottomOutset - mb));
+    const L ml = marginLeft_, mt = marginTop_, mr = marginRight_, mb = marginBottom_, s = spacing_;
+    const L n = static_cast<L>(children_->size());
+    topOutset_ = std::max(topOutset_, W(children_->front()->topOutset_ - mt));
+    bottomOutset_ = std::max(bottomOutset_, W(children_->back()->bottomOutset_ - mb));
     int labelMax = 0, restMax = 0, plainMax = 0, heightSum = 0;
-    for (const AViewProxy& child : *fChildren) {
+    for (const AViewProxy& child : *children_) {
         const KalvexCViewProxy& c = *child;
-        fLeftOutset = std::max(fLeftOutset, W(c.fLeftOutset - ml));
-        fRightOutset = std::max(fRightOutset, W(c.fRightOutset - mr));
-        const int h = c.fHorizontal ? c.fHorizontal : kAlignNear;
+        leftOutset_ = std::max(leftOutset_, W(c.leftOutset_ - ml));
+        rightOutset_ = std::max(rightOutset_, W(c.rightOutset_ - mr));
+        const int h = c.horizontal_ ? c.horizontal_ : kAlignNear;
         const bool near = h == kAlignFill || h == kAlignNear;
-        if (near && c.fHasLabel) {
-            fHasLabel = true;
-            labelMax = std::max(labelMax, c.fLabelWidth);
-            restMax = std::max(restMax, W(L(c.fWidth) - c.fLabelWidth));
+        if (near && c.hasLabel_) {
+            hasLabel_ = true;
+            labelMax = std::max(labelMax, c.labelWidth_);
+            restMax = std::max(restMax, W(L(c.width_) - c.labelWidth_));
         } else if (near) {
-            plainMax = std::max(plainMax, W(L(c.fInset) + c.fWidth));
+            plainMax = std::max(plainMax, W(L(c.inset_) + c.width_));
         } else {
-            plainMax = std::max(plainMax, c.fWidth);
+            plainMax = std::max(plainMax, c.width_);
         }
-        heightSum = W(L(heightSum) + c.fHeight);
+        heightSum = W(L(heightSum) + c.height_);
     }
-    fChildHeightSum = heightSum;
-    if (fHasLabel)
-        fLabelWidth = std::max(fLabelWidth, W(labelMax + ml));
+    childHeightSum_ = heightSum;
+    if (hasLabel_)
+        labelWidth_ = std::max(labelWidth_, W(labelMax + ml));
     const int content = std::max(plainMax, W(L(labelMax) + restMax));
     if (n >= 2)
         heightSum = W(heightSum + (n - 1) * s);
-    fWidth = std::max(fWidth, W(content + ml + mr));
-    fHeight = CapHeight(std::max(fHeight, W(heightSum + mt + mb)));
+    width_ = std::max(width_, W(content + ml + mr));
+    height_ = CapHeight(std::max(height_, W(heightSum + mt + mb)));
 }
 
 void KalvexCViewProxy::CalculateRow()
 {
-    const L ml = fMarginLeft, mt = fMarginTop, mr = fMarginRight, mb = fMarginBottom, s = fSpacing;
-    const L n = static_cast<L>(fChildren->size());
-    const KalvexCViewProxy& first = *fChildren->front();
-    const KalvexCViewProxy& last = *fChildren->back();
-    fLeftOutset = std::max(fLeftOutset, W(std::max(0, W(first.fLeftOutset - ml)) - L(fLeftOutset)));
-    fRightOutset = std::max(fRightOutset, W(std::max(0, W(last.fRightOutset - mr)) - L(fRightOutset)));
-    if (first.fHorizontal != kAlignCenter && first.fHasLabel) {
-        fHasLabel = true;
-        fLabelWidth = W(first.fLabelWidth + ml + fLeftOutset);
+    const L ml = marginLeft_, mt = marginTop_, mr = marginRight_, mb = marginBottom_, s = spacing_;
+    const L n = static_cast<L>(children_->size());
+    const KalvexCViewProxy& first = *children_->front();
+    const KalvexCViewProxy& last = *children_->back();
+    leftOutset_ = std::max(leftOutset_, W(std::max(0, W(first.leftOutset_ - ml)) - L(leftOutset_)));
+    rightOutset_ = std::max(rightOutset_, W(std::max(0, W(last.rightOutset_ - mr)) - L(rightOutset_)));
+    if (first.horizontal_ != kAlignCenter && first.hasLabel_) {
+        hasLabel_ = true;
+        labelWidth_ = W(first.labelWidth_ + ml + leftOutset_);
     }
     int below = 0, widthSum = 0;
-    for (const AViewProxy& child : *fChildren) {
+    for (const AViewProxy& child : *children_) {
         const KalvexCViewProxy& c = *child;
-        fTopInset = std::max(fTopInset, c.fTopInset);
-        below = std::max(below, W(L(c.fHeight) - c.fTopInset));
-        fTopOutset = std::max(fTopOutset, W(c.fTopOutset - mt));
-        fBottomOutset = std::max(fBottomOutset, W(c.fBottomOutset - mb));
-        widthSum = W(L(widthSum) + c.fWidth);
+        topInset_ = std::max(topInset_, c.topInset_);
+        below = std::max(below, W(L(c.height_) - c.topInset_));
+        topOutset_ = std::max(topOutset_, W(c.topOutset_ - mt));
+        bottomOutset_ = std::max(bottomOutset_, W(c.bottomOutset_ - mb));
+        widthSum = W(L(widthSum) + c.width_);
     }
-    fChildWidthSum = widthSum;
+    childWidthSum_ = widthSum;
     if (n >= 2)
         widthSum = W(widthSum + (n - 1) * s);
-    fWidth = std::max(fWidth, W(widthSum + ml + mr));
-    fHeight = CapHeight(std::max(fHeight, W(L(below) + fTopInset + mt + mb)));
+    width_ = std::max(width_, W(widthSum + ml + mr));
+    height_ = CapHeight(std::max(height_, W(L(below) + topInset_ + mt + mb)));
 }
 
 void KalvexCViewProxy::CalculateOffscreen()
 {
-    const L ml = fMarginLeft, mt = fMarginTop, mr = fMarginRight, mb = fMarginBottom;
+    const L ml = marginLeft_, mt = marginTop_, mr = marginRight_, mb = marginBottom_;
     int widest = 0, tallest = 0;
-    for (const AViewProxy& child : *fChildren) {
+    for (const AViewProxy& child : *children_) {
         const KalvexCViewProxy& c = *child;
-        fLeftOutset = std::max(fLeftOutset, W(c.fLeftOutset - ml));
-        fTopOutset = std::max(fTopOutset, W(c.fTopOutset - mt));
-        fRightOutset = std::max(fRightOutset, W(c.fRightOutset - mr));
-        fBottomOutset = std::max(fBottomOutset, W(c.fBottomOutset - mb));
-        widest = std::max(widest, c.fWidth);
-        tallest = std::max(tallest, c.fHeight);
+        leftOutset_ = std::max(leftOutset_, W(c.leftOutset_ - ml));
+        topOutset_ = std::max(topOutset_, W(c.topOutset_ - mt));
+        rightOutset_ = std::max(rightOutset_, W(c.rightOutset_ - mr));
+        bottomOutset_ = std::max(bottomOutset_, W(c.bottomOutset_ - mb));
+        widest = std::max(widest, c.width_);
+        tallest = std::max(tallest, c.height_);
     }
-    fWidth = std::max(fWidth, W(ml + widest + mr));
-    fHeight = CapHeight(std::max(fHeight, W(mt + tallest + mb)));
+    width_ = std::max(width_, W(ml + widest + mr));
+    height_ = CapHeight(std::max(height_, W(mt + tallest + mb)));
 }
 
 // ---- Layout pass
 
 void KalvexCViewProxy::HandleLayout()
 {
-    if (!fChildren->empty())
+    if (!children_->empty())
         Layout();
     Offset();
-    for (AViewProxy& child : *fChildren)
+    for (AViewProxy& child : *children_)
         child->HandleLayout();
 }
 
 void KalvexCViewProxy::Layout()
 {
-    if (fChildren->empty())
+    if (children_->empty())
         return;
-    switch (fPlacement) {
+    switch (placement_) {
     case kPlaceOffscreen:
         LayoutOffscreen();
         break;
@@ -334,36 +334,36 @@ void KalvexCViewProxy::Layout()
 
 void KalvexCViewProxy::Offset()
 {
-    for (AViewProxy& child : *fChildren) {
-        child->fLeft = W(L(child->fLeft) + child->fLeftOffset);
-        child->fTop = W(L(child->fTop) + child->fTopOffset);
+    for (AViewProxy& child : *children_) {
+        child->left_ = W(L(child->left_) + child->leftOffset_);
+        child->top_ = W(L(child->top_) + child->topOffset_);
     }
 }
 
 void KalvexCViewProxy::LayoutChildWidth(KalvexCViewProxy& c, bool withLabels)
 {
-    const L ml = fMarginLeft, mr = fMarginRight;
-    const L labels = fLabelWidth;
-    switch (c.fHorizontal ? c.fHorizontal : kAlignNear) {
+    const L ml = marginLeft_, mr = marginRight_;
+    const L labels = labelWidth_;
+    switch (c.horizontal_ ? c.horizontal_ : kAlignNear) {
     case kAlignFill:
-        c.fWidth = W(fWidth - ml - mr);
+        c.width_ = W(width_ - ml - mr);
         if (withLabels)
-            c.fLabelWidth = W(labels - ml);
-        c.fLeft = W(ml + fLeftOutset);
+            c.labelWidth_ = W(labels - ml);
+        c.left_ = W(ml + leftOutset_);
         break;
     case kAlignCenter:
     case kAlignProportional:
-        c.fLeft = W(W(L(fWidth) - c.fWidth) / 2 + L(fLeftOutset));
+        c.left_ = W(W(L(width_) - c.width_) / 2 + L(leftOutset_));
         break;
     case kAlignNear:
-        if (withLabels && c.fHasLabel) {
-            c.fWidth = W(c.fWidth + (labels - ml) - c.fLabelWidth);
-            c.fLabelWidth = W(labels - ml);
+        if (withLabels && c.hasLabel_) {
+            c.width_ = W(c.width_ + (labels - ml) - c.labelWidth_);
+            c.labelWidth_ = W(labels - ml);
         }
-        c.fLeft = W(ml + fLeftOutset + c.fInset);
+        c.left_ = W(ml + leftOutset_ + c.inset_);
         break;
     case kAlignFar:
-        c.fLeft = W(fWidth - ml - fLeftOutset - c.fWidth);
+        c.left_ = W(width_ - ml - leftOutset_ - c.width_);
         break;
     default:
         break;
@@ -372,19 +372,19 @@ void KalvexCViewProxy::LayoutChildWidth(KalvexCViewProxy& c, bool withLabels)
 
 void KalvexCViewProxy::LayoutColumn()
 {
-    const L mt = fMarginTop, mb = fMarginBottom, s = fSpacing;
+    const L mt = marginTop_, mb = marginBottom_, s = spacing_;
     std::vector<KalvexCViewProxy*> kids;
-    for (AViewProxy& child : *fChildren)
+    for (AViewProxy& child : *children_)
         kids.push_back(child.get());
     const L n = static_cast<L>(kids.size());
 
     L flexible = 0;
     for (const KalvexCViewProxy* c : kids)
-        if (c->fVertical >= 0 && c->fVertical <= kAlignProportional)
+        if (c->vertical_ >= 0 && c->vertical_ <= kAlignProportional)
             ++flexible;
     int extra = 0;
     if (flexible > 0) {
-        const int free = W(fHeight - mt - mb - (n - 1) * s - fChildHeightSum);
+        const int free = W(height_ - mt - mb - (n - 1) * s - childHeightSum_);
         extra = free > 0 ? W(free / flexible) : 0;
     }
 
@@ -393,96 +393,96 @@ void KalvexCViewProxy::LayoutColumn()
     int acc = W(mb);
     for (std::size_t i = kids.size(); i-- > 0;) {
         KalvexCViewProxy& c = *kids[i];
-        const int v = c.fVertical ? c.fVertical : kAlignCenter;
+        const int v = c.vertical_ ? c.vertical_ : kAlignCenter;
         if (v >= kAlignFill && v <= kAlignNear) {
             forward = i + 1;
             break;
         }
         if (v == kAlignFar)
-            c.fTop = W(L(fHeight) - acc - c.fHeight);
-        acc = W(acc + s + c.fHeight);
+            c.top_ = W(L(height_) - acc - c.height_);
+        acc = W(acc + s + c.height_);
     }
 
-    int y = W(L(fTopOutset) + mt);
-    const int d = W(L(fHeight) - extra - mt - fTopOutset - mb - fBottomOutset);
+    int y = W(L(topOutset_) + mt);
+    const int d = W(L(height_) - extra - mt - topOutset_ - mb - bottomOutset_);
     for (std::size_t i = 0; i < forward; ++i) {
         KalvexCViewProxy& c = *kids[i];
-        switch (c.fVertical ? c.fVertical : kAlignCenter) {
+        switch (c.vertical_ ? c.vertical_ : kAlignCenter) {
         case kAlignFill:
-            c.fHeight = c.CapHeight(W(L(c.fHeight) + extra));
-            c.fTop = y;
-            y = W(L(y) + c.fHeight + s);
+            c.height_ = c.CapHeight(W(L(c.height_) + extra));
+            c.top_ = y;
+            y = W(L(y) + c.height_ + s);
             break;
         case kAlignCenter:
-            c.fTop = W(L(y) + extra / 2);
-            y = W(L(y) + extra + c.fHeight + s);
+            c.top_ = W(L(y) + extra / 2);
+            y = W(L(y) + extra + c.height_ + s);
             break;
         case kAlignProportional: {
-            const int room = W(L(d) - c.fHeight);
-            c.fTop = room > 0 ? Nearest(y + (double(y) - double(mt) - fTopOutset) / room * extra) : y;
-            y = W(L(y) + extra + c.fHeight + s);
+            const int room = W(L(d) - c.height_);
+            c.top_ = room > 0 ? Nearest(y + (double(y) - double(mt) - topOutset_) / room * extra) : y;
+            y = W(L(y) + extra + c.height_ + s);
             break;
         }
         case kAlignNear:
         case kAlignFar:
-            c.fTop = y;
-            y = W(L(y) + c.fHeight + s);
+            c.top_ = y;
+            y = W(L(y) + c.height_ + s);
             break;
         default:
-            y = W(L(y) + c.fHeight + s);
+            y = W(L(y) + c.height_ + s);
             break;
         }
     }
 
     for (KalvexCViewProxy* c : kids)
-        LayoutChildWidth(*c, fHasLabel);
+        LayoutChildWidth(*c, hasLabel_);
 }
 
 void KalvexCViewProxy::LayoutRow()
 {
-    const L ml = fMarginLeft, mt = fMarginTop, mr = fMarginRight, mb = fMarginBottom, s = fSpacing;
+    const L ml = marginLeft_, mt = marginTop_, mr = marginRight_, mb = marginBottom_, s = spacing_;
     std::vector<KalvexCViewProxy*> kids;
-    for (AViewProxy& child : *fChildren)
+    for (AViewProxy& child : *children_)
         kids.push_back(child.get());
     const L n = static_cast<L>(kids.size());
 
-    const int x0 = W(ml + fLeftOutset);
+    const int x0 = W(ml + leftOutset_);
     KalvexCViewProxy& first = *kids.front();
-    if (fLabelWidth > 0 && first.fHorizontal != kAlignCenter && first.fHasLabel) {
-        const int labels = W(L(fLabelWidth) - x0);
-        const int grown = W(L(labels) - first.fLabelWidth);
-        first.fWidth = W(L(first.fWidth) + grown);
-        first.fLabelWidth = labels;
-        fChildWidthSum = W(L(fChildWidthSum) + grown);
+    if (labelWidth_ > 0 && first.horizontal_ != kAlignCenter && first.hasLabel_) {
+        const int labels = W(L(labelWidth_) - x0);
+        const int grown = W(L(labels) - first.labelWidth_);
+        first.width_ = W(L(first.width_) + grown);
+        first.labelWidth_ = labels;
+        childWidthSum_ = W(L(childWidthSum_) + grown);
     }
 
     L flexible = 0;
     for (const KalvexCViewProxy* c : kids)
-        if (c->fHorizontal >= kAlignFill && c->fHorizontal <= kAlignProportional)
+        if (c->horizontal_ >= kAlignFill && c->horizontal_ <= kAlignProportional)
             ++flexible;
     int extra = 0;
     if (flexible > 0) {
-        const int free = W(fWidth - ml - mr - (n - 1) * s - fChildWidthSum);
+        const int free = W(width_ - ml - mr - (n - 1) * s - childWidthSum_);
         extra = free > 0 ? W(free / flexible) : 0;
     }
 
     for (KalvexCViewProxy* child : kids) {
         KalvexCViewProxy& c = *child;
-        const int top = W(L(fTopInset) - c.fTopInset + mt + fTopOutset);
-        const int bottom = W(fHeight - mb + fTopOutset);
-        switch (c.fVertical ? c.fVertical : kAlignCenter) {
+        const int top = W(L(topInset_) - c.topInset_ + mt + topOutset_);
+        const int bottom = W(height_ - mb + topOutset_);
+        switch (c.vertical_ ? c.vertical_ : kAlignCenter) {
         case kAlignFill:
-            c.fTop = top;
-            c.fHeight = c.CapHeight(W(L(bottom) - top));
+            c.top_ = top;
+            c.height_ = c.CapHeight(W(L(bottom) - top));
             break;
         case kAlignCenter:
-            c.fTop = W(top + L(W(L(bottom) - top - c.fHeight)) / 2);
+            c.top_ = W(top + L(W(L(bottom) - top - c.height_)) / 2);
             break;
         case kAlignNear:
-            c.fTop = top;
+            c.top_ = top;
             break;
         case kAlignFar:
-            c.fTop = W(L(bottom) - c.fHeight);
+            c.top_ = W(L(bottom) - c.height_);
             break;
         default:
             break;
@@ -494,43 +494,43 @@ void KalvexCViewProxy::LayoutRow()
     int acc = W(mr);
     for (std::size_t i = kids.size(); i-- > 0;) {
         KalvexCViewProxy& c = *kids[i];
-        const int h = c.fHorizontal ? c.fHorizontal : kAlignNear;
+        const int h = c.horizontal_ ? c.horizontal_ : kAlignNear;
         if (h >= kAlignFill && h <= kAlignNear) {
             forward = i + 1;
             break;
         }
         if (h == kAlignFar)
-            c.fLeft = W(L(fWidth) - acc - c.fWidth);
-        acc = W(acc + s + c.fWidth);
+            c.left_ = W(L(width_) - acc - c.width_);
+        acc = W(acc + s + c.width_);
     }
 
     int x = x0;
-    const int d = W(L(fWidth) - extra - ml - fLeftOutset - mr - fRightOutset);
+    const int d = W(L(width_) - extra - ml - leftOutset_ - mr - rightOutset_);
     for (std::size_t i = 0; i < forward; ++i) {
         KalvexCViewProxy& c = *kids[i];
-        switch (c.fHorizontal ? c.fHorizontal : kAlignNear) {
+        switch (c.horizontal_ ? c.horizontal_ : kAlignNear) {
         case kAlignFill:
-            c.fWidth = W(L(c.fWidth) + extra);
-            c.fLeft = x;
-            x = W(L(x) + c.fWidth + s);
+            c.width_ = W(L(c.width_) + extra);
+            c.left_ = x;
+            x = W(L(x) + c.width_ + s);
             break;
         case kAlignCenter:
-            c.fLeft = W(L(x) + extra / 2);
-            x = W(L(x) + extra + c.fWidth + s);
+            c.left_ = W(L(x) + extra / 2);
+            x = W(L(x) + extra + c.width_ + s);
             break;
         case kAlignProportional: {
-            const int room = W(L(d) - c.fWidth);
-            c.fLeft = room > 0 ? Nearest(x + (double(x) - double(ml) - fLeftOutset) / room * extra) : x;
-            x = W(L(x) + extra + c.fWidth + s);
+            const int room = W(L(d) - c.width_);
+            c.left_ = room > 0 ? Nearest(x + (double(x) - double(ml) - leftOutset_) / room * extra) : x;
+            x = W(L(x) + extra + c.width_ + s);
             break;
         }
         case kAlignNear:
         case kAlignFar:
-            c.fLeft = x;
-            x = W(L(x) + c.fWidth + s);
+            c.left_ = x;
+            x = W(L(x) + c.width_ + s);
             break;
         default:
-            x = W(L(x) + c.fWidth + s);
+            x = W(L(x) + c.width_ + s);
             break;
         }
     }
@@ -538,25 +538,25 @@ void KalvexCViewProxy::LayoutRow()
 
 void KalvexCViewProxy::LayoutOffscreen()
 {
-    const L ml = fMarginLeft, mt = fMarginTop, mr = fMarginRight, mb = fMarginBottom;
-    for (AViewProxy& child : *fChildren) {
+    const L ml = marginLeft_, mt = marginTop_, mr = marginRight_, mb = marginBottom_;
+    for (AViewProxy& child : *children_) {
         KalvexCViewProxy& c = *child;
-        c.fTop = W(fTopOutset + mt);
-        c.fHeight = c.CapHeight(W(fHeight - mt - mb));
-        switch (c.fHorizontal ? c.fHorizontal : kAlignNear) {
+        c.top_ = W(topOutset_ + mt);
+        c.height_ = c.CapHeight(W(height_ - mt - mb));
+        switch (c.horizontal_ ? c.horizontal_ : kAlignNear) {
         case kAlignFill:
-            c.fWidth = W(fWidth - ml - mr);
-            c.fLeft = W(ml + fLeftOutset);
+            c.width_ = W(width_ - ml - mr);
+            c.left_ = W(ml + leftOutset_);
             break;
         case kAlignCenter:
         case kAlignProportional:
-            c.fLeft = W(W(L(fWidth) - c.fWidth) / 2 + L(fLeftOutset));
+            c.left_ = W(W(L(width_) - c.width_) / 2 + L(leftOutset_));
             break;
         case kAlignNear:
-            c.fLeft = W(fLeftOutset + ml + c.fInset);
+            c.left_ = W(leftOutset_ + ml + c.inset_);
             break;
         case kAlignFar:
-            c.fLeft = W(fWidth - ml - fLeftOutset - c.fWidth);
+            c.left_ = W(width_ - ml - leftOutset_ - c.width_);
             break;
         default:
             break;
@@ -571,26 +571,26 @@ private_token* KalvexCViewProxy::Create(CGenerator* generator, private_token* pa
     const struct {
         const char* name;
         int value;
-    } metrics[] = {{"height", fHeight},
-                   {"width", fWidth},
-                   {"top", fTop},
-                   {"left", fLeft},
-                   {"max_height", fMaxHeight},
-                   {"outset", fOutset},
-                   {"top_outset", fTopOutset},
-                   {"left_outset", fLeftOutset},
-                   {"bottom_outset", fBottomOutset},
-                   {"right_outset", fRightOutset},
-                   {"label_width", fLabelWidth}};
+    } metrics[] = {{"height", height_},
+                   {"width", width_},
+                   {"top", top_},
+                   {"left", left_},
+                   {"max_height", maxHeight_},
+                   {"outset", outset_},
+                   {"top_outset", topOutset_},
+                   {"left_outset", leftOutset_},
+                   {"bottom_outset", bottomOutset_},
+                   {"right_outset", rightOutset_},
+                   {"label_width", labelWidth_}};
     for (const auto& m : metrics)
-        fScope->SetVariable(m.name, m.value);
-    return generator->Create(fClassName.c_str(), fScope.get(), parentToken);
+        scope_->SetVariable(m.name, m.value);
+    return generator->Create(className_.c_str(), scope_.get(), parentToken);
 }
 
 private_token* KalvexCViewProxy::HandleCreate(CGenerator* generator, private_token* parentToken)
 {
     private_token* view = Create(generator, parentToken);
-    for (AViewProxy& child : *fChildren)
+    for (AViewProxy& child : *children_)
         child->HandleCreate(generator, view);
     return view;
 }

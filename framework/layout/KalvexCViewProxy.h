@@ -51,42 +51,42 @@ public:
     void LayoutOffscreen();
     void Offset();
     void LayoutChildWidth(KalvexCViewProxy& child, bool withLabels);
-    bool IsParentOffscreen() const { return fParent && fParent->fOffscreen; }
+    bool IsParentOffscreen() const { return parent_ && parent_->offscreen_; }
 
-    AViewProxyList& Children() { return *fChildren; }
-    const AViewProxyList& Children() const { return *fChildren; }
-    const CExpressionScope* GetScope() const { return fScope.get(); }
-    const std::string& GetClassName() const { return fClassName; }
-    KalvexCViewProxy* GetParent() const { return fParent; }
-    int GetChildHorizontal() const { return fChildHorizontal; }
-    int GetChildVertical() const { return fChildVertical; }
-    bool IsOffscreen() const { return fOffscreen; }
+    AViewProxyList& Children() { return *children_; }
+    const AViewProxyList& Children() const { return *children_; }
+    const CExpressionScope* GetScope() const { return scope_.get(); }
+    const std::string& GetClassName() const { return className_; }
+    KalvexCViewProxy* GetParent() const { return parent_; }
+    int GetChildHorizontal() const { return childHorizontal_; }
+    int GetChildVertical() const { return childVertical_; }
+    bool IsOffscreen() const { return offscreen_; }
 
     // Geometry, relative to the parent view's origin.
-    int fLeft = 0, fTop = 0, fWidth = 0, fHeight = 0;
-    int fMaxHeight = 0, fInset = 0, fOutset = 0;
-    int fLeftOutset = 0, fTopOutset = 0, fRightOutset = 0, fBottomOutset = 0;
-    int fLabelWidth = 0, fTopInset = 0;
-    int fHorizontal = 0, fVertical = 0;
-    bool fAlwaysL2R = false;
-    int fSpacing = 0;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int maxHeight_ = 0, inset_ = 0, outset_ = 0;
+    int leftOutset_ = 0, topOutset_ = 0, rightOutset_ = 0, bottomOutset_ = 0;
+    int labelWidth_ = 0, topInset_ = 0;
+    int horizontal_ = 0, vertical_ = 0;
+    bool alwaysL2R_ = false;
+    int spacing_ = 0;
 
 private:
     int CapHeight(long value) const;
 
-    std::unique_ptr<AViewProxyList> fChildren;
-    std::string fClassName;
-    std::unique_ptr<CExpressionScope> fScope;
-    int fMarginLeft = 0, fMarginTop = 0, fMarginRight = 0, fMarginBottom = 0;
-    int fLeftOffset = 0, fTopOffset = 0;
-    int fChildHorizontal = 0, fChildVertical = 0;
-    int fPlacement = 0;
-    bool fHasLabel = false;
-    bool fReverse = false;
-    KalvexCViewProxy* fParent = nullptr;
-    bool fOffscreen = false;
-    int fInheritedHorizontal = 0, fInheritedVertical = 0;
-    int fChildWidthSum = 0, fChildHeightSum = 0;
+    std::unique_ptr<AViewProxyList> children_;
+    std::string className_;
+    std::unique_ptr<CExpressionScope> scope_;
+    int marginLeft_ = 0, marginTop_ = 0, marginRight_ = 0, marginBottom_ = 0;
+    int leftOffset_ = 0, topOffset_ = 0;
+    int childHorizontal_ = 0, childVertical_ = 0;
+    int placement_ = 0;
+    bool hasLabel_ = false;
+    bool reverse_ = false;
+    KalvexCViewProxy* parent_ = nullptr;
+    bool offscreen_ = false;
+    int inheritedHorizontal_ = 0, inheritedVertical_ = 0;
+    int childWidthSum_ = 0, childHeightSum_ = 0;
 };
 
 // One variable copied when the source's chain defines it; whether it was.

@@ -89,10 +89,10 @@ CLumoVariableProperty& CLumoVariableProperty::operator=(const CLumoVariablePrope
     if (this == &other)
         return *this;
     CLumoProperty::operator=(other);
-    fNumber = CopyOf(other.fNumber);
-    fText = CopyOf(other.fText);
-    fRequired = CopyOf(other.fRequired);
-    fRepeated = CopyOf(other.fRepeated);
+    number_ = CopyOf(other.number_);
+    text_ = CopyOf(other.text_);
+    required_ = CopyOf(other.required_);
+    repeated_ = CopyOf(other.repeated_);
     return *this;
 }
 
@@ -101,7 +101,7 @@ const std::string* CLumoVariableProperty::GetValueAsString() const
     const Lumo::DataType* type = GetDataType();
     if (!type || *type != Lumo::kDataTypeString)
         throw std::invalid_argument("The record holds no text value.");
-    return fText.get();
+    return text_.get();
 }
 
 const int* CLumoVariableProperty::GetValueAsLong() const
@@ -109,7 +109,7 @@ const int* CLumoVariableProperty::GetValueAsLong() const
     const Lumo::DataType* type = GetDataType();
     if (!type || (*type != Lumo::kDataTypeLong && *type != Lumo::kDataTypeVariable))
         throw std::invalid_argument("The record holds no number value.");
-    return fNumber.get();
+    return number_.get();
 }
 
 void CLumoVariableProperty::SetValue(const char* text)
@@ -118,7 +118,7 @@ void CLumoVariableProperty::SetValue(const char* text)
     if (type && *type != Lumo::kDataTypeString)
         throw std::invalid_argument("A text value needs a text record.");
     DestroyValue();
-    fText = std::make_unique<std::string>(text ? text : "");
+    text_ = std::make_unique<std::string>(text ? text : "");
 }
 
 void CLumoVariableProperty::SetValue(int number)
@@ -127,7 +127,7 @@ void CLumoVariableProperty::SetValue(int number)
     if (!type || (*type != Lumo::kDataTypeLong && *type != Lumo::kDataTypeVariable))
         throw std::invalid_argument("A number value needs a number record.");
     DestroyValue();
-    fNumber = std::make_unique<int>(number);
+    number_ = std::make_unique<int>(number);
 }
 
 CLumoFunctionProperty& CLumoFunctionProperty::operator=(const CLumoFunctionProperty& other)
@@ -135,8 +135,8 @@ CLumoFunctionProperty& CLumoFunctionProperty::operator=(const CLumoFunctionPrope
     if (this == &other)
         return *this;
     CLumoProperty::operator=(other);
-    fProcedure = CopyOf(other.fProcedure);
-    fParameters = CopyOf(other.fParameters);
+    procedure_ = CopyOf(other.procedure_);
+    parameters_ = CopyOf(other.parameters_);
     return *this;
 }
 
@@ -145,7 +145,7 @@ CLumoViewTypeProperty& CLumoViewTypeProperty::operator=(const CLumoViewTypePrope
     if (this == &other)
         return *this;
     CLumoProperty::operator=(other);
-    fParameters = CopyOf(other.fParameters);
+    parameters_ = CopyOf(other.parameters_);
     return *this;
 }
 

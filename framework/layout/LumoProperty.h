@@ -36,18 +36,18 @@ public:
     virtual void Check() const = 0;
     virtual CLumoProperty& operator=(const CLumoProperty& other);
 
-    virtual int GetId() const { return fId; }
-    virtual void SetId(int id) { fId = id; }
-    virtual void DestroyId() { fId = -1; }
-    virtual const std::string* GetName() const { return fName.get(); }
-    virtual void SetName(const char* name) { fName = std::make_unique<std::string>(name ? name : ""); }
-    virtual void DestroyName() { fName.reset(); }
-    virtual const Lumo::DataType* GetDataType() const { return fDataType.get(); }
-    virtual void SetDataType(Lumo::DataType type) { fDataType = std::make_unique<Lumo::DataType>(type); }
-    virtual void DestroyDataType() { fDataType.reset(); }
-    virtual const std::string& GetEnumName() const { return fEnumName; }
-    virtual void SetEnumName(const char* name) { fEnumName = name ? name : ""; }
-    virtual void DestroyEnumName() { fEnumName.clear(); }
+    virtual int GetId() const { return id_; }
+    virtual void SetId(int id) { id_ = id; }
+    virtual void DestroyId() { id_ = -1; }
+    virtual const std::string* GetName() const { return name_.get(); }
+    virtual void SetName(const char* name) { name_ = std::make_unique<std::string>(name ? name : ""); }
+    virtual void DestroyName() { name_.reset(); }
+    virtual const Lumo::DataType* GetDataType() const { return dataType_.get(); }
+    virtual void SetDataType(Lumo::DataType type) { dataType_ = std::make_unique<Lumo::DataType>(type); }
+    virtual void DestroyDataType() { dataType_.reset(); }
+    virtual const std::string& GetEnumName() const { return enumName_; }
+    virtual void SetEnumName(const char* name) { enumName_ = name ? name : ""; }
+    virtual void DestroyEnumName() { enumName_.clear(); }
 
 protected:
     void SetDescription(const char* name, Lumo::DataType type, const char* enumName)
@@ -58,10 +58,10 @@ protected:
     }
 
 private:
-    int fId = -1;
-    std::unique_ptr<std::string> fName;
-    std::unique_ptr<Lumo::DataType> fDataType;
-    std::string fEnumName;
+    int id_ = -1;
+    std::unique_ptr<std::string> name_;
+    std::unique_ptr<Lumo::DataType> dataType_;
+    std::string enumName_;
 };
 
 class CLumoVariableProperty : public CLumoProperty {
@@ -95,21 +95,21 @@ public:
     virtual void SetValue(int number);
     virtual void DestroyValue()
     {
-        fNumber.reset();
-        fText.reset();
+        number_.reset();
+        text_.reset();
     }
-    virtual const bool* GetRequiredFlag() const { return fRequired.get(); }
-    virtual void SetRequiredFlag(bool on) { fRequired = std::make_unique<bool>(on); }
-    virtual void DestroyRequiredFlag() { fRequired.reset(); }
-    virtual const bool* GetRepeatedFlag() const { return fRepeated.get(); }
-    virtual void SetRepeatedFlag(bool on) { fRepeated = std::make_unique<bool>(on); }
-    virtual void DestroyRepeatedFlag() { fRepeated.reset(); }
+    virtual const bool* GetRequiredFlag() const { return required_.get(); }
+    virtual void SetRequiredFlag(bool on) { required_ = std::make_unique<bool>(on); }
+    virtual void DestroyRequiredFlag() { required_.reset(); }
+    virtual const bool* GetRepeatedFlag() const { return repeated_.get(); }
+    virtual void SetRepeatedFlag(bool on) { repeated_ = std::make_unique<bool>(on); }
+    virtual void DestroyRepeatedFlag() { repeated_.reset(); }
 
 private:
-    std::unique_ptr<int> fNumber;
-    std::unique_ptr<std::string> fText;
-    std::unique_ptr<bool> fRequired;
-    std::unique_ptr<bool> fRepeated;
+    std::unique_ptr<int> number_;
+    std::unique_ptr<std::string> text_;
+    std::unique_ptr<bool> required_;
+    std::unique_ptr<bool> repeated_;
 };
 
 // An ordered list of records of one class, each knowing its index as id.
@@ -117,7 +117,7 @@ template <typename T>
 class CLumoPropertyList {
 public:
     CLumoPropertyList() = default;
-    CLumoPropertyList(const CLumoPropertyList& other) : fItems(other.fItems) {}
+    CLumoPropertyList(const CLumoPropertyList& other) : items_(other.items_) {}
     virtual ~CLumoPropertyList() { Clear(); }
 
     virtual void Check() const {}
@@ -125,7 +125,7 @@ public:
     {
         if (this != &other) {
             Clear();
-            fItems = other.fItems;
+            items_ = other.items_;
         }
         return *this;
     }
@@ -135,16 +135,16 @@ public:
         sum.Append(other);
         return sum;
     }
-    virtual int GetCount() const { return static_cast<int>(fItems.size()); }
+    virtual int GetCount() const { return static_cast<int>(items_.size()); }
     virtual void Clear()
     {
-        while (!fItems.empty())
-            fItems.pop_back();
+        while (!items_.empty())
+            items_.pop_back();
     }
     virtual void Add(const T& item)
     {
-        fItems.push_back(item);
-        fItems.back().SetId(GetCount() - 1);
+        items_.push_back(item);
+        items_.back().SetId(GetCount() - 1);
     }
     virtual void AddNamed(const char* name) { Add(T(name)); }
     virtual void AddTyped(const char* name, Lumo::DataType type, const char* enumName) { Add(T(name, type, enumName)); }
@@ -161,20 +161,20 @@ public:
             throw std::out_of_range("Index past the last record.");
         if (index < 0 || index > GetCount())
             throw std::invalid_argument("Index outside the list.");
-        return fItems[static_cast<std::size_t>(index)];
+        return items_[static_cast<std::size_t>(index)];
     }
-    virtual const T* GetFirst() const { return fItems.empty() ? nullptr : &fItems.front(); }
+    virtual const T* GetFirst() const { return items_.empty() ? nullptr : &items_.front(); }
     virtual const T* GetNext(const T* item) const
     {
         const int id = item ? item->GetId() : -1;
         if (id < 0 || id >= GetCount())
             throw std::invalid_argument("Record id outside the list.");
-        return id + 1 < GetCount() ? &fItems[static_cast<std::size_t>(id) + 1] : nullptr;
+        return id + 1 < GetCount() ? &items_[static_cast<std::size_t>(id) + 1] : nullptr;
     }
     virtual const T* GetNextOrFirst(const T* item) const { return item ? GetNext(item) : GetFirst(); }
     virtual const T* FindByName(const char* name) const
     {
-        for (const T& item : fItems) {
+        for (const T& item : items_) {
             const std::string* own = item.GetName();
             if (name ? (own && *own == name) : !own)
                 return &item;
@@ -185,12 +185,12 @@ public:
 protected:
     void Append(const CLumoPropertyList& other)
     {
-        for (const T& item : other.fItems)
+        for (const T& item : other.items_)
             Add(item);
     }
 
 private:
-    std::vector<T> fItems;
+    std::vector<T> items_;
 };
 
 class CLumoVariablePropertyList : public CLumoPropertyList<CLumoVariableProperty> {
@@ -256,19 +256,19 @@ public:
         return *this;
     }
     virtual CLumoFunctionProperty& operator=(const CLumoFunctionProperty& other);
-    virtual const bool* GetProcedureFlag() const { return fProcedure.get(); }
-    virtual void SetProcedureFlag(bool on) { fProcedure = std::make_unique<bool>(on); }
-    virtual void DestroyProcedureFlag() { fProcedure.reset(); }
-    virtual const CLumoVariablePropertyList* GetParameterList() const { return fParameters.get(); }
+    virtual const bool* GetProcedureFlag() const { return procedure_.get(); }
+    virtual void SetProcedureFlag(bool on) { procedure_ = std::make_unique<bool>(on); }
+    virtual void DestroyProcedureFlag() { procedure_.reset(); }
+    virtual const CLumoVariablePropertyList* GetParameterList() const { return parameters_.get(); }
     virtual void SetParameterList(const CLumoVariablePropertyList& list)
     {
-        fParameters = std::make_unique<CLumoVariablePropertyList>(list);
+        parameters_ = std::make_unique<CLumoVariablePropertyList>(list);
     }
-    virtual void DestroyParameterList() { fParameters.reset(); }
+    virtual void DestroyParameterList() { parameters_.reset(); }
 
 private:
-    std::unique_ptr<bool> fProcedure;
-    std::unique_ptr<CLumoVariablePropertyList> fParameters;
+    std::unique_ptr<bool> procedure_;
+    std::unique_ptr<CLumoVariablePropertyList> parameters_;
 };
 
 class CLumoFunctionPropertyList : public CLumoPropertyList<CLumoFunctionProperty> {
@@ -306,15 +306,15 @@ public:
         return *this;
     }
     virtual CLumoViewTypeProperty& operator=(const CLumoViewTypeProperty& other);
-    virtual const CLumoVariablePropertyList* GetParameterList() const { return fParameters.get(); }
+    virtual const CLumoVariablePropertyList* GetParameterList() const { return parameters_.get(); }
     virtual void SetParameterList(const CLumoVariablePropertyList& list)
     {
-        fParameters = std::make_unique<CLumoVariablePropertyList>(list);
+        parameters_ = std::make_unique<CLumoVariablePropertyList>(list);
     }
-    virtual void DestroyParameterList() { fParameters.reset(); }
+    virtual void DestroyParameterList() { parameters_.reset(); }
 
 private:
-    std::unique_ptr<CLumoVariablePropertyList> fParameters;
+    std::unique_ptr<CLumoVariablePropertyList> parameters_;
 };
 
 class CLumoViewTypePropertyList : public CLumoPropertyList<CLumoViewTypeProperty> {

@@ -61,11 +61,11 @@ CPointL CComboPopdown::PopupSize() const
     return CPointL(width, std::max(height, 0));
 }
 
-bool CComboPopdown::PopupWithClick(const CMouseClick& click, const CPointL& anchor, double fH, double fV,
+bool CComboPopdown::PopupWithClick(const CMouseClick& click, const CPointL& anchor, double h_, double v_,
                                    const std::function<double(double)>&)
 {
     savedStation_ = combo_->GetStation();
-    if (CPopup::PopupWithClick(click, anchor, fH, fV, [](double v) { return v; }))
+    if (CPopup::PopupWithClick(click, anchor, h_, v_, [](double v) { return v; }))
         return true;
     combo_->SetStation(savedStation_, false);
     if (sheet_)

@@ -24,7 +24,7 @@ public:
     // As many rows as the combo box shows unscrolled, at least as wide as the combo
     // box, within the desktop's height less 50 but never below one row.
     CPointL PopupSize() const override;
-    bool PopupWithClick(const CMouseClick& click, const CPointL& anchor, double fH, double fV,
+    bool PopupWithClick(const CMouseClick& click, const CPointL& anchor, double h_, double v_,
                         const std::function<double(double)>& round) override;
     void DoBuild() override;
     void DoDispose() override;

@@ -86,11 +86,11 @@ bool OrthelionCocoaMenu::PerformActionForItemAtIndex(int index)
 
 void OrthelionCocoaMenu::MenuNeedsUpdate(Native::Menu& menu)
 {
-    if (&menu != this || !fMenu)
+    if (&menu != this || !menu_)
         return;
     GuardedCall([&] {
-        if (fMenu)
-            fMenu->Update(false, false);
+        if (menu_)
+            menu_->Update(false, false);
     });
 }
 

@@ -146,8 +146,8 @@ private:
 class OrthelionCocoaMenu : public Native::Menu, public Native::MenuDelegate {
 public:
     explicit OrthelionCocoaMenu(std::u16string title) : Native::Menu(std::move(title)) {}
-    void setMenu(CMenu* menu) { fMenu = menu; }
-    CMenu* GetMenu() const { return fMenu; }
+    void setMenu(CMenu* menu) { menu_ = menu; }
+    CMenu* GetMenu() const { return menu_; }
 
     // The key-equivalent search updates through MenuNeedsUpdate before it matches.
     bool PerformActionForItemAtIndex(int index) override;
@@ -156,7 +156,7 @@ public:
     void MenuDidClose(Native::Menu& menu) override;
 
 private:
-    CMenu* fMenu = nullptr;
+    CMenu* menu_ = nullptr;
 };
 
 std::u16string ToOSString(const CString& text);

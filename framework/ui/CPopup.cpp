@@ -85,13 +85,13 @@ void CPopup::Unlink()
     below_ = above_ = nullptr;
 }
 
-void CPopup::Popup(const CPointL& anchor, double fH, double fV, const std::function<double(double)>& round)
+void CPopup::Popup(const CPointL& anchor, double h_, double v_, const std::function<double(double)>& round)
 {
     if (IsOpen())
         return;
     const CPointL size = PopupSize();
-    const int left = anchor.h - int(round(size.h * fH));
-    const int top = anchor.v - int(round(size.v * fV));
+    const int left = anchor.h - int(round(size.h * h_));
+    const int top = anchor.v - int(round(size.v * v_));
     CProcess* process = CProcess::Get();
     if (process && !process->IsFrontProcess()) {
         process->MakeFrontProcess(false);
@@ -149,10 +149,10 @@ bool CPopup::PopupClick(const CMouseClick& click)
     return CSystemTime::Now().GetSeconds() - click.GetTime().GetSeconds() > CSystemTime::DoubleClick().GetSeconds();
 }
 
-bool CPopup::PopupWithClick(const CMouseClick& click, const CPointL& anchor, double fH, double fV,
+bool CPopup::PopupWithClick(const CMouseClick& click, const CPointL& anchor, double h_, double v_,
                             const std::function<double(double)>& round)
 {
-    Popup(anchor, fH, fV, round);
+    Popup(anchor, h_, v_, round);
     return PopupClick(click);
 }
 

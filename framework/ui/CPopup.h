@@ -27,12 +27,12 @@ public:
     virtual bool AllowClicksBehind() const { return true; }
     virtual CView* PopupView() const { return const_cast<CPopup*>(this); }
     virtual CPointL PopupSize() const { return CPointL(100, 100); }
-    // Opens the popup with the point fH, fV of its size (rounded by round) at anchor.
-    virtual void Popup(const CPointL& anchor, double fH, double fV, const std::function<double(double)>& round);
+    // Opens the popup with the point h_, v_ of its size (rounded by round) at anchor.
+    virtual void Popup(const CPointL& anchor, double h_, double v_, const std::function<double(double)>& round);
     // Lets PopupView() track the click that opened the popup (its point global);
     // true when the button was held longer than the double-click interval.
     virtual bool PopupClick(const CMouseClick& click);
-    virtual bool PopupWithClick(const CMouseClick& click, const CPointL& anchor, double fH, double fV,
+    virtual bool PopupWithClick(const CMouseClick& click, const CPointL& anchor, double h_, double v_,
                                 const std::function<double(double)>& round);
 
     void OpenDisplay() override;

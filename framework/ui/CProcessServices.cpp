@@ -120,7 +120,7 @@ public:
 class OrthelionCocoaProcessDelegate : public Native::ApplicationDelegate {
 public:
     OrthelionCocoaProcessDelegate(CProcess* process, Native::ApplicationDelegate* oldDelegate)
-        : mProcess(process), mOldDelegate(oldDelegate)
+        : process_(process), oldDelegate_(oldDelegate)
     {}
 
     void ApplicationWillFinishLaunching() override {}
@@ -128,25 +128,25 @@ public:
     {
         GuardedCall([&] {
             THandlerInfo info{CurrentEvent()};
-            mProcess->HandleAppActivated(info);
+            process_->HandleAppActivated(info);
         });
     }
     void ApplicationDidResignActive() override
     {
         GuardedCall([&] {
             THandlerInfo info{CurrentEvent()};
-            mProcess->HandleAppDeactivated(info);
+            process_->HandleAppDeactivated(info);
         });
     }
     void ApplicationWillHide() override
     {
         if (Previous())
-            mOldDelegate->ApplicationWillHide();
+            oldDelegate_->ApplicationWillHide();
     }
     void ApplicationWillUnhide() override
     {
         if (Previous())
-            mOldDelegate->ApplicationWillUnhide();
+            oldDelegate_->ApplicationWillUnhide();
     }
     void ApplicationDidChangeScreenParameters() override
     {
@@ -155,7 +155,7 @@ public:
                 CProcess::GetHooks().updateMonitors();
         });
         if (Previous())
-            mOldDelegate->ApplicationDidChangeScreenParameters();
+            oldDelegate_->ApplicationDidChangeScreenParameters();
     }
     // The quit event goes to the focus as a system event; left unhandled, the
     // process's own quit handling takes it.
@@ -164,7 +164,7 @@ public:
         GuardedCall([&] {
             if (!HandleAppleEvent(Code("aevt"), Code("quit"))) {
                 THandlerInfo info{CurrentEvent()};
-                mProcess->HandleAppQuit(info);
+                process_->HandleAppQuit(info);
             }
         });
     }
@@ -176,11 +176,11 @@ public:
         return focus && focus->ReceiveApple(CAppleEventMessage(eventClass, eventID, event, reply));
     }
 
-    CProcess* mProcess;
-    Native::ApplicationDelegate* mOldDelegate;
+    CProcess* process_;
+    Native::ApplicationDelegate* oldDelegate_;
 
 private:
-    bool Previous() const { return mOldDelegate && mOldDelegate != this; }
+    bool Previous() const { return oldDelegate_ && oldDelegate_ != this; }
     static Native::EventRef CurrentEvent()
     {
         Native::Application* app = Native::Application::Existing();
@@ -203,7 +203,7 @@ void CProcess::DeleteServices(Services* services)
     if (!services)
         return;
     if (services->installed && Native::GetApplicationDelegate() == services->delegate.get())
-        Native::SetApplicationDelegate(services->delegate->mOldDelegate);
+        Native::SetApplicationDelegate(services->delegate->oldDelegate_);
     delete services;
 }
 
@@ -663,7 +663,7 @@ void CProcess::InstallEventHooks()
     if (!s.delegate)
         s.delegate = std::make_unique<OrthelionCocoaProcessDelegate>(this, current);
     else
-        s.delegate->mOldDelegate = current;
+        s.delegate->oldDelegate_ = current;
     s.installed = true;
     Native::SetApplicationDelegate(s.delegate.get());
 }
@@ -673,7 +673,7 @@ void CProcess::RemoveEventHooks()
     if (services_ && services_->installed) {
         Services& s = *services_;
         if (Native::GetApplicationDelegate() == s.delegate.get())
-            Native::SetApplicationDelegate(s.delegate->mOldDelegate);
+            Native::SetApplicationDelegate(s.delegate->oldDelegate_);
         s.delegate.reset();
         s.installed = false;
     }

@@ -10,8 +10,8 @@ namespace support {
 
 class CommaLocale {
 public:
-    CommaLocale() : mSaved(std::locale::global(std::locale(std::locale::classic(), new Comma))) {}
-    ~CommaLocale() { std::locale::global(mSaved); }
+    CommaLocale() : saved_(std::locale::global(std::locale(std::locale::classic(), new Comma))) {}
+    ~CommaLocale() { std::locale::global(saved_); }
     CommaLocale(CommaLocale const&) = delete;
     CommaLocale& operator=(CommaLocale const&) = delete;
 
@@ -22,7 +22,7 @@ private:
         std::string do_grouping() const override { return "\3"; }
     };
 
-    std::locale mSaved;
+    std::locale saved_;
 };
 
 } // namespace support

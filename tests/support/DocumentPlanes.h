@@ -15,13 +15,13 @@ namespace support {
 
 class DocumentPlanes {
 public:
-    explicit DocumentPlanes(Tavolin::Document& document) : mDocument(document) {}
+    explicit DocumentPlanes(Tavolin::Document& document) : document_(document) {}
 
-    Tavolin::SurfacesModeManager& Planes() const { return *mDocument.GetDocumentData()->GetSurfacesModeManager(); }
+    Tavolin::SurfacesModeManager& Planes() const { return *document_.GetDocumentData()->GetSurfacesModeManager(); }
 
     std::shared_ptr<Tavolin::SurfaceRelations> NewGroup(double tick = 30) const
     {
-        return std::make_shared<Tavolin::SurfaceRelations>(&Planes(), &mDocument, tick, tick, true, nullptr);
+        return std::make_shared<Tavolin::SurfaceRelations>(&Planes(), &document_, tick, tick, true, nullptr);
     }
 
     // The new plane belongs to the planes manager.
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    Tavolin::Document& mDocument;
+    Tavolin::Document& document_;
 };
 
 // The same rays under another grid angle (the rotated vanishing point and its

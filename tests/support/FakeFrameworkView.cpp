@@ -8,22 +8,22 @@
 
 namespace Tavolin::test {
 
-FakeFrameworkView::FakeFrameworkView(Point<int> paneSize) : mPaneSize(paneSize), mBounds(paneSize) {}
+FakeFrameworkView::FakeFrameworkView(Point<int> paneSize) : paneSize_(paneSize), bounds_(paneSize) {}
 
 void FakeFrameworkView::ViewPortDataPos(Point<double> const& position, bool show)
 {
     Point<double> local = position;
     if (LayeredView* view = GetLayeredView())
         view->DataToLocal(local);
-    Point<int> const maxScroll(std::max(0, mBounds.x - mPaneSize.x), std::max(0, mBounds.y - mPaneSize.y));
-    mScroll =
+    Point<int> const maxScroll(std::max(0, bounds_.x - paneSize_.x), std::max(0, bounds_.y - paneSize_.y));
+    scroll_ =
         Point<int>(std::clamp(RoundToInt(local.x), 0, maxScroll.x), std::clamp(RoundToInt(local.y), 0, maxScroll.y));
     scrollShows.push_back(show);
 }
 
 Point<double> FakeFrameworkView::ViewPortDataPos() const
 {
-    Point<double> p(mScroll);
+    Point<double> p(scroll_);
     if (LayeredView* view = GetLayeredView())
         view->LocalToData(p);
     return p;
@@ -35,7 +35,7 @@ Point<double> FakeFrameworkView::ViewPortDataSize() const
     if (view == nullptr || !view->HasZoom())
         return Point<double>();
     Point<double> const z = view->GetZoomFactor();
-    return Point<double>(mPaneSize.x / z.x, mPaneSize.y / z.y);
+    return Point<double>(paneSize_.x / z.x, paneSize_.y / z.y);
 }
 
 void FakeFrameworkView::InvalidateDataRect(Rect<double> const& area)
@@ -57,32 +57,32 @@ void FakeFrameworkView::ValidateDataRect(Rect<double> const& area)
 
 void FakeFrameworkView::SetUpDrawingEnvironment()
 {
-    ++mEnvironmentDepth;
-    ++mEnvironmentSetUps;
+    ++environmentDepth_;
+    ++environmentSetUps_;
 }
 
 void FakeFrameworkView::ReleaseDrawingEnvironment()
 {
-    if (mEnvironmentDepth > 0)
-        --mEnvironmentDepth;
+    if (environmentDepth_ > 0)
+        --environmentDepth_;
 }
 
 std::unique_ptr<PlatformDrawer> FakeFrameworkView::AquirePlatformDrawer() const
 {
-    return std::make_unique<RecordingDrawer>(mLog, mBackingScale, Rect<int>(0, 0, mPaneSize.x, mPaneSize.y));
+    return std::make_unique<RecordingDrawer>(log_, backingScale_, Rect<int>(0, 0, paneSize_.x, paneSize_.y));
 }
 
 void FakeFrameworkView::StartIdleCallbacks(int intervalMilliseconds)
 {
-    mIdleRunning = true;
-    mIdleInterval = intervalMilliseconds;
-    ++mIdleStarts;
+    idleRunning_ = true;
+    idleInterval_ = intervalMilliseconds;
+    ++idleStarts_;
 }
 
 void FakeFrameworkView::StopIdleCallbacks()
 {
-    mIdleRunning = false;
-    ++mIdleStops;
+    idleRunning_ = false;
+    ++idleStops_;
 }
 
 void FakeFrameworkView::DisplayResized(bool flag)
@@ -91,14 +91,14 @@ void FakeFrameworkView::DisplayResized(bool flag)
     Point<int> local;
     if (LayeredView* view = GetLayeredView())
         local = view->LocalSize();
-    mBounds = Point<int>(std::max(local.x, mPaneSize.x), std::max(local.y, mPaneSize.y));
-    mScroll = Point<int>(std::clamp(mScroll.x, 0, mBounds.x - mPaneSize.x),
-                         std::clamp(mScroll.y, 0, mBounds.y - mPaneSize.y));
+    bounds_ = Point<int>(std::max(local.x, paneSize_.x), std::max(local.y, paneSize_.y));
+    scroll_ = Point<int>(std::clamp(scroll_.x, 0, bounds_.x - paneSize_.x),
+                         std::clamp(scroll_.y, 0, bounds_.y - paneSize_.y));
 }
 
 Point<double> FakeFrameworkView::GetCurMouseDataPos() const
 {
-    Point<double> p = mMouseLocal;
+    Point<double> p = mouseLocal_;
     if (LayeredView* view = GetLayeredView())
         view->LocalToData(p);
     return p;
@@ -108,23 +108,23 @@ void FakeFrameworkView::SetMouseData(Point<double> data)
 {
     if (LayeredView* view = GetLayeredView())
         view->DataToLocal(data);
-    mMouseLocal = data;
+    mouseLocal_ = data;
 }
 
 void FakeFrameworkView::LocalToScreen(Point<int>& point) const
 {
-    point += mScreenOrigin;
+    point += screenOrigin_;
 }
 
 void FakeFrameworkView::ScreenToLocal(Point<int>& point) const
 {
-    point -= mScreenOrigin;
+    point -= screenOrigin_;
 }
 
 RGBColor FakeFrameworkView::GetScreenColor(Point<int> const& screenPoint)
 {
-    mLastScreenPoint = screenPoint;
-    return mScreenColor;
+    lastScreenPoint_ = screenPoint;
+    return screenColor_;
 }
 
 void FakeFrameworkView::PostAutoScroll(Point<double> const& dataPoint)
@@ -139,7 +139,7 @@ void FakeFrameworkView::RedrawDataRect(Rect<double> const& area, bool)
 
 void FakeFrameworkView::SetPaneSize(Point<int> size, bool updateTranslation)
 {
-    mPaneSize = size;
+    paneSize_ = size;
     DisplayResized(false);
     if (LayeredView* view = GetLayeredView(); view != nullptr && updateTranslation)
         view->UpdateTranslation();
@@ -147,7 +147,7 @@ void FakeFrameworkView::SetPaneSize(Point<int> size, bool updateTranslation)
 
 void FakeFrameworkView::TickIdle()
 {
-    if (!mIdleRunning)
+    if (!idleRunning_)
         return;
     if (LayeredView* view = GetLayeredView())
         view->ProcessIdleTime();
@@ -162,7 +162,7 @@ void FakeFrameworkView::ClearRecords()
     autoScrolls.clear();
     redrawn.clear();
     scrollShows.clear();
-    mLog.Clear();
+    log_.Clear();
 }
 
 } // namespace Tavolin::test

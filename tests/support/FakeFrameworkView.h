@@ -38,30 +38,30 @@ public:
     // Resizes the pane as the canvas adapter does: its own DisplayResized(false),
     // then (unless told not to) the layered view's UpdateTranslation.
     void SetPaneSize(Point<int> size, bool updateTranslation = true);
-    Point<int> PaneSize() const { return mPaneSize; }
+    Point<int> PaneSize() const { return paneSize_; }
     // Scroll position and scrollable bounds, in local units.
-    Point<int> ScrollPosition() const { return mScroll; }
-    Point<int> ScrollBounds() const { return mBounds; }
+    Point<int> ScrollPosition() const { return scroll_; }
+    Point<int> ScrollBounds() const { return bounds_; }
 
-    void SetBackingScaleFactor(float scale) { mBackingScale = scale; }
+    void SetBackingScaleFactor(float scale) { backingScale_ = scale; }
     // The mouse in local units, or in data units converted now.
-    void SetMouseLocal(Point<double> local) { mMouseLocal = local; }
+    void SetMouseLocal(Point<double> local) { mouseLocal_ = local; }
     void SetMouseData(Point<double> data);
     // The screen position of the local origin.
-    void SetScreenOrigin(Point<int> origin) { mScreenOrigin = origin; }
-    void SetScreenColor(RGBColor color) { mScreenColor = color; }
-    Point<int> LastScreenColorPoint() const { return mLastScreenPoint; }
+    void SetScreenOrigin(Point<int> origin) { screenOrigin_ = origin; }
+    void SetScreenColor(RGBColor color) { screenColor_ = color; }
+    Point<int> LastScreenColorPoint() const { return lastScreenPoint_; }
 
     // One idle tick as the platform would deliver it; nothing while stopped.
     void TickIdle();
-    bool IdleRunning() const { return mIdleRunning; }
-    int IdleInterval() const { return mIdleInterval; }
-    int IdleStarts() const { return mIdleStarts; }
-    int IdleStops() const { return mIdleStops; }
+    bool IdleRunning() const { return idleRunning_; }
+    int IdleInterval() const { return idleInterval_; }
+    int IdleStarts() const { return idleStarts_; }
+    int IdleStops() const { return idleStops_; }
 
-    DrawLog& Log() const { return mLog; }
-    int EnvironmentDepth() const { return mEnvironmentDepth; }
-    int EnvironmentSetUps() const { return mEnvironmentSetUps; }
+    DrawLog& Log() const { return log_; }
+    int EnvironmentDepth() const { return environmentDepth_; }
+    int EnvironmentSetUps() const { return environmentSetUps_; }
 
     // Recorded calls, oldest first; ClearRecords forgets them.
     std::vector<Rect<double>> invalidated;
@@ -74,21 +74,21 @@ public:
     void ClearRecords();
 
 private:
-    Point<int> mPaneSize;
-    Point<int> mBounds;
-    Point<int> mScroll;
-    float mBackingScale = 1.0f;
-    Point<double> mMouseLocal;
-    Point<int> mScreenOrigin;
-    RGBColor mScreenColor;
-    Point<int> mLastScreenPoint;
-    bool mIdleRunning = false;
-    int mIdleInterval = 0;
-    int mIdleStarts = 0;
-    int mIdleStops = 0;
-    int mEnvironmentDepth = 0;
-    int mEnvironmentSetUps = 0;
-    mutable DrawLog mLog;
+    Point<int> paneSize_;
+    Point<int> bounds_;
+    Point<int> scroll_;
+    float backingScale_ = 1.0f;
+    Point<double> mouseLocal_;
+    Point<int> screenOrigin_;
+    RGBColor screenColor_;
+    Point<int> lastScreenPoint_;
+    bool idleRunning_ = false;
+    int idleInterval_ = 0;
+    int idleStarts_ = 0;
+    int idleStops_ = 0;
+    int environmentDepth_ = 0;
+    int environmentSetUps_ = 0;
+    mutable DrawLog log_;
 };
 
 } // namespace Tavolin::test

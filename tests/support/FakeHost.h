@@ -38,15 +38,15 @@ public:
         Area area;
     };
 
-    FakeHost() : mPrevious(Install(this)) {}
-    ~FakeHost() override { Install(mPrevious); }
+    FakeHost() : previous_(Install(this)) {}
+    ~FakeHost() override { Install(previous_); }
     FakeHost(FakeHost const&) = delete;
     FakeHost& operator=(FakeHost const&) = delete;
 
     // A plane of the given size with every sample from fill(x, y).
     Plane* AddPlane(int depth, int width, int height, std::function<std::uint32_t(int, int)> const& fill)
     {
-        Plane& p = mPlanes.emplace_back();
+        Plane& p = planes_.emplace_back();
         p.depth = depth;
         p.width = width;
         p.height = height;
@@ -126,13 +126,13 @@ private:
 
     class Ports : public ChannelPorts {
     public:
-        explicit Ports(FakeHost& host) : mHost(host) {}
-        ~Ports() override { ++mHost.released; }
-        int CanRead(void* port) override { return mHost.Record('R', port, Area{}); }
-        int CanWrite(void* port) override { return mHost.Record('W', port, Area{}); }
+        explicit Ports(FakeHost& host) : host_(host) {}
+        ~Ports() override { ++host_.released; }
+        int CanRead(void* port) override { return host_.Record('R', port, Area{}); }
+        int CanWrite(void* port) override { return host_.Record('W', port, Area{}); }
         int Read(void* port, Area const& a, PixelMemory const& m) override
         {
-            if (mHost.Record('r', port, a) != 0)
+            if (host_.Record('r', port, a) != 0)
                 return -1;
             auto* p = static_cast<Plane*>(port);
             if (!Fits(p, a, m))
@@ -151,7 +151,7 @@ private:
         }
         int Write(void* port, Area const& a, PixelMemory const& m) override
         {
-            if (mHost.Record('w', port, a) != 0)
+            if (host_.Record('w', port, a) != 0)
                 return -1;
             auto* p = static_cast<Plane*>(port);
             if (!Fits(p, a, m))
@@ -171,7 +171,7 @@ private:
         }
 
     private:
-        FakeHost& mHost;
+        FakeHost& host_;
     };
 
     class Bytes : public Handle {
@@ -183,39 +183,39 @@ private:
 
     class Store : public Resources {
     public:
-        explicit Store(FakeHost& host) : mHost(host) {}
-        ~Store() override { ++mHost.released; }
-        int Count(std::uint32_t type) override { return static_cast<int>(mHost.resources[type].size()); }
+        explicit Store(FakeHost& host) : host_(host) {}
+        ~Store() override { ++host_.released; }
+        int Count(std::uint32_t type) override { return static_cast<int>(host_.resources[type].size()); }
         std::optional<std::string> Get(std::uint32_t type, int index) override
         {
-            auto& list = mHost.resources[type];
+            auto& list = host_.resources[type];
             if (index < 1 || index > static_cast<int>(list.size()))
                 return std::nullopt;
             return list[static_cast<std::size_t>(index - 1)];
         }
         void Delete(std::uint32_t type, int index) override
         {
-            auto& list = mHost.resources[type];
+            auto& list = host_.resources[type];
             if (index >= 1 && index <= static_cast<int>(list.size()))
                 list.erase(list.begin() + (index - 1));
         }
         std::unique_ptr<Handle> NewHandle(std::size_t size) override
         {
-            if (!mHost.handlesAvailable)
+            if (!host_.handlesAvailable)
                 return nullptr;
             return std::make_unique<Bytes>(size);
         }
         void Add(std::uint32_t type, Handle& handle) override
         {
-            mHost.resources[type].push_back(static_cast<Bytes&>(handle).bytes);
+            host_.resources[type].push_back(static_cast<Bytes&>(handle).bytes);
         }
 
     private:
-        FakeHost& mHost;
+        FakeHost& host_;
     };
 
-    std::deque<Plane> mPlanes;
-    Tavolin::HostAccess* mPrevious;
+    std::deque<Plane> planes_;
+    Tavolin::HostAccess* previous_;
 };
 
 } // namespace support

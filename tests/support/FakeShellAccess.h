@@ -16,13 +16,13 @@ namespace support {
 class FakeShellAccess : public Tavolin::ShellAccess {
 public:
     // No factor: the filter object lives but no dialog runs.
-    explicit FakeShellAccess(std::optional<float> factor) : mFactor(factor), mPrevious(Install(this)) {}
-    ~FakeShellAccess() override { Install(mPrevious); }
+    explicit FakeShellAccess(std::optional<float> factor) : factor_(factor), previous_(Install(this)) {}
+    ~FakeShellAccess() override { Install(previous_); }
 
     FakeShellAccess(FakeShellAccess const&) = delete;
     FakeShellAccess& operator=(FakeShellAccess const&) = delete;
 
-    std::optional<float> GetDialogBackingScaleFactor() const override { return mFactor; }
+    std::optional<float> GetDialogBackingScaleFactor() const override { return factor_; }
 
     void ScaleDataModel(double factor) override
     {
@@ -47,8 +47,8 @@ public:
     std::function<void(double)> onScale;
 
 private:
-    std::optional<float> mFactor;
-    Tavolin::ShellAccess* mPrevious;
+    std::optional<float> factor_;
+    Tavolin::ShellAccess* previous_;
 };
 
 } // namespace support

@@ -17,43 +17,43 @@ class MemoryInStream : public IByteStream {
 public:
     // knowsLength false: Length() answers 0, as a stream of unknown length does.
     explicit MemoryInStream(std::vector<unsigned char> data, bool knowsLength = true)
-        : mData(std::move(data)), mKnowsLength(knowsLength)
+        : data_(std::move(data)), knowsLength_(knowsLength)
     {}
 
     unsigned char Get() override
     {
-        if (mPos >= mData.size())
+        if (pos_ >= data_.size())
             throw eof_error();
         ++gets;
-        return mData[mPos++];
+        return data_[pos_++];
     }
     void ReadBlock(unsigned char* data, unsigned int count) override
     {
-        if (mPos > mData.size() || count > mData.size() - mPos)
+        if (pos_ > data_.size() || count > data_.size() - pos_)
             throw eof_error();
         ++blockReads;
         bytesRead += count;
         if (count > 0)
-            std::memcpy(data, mData.data() + mPos, count);
-        mPos += count;
+            std::memcpy(data, data_.data() + pos_, count);
+        pos_ += count;
     }
-    unsigned long long CurPos() const override { return mPos; }
+    unsigned long long CurPos() const override { return pos_; }
     void CurPos(unsigned long long position) override
     {
-        if (position > mData.size())
+        if (position > data_.size())
             throw eof_error();
-        mPos = static_cast<std::size_t>(position);
+        pos_ = static_cast<std::size_t>(position);
     }
-    unsigned long long Length() const override { return mKnowsLength ? mData.size() : 0; }
+    unsigned long long Length() const override { return knowsLength_ ? data_.size() : 0; }
 
     int gets = 0;
     int blockReads = 0;
     unsigned long long bytesRead = 0;
 
 private:
-    std::vector<unsigned char> mData;
-    bool mKnowsLength;
-    std::size_t mPos = 0;
+    std::vector<unsigned char> data_;
+    bool knowsLength_;
+    std::size_t pos_ = 0;
 };
 
 class MemoryOutStream : public OByteStream {
@@ -68,8 +68,8 @@ public:
         Write(data, count);
         blockSizes.push_back(count);
     }
-    unsigned long long CurPos() const override { return mPos; }
-    void CurPos(unsigned long long position) override { mPos = static_cast<std::size_t>(position); }
+    unsigned long long CurPos() const override { return pos_; }
+    void CurPos(unsigned long long position) override { pos_ = static_cast<std::size_t>(position); }
 
     std::vector<unsigned char> bytes;
     std::vector<unsigned int> blockSizes; // one entry per WriteBlock call
@@ -81,12 +81,12 @@ private:
     {
         if (failWrites)
             throw byte_stream_exception();
-        if (bytes.size() < mPos + count)
-            bytes.resize(mPos + count);
-        std::copy(data, data + count, bytes.begin() + static_cast<std::ptrdiff_t>(mPos));
-        mPos += count;
+        if (bytes.size() < pos_ + count)
+            bytes.resize(pos_ + count);
+        std::copy(data, data + count, bytes.begin() + static_cast<std::ptrdiff_t>(pos_));
+        pos_ += count;
     }
-    std::size_t mPos = 0;
+    std::size_t pos_ = 0;
 };
 
 } // namespace support

@@ -12,7 +12,7 @@ namespace support {
 
 class ProgressRecorder : public Tavolin::PlatformProgress::Display {
 public:
-    explicit ProgressRecorder(bool hasBar = true) : mHasBar(hasBar) { Tavolin::PlatformProgress::SetDisplay(this); }
+    explicit ProgressRecorder(bool hasBar = true) : hasBar_(hasBar) { Tavolin::PlatformProgress::SetDisplay(this); }
     ~ProgressRecorder() override { Tavolin::PlatformProgress::SetDisplay(nullptr); }
     ProgressRecorder(ProgressRecorder const&) = delete;
     ProgressRecorder& operator=(ProgressRecorder const&) = delete;
@@ -20,9 +20,9 @@ public:
     std::uint32_t Now() override { return now; }
     bool ShowProgress(double value) override
     {
-        if (mHasBar)
+        if (hasBar_)
             shown.push_back(value);
-        return mHasBar;
+        return hasBar_;
     }
     void DimOKCancel(bool dim) override { dims.push_back(dim); }
 
@@ -31,7 +31,7 @@ public:
     std::vector<bool> dims; // one entry per DimOKCancel call
 
 private:
-    bool mHasBar;
+    bool hasBar_;
 };
 
 } // namespace support

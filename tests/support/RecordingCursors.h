@@ -9,8 +9,8 @@ namespace Tavolin::test {
 
 class RecordingCursors : public PlatformCursors {
 public:
-    RecordingCursors() : mPrevious(Install(this)) {}
-    ~RecordingCursors() override { Install(mPrevious); }
+    RecordingCursors() : previous_(Install(this)) {}
+    ~RecordingCursors() override { Install(previous_); }
 
     std::vector<ECursorID> shown;
     int waitCursorsMade = 0;
@@ -25,16 +25,16 @@ protected:
     std::unique_ptr<WaitCursor> DoGetWaitCursorContext() override
     {
         struct Counted : WaitCursor {
-            explicit Counted(int& alive) : mAlive(alive) { ++mAlive; }
-            ~Counted() override { --mAlive; }
-            int& mAlive;
+            explicit Counted(int& alive) : alive_(alive) { ++alive_; }
+            ~Counted() override { --alive_; }
+            int& alive_;
         };
         ++waitCursorsMade;
         return std::make_unique<Counted>(waitCursorsAlive);
     }
 
 private:
-    PlatformCursors* mPrevious;
+    PlatformCursors* previous_;
 };
 
 } // namespace Tavolin::test

@@ -12,25 +12,25 @@ std::vector<DrawCall> DrawLog::Of(DrawCall::Op op) const
 }
 
 RecordingDrawer::RecordingDrawer(DrawLog& log, float backingScale, Rect<int> const& clip)
-    : mLog(log), mBackingScale(backingScale), mClip(clip)
+    : log_(log), backingScale_(backingScale), clip_(clip)
 {
-    ++mLog.drawersMade;
-    ++mLog.drawersAlive;
+    ++log_.drawersMade;
+    ++log_.drawersAlive;
 }
 
 RecordingDrawer::~RecordingDrawer()
 {
-    --mLog.drawersAlive;
+    --log_.drawersAlive;
 }
 
 DrawCall RecordingDrawer::Call(DrawCall::Op op) const
 {
     DrawCall c;
     c.op = op;
-    c.pen = mPen;
-    c.penWidth = mPenWidth;
-    c.penDashed = mPenDashed;
-    c.origin = mOrigin;
+    c.pen = pen_;
+    c.penWidth = penWidth_;
+    c.penDashed = penDashed_;
+    c.origin = origin_;
     return c;
 }
 
@@ -38,14 +38,14 @@ void RecordingDrawer::FillRect(Rect<int> const& rect)
 {
     DrawCall c = Call(DrawCall::kFillRect);
     c.rect = rect;
-    mLog.calls.push_back(c);
+    log_.calls.push_back(c);
 }
 
 void RecordingDrawer::StrokeRect(Rect<int> const& rect)
 {
     DrawCall c = Call(DrawCall::kStrokeRect);
     c.rect = rect;
-    mLog.calls.push_back(c);
+    log_.calls.push_back(c);
 }
 
 void RecordingDrawer::StrokeLine(Point<int> const& from, Point<int> const& to)
@@ -53,21 +53,21 @@ void RecordingDrawer::StrokeLine(Point<int> const& from, Point<int> const& to)
     DrawCall c = Call(DrawCall::kStrokeLine);
     c.from = from;
     c.to = to;
-    mLog.calls.push_back(c);
+    log_.calls.push_back(c);
 }
 
 void RecordingDrawer::StrokeBox(Box<int> const& box)
 {
     DrawCall c = Call(DrawCall::kStrokeBox);
     c.box = box;
-    mLog.calls.push_back(c);
+    log_.calls.push_back(c);
 }
 
 void RecordingDrawer::StrokePolygon(std::list<Point<int>> const& points)
 {
     DrawCall c = Call(DrawCall::kStrokePolygon);
     c.points = points;
-    mLog.calls.push_back(c);
+    log_.calls.push_back(c);
 }
 
 void RecordingDrawer::FillStrokeRect(Rect<int> const& rect, RGBColor const& frame, RGBColor const& fill)
@@ -76,8 +76,8 @@ void RecordingDrawer::FillStrokeRect(Rect<int> const& rect, RGBColor const& fram
     c.rect = rect;
     c.frame = frame;
     c.fill = fill;
-    mLog.calls.push_back(c);
-    mPen = frame;
+    log_.calls.push_back(c);
+    pen_ = frame;
 }
 
 void RecordingDrawer::FillStrokeOval(Rect<int> const& rect, RGBColor const& frame, RGBColor const& fill)
@@ -86,8 +86,8 @@ void RecordingDrawer::FillStrokeOval(Rect<int> const& rect, RGBColor const& fram
     c.rect = rect;
     c.frame = frame;
     c.fill = fill;
-    mLog.calls.push_back(c);
-    mPen = frame;
+    log_.calls.push_back(c);
+    pen_ = frame;
 }
 
 Point<int> RecordingDrawer::MeasureString(std::wstring const& text) const
@@ -100,7 +100,7 @@ void RecordingDrawer::DrawString(Point<int> const& centre, std::wstring const& t
     DrawCall c = Call(DrawCall::kDrawString);
     c.from = centre;
     c.text = text;
-    mLog.calls.push_back(c);
+    log_.calls.push_back(c);
 }
 
 void RecordingDrawer::CopyImage(Image<ImagePixel> const&, Rect<int> const& source, Rect<int> const& destination)
@@ -108,7 +108,7 @@ void RecordingDrawer::CopyImage(Image<ImagePixel> const&, Rect<int> const& sourc
     DrawCall c = Call(DrawCall::kCopyImage);
     c.source = source;
     c.rect = destination;
-    mLog.calls.push_back(c);
+    log_.calls.push_back(c);
 }
 
 } // namespace Tavolin::test

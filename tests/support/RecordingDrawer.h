@@ -59,10 +59,10 @@ public:
     RecordingDrawer(DrawLog& log, float backingScale, Rect<int> const& clip);
     ~RecordingDrawer() override;
 
-    float GetBackingScaleFactor() const override { return mBackingScale; }
-    void SetPenColor(RGBColor const& color) override { mPen = color; }
-    void SetPenWidth(unsigned int width) override { mPenWidth = width; }
-    void SetPenDashed(bool dashed) override { mPenDashed = dashed; }
+    float GetBackingScaleFactor() const override { return backingScale_; }
+    void SetPenColor(RGBColor const& color) override { pen_ = color; }
+    void SetPenWidth(unsigned int width) override { penWidth_ = width; }
+    void SetPenDashed(bool dashed) override { penDashed_ = dashed; }
     void FillRect(Rect<int> const& rect) override;
     void StrokeRect(Rect<int> const& rect) override;
     void StrokeLine(Point<int> const& from, Point<int> const& to) override;
@@ -73,22 +73,22 @@ public:
     // Six units per character, twelve high.
     Point<int> MeasureString(std::wstring const& text) const override;
     void DrawString(Point<int> const& centre, std::wstring const& text) override;
-    void GetOrigin(Point<int>& origin) const override { origin = mOrigin; }
-    void SetOrigin(Point<int> const& origin) override { mOrigin = origin; }
-    void GetClipBounds(Rect<int>& clip) const override { clip = mClip; }
-    void SetClipBounds(Rect<int> const& clip) override { mClip = clip; }
+    void GetOrigin(Point<int>& origin) const override { origin = origin_; }
+    void SetOrigin(Point<int> const& origin) override { origin_ = origin; }
+    void GetClipBounds(Rect<int>& clip) const override { clip = clip_; }
+    void SetClipBounds(Rect<int> const& clip) override { clip_ = clip; }
     void CopyImage(Image<ImagePixel> const& image, Rect<int> const& source, Rect<int> const& destination) override;
 
 private:
     DrawCall Call(DrawCall::Op op) const;
 
-    DrawLog& mLog;
-    float mBackingScale;
-    RGBColor mPen;
-    unsigned int mPenWidth = 1;
-    bool mPenDashed = false;
-    Point<int> mOrigin;
-    Rect<int> mClip;
+    DrawLog& log_;
+    float backingScale_;
+    RGBColor pen_;
+    unsigned int penWidth_ = 1;
+    bool penDashed_ = false;
+    Point<int> origin_;
+    Rect<int> clip_;
 };
 
 } // namespace Tavolin::test

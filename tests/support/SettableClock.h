@@ -8,18 +8,18 @@ namespace Tavolin::test {
 
 class SettableClock : public PlatformClock {
 public:
-    explicit SettableClock(std::uint64_t start = 0) : mNow(start), mPrevious(Install(this)) {}
-    ~SettableClock() override { Install(mPrevious); }
+    explicit SettableClock(std::uint64_t start = 0) : now_(start), previous_(Install(this)) {}
+    ~SettableClock() override { Install(previous_); }
 
-    void Set(std::uint64_t milliseconds) { mNow = milliseconds; }
-    void Advance(std::uint64_t milliseconds) { mNow += milliseconds; }
+    void Set(std::uint64_t milliseconds) { now_ = milliseconds; }
+    void Advance(std::uint64_t milliseconds) { now_ += milliseconds; }
 
 protected:
-    std::uint64_t DoGet1000ths() const override { return mNow; }
+    std::uint64_t DoGet1000ths() const override { return now_; }
 
 private:
-    std::uint64_t mNow;
-    PlatformClock* mPrevious;
+    std::uint64_t now_;
+    PlatformClock* previous_;
 };
 
 } // namespace Tavolin::test

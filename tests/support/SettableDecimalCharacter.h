@@ -7,17 +7,17 @@ namespace Tavolin::test {
 
 class SettableDecimalCharacter : public DecimalCharacterSource {
 public:
-    explicit SettableDecimalCharacter(unsigned int decimal) : mDecimal(decimal), mPrevious(Install(this)) {}
-    ~SettableDecimalCharacter() override { Install(mPrevious); }
+    explicit SettableDecimalCharacter(unsigned int decimal) : decimal_(decimal), previous_(Install(this)) {}
+    ~SettableDecimalCharacter() override { Install(previous_); }
 
-    void Set(unsigned int decimal) { mDecimal = decimal; }
+    void Set(unsigned int decimal) { decimal_ = decimal; }
 
 protected:
-    unsigned int DoGetDecimalChar() const override { return mDecimal; }
+    unsigned int DoGetDecimalChar() const override { return decimal_; }
 
 private:
-    unsigned int mDecimal;
-    DecimalCharacterSource* mPrevious;
+    unsigned int decimal_;
+    DecimalCharacterSource* previous_;
 };
 
 } // namespace Tavolin::test

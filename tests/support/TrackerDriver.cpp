@@ -7,30 +7,30 @@
 namespace Tavolin::test {
 
 TrackerDriver::TrackerDriver(LayeredView& view, FakeFrameworkView& frameworkView)
-    : mView(view), mFrameworkView(frameworkView)
+    : view_(view), frameworkView_(frameworkView)
 {}
 
 Tracker* TrackerDriver::Current() const
 {
-    return mFrameworkView.GetCurrentTracker();
+    return frameworkView_.GetCurrentTracker();
 }
 
 void TrackerDriver::Remember(Point<double> point, EKeyModifiers modifiers)
 {
-    mFrameworkView.SetMouseData(point);
-    mLastPoint = point;
-    mLastModifiers = modifiers;
-    mHasLast = true;
+    frameworkView_.SetMouseData(point);
+    lastPoint_ = point;
+    lastModifiers_ = modifiers;
+    hasLast_ = true;
 }
 
 bool TrackerDriver::Press(Point<double> point, EKeyModifiers modifiers)
 {
     Remember(point, modifiers);
-    mFrameworkView.SetCurrentTracker(mView.ProcessAcquireTracker(point, false));
+    frameworkView_.SetCurrentTracker(view_.ProcessAcquireTracker(point, false));
     Tracker* const tracker = Current();
     if (tracker == nullptr)
         return false;
-    mButtonDown = true;
+    buttonDown_ = true;
     tracker->BeginTracking(modifiers, point, false);
     tracker->ContinueTracking(modifiers, point);
     return true;
@@ -38,29 +38,29 @@ bool TrackerDriver::Press(Point<double> point, EKeyModifiers modifiers)
 
 void TrackerDriver::Move(Point<double> point, EKeyModifiers modifiers)
 {
-    if (mHasLast && point == mLastPoint && modifiers == mLastModifiers)
+    if (hasLast_ && point == lastPoint_ && modifiers == lastModifiers_)
         return;
     Remember(point, modifiers);
     if (Tracker* tracker = Current()) {
-        if (mButtonDown)
+        if (buttonDown_)
             tracker->ContinueTracking(modifiers, point);
         return;
     }
-    if (std::unique_ptr<Tracker> probe = mView.ProcessAcquireTracker(point, false)) {
-        ++mProbes;
+    if (std::unique_ptr<Tracker> probe = view_.ProcessAcquireTracker(point, false)) {
+        ++probes_;
         probe->BeginTracking(modifiers, point, true);
     }
 }
 
 bool TrackerDriver::Release(Point<double> point)
 {
-    mButtonDown = false;
+    buttonDown_ = false;
     Tracker* const tracker = Current();
     if (tracker == nullptr)
         return false;
-    mFrameworkView.SetMouseData(point);
-    tracker->EndTracking(mLastModifiers, point);
-    mFrameworkView.SetCurrentTracker(nullptr);
+    frameworkView_.SetMouseData(point);
+    tracker->EndTracking(lastModifiers_, point);
+    frameworkView_.SetCurrentTracker(nullptr);
     return true;
 }
 

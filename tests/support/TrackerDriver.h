@@ -33,20 +33,20 @@ public:
     // Press, one movement per point, release.
     bool Drag(Point<double> from, std::initializer_list<Point<double>> path, EKeyModifiers modifiers = kNoModifiers);
 
-    bool ButtonDown() const { return mButtonDown; }
+    bool ButtonDown() const { return buttonDown_; }
     Tracker* Current() const;
-    int ProbesMade() const { return mProbes; }
+    int ProbesMade() const { return probes_; }
 
 private:
     void Remember(Point<double> point, EKeyModifiers modifiers);
 
-    LayeredView& mView;
-    FakeFrameworkView& mFrameworkView;
-    Point<double> mLastPoint;
-    EKeyModifiers mLastModifiers = kNoModifiers;
-    bool mHasLast = false;
-    bool mButtonDown = false;
-    int mProbes = 0;
+    LayeredView& view_;
+    FakeFrameworkView& frameworkView_;
+    Point<double> lastPoint_;
+    EKeyModifiers lastModifiers_ = kNoModifiers;
+    bool hasLast_ = false;
+    bool buttonDown_ = false;
+    int probes_ = 0;
 };
 
 } // namespace Tavolin::test

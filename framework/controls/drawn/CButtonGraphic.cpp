@@ -30,23 +30,23 @@ EButtonState MakeButtonState(bool enabled, bool active, bool pressed, bool rollo
     return kButtonState_Normal;
 }
 
-CButtonGraphic::CButtonGraphic(EButtonState state, EButtonValue value) : fState(state), fValue(value) {}
+CButtonGraphic::CButtonGraphic(EButtonState state, EButtonValue value) : state_(state), value_(value) {}
 
 CButtonGraphic::CButtonGraphic(const CRectL& bounds, EButtonState state, EButtonValue value)
-    : fBounds(bounds), fState(state), fValue(value)
+    : bounds_(bounds), state_(state), value_(value)
 {}
 
 CButtonGraphic::CButtonGraphic(const CRectL& bounds, EButtonValue value, bool enabled, bool active, bool pressed,
                                bool rollover)
-    : fBounds(bounds), fState(MakeButtonState(enabled, active, pressed, rollover)), fValue(value)
+    : bounds_(bounds), state_(MakeButtonState(enabled, active, pressed, rollover)), value_(value)
 {}
 
 CButtonGraphic& CButtonGraphic::operator=(const CButtonGraphic& other)
 {
-    fBounds = other.fBounds;
-    fState = other.fState;
-    fValue = other.fValue;
-    fDefaulted = other.fDefaulted;
+    bounds_ = other.bounds_;
+    state_ = other.state_;
+    value_ = other.value_;
+    defaulted_ = other.defaulted_;
     return *this;
 }
 
@@ -57,11 +57,11 @@ CButtonGraphic* CButtonGraphic::Make()
 
 void CButtonGraphic::Draw(CSystemPort& port) const
 {
-    if (fDefaulted && fState == kButtonState_Normal) {
+    if (defaulted_ && state_ == kButtonState_Normal) {
         DrawDefaulted(port);
         return;
     }
-    const int column = fValue == kOn ? 1 : fValue == kNeutral ? 2 : 0;
+    const int column = value_ == kOn ? 1 : value_ == kNeutral ? 2 : 0;
     using Face = void (CButtonGraphic::*)(CSystemPort&) const;
     static const Face faces[6][3] = {
         {&CButtonGraphic::DrawNormalOff, &CButtonGraphic::DrawNormalOn, &CButtonGraphic::DrawNormalNeutral},
@@ -71,16 +71,16 @@ void CButtonGraphic::Draw(CSystemPort& port) const
         {&CButtonGraphic::DrawDisabledOff, &CButtonGraphic::DrawDisabledOn, &CButtonGraphic::DrawDisabledNeutral},
         {&CButtonGraphic::DrawDisactiveOff, &CButtonGraphic::DrawDisactiveOn, &CButtonGraphic::DrawDisactiveNeutral},
     };
-    const int row = fState >= 0 && fState <= 5 ? int(fState) : 0;
+    const int row = state_ >= 0 && state_ <= 5 ? int(state_) : 0;
     (this->*faces[row][column])(port);
 }
 
 void CButtonGraphic::GetInterior(CRectL& r) const
 {
-    r = fBounds;
+    r = bounds_;
     r.left += 2;
     r.right -= 2;
-    if (fState == kButtonState_Pressed) {
+    if (state_ == kButtonState_Pressed) {
         r.top += 3;
         r.bottom -= 2;
     } else {
@@ -123,13 +123,13 @@ int CButtonGraphic::DefaultInteriorHeight() const
 
 bool CButtonGraphic::TransparentButton() const
 {
-    return fState == kButtonState_Inactive || fState == kButtonState_Disabled || fState == kButtonState_Disactive;
+    return state_ == kButtonState_Inactive || state_ == kButtonState_Disabled || state_ == kButtonState_Disactive;
 }
 
 void CButtonGraphic::SetState(bool enabled, bool active, bool pressed, bool rollover, bool defaulted)
 {
-    fState = MakeButtonState(enabled, active, pressed, rollover);
-    fDefaulted = defaulted && fState <= kButtonState_Rollover;
+    state_ = MakeButtonState(enabled, active, pressed, rollover);
+    defaulted_ = defaulted && state_ <= kButtonState_Rollover;
 }
 
 CRectL CButtonGraphic::Interior() const
@@ -155,23 +155,23 @@ CRectL CButtonGraphic::Cushion() const
 
 void CButtonGraphic::FlatFill(CSystemPort& port) const
 {
-    if (fOwner)
-        port.FillRect(fBounds, fOwner->GetEraser(nullptr));
+    if (owner_)
+        port.FillRect(bounds_, owner_->GetEraser(nullptr));
     else
-        port.FillRect(fBounds, CDrawTools::Get()->Brush_3DFace());
+        port.FillRect(bounds_, CDrawTools::Get()->Brush_3DFace());
 }
 
 void CButtonGraphic::RoundedFace(CSystemPort& port, bool ok, bool pressed, bool enabled, bool focused,
                                  bool rollover) const
 {
-    CRectL clip = fBounds;
-    if (fOwner) {
+    CRectL clip = bounds_;
+    if (owner_) {
         CRegion visible;
-        fOwner->GetVisibleView(visible);
+        owner_->GetVisibleView(visible);
         clip = visible.GetBounds();
     }
-    CWidgetSkin skin(fOwner, clip, &port);
-    skin.DrawRoundedRectButton(fBounds, enabled, pressed, focused, ok, rollover);
+    CWidgetSkin skin(owner_, clip, &port);
+    skin.DrawRoundedRectButton(bounds_, enabled, pressed, focused, ok, rollover);
 }
 
 void CButtonGraphic::DrawDefaulted(CSystemPort& port) const

@@ -84,16 +84,16 @@ public:
     CRectL Outset() const;
     CRectL Cushion() const;
 
-    const CRectL& GetBounds() const { return fBounds; }
-    void SetBounds(const CRectL& r) { fBounds = r; }
-    EButtonState GetState() const { return fState; }
-    void SetState(EButtonState s) { fState = s; }
-    EButtonValue GetValue() const { return fValue; }
-    void SetValue(EButtonValue v) { fValue = v; }
-    bool IsDefaulted() const { return fDefaulted; }
-    void SetDefaulted(bool d) { fDefaulted = d; }
-    CView* GetOwner() const { return fOwner; }
-    void SetOwner(CView* owner) { fOwner = owner; }
+    const CRectL& GetBounds() const { return bounds_; }
+    void SetBounds(const CRectL& r) { bounds_ = r; }
+    EButtonState GetState() const { return state_; }
+    void SetState(EButtonState s) { state_ = s; }
+    EButtonValue GetValue() const { return value_; }
+    void SetValue(EButtonValue v) { value_ = v; }
+    bool IsDefaulted() const { return defaulted_; }
+    void SetDefaulted(bool d) { defaulted_ = d; }
+    CView* GetOwner() const { return owner_; }
+    void SetOwner(CView* owner) { owner_ = owner; }
 
     // The style registry. A second registration of a name keeps the first factory.
     static void RegisterStyle(const char* name, Factory factory);
@@ -114,11 +114,11 @@ protected:
     void RoundedFace(CSystemPort& port, bool ok, bool pressed, bool enabled, bool focused, bool rollover) const;
 
 private:
-    CRectL fBounds;
-    EButtonState fState;
-    EButtonValue fValue;
-    bool fDefaulted = false;
-    CView* fOwner = nullptr;
+    CRectL bounds_;
+    EButtonState state_;
+    EButtonValue value_;
+    bool defaulted_ = false;
+    CView* owner_ = nullptr;
 };
 
 } // namespace Kalvex

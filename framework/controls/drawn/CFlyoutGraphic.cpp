@@ -8,8 +8,8 @@ namespace Kalvex {
 void CFlyoutGraphic::Draw(CSystemPort& port) const
 {
     CDrawTools& tools = *CDrawTools::Get();
-    const CIconSet& set = fSize == kControlSize_Small ? tools.IconSet_IconTabFlyout() : tools.IconSet_Flyout();
-    port.Plot(set.ButtonState(fState), fBounds);
+    const CIconSet& set = size_ == kControlSize_Small ? tools.IconSet_IconTabFlyout() : tools.IconSet_Flyout();
+    port.Plot(set.ButtonState(state_), bounds_);
 }
 
 } // namespace Kalvex

@@ -10,9 +10,9 @@ namespace Kalvex {
 
 class CFlyoutGraphic : public CGraphic {
 public:
-    CFlyoutGraphic(EButtonState state, EControlSize size) : fState(state), fSize(size) {}
+    CFlyoutGraphic(EButtonState state, EControlSize size) : state_(state), size_(size) {}
     CFlyoutGraphic(const CRectL& bounds, EButtonState state, EControlSize size)
-        : fBounds(bounds), fState(state), fSize(size)
+        : bounds_(bounds), state_(state), size_(size)
     {}
     CFlyoutGraphic(const CFlyoutGraphic&) = default;
     ~CFlyoutGraphic() override = default;
@@ -22,16 +22,16 @@ public:
     static int DefaultWidth(EControlSize size) { return size == kControlSize_Small ? 14 : 18; }
     static int DefaultHeight(EControlSize size) { return size == kControlSize_Small ? 7 : 13; }
 
-    const CRectL& GetBounds() const { return fBounds; }
-    void SetBounds(const CRectL& r) { fBounds = r; }
-    EButtonState GetState() const { return fState; }
-    void SetState(EButtonState s) { fState = s; }
-    EControlSize GetSize() const { return fSize; }
+    const CRectL& GetBounds() const { return bounds_; }
+    void SetBounds(const CRectL& r) { bounds_ = r; }
+    EButtonState GetState() const { return state_; }
+    void SetState(EButtonState s) { state_ = s; }
+    EControlSize GetSize() const { return size_; }
 
 private:
-    CRectL fBounds;
-    EButtonState fState;
-    EControlSize fSize;
+    CRectL bounds_;
+    EButtonState state_;
+    EControlSize size_;
 };
 
 } // namespace Kalvex

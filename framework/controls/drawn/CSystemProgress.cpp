@@ -28,8 +28,8 @@ Native::Color FillColor(const CColor& c)
 
 void CCocoaProgressBar::InitProgress(CWindow* window, CSystemProgress* pane)
 {
-    fWindow = window;
-    fKalvexProgress = pane;
+    window_ = window;
+    kalvexProgress_ = pane;
 }
 
 int CCocoaProgressBar::FillEnd(double value, int innerLeft, int innerRight)
@@ -41,7 +41,7 @@ int CCocoaProgressBar::FillEnd(double value, int innerLeft, int innerRight)
 void CCocoaProgressBar::Draw(Native::GraphicsContext& context, const Native::Rect& dirty)
 {
     context.SaveGState();
-    if (!fKalvexProgress || !GetWindow()) {
+    if (!kalvexProgress_ || !GetWindow()) {
         Native::ProgressIndicator::Draw(context, dirty);
         context.RestoreGState();
         return;
@@ -60,7 +60,7 @@ void CCocoaProgressBar::Draw(Native::GraphicsContext& context, const Native::Rec
     context.AddLineToPoint(R, B);
     context.AddLineToPoint(L, B);
     context.ClosePath();
-    context.SetFillColor(FillColor(fKalvexProgress->GetEraser(nullptr).GetForeground()));
+    context.SetFillColor(FillColor(kalvexProgress_->GetEraser(nullptr).GetForeground()));
     context.FillPath();
 
     const int F = FillEnd(DoubleValue(), IL, IR);

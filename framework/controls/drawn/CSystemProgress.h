@@ -20,10 +20,10 @@ public:
     // The pane is going: nothing of it is reached from here on.
     void Forget()
     {
-        fWindow = nullptr;
-        fKalvexProgress = nullptr;
+        window_ = nullptr;
+        kalvexProgress_ = nullptr;
     }
-    CSystemProgress* GetPane() const { return fKalvexProgress; }
+    CSystemProgress* GetPane() const { return kalvexProgress_; }
 
     // Geometry comes from the view's bounds; the rectangle only clips.
     void Draw(Native::GraphicsContext& context, const Native::Rect& dirty) override;
@@ -32,8 +32,8 @@ public:
     static int FillEnd(double value, int innerLeft, int innerRight);
 
 private:
-    CWindow* fWindow = nullptr;
-    CSystemProgress* fKalvexProgress = nullptr;
+    CWindow* window_ = nullptr;
+    CSystemProgress* kalvexProgress_ = nullptr;
 };
 
 template <>

@@ -75,21 +75,21 @@ public:
     }
     void InitButton(CWindow* window, CRadioPopup* pane)
     {
-        fWindow = window;
-        fKalvexButton = pane;
+        window_ = window;
+        kalvexButton_ = pane;
     }
     void Detach()
     {
-        fWindow = nullptr;
-        fKalvexButton = nullptr;
+        window_ = nullptr;
+        kalvexButton_ = nullptr;
     }
     void PerformAction() override
     {
         PartnerCall([this] {
-            if (!fKalvexButton)
+            if (!kalvexButton_)
                 return;
             TTrackData data;
-            fKalvexButton->HandleAction(kTrackAction_Action, data, nullptr, 0);
+            kalvexButton_->HandleAction(kTrackAction_Action, data, nullptr, 0);
         });
         SetNeedsDisplay(true);
     }
@@ -101,11 +101,11 @@ private:
         if (CPopup::PopupsAreOpen())
             CPopup::CloseAllPopups(true);
         CTip::ClearCurrentTip();
-        return !(fKalvexButton && fKalvexButton->HitTest());
+        return !(kalvexButton_ && kalvexButton_->HitTest());
     }
     bool DrawRect(Native::GraphicsContext& g, const Native::Rect&)
     {
-        if (!fKalvexButton)
+        if (!kalvexButton_)
             return false;
         g.SaveGState();
         bool drawn = false;
@@ -114,7 +114,7 @@ private:
             const Native::Rect b = Bounds();
             const CRectL rect(0, 0, int(b.size.width), int(b.size.height));
             LentPort port(g, rect);
-            fKalvexButton->DrawFace(port, rect, nullptr, false, fKalvexButton->IsActive() && fKalvexButton->IsEnabled(),
+            kalvexButton_->DrawFace(port, rect, nullptr, false, kalvexButton_->IsActive() && kalvexButton_->IsEnabled(),
                                     false);
             drawn = true;
         });
@@ -122,8 +122,8 @@ private:
         return drawn;
     }
 
-    CWindow* fWindow = nullptr;
-    CRadioPopup* fKalvexButton = nullptr;
+    CWindow* window_ = nullptr;
+    CRadioPopup* kalvexButton_ = nullptr;
 };
 
 OrthelionCocoaRadioPopup* PartnerOf(const CRadioPopup& p)

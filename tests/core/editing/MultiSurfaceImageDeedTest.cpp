@@ -41,7 +41,7 @@ public:
                  double completion)
         : MultiSurfaceImageDeed(document, selection, document.GetDocumentData()->GetSourceImage()->GetImage(),
                                 cloneBlend),
-          mAlpha(alpha), mCompletion(completion)
+          alpha_(alpha), completion_(completion)
     {}
 
     void SetupImageOperation() override { ++setups; }
@@ -82,7 +82,7 @@ public:
             reached.push_back(GetProgress()->GetProgress());
         }
     }
-    double CompleteImageOperationComplexity() const override { return mCompletion; }
+    double CompleteImageOperationComplexity() const override { return completion_; }
 
     // The whole pixels of the outline's bounds, clipped to the image.
     static Rect<int> PaintRect(std::list<Point<double>> const& outline)
@@ -102,7 +102,7 @@ public:
     }
     ImagePixel Colour(std::size_t n) const
     {
-        return ImagePixel{static_cast<std::uint8_t>(40 * n), static_cast<std::uint8_t>(200 - 30 * n), 90, mAlpha};
+        return ImagePixel{static_cast<std::uint8_t>(40 * n), static_cast<std::uint8_t>(200 - 30 * n), 90, alpha_};
     }
 
     int setups = 0;
@@ -111,8 +111,8 @@ public:
     std::vector<double> reached;
 
 private:
-    std::uint8_t mAlpha;
-    double mCompletion;
+    std::uint8_t alpha_;
+    double completion_;
 };
 
 // Every pixel of the working image, alpha included, on the 16-bit scale.

@@ -182,22 +182,22 @@ namespace {
 // reads on cannot hang.
 class ReadsOnSource : public IByteStream {
 public:
-    explicit ReadsOnSource(Bytes data) : mData(std::move(data)) {}
+    explicit ReadsOnSource(Bytes data) : data_(std::move(data)) {}
     unsigned char Get() override
     {
-        if (mPos >= mData.size() + 4096)
+        if (pos_ >= data_.size() + 4096)
             throw std::logic_error("read far past the end");
-        unsigned char c = mPos < mData.size() ? mData[mPos] : 'x';
-        ++mPos;
+        unsigned char c = pos_ < data_.size() ? data_[pos_] : 'x';
+        ++pos_;
         return c;
     }
-    unsigned long long CurPos() const override { return mPos; }
-    void CurPos(unsigned long long position) override { mPos = position; }
-    unsigned long long Length() const override { return mData.size(); }
+    unsigned long long CurPos() const override { return pos_; }
+    void CurPos(unsigned long long position) override { pos_ = position; }
+    unsigned long long Length() const override { return data_.size(); }
 
 private:
-    Bytes mData;
-    unsigned long long mPos = 0;
+    Bytes data_;
+    unsigned long long pos_ = 0;
 };
 
 } // namespace

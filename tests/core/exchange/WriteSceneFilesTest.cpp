@@ -232,12 +232,12 @@ namespace {
 // Files in a real folder, except that writing the one named fails.
 class FailingFolder : public ExportFolder {
 public:
-    FailingFolder(std::string const& path, std::string failing) : mInner(path), mFailing(std::move(failing)) {}
+    FailingFolder(std::string const& path, std::string failing) : inner_(path), failing_(std::move(failing)) {}
 
     std::unique_ptr<ExportFile> CreateFile(std::string const& name) override
     {
-        auto file = mInner.CreateFile(name);
-        if (name != mFailing)
+        auto file = inner_.CreateFile(name);
+        if (name != failing_)
             return file;
         return std::make_unique<Failing>(std::move(file));
     }
@@ -245,10 +245,10 @@ public:
 private:
     class Failing : public ExportFile {
     public:
-        explicit Failing(std::unique_ptr<ExportFile> inner) : mInner(std::move(inner)) {}
-        OByteStream& Stream() override { return mStream; }
-        std::string DisplayName() const override { return mInner->DisplayName(); }
-        void Close() override { mInner->Close(); }
+        explicit Failing(std::unique_ptr<ExportFile> inner) : inner_(std::move(inner)) {}
+        OByteStream& Stream() override { return stream_; }
+        std::string DisplayName() const override { return inner_->DisplayName(); }
+        void Close() override { inner_->Close(); }
 
     private:
         struct Broken : OByteStream {
@@ -257,12 +257,12 @@ private:
             unsigned long long CurPos() const override { return 0; }
             void CurPos(unsigned long long) override {}
         };
-        std::unique_ptr<ExportFile> mInner;
-        Broken mStream;
+        std::unique_ptr<ExportFile> inner_;
+        Broken stream_;
     };
 
-    StdExportFolder mInner;
-    std::string mFailing;
+    StdExportFolder inner_;
+    std::string failing_;
 };
 
 } // namespace

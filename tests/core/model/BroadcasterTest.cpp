@@ -21,18 +21,18 @@ struct Message {
 
 class Recorder : public Listener<Message const&> {
 public:
-    Recorder(std::string name, Log& log) : mName(std::move(name)), mLog(log) {}
+    Recorder(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
     void ListenToMessage(Message const& m) override
     {
-        mLog.push_back(mName + std::to_string(m.value));
+        log_.push_back(name_ + std::to_string(m.value));
         if (onMessage)
             onMessage();
     }
     std::function<void()> onMessage;
 
 private:
-    std::string mName;
-    Log& mLog;
+    std::string name_;
+    Log& log_;
 };
 
 using MessageBroadcaster = Broadcaster<Message const&>;

@@ -194,14 +194,14 @@ ImagePixel const kBlank{0, 0, 0, 0}; // a created tile's zero bytes
 class PaintDeed : public ImageDeed {
 public:
     PaintDeed(Document& d, ImageReference<TiledImage>* target, Rect<int> area, Rect<int> painted)
-        : ImageDeed(d, target), mArea(area), mPainted(painted)
+        : ImageDeed(d, target), area_(area), painted_(painted)
     {}
-    Rect<int> GetChangedSourceArea() override { return mArea; }
+    Rect<int> GetChangedSourceArea() override { return area_; }
     void DoImageOperation() override
     {
         ++operations;
-        for (int y = mPainted.y; y < mPainted.y + mPainted.height; ++y) {
-            for (int x = mPainted.x; x < mPainted.x + mPainted.width; ++x) {
+        for (int y = painted_.y; y < painted_.y + painted_.height; ++y) {
+            for (int x = painted_.x; x < painted_.x + painted_.width; ++x) {
                 GetTarget()->Get8()->Set(kPaint, x, y);
             }
         }
@@ -209,8 +209,8 @@ public:
     int operations = 0;
 
 private:
-    Rect<int> mArea;
-    Rect<int> mPainted;
+    Rect<int> area_;
+    Rect<int> painted_;
 };
 
 class ImageDeeds : public ModelDeeds {

@@ -21,25 +21,25 @@ using Log = std::vector<std::string>;
 
 class NamedDeed : public Deed {
 public:
-    NamedDeed(std::string name, Log& log, bool done = false) : Deed(done), mName(std::move(name)), mLog(log) {}
+    NamedDeed(std::string name, Log& log, bool done = false) : Deed(done), name_(std::move(name)), log_(log) {}
     void RedoSelf() override
     {
         if (failRedo)
             throw std::runtime_error("redo failed");
-        mLog.push_back("redo " + mName);
+        log_.push_back("redo " + name_);
     }
     void UndoSelf() override
     {
         if (failUndo)
             throw std::runtime_error("undo failed");
-        mLog.push_back("undo " + mName);
+        log_.push_back("undo " + name_);
     }
     bool failRedo = false;
     bool failUndo = false;
 
 private:
-    std::string mName;
-    Log& mLog;
+    std::string name_;
+    Log& log_;
 };
 
 class StateRecorder : public Listener<MultiUndoer::UndoerNotifyState> {
