@@ -35,25 +35,25 @@ struct WarpSetup {
 // Reports at index per the whole-percent steps; keeps next.
 class Reporter {
 public:
-    explicit Reporter(WarpSetup const& s) : mProgress(s.progress), mTotal(s.total), mStep(s.step), mNext(s.step) {}
+    explicit Reporter(WarpSetup const& s) : progress_(s.progress), total_(s.total), step_(s.step), next_(s.step) {}
     // The number of pixels that may be visited before the next report is due.
     std::int64_t Until(std::int64_t index) const
     {
-        return mProgress ? std::max<std::int64_t>(mNext - index + 1, 1) : INT64_MAX;
+        return progress_ ? std::max<std::int64_t>(next_ - index + 1, 1) : INT64_MAX;
     }
     void After(std::int64_t index)
     {
-        if (mProgress && index >= mNext) {
-            mProgress->SetProgress(static_cast<double>(mNext) * 100.0 / static_cast<double>(mTotal) / 100.0);
-            mNext += mStep;
+        if (progress_ && index >= next_) {
+            progress_->SetProgress(static_cast<double>(next_) * 100.0 / static_cast<double>(total_) / 100.0);
+            next_ += step_;
         }
     }
 
 private:
-    PlatformProgress* mProgress;
-    std::int64_t mTotal;
-    std::int64_t mStep;
-    std::int64_t mNext;
+    PlatformProgress* progress_;
+    std::int64_t total_;
+    std::int64_t step_;
+    std::int64_t next_;
 };
 
 template <int Filter, class R>

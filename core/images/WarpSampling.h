@@ -39,13 +39,13 @@ inline bool InsideSource(double sx, double sy, int width, int height)
 template <class ImageT>
 class SourceUse {
 public:
-    explicit SourceUse(ImageT const& image) : mImage(image) { mImage.AddReference(); }
-    ~SourceUse() { mImage.RemoveReference(); }
+    explicit SourceUse(ImageT const& image) : image_(image) { image_.AddReference(); }
+    ~SourceUse() { image_.RemoveReference(); }
     SourceUse(SourceUse const&) = delete;
     SourceUse& operator=(SourceUse const&) = delete;
 
 private:
-    ImageT const& mImage;
+    ImageT const& image_;
 };
 
 // Pixel addresses of a source by tile, remembering the last tile so that
@@ -57,21 +57,21 @@ template <class P>
 class Reader<Image<P>> {
 public:
     using Pixel = P;
-    explicit Reader(Image<P> const& image) : mImage(image), mSize(image.Size()) {}
-    Point<int> Size() const { return mSize; }
+    explicit Reader(Image<P> const& image) : image_(image), size_(image.Size()) {}
+    Point<int> Size() const { return size_; }
     // (x, y) inside; stride receives the row step in bytes. Never null.
     P const* Locate(int x, int y, std::ptrdiff_t& stride, int& tileRight, int& tileBottom)
     {
-        stride = mImage.RowBytes();
-        tileRight = mSize.x - 1;
-        tileBottom = mSize.y - 1;
-        return mImage.At(x, y);
+        stride = image_.RowBytes();
+        tileRight = size_.x - 1;
+        tileBottom = size_.y - 1;
+        return image_.At(x, y);
     }
-    P Nearest(int x, int y) const { return mImage.Get(x, y); }
+    P Nearest(int x, int y) const { return image_.Get(x, y); }
 
 private:
-    Image<P> const& mImage;
-    Point<int> mSize;
+    Image<P> const& image_;
+    Point<int> size_;
 };
 
 template <class P>
@@ -79,41 +79,41 @@ class Reader<TiledImage<P>> {
 public:
     using Pixel = P;
     static constexpr int kTile = TiledImage<P>::kTileSize;
-    explicit Reader(TiledImage<P> const& image) : mImage(image), mSize(image.Size()) {}
-    Point<int> Size() const { return mSize; }
+    explicit Reader(TiledImage<P> const& image) : image_(image), size_(image.Size()) {}
+    Point<int> Size() const { return size_; }
     // (x, y) inside; null for an absent tile. tileRight and tileBottom receive
     // the last column and row of the tile in image coordinates.
     P const* Locate(int x, int y, std::ptrdiff_t& stride, int& tileRight, int& tileBottom)
     {
         int const col = x / kTile, row = y / kTile;
-        if (col != mCol || row != mRow) {
-            mCol = col;
-            mRow = row;
-            Image<P> const* tile = mImage.GetTile(x, y);
-            mBase = tile ? reinterpret_cast<unsigned char const*>(tile->At(0, 0)) : nullptr;
-            mStride = tile ? tile->RowBytes() : 0;
-            mRight = col * kTile + (tile ? tile->Size().x : kTile) - 1;
-            mBottom = row * kTile + (tile ? tile->Size().y : kTile) - 1;
+        if (col != col_ || row != row_) {
+            col_ = col;
+            row_ = row;
+            Image<P> const* tile = image_.GetTile(x, y);
+            base_ = tile ? reinterpret_cast<unsigned char const*>(tile->At(0, 0)) : nullptr;
+            stride_ = tile ? tile->RowBytes() : 0;
+            right_ = col * kTile + (tile ? tile->Size().x : kTile) - 1;
+            bottom_ = row * kTile + (tile ? tile->Size().y : kTile) - 1;
         }
-        stride = mStride;
-        tileRight = mRight;
-        tileBottom = mBottom;
-        if (!mBase)
+        stride = stride_;
+        tileRight = right_;
+        tileBottom = bottom_;
+        if (!base_)
             return nullptr;
-        return reinterpret_cast<P const*>(mBase + static_cast<std::ptrdiff_t>(y - row * kTile) * mStride
+        return reinterpret_cast<P const*>(base_ + static_cast<std::ptrdiff_t>(y - row * kTile) * stride_
                                           + static_cast<std::ptrdiff_t>(x - col * kTile) * sizeof(P));
     }
-    P Nearest(int x, int y) const { return mImage.Get(x, y); }
+    P Nearest(int x, int y) const { return image_.Get(x, y); }
 
 private:
-    TiledImage<P> const& mImage;
-    Point<int> mSize;
-    int mCol = -1;
-    int mRow = -1;
-    unsigned char const* mBase = nullptr;
-    std::ptrdiff_t mStride = 0;
-    int mRight = 0;
-    int mBottom = 0;
+    TiledImage<P> const& image_;
+    Point<int> size_;
+    int col_ = -1;
+    int row_ = -1;
+    unsigned char const* base_ = nullptr;
+    std::ptrdiff_t stride_ = 0;
+    int right_ = 0;
+    int bottom_ = 0;
 };
 
 // The pixel at (x, y), inside: the default pixel in an absent tile.

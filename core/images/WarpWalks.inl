@@ -30,32 +30,32 @@ template <class Source>
 class FastBilinear8 {
 public:
     FastBilinear8(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
-        : mSource(source), mReader(reader), mSetup(s)
+        : source_(source), reader_(reader), setup_(s)
     {
         Point<int> const size = source.Size();
         // Inside for the fast path: 1 <= fx <= (width - 1) * 256 - 1, so that
         // x > 0 for the alpha rule and both neighbours exist; likewise y.
         std::int64_t const limX = (std::int64_t(size.x) - 1) * 256 - 1;
         std::int64_t const limY = (std::int64_t(size.y) - 1) * 256 - 1;
-        mUsable = limX >= 1 && limY >= 1 && limX <= INT32_MAX && limY <= INT32_MAX && ScalesExactly(s);
-        mLimitX = static_cast<int>(std::min<std::int64_t>(limX, INT32_MAX));
-        mLimitY = static_cast<int>(std::min<std::int64_t>(limY, INT32_MAX));
-        mMode = s.multiplyAlpha ? kMultiply : s.skipTransparent ? kSkipKeep : kKeep;
-        mStep = _mm_set_pd(s.m[3] * 256.0, s.m[0] * 256.0);
-        mDStep = _mm_set1_pd(s.m[6]);
+        usable_ = limX >= 1 && limY >= 1 && limX <= INT32_MAX && limY <= INT32_MAX && ScalesExactly(s);
+        limitX_ = static_cast<int>(std::min<std::int64_t>(limX, INT32_MAX));
+        limitY_ = static_cast<int>(std::min<std::int64_t>(limY, INT32_MAX));
+        mode_ = s.multiplyAlpha ? kMultiply : s.skipTransparent ? kSkipKeep : kKeep;
+        step_ = _mm_set_pd(s.m[3] * 256.0, s.m[0] * 256.0);
+        dStep_ = _mm_set1_pd(s.m[6]);
         Invalidate();
     }
 
-    bool Usable() const { return mUsable; }
+    bool Usable() const { return usable_; }
 
     template <bool Affine>
     void Run(ImagePixel* pixels, int n, double& X, double& Y, double& D)
     {
         if (!pixels) {
-            SkipRun<Affine>(n, X, Y, D, mSetup);
+            SkipRun<Affine>(n, X, Y, D, setup_);
             return;
         }
-        switch (mMode) {
+        switch (mode_) {
         case kKeep:
             Walk<Affine, kKeep>(pixels, n, X, Y, D);
             break;
@@ -83,25 +83,25 @@ private:
 
     void Invalidate()
     {
-        mHaveWindow = false;
-        mConsts.invalid = 1;
+        haveWindow_ = false;
+        consts_.invalid = 1;
     }
 
     void SetConsts()
     {
-        warp::SourceWindow const& w = mWindow;
+        warp::SourceWindow const& w = window_;
         int const lowX = w.x0 == 0, lowY = w.y0 == 0;
         // The window holds at least 2 x 2 pixels (Covers checks it first).
         int const limX = (w.w - 1) * 256 - 1, limY = (w.h - 1) * 256 - 1;
-        mConsts.origin = _mm_set_epi32(w.y0 * 256, w.x0 * 256, w.y0 * 256, w.x0 * 256);
-        mConsts.low = _mm_set_epi32(lowY + INT32_MIN, lowX + INT32_MIN, lowY + INT32_MIN, lowX + INT32_MIN);
-        mConsts.limit = _mm_set_epi32((limY - lowY) ^ INT32_MIN, (limX - lowX) ^ INT32_MIN, (limY - lowY) ^ INT32_MIN,
+        consts_.origin = _mm_set_epi32(w.y0 * 256, w.x0 * 256, w.y0 * 256, w.x0 * 256);
+        consts_.low = _mm_set_epi32(lowY + INT32_MIN, lowX + INT32_MIN, lowY + INT32_MIN, lowX + INT32_MIN);
+        consts_.limit = _mm_set_epi32((limY - lowY) ^ INT32_MIN, (limX - lowX) ^ INT32_MIN, (limY - lowY) ^ INT32_MIN,
                                       (limX - lowX) ^ INT32_MIN);
         bool const narrow = w.stride <= 32767;
-        mConsts.scale = _mm_set1_epi32(narrow ? static_cast<int>((w.stride << 16) | 4) : 0);
-        mConsts.base = w.base;
-        mConsts.stride = w.stride;
-        mConsts.invalid = narrow ? 0 : 1; // wide rows: every pair goes through Checked
+        consts_.scale = _mm_set1_epi32(narrow ? static_cast<int>((w.stride << 16) | 4) : 0);
+        consts_.base = w.base;
+        consts_.stride = w.stride;
+        consts_.invalid = narrow ? 0 : 1; // wide rows: every pair goes through Checked
     }
 
     // Makes the window holding (ix, iy) current; true when it holds (ix, iy)
@@ -109,18 +109,18 @@ private:
     bool Covers(int ix, int iy, int ix1, int iy1)
     {
         auto inside = [&] {
-            warp::SourceWindow const& w = mWindow;
-            return mHaveWindow && ix >= w.x0 && iy >= w.y0 && ix1 < w.x0 + w.w && iy1 < w.y0 + w.h;
+            warp::SourceWindow const& w = window_;
+            return haveWindow_ && ix >= w.x0 && iy >= w.y0 && ix1 < w.x0 + w.w && iy1 < w.y0 + w.h;
         };
         if (inside())
             return true;
         // Already the window holding (ix, iy): finding it again (for every
         // pixel along a seam) would give the same one.
-        warp::SourceWindow const& w = mWindow;
-        if (mHaveWindow && ix >= w.x0 && iy >= w.y0 && ix < w.x0 + w.w && iy < w.y0 + w.h)
+        warp::SourceWindow const& w = window_;
+        if (haveWindow_ && ix >= w.x0 && iy >= w.y0 && ix < w.x0 + w.w && iy < w.y0 + w.h)
             return false;
-        mHaveWindow = warp::FindWindow(mSource, ix, iy, mWindow) && mWindow.w >= 2 && mWindow.h >= 2;
-        if (!mHaveWindow) {
+        haveWindow_ = warp::FindWindow(source_, ix, iy, window_) && window_.w >= 2 && window_.h >= 2;
+        if (!haveWindow_) {
             Invalidate();
             return false;
         }
@@ -147,7 +147,7 @@ private:
     void Walk(ImagePixel* pixels, int n, double& X, double& Y, double& D)
     {
         // Locals: the pixel stores may alias the members.
-        __m128d const step = mStep, dstep = mDStep;
+        __m128d const step = step_, dstep = dStep_;
 #if TAVOLIN_WARP_AVX2
         int const done = Walk4<Affine, M>(pixels, n, X, Y, D);
         pixels += done;
@@ -160,7 +160,7 @@ private:
         __m128i next = _mm_setzero_si128();
         if (pairs > 0)
             next = Fixed2<Affine>(xy, dd, step, dstep);
-        Consts c = mConsts;
+        Consts c = consts_;
         for (int k = 0; k < pairs; ++k) {
             __m128i const f = next;
             __m128d const pairXY = atXY, pairD = atD;
@@ -173,7 +173,7 @@ private:
             int const bad = _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_sub_epi32(r, c.low), c.limit)) | c.invalid;
             if (bad) [[unlikely]] {
                 Checked<Affine, M>(d, 2, pairXY, pairD);
-                c = mConsts;
+                c = consts_;
                 continue;
             }
             Store<M>(d, Pair(c, r, f), 2);
@@ -246,12 +246,12 @@ private:
         int const quads = n / 4;
         if (quads == 0)
             return 0;
-        __m128d const step = mStep, dstep = mDStep;
+        __m128d const step = step_, dstep = dStep_;
         __m128d xy = _mm_set_pd(Y * 256.0, X * 256.0);
         __m128d dd = _mm_set1_pd(D);
         __m128d nextXY[2], nextD[2];
         __m256i next = Fixed4<Affine>(xy, dd, step, dstep, nextXY, nextD);
-        Consts4 c = Wide(mConsts);
+        Consts4 c = Wide(consts_);
         for (int k = 0; k < quads; ++k) {
             __m256i const f = next;
             __m128d const xy0 = nextXY[0], xy1 = nextXY[1], d0 = nextD[0], d1 = nextD[1];
@@ -263,7 +263,7 @@ private:
             if (bad) [[unlikely]] {
                 Checked<Affine, M>(d, 2, xy0, d0);
                 Checked<Affine, M>(d + 2, 2, xy1, d1);
-                c = Wide(mConsts);
+                c = Wide(consts_);
                 continue;
             }
             Store<M>(d, Quad(c, r, f), 4);
@@ -360,18 +360,18 @@ private:
             _mm_store_pd(at[i] + 2, dd);
             __m128d const q = Affine ? xy : _mm_div_pd(xy, dd);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(f + 2 * i), _mm_cvttpd_epi32(q));
-            xy = _mm_add_pd(xy, mStep);
+            xy = _mm_add_pd(xy, step_);
             if constexpr (!Affine)
-                dd = _mm_add_pd(dd, mDStep);
+                dd = _mm_add_pd(dd, dStep_);
         }
         auto fast = [&](int i) {
-            return f[2 * i] >= 1 && f[2 * i] <= mLimitX && f[2 * i + 1] >= 1 && f[2 * i + 1] <= mLimitY;
+            return f[2 * i] >= 1 && f[2 * i] <= limitX_ && f[2 * i + 1] >= 1 && f[2 * i + 1] <= limitY_;
         };
         if (count == 2 && fast(0) && fast(1)) {
             int const ax = f[0] >> 8, ay = f[1] >> 8, bx = f[2] >> 8, by = f[3] >> 8;
             if (Covers(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1)) {
                 __m128i const fixed = _mm_load_si128(reinterpret_cast<__m128i const*>(f));
-                Store<M>(d, Pair(mConsts, _mm_sub_epi32(fixed, mConsts.origin), fixed), 2);
+                Store<M>(d, Pair(consts_, _mm_sub_epi32(fixed, consts_.origin), fixed), 2);
                 return;
             }
         }
@@ -380,7 +380,7 @@ private:
             if (fast(i)) {
                 __m128i const fixed = _mm_set_epi32(f[2 * i + 1], f[2 * i], f[2 * i + 1], f[2 * i]);
                 if (Covers(ix, iy, ix + 1, iy + 1)) {
-                    Store<M>(d + i, Pair(mConsts, _mm_sub_epi32(fixed, mConsts.origin), fixed), 1);
+                    Store<M>(d + i, Pair(consts_, _mm_sub_epi32(fixed, consts_.origin), fixed), 1);
                 } else {
                     // Across a seam: the four neighbours one by one.
                     int const c00 = static_cast<int>(Read(ix, iy)), c10 = static_cast<int>(Read(ix + 1, iy));
@@ -392,7 +392,7 @@ private:
                 continue;
             }
             double const X = at[i][0] * 0x1p-8, Y = at[i][1] * 0x1p-8, D = at[i][2];
-            WarpPixel<kBilinearFilter>(mReader, d[i], Affine ? X : X / D, Affine ? Y : Y / D, mSetup);
+            WarpPixel<kBilinearFilter>(reader_, d[i], Affine ? X : X / D, Affine ? Y : Y / D, setup_);
         }
     }
 
@@ -404,11 +404,11 @@ private:
         auto holds = [x, y](warp::SourceWindow const& w) {
             return w.base && x >= w.x0 && y >= w.y0 && x < w.x0 + w.w && y < w.y0 + w.h;
         };
-        warp::SourceWindow const* w = &mWindow;
-        if (!mHaveWindow || !holds(*w)) {
-            w = &mSide;
-            if (!holds(*w) && !warp::FindWindow(mSource, x, y, mSide)) {
-                mSide = {};
+        warp::SourceWindow const* w = &window_;
+        if (!haveWindow_ || !holds(*w)) {
+            w = &side_;
+            if (!holds(*w) && !warp::FindWindow(source_, x, y, side_)) {
+                side_ = {};
                 return std::bit_cast<std::uint32_t>(PixelTraits<ImagePixel>::Default());
             }
         }
@@ -448,23 +448,23 @@ private:
     void MultiplyStore(ImagePixel& d, ImagePixel sample) const
     {
         std::uint8_t const old = d.a;
-        if (mSetup.skipTransparent && old == 0)
+        if (setup_.skipTransparent && old == 0)
             return;
         d = sample;
         d.a = static_cast<std::uint8_t>(static_cast<double>(old) / 255.0 * sample.a);
     }
 
-    Source const& mSource;
-    warp::Reader<Source>& mReader;
-    WarpSetup const& mSetup;
-    bool mUsable = false;
-    bool mHaveWindow = false;
-    int mMode = kKeep;
-    int mLimitX = 0, mLimitY = 0;
-    warp::SourceWindow mWindow;
-    warp::SourceWindow mSide; // base null when it holds nothing
-    Consts mConsts{};
-    __m128d mStep{}, mDStep{};
+    Source const& source_;
+    warp::Reader<Source>& reader_;
+    WarpSetup const& setup_;
+    bool usable_ = false;
+    bool haveWindow_ = false;
+    int mode_ = kKeep;
+    int limitX_ = 0, limitY_ = 0;
+    warp::SourceWindow window_;
+    warp::SourceWindow side_; // base null when it holds nothing
+    Consts consts_{};
+    __m128d step_{}, dStep_{};
 };
 
 #endif
@@ -807,27 +807,27 @@ public:
     using P = typename Source::PixelType;
 
     FastBicubic(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
-        : mSource(source), mReader(reader), mSetup(s), mSize(source.Size())
+        : source_(source), reader_(reader), setup_(s), size_(source.Size())
     {
-        mUsable = mSize.x >= 4 && mSize.y >= 4;
-        mMode = s.multiplyAlpha ? kMultiply : s.skipTransparent ? kSkipKeep : kKeep;
+        usable_ = size_.x >= 4 && size_.y >= 4;
+        mode_ = s.multiplyAlpha ? kMultiply : s.skipTransparent ? kSkipKeep : kKeep;
         if constexpr (kFlat) {
-            if (mUsable)
-                SetWindow(0, 0, mSize.x, mSize.y, reinterpret_cast<unsigned char const*>(source.At(0, 0)),
+            if (usable_)
+                SetWindow(0, 0, size_.x, size_.y, reinterpret_cast<unsigned char const*>(source.At(0, 0)),
                           source.RowBytes());
         }
     }
 
-    bool Usable() const { return mUsable; }
+    bool Usable() const { return usable_; }
 
     template <bool Affine>
     void Run(P* pixels, int n, double& X, double& Y, double& D)
     {
         if (!pixels) {
-            SkipRun<Affine>(n, X, Y, D, mSetup);
+            SkipRun<Affine>(n, X, Y, D, setup_);
             return;
         }
-        switch (mMode) {
+        switch (mode_) {
         case kKeep:
             Walk<Affine, kKeep>(pixels, n, X, Y, D);
             break;
@@ -848,8 +848,8 @@ private:
     template <bool Affine, int M>
     void Walk(P* pixels, int n, double& X, double& Y, double& D)
     {
-        __m128d const step = _mm_set_pd(mSetup.m[3], mSetup.m[0]);
-        __m128d const dstep = _mm_set1_pd(mSetup.m[6]);
+        __m128d const step = _mm_set_pd(setup_.m[3], setup_.m[0]);
+        __m128d const dstep = _mm_set1_pd(setup_.m[6]);
         __m128d xy = _mm_set_pd(Y, X);
         __m128d dd = _mm_set1_pd(D);
         cubic::Job jobs[cubic::kBatch];
@@ -861,15 +861,15 @@ private:
             if constexpr (!Affine)
                 dd = _mm_add_pd(dd, dstep);
             P& d = pixels[k];
-            if (M != kKeep && mSetup.skipTransparent && d.a == 0)
+            if (M != kKeep && setup_.skipTransparent && d.a == 0)
                 continue;
             __m128i const i = _mm_cvttpd_epi32(q);
             // 1 <= trunc(v) <= size - 3: the sampler's whole window exists (a
             // position without an int reads INT_MIN and fails).
             unsigned const ix = static_cast<unsigned>(_mm_cvtsi128_si32(i)) - 1u;
             unsigned const iy = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1))) - 1u;
-            if (ix > static_cast<unsigned>(mSize.x - 4) || iy > static_cast<unsigned>(mSize.y - 4)) [[unlikely]] {
-                WarpPixel<kBicubicFilter>(mReader, d, _mm_cvtsd_f64(q), _mm_cvtsd_f64(_mm_unpackhi_pd(q, q)), mSetup);
+            if (ix > static_cast<unsigned>(size_.x - 4) || iy > static_cast<unsigned>(size_.y - 4)) [[unlikely]] {
+                WarpPixel<kBicubicFilter>(reader_, d, _mm_cvtsd_f64(q), _mm_cvtsd_f64(_mm_unpackhi_pd(q, q)), setup_);
                 continue;
             }
             cubic::Job& job = jobs[pending];
@@ -925,12 +925,12 @@ private:
 
     void SetWindow(int x0, int y0, int w, int h, unsigned char const* base, std::ptrdiff_t stride)
     {
-        mX0 = x0;
-        mY0 = y0;
-        mLimX = static_cast<unsigned>(w - 4);
-        mLimY = static_cast<unsigned>(h - 4);
-        mBase = base;
-        mStride = stride;
+        x0_ = x0;
+        y0_ = y0;
+        limX_ = static_cast<unsigned>(w - 4);
+        limY_ = static_cast<unsigned>(h - 4);
+        base_ = base;
+        stride_ = stride;
     }
 
     // The first byte of the 4 x 4 window from (x, y), inside the source, and
@@ -938,19 +938,19 @@ private:
     // crosses a seam.
     [[gnu::always_inline]] unsigned char const* Window(int x, int y, int slot, std::ptrdiff_t& stride)
     {
-        unsigned const dx = static_cast<unsigned>(x - mX0), dy = static_cast<unsigned>(y - mY0);
-        if (mBase && dx <= mLimX && dy <= mLimY) [[likely]] {
-            stride = mStride;
-            return mBase + static_cast<std::ptrdiff_t>(dy) * mStride + static_cast<std::ptrdiff_t>(dx) * sizeof(P);
+        unsigned const dx = static_cast<unsigned>(x - x0_), dy = static_cast<unsigned>(y - y0_);
+        if (base_ && dx <= limX_ && dy <= limY_) [[likely]] {
+            stride = stride_;
+            return base_ + static_cast<std::ptrdiff_t>(dy) * stride_ + static_cast<std::ptrdiff_t>(dx) * sizeof(P);
         }
         return Find(x, y, slot, stride);
     }
 
     [[gnu::noinline]] unsigned char const* Find(int x, int y, int slot, std::ptrdiff_t& stride)
     {
-        P* block = mBlocks[slot];
+        P* block = blocks_[slot];
         if constexpr (!kFlat) {
-            Image<P> const* tile = mSource.GetTile(x, y);
+            Image<P> const* tile = source_.GetTile(x, y);
             int const x0 = x & ~(kTile - 1), y0 = y & ~(kTile - 1);
             if (tile && x + 3 < x0 + tile->Size().x && y + 3 < y0 + tile->Size().y) {
                 SetWindow(x0, y0, tile->Size().x, tile->Size().y,
@@ -963,7 +963,7 @@ private:
             Image<P> const* tiles[2][2];
             for (int b = 0; b < 2; ++b)
                 for (int a = 0; a < 2; ++a)
-                    tiles[b][a] = mSource.GetTile(a ? x + 3 : x, b ? y + 3 : y);
+                    tiles[b][a] = source_.GetTile(a ? x + 3 : x, b ? y + 3 : y);
             for (int j = 0; j < 4; ++j)
                 for (int i = 0; i < 4; ++i) {
                     int const px = x + i, py = y + j;
@@ -975,18 +975,18 @@ private:
         return reinterpret_cast<unsigned char const*>(block);
     }
 
-    Source const& mSource;
-    warp::Reader<Source>& mReader;
-    WarpSetup const& mSetup;
-    Point<int> mSize;
-    bool mUsable = false;
-    int mMode = kKeep;
+    Source const& source_;
+    warp::Reader<Source>& reader_;
+    WarpSetup const& setup_;
+    Point<int> size_;
+    bool usable_ = false;
+    int mode_ = kKeep;
     // The current window (a tile, or the whole of a flat source).
-    unsigned char const* mBase = nullptr;
-    std::ptrdiff_t mStride = 0;
-    int mX0 = 0, mY0 = 0;
-    unsigned mLimX = 0, mLimY = 0;
-    alignas(16) P mBlocks[cubic::kBatch][16];
+    unsigned char const* base_ = nullptr;
+    std::ptrdiff_t stride_ = 0;
+    int x0_ = 0, y0_ = 0;
+    unsigned limX_ = 0, limY_ = 0;
+    alignas(16) P blocks_[cubic::kBatch][16];
 };
 
 #endif
@@ -1059,23 +1059,23 @@ public:
     using P = typename Source::PixelType;
 
     PairWalker(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
-        : mKernel(source, reader, s), mSetup(s)
+        : kernel_(source, reader, s), setup_(s)
     {
-        mMode = s.multiplyAlpha ? kStoreMultiply : s.skipTransparent ? kStoreSkipKeep : kStoreKeep;
-        mStep = _mm_set_pd(s.m[3], s.m[0]);
-        mDStep = _mm_set1_pd(s.m[6]);
+        mode_ = s.multiplyAlpha ? kStoreMultiply : s.skipTransparent ? kStoreSkipKeep : kStoreKeep;
+        step_ = _mm_set_pd(s.m[3], s.m[0]);
+        dStep_ = _mm_set1_pd(s.m[6]);
     }
 
-    bool Usable() const { return mKernel.Usable(); }
+    bool Usable() const { return kernel_.Usable(); }
 
     template <bool Affine>
     void Run(P* pixels, int n, double& X, double& Y, double& D)
     {
         if (!pixels) {
-            SkipRun<Affine>(n, X, Y, D, mSetup);
+            SkipRun<Affine>(n, X, Y, D, setup_);
             return;
         }
-        switch (mMode) {
+        switch (mode_) {
         case kStoreKeep:
             Walk<Affine, kStoreKeep>(pixels, n, X, Y, D);
             break;
@@ -1092,15 +1092,15 @@ private:
     template <bool Affine, int M>
     void Walk(P* pixels, int n, double& X, double& Y, double& D)
     {
-        __m128d const step = mStep, dstep = mDStep;
+        __m128d const step = step_, dstep = dStep_;
         __m128d xy = _mm_set_pd(Y, X);
         __m128d dd = _mm_set1_pd(D);
         int k = 0;
         for (; k + 2 <= n; k += 2) {
             alignas(32) double q[4];
             PositionPair<Affine>(xy, dd, step, dstep, q);
-            mKernel.template Pixel<M>(pixels[k], q[0], q[1]);
-            mKernel.template Pixel<M>(pixels[k + 1], q[2], q[3]);
+            kernel_.template Pixel<M>(pixels[k], q[0], q[1]);
+            kernel_.template Pixel<M>(pixels[k + 1], q[2], q[3]);
         }
         if (k < n) {
             alignas(16) double q[2];
@@ -1108,7 +1108,7 @@ private:
             xy = _mm_add_pd(xy, step);
             if constexpr (!Affine)
                 dd = _mm_add_pd(dd, dstep);
-            mKernel.template Pixel<M>(pixels[k], q[0], q[1]);
+            kernel_.template Pixel<M>(pixels[k], q[0], q[1]);
         }
         X = _mm_cvtsd_f64(xy);
         Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
@@ -1116,10 +1116,10 @@ private:
             D = _mm_cvtsd_f64(dd);
     }
 
-    K mKernel;
-    WarpSetup const& mSetup;
-    int mMode = kStoreKeep;
-    __m128d mStep{}, mDStep{};
+    K kernel_;
+    WarpSetup const& setup_;
+    int mode_ = kStoreKeep;
+    __m128d step_{}, dStep_{};
 };
 
 // Nearest: the rounded position read straight from the source's tile. Inside
@@ -1132,31 +1132,31 @@ public:
     using P = typename Source::PixelType;
 
     NearestKernel(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
-        : mReader(reader), mSetup(s), mWidth(source.Size().x), mHeight(source.Size().y)
+        : reader_(reader), setup_(s), width_(source.Size().x), height_(source.Size().y)
     {}
 
-    bool Usable() const { return mWidth > 0 && mHeight > 0; }
+    bool Usable() const { return width_ > 0 && height_ > 0; }
 
     template <int M>
     [[gnu::always_inline]] void Pixel(P& d, double sx, double sy)
     {
         // rnd(v): v + 0.5 above 0, v - 0.5 otherwise (at 0 both truncate to 0).
         double const rx = sx + std::copysign(0.5, sx), ry = sy + std::copysign(0.5, sy);
-        if (sx >= 0 && sy >= 0 && rx < mWidth && ry < mHeight) [[likely]] {
+        if (sx >= 0 && sy >= 0 && rx < width_ && ry < height_) [[likely]] {
             int const ix = static_cast<int>(rx), iy = static_cast<int>(ry);
             std::ptrdiff_t stride;
             int right, bottom;
-            P const* p = mReader.Locate(ix, iy, stride, right, bottom);
-            StoreInside<M>(d, p ? *p : PixelTraits<P>::Default(), mSetup);
+            P const* p = reader_.Locate(ix, iy, stride, right, bottom);
+            StoreInside<M>(d, p ? *p : PixelTraits<P>::Default(), setup_);
             return;
         }
-        WarpPixel<kNearestFilter>(mReader, d, sx, sy, mSetup);
+        WarpPixel<kNearestFilter>(reader_, d, sx, sy, setup_);
     }
 
 private:
-    warp::Reader<Source>& mReader;
-    WarpSetup const& mSetup;
-    double mWidth, mHeight;
+    warp::Reader<Source>& reader_;
+    WarpSetup const& setup_;
+    double width_, height_;
 };
 
 template <class Source>
@@ -1205,23 +1205,23 @@ public:
     using P = typename Source::PixelType;
 
     Nearest8Walker(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
-        : mSource(source), mKernel(source, reader, s), mSetup(s)
+        : source_(source), kernel_(source, reader, s), setup_(s)
     {
-        mMode = s.multiplyAlpha ? kStoreMultiply : s.skipTransparent ? kStoreSkipKeep : kStoreKeep;
-        mStep = _mm_set_pd(s.m[3], s.m[0]);
-        mDStep = _mm_set1_pd(s.m[6]);
+        mode_ = s.multiplyAlpha ? kStoreMultiply : s.skipTransparent ? kStoreSkipKeep : kStoreKeep;
+        step_ = _mm_set_pd(s.m[3], s.m[0]);
+        dStep_ = _mm_set1_pd(s.m[6]);
     }
 
-    bool Usable() const { return mKernel.Usable(); }
+    bool Usable() const { return kernel_.Usable(); }
 
     template <bool Affine>
     void Run(P* pixels, int n, double& X, double& Y, double& D)
     {
         if (!pixels) {
-            SkipRun<Affine>(n, X, Y, D, mSetup);
+            SkipRun<Affine>(n, X, Y, D, setup_);
             return;
         }
-        switch (mMode) {
+        switch (mode_) {
         case kStoreKeep:
             Walk<Affine, kStoreKeep>(pixels, n, X, Y, D);
             break;
@@ -1238,7 +1238,7 @@ private:
     template <bool Affine, int M>
     void Walk(P* pixels, int n, double& X, double& Y, double& D)
     {
-        __m128d const step = mStep, dstep = mDStep;
+        __m128d const step = step_, dstep = dStep_;
         __m128d xy = _mm_set_pd(Y, X);
         __m128d dd = _mm_set1_pd(D);
         __m256d const half = _mm256_set1_pd(0.5);
@@ -1264,7 +1264,7 @@ private:
             for (int j = 0; j < 4; ++j)
                 _mm256_store_pd(at + 4 * j, q[j]);
             for (int j = 0; j < 8; ++j)
-                mKernel.template Pixel<M>(d[j], at[2 * j], at[2 * j + 1]);
+                kernel_.template Pixel<M>(d[j], at[2 * j], at[2 * j + 1]);
         }
         for (; k < n; ++k) {
             alignas(16) double at[2];
@@ -1272,7 +1272,7 @@ private:
             xy = _mm_add_pd(xy, step);
             if constexpr (!Affine)
                 dd = _mm_add_pd(dd, dstep);
-            mKernel.template Pixel<M>(pixels[k], at[0], at[1]);
+            kernel_.template Pixel<M>(pixels[k], at[0], at[1]);
         }
         X = _mm_cvtsd_f64(xy);
         Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
@@ -1289,21 +1289,21 @@ private:
         if (!Holds(first, second)) {
             // The first position decides the window, once it lies inside the source.
             int const x = _mm256_cvtsi256_si32(first), y = _mm256_extract_epi32(first, 1);
-            Point<int> const size = mSource.Size();
+            Point<int> const size = source_.Size();
             if (static_cast<unsigned>(x) >= static_cast<unsigned>(size.x)
                 || static_cast<unsigned>(y) >= static_cast<unsigned>(size.y)
-                || !warp::FindWindow(mSource, x, y, mWindow)
-                || mWindow.stride * static_cast<std::ptrdiff_t>(mWindow.h) > INT32_MAX) {
-                mWindow = {};
+                || !warp::FindWindow(source_, x, y, window_)
+                || window_.stride * static_cast<std::ptrdiff_t>(window_.h) > INT32_MAX) {
+                window_ = {};
                 return false;
             }
             if (!Holds(first, second))
                 return false;
         }
         constexpr int kBytes = sizeof(P);
-        __m256i const origin = _mm256_setr_epi32(mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0,
-                                                 mWindow.x0, mWindow.y0);
-        int const stride = static_cast<int>(mWindow.stride);
+        __m256i const origin = _mm256_setr_epi32(window_.x0, window_.y0, window_.x0, window_.y0, window_.x0, window_.y0,
+                                                 window_.x0, window_.y0);
+        int const stride = static_cast<int>(window_.stride);
         __m256i const scale = _mm256_setr_epi32(kBytes, stride, kBytes, stride, kBytes, stride, kBytes, stride);
         // x * bytes + y * stride in the low half of each pair.
         __m256i const a = _mm256_mullo_epi32(_mm256_sub_epi32(first, origin), scale);
@@ -1312,7 +1312,7 @@ private:
         _mm256_store_si256(reinterpret_cast<__m256i*>(pairs), _mm256_add_epi32(a, _mm256_srli_epi64(a, 32)));
         _mm256_store_si256(reinterpret_cast<__m256i*>(pairs + 8), _mm256_add_epi32(b, _mm256_srli_epi64(b, 32)));
         std::int32_t const at[8] = {pairs[0], pairs[2], pairs[4], pairs[6], pairs[8], pairs[10], pairs[12], pairs[14]};
-        unsigned char const* const base = mWindow.base;
+        unsigned char const* const base = window_.base;
         // The next destination rows read about a row further down, in
         // lines that the slanting walk leaves the hardware prefetcher to miss.
         _mm_prefetch(reinterpret_cast<char const*>(base + at[0] + stride), _MM_HINT_T0);
@@ -1321,7 +1321,7 @@ private:
             for (int j = 0; j < 8; ++j) {
                 P sample;
                 std::memcpy(&sample, base + at[j], sizeof(P));
-                StoreInside<M>(d[j], sample, mSetup);
+                StoreInside<M>(d[j], sample, setup_);
             }
         } else if constexpr (sizeof(P) == 4) {
             auto load = [base](std::int32_t o) {
@@ -1379,12 +1379,12 @@ private:
     // Whether the window holds every [x, y] pair of both halves.
     [[gnu::always_inline]] bool Holds(__m256i first, __m256i second) const
     {
-        if (!mWindow.base)
+        if (!window_.base)
             return false;
-        __m256i const origin = _mm256_setr_epi32(mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0, mWindow.x0, mWindow.y0,
-                                                 mWindow.x0, mWindow.y0);
-        __m256i const last = _mm256_setr_epi32(mWindow.w - 1, mWindow.h - 1, mWindow.w - 1, mWindow.h - 1,
-                                               mWindow.w - 1, mWindow.h - 1, mWindow.w - 1, mWindow.h - 1);
+        __m256i const origin = _mm256_setr_epi32(window_.x0, window_.y0, window_.x0, window_.y0, window_.x0, window_.y0,
+                                                 window_.x0, window_.y0);
+        __m256i const last = _mm256_setr_epi32(window_.w - 1, window_.h - 1, window_.w - 1, window_.h - 1,
+                                               window_.w - 1, window_.h - 1, window_.w - 1, window_.h - 1);
         // Unsigned: a position before the window's origin counts as far beyond it.
         __m256i const a = _mm256_sub_epi32(first, origin), b = _mm256_sub_epi32(second, origin);
         __m256i const in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(a, last), last),
@@ -1392,12 +1392,12 @@ private:
         return _mm256_movemask_epi8(in) == -1;
     }
 
-    Source const& mSource;
-    NearestKernel<Source> mKernel;
-    WarpSetup const& mSetup;
-    int mMode = kStoreKeep;
-    __m128d mStep{}, mDStep{};
-    warp::SourceWindow mWindow;
+    Source const& source_;
+    NearestKernel<Source> kernel_;
+    WarpSetup const& setup_;
+    int mode_ = kStoreKeep;
+    __m128d step_{}, dStep_{};
+    warp::SourceWindow window_;
 };
 
 #endif
@@ -1414,19 +1414,19 @@ public:
     using P = typename Source::PixelType;
 
     Bilinear16Kernel(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
-        : mReader(reader), mSetup(s), mLimitX((source.Size().x - 1.0) * 256.0), mLimitY((source.Size().y - 1.0) * 256.0)
+        : reader_(reader), setup_(s), limitX_((source.Size().x - 1.0) * 256.0), limitY_((source.Size().y - 1.0) * 256.0)
     {}
 
-    bool Usable() const { return mLimitX >= 2 && mLimitY >= 2 && mLimitX <= 0x1p31 && mLimitY <= 0x1p31; }
+    bool Usable() const { return limitX_ >= 2 && limitY_ >= 2 && limitX_ <= 0x1p31 && limitY_ <= 0x1p31; }
 
     template <int M>
     [[gnu::always_inline]] void Pixel(P& d, double sx, double sy)
     {
-        if (M != kStoreKeep && mSetup.skipTransparent && d.a == 0)
+        if (M != kStoreKeep && setup_.skipTransparent && d.a == 0)
             return;
         double const fx = sx * 256.0, fy = sy * 256.0;
-        if (!(fx >= 1.0 && fx < mLimitX && fy >= 1.0 && fy < mLimitY)) [[unlikely]] {
-            WarpPixel<kBilinearFilter>(mReader, d, sx, sy, mSetup);
+        if (!(fx >= 1.0 && fx < limitX_ && fy >= 1.0 && fy < limitY_)) [[unlikely]] {
+            WarpPixel<kBilinearFilter>(reader_, d, sx, sy, setup_);
             return;
         }
         int const ix = static_cast<int>(fx), iy = static_cast<int>(fy);
@@ -1435,10 +1435,10 @@ public:
         __m128i top, bottom;
         std::ptrdiff_t stride;
         int right, lowest;
-        P const* p = mReader.Locate(x, y, stride, right, lowest);
+        P const* p = reader_.Locate(x, y, stride, right, lowest);
         if (x + 1 <= right && y + 1 <= lowest) [[likely]] {
             if (!p) {
-                StoreInside<M>(d, PixelTraits<P>::Default(), mSetup);
+                StoreInside<M>(d, PixelTraits<P>::Default(), setup_);
                 return;
             }
             top = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
@@ -1446,9 +1446,9 @@ public:
                 _mm_loadu_si128(reinterpret_cast<__m128i const*>(reinterpret_cast<unsigned char const*>(p) + stride));
         } else {
             P const q00 = p ? *p : PixelTraits<P>::Default();
-            P const q10 = warp::PixelAt(mReader, x + 1, y);
-            P const q01 = warp::PixelAt(mReader, x, y + 1);
-            P const q11 = warp::PixelAt(mReader, x + 1, y + 1);
+            P const q10 = warp::PixelAt(reader_, x + 1, y);
+            P const q01 = warp::PixelAt(reader_, x, y + 1);
+            P const q11 = warp::PixelAt(reader_, x + 1, y + 1);
             top = _mm_set_epi64x(static_cast<long long>(std::bit_cast<std::uint64_t>(q10)),
                                  static_cast<long long>(std::bit_cast<std::uint64_t>(q00)));
             bottom = _mm_set_epi64x(static_cast<long long>(std::bit_cast<std::uint64_t>(q11)),
@@ -1464,13 +1464,13 @@ public:
         __m128i const all = _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
         __m128i const v = _mm_srli_epi32(all, 16);
         P const sample = std::bit_cast<P>(_mm_cvtsi128_si64(_mm_packus_epi32(v, v)));
-        StoreInside<M>(d, sample, mSetup);
+        StoreInside<M>(d, sample, setup_);
     }
 
 private:
-    warp::Reader<Source>& mReader;
-    WarpSetup const& mSetup;
-    double mLimitX, mLimitY;
+    warp::Reader<Source>& reader_;
+    WarpSetup const& setup_;
+    double limitX_, limitY_;
 };
 
 template <class Source>
@@ -1487,20 +1487,20 @@ public:
     using P = typename Source::PixelType;
 
     Bilinear16x8Walker(Source const& source, warp::Reader<Source>& reader, WarpSetup const& s)
-        : mSource(source), mKernel(source, reader, s), mSetup(s)
+        : source_(source), kernel_(source, reader, s), setup_(s)
     {
-        mMode = s.multiplyAlpha ? kStoreMultiply : s.skipTransparent ? kStoreSkipKeep : kStoreKeep;
-        mStep = _mm_set_pd(s.m[3], s.m[0]);
-        mDStep = _mm_set1_pd(s.m[6]);
+        mode_ = s.multiplyAlpha ? kStoreMultiply : s.skipTransparent ? kStoreSkipKeep : kStoreKeep;
+        step_ = _mm_set_pd(s.m[3], s.m[0]);
+        dStep_ = _mm_set1_pd(s.m[6]);
         Point<int> const size = source.Size();
         double const lx = (size.x - 1.0) * 256.0, ly = (size.y - 1.0) * 256.0;
-        mLimit = _mm256_set_pd(ly, lx, ly, lx);
+        limit_ = _mm256_set_pd(ly, lx, ly, lx);
     }
 
     // Fixed points from 1 to (size - 1) * 256 - 1 fit an int.
     bool Usable() const
     {
-        Point<int> const size = mSource.Size();
+        Point<int> const size = source_.Size();
         return size.x >= 2 && size.y >= 2 && (size.x - 1.0) * 256.0 <= 0x1p31 && (size.y - 1.0) * 256.0 <= 0x1p31;
     }
 
@@ -1508,10 +1508,10 @@ public:
     void Run(P* pixels, int n, double& X, double& Y, double& D)
     {
         if (!pixels) {
-            SkipRun<Affine>(n, X, Y, D, mSetup);
+            SkipRun<Affine>(n, X, Y, D, setup_);
             return;
         }
-        switch (mMode) {
+        switch (mode_) {
         case kStoreKeep:
             Walk<Affine, kStoreKeep>(pixels, n, X, Y, D);
             break;
@@ -1528,10 +1528,10 @@ private:
     template <bool Affine, int M>
     void Walk(P* pixels, int n, double& X, double& Y, double& D)
     {
-        __m128d const step = mStep, dstep = mDStep;
+        __m128d const step = step_, dstep = dStep_;
         __m128d xy = _mm_set_pd(Y, X);
         __m128d dd = _mm_set1_pd(D);
-        __m256d const scale = _mm256_set1_pd(256.0), one = _mm256_set1_pd(1.0), limit = mLimit;
+        __m256d const scale = _mm256_set1_pd(256.0), one = _mm256_set1_pd(1.0), limit = limit_;
         int k = 0;
         for (; k + 8 <= n; k += 8) {
             __m256d q[4];
@@ -1556,7 +1556,7 @@ private:
             for (int j = 0; j < 4; ++j)
                 _mm256_store_pd(at + 4 * j, q[j]);
             for (int j = 0; j < 8; ++j)
-                mKernel.template Pixel<M>(d[j], at[2 * j], at[2 * j + 1]);
+                kernel_.template Pixel<M>(d[j], at[2 * j], at[2 * j + 1]);
         }
         for (; k < n; ++k) {
             alignas(16) double at[2];
@@ -1564,7 +1564,7 @@ private:
             xy = _mm_add_pd(xy, step);
             if constexpr (!Affine)
                 dd = _mm_add_pd(dd, dstep);
-            mKernel.template Pixel<M>(pixels[k], at[0], at[1]);
+            kernel_.template Pixel<M>(pixels[k], at[0], at[1]);
         }
         X = _mm_cvtsd_f64(xy);
         Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
@@ -1579,25 +1579,25 @@ private:
     [[gnu::always_inline]] bool Blend(P* d, __m256i fx, __m256i fy)
     {
         __m256i const ix = _mm256_srai_epi32(fx, 8), iy = _mm256_srai_epi32(fy, 8);
-        __m256i rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(mWindow.x0));
-        __m256i ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(mWindow.y0));
+        __m256i rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(window_.x0));
+        __m256i ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(window_.y0));
         if (!Holds(rx, ry)) {
-            if (!warp::FindWindow(mSource, _mm256_cvtsi256_si32(ix), _mm256_cvtsi256_si32(iy), mWindow) || mWindow.w < 2
-                || mWindow.h < 2 || mWindow.stride * static_cast<std::ptrdiff_t>(mWindow.h) > INT32_MAX) {
-                mWindow = {};
+            if (!warp::FindWindow(source_, _mm256_cvtsi256_si32(ix), _mm256_cvtsi256_si32(iy), window_) || window_.w < 2
+                || window_.h < 2 || window_.stride * static_cast<std::ptrdiff_t>(window_.h) > INT32_MAX) {
+                window_ = {};
                 return false;
             }
-            rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(mWindow.x0));
-            ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(mWindow.y0));
+            rx = _mm256_sub_epi32(ix, _mm256_set1_epi32(window_.x0));
+            ry = _mm256_sub_epi32(iy, _mm256_set1_epi32(window_.y0));
             if (!Holds(rx, ry))
                 return false;
         }
         alignas(32) std::int32_t at[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                           _mm256_add_epi32(_mm256_mullo_epi32(ry, _mm256_set1_epi32(static_cast<int>(mWindow.stride))),
+                           _mm256_add_epi32(_mm256_mullo_epi32(ry, _mm256_set1_epi32(static_cast<int>(window_.stride))),
                                             _mm256_slli_epi32(rx, 3)));
-        unsigned char const* const base = mWindow.base;
-        std::ptrdiff_t const stride = mWindow.stride;
+        unsigned char const* const base = window_.base;
+        std::ptrdiff_t const stride = window_.stride;
         // The weights (256 - ax)(256 - ay), ax (256 - ay), (256 - ax) ay, ax ay.
         __m256i const frac = _mm256_set1_epi32(255), whole = _mm256_set1_epi32(256);
         __m256i const ax = _mm256_and_si256(fx, frac), ay = _mm256_and_si256(fy, frac);
@@ -1608,7 +1608,7 @@ private:
         _mm256_store_si256(reinterpret_cast<__m256i*>(w[2]), _mm256_mullo_epi32(bx, ay));
         _mm256_store_si256(reinterpret_cast<__m256i*>(w[3]), _mm256_mullo_epi32(ax, ay));
         for (int j = 0; j < 8; ++j) {
-            if (M != kStoreKeep && mSetup.skipTransparent && d[j].a == 0)
+            if (M != kStoreKeep && setup_.skipTransparent && d[j].a == 0)
                 continue;
             unsigned char const* p = base + at[j];
             __m256i const top = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)));
@@ -1618,7 +1618,7 @@ private:
             __m256i const sum = _mm256_add_epi32(_mm256_mullo_epi32(top, wt), _mm256_mullo_epi32(bottom, wb));
             __m128i const v =
                 _mm_srli_epi32(_mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)), 16);
-            StoreInside<M>(d[j], std::bit_cast<P>(_mm_cvtsi128_si64(_mm_packus_epi32(v, v))), mSetup);
+            StoreInside<M>(d[j], std::bit_cast<P>(_mm_cvtsi128_si64(_mm_packus_epi32(v, v))), setup_);
         }
         return true;
     }
@@ -1626,22 +1626,22 @@ private:
     // Whether the window holds (rx, ry) and the pixel right of and below each.
     [[gnu::always_inline]] bool Holds(__m256i rx, __m256i ry) const
     {
-        if (!mWindow.base)
+        if (!window_.base)
             return false;
         __m256i const below = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), rx),
                                               _mm256_cmpgt_epi32(_mm256_setzero_si256(), ry));
-        __m256i const beyond = _mm256_or_si256(_mm256_cmpgt_epi32(rx, _mm256_set1_epi32(mWindow.w - 2)),
-                                               _mm256_cmpgt_epi32(ry, _mm256_set1_epi32(mWindow.h - 2)));
+        __m256i const beyond = _mm256_or_si256(_mm256_cmpgt_epi32(rx, _mm256_set1_epi32(window_.w - 2)),
+                                               _mm256_cmpgt_epi32(ry, _mm256_set1_epi32(window_.h - 2)));
         return _mm256_testz_si256(_mm256_or_si256(below, beyond), _mm256_set1_epi32(-1));
     }
 
-    Source const& mSource;
-    Bilinear16Kernel<Source> mKernel;
-    WarpSetup const& mSetup;
-    int mMode = kStoreKeep;
-    __m128d mStep{}, mDStep{};
-    __m256d mLimit{};
-    warp::SourceWindow mWindow;
+    Source const& source_;
+    Bilinear16Kernel<Source> kernel_;
+    WarpSetup const& setup_;
+    int mode_ = kStoreKeep;
+    __m128d step_{}, dStep_{};
+    __m256d limit_{};
+    warp::SourceWindow window_;
 };
 
 #endif
