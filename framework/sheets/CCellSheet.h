@@ -237,6 +237,7 @@ protected:
 private:
     enum : unsigned int { kMatrixValid = 1 };
     void StoreOptions(unsigned int options);
+    void MoveSelectionTo(int target, bool multi, bool changed);
     // The cell's frame clipped to the view; empty when it is out of range.
     CRegion VisibleCellFrame(int index);
     bool LastVisibleCell(int& index);

@@ -193,6 +193,21 @@ void CCellSheet::SelectLastItem()
     ScrollCellIntoView(count_ - 1, false);
 }
 
+// The keyboard's move: target alone, or joined to the selection when extending.
+void CCellSheet::MoveSelectionTo(int target, bool multi, bool changed)
+{
+    if (changed) {
+        if (!multi) {
+            CSelectionFlags f = Flags(count_);
+            f[std::uint64_t(target)] = true;
+            SetSelection(f, 2, false);
+        } else {
+            SelectCell(target, true, false, 2, false);
+        }
+    }
+    ScrollCellIntoView(target, false);
+}
+
 void CCellSheet::SelectItemToRight(bool extend)
 {
     if (count_ <= 0)
@@ -204,17 +219,7 @@ void CCellSheet::SelectItemToRight(bool extend)
     }
     const bool multi = extend && HasOption(kCellSheet_MultiSelect);
     const int target = last < count_ - 1 ? last + 1 : last;
-    const int from = multi ? first : target;
-    if (from != first || target != last) {
-        if (!multi) {
-            CSelectionFlags f = Flags(count_);
-            f[std::uint64_t(target)] = true;
-            SetSelection(f, 2, false);
-        } else {
-            SelectCell(target, true, false, 2, false);
-        }
-    }
-    ScrollCellIntoView(target, false);
+    MoveSelectionTo(target, multi, (multi ? first : target) != first || target != last);
 }
 
 void CCellSheet::SelectItemBelow(bool extend)
@@ -231,17 +236,7 @@ void CCellSheet::SelectItemBelow(bool extend)
     int target = last + columns;
     if (target >= count_)
         target = (count_ - 1) / columns == target / columns ? count_ - 1 : last;
-    const int from = multi ? first : target;
-    if (from != first || target != last) {
-        if (!multi) {
-            CSelectionFlags f = Flags(count_);
-            f[std::uint64_t(target)] = true;
-            SetSelection(f, 2, false);
-        } else {
-            SelectCell(target, true, false, 2, false);
-        }
-    }
-    ScrollCellIntoView(target, false);
+    MoveSelectionTo(target, multi, (multi ? first : target) != first || target != last);
 }
 
 void CCellSheet::SelectItemToLeft(bool extend)
@@ -255,17 +250,7 @@ void CCellSheet::SelectItemToLeft(bool extend)
     }
     const bool multi = extend && HasOption(kCellSheet_MultiSelect);
     const int target = first > 0 ? first - 1 : first;
-    const int to = multi ? last : target;
-    if (target != first || to != last) {
-        if (!multi) {
-            CSelectionFlags f = Flags(count_);
-            f[std::uint64_t(target)] = true;
-            SetSelection(f, 2, false);
-        } else {
-            SelectCell(target, true, false, 2, false);
-        }
-    }
-    ScrollCellIntoView(target, false);
+    MoveSelectionTo(target, multi, target != first || (multi ? last : target) != last);
 }
 
 void CCellSheet::SelectItemAbove(bool extend)
@@ -281,17 +266,7 @@ void CCellSheet::SelectItemAbove(bool extend)
     int target = first - std::max(matrix_.h, 1);
     if (target < 0)
         target = first;
-    const int to = multi ? last : target;
-    if (target != first || to != last) {
-        if (!multi) {
-            CSelectionFlags f = Flags(count_);
-            f[std::uint64_t(target)] = true;
-            SetSelection(f, 2, false);
-        } else {
-            SelectCell(target, true, false, 2, false);
-        }
-    }
-    ScrollCellIntoView(target, false);
+    MoveSelectionTo(target, multi, target != first || (multi ? last : target) != last);
 }
 
 // --- Keys
