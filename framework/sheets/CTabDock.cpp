@@ -29,12 +29,6 @@ CFlags<unsigned int> Flags(unsigned int v)
     return CFlags<unsigned int>(v);
 }
 
-// An integer point of a mouse position: the pixel it lies in.
-CPointL PixelOf(const CPointD& p)
-{
-    return CPointL(static_cast<int>(std::floor(p.h)), static_cast<int>(std::floor(p.v)));
-}
-
 bool RectHolds(const CRectL& r, const CPointL& p)
 {
     return r.left <= p.h && p.h < r.right && r.top <= p.v && p.v < r.bottom;
@@ -622,7 +616,7 @@ void CTabDock::ClickDock(const CMouseClick& click, unsigned int count)
 {
     if (!IsAble() || !IsActive())
         return;
-    const CPointL p = PixelOf(click.GetPosition());
+    const CPointL p = click.GetPosition().ToLPointForRectContainment();
     const CRectL v = GetView();
     if (p.h < v.left || p.h >= v.right)
         return;
@@ -668,7 +662,7 @@ void CTabDock::ClickTabHeader(const CMouseClick& click, unsigned int count)
     }
     UpdateTabGraphics();
     bool onFlyout = false;
-    CTabPane* tab = HitTab(PixelOf(click.GetPosition()), onFlyout);
+    CTabPane* tab = HitTab(click.GetPosition().ToLPointForRectContainment(), onFlyout);
     if (!tab) {
         CTabPanel* panel = selected_ ? selected_->GetPanel() : nullptr;
         if (CMenu* menu = panel ? panel->GetTabMenu() : nullptr)
@@ -736,7 +730,7 @@ void CTabDock::HandlePopupRollover(const CMouseState& mouse)
 {
     unsigned int state = popupState_.Value() & ~kPopupOver;
     CTabPanel* panel = selected_ ? selected_->GetPanel() : nullptr;
-    if (panel && panel->GetTabMenu() && RectHolds(GetPopupBox(), PixelOf(mouse.GetPosition())))
+    if (panel && panel->GetTabMenu() && RectHolds(GetPopupBox(), mouse.GetPosition().ToLPointForRectContainment()))
         state |= kPopupOver;
     SetPopupState(Flags(state), true);
 }
@@ -758,7 +752,7 @@ void CTabDock::MouseLeave()
 
 void CTabDock::SetCursor(const CMouseState& m)
 {
-    const CPointL p = PixelOf(m.GetPosition());
+    const CPointL p = m.GetPosition().ToLPointForRectContainment();
     const CRectL v = GetView();
     const bool onBar = p.h >= v.left && p.h < v.right && p.v >= v.bottom - kTabBarHeight && p.v < v.bottom;
     if (onBar && CanDragBar()) {

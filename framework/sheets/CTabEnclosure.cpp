@@ -23,11 +23,6 @@ CFlags<unsigned int> Flags(unsigned int v)
     return CFlags<unsigned int>(v);
 }
 
-CPointL PixelOf(const CPointD& p)
-{
-    return CPointL(static_cast<int>(std::floor(p.h)), static_cast<int>(std::floor(p.v)));
-}
-
 } // namespace
 
 // --- Enclosures
@@ -168,7 +163,7 @@ void CTabDrag::NullDrop()
 {
     if (!tab_ || !tab_->GetHub() || !tab_->GetHub()->CanTearOff())
         return;
-    const CPointL at = PixelOf(GetCurrentState().GetPosition());
+    const CPointL at = GetCurrentState().GetPosition().ToLPointForRectContainment();
     CTabEvent::Post(*tab_, CPointL(at.h - offset_.h, at.v - offset_.v));
 }
 
