@@ -1,5 +1,10 @@
 #include "core/exchange/HostPixels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <optional>
 #include <string>
 
 #include "core/exchange/HostBlocks.h"
@@ -64,9 +69,220 @@ void StoreSample(T& p, int type, int depth, std::uint32_t s, unsigned int& stamp
     stamp += s;
 }
 
+// A pixel laid over white by its alpha; alpha 0 gives white and full alpha keeps the
+// colour, so one formula serves every alpha.
+template <class T>
+typename PixelTraits<T>::Channel OverWhite(std::uint32_t c, std::uint32_t a)
+{
+    constexpr std::uint32_t R = PixelTraits<T>::kMax;
+    using C = typename PixelTraits<T>::Channel;
+    if constexpr (R == 255)
+        return static_cast<C>((c * a + (R - a) * R) / R);
+    else
+        return static_cast<C>((c * a + (R - a) * R) >> 15);
+}
+
+template <class T>
+void FlattenPixel(T& p)
+{
+    p.r = OverWhite<T>(p.r, p.a);
+    p.g = OverWhite<T>(p.g, p.a);
+    p.b = OverWhite<T>(p.b, p.a);
+    p.a = 0;
+}
+
+// Which source fills each component when the sources are red, green and blue and at most
+// one alpha, each once and at the reader's own depth; otherwise none.
+struct Layout {
+    int r = -1, g = -1, b = -1, a = -1;
+};
+
+template <class T>
+std::optional<Layout> DirectLayout(std::vector<Channel const*> const& sources)
+{
+    constexpr int native = sizeof(typename PixelTraits<T>::Channel) == 2 ? 16 : 8;
+    Layout l;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        Channel const& c = *sources[k];
+        if (c.readPort == nullptr || c.depth != native)
+            return std::nullopt;
+        int* slot = nullptr;
+        switch (c.type) {
+        case kChannelRed:
+            slot = &l.r;
+            break;
+        case kChannelGreen:
+            slot = &l.g;
+            break;
+        case kChannelBlue:
+            slot = &l.b;
+            break;
+        case kChannelFourth:
+        case kChannelTransparency:
+        case kChannelSelection:
+            slot = &l.a;
+            break;
+        default:
+            return std::nullopt;
+        }
+        if (*slot >= 0)
+            return std::nullopt;
+        *slot = static_cast<int>(k);
+    }
+    if (l.r < 0 || l.g < 0 || l.b < 0)
+        return std::nullopt;
+    return l;
+}
+
+// One row of 8-bit pixels laid from its planes (no alpha plane: alpha 0), optionally over
+// white; sum gains every sample.
+void LayRow8(ImagePixel* out, std::uint8_t const* r, std::uint8_t const* g, std::uint8_t const* b,
+             std::uint8_t const* a, std::size_t n, bool flatten, std::uint64_t& sum)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(ImagePixel) == 4);
+    __m128i const zero = _mm_setzero_si128();
+    __m128i total = zero;
+    // floor(x / 255) for x below 2^16 is (x * 0x8081) >> 23.
+    auto over = [&](__m128i c, __m128i alpha) {
+        __m128i const full = _mm_set1_epi16(255), magic = _mm_set1_epi16(static_cast<short>(0x8081));
+        auto half = [&](__m128i c16, __m128i a16) {
+            __m128i const x = _mm_add_epi16(_mm_mullo_epi16(c16, a16), _mm_mullo_epi16(_mm_sub_epi16(full, a16), full));
+            return _mm_srli_epi16(_mm_mulhi_epu16(x, magic), 7);
+        };
+        return _mm_packus_epi16(half(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(alpha, zero)),
+                                half(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(alpha, zero)));
+    };
+    for (; i + 16 <= n; i += 16) {
+        auto load = [&](std::uint8_t const* q) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(q + i)); };
+        __m128i R = load(r), G = load(g), B = load(b);
+        __m128i A = a ? load(a) : zero;
+        total = _mm_add_epi64(total,
+                              _mm_add_epi64(_mm_add_epi64(_mm_sad_epu8(R, zero), _mm_sad_epu8(G, zero)),
+                                            _mm_add_epi64(_mm_sad_epu8(B, zero), _mm_sad_epu8(A, zero))));
+        if (flatten) {
+            R = over(R, A);
+            G = over(G, A);
+            B = over(B, A);
+            A = zero;
+        }
+        __m128i const bgLow = _mm_unpacklo_epi8(B, G), bgHigh = _mm_unpackhi_epi8(B, G);
+        __m128i const raLow = _mm_unpacklo_epi8(R, A), raHigh = _mm_unpackhi_epi8(R, A);
+        auto* o = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(o, _mm_unpacklo_epi16(bgLow, raLow));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bgLow, raLow));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+    }
+    alignas(16) std::uint64_t lanes[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
+    sum += lanes[0] + lanes[1];
+#endif
+    for (; i < n; ++i) {
+        ImagePixel& p = out[i];
+        p.r = r[i];
+        p.g = g[i];
+        p.b = b[i];
+        p.a = a ? a[i] : 0;
+        sum += std::uint64_t{p.r} + p.g + p.b + p.a;
+        if (flatten)
+            FlattenPixel(p);
+    }
+}
+
+// The same for 16-bit pixels, the arithmetic in 32-bit words as the formula's.
+void LayRow16(ImagePixel16* out, std::uint16_t const* r, std::uint16_t const* g, std::uint16_t const* b,
+              std::uint16_t const* a, std::size_t n, bool flatten, std::uint64_t& sum)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(ImagePixel16) == 8);
+    __m128i const zero = _mm_setzero_si128();
+    __m128i total = zero;
+    auto widen = [&](__m128i x) { return _mm_add_epi32(_mm_unpacklo_epi16(x, zero), _mm_unpackhi_epi16(x, zero)); };
+    auto over = [&](__m128i c, __m128i alpha) {
+        __m128i const full = _mm_set1_epi32(32768);
+        __m128i const low = _mm_mullo_epi16(c, alpha), high = _mm_mulhi_epu16(c, alpha);
+        auto half = [&](__m128i product, __m128i a32) {
+            __m128i const x = _mm_srli_epi32(_mm_add_epi32(product, _mm_slli_epi32(_mm_sub_epi32(full, a32), 15)), 15);
+            // Keeps the low 16 bits through the signed pack.
+            return _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
+        };
+        return _mm_packs_epi32(half(_mm_unpacklo_epi16(low, high), _mm_unpacklo_epi16(alpha, zero)),
+                               half(_mm_unpackhi_epi16(low, high), _mm_unpackhi_epi16(alpha, zero)));
+    };
+    for (; i + 8 <= n; i += 8) {
+        auto load = [&](std::uint16_t const* q) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(q + i)); };
+        __m128i R = load(r), G = load(g), B = load(b);
+        __m128i A = a ? load(a) : zero;
+        total =
+            _mm_add_epi32(total, _mm_add_epi32(_mm_add_epi32(widen(R), widen(G)), _mm_add_epi32(widen(B), widen(A))));
+        if (flatten) {
+            R = over(R, A);
+            G = over(G, A);
+            B = over(B, A);
+            A = zero;
+        }
+        __m128i const bgLow = _mm_unpacklo_epi16(B, G), bgHigh = _mm_unpackhi_epi16(B, G);
+        __m128i const raLow = _mm_unpacklo_epi16(R, A), raHigh = _mm_unpackhi_epi16(R, A);
+        auto* o = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(o, _mm_unpacklo_epi32(bgLow, raLow));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi32(bgLow, raLow));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi32(bgHigh, raHigh));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi32(bgHigh, raHigh));
+    }
+    // The word sums wrap as the stamp does.
+    alignas(16) std::uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
+    sum += std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+#endif
+    for (; i < n; ++i) {
+        ImagePixel16& p = out[i];
+        p.r = r[i];
+        p.g = g[i];
+        p.b = b[i];
+        p.a = a ? a[i] : 0;
+        sum += std::uint64_t{p.r} + p.g + p.b + p.a;
+        if (flatten)
+            FlattenPixel(p);
+    }
+}
+
+// Lays a block that is one whole tile's part from the sources' buffers; false when the
+// tile is absent.
+template <class T>
+bool LayBlock(TiledImage<T>& image, Rect<int> const& block, Layout const& l, std::vector<Scratch>& buffers,
+              bool flatten, std::uint64_t& sum)
+{
+    using C = typename PixelTraits<T>::Channel;
+    if (block.x % kBlock != 0 || block.y % kBlock != 0 || image.GetTile(block.x, block.y) == nullptr)
+        return false;
+    auto plane = [&](int k) -> C const* {
+        if (k < 0)
+            return nullptr;
+        if constexpr (sizeof(C) == 2)
+            return buffers[static_cast<std::size_t>(k)].Words();
+        else
+            return buffers[static_cast<std::size_t>(k)].Bytes();
+    };
+    C const *r = plane(l.r), *g = plane(l.g), *b = plane(l.b), *a = plane(l.a);
+    auto* tile = image.GetTile(block.x, block.y);
+    std::size_t const w = static_cast<std::size_t>(block.width);
+    for (int y = 0; y < block.height; ++y) {
+        std::size_t const at = static_cast<std::size_t>(y) * w;
+        T* out = tile->At(0, y);
+        if constexpr (sizeof(C) == 2)
+            LayRow16(out, r + at, g + at, b + at, a ? a + at : nullptr, w, flatten, sum);
+        else
+            LayRow8(out, r + at, g + at, b + at, a ? a + at : nullptr, w, flatten, sum);
+    }
+    return true;
+}
+
 template <class T>
 std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Channel> const* list,
-                                              Channel const* alphaSource, unsigned int& stamp)
+                                              Channel const* alphaSource, unsigned int& stamp, bool flatten)
 {
     if (list == nullptr || list->empty())
         return nullptr;
@@ -79,14 +295,18 @@ std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Chan
         sources.push_back(&c);
     if (alphaSource)
         sources.push_back(alphaSource);
-    int deepest = 8;
-    for (Channel const* c : sources)
-        deepest = std::max(deepest, SampleBytes(c->depth) * 8);
 
     Point<int> const size = BoundsSize(host, list->front());
-    Scratch scratch(deepest);
+    // One buffer per source, each sized for its own depth, so that a block's channels are
+    // all at hand when its pixels are laid.
+    std::vector<Scratch> buffers;
+    buffers.reserve(sources.size());
+    for (Channel const* c : sources)
+        buffers.emplace_back(SampleBytes(c->depth) * 8);
+    std::optional<Layout> const direct = DirectLayout<T>(sources);
     auto image = std::make_unique<TiledImage<T>>(size, false);
     stamp = 0;
+    std::uint64_t sum = 0;
     PlatformProgress progress;
     progress.SetProgress(0);
     double const step = ProgressStep(size.x, size.y);
@@ -98,22 +318,34 @@ std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Chan
         } catch (...) {
             host.Fail(-108);
         }
-        for (Channel const* c : sources) {
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            Channel const* c = sources[k];
             if (c->readPort == nullptr)
                 continue;
             if (ports->CanRead(c->readPort) != 0
-                || ports->Read(c->readPort, ToArea(block), scratch.Memory(block.width, c->depth)) != 0)
+                || ports->Read(c->readPort, ToArea(block), buffers[k].Memory(block.width, c->depth)) != 0)
                 host.Fail(-128);
-            int const type = c->type;
-            int const depth = c->depth;
-            // A colour sample takes the reader's own width; the buffer is
-            // walked at the channel's depth so that it is never overrun.
-            ForEachPixel(*image, block,
-                         [&](T& p, std::size_t i) { StoreSample(p, type, depth, scratch.Sample(i, depth), stamp); });
+        }
+        if (!direct || !LayBlock(*image, block, *direct, buffers, flatten, sum)) {
+            for (std::size_t k = 0; k < sources.size(); ++k) {
+                Channel const* c = sources[k];
+                if (c->readPort == nullptr)
+                    continue;
+                int const type = c->type;
+                int const depth = c->depth;
+                Scratch& buffer = buffers[k];
+                // A colour sample takes the reader's own width; the buffer is
+                // walked at the channel's depth so that it is never overrun.
+                ForEachPixel(*image, block,
+                             [&](T& p, std::size_t i) { StoreSample(p, type, depth, buffer.Sample(i, depth), stamp); });
+            }
+            if (flatten)
+                ForEachPixel(*image, block, [](T& p, std::size_t) { FlattenPixel(p); });
         }
         value += step;
         progress.SetProgress(std::min(value, 1.0));
     });
+    stamp += static_cast<unsigned int>(sum);
     if (!alphaSource)
         IUFillAlpha(*image, Rect<int>(0, 0, size.x, size.y), 0);
     return image;
@@ -122,26 +354,8 @@ std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Chan
 template <class T>
 void FlattenOverWhite(TiledImage<T>& image)
 {
-    constexpr std::uint32_t R = PixelTraits<T>::kMax;
-    using C = typename PixelTraits<T>::Channel;
     ForEachBlock(image.Bounds(), [&](Rect<int> const& block) {
-        ForEachPixel(image, block, [&](T& p, std::size_t) {
-            std::uint32_t const a = p.a;
-            if (a == 0) {
-                p.r = p.g = p.b = static_cast<C>(R);
-            } else if (a < R) {
-                auto over = [&](C c) {
-                    if constexpr (R == 255)
-                        return static_cast<C>((c * a + (R - a) * R) / R);
-                    else
-                        return static_cast<C>((c * a + (R - a) * R) >> 15);
-                };
-                p.r = over(p.r);
-                p.g = over(p.g);
-                p.b = over(p.b);
-            }
-            p.a = 0;
-        });
+        ForEachPixel(image, block, [](T& p, std::size_t) { FlattenPixel(p); });
     });
 }
 
@@ -161,13 +375,13 @@ void ReadPlanesResource(HostAccess& host, DocumentData& data)
 std::unique_ptr<TiledImage<ImagePixel>> ReadHostPixels8(HostAccess& host, std::vector<Channel> const* list,
                                                         Channel const* alphaSource, unsigned int& stamp)
 {
-    return ReadHostPixels<ImagePixel>(host, list, alphaSource, stamp);
+    return ReadHostPixels<ImagePixel>(host, list, alphaSource, stamp, false);
 }
 
 std::unique_ptr<TiledImage<ImagePixel16>> ReadHostPixels16(HostAccess& host, std::vector<Channel> const* list,
                                                            Channel const* alphaSource, unsigned int& stamp)
 {
-    return ReadHostPixels<ImagePixel16>(host, list, alphaSource, stamp);
+    return ReadHostPixels<ImagePixel16>(host, list, alphaSource, stamp, false);
 }
 
 void FlattenOverWhite8(TiledImage<ImagePixel>& image)
@@ -190,13 +404,10 @@ bool DoLoadImage(Document& document)
     std::unique_ptr<TiledImage<ImagePixel>> image8;
     std::unique_ptr<TiledImage<ImagePixel16>> image16;
     if (!list.empty() && list.front().depth == 8) {
-        image8 = ReadHostPixels8(host, &list, transparency, stamp);
-        if (image8 && transparency)
-            FlattenOverWhite8(*image8);
+        // Laid over white block by block as it is read.
+        image8 = ReadHostPixels<ImagePixel>(host, &list, transparency, stamp, transparency != nullptr);
     } else {
-        image16 = ReadHostPixels16(host, &list, transparency, stamp);
-        if (image16 && transparency)
-            FlattenOverWhite16(*image16);
+        image16 = ReadHostPixels<ImagePixel16>(host, &list, transparency, stamp, transparency != nullptr);
     }
     DocumentData& data = *document.GetDocumentData();
     data.InstallSourceImage(std::make_unique<SourceImage>(

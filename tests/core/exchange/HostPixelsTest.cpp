@@ -261,6 +261,129 @@ TEST(DoLoadImage, InstallsTheFlattenedCompositeAndReadsTheSingleOfPlanesResource
     }
 }
 
+// Every pixel of a document of several blocks with ragged edges, whatever the order of its
+// colour channels and the depth of its transparency, against the pixel-by-pixel formulas.
+TEST(DoLoadImage, LaysEveryPixelOverWhiteWhateverTheChannelOrderAndTransparencyDepth)
+{
+    struct Case {
+        int depth;
+        int order[3]; // channel types in the order the host lists them
+        int maskDepth;
+    };
+    Case const cases[] = {{8, {1, 2, 3}, 8},   {8, {3, 1, 2}, 8},   {8, {1, 2, 3}, 16},
+                          {16, {1, 2, 3}, 16}, {16, {2, 3, 1}, 16}, {16, {1, 2, 3}, 8}};
+    int const width = 300, height = 270;
+    for (Case const& c : cases) {
+        std::uint32_t const R = c.depth == 8 ? 255 : 32768;
+        std::uint32_t seed = 7;
+        auto random = [&](std::uint32_t range) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % (range + 1);
+        };
+        FakeHost host;
+        FakeHost::Plane* colour[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            int const type = c.order[k];
+            colour[type - 1] = host.AddPlane(c.depth, width, height, [&](int, int) { return random(R); });
+            host.document.mergedComposite.push_back(FakeHost::ChannelOf(colour[type - 1], type));
+        }
+        std::uint32_t const maskRange = c.maskDepth == 8 ? 255 : 32768;
+        // Clear and opaque pixels as often as partly covered ones.
+        auto* mask = host.AddPlane(c.maskDepth, width, height, [&](int, int) {
+            std::uint32_t const kind = random(3);
+            return kind == 0 ? 0 : kind == 1 ? maskRange : random(maskRange);
+        });
+        host.document.mergedTransparency = FakeHost::ChannelOf(mask, 16);
+        host.document.targetComposite = host.document.mergedComposite;
+        host.filterRect = HostAccess::Area{0, 0, height, width};
+        host.wholeSize = Point<int>(width, height);
+
+        Document document;
+        DoLoadImage(document);
+        auto* ref = document.GetDocumentData()->GetSourceImage()->GetImage();
+        ASSERT_TRUE(ref);
+        int wrong = 0;
+        auto check = [&](auto& image) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    std::uint64_t const m = mask->at(x, y);
+                    std::uint64_t a = m;
+                    if (c.maskDepth != c.depth)
+                        a = c.depth == 8 ? (m * 255) >> 15 : m * 32768 / 255;
+                    auto over = [&](std::uint64_t v) {
+                        std::uint64_t const y = v * a + (R - a) * R;
+                        return c.depth == 8 ? y / 255 : y >> 15;
+                    };
+                    auto const p = Pixel(image, x, y);
+                    std::uint64_t const expected[] = {over(colour[0]->at(x, y)), over(colour[1]->at(x, y)),
+                                                      over(colour[2]->at(x, y)), 0};
+                    std::uint64_t const got[] = {p.r, p.g, p.b, p.a};
+                    for (int k = 0; k < 4; ++k)
+                        if (got[k] != expected[k] && ++wrong <= 5)
+                            ADD_FAILURE() << c.depth << "/" << c.maskDepth << " at " << x << "," << y << " component "
+                                          << k << ": " << got[k] << " not " << expected[k];
+                }
+        };
+        if (c.depth == 8)
+            check(*ref->Get8());
+        else
+            check(*ref->Get16());
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The stamp and the laid pixels with the colours in any order and a fourth channel, each
+// channel at the reader's depth.
+TEST(ReadHostPixels, TakesAFourthChannelAndCountsEverySampleInAnyChannelOrder)
+{
+    for (int depth : {8, 16}) {
+        int const width = 270, height = 300;
+        std::uint32_t const R = depth == 8 ? 255 : 32768;
+        FakeHost host;
+        FakeHost::Plane* planes[4] = {};
+        std::uint32_t expected = 0;
+        for (int type : {4, 3, 1, 2}) {
+            planes[type - 1] = host.AddPlane(depth, width, height, [&](int x, int y) {
+                return static_cast<std::uint32_t>(x * 131 + y * 17 + type * 1000) % (R + 1);
+            });
+            host.document.mergedComposite.push_back(FakeHost::ChannelOf(planes[type - 1], type));
+            for (std::uint32_t s : planes[type - 1]->samples)
+                expected += s;
+        }
+        // With a selection as the alpha source as the clipboard has, which takes the alpha last.
+        auto* selection = host.AddPlane(depth, width, height, [&](int x, int) { return x % 2 ? R : 0; });
+        for (std::uint32_t s : selection->samples)
+            expected += s;
+        auto const alpha = FakeHost::ChannelOf(selection, 19);
+        for (bool withAlpha : {false, true}) {
+            unsigned stamp = 5;
+            std::uint32_t const want = withAlpha ? expected : expected - [&] {
+                std::uint32_t t = 0;
+                for (std::uint32_t s : selection->samples)
+                    t += s;
+                return t;
+            }();
+            auto check = [&](auto& image) {
+                for (int y = 0; y < height; y += 7)
+                    for (int x = 0; x < width; ++x) {
+                        auto const p = Pixel(image, x, y);
+                        ASSERT_EQ(p.r, planes[0]->at(x, y)) << x << "," << y;
+                        ASSERT_EQ(p.g, planes[1]->at(x, y)) << x << "," << y;
+                        ASSERT_EQ(p.b, planes[2]->at(x, y)) << x << "," << y;
+                        // Without an alpha source the alpha is cleared; with one it wins.
+                        ASSERT_EQ(p.a, withAlpha ? selection->at(x, y) : 0u) << x << "," << y;
+                    }
+            };
+            HostAccess::Channel const* source = withAlpha ? &alpha : nullptr;
+            if (depth == 8)
+                check(*ReadHostPixels8(host, &host.document.mergedComposite, source, stamp));
+            else
+                check(*ReadHostPixels16(host, &host.document.mergedComposite, source, stamp));
+            EXPECT_EQ(stamp, want) << depth << " " << withAlpha;
+        }
+    }
+}
+
 TEST(DoLoadImage, LeavesThePlanesTextWithoutOrWithSeveralResourcesAndTakesAnEmptyOne)
 {
     struct Case {
