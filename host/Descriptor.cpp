@@ -159,6 +159,14 @@ std::string FormatDescriptor(const Descriptor& descriptor)
     return out;
 }
 
+std::size_t FormattedSize(const Descriptor& descriptor)
+{
+    std::size_t n = kDescriptorHeader;
+    for (const DescriptorItem& item : descriptor.items)
+        n += kDescriptorItemHeader + item.payload.size();
+    return n;
+}
+
 std::optional<Descriptor> ParseDescriptor(const std::string& bytes)
 {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)

@@ -25,6 +25,9 @@ constexpr std::uint32_t kDescObject = HOST_FOURCC('o', 'b', 'j', 'c');
 constexpr std::uint32_t kDescCount = HOST_FOURCC('c', 'n', 't', ' ');
 
 constexpr std::size_t kMaxDescriptorItems = 4096;
+// Bytes before the items (magic, version, count) and before each payload (key, type, length).
+constexpr std::size_t kDescriptorHeader = 12;
+constexpr std::size_t kDescriptorItemHeader = 12;
 
 struct DescriptorItem {
     std::uint32_t key = 0;
@@ -54,6 +57,8 @@ struct Descriptor {
 };
 
 std::string FormatDescriptor(const Descriptor& descriptor);
+// The number of bytes FormatDescriptor gives.
+std::size_t FormattedSize(const Descriptor& descriptor);
 // Nothing for bytes that are not a well-formed descriptor: wrong magic or version, a
 // length past the end, a payload of the wrong size for its type, too many items,
 // bytes after the last item.

@@ -337,6 +337,7 @@ Session::Session(const SessionSetup& setup)
     descriptor_.version = 1;
     descriptor_.playInfo = setup_.playing ? kPlayDialogSilent : kPlayDialogRequired;
     descriptor_.readDescriptorProcs = scripting_.ReadProcs();
+    descriptor_.writeDescriptorProcs = scripting_.WriteProcs();
     r.descriptorParameters = &descriptor_;
     r.bigDocumentData = &big_;
 

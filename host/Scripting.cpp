@@ -43,6 +43,13 @@ std::uint8_t NextKeyProc(DescriptorReader reader, std::uint32_t* key, std::uint3
         return s ? s->Name(reader, args...) : kParamError;                                                             \
     }
 
+// The putters, each forwarding its arguments to the member named.
+#define HOST_WRITE_PROC(Name)                                                                                          \
+    [](DescriptorWriter writer, std::uint32_t key, auto... args) -> std::int16_t {                                     \
+        Scripting* s = Scripts();                                                                                      \
+        return s ? s->Name(writer, key, args...) : kParamError;                                                        \
+    }
+
 void NotOffered() {}
 
 } // namespace
@@ -79,6 +86,30 @@ Scripting::Scripting(HandleTable& handles) : handles_(handles)
     r.getPinnedInteger = HOST_READ_PROC(GetPinnedInteger);
     r.getPinnedFloat = HOST_READ_PROC(GetPinnedFloat);
     r.getPinnedUnitFloat = HOST_READ_PROC(GetPinnedUnitFloat);
+
+    WriteDescriptorProcs& w = writeProcs_;
+    w.version = WRITE_DESCRIPTOR_PROCS_VERSION;
+    w.routineCount = WRITE_DESCRIPTOR_PROCS_COUNT;
+    w.open = []() -> DescriptorWriter {
+        Scripting* s = Scripts();
+        return s ? s->OpenWriter() : nullptr;
+    };
+    w.close = [](DescriptorWriter writer, HostHandle* descriptor) -> std::int16_t {
+        Scripting* s = Scripts();
+        return s ? s->CloseWriter(writer, descriptor) : kParamError;
+    };
+    w.putText = HOST_WRITE_PROC(PutText);
+    w.putInteger = HOST_WRITE_PROC(PutInteger);
+    w.putFloat = HOST_WRITE_PROC(PutFloat);
+    w.putBoolean = HOST_WRITE_PROC(PutBoolean);
+    w.putEnumerated = HOST_WRITE_PROC(PutEnumerated);
+    w.putUnitFloat = HOST_WRITE_PROC(PutUnitFloat);
+    w.putString = HOST_WRITE_PROC(PutCString);
+    w.putClass = HOST_WRITE_PROC(PutClass);
+    w.putObject = HOST_WRITE_PROC(PutObject);
+    w.putCount = HOST_WRITE_PROC(PutCount);
+    w.putAlias = NotOffered;
+    w.putReference = NotOffered;
 
     ActionDescriptorSuite5& d = descriptorSuite_;
     d.version = 5;
@@ -123,6 +154,7 @@ Scripting::Scripting(HandleTable& handles) : handles_(handles)
 }
 
 #undef HOST_READ_PROC
+#undef HOST_WRITE_PROC
 
 Scripting::~Scripting() = default;
 
@@ -357,6 +389,139 @@ std::int16_t Scripting::GetPinnedUnitFloat(DescriptorReader reader, const double
         return error != 0 ? error : kParamError;
     *value = Pin(v, low, high);
     return kHostNoError;
+}
+
+// Writers.
+
+DescriptorWriter Scripting::OpenWriter()
+{
+    auto d = std::make_unique<Descriptor>();
+    auto token = reinterpret_cast<DescriptorWriter>(d.get());
+    writers_.emplace(d.get(), std::move(d));
+    return token;
+}
+
+std::int16_t Scripting::CloseWriter(DescriptorWriter writer, HostHandle* descriptor)
+{
+    if (descriptor)
+        *descriptor = nullptr;
+    auto it = writers_.find(static_cast<const void*>(writer));
+    if (it == writers_.end())
+        return kParamError;
+    // The writer ends whatever becomes of its bytes.
+    std::unique_ptr<Descriptor> d = std::move(it->second);
+    writers_.erase(it);
+    if (!descriptor)
+        return kParamError;
+    *descriptor = handles_.NewWithBytes(FormatDescriptor(*d));
+    return *descriptor ? kNoError : kMemoryFull;
+}
+
+std::int16_t Scripting::PutItem(DescriptorWriter writer, std::uint32_t key, std::uint32_t type, std::string payload)
+{
+    auto it = writers_.find(static_cast<const void*>(writer));
+    if (it == writers_.end())
+        return kParamError;
+    Descriptor& d = *it->second;
+    const DescriptorItem* old = d.Find(key);
+    if (!old && d.items.size() >= kMaxDescriptorItems)
+        return kMemoryFull;
+    // Counted so that a payload past the cap cannot wrap the sum.
+    const std::size_t kept = FormattedSize(d) - (old ? kDescriptorItemHeader + old->payload.size() : 0);
+    if (payload.size() > kMaxWrittenBytes || kept + kDescriptorItemHeader + payload.size() > kMaxWrittenBytes)
+        return kMemoryFull;
+    d.Put(key, type, std::move(payload));
+    return kNoError;
+}
+
+std::int16_t Scripting::PutText(DescriptorWriter writer, std::uint32_t key, HostHandle text)
+{
+    if (!handles_.Knows(text))
+        return kParamError;
+    if (static_cast<std::size_t>(handles_.Size(text)) > kMaxWrittenBytes)
+        return writers_.count(static_cast<const void*>(writer)) ? kMemoryFull : kParamError;
+    return PutItem(writer, key, kDescText, handles_.Bytes(text));
+}
+
+std::int16_t Scripting::PutInteger(DescriptorWriter writer, std::uint32_t key, std::int32_t value)
+{
+    Descriptor item;
+    item.PutInteger(key, value);
+    return PutItem(writer, key, kDescInteger, item.items[0].payload);
+}
+
+std::int16_t Scripting::PutFloat(DescriptorWriter writer, std::uint32_t key, const double* value)
+{
+    if (!value)
+        return kParamError;
+    Descriptor item;
+    item.PutFloat(key, *value);
+    return PutItem(writer, key, kDescFloat, item.items[0].payload);
+}
+
+std::int16_t Scripting::PutBoolean(DescriptorWriter writer, std::uint32_t key, std::uint8_t value)
+{
+    Descriptor item;
+    item.PutBoolean(key, value != 0);
+    return PutItem(writer, key, kDescBoolean, item.items[0].payload);
+}
+
+std::int16_t Scripting::PutEnumerated(DescriptorWriter writer, std::uint32_t key, std::uint32_t type,
+                                      std::uint32_t value)
+{
+    Descriptor item;
+    item.PutEnumerated(key, type, value);
+    return PutItem(writer, key, kDescEnumerated, item.items[0].payload);
+}
+
+std::int16_t Scripting::PutUnitFloat(DescriptorWriter writer, std::uint32_t key, std::uint32_t unit,
+                                     const double* value)
+{
+    if (!value)
+        return kParamError;
+    Descriptor item;
+    item.PutUnitFloat(key, unit, *value);
+    return PutItem(writer, key, kDescUnitFloat, item.items[0].payload);
+}
+
+std::int16_t Scripting::PutCString(DescriptorWriter writer, std::uint32_t key, const char* value)
+{
+    if (!value)
+        return kParamError;
+    // Never looks further than one byte past what could be kept.
+    const std::size_t length = strnlen(value, kMaxWrittenBytes + 1);
+    if (length > kMaxWrittenBytes)
+        return writers_.count(static_cast<const void*>(writer)) ? kMemoryFull : kParamError;
+    return PutItem(writer, key, kDescText, std::string(value, length));
+}
+
+std::int16_t Scripting::PutClass(DescriptorWriter writer, std::uint32_t key, std::uint32_t value)
+{
+    Descriptor item;
+    item.PutClass(key, value);
+    return PutItem(writer, key, kDescClass, item.items[0].payload);
+}
+
+std::int16_t Scripting::PutObject(DescriptorWriter writer, std::uint32_t key, std::uint32_t type, HostHandle value)
+{
+    if (!handles_.Knows(value))
+        return kParamError;
+    if (static_cast<std::size_t>(handles_.Size(value)) > kMaxWrittenBytes)
+        return writers_.count(static_cast<const void*>(writer)) ? kMemoryFull : kParamError;
+    // The nested descriptor is kept whole, so that a reader can open it again.
+    std::string bytes = handles_.Bytes(value);
+    if (!ParseDescriptor(bytes))
+        return kParamError;
+    Descriptor item;
+    item.PutObject(key, type, bytes);
+    return PutItem(writer, key, kDescObject, item.items[0].payload);
+}
+
+std::int16_t Scripting::PutCount(DescriptorWriter writer, std::uint32_t key, std::uint32_t value)
+{
+    Descriptor item;
+    item.PutCount(key, value);
+    return PutItem(writer, key, kDescCount, item.items[0].payload);
 }
 
 // Descriptors under construction.

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "HostFixtures.h"
@@ -232,6 +235,206 @@ TEST_F(DescriptorProcs, UnknownHandlesReadersAndBadBytesAreRefused)
     EXPECT_EQ(p().getInteger(r, &v), kHostParamError) << "no key read yet";
     EXPECT_EQ(p().close(r), kHostParamError);
     EXPECT_EQ(p().close(r), kHostParamError) << "closed already";
+}
+
+class DescriptorWriting : public ::testing::Test {
+protected:
+    SessionOver s{HostTest::Pattern(2, 2, 3, 8)};
+    WriteDescriptorProcs& w() { return *s.Record().descriptorParameters->writeDescriptorProcs; }
+    ReadDescriptorProcs& r() { return *s.Record().descriptorParameters->readDescriptorProcs; }
+    Host::HandleTable& handles() { return s.session->Handles(); }
+    // The bytes of a closed writer's handle, the handle disposed of.
+    std::string Close(DescriptorWriter writer)
+    {
+        HostHandle h = nullptr;
+        EXPECT_EQ(w().close(writer, &h), 0);
+        std::string bytes = handles().Bytes(h);
+        handles().Dispose(h);
+        return bytes;
+    }
+};
+
+TEST_F(DescriptorWriting, RecordOffersAllFourteenRoutines)
+{
+    ASSERT_NE(s.Record().descriptorParameters->writeDescriptorProcs, nullptr);
+    EXPECT_EQ(w().version, 1);
+    EXPECT_EQ(w().routineCount, 14);
+    const auto* routines = reinterpret_cast<void* const*>(reinterpret_cast<const char*>(&w()) + sizeof(void*));
+    for (int i = 0; i < 14; ++i)
+        EXPECT_NE(routines[i], nullptr) << "routine " << i + 1;
+}
+
+TEST_F(DescriptorWriting, EveryPutterLaysOutItsItemAndTheReadProcsGiveItBack)
+{
+    HostHandle text = handles().NewWithBytes("caf\xC3\xA9");
+    const std::string innerBytes = Bytes(1, Item(K("in  "), K("int "), LE(3)));
+    HostHandle inner = handles().NewWithBytes(innerBytes);
+    DescriptorWriter writer = w().open();
+    ASSERT_NE(writer, nullptr);
+    const double quarter = 0.25, angle = 30.5;
+    EXPECT_EQ(w().putText(writer, K("OTTs"), text), 0);
+    EXPECT_EQ(w().putInteger(writer, K("wdth"), 99), 0);
+    EXPECT_EQ(w().putFloat(writer, K("opct"), &quarter), 0);
+    EXPECT_EQ(w().putBoolean(writer, K("on  "), 7), 0);
+    EXPECT_EQ(w().putEnumerated(writer, K("mode"), K("Md  "), K("nrml")), 0);
+    EXPECT_EQ(w().putUnitFloat(writer, K("angl"), K("#Ang"), &angle), 0);
+    EXPECT_EQ(w().putString(writer, K("name"), "room"), 0);
+    EXPECT_EQ(w().putClass(writer, K("clss"), K("Lyr ")), 0);
+    EXPECT_EQ(w().putObject(writer, K("objc"), K("Pnt "), inner), 0);
+    EXPECT_EQ(w().putCount(writer, K("cnt "), 9), 0);
+    EXPECT_EQ(w().putInteger(writer, K("wdth"), -7), 0) << "a key put again keeps its place";
+    EXPECT_EQ(s.session->Scripts().OpenWriters(), 1u);
+
+    HostHandle written = nullptr;
+    ASSERT_EQ(w().close(writer, &written), 0);
+    EXPECT_EQ(s.session->Scripts().OpenWriters(), 0u);
+    // 0.25 is 0x3FD0000000000000 and 30.5 is 0x403E800000000000.
+    const std::string expected =
+        Bytes(10,
+              Item(K("OTTs"), K("txt "), "caf\xC3\xA9") + Item(K("wdth"), K("int "), LE(std::uint32_t(-7)))
+                  + Item(K("opct"), K("flt "), LE(0) + LE(0x3FD00000)) + Item(K("on  "), K("bool"), "\x01")
+                  + Item(K("mode"), K("enum"), LE(K("Md  ")) + LE(K("nrml")))
+                  + Item(K("angl"), K("unit"), LE(K("#Ang")) + LE(0) + LE(0x403E8000))
+                  + Item(K("name"), K("txt "), "room") + Item(K("clss"), K("clss"), LE(K("Lyr ")))
+                  + Item(K("objc"), K("objc"), LE(K("Pnt ")) + innerBytes) + Item(K("cnt "), K("cnt "), LE(9)));
+    EXPECT_EQ(handles().Bytes(written), expected);
+    EXPECT_EQ(handles().Bytes(text), "caf\xC3\xA9") << "the plug-in's handles stay its own";
+    EXPECT_EQ(handles().Bytes(inner), innerBytes);
+
+    // Read back through the record's own read procs.
+    const std::uint32_t keys[] = {K("OTTs"), K("objc"), 0};
+    DescriptorReader reader = r().open(written, keys);
+    ASSERT_NE(reader, nullptr);
+    std::uint32_t key = 0, type = 0;
+    std::vector<std::uint32_t> order;
+    while (r().nextKey(reader, &key, &type, nullptr)) {
+        order.push_back(key);
+        if (key == K("wdth")) {
+            std::int32_t v = 0;
+            EXPECT_EQ(r().getInteger(reader, &v), 0);
+            EXPECT_EQ(v, -7);
+        } else if (key == K("angl")) {
+            std::uint32_t unit = 0;
+            double v = 0;
+            EXPECT_EQ(r().getUnitFloat(reader, &unit, &v), 0);
+            EXPECT_EQ(unit, K("#Ang"));
+            EXPECT_EQ(v, 30.5);
+        } else if (key == K("name")) {
+            char name[8];
+            EXPECT_EQ(r().getString(reader, name, 8), 0);
+            EXPECT_STREQ(name, "room");
+        } else if (key == K("objc")) {
+            std::uint32_t cls = 0;
+            HostHandle back = nullptr;
+            ASSERT_EQ(r().getObject(reader, &cls, &back), 0);
+            EXPECT_EQ(cls, K("Pnt "));
+            DescriptorReader nested = r().open(back, nullptr);
+            ASSERT_NE(nested, nullptr) << "the nested descriptor opens again";
+            EXPECT_EQ(r().close(nested), 0);
+            handles().Dispose(back);
+        }
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::uint32_t>{K("OTTs"), K("wdth"), K("opct"), K("on  "), K("mode"), K("angl"), K("name"),
+                                          K("clss"), K("objc"), K("cnt ")}));
+    EXPECT_EQ(r().close(reader), 0);
+}
+
+TEST_F(DescriptorWriting, RefusedPutsAnswerTheirErrorAndLeaveTheWriterAsItWas)
+{
+    DescriptorWriter writer = w().open();
+    ASSERT_EQ(w().putInteger(writer, K("keep"), 1), 0);
+    std::string notOurs = "caf";
+    auto stranger = reinterpret_cast<HostHandle>(&notOurs);
+    const double one = 1;
+    struct Case {
+        const char* what;
+        std::int16_t got, expected;
+    };
+    const Case cases[] = {
+        {"no float", w().putFloat(writer, K("a   "), nullptr), kHostParamError},
+        {"no unit float", w().putUnitFloat(writer, K("a   "), K("#Pxl"), nullptr), kHostParamError},
+        {"no string", w().putString(writer, K("a   "), nullptr), kHostParamError},
+        {"text handle the host did not make", w().putText(writer, K("a   "), stranger), kHostParamError},
+        {"null text handle", w().putText(writer, K("a   "), nullptr), kHostParamError},
+        {"object handle that holds no descriptor",
+         w().putObject(writer, K("a   "), K("Pnt "), handles().NewWithBytes("desc 1")), kHostParamError},
+        {"object handle the host did not make", w().putObject(writer, K("a   "), K("Pnt "), stranger), kHostParamError},
+        {"text past the byte cap",
+         w().putText(writer, K("a   "), handles().New(std::int32_t(Host::Scripting::kMaxWrittenBytes))),
+         kHostMemoryFull},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
+    EXPECT_EQ(w().putFloat(writer, K("keep"), &one), 0) << "the writer still takes puts";
+    EXPECT_EQ(Close(writer), Bytes(1, Item(K("keep"), K("flt "), LE(0) + LE(0x3FF00000))));
+}
+
+TEST_F(DescriptorWriting, AWriterHoldsAtMostTheItemCountAndTheByteCap)
+{
+    DescriptorWriter writer = w().open();
+    for (std::uint32_t k = 1; k <= Host::kMaxDescriptorItems; ++k)
+        ASSERT_EQ(w().putCount(writer, k, k), 0) << k;
+    EXPECT_EQ(w().putCount(writer, 0x7FFFFFFF, 1), kHostMemoryFull) << "one item too many";
+    EXPECT_EQ(w().putCount(writer, 1, 5), 0) << "a key put again adds no item";
+    std::optional<Host::Descriptor> d = Host::ParseDescriptor(Close(writer));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->items.size(), Host::kMaxDescriptorItems);
+    EXPECT_EQ(Host::PayloadU32(d->items[0].payload, 0), 5u);
+
+    // Texts that together reach the cap exactly, header and item headers counted.
+    const std::size_t cap = Host::Scripting::kMaxWrittenBytes;
+    const std::size_t first = cap / 2;
+    const std::size_t second = cap - 12 - 2 * 12 - first;
+    writer = w().open();
+    ASSERT_EQ(w().putString(writer, K("one "), std::string(first, 'a').c_str()), 0);
+    EXPECT_EQ(w().putString(writer, K("two "), std::string(second + 1, 'b').c_str()), kHostMemoryFull);
+    ASSERT_EQ(w().putString(writer, K("two "), std::string(second, 'b').c_str()), 0);
+    EXPECT_EQ(w().putBoolean(writer, K("more"), 1), kHostMemoryFull);
+    EXPECT_EQ(w().putString(writer, K("one "), std::string(first + 1, 'a').c_str()), kHostMemoryFull)
+        << "a longer value in place of an item counts its growth";
+    EXPECT_EQ(w().putString(writer, K("one "), "short"), 0);
+    EXPECT_EQ(w().putBoolean(writer, K("more"), 1), 0);
+    EXPECT_EQ(Host::ParseDescriptor(Close(writer))->items.size(), 3u);
+}
+
+TEST_F(DescriptorWriting, UnknownWritersAndAMissingHandleOutAreRefused)
+{
+    std::string bytes;
+    auto stranger = reinterpret_cast<DescriptorWriter>(&bytes);
+    const double one = 1;
+    HostHandle text = handles().NewWithBytes("t");
+    HostHandle inner = handles().NewWithBytes(Bytes(0, ""));
+    HostHandle out = text;
+    const std::int16_t answers[] = {
+        w().putText(stranger, K("a   "), text),
+        w().putInteger(stranger, K("a   "), 1),
+        w().putFloat(stranger, K("a   "), &one),
+        w().putBoolean(stranger, K("a   "), 1),
+        w().putEnumerated(stranger, K("a   "), K("b   "), K("c   ")),
+        w().putUnitFloat(stranger, K("a   "), K("#Pxl"), &one),
+        w().putString(stranger, K("a   "), "s"),
+        w().putClass(stranger, K("a   "), K("b   ")),
+        w().putObject(stranger, K("a   "), K("b   "), inner),
+        w().putCount(stranger, K("a   "), 1),
+        w().close(stranger, &out),
+    };
+    for (std::size_t i = 0; i < std::size(answers); ++i)
+        EXPECT_EQ(answers[i], kHostParamError) << "routine " << i;
+    EXPECT_EQ(out, nullptr);
+
+    // A reader's token is no writer.
+    DescriptorReader reader = r().open(inner, nullptr);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(w().putInteger(reinterpret_cast<DescriptorWriter>(reader), K("a   "), 1), kHostParamError);
+    EXPECT_EQ(r().close(reader), 0);
+
+    DescriptorWriter writer = w().open();
+    const std::size_t before = handles().Count();
+    EXPECT_EQ(w().close(writer, nullptr), kHostParamError);
+    EXPECT_EQ(s.session->Scripts().OpenWriters(), 0u) << "the writer ends all the same";
+    EXPECT_EQ(handles().Count(), before);
+    EXPECT_EQ(w().close(writer, &out), kHostParamError) << "closed already";
 }
 
 TEST(StringAndDescriptorSuites, ADescriptorMadeThroughTheSuitesReadsBackThroughTheProcs)

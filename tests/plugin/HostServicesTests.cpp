@@ -482,4 +482,34 @@ TEST_F(HostServices, PlayStateAndDialogFollowTheDescriptorAndTheParametersBit)
     EXPECT_FALSE(f.CanReadDescriptor()); // no descriptor, no reading procs
 }
 
+TEST_F(HostServices, DescriptorsCanBeWrittenWhereTheHostOffersAllFourteenWritingRoutines)
+{
+    TestFilter& f = Attached();
+    DescriptorParameters& d = *Record().descriptorParameters;
+    EXPECT_TRUE(f.CanWriteDescriptor());
+    EXPECT_FALSE(f.CanReadDescriptor()) << "nothing to read yet";
+
+    // What the host's routines write is a descriptor the filter can then read.
+    WriteDescriptorProcs& w = *d.writeDescriptorProcs;
+    DescriptorWriter writer = w.open();
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(w.putString(writer, Code("OTTs"), "settings"), 0);
+    ASSERT_EQ(w.close(writer, &d.descriptor), 0);
+    EXPECT_TRUE(f.CanReadDescriptor());
+    Record().handleProcs->disposeHandle(d.descriptor);
+    d.descriptor = nullptr;
+
+    WriteDescriptorProcs fewer = w;
+    fewer.routineCount = 13;
+    d.writeDescriptorProcs = &fewer;
+    EXPECT_FALSE(f.CanWriteDescriptor());
+    d.writeDescriptorProcs = nullptr;
+    EXPECT_FALSE(f.CanWriteDescriptor());
+    d.writeDescriptorProcs = &w;
+    HandleProcs* handles = Record().handleProcs;
+    Record().handleProcs = nullptr;
+    EXPECT_FALSE(f.CanWriteDescriptor());
+    Record().handleProcs = handles;
+}
+
 } // namespace
