@@ -251,10 +251,12 @@ void Unmatte8(std::int32_t* c, std::int32_t const* a, std::int32_t const* v, std
     }
 }
 
-// The target's colour under the layer's mask: where the mask is set, a clear pixel takes
-// the layer's sample v, a partly covered one (v (R - a) + c a) / R, an opaque one keeps
-// c; the result is kept in a byte. Every y below 2^24 gives y / 255 as the truncated
-// single-precision quotient, so the vector form divides in floats.
+// The target's colour under the layer's mask: where the mask is set, a partly covered
+// pixel takes (v (R - a) + c a) / R and an opaque one keeps c; a pixel nothing was
+// painted on (a = 0) takes the layer's own sample v also where the layer is clear, whose
+// working colour is only the white the loaded image was flattened over. The result is
+// kept in a byte. Every y below 2^24 gives y / 255 as the truncated single-precision
+// quotient, so the vector form divides in floats.
 void Compose8(std::int32_t* c, std::int32_t const* a, std::int32_t const* v, std::int32_t const* m, std::size_t n)
 {
     std::size_t i = 0;
@@ -272,14 +274,15 @@ void Compose8(std::int32_t* c, std::int32_t const* a, std::int32_t const* v, std
         __m128i mixed = _mm_cvttps_epi32(_mm_div_ps(y, k255));
         __m128i const clear = _mm_cmpeq_epi32(ai, none);
         mixed = _mm_or_si128(_mm_and_si128(clear, vi), _mm_andnot_si128(clear, mixed));
-        __m128i const keep = _mm_or_si128(_mm_cmpeq_epi32(mi, none), _mm_cmpeq_epi32(ai, full));
+        __m128i const keep =
+            _mm_or_si128(_mm_andnot_si128(clear, _mm_cmpeq_epi32(mi, none)), _mm_cmpeq_epi32(ai, full));
         __m128i const out = _mm_or_si128(_mm_and_si128(keep, ci), _mm_andnot_si128(keep, _mm_and_si128(mixed, byte)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i), out);
     }
 #endif
     for (; i < n; ++i) {
         std::int32_t const ai = a[i];
-        if (m[i] == 0 || ai == 255)
+        if ((m[i] == 0 && ai != 0) || ai == 255)
             continue;
         c[i] = static_cast<std::uint8_t>(ai == 0 ? v[i] : (v[i] * (255 - ai) + c[i] * ai) / 255);
     }
@@ -531,9 +534,10 @@ void WriteHostPixels(TiledImage<T>& image)
                 continue;
             Unpack<R>(buffer, c.depth, n, v);
             ForEachPixel(image, block, [&](T& p, std::size_t i) {
-                if (m[i] == 0)
-                    return;
                 std::uint32_t const a = p.a;
+                // Unpainted pixels give the layer back its own colour, clear or not.
+                if (m[i] == 0 && a != 0)
+                    return;
                 C& comp = p.*member;
                 if (a == 0)
                     comp = static_cast<C>(v[i]);

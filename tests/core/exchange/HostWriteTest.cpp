@@ -86,6 +86,55 @@ TEST(SaveImage, AnUntouchedDocumentLoadedAndSavedLooksUnchanged)
             }
 }
 
+// The colour a clear pixel of the layer carries is the layer's, not what the loaded
+// image shows there (white): untouched, it comes back as it was, in both depths, with
+// and without a layer below, while a pixel painted over a clear one takes its paint.
+TEST(SaveImage, AClearPixelNothingWasPaintedOnKeepsTheLayersColour)
+{
+    for (int depth : {8, 16})
+        for (bool lower : {false, true}) {
+            SCOPED_TRACE(testing::Message() << depth << " " << lower);
+            std::uint32_t const R = depth == 8 ? 255 : 32768;
+            FakeHost host;
+            // Two clear pixels of the colour 12, 34 and 56 sixty-fourths of R; the second
+            // is painted over below.
+            std::uint32_t const colour[3] = {12 * R / 64, 34 * R / 64, 56 * R / 64};
+            FakeHost::Plane* target[3];
+            for (int c = 0; c < 3; ++c) {
+                target[c] = host.AddPlane(depth, 2, 1, [&](int, int) { return colour[c]; });
+                // Over nothing the merged colour is the layer's; over an opaque grey one it
+                // is the grey.
+                FakeHost::Plane* merged =
+                    host.AddPlane(depth, 2, 1, [&](int, int) { return lower ? R / 2 : colour[c]; });
+                host.document.targetComposite.push_back(FakeHost::ChannelOf(target[c], c + 1));
+                host.document.mergedComposite.push_back(FakeHost::ChannelOf(merged, c + 1));
+            }
+            FakeHost::Plane* transparency = host.AddPlane(depth, 2, 1, [](int, int) { return 0u; });
+            host.document.targetTransparency = FakeHost::ChannelOf(transparency, 16);
+            if (!lower)
+                host.document.mergedTransparency = host.document.targetTransparency;
+            host.filterRect = HostAccess::Area{0, 0, 1, 2};
+            host.wholeSize = Point<int>(2, 1);
+
+            Document document;
+            document.GetDocumentData()->DataRef("");
+            DoLoadImage(document);
+            ImageReference<TiledImage>& image = *document.GetDocumentData()->GetSourceImage()->GetImage();
+            if (depth == 8)
+                image.Get8()->Set(ImagePixel{1, 2, 3, 255}, 1, 0);
+            else
+                image.Get16()->Set(ImagePixel16{100, 200, 300, 32768}, 1, 0);
+            SaveImage(document);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(target[c]->samples[0], colour[c]) << "channel " << c;
+            EXPECT_EQ(transparency->samples[0], 0u);
+            std::uint32_t const painted[3] = {depth == 8 ? 3u : 300u, depth == 8 ? 2u : 200u, depth == 8 ? 1u : 100u};
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(target[c]->samples[1], painted[c]) << "channel " << c;
+            EXPECT_EQ(transparency->samples[1], R);
+        }
+}
+
 // The worked example, in both depths: a working red over merged and target red.
 TEST(WriteHostPixels, CorrectsForTheMergedColourThenBlendsIntoTheLayer)
 {
@@ -296,8 +345,11 @@ TEST(WriteHostPixels, EightBitPixelsFollowTheFormulasEverywhere)
             }
             for (int k = 0; k < 3; ++k) {
                 std::uint32_t const t = from(target[k]->samples[i], k == 2 ? 16 : 8);
-                if (m != 0)
-                    c[k] = a == 0 ? std::uint8_t(t) : a != 255 ? std::uint8_t((t * (255 - a) + c[k] * a) / 255) : c[k];
+                // An unpainted pixel takes the layer's colour, the layer clear or not.
+                if (a == 0)
+                    c[k] = std::uint8_t(t);
+                else if (m != 0 && a != 255)
+                    c[k] = std::uint8_t((t * (255 - a) + c[k] * a) / 255);
             }
             a = std::uint8_t(((255 - a) * m + 255 * a) / 255);
             for (int k = 0; k < 3; ++k) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -111,6 +112,31 @@ TEST_F(Apply, TheReplayKeepsPicturePlanesAndHandleAcrossTwoRuns)
                       std::vector<std::string>{planes})
                 << tag;
         }
+    }
+}
+
+// The colour under a fully transparent pixel is the file's own and comes back with it:
+// a replay that paints nothing gives back every sample as it went in.
+TEST_F(Apply, FullyTransparentPixelsKeepTheColourTheyCarry)
+{
+    for (int depth : {8, 16}) {
+        const std::string tag = std::to_string(depth);
+        Host::PngImage picture = HostTest::Pattern(41, 23, 4, depth);
+        const std::size_t bytes = depth == 16 ? 2 : 1;
+        int clear = 0;
+        for (std::size_t p = 0; p < std::size_t(41 * 23); ++p)
+            if (p % 3 == 0) {
+                std::fill_n(picture.pixels.begin() + std::ptrdiff_t((p * 4 + 3) * bytes), bytes, 0);
+                ++clear;
+            }
+        ASSERT_GT(clear, 300);
+        const std::string in = dir / ("clear" + tag + ".png"), out = dir / ("clear-out" + tag + ".png");
+        std::ofstream(in, std::ios::binary) << Host::EncodePng(picture, Host::HostPngOptions());
+        Store(in, OnePlaneText());
+        ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << tag << messages;
+        const Host::PngImage back = Host::ReadPng(out, Host::PngForm::kColor);
+        ASSERT_EQ(back.channels, 4) << tag;
+        EXPECT_TRUE(back.pixels == picture.pixels) << tag;
     }
 }
 
