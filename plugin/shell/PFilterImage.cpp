@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <istream>
+#include <list>
 #include <sstream>
 
 #include "core/editing/CloneBrushModeManager.h"
@@ -27,6 +28,8 @@
 #include "core/model/Transaction.h"
 #include "core/model/basic_membuf.h"
 #include "core/tools/EditSurfaceUtils.h"
+#include "core/tools/Measurement.h"
+#include "core/tools/MeasurementManager.h"
 #include "core/tools/SurfacesModeManager.h"
 #include "framework/foundation/CAlertUI.h"
 #include "framework/foundation/CDirectory.h"
@@ -255,11 +258,24 @@ void PFilter::ScaleDataModel(double factor)
     // Before the planes move: each change recomputes its group's vanishing points
     // around the centre of projection, which must be in the new units.
     data.SetUnitsPerImagePixel(data.GetUnitsPerImagePixel() * factor);
-    for (Tavolin::Surface* plane : data.GetSurfacesModeManager()->GetHitTestOrderedList()) {
+    const std::list<Tavolin::Surface*> planes = data.GetSurfacesModeManager()->GetHitTestOrderedList();
+    for (Tavolin::Surface* plane : planes) {
         Tavolin::SurfaceBox box = plane->GetSurfaceBox();
         box.Scale({factor, factor});
         plane->GetRelations()->AttemptSurfaceChange(plane, box, factor);
     }
+    // A measurement's ends are in the same units as its plane's corners, so they move
+    // with them: what is written or drawn in image pixels lies where the planes do.
+    Tavolin::MeasurementManager& measures = *data.GetMeasurementManager();
+    std::list<std::pair<Tavolin::Measurement*, Tavolin::MeasurementData>> moved;
+    for (Tavolin::Surface* plane : planes)
+        for (Tavolin::Measurement* m : measures.GetMeasurementsForSurface(*plane)) {
+            Tavolin::MeasurementData d = m->GetData();
+            d.start = d.start * factor;
+            d.end = d.end * factor;
+            moved.emplace_back(m, d);
+        }
+    measures.ChangeMeasurements(moved);
     data.BroadcastGenericKickControls();
 }
 

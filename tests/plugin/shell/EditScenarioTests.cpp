@@ -389,6 +389,47 @@ TEST_F(EditScenario, AtBackingScaleTwoAFloorWithALeaningFarEdgeRendersItsGrid)
     EXPECT_LT(diff.Fraction(kUntouchedFloor), 0.2);
 }
 
+// At backing scale 2 the measurement of the scale-1 session, along y 879 of the image
+// from x 346 to x 1153, is drawn at (511, 610) to (915, 610): Render Measurements puts
+// its marks where it lies in the image, as at scale 1, and the sidecar keeps its ends
+// in image pixels.
+TEST_F(EditScenario, AtBackingScaleTwoRenderedMeasurementsLieWhereTheMeasurementDoes)
+{
+    const std::string script = std::string("window\nwait 0.3\nkey c\n"
+                                           "click 613 480\nwait 0.6\nclick 863 480\nwait 0.6\n"
+                                           "click 1075 650\nwait 0.6\nclick 400 650\nwait 0.6\n"
+                                           "key r\nwait 0.2\n"
+                                           "down 511 610\ndrag 560 610\ndrag 700 610\ndrag 915 610\nup 915 610\n"
+                                           "wait 0.3\n")
+        + kRenderMeasurements + "key Return\n";
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("measure2.txt", script)}, {"ORTHELION_BACKING_SCALE=2"}))
+        << messages;
+    const Host::PngImage room = Room();
+    const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
+    ASSERT_EQ(room.pixels.size(), edited.pixels.size());
+    const PixelDiff diff(room, edited);
+    const Area band{320, 830, 1180, 930};
+    EXPECT_GT(diff.Count(band), 500) << "the marks along the measurement";
+    EXPECT_EQ(diff.Count({0, 0, room.width, room.height}), diff.Count(band)) << "and nothing else";
+
+    const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
+    support::FakeShellAccess shell(1.0f);
+    Tavolin::Document document;
+    std::istringstream stored(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
+    ASSERT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, stored));
+    const std::list<Tavolin::Measurement*> measurements =
+        document.GetDocumentData()->GetMeasurementManager()->GetHitTestOrderedList();
+    ASSERT_EQ(1u, measurements.size());
+    Tavolin::Point<double> start, end;
+    measurements.front()->GetLocation(start, end);
+    // A point of the dialog is two image pixels.
+    EXPECT_NEAR(start.x, 346, 2);
+    EXPECT_NEAR(start.y, 880, 2);
+    EXPECT_NEAR(end.x, 1154, 2);
+    EXPECT_NEAR(end.y, 880, 2);
+}
+
 // Under a private X server of the headless screen's working area (scripts/with-xvfb): the same
 // session on the desktop back end shows the dialog as the headless back end draws it,
 // up to text antialiasing, and writes the same picture and planes.

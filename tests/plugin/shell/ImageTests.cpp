@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <sstream>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
 #include "core/tools/EditSurfaceUtils.h"
+#include "core/tools/Measurement.h"
+#include "core/tools/MeasurementManager.h"
 #include "core/tools/SurfacesModeManager.h"
 #include "host/Descriptor.h"
 #include "platform/ui/Alert.h"
@@ -214,6 +217,71 @@ TEST_F(Image, AtBackingScaleTwoThePlanesAreStoredInImagePixelsAndKeptAtHalf)
         if (!fail) {
             EXPECT_EQ(Session().Resources().All().at(Tavolin::kPlanesResourceType), std::vector<std::string>{stored});
         }
+    }
+}
+
+// One plane and a measurement on it, both in image pixels.
+std::string MeasuredPlaneText()
+{
+    Tavolin::Document doc;
+    support::DocumentPlanes planes(doc);
+    Tavolin::Surface* plane = planes.Add(
+        planes.NewGroup(), Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({2, 2}, {40, 4}, {38, 30}, {4, 28}));
+    std::list<Tavolin::Measurement*> added{new Tavolin::Measurement(plane, {10, 12}, {30, 20})};
+    doc.GetDocumentData()->GetMeasurementManager()->AddMeasurements(added);
+    doc.GetDocumentData()->GetMeasurementManager()->DeselectAll();
+    std::ostringstream out;
+    Tavolin::DocumentToStream(doc, out);
+    return out.str();
+}
+
+// A measurement lies in the units its plane does: in the dialog's points while it runs,
+// in image pixels while the model is scaled for writing, and stored so.
+TEST_F(Image, AMeasurementMovesWithItsPlaneBetweenImagePixelsAndTheDialogsPoints)
+{
+    const std::string stored = MeasuredPlaneText();
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        MakeSession(HostTest::Pattern(48, 36, 3, 8), false);
+        Session().Resources().Replace({{Tavolin::kPlanesResourceType, {stored}}});
+        ASSERT_EQ(Call(kSelectorParameters), 0);
+        script = {};
+        script.window = true;
+        Tavolin::Point<double> loaded[2], scaled[2], after[2];
+        double windowScale = 0;
+        script.run = [&](Project::PFilter& f) {
+            windowScale = f.DialogScaleFactor();
+            const std::list<Tavolin::Measurement*> measurements =
+                Data(f).GetMeasurementManager()->GetHitTestOrderedList();
+            ASSERT_EQ(measurements.size(), 1u);
+            Tavolin::Measurement* m = measurements.front();
+            m->GetLocation(loaded[0], loaded[1]);
+            f.ScaleDataModel(windowScale);
+            m->GetLocation(scaled[0], scaled[1]);
+            f.ScaleDataModel(1 / windowScale);
+            PressOK(f, script);
+            m->GetLocation(after[0], after[1]);
+        };
+        Native::ScreenInfo screen;
+        screen.frame = screen.visibleFrame = {{0, 0}, {1440, 900}};
+        screen.backingScale = scale;
+        Native::Headless::SetScreens({screen});
+        ASSERT_EQ(Call(kSelectorPrepare), 0);
+        Call(kSelectorStart);
+        screen.backingScale = 1;
+        Native::Headless::SetScreens({screen});
+        ASSERT_EQ(windowScale, scale);
+        const Tavolin::Point<double> ends[2] = {{10, 12}, {30, 20}};
+        for (int k : {0, 1}) {
+            EXPECT_NEAR(loaded[k].x, ends[k].x / scale, 1e-9) << k;
+            EXPECT_NEAR(loaded[k].y, ends[k].y / scale, 1e-9) << k;
+            EXPECT_NEAR(scaled[k].x, ends[k].x, 1e-9) << k;
+            EXPECT_NEAR(scaled[k].y, ends[k].y, 1e-9) << k;
+            EXPECT_NEAR(after[k].x, ends[k].x / scale, 1e-9) << k;
+            EXPECT_NEAR(after[k].y, ends[k].y / scale, 1e-9) << k;
+        }
+        EXPECT_EQ(Session().Resources().All().at(Tavolin::kPlanesResourceType), std::vector<std::string>{stored});
+        Call(kSelectorFinish);
     }
 }
 
