@@ -258,11 +258,22 @@ void CVelmoraSlider::DrawTrackFill(const CRectL& rect)
     port->DrawPixmap(*strip_, CRectL(0, 0, width, height), rect, nullptr);
 }
 
-void CVelmoraSlider::DrawTrack(const CRegion&, const CRegion&)
+void CVelmoraSlider::DrawTrack(const CRegion& clip, const CRegion&)
 {
     CSystemPort* port = DrawingPort();
     if (!port)
         return;
+    // The abstract slider's order paints the indicator first and hands on only
+    // what is left of the track: the groove stays out of the indicator.
+    CRegion saved, inside;
+    port->GetClipRegion(saved);
+    CRegion::IntersectF(saved, clip, inside);
+    port->SetClipRegion(inside);
+    struct Restore {
+        CSystemPort* port;
+        const CRegion& clip;
+        ~Restore() { port->SetClipRegion(clip); }
+    } restore{port, saved};
     const SliderGeometry::Frame f = Frame();
     const SliderGeometry::Metrics m = Metrics();
     const int start = SliderGeometry::AxisStart(f), end = SliderGeometry::AxisEnd(f);
