@@ -577,7 +577,7 @@ void CTabDock::UpdateTabGraphics()
         if (CTabPanel* panel = tabs_[i]->GetPanel())
             panel->GetTabLabel(label);
         const int text = port ? port->StringWidth(label, font, Flags(1)) : 0;
-        widths[i] = std::max(kTabMinWidth, std::min(text + 23, widest));
+        widths[i] = std::max(kTabMinWidth, std::min(text + kTabLabelExtra, widest));
         lefts[i] = x;
         x += widths[i];
     }

@@ -34,6 +34,8 @@ constexpr int kTabHeaderHeight = 18;
 constexpr int kTabBarHeight = 7;
 constexpr int kTabDockExtra = kTabHeaderHeight + kTabBarHeight;
 constexpr int kTabMinWidth = 24;
+// A tab is its label's width and this much: room for the label and the tab's ends.
+constexpr int kTabLabelExtra = 23;
 constexpr int kTabDefaultPanelWidth = 206;
 constexpr int kTabDefaultPanelHeight = 96;
 constexpr int kTabLargest = 2147483647;

@@ -185,7 +185,9 @@ void CTabDock::DrawTab(CTabPane& tab, const CRegion&, bool front, bool flyout)
     if (CTabPanel* panel = tab.GetPanel())
         label = panel->TabLabel();
     const CFont font = tools.Font_UISmall();
-    port->TrimStringToFit(label, font, r.right - r.left - 32, kTrim_End, CFlags<unsigned int>(1));
+    // Cut only what the header row could not give room: a tab as wide as the row
+    // measured it shows its whole label (the trimming keeps 2 points spare itself).
+    port->TrimStringToFit(label, font, r.right - r.left - kTabLabelExtra + 2, kTrim_End, CFlags<unsigned int>(1));
     const CBrush face = Solid(Grey(b));
     const CBrush line = Solid(Opaque(static_cast<std::uint8_t>(static_cast<int>(b * 90) + 146),
                                      static_cast<std::uint8_t>(static_cast<int>(b * 90) + 146),

@@ -20,6 +20,7 @@
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoRegisterClasses.h"
+#include "framework/pixels/CImagePort.h"
 #include "framework/sheets/CTabDock.h"
 #include "framework/sheets/CTabEnclosure.h"
 #include "framework/sheets/CTabStack.h"
@@ -963,6 +964,87 @@ TEST_F(TabDocks, DocksPaintTheirTabsBodyAndBarAtFullBrightness)
         EXPECT_EQ(grip != band, dock.CanDragBar());
     }
     EXPECT_TRUE(s.GetDock(0)->CanDragBar());
+}
+
+TEST_F(TabDocks, ALabelShowsWholeInTheRoomTheHeaderGaveItAndIsCutOnlyWhenTheTabWasNarrowed)
+{
+    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
+    ASSERT_GT(file, 0);
+    struct Close {
+        short file;
+        ~Close()
+        {
+            Native::ResourceManager::Get().CloseFile(file);
+            ClearResourceRefNum();
+            CResourceDataProvider::Instance().Reset();
+            CDrawTools::Reset();
+        }
+    } close{file};
+    ClearResourceRefNum();
+    CResourceDataProvider::Instance().Reset();
+    CDrawTools::Reset();
+    struct Case {
+        int width;
+        std::vector<std::string> labels;
+        bool narrowed; // the first (selected) tab held to less than its label and 23
+    } cases[] = {
+        {220, {"Swatches", "Brushes"}, false},
+        {220, {"Layers", "Paths", "History"}, false},
+        {100, {"Swatches and brushes", "Paths"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.labels[0]);
+        enclosures.clear();
+        roots.clear();
+        hub.owned.clear();
+        hub.panels.clear();
+        for (unsigned int t = 0; t < c.labels.size(); ++t)
+            hub.Add(c.labels[t], 0, 0, t).flags.Set(CTabPanel::kSelected, t == 0);
+        TestEnclosure& n = MakeEnclosure(0, c.width, 200);
+        TestContext& root = *roots.back();
+        root.InvalidateContext(Rect(0, 0, c.width + 20, 220));
+        root.UpdateContext(Rect(0, 0, c.width + 20, 220));
+        Native::GraphicsContext& surface = *root.GetOSPort();
+        CTabDock& dock = *n.GetStack()->GetDock(0);
+        CRectL frame;
+        dock.GetEnclosureView(frame);
+        // Only the first tab when the others lie under it.
+        const unsigned int checked = c.narrowed ? 1u : static_cast<unsigned int>(c.labels.size());
+        for (unsigned int t = 0; t < checked; ++t) {
+            SCOPED_TRACE(c.labels[t]);
+            const CRectL r = dock.GetTab(t)->GetTabRect();
+            const int width = LabelWidth(dock, c.labels[t]);
+            ASSERT_EQ(r.right - r.left < width + 23, c.narrowed);
+            // The label's ink: what is not the white face between its start and the
+            // tab's slanted end.
+            int inkRight = -1;
+            for (int y = 4; y < 15; ++y)
+                for (int x = r.left + 12; x < r.right - 10; ++x)
+                    if ((surface.PixelAt(frame.left + x, frame.top + y) & 0xFFFFFFu) != 0xFFFFFFu)
+                        inkRight = std::max(inkRight, x);
+            ASSERT_GE(inkRight, 0);
+            // The whole label drawn alone in black on white from the same start.
+            CImage alone(kImageFormatRGB, 32, r.right - r.left + 200, 18);
+            alone.ClipAll();
+            alone.EraseRect(CRectL(0, 0, r.right - r.left + 200, 18), CBrush(CColor(0xFFFFFF), kDrawCopy));
+            alone.SetBrush(CBrush(CColor(0x000000), kDrawCopy));
+            alone.DrawString(CString(c.labels[t].c_str()), CPointL(12, 14), CDrawTools::Get(true)->Font_UISmall(),
+                             kAlign_Left, 3, CFlags<unsigned int>(9));
+            int wholeRight = -1;
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < alone.GetOSPort()->PixelWidth(); ++x)
+                    if ((alone.GetOSPort()->PixelAt(x, y) & 0xFFFFFFu) != 0xFFFFFFu)
+                        wholeRight = std::max(wholeRight, x);
+            ASSERT_GT(wholeRight, 12);
+            if (c.narrowed) {
+                // Cut to fit: it ends inside its room, short of the whole label.
+                EXPECT_LT(inkRight, r.right - 11);
+                EXPECT_LT(inkRight - r.left, wholeRight);
+            } else {
+                EXPECT_EQ(inkRight - r.left, wholeRight);
+            }
+        }
+    }
 }
 
 TEST_F(TabDocks, TheDragBarCursorOpensWithOptionAndOnlyWhereTheBarCanMove)
