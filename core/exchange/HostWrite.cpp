@@ -25,67 +25,6 @@ using Channel = HostAccess::Channel;
     throw std::int16_t{-128};
 }
 
-// A channel's sample in the writer's range R, and back.
-template <std::uint32_t R>
-std::uint32_t FromChannel(std::uint32_t s, int depth)
-{
-    if (R == 255 && depth == 16)
-        return (s * 255u) >> 15;
-    if (R == 32768 && depth != 16)
-        return s * 32768u / 255u;
-    return s;
-}
-
-template <std::uint32_t R>
-std::uint32_t ToChannel(std::uint32_t v, int depth)
-{
-    if (R == 255 && depth == 16)
-        return v * 32768u / 255u;
-    if (R == 32768 && depth != 16)
-        return (v * 255u) >> 15;
-    return v;
-}
-
-// The pixel's component for a channel type; null for a type without one.
-template <class T>
-auto Component(int type)
-{
-    using C = typename PixelTraits<T>::Channel;
-    using Member = C T::*;
-    switch (type) {
-    case kChannelRed:
-        return Member{&T::r};
-    case kChannelGreen:
-        return Member{&T::g};
-    case kChannelBlue:
-        return Member{&T::b};
-    case kChannelFourth:
-        return Member{&T::a};
-    default:
-        return Member{nullptr};
-    }
-}
-
-// The block's samples of a buffer filled at depth, in the range R.
-template <std::uint32_t R>
-void Unpack(Scratch& buffer, int depth, std::size_t n, std::uint32_t* out)
-{
-    buffer.Typed(depth, [&](auto const* s) {
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = FromChannel<R>(s[i], depth);
-    });
-}
-
-template <std::uint32_t R>
-void Pack(Scratch& buffer, int depth, std::size_t n, std::uint32_t const* in)
-{
-    buffer.Typed(depth, [&](auto* s) {
-        using S = std::remove_reference_t<decltype(*s)>;
-        for (std::size_t i = 0; i < n; ++i)
-            s[i] = static_cast<S>(ToChannel<R>(in[i], depth));
-    });
-}
-
 // The index of the component a channel type writes: r, g, b, a; -1 for none.
 int ComponentIndex(int type)
 {
@@ -103,34 +42,53 @@ int ComponentIndex(int type)
     }
 }
 
-// An 8-bit block as four planes of the components (r, g, b, a), so that each pass runs
-// over plain arrays. Pixels of absent tiles count as the default pixel at the start of
-// every pass, as when each pass visits a fresh scratch pixel.
-class Planes8 {
+// A block as four planes of the components (r, g, b, a), so that each pass runs over
+// plain arrays. Pixels of absent tiles count as the default pixel at the start of every
+// pass, as when each pass visits a fresh scratch pixel.
+template <class T>
+class Planes {
 public:
-    Planes8() : data_(4 * static_cast<std::size_t>(kBlock) * kBlock) {}
+    using C = typename PixelTraits<T>::Channel;
+
+    Planes() : data_(4 * static_cast<std::size_t>(kBlock) * kBlock) {}
     std::int32_t* Plane(int k) { return data_.data() + static_cast<std::size_t>(k) * kBlock * kBlock; }
 
-    void Gather(TiledImage<ImagePixel>& image, Rect<int> const& block)
+    void Gather(TiledImage<T>& image, Rect<int> const& block)
     {
         absent_.clear();
         std::int32_t *r = Plane(0), *g = Plane(1), *b = Plane(2), *a = Plane(3);
-        Segments(image, block, [&](ImagePixel const* p, std::size_t i, std::size_t n) {
+        Segments(image, block, [&](T const* p, std::size_t i, std::size_t n) {
             if (p == nullptr) {
                 absent_.emplace_back(i, n);
                 return;
             }
             std::size_t k = 0;
 #if defined(__SSE2__)
-            // Four pixels at a time: bytes b, g, r, a make one little-endian word.
-            static_assert(sizeof(ImagePixel) == 4);
-            __m128i const low = _mm_set1_epi32(0xFF);
-            for (; k + 4 <= n; k += 4) {
-                __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + k));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i + k), _mm_and_si128(x, low));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(g + i + k), _mm_and_si128(_mm_srli_epi32(x, 8), low));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(r + i + k), _mm_and_si128(_mm_srli_epi32(x, 16), low));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(a + i + k), _mm_srli_epi32(x, 24));
+            if constexpr (sizeof(C) == 1) {
+                // Four pixels at a time: bytes b, g, r, a make one little-endian word.
+                static_assert(sizeof(T) == 4);
+                __m128i const low = _mm_set1_epi32(0xFF);
+                for (; k + 4 <= n; k += 4) {
+                    __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + k));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i + k), _mm_and_si128(x, low));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + i + k), _mm_and_si128(_mm_srli_epi32(x, 8), low));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(r + i + k), _mm_and_si128(_mm_srli_epi32(x, 16), low));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + i + k), _mm_srli_epi32(x, 24));
+                }
+            } else {
+                // Four pixels of four words each, sorted by component in two rounds of unpacks.
+                static_assert(sizeof(T) == 8);
+                __m128i const zero = _mm_setzero_si128();
+                for (; k + 4 <= n; k += 4) {
+                    __m128i const x0 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + k));
+                    __m128i const x1 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + k + 2));
+                    __m128i const t0 = _mm_unpacklo_epi16(x0, x1), t1 = _mm_unpackhi_epi16(x0, x1);
+                    __m128i const bg = _mm_unpacklo_epi16(t0, t1), ra = _mm_unpackhi_epi16(t0, t1);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i + k), _mm_unpacklo_epi16(bg, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + i + k), _mm_unpackhi_epi16(bg, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(r + i + k), _mm_unpacklo_epi16(ra, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + i + k), _mm_unpackhi_epi16(ra, zero));
+                }
             }
 #endif
             for (; k < n; ++k) {
@@ -145,7 +103,7 @@ public:
     // The pixels of absent tiles back to the default pixel.
     void Refresh()
     {
-        constexpr ImagePixel d = PixelTraits<ImagePixel>::Default();
+        constexpr T d = PixelTraits<T>::Default();
         for (auto const& [i, n] : absent_) {
             std::fill_n(Plane(0) + i, n, d.r);
             std::fill_n(Plane(1) + i, n, d.g);
@@ -153,29 +111,41 @@ public:
             std::fill_n(Plane(3) + i, n, d.a);
         }
     }
-    void Scatter(TiledImage<ImagePixel>& image, Rect<int> const& block)
+    void Scatter(TiledImage<T>& image, Rect<int> const& block)
     {
         std::int32_t *r = Plane(0), *g = Plane(1), *b = Plane(2), *a = Plane(3);
-        Segments(image, block, [&](ImagePixel* p, std::size_t i, std::size_t n) {
+        Segments(image, block, [&](T* p, std::size_t i, std::size_t n) {
             if (p == nullptr)
                 return;
             std::size_t k = 0;
 #if defined(__SSE2__)
-            // The planes hold bytes, so the shifted words do not overlap.
-            for (; k + 4 <= n; k += 4) {
-                auto load = [&](std::int32_t const* q) {
-                    return _mm_loadu_si128(reinterpret_cast<__m128i const*>(q + i + k));
-                };
-                __m128i const x = _mm_or_si128(_mm_or_si128(load(b), _mm_slli_epi32(load(g), 8)),
-                                               _mm_or_si128(_mm_slli_epi32(load(r), 16), _mm_slli_epi32(load(a), 24)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), x);
+            auto load = [&](std::int32_t const* q) {
+                return _mm_loadu_si128(reinterpret_cast<__m128i const*>(q + i + k));
+            };
+            if constexpr (sizeof(C) == 1) {
+                // The planes hold bytes, so the shifted words do not overlap.
+                for (; k + 4 <= n; k += 4) {
+                    __m128i const x =
+                        _mm_or_si128(_mm_or_si128(load(b), _mm_slli_epi32(load(g), 8)),
+                                     _mm_or_si128(_mm_slli_epi32(load(r), 16), _mm_slli_epi32(load(a), 24)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), x);
+                }
+            } else {
+                // The planes hold words; each is sign-extended so that the signed pack keeps it.
+                auto word = [&](std::int32_t const* q) { return _mm_srai_epi32(_mm_slli_epi32(load(q), 16), 16); };
+                for (; k + 4 <= n; k += 4) {
+                    __m128i const bg = _mm_packs_epi32(word(b), word(g)), ra = _mm_packs_epi32(word(r), word(a));
+                    __m128i const t0 = _mm_unpacklo_epi16(bg, ra), t1 = _mm_unpackhi_epi16(bg, ra);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), _mm_unpacklo_epi16(t0, t1));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k + 2), _mm_unpackhi_epi16(t0, t1));
+                }
             }
 #endif
             for (; k < n; ++k) {
-                p[k].r = static_cast<std::uint8_t>(r[i + k]);
-                p[k].g = static_cast<std::uint8_t>(g[i + k]);
-                p[k].b = static_cast<std::uint8_t>(b[i + k]);
-                p[k].a = static_cast<std::uint8_t>(a[i + k]);
+                p[k].r = static_cast<C>(r[i + k]);
+                p[k].g = static_cast<C>(g[i + k]);
+                p[k].b = static_cast<C>(b[i + k]);
+                p[k].a = static_cast<C>(a[i + k]);
             }
         });
     }
@@ -183,7 +153,7 @@ public:
 private:
     // f(first pixel or null for an absent tile, index, count) for the row segments.
     template <class F>
-    static void Segments(TiledImage<ImagePixel>& image, Rect<int> const& block, F&& f)
+    static void Segments(TiledImage<T>& image, Rect<int> const& block, F&& f)
     {
         std::size_t i = 0;
         for (int y = block.y; y < block.Bottom(); ++y)
@@ -306,62 +276,212 @@ void CoverAlpha8(std::int32_t* a, std::int32_t const* m, std::size_t n)
         a[i] = static_cast<std::uint8_t>(((255 - a[i]) * m[i] + 255 * a[i]) / 255);
 }
 
-// One block of an 8-bit image: the same passes as the generic writer, over planes.
-void WriteBlock8(TiledImage<ImagePixel>& image, Rect<int> const& block, Planes8& planes,
-                 HostAccess::ChannelPorts& ports, HostAccess::Channels const& channels, Channel const* transparency,
-                 Scratch& buffer, std::uint32_t* v32, std::uint32_t* m32)
+#if defined(__SSE2__)
+// The low 32 bits of each lane's product, which is what the unsigned formulas keep.
+__m128i Mul32(__m128i x, __m128i y)
 {
-    constexpr std::int32_t R = 255;
+    __m128i const even = _mm_mul_epu32(x, y);
+    __m128i const odd = _mm_mul_epu32(_mm_srli_si128(x, 4), _mm_srli_si128(y, 4));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+#endif
+
+// The 16-bit colour under a partly transparent pixel, by the same float formula with
+// R = 32768. c R is exact in single precision and (R - a) v is rounded once whether it is
+// formed in integers or in floats, as long as a is within R; a group with an alpha past R,
+// where the unsigned R - a wraps, takes the formula itself.
+void Unmatte16(std::int32_t* c, std::int32_t const* a, std::int32_t const* v, std::size_t n)
+{
+    constexpr std::uint32_t R = 32768;
+    auto single = [&](std::size_t i) {
+        std::uint32_t const ai = static_cast<std::uint32_t>(a[i]);
+        if (ai == 0 || ai == R)
+            return;
+        std::uint32_t const ci = static_cast<std::uint32_t>(c[i]), vi = static_cast<std::uint32_t>(v[i]);
+        float const x = (static_cast<float>(ci * R) - static_cast<float>((R - ai) * vi)) / static_cast<float>(ai);
+        c[i] = static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(x), 0, R));
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    __m128 const kR = _mm_set1_ps(32768.0f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    __m128i const full = _mm_set1_epi32(static_cast<int>(R)), none = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        __m128i const ci = _mm_loadu_si128(reinterpret_cast<__m128i const*>(c + i));
+        __m128i const ai = _mm_loadu_si128(reinterpret_cast<__m128i const*>(a + i));
+        __m128i const vi = _mm_loadu_si128(reinterpret_cast<__m128i const*>(v + i));
+        if (_mm_movemask_epi8(_mm_cmpgt_epi32(ai, full)) != 0) {
+            for (std::size_t k = 0; k < 4; ++k)
+                single(i + k);
+            continue;
+        }
+        __m128 const af = _mm_cvtepi32_ps(ai);
+        __m128 const num =
+            _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(ci), kR), _mm_mul_ps(_mm_sub_ps(kR, af), _mm_cvtepi32_ps(vi)));
+        __m128i const isNone = _mm_cmpeq_epi32(ai, none);
+        __m128 const den =
+            _mm_or_ps(_mm_and_ps(_mm_castsi128_ps(isNone), one), _mm_andnot_ps(_mm_castsi128_ps(isNone), af));
+        __m128i const t = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_div_ps(num, den), zero), kR));
+        __m128i const keep = _mm_or_si128(isNone, _mm_cmpeq_epi32(ai, full));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i),
+                         _mm_or_si128(_mm_and_si128(keep, ci), _mm_andnot_si128(keep, t)));
+    }
+#endif
+    for (; i < n; ++i)
+        single(i);
+}
+
+// The 16-bit target colour, as the 8-bit one, in the unsigned words of the formula and
+// kept in a word: (v (R - a) + c a) / R where the mask is set, v where nothing was painted
+// (a = 0), c where the pixel is opaque.
+void Compose16(std::int32_t* c, std::int32_t const* a, std::int32_t const* v, std::int32_t const* m, std::size_t n)
+{
+    constexpr std::uint32_t R = 32768;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    __m128i const full = _mm_set1_epi32(static_cast<int>(R)), none = _mm_setzero_si128();
+    __m128i const word = _mm_set1_epi32(0xFFFF);
+    for (; i + 4 <= n; i += 4) {
+        __m128i const ci = _mm_loadu_si128(reinterpret_cast<__m128i const*>(c + i));
+        __m128i const ai = _mm_loadu_si128(reinterpret_cast<__m128i const*>(a + i));
+        __m128i const vi = _mm_loadu_si128(reinterpret_cast<__m128i const*>(v + i));
+        __m128i const mi = _mm_loadu_si128(reinterpret_cast<__m128i const*>(m + i));
+        __m128i mixed = _mm_srli_epi32(_mm_add_epi32(Mul32(vi, _mm_sub_epi32(full, ai)), Mul32(ci, ai)), 15);
+        __m128i const clear = _mm_cmpeq_epi32(ai, none);
+        mixed = _mm_and_si128(_mm_or_si128(_mm_and_si128(clear, vi), _mm_andnot_si128(clear, mixed)), word);
+        __m128i const keep =
+            _mm_or_si128(_mm_andnot_si128(clear, _mm_cmpeq_epi32(mi, none)), _mm_cmpeq_epi32(ai, full));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i),
+                         _mm_or_si128(_mm_and_si128(keep, ci), _mm_andnot_si128(keep, mixed)));
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t const ai = static_cast<std::uint32_t>(a[i]);
+        if ((m[i] == 0 && ai != 0) || ai == R)
+            continue;
+        std::uint32_t const vi = static_cast<std::uint32_t>(v[i]), ci = static_cast<std::uint32_t>(c[i]);
+        c[i] = static_cast<std::uint16_t>(ai == 0 ? vi : (vi * (R - ai) + ci * ai) / R);
+    }
+}
+
+// The 16-bit layer's transparency over the mask: ((R - a) m + R a) / R in a word.
+void CoverAlpha16(std::int32_t* a, std::int32_t const* m, std::size_t n)
+{
+    constexpr std::uint32_t R = 32768;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    __m128i const full = _mm_set1_epi32(static_cast<int>(R)), word = _mm_set1_epi32(0xFFFF);
+    for (; i + 4 <= n; i += 4) {
+        __m128i const ai = _mm_loadu_si128(reinterpret_cast<__m128i const*>(a + i));
+        __m128i const mi = _mm_loadu_si128(reinterpret_cast<__m128i const*>(m + i));
+        __m128i const y = _mm_add_epi32(Mul32(_mm_sub_epi32(full, ai), mi), _mm_slli_epi32(ai, 15));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a + i), _mm_and_si128(_mm_srli_epi32(y, 15), word));
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t const ai = static_cast<std::uint32_t>(a[i]);
+        a[i] = static_cast<std::uint16_t>(((R - ai) * static_cast<std::uint32_t>(m[i]) + R * ai) / R);
+    }
+}
+
+// A channel's samples of the block, filled at depth, in the writer's range, and back.
+void UnpackSamples(Scratch& buffer, int depth, std::size_t n, bool wide, std::int32_t* out)
+{
+    std::size_t i = 0;
+    if (depth == 16 && !wide) {
+        std::uint16_t const* s = buffer.Words();
+        Chunked(n, [&](std::size_t k) { out[k] = static_cast<std::int32_t>((std::uint32_t{s[k]} * 255u) >> 15); });
+    } else if (depth == 16) {
+        std::uint16_t const* s = buffer.Words();
+#if defined(__SSE2__)
+        __m128i const zero = _mm_setzero_si128();
+        for (; i + 8 <= n; i += 8) {
+            __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(s + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(x, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(x, zero));
+        }
+#endif
+        for (; i < n; ++i)
+            out[i] = s[i];
+    } else if (wide) {
+        std::uint8_t const* s = buffer.Bytes();
+        Chunked(n, [&](std::size_t k) { out[k] = static_cast<std::int32_t>(std::uint32_t{s[k]} * 32768u / 255u); });
+    } else {
+        std::uint8_t const* s = buffer.Bytes();
+#if defined(__SSE2__)
+        __m128i const zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(s + i));
+            __m128i const lo = _mm_unpacklo_epi8(x, zero), hi = _mm_unpackhi_epi8(x, zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(lo, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(lo, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpacklo_epi16(hi, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 12), _mm_unpackhi_epi16(hi, zero));
+        }
+#endif
+        for (; i < n; ++i)
+            out[i] = s[i];
+    }
+}
+
+// The planes hold values of the writer's range (bytes for 8 bits, words for 16).
+void PackSamples(Scratch& buffer, int depth, std::size_t n, bool wide, std::int32_t const* in)
+{
+    std::size_t i = 0;
+    if (depth == 16 && !wide) {
+        std::uint16_t* s = buffer.Words();
+        Chunked(n, [&](std::size_t k) {
+            s[k] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(in[k]) * 32768u / 255u);
+        });
+    } else if (depth == 16) {
+        std::uint16_t* s = buffer.Words();
+#if defined(__SSE2__)
+        // Sign-extended words pass the signed pack unchanged.
+        auto load = [&](std::size_t at) {
+            __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + at));
+            return _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
+        };
+        for (; i + 8 <= n; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(s + i), _mm_packs_epi32(load(i), load(i + 4)));
+#endif
+        for (; i < n; ++i)
+            s[i] = static_cast<std::uint16_t>(in[i]);
+    } else if (wide) {
+        std::uint8_t* s = buffer.Bytes();
+        Chunked(n, [&](std::size_t k) {
+            s[k] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(in[k]) * 255u) >> 15);
+        });
+    } else {
+        std::uint8_t* s = buffer.Bytes();
+#if defined(__SSE2__)
+        // Bytes in, so the saturating packs keep every value.
+        for (; i + 16 <= n; i += 16) {
+            auto load = [&](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + at)); };
+            __m128i const lo = _mm_packs_epi32(load(i), load(i + 4));
+            __m128i const hi = _mm_packs_epi32(load(i + 8), load(i + 12));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(s + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < n; ++i)
+            s[i] = static_cast<std::uint8_t>(in[i]);
+    }
+}
+
+// One block: the merged colour taken out of the working pixels, the layer's own colour
+// blended in under its mask, its transparency covered, and the layer's channels written,
+// each pass over the block's planes.
+template <class T>
+void WriteBlock(TiledImage<T>& image, Rect<int> const& block, Planes<T>& planes, HostAccess::ChannelPorts& ports,
+                HostAccess::Channels const& channels, Channel const* transparency, Scratch& buffer, std::int32_t* v,
+                std::int32_t* m)
+{
+    constexpr bool wide = sizeof(typename PixelTraits<T>::Channel) == 2;
+    constexpr std::int32_t R = static_cast<std::int32_t>(PixelTraits<T>::kMax);
     HostAccess::Area const at = ToArea(block);
     std::size_t const n = static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height);
-    auto* v = reinterpret_cast<std::int32_t*>(v32);
-    auto* m = reinterpret_cast<std::int32_t*>(m32);
     std::int32_t* const alpha = planes.Plane(3);
-    // The buffer's samples, filled at depth, in the range 0..255.
-    auto unpack = [&](int depth, std::int32_t* out) {
-        if (depth == 16) {
-            std::uint16_t const* s = buffer.Words();
-            Chunked(n, [&](std::size_t i) { out[i] = static_cast<std::int32_t>((std::uint32_t{s[i]} * 255u) >> 15); });
-        } else {
-            std::uint8_t const* s = buffer.Bytes();
-            std::size_t i = 0;
-#if defined(__SSE2__)
-            __m128i const zero = _mm_setzero_si128();
-            for (; i + 16 <= n; i += 16) {
-                __m128i const x = _mm_loadu_si128(reinterpret_cast<__m128i const*>(s + i));
-                __m128i const lo = _mm_unpacklo_epi8(x, zero), hi = _mm_unpackhi_epi8(x, zero);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(lo, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(lo, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpacklo_epi16(hi, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 12), _mm_unpackhi_epi16(hi, zero));
-            }
-#endif
-            for (; i < n; ++i)
-                out[i] = s[i];
-        }
-    };
-    auto pack = [&](int depth, std::int32_t const* in) {
-        if (depth == 16) {
-            std::uint16_t* s = buffer.Words();
-            Chunked(n, [&](std::size_t i) {
-                s[i] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(in[i]) * 32768u / 255u);
-            });
-        } else {
-            std::uint8_t* s = buffer.Bytes();
-            std::size_t i = 0;
-#if defined(__SSE2__)
-            // Bytes in, so the saturating packs keep every value.
-            for (; i + 16 <= n; i += 16) {
-                auto load = [&](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + at)); };
-                __m128i const lo = _mm_packs_epi32(load(i), load(i + 4));
-                __m128i const hi = _mm_packs_epi32(load(i + 8), load(i + 12));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(s + i), _mm_packus_epi16(lo, hi));
-            }
-#endif
-            for (; i < n; ++i)
-                s[i] = static_cast<std::uint8_t>(in[i]);
-        }
-    };
+    auto unpack = [&](int depth, std::int32_t* out) { UnpackSamples(buffer, depth, n, wide, out); };
+    auto pack = [&](int depth, std::int32_t const* in) { PackSamples(buffer, depth, n, wide, in); };
 
     planes.Gather(image, block);
     for (Channel const& c : channels.mergedComposite) {
@@ -374,9 +494,13 @@ void WriteBlock8(TiledImage<ImagePixel>& image, Rect<int> const& block, Planes8&
             continue;
         unpack(c.depth, v);
         planes.Refresh();
-        Unmatte8(planes.Plane(k), alpha, v, n);
+        if constexpr (wide)
+            Unmatte16(planes.Plane(k), alpha, v, n);
+        else
+            Unmatte8(planes.Plane(k), alpha, v, n);
     }
 
+    // The layer's mask; full without a transparency channel.
     if (transparency && transparency->readPort) {
         if (ports.Read(transparency->readPort, at, buffer.Memory(block.width, transparency->depth)) != 0)
             HostFailed();
@@ -395,10 +519,16 @@ void WriteBlock8(TiledImage<ImagePixel>& image, Rect<int> const& block, Planes8&
             continue;
         unpack(c.depth, v);
         planes.Refresh();
-        Compose8(planes.Plane(k), alpha, v, m, n);
+        if constexpr (wide)
+            Compose16(planes.Plane(k), alpha, v, m, n);
+        else
+            Compose8(planes.Plane(k), alpha, v, m, n);
     }
     planes.Refresh();
-    CoverAlpha8(alpha, m, n);
+    if constexpr (wide)
+        CoverAlpha16(alpha, m, n);
+    else
+        CoverAlpha8(alpha, m, n);
 
     for (Channel const& c : channels.targetComposite) {
         if (c.readPort == nullptr)
@@ -430,8 +560,6 @@ void WriteBlock8(TiledImage<ImagePixel>& image, Rect<int> const& block, Planes8&
 template <class T>
 void WriteHostPixels(TiledImage<T>& image)
 {
-    constexpr std::uint32_t R = PixelTraits<T>::kMax;
-    using C = typename PixelTraits<T>::Channel;
     HostAccess& host = TheHost();
     std::unique_ptr<HostAccess::ChannelPorts> ports = host.AcquireChannelPorts();
     if (!ports)
@@ -463,115 +591,12 @@ void WriteHostPixels(TiledImage<T>& image)
     double value = 0;
     Channel const* const transparency = channels.targetTransparency ? &*channels.targetTransparency : nullptr;
 
-    std::vector<std::uint32_t> samples(static_cast<std::size_t>(kBlock) * kBlock);
-    std::vector<std::uint32_t> mask(samples.size());
-    std::uint32_t* const v = samples.data();
-    std::uint32_t* const m = mask.data();
-
-    [[maybe_unused]] std::unique_ptr<Planes8> planes;
-    if constexpr (R == 255)
-        planes = std::make_unique<Planes8>();
+    std::vector<std::int32_t> samples(static_cast<std::size_t>(kBlock) * kBlock);
+    std::vector<std::int32_t> mask(samples.size());
+    auto planes = std::make_unique<Planes<T>>();
 
     ForEachBlock(area, [&](Rect<int> const& block) {
-        HostAccess::Area const at = ToArea(block);
-        std::size_t const n = static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height);
-        if constexpr (R == 255) {
-            WriteBlock8(image, block, *planes, *ports, channels, transparency, buffer, v, m);
-            value += step;
-            progress.SetProgress(std::min(value, 1.0));
-            return;
-        }
-        // The buffer filled from the pixels; straight when the channel has the writer's depth.
-        auto fill = [&](int depth, auto get) {
-            if (depth == (R == 255 ? 8 : 16)) {
-                buffer.Typed(depth, [&](auto* s) {
-                    using S = std::remove_reference_t<decltype(*s)>;
-                    ForEachPixel(image, block, [&](T& p, std::size_t i) { s[i] = static_cast<S>(get(p)); });
-                });
-            } else {
-                ForEachPixel(image, block, [&](T& p, std::size_t i) { v[i] = get(p); });
-                Pack<R>(buffer, depth, n, v);
-            }
-        };
-        for (Channel const& c : channels.mergedComposite) {
-            auto const member = Component<T>(c.type);
-            if (c.readPort == nullptr)
-                continue;
-            if (ports->CanRead(c.readPort) != 0
-                || ports->Read(c.readPort, at, buffer.Memory(block.width, c.depth)) != 0)
-                HostFailed();
-            if (member == nullptr)
-                continue;
-            Unpack<R>(buffer, c.depth, n, v);
-            ForEachPixel(image, block, [&](T& p, std::size_t i) {
-                std::uint32_t const a = p.a;
-                // Alpha R keeps the colour exactly, as the formula does.
-                if (a == 0 || a == R)
-                    return;
-                C& comp = p.*member;
-                float const x =
-                    (static_cast<float>(comp * R) - static_cast<float>((R - a) * v[i])) / static_cast<float>(a);
-                comp = static_cast<C>(std::clamp<std::int64_t>(static_cast<std::int64_t>(x), 0, R));
-            });
-        }
-
-        // The layer's mask; full without a transparency channel.
-        if (transparency && transparency->readPort) {
-            if (ports->Read(transparency->readPort, at, buffer.Memory(block.width, transparency->depth)) != 0)
-                HostFailed();
-            Unpack<R>(buffer, transparency->depth, n, m);
-        } else {
-            std::fill(m, m + n, R);
-        }
-
-        for (Channel const& c : channels.targetComposite) {
-            if (c.readPort == nullptr)
-                continue;
-            if (ports->Read(c.readPort, at, buffer.Memory(block.width, c.depth)) != 0)
-                HostFailed();
-            auto const member = Component<T>(c.type);
-            if (member == nullptr)
-                continue;
-            Unpack<R>(buffer, c.depth, n, v);
-            ForEachPixel(image, block, [&](T& p, std::size_t i) {
-                std::uint32_t const a = p.a;
-                // Unpainted pixels give the layer back its own colour, clear or not.
-                if (m[i] == 0 && a != 0)
-                    return;
-                C& comp = p.*member;
-                if (a == 0)
-                    comp = static_cast<C>(v[i]);
-                else if (a != R)
-                    comp = static_cast<C>((v[i] * (R - a) + std::uint32_t{comp} * a) / R);
-            });
-        }
-        ForEachPixel(image, block, [&](T& p, std::size_t i) {
-            std::uint32_t const a = p.a;
-            p.a = static_cast<C>(((R - a) * m[i] + R * a) / R);
-        });
-
-        for (Channel const& c : channels.targetComposite) {
-            if (c.readPort == nullptr)
-                continue;
-            if (ports->CanWrite(c.writePort) != 0)
-                HostFailed();
-            auto const member = Component<T>(c.type);
-            if (member == nullptr) {
-                std::fill(v, v + n, 0u);
-                Pack<R>(buffer, c.depth, n, v);
-            } else {
-                fill(c.depth, [member](T const& p) { return std::uint32_t{p.*member}; });
-            }
-            if (ports->Write(c.writePort, at, buffer.Memory(block.width, c.depth)) != 0)
-                HostFailed();
-        }
-        if (transparency && transparency->readPort && transparency->type == kChannelTransparency) {
-            if (ports->CanWrite(transparency->writePort) != 0)
-                HostFailed();
-            fill(transparency->depth, [](T const& p) { return std::uint32_t{p.a}; });
-            if (ports->Write(transparency->writePort, at, buffer.Memory(block.width, transparency->depth)) != 0)
-                HostFailed();
-        }
+        WriteBlock(image, block, *planes, *ports, channels, transparency, buffer, samples.data(), mask.data());
         value += step;
         progress.SetProgress(std::min(value, 1.0));
     });

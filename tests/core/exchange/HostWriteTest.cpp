@@ -377,3 +377,102 @@ TEST(WriteHostPixels, EightBitPixelsFollowTheFormulasEverywhere)
                 ASSERT_EQ(image.Get(x, y), expectedImage[j++]) << x << "," << y;
             }
 }
+
+// The same for the 16-bit writer: 8-bit merged, target and transparency channels beside
+// 16-bit ones, and now and then a working alpha past the range, where the unsigned
+// formulas wrap.
+TEST(WriteHostPixels, SixteenBitPixelsFollowTheFormulasEverywhere)
+{
+    constexpr int W = 600, H = 300;
+    constexpr std::uint32_t R = 32768;
+    std::uint32_t seed = 777;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    auto alphaOf = [&] {
+        std::uint32_t const k = next() % 16;
+        return k == 0 ? 0u : k == 1 ? R : k == 2 ? R + 1 + next() % (65535 - R) : next() % (R + 1);
+    };
+    FakeHost host;
+    int const depths[3] = {8, 16, 16}; // red merged 8-bit; blue target 8-bit
+    FakeHost::Plane* merged[3];
+    FakeHost::Plane* target[3];
+    for (int c = 0; c < 3; ++c) {
+        merged[c] = host.AddPlane(depths[c], W, H, [&](int, int) { return next() % (depths[c] == 16 ? R + 1 : 256); });
+        int const td = c == 2 ? 8 : 16;
+        target[c] = host.AddPlane(td, W, H, [&](int, int) { return next() % (td == 16 ? R + 1 : 256); });
+        host.document.mergedComposite.push_back(FakeHost::ChannelOf(merged[c], c + 1));
+        host.document.targetComposite.push_back(FakeHost::ChannelOf(target[c], c + 1));
+    }
+    FakeHost::Plane* transparency = host.AddPlane(8, W, H, [&](int, int) {
+        std::uint32_t const k = next() % 8;
+        return k == 0 ? 0u : k == 1 ? 255u : next() % 256;
+    });
+    host.document.targetTransparency = FakeHost::ChannelOf(transparency, 16);
+    host.filterRect = HostAccess::Area{7, 13, 290, 590};
+    host.wholeSize = Point<int>(W, H);
+
+    // Tile (row 0, column 1) stays absent.
+    TiledImage<ImagePixel16> image(Point<int>(W, H), false);
+    image.CreateArea(Rect<int>(0, 0, 256, H));
+    image.CreateArea(Rect<int>(512, 0, W - 512, H));
+    image.CreateArea(Rect<int>(256, 256, 256, H - 256));
+    auto absentAt = [](int x, int y) { return y < 256 && x >= 256 && x < 512; };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (!absentAt(x, y))
+                image.Set(ImagePixel16{std::uint16_t(next() % (R + 1)), std::uint16_t(next() % (R + 1)),
+                                       std::uint16_t(next() % (R + 1)), std::uint16_t(alphaOf())},
+                          x, y);
+
+    auto from = [](std::uint32_t s, int depth) { return depth == 8 ? s * 32768u / 255u : s; };
+    // An 8-bit sample keeps its low byte.
+    auto to = [](std::uint32_t v, int depth) { return depth == 8 ? ((v * 255u) >> 15) & 0xFF : v; };
+    std::vector<std::uint32_t> expected[3], expectedAlpha;
+    std::vector<ImagePixel16> expectedImage;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            std::size_t const i = std::size_t(y) * W + x;
+            bool const inside = x >= 13 && x < 590 && y >= 7 && y < 290;
+            bool const absent = absentAt(x, y);
+            ImagePixel16 p = absent ? ImagePixel16{} : image.Get(x, y);
+            std::uint32_t const m = from(transparency->samples[i], 8);
+            std::uint32_t c[3] = {p.r, p.g, p.b};
+            std::uint32_t a = p.a;
+            for (int k = 0; k < 3; ++k) {
+                std::uint32_t const h = from(merged[k]->samples[i], depths[k]);
+                if (a != 0 && a != R) {
+                    float const q = (float(c[k] * R) - float((R - a) * h)) / float(a);
+                    c[k] = std::uint32_t(std::clamp<std::int64_t>(std::int64_t(q), 0, R));
+                }
+            }
+            for (int k = 0; k < 3; ++k) {
+                std::uint32_t const t = from(target[k]->samples[i], k == 2 ? 8 : 16);
+                if (a == 0)
+                    c[k] = std::uint16_t(t);
+                else if (m != 0 && a != R)
+                    c[k] = std::uint16_t((t * (R - a) + c[k] * a) / R);
+            }
+            a = std::uint16_t(((R - a) * m + R * a) / R);
+            for (int k = 0; k < 3; ++k) {
+                std::uint32_t const written = absent ? 255u : c[k];
+                expected[k].push_back(inside ? to(written, k == 2 ? 8 : 16) : target[k]->samples[i]);
+            }
+            expectedAlpha.push_back(inside ? to(absent ? 0u : a, 8) : transparency->samples[i]);
+            if (!absent)
+                expectedImage.push_back(inside ? ImagePixel16{std::uint16_t(c[2]), std::uint16_t(c[1]),
+                                                              std::uint16_t(c[0]), std::uint16_t(a)}
+                                               : p);
+        }
+
+    WriteHostPixels16(image);
+    for (int k = 0; k < 3; ++k)
+        for (std::size_t i = 0; i < expected[k].size(); ++i)
+            ASSERT_EQ(target[k]->samples[i], expected[k][i]) << "channel " << k << " at " << i % W << "," << i / W;
+    for (std::size_t i = 0; i < expectedAlpha.size(); ++i)
+        ASSERT_EQ(transparency->samples[i], expectedAlpha[i]) << i % W << "," << i / W;
+    std::size_t j = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (!absentAt(x, y)) {
+                ASSERT_EQ(image.Get(x, y), expectedImage[j++]) << x << "," << y;
+            }
+}
