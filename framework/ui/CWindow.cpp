@@ -564,6 +564,7 @@ void CWindow::DisposeOSWindow()
             delegate_->Clear();
         osWindow_->Close();
         contentView_.reset();
+        std::replace(focusLocks_.begin(), focusLocks_.end(), FocusLock::Native, FocusLock::Gone);
         osWindow_.reset();
         delegate_.reset();
     }
@@ -863,6 +864,30 @@ void CWindow::DrawView(const CViewState& s)
         PaintContent(s);
     else
         CView::DrawView(s);
+}
+
+void CWindow::LockFocus()
+{
+    if (osWindow_) {
+        osWindow_->LockFocus();
+        focusLocks_.push_back(FocusLock::Native);
+        return;
+    }
+    Native::GraphicsContext::SaveCurrent();
+    Native::GraphicsContext::SetCurrent(nullptr);
+    focusLocks_.push_back(FocusLock::None);
+}
+
+void CWindow::UnlockFocus()
+{
+    if (focusLocks_.empty())
+        return;
+    const FocusLock lock = focusLocks_.back();
+    focusLocks_.pop_back();
+    if (lock == FocusLock::None)
+        Native::GraphicsContext::RestoreCurrent();
+    else if (lock == FocusLock::Native && osWindow_)
+        osWindow_->UnlockFocus();
 }
 
 void CWindow::AttachOSContext(std::shared_ptr<Native::GraphicsContext> context)

@@ -121,6 +121,10 @@ public:
 
     // Native window access.
     Native::Window* GetOSWindow() const override { return osWindow_.get(); }
+    // Drawing focus on the content for drawing outside a display pass: the native
+    // window's surface becomes the current context; without a native window none is.
+    void LockFocus() override;
+    void UnlockFocus() override;
     virtual Native::Window* GetOSOwner() const { return osOwner_; }
     CWindow* GetContextWindow() const override { return const_cast<CWindow*>(this); }
     float GetWindowBackingScaleFactor() const override;
@@ -339,6 +343,10 @@ private:
     std::vector<CPane*> hotKeys_;
     std::vector<CPushButton*> pushButtons_;
     std::unique_ptr<OrthelionCocoaFieldEditor> fieldEditor_;
+    // One per open focus lock: on the native window, on none, or on a native window
+    // since gone (which gave its locks back as it went).
+    enum class FocusLock { Native, None, Gone };
+    std::vector<FocusLock> focusLocks_;
     short activeEraser_ = 15, inactiveEraser_ = 15;
     bool inDraw_ = false, worksWhenModal_ = false, displayed_ = false;
     unsigned int osClass_ = 0;

@@ -395,6 +395,19 @@ void GraphicsContext::Flush()
         impl_->flush();
 }
 
+bool GraphicsContext::TakeDrawnPixels(int& left, int& top, int& right, int& bottom)
+{
+    const PixelRect d = impl_->drawn;
+    impl_->drawn = PixelRect();
+    if (d.Empty())
+        return false;
+    left = d.left;
+    top = d.top;
+    right = d.right;
+    bottom = d.bottom;
+    return true;
+}
+
 void GraphicsContext::SetFlushHandler(std::function<void()> handler)
 {
     impl_->flush = std::move(handler);

@@ -156,6 +156,9 @@ public:
 
     // Passes what was drawn on to the screen through the owner's handler, if any.
     void Flush();
+    // The bounds of the device pixels drawing has changed since the last call (left,
+    // top, right, bottom, y down from the top row), then none; false when none were.
+    bool TakeDrawnPixels(int& left, int& top, int& right, int& bottom);
     void SetFlushHandler(std::function<void()> handler);
 
     // A copy of the pixels as an image in the context's layout; null when the

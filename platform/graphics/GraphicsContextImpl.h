@@ -167,6 +167,8 @@ struct GraphicsContext::Impl {
     std::uint32_t probeWord = 0;
     std::vector<std::uint32_t> row;
     std::function<void()> flush;
+    // The device pixels drawn since they were last taken.
+    PixelRect drawn;
     std::vector<PathOp> path;
     bool pathHasCurrent = false;
     Point pathCurrent, pathStart;
@@ -176,6 +178,14 @@ struct GraphicsContext::Impl {
     void Paint(const PixelRect& area, const std::function<void()>& paint);
 
     bool Bitmap() const { return data != nullptr; }
+    void Drew(const PixelRect& area)
+    {
+        if (area.Empty())
+            return;
+        drawn = drawn.Empty() ? area
+                              : PixelRect{std::min(drawn.left, area.left), std::min(drawn.top, area.top),
+                                          std::max(drawn.right, area.right), std::max(drawn.bottom, area.bottom)};
+    }
     PixelRect Bounds() const { return {0, 0, pixelWidth, pixelHeight}; }
 
     // Base space (points, y up) to device pixels (y down).
@@ -306,6 +316,7 @@ struct GraphicsContext::Impl {
             const PixelRect area = fill.Intersect(c);
             if (area.Empty())
                 continue;
+            Drew(area);
             const int n = area.right - area.left;
             if (int(row.size()) < n)
                 row.resize(n);

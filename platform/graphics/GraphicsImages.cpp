@@ -166,6 +166,7 @@ bool DirectImage(GraphicsContext::Impl& m, const AffineTransform& toDevice, cons
         const PixelRect area = rect.Intersect(c);
         if (area.Empty())
             continue;
+        m.Drew(area);
         int lastRow = -1;
         unsigned char* lastOut = nullptr;
         const std::size_t bytes = std::size_t(area.right - area.left) * 4;

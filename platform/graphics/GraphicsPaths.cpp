@@ -88,6 +88,7 @@ void GraphicsContext::Impl::Paint(const PixelRect& bounds, const std::function<v
     }
     cairo_restore(cr);
     SyncOut(area);
+    Drew(area);
 }
 
 void GraphicsContext::BeginPath()

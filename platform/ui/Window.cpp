@@ -18,6 +18,14 @@ int g_nextNumber = 1;
 unsigned long g_nextStamp = 1;
 } // namespace
 
+// The context drawing outside a display pass goes through, and the pixels under it.
+struct Window::FocusSurface {
+    std::shared_ptr<std::vector<std::uint8_t>> pixels;
+    std::shared_ptr<GraphicsContext> context;
+    // Null once the window has gone or made another surface.
+    Window* owner = nullptr;
+};
+
 Window::Window(const Rect& contentRect) : number_(g_nextNumber++), frame_(contentRect)
 {
     Application& app = Application::Shared();
@@ -34,6 +42,11 @@ Window::Window(const Rect& contentRect, unsigned styleMask, WindowKind kind) : W
 
 Window::~Window()
 {
+    // Locks left open give back the contexts that were current before them.
+    for (; !focusLocks_.empty(); focusLocks_.pop_back())
+        GraphicsContext::RestoreCurrent();
+    if (focus_)
+        focus_->owner = nullptr;
     DetachControls(this);
     if (Application* app = Application::Existing()) {
         auto& list = app->windows_;
@@ -106,15 +119,18 @@ void Window::MakeSurface()
     const double w = std::ceil(std::max(0.0, frame_.size.width) * scale_);
     const double h = std::ceil(std::max(0.0, frame_.size.height) * scale_);
     context_.reset();
-    pixels_.clear();
+    if (focus_)
+        focus_->owner = nullptr;
+    focus_.reset();
+    pixels_.reset();
     pixelWidth_ = pixelHeight_ = 0;
     dirty_.clear();
     if (!(w >= 1 && h >= 1 && w <= kMaxPixelsPerSide && h <= kMaxPixelsPerSide))
         return;
     pixelWidth_ = int(w);
     pixelHeight_ = int(h);
-    pixels_.assign(BytesPerRow() * std::size_t(pixelHeight_), 0);
-    context_ = GraphicsContext::MakeBitmap(pixels_.data(), pixels_.size(), pixelWidth_, pixelHeight_, 8, 32,
+    pixels_ = std::make_shared<std::vector<std::uint8_t>>(BytesPerRow() * std::size_t(pixelHeight_), 0);
+    context_ = GraphicsContext::MakeBitmap(pixels_->data(), pixels_->size(), pixelWidth_, pixelHeight_, 8, 32,
                                            BytesPerRow(), ColorSpace::RGB, AlphaInfo::PremultipliedFirst);
     SetNeedsDisplay();
 }
@@ -147,7 +163,7 @@ std::uint32_t Window::PixelAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_)
         return 0;
-    const std::uint8_t* p = pixels_.data() + std::size_t(y) * BytesPerRow() + std::size_t(x) * 4;
+    const std::uint8_t* p = pixels_->data() + std::size_t(y) * BytesPerRow() + std::size_t(x) * 4;
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
@@ -187,8 +203,68 @@ void Window::Display()
     DisplayIfNeeded();
 }
 
+void Window::LockFocus()
+{
+    GraphicsContext::SaveCurrent();
+    std::shared_ptr<FocusSurface> into;
+    if (context_ && pixels_ && !IsWindowDisplaying(this)) {
+        if (!focus_) {
+            auto made = std::make_shared<FocusSurface>();
+            made->pixels = pixels_;
+            made->context =
+                GraphicsContext::MakeBitmap(pixels_->data(), pixels_->size(), pixelWidth_, pixelHeight_, 8, 32,
+                                            BytesPerRow(), ColorSpace::RGB, AlphaInfo::PremultipliedFirst);
+            if (made->context) {
+                GraphicsContext& c = *made->context;
+                c.ScaleCTM(scale_, scale_);
+                c.TranslateCTM(0, frame_.size.height);
+                c.ScaleCTM(1, -1);
+                c.ClipToRect({{0, 0}, frame_.size});
+                made->owner = this;
+                FocusSurface* raw = made.get();
+                c.SetFlushHandler([raw] {
+                    if (raw->owner)
+                        raw->owner->ShowFocusDrawing();
+                });
+                focus_ = std::move(made);
+            }
+        }
+        into = focus_;
+    }
+    if (into)
+        into->context->SaveGState();
+    focusLocks_.push_back(into);
+    // The pixels stay with whoever holds the context, even past a new surface.
+    GraphicsContext::SetCurrent(into ? std::shared_ptr<GraphicsContext>(into, into->context.get()) : nullptr);
+}
+
+void Window::UnlockFocus()
+{
+    if (focusLocks_.empty())
+        return;
+    const std::shared_ptr<FocusSurface> from = std::move(focusLocks_.back());
+    focusLocks_.pop_back();
+    if (from) {
+        from->context->RestoreGState();
+        if (from == focus_)
+            ShowFocusDrawing();
+    }
+    GraphicsContext::RestoreCurrent();
+}
+
+void Window::ShowFocusDrawing()
+{
+    int left, top, right, bottom;
+    if (!focus_ || !focus_->context->TakeDrawnPixels(left, top, right, bottom) || !peer_)
+        return;
+    const double s = scale_;
+    peer_->Flushed({{left / s, (pixelHeight_ - bottom) / s}, {(right - left) / s, (bottom - top) / s}});
+}
+
 void Window::DisplayIfNeeded()
 {
+    // What was drawn at once reaches the screen by the next display at the latest.
+    ShowFocusDrawing();
     if (dirty_.empty() || !context_)
         return;
     // Taken first: the handler may mark more for the next display.
@@ -232,10 +308,11 @@ void Window::ScrollRect(const Rect& r, double dx, double dy)
     const int w = right - left, h = bottom - top;
     if (ox == 0 && oy == 0)
         return;
+    std::vector<std::uint8_t>& pixels = *pixels_;
     std::vector<std::uint8_t> copy(std::size_t(w) * std::size_t(h) * 4);
     for (int y = 0; y < h; ++y)
         std::memcpy(&copy[std::size_t(y) * std::size_t(w) * 4],
-                    &pixels_[std::size_t(top + y) * BytesPerRow() + std::size_t(left) * 4], std::size_t(w) * 4);
+                    &pixels[std::size_t(top + y) * BytesPerRow() + std::size_t(left) * 4], std::size_t(w) * 4);
     for (int y = 0; y < h; ++y) {
         const int sy = y - oy;
         if (sy < 0 || sy >= h)
@@ -243,7 +320,7 @@ void Window::ScrollRect(const Rect& r, double dx, double dy)
         const int x0 = std::max(0, ox), x1 = std::min(w, w + ox);
         if (x0 >= x1)
             continue;
-        std::memcpy(&pixels_[std::size_t(top + y) * BytesPerRow() + std::size_t(left + x0) * 4],
+        std::memcpy(&pixels[std::size_t(top + y) * BytesPerRow() + std::size_t(left + x0) * 4],
                     &copy[(std::size_t(sy) * std::size_t(w) + std::size_t(x0 - ox)) * 4], std::size_t(x1 - x0) * 4);
     }
     if (peer_)

@@ -147,10 +147,19 @@ public:
     int PixelWidth() const { return pixelWidth_; }
     int PixelHeight() const { return pixelHeight_; }
     std::size_t BytesPerRow() const { return std::size_t(pixelWidth_) * 4; }
-    const std::uint8_t* Pixels() const { return pixels_.data(); }
+    const std::uint8_t* Pixels() const { return pixels_ ? pixels_->data() : nullptr; }
     // The device pixel (x, y) from the top left as premultiplied 0xAARRGGBB; 0 outside.
     std::uint32_t PixelAt(int x, int y) const;
     GraphicsContext* BackingContext() const { return context_.get(); }
+
+    // Drawing outside a display pass. LockFocus makes a context over the backing
+    // surface the application's current one, set up as the content is for a display
+    // (points, y down from the content's top-left corner) and clipped to the content;
+    // UnlockFocus makes the earlier one current again and shows what was drawn, as
+    // flushing that context and the next display do. Locks nest. During the window's
+    // display pass, or without a surface, no context is current until the unlock.
+    void LockFocus();
+    void UnlockFocus();
 
     // Marks part of the content (base coordinates) for the next display.
     void SetNeedsDisplayInRect(const Rect& r);
@@ -183,6 +192,9 @@ private:
     void BackingChanged(double before);
     // The pixel rectangle (left, top, right, bottom) covering a base rectangle, cut to the surface.
     bool PixelBounds(const Rect& r, int& left, int& top, int& right, int& bottom) const;
+    struct FocusSurface;
+    // Shows what was drawn through the focus context and not shown yet.
+    void ShowFocusDrawing();
 
     friend std::vector<Window*> OrderedWindows();
     int number_;
@@ -202,8 +214,12 @@ private:
     BackingHandler backingHandler_;
     double scale_ = 1;
     int pixelWidth_ = 0, pixelHeight_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    // Shared with the focus context, which may outlive a surface made anew.
+    std::shared_ptr<std::vector<std::uint8_t>> pixels_;
     std::shared_ptr<GraphicsContext> context_;
+    std::shared_ptr<FocusSurface> focus_;
+    // One per open lock: the surface it draws into, or null.
+    std::vector<std::shared_ptr<FocusSurface>> focusLocks_;
     std::vector<Rect> dirty_;
     Cursor cursor_;
     std::unique_ptr<WindowPeer> peer_;

@@ -141,12 +141,7 @@ void KalvexFrameworkView::InvalidateDataRect(const Rect<double>& area)
 
 void KalvexFrameworkView::ValidateDataRect(const Rect<double>& area)
 {
-    // Drawing outside a display pass went nowhere: the window's next display, which
-    // comes before the next event, draws the area instead.
-    if (drawState_ && drawingOffWindow_)
-        InvalidateDataRect(area);
-    else
-        ValidateRegion(DataRectToRegion(area));
+    ValidateRegion(DataRectToRegion(area));
 }
 
 void KalvexFrameworkView::RedrawDataRect(const Rect<double>& area, bool now)
@@ -159,9 +154,7 @@ void KalvexFrameworkView::SetUpDrawingEnvironment()
     // The earlier state is restored before the new one is saved, so that releasing
     // brings back the port as it was before the first set-up.
     drawState_.reset();
-    Kalvex::CContext* context = GetContext();
-    drawingOffWindow_ = context == nullptr || context->GetOSPort() == nullptr;
-    drawState_ = std::make_unique<KalvexDrawStateInfo>(context);
+    drawState_ = std::make_unique<KalvexDrawStateInfo>(GetContext());
     Orient();
     ClipContent();
 }

@@ -113,8 +113,6 @@ private:
     Kalvex::CPointD lastMouse_;
     Kalvex::CKeyboardMod lastModifiers_;
     std::unique_ptr<KalvexDrawStateInfo> drawState_;
-    // Set up outside the window's display pass: what is drawn reaches no pixels.
-    bool drawingOffWindow_ = false;
     // What the drag's tracker was last told, for ending it when a new click comes.
     Point<double> trackPoint_;
     EKeyModifiers trackModifiers_ = kNoModifiers;

@@ -15,6 +15,9 @@
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CTracker.h"
+#include "framework/ui/CWindow.h"
+#include "framework/ui/CWindowState.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NativeCursors.h"
 #include "platform/ui/RunLoop.h"
 
@@ -341,6 +344,101 @@ TEST_F(ZoomMarquee, TheMarqueeShowsDuringTheDragAndIsGoneAfter)
     EXPECT_NE(std::count(t.during.begin(), t.during.end(), 0xFF000000u), 0);
     for (int y = 0; y < 20; ++y)
         EXPECT_EQ(content, s->PixelAt(ex, ey + y)) << y;
+}
+
+// A document window with its content at global (100, 500), where the fixture's
+// events land, 300 x 200.
+class MarqueeWindow : public CWindow {
+public:
+    MarqueeWindow()
+        : CWindow(nullptr, kWin_Document, CFlags<unsigned int>(),
+                  CWindowState(kWinState_Normal, CRectL(100, 500, 400, 700)), kID_NULL, false)
+    {}
+    ~MarqueeWindow() override { DestructWindow(); }
+};
+
+// Samples a column of the window's pixels each time the marquee moves.
+class WindowSamplingTracker : public CZoomTracker {
+public:
+    WindowSamplingTracker(CView& view, const Native::Window& window, CPointL at)
+        : CZoomTracker(view, CFlags<unsigned int>(51u)), window_(window), at_(at)
+    {}
+    bool TrackChange(bool moved, bool modifiersChanged) override
+    {
+        CZoomTracker::TrackChange(moved, modifiersChanged);
+        during.clear();
+        for (int y = 0; y < 20; ++y)
+            during.push_back(window_.PixelAt(at_.h, at_.v + y));
+        return true;
+    }
+    std::vector<std::uint32_t> during;
+
+private:
+    const Native::Window& window_;
+    CPointL at_;
+};
+
+// A zoom pane whose clicks start a sampling marquee.
+class SampledZoomPane : public CZoomPane {
+public:
+    using CZoomPane::CZoomPane;
+    void Click(const CMouseClick& click) override
+    {
+        WindowSamplingTracker t(*this, *GetWindow()->GetOSWindow(), at);
+        t.Track(click);
+        during = t.during;
+    }
+    CPointL at;
+    std::vector<std::uint32_t> during;
+};
+
+TEST_F(ZoomMarquee, InAWindowTheMarqueeReachesItsSurfaceWhileTheButtonIsHeldAndGoesAtTheEnd)
+{
+    MarqueeWindow window;
+    window.Open();
+    ASSERT_NE(window.GetOSWindow(), nullptr);
+    Native::Window& native = *window.GetOSWindow();
+    auto* z = new SampledZoomPane(window, CRectL(0, 0, 200, 150), CFlags<unsigned int>(kView_DrawParts), kScrollsBoth,
+                                  100, 100, CObjID("test/zoom"), CPointD(72, 72), 1.0, 0.0625, 16.0);
+    z->Show();
+    window.InvalidateAll();
+    native.DisplayIfNeeded();
+    ASSERT_FALSE(native.NeedsDisplay());
+    auto inWindow = [&](double x, double y) {
+        CPointD p(x, y);
+        z->LocalToGlobal(p);
+        window.GlobalToLocal(p);
+        return p;
+    };
+    // The marquee's left edge is the pane's x = 20, sampled from y = 40 on.
+    const CPointD edge = inWindow(20, 40);
+    const int ex = int(edge.h), ey = int(edge.v);
+    const std::uint32_t content = native.PixelAt(ex + 10, ey);
+    ASSERT_EQ(content, native.PixelAt(ex, ey));
+    ASSERT_NE(content, 0u);
+    z->at = CPointL(ex, ey);
+
+    // The press comes through the window, as the user's does.
+    const CPointD to = inWindow(70, 80), from = inWindow(20, 30);
+    Post(Native::EventType::LeftMouseDragged, to.h, to.v);
+    Post(Native::EventType::LeftMouseUp, to.h, to.v);
+    Native::Event e;
+    e.type = Native::EventType::LeftMouseDown;
+    e.windowNumber = native.Number();
+    e.location = {from.h, native.ContentRect().size.height - from.v};
+    e.clickCount = 1;
+    e.timestamp = Native::RunLoop::Main().Now();
+    Native::Application::Shared().SendEvent(std::make_shared<Native::Event>(e));
+
+    // White under black dashes of four, in the window's own pixels.
+    ASSERT_EQ(z->during.size(), 20u);
+    EXPECT_NE(std::count(z->during.begin(), z->during.end(), 0xFFFFFFFFu), 0);
+    EXPECT_NE(std::count(z->during.begin(), z->during.end(), 0xFF000000u), 0);
+    // The end takes it away at once, with nothing left for a display.
+    for (int y = 0; y < 20; ++y)
+        EXPECT_EQ(content, native.PixelAt(ex, ey + y)) << y;
+    EXPECT_FALSE(native.NeedsDisplay());
+    window.Close();
 }
 
 } // namespace

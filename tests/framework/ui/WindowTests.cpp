@@ -1022,3 +1022,74 @@ TEST_F(WindowTest, AMoveToAScreenOfAnotherScaleReachesTheViews)
     w.reset();
     backend.SetScreens(Native::HeadlessBackend::DefaultScreens());
 }
+
+namespace {
+
+// A pane filled with one colour.
+class ColourPane : public CPane {
+public:
+    ColourPane(CView& parent, const CRectL& frame, std::uint32_t rgb)
+        : CPane(parent, frame, CFlags<unsigned int>(), CFlags<unsigned int>(), kID_NULL), rgb_(rgb)
+    {}
+    void Draw(const CViewState& s) override
+    {
+        CRectL r;
+        GetView(r);
+        s.GetPort()->FillRect(r, CBrush(CColor(rgb_), kDrawCopy));
+    }
+    std::uint32_t rgb_;
+};
+
+} // namespace
+
+TEST_F(WindowTest, AViewRedrawnAtOnceShowsInTheWindowsSurfaceBeforeAnyDisplay)
+{
+    auto w = Open(kWin_Document, 0, 100, 200, 200, 100);
+    auto* pane = new ColourPane(*w, CRectL(20, 10, 80, 50), 0x2060A0);
+    auto* other = new ColourPane(*w, CRectL(100, 10, 160, 50), 0x40C040);
+    Native::Window& native = *w->GetOSWindow();
+    native.DisplayIfNeeded();
+    ASSERT_EQ(native.PixelAt(30, 20), 0xFF2060A0u);
+    ASSERT_FALSE(native.NeedsDisplay());
+    const std::shared_ptr<Native::GraphicsContext> current = Native::GraphicsContext::Current();
+
+    pane->rgb_ = 0xC02020;
+    other->rgb_ = 0x000000;
+    pane->RedrawView(true);
+    EXPECT_EQ(native.PixelAt(20, 10), 0xFFC02020u);
+    EXPECT_EQ(native.PixelAt(79, 49), 0xFFC02020u);
+    EXPECT_EQ(native.PixelAt(80, 30), native.PixelAt(90, 30)) << "just the pane";
+    EXPECT_EQ(native.PixelAt(120, 20), 0xFF40C040u) << "the other pane waits for its own redraw";
+    EXPECT_FALSE(native.NeedsDisplay()) << "drawn now, not left for a display";
+    EXPECT_EQ(w->GetOSPort(), nullptr) << "the port gives the surface back";
+    EXPECT_EQ(Native::GraphicsContext::Current(), current);
+
+    // Part of a view, in its own coordinates.
+    pane->rgb_ = 0x102030;
+    pane->RedrawView(CRegion(0, 0, 10, 10), true);
+    EXPECT_EQ(native.PixelAt(25, 15), 0xFF102030u);
+    EXPECT_EQ(native.PixelAt(35, 15), 0xFFC02020u);
+}
+
+TEST_F(WindowTest, AWindowWithoutItsNativeWindowDrawsIntoNothingNotIntoAnotherWindowsSurface)
+{
+    auto shown = Open(kWin_Document, 0, 100, 200, 200, 100);
+    TestWindow closed(kWin_Document, 0, CWindowState(kWinState_Normal, CRectL(100, 400, 300, 500)));
+    ASSERT_EQ(closed.GetOSWindow(), nullptr);
+    Native::Window& native = *shown->GetOSWindow();
+    native.DisplayIfNeeded();
+    const std::uint32_t before = native.PixelAt(10, 10);
+    // Drawing at once while the shown window holds the focus.
+    native.LockFocus();
+    const std::shared_ptr<Native::GraphicsContext> focus = Native::GraphicsContext::Current();
+    ASSERT_TRUE(focus);
+    {
+        CSaveGraphicsPort save(&closed);
+        EXPECT_EQ(closed.GetOSPort(), nullptr);
+        closed.SetClipRegion(CRegion(0, 0, 200, 100));
+        closed.FillRect(CRectL(0, 0, 200, 100), CBrush(CColor(0xC02020), kDrawCopy));
+    }
+    EXPECT_EQ(Native::GraphicsContext::Current(), focus);
+    native.UnlockFocus();
+    EXPECT_EQ(native.PixelAt(10, 10), before);
+}

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "platform/graphics/Font.h"
@@ -418,3 +421,105 @@ TEST(NativeBitmapContext, SnapshotIsACopyInTheContextsLayout)
 }
 
 } // namespace
+
+namespace {
+
+// The bounds (left, top, right, bottom) of the pixels that differ; all zero when none do.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Box&) const = default;
+};
+
+Box Changed(const Bitmap& b, const Bytes& before)
+{
+    Box box{b.width, b.height, 0, 0};
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (std::memcmp(b.bytes.data() + b.rowBytes * y + x * 4, before.data() + b.rowBytes * y + x * 4, 4) != 0)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+    return box.right == 0 ? Box() : box;
+}
+
+std::ostream& operator<<(std::ostream& os, const Box& b)
+{
+    return os << "(" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << ")";
+}
+
+} // namespace
+
+TEST(NativeBitmapContext, DrawingKeepsTheBoundsOfThePixelsItChangedUntilTaken)
+{
+    // Opaque blue, three by two, for the direct image path.
+    std::vector<std::uint32_t> blue(6);
+    for (std::uint32_t& w : blue) {
+        const unsigned char p[4] = {0xFF, 0, 0, 0xFF};
+        std::memcpy(&w, p, 4);
+    }
+    auto image = Image::Make(blue.data(), 24, 3, 2, 8, 32, 12, ColorSpace::RGB, AlphaInfo::PremultipliedFirst, false);
+    ASSERT_TRUE(image);
+    auto font = Font::SystemFontOfSize(12);
+    struct Case {
+        const char* what;
+        std::function<void(GraphicsContext&)> draw;
+        bool exact; // whole-pixel work changes exactly its bounds; the rest at least
+    } cases[] = {
+        {"a whole-pixel fill", [](GraphicsContext& c) { c.FillRect(R(2, 1, 3, 2)); }, true},
+        {"a fill half off the context", [](GraphicsContext& c) { c.FillRect(R(18, 8, 6, 6)); }, true},
+        {"an image one to one", [&](GraphicsContext& c) { c.DrawImage(R(4, 4, 3, 2), *image); }, true},
+        {"a stroked outline",
+         [](GraphicsContext& c) {
+             c.SetShouldAntialias(false);
+             c.StrokeRect(R(3.5, 2.5, 5, 4));
+         },
+         false},
+        {"a fill of a fraction of pixels", [](GraphicsContext& c) { c.FillRect(R(1.25, 1.5, 2.5, 3)); }, false},
+        {"text",
+         [&](GraphicsContext& c) {
+             c.DrawText("Ab", {font, Color::Black(), false}, R(1, 0, 18, 10));
+         },
+         false},
+        {"two fills apart",
+         [](GraphicsContext& c) {
+             c.FillRect(R(1, 1, 1, 1));
+             c.FillRect(R(15, 7, 2, 2));
+         },
+         true},
+    };
+    for (const Case& k : cases) {
+        Bitmap b = Argb(20, 10);
+        b.context->SetFillColor({1, 0, 0, 1});
+        const Bytes before = b.bytes;
+        k.draw(*b.context);
+        const Box changed = Changed(b, before);
+        ASSERT_NE(changed, Box()) << k.what;
+        Box taken;
+        ASSERT_TRUE(b.context->TakeDrawnPixels(taken.left, taken.top, taken.right, taken.bottom)) << k.what;
+        if (k.exact) {
+            EXPECT_EQ(taken, changed) << k.what;
+        } else {
+            EXPECT_TRUE(taken.left <= changed.left && taken.top <= changed.top && taken.right >= changed.right
+                        && taken.bottom >= changed.bottom)
+                << k.what << ": " << taken << " leaves out some of " << changed;
+            EXPECT_TRUE(taken.left >= changed.left - 2 && taken.top >= changed.top - 2
+                        && taken.right <= changed.right + 2 && taken.bottom <= changed.bottom + 2)
+                << k.what << ": " << taken << " is well beyond " << changed;
+        }
+        EXPECT_FALSE(b.context->TakeDrawnPixels(taken.left, taken.top, taken.right, taken.bottom))
+            << k.what << ": taken once";
+    }
+}
+
+TEST(NativeBitmapContext, DrawingOutsideTheClipOrContextChangesNoBounds)
+{
+    Bitmap b = Argb(8, 8);
+    int l = 0, t = 0, r = 0, bottom = 0;
+    EXPECT_FALSE(b.context->TakeDrawnPixels(l, t, r, bottom)) << "nothing drawn yet";
+    b.context->SetFillColor({1, 0, 0, 1});
+    b.context->FillRect(R(20, 20, 4, 4));
+    b.context->ClipToRect(R(0, 0, 2, 2));
+    b.context->FillRect(R(4, 4, 3, 3));
+    b.context->StrokeRect(R(4.5, 4.5, 2, 2));
+    EXPECT_FALSE(b.context->TakeDrawnPixels(l, t, r, bottom));
+    EXPECT_EQ(b.bytes, Bytes(b.bytes.size(), 0));
+}

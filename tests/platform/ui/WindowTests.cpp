@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/GraphicsContext.h"
@@ -204,6 +205,119 @@ TEST_F(NativeWindow, AbsurdSizesGetNoSurface)
     huge.Display();
     huge.ScrollRect({{0, 0}, {5, 5}}, 1, 1);
     EXPECT_EQ(huge.PixelAt(0, 0), 0u);
+}
+
+// Drawing outside a display pass, through the focus lock.
+class FocusLock : public NativeWindow {
+protected:
+    void SetUp() override
+    {
+        GraphicsContext::SaveCurrent();
+        GraphicsContext::SetCurrent(before);
+    }
+    void TearDown() override { GraphicsContext::RestoreCurrent(); }
+    // Stands for whatever was current before: the locks must give it back.
+    std::shared_ptr<GraphicsContext> before = GraphicsContext::MakeSurface(4, 4, 1, false);
+};
+
+TEST_F(FocusLock, TheContentIsDrawnYDownFromItsTopLeftInPointsAtTheBackingScale)
+{
+    std::vector<ScreenInfo> screens(1);
+    screens[0].frame = {{0, 0}, {800, 600}};
+    screens[0].visibleFrame = screens[0].frame;
+    screens[0].backingScale = 2;
+    Headless::SetScreens(screens);
+    Window w({{10, 10}, {30, 20}});
+    ASSERT_EQ(w.PixelWidth(), 60);
+    w.Display(); // nothing left marked
+    w.LockFocus();
+    std::shared_ptr<GraphicsContext> c = GraphicsContext::Current();
+    ASSERT_TRUE(c);
+    EXPECT_NE(c, before);
+    // The points (2, 3)-(6, 8) from the top left are the pixels (4, 6)-(12, 16).
+    Fill(*c, {{2, 3}, {4, 5}}, {1, 0, 0, 1});
+    w.UnlockFocus();
+    EXPECT_EQ(GraphicsContext::Current(), before);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(w.PixelAt(x, y), x >= 4 && x < 12 && y >= 6 && y < 16 ? kRed : 0u) << x << ", " << y;
+    EXPECT_FALSE(w.NeedsDisplay()) << "drawn at once, not marked for later";
+}
+
+TEST_F(FocusLock, LocksNestAndWhatOneDrawingLeavesSetGoesWithIt)
+{
+    Window w({{0, 0}, {20, 10}});
+    w.LockFocus();
+    std::shared_ptr<GraphicsContext> outer = GraphicsContext::Current();
+    ASSERT_TRUE(outer);
+    outer->TranslateCTM(5, 0);
+    w.LockFocus();
+    std::shared_ptr<GraphicsContext> inner = GraphicsContext::Current();
+    ASSERT_TRUE(inner);
+    inner->TranslateCTM(5, 0);
+    Fill(*inner, {{0, 0}, {1, 1}}, {0, 0, 1, 1});
+    w.UnlockFocus();
+    EXPECT_EQ(GraphicsContext::Current(), outer) << "the outer lock's context again";
+    Fill(*outer, {{0, 0}, {1, 1}}, {1, 0, 0, 1});
+    w.UnlockFocus();
+    EXPECT_EQ(GraphicsContext::Current(), before);
+    w.UnlockFocus(); // one too many: nothing
+    EXPECT_EQ(GraphicsContext::Current(), before);
+    w.LockFocus();
+    Fill(*GraphicsContext::Current(), {{0, 0}, {1, 1}}, {0, 1, 0, 1});
+    w.UnlockFocus();
+    EXPECT_EQ(w.PixelAt(10, 0), kBlue) << "both translations";
+    EXPECT_EQ(w.PixelAt(5, 0), kRed) << "the outer one only";
+    EXPECT_EQ(w.PixelAt(0, 0), 0xFF00FF00u) << "a new lock starts afresh";
+}
+
+TEST_F(FocusLock, DuringItsOwnDisplayPassNoContextIsCurrent)
+{
+    Window w({{0, 0}, {20, 10}}), other({{0, 0}, {20, 10}});
+    std::vector<bool> had;
+    w.SetDrawHandler([&](GraphicsContext& c, const Rect&) {
+        w.LockFocus();
+        had.push_back(GraphicsContext::Current() != nullptr);
+        w.UnlockFocus();
+        had.push_back(GraphicsContext::Current() == before);
+        other.LockFocus();
+        had.push_back(GraphicsContext::Current() != nullptr);
+        other.UnlockFocus();
+        Fill(c, {{0, 0}, {20, 10}}, {0, 0, 1, 1});
+    });
+    w.Display();
+    EXPECT_EQ(had, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(w.PixelAt(0, 0), kBlue);
+}
+
+TEST_F(FocusLock, ANewSurfaceOrTheWindowGoingLeavesTheLocksSound)
+{
+    {
+        auto w = std::make_unique<Window>(Rect{{0, 0}, {20, 10}});
+        w->LockFocus();
+        std::shared_ptr<GraphicsContext> held = GraphicsContext::Current();
+        ASSERT_TRUE(held);
+        w->SetFrame({{0, 0}, {40, 30}}); // a new surface under the lock
+        Fill(*held, {{0, 0}, {20, 10}}, {1, 0, 0, 1});
+        EXPECT_EQ(w->PixelAt(0, 0), 0u) << "the old surface took it";
+        w->UnlockFocus();
+        EXPECT_EQ(GraphicsContext::Current(), before);
+        w->LockFocus();
+        Fill(*GraphicsContext::Current(), {{0, 0}, {1, 1}}, {1, 0, 0, 1});
+        w->UnlockFocus();
+        EXPECT_EQ(w->PixelAt(0, 0), kRed);
+        w->LockFocus();
+        w->LockFocus();
+        held = GraphicsContext::Current();
+        w.reset(); // gone with two locks open
+        EXPECT_EQ(GraphicsContext::Current(), before);
+        Fill(*held, {{0, 0}, {1, 1}}, {1, 0, 0, 1}); // still over pixels of its own
+    }
+    Window none({{0, 0}, {0, 10}});
+    none.LockFocus();
+    EXPECT_EQ(GraphicsContext::Current(), nullptr) << "no surface to draw into";
+    none.UnlockFocus();
+    EXPECT_EQ(GraphicsContext::Current(), before);
 }
 
 } // namespace

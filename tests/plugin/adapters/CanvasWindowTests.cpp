@@ -8,6 +8,7 @@
 #include "core/tools/Layer.h"
 #include "core/tools/LayeredView.h"
 #include "core/tools/PlatformDrawer.h"
+#include "core/tools/ZoomTracker.h"
 #include "framework/ui/CMouse.h"
 #include "framework/ui/CProcess.h"
 #include "platform/ui/Application.h"
@@ -141,6 +142,61 @@ TEST(CanvasWindow, ADataRectangleDrawnAtOnceOutsideADisplayShowsInTheWindow)
     EXPECT_EQ(at(131, 61), 0xFFFF00FFu);
     EXPECT_EQ(at(30 + 10, 20 + 10), 0xFF000000u | QuarterAt(10, 10)) << "far outside it";
     EXPECT_EQ(at(30 + 200, 20 + 150), 0xFF000000u | QuarterAt(200, 150));
+    window->Close();
+}
+
+} // namespace
+
+namespace {
+
+// The zoom tool's rectangle follows the drag in the window's own pixels, each outline
+// drawn at once and the old one's edges given back to the picture.
+TEST(CanvasWindow, TheZoomRectangleOfADragShowsInTheWindowAsTheMouseMoves)
+{
+    Native::Application::UseHeadless();
+    support::RecordingAlertUI alerts;
+    Kalvex::CProcess process(false);
+    Scene scene;
+    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+    ASSERT_TRUE(window);
+    window->Open();
+    auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
+    ASSERT_NE(pane, nullptr);
+    Tavolin::LayeredView* layered = pane->GetLayeredView();
+    ASSERT_NE(layered, nullptr);
+    window->UpdateAllWindows();
+    Native::Window* os = window->GetOSWindow();
+    ASSERT_NE(os, nullptr);
+    os->Display();
+    ASSERT_FALSE(os->NeedsDisplay());
+    // The picture's pixel (x, y) is the window's (30 + x, 20 + y); the outline's colour.
+    auto picture = [&](int x, int y) { return os->PixelAt(30 + x, 20 + y); };
+    const std::uint32_t outline = 0xFF4F80FFu;
+
+    Tavolin::ZoomTracker zoom(layered);
+    zoom.BeginTracking(Tavolin::kNoModifiers, Tavolin::Point<double>(20, 20), false);
+    zoom.ContinueTracking(Tavolin::kNoModifiers, Tavolin::Point<double>(180, 120));
+    // Its four edges: (20, 20)-(180, 120) in the picture.
+    for (int x = 30; x < 170; x += 10) {
+        EXPECT_EQ(picture(x, 20), outline) << "top at " << x;
+        EXPECT_EQ(picture(x, 119), outline) << "bottom at " << x;
+    }
+    for (int y = 30; y < 110; y += 10) {
+        EXPECT_EQ(picture(20, y), outline) << "left at " << y;
+        EXPECT_EQ(picture(179, y), outline) << "right at " << y;
+    }
+    EXPECT_EQ(picture(100, 60), 0xFF000000u | QuarterAt(100, 60)) << "inside";
+
+    // Smaller: the old right and bottom edges are the picture again at once.
+    zoom.ContinueTracking(Tavolin::kNoModifiers, Tavolin::Point<double>(100, 70));
+    for (int y = 30; y < 110; y += 10)
+        EXPECT_EQ(picture(179, y), 0xFF000000u | QuarterAt(179, y)) << "old right at " << y;
+    for (int x = 110; x < 170; x += 10)
+        EXPECT_EQ(picture(x, 119), 0xFF000000u | QuarterAt(x, 119)) << "old bottom at " << x;
+    EXPECT_EQ(picture(99, 40), outline) << "new right";
+    EXPECT_EQ(picture(50, 69), outline) << "new bottom";
+    EXPECT_EQ(picture(50, 20), outline) << "the top stays";
+    EXPECT_FALSE(os->NeedsDisplay()) << "nothing left for a display";
     window->Close();
 }
 
