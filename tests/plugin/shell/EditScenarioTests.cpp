@@ -389,6 +389,63 @@ TEST_F(EditScenario, AtBackingScaleTwoAFloorWithALeaningFarEdgeRendersItsGrid)
     EXPECT_LT(diff.Fraction(kUntouchedFloor), 0.2);
 }
 
+// The session's edits at backing scale 2, where window point (x, y) is image pixel
+// (2 (x - 338), 2 (y - 170)): the floor and the wall torn off its far edge, the clone
+// stroke across the fold, and the marquee copy pasted and moved onto the wall, each at
+// the image pixels of the scale-1 session; Command-Z takes the last edit back.
+const char* kPlanesAtTwo = "window\nwait 0.3\nkey c\n"
+                           "click 613 480\nwait 0.6\nclick 863 480\nwait 0.6\n"
+                           "click 1075 650\nwait 0.6\nclick 400 650\nwait 0.6\n"
+                           "mods command\ndown 738 480\n"
+                           "drag 738 460\ndrag 738 420\ndrag 738 360\ndrag 738 293\nup 738 293\nmods\n"
+                           "wait 0.3\n";
+const char* kCloneAtTwo = "key s\nwait 0.2\n"
+                          "mods option\nclick 738 576\nmods\nwait 0.2\n"
+                          "down 713 529\n"
+                          "drag 713 516\ndrag 713 503\ndrag 713 489\ndrag 713 476\n"
+                          "drag 713 462\ndrag 713 449\ndrag 713 435\n"
+                          "up 713 435\nwait 0.3\n";
+const char* kCopyPasteAndMoveAtTwo = "key m\nwait 0.2\n"
+                                     "down 794 542\ndrag 804 552\ndrag 824 567\ndrag 848 583\nup 848 583\n"
+                                     "wait 0.2\nmods command\nkey c\nmods\nwait 0.2\n"
+                                     "mods command\nkey v\nmods\nwait 0.2\n"
+                                     "down 821 563\ndrag 821 542\ndrag 821 502\ndrag 821 461\ndrag 821 408\n"
+                                     "up 821 408\nwait 0.3\n";
+const char* kUndo = "mods command\nkey z\nmods\nwait 0.3\n";
+
+// At backing scale 2 the pasted copy lands on the wall where it does at scale 1; two
+// undos take back its move and its paste and nothing else, four also the marquee and
+// the clone stroke, and OUT is the room again.
+TEST_F(EditScenario, AtBackingScaleTwoAPastedCopyLandsInPlaceAndUndoTakesBackJustItsPixels)
+{
+    const std::string edits = std::string(kPlanesAtTwo) + kCloneAtTwo + kCopyPasteAndMoveAtTwo;
+    const std::string undos[] = {"", std::string(kUndo) + kUndo, std::string(kUndo) + kUndo + kUndo + kUndo};
+    std::vector<Host::PngImage> outs;
+    for (const std::string& undo : undos) {
+        const std::string out = dir / ("out" + std::to_string(outs.size()) + ".png");
+        std::filesystem::remove_all(dir / "state");
+        ASSERT_EQ(0,
+                  Run({"edit", "-o", out, "--script", Script("undo2.txt", edits + undo + "key Return\n")},
+                      {"ORTHELION_BACKING_SCALE=2"}))
+            << messages;
+        outs.push_back(Host::ReadPng(out, Host::PngForm::kColor));
+    }
+    const Host::PngImage room = Room();
+    for (const Host::PngImage& out : outs)
+        ASSERT_EQ(room.pixels.size(), out.pixels.size());
+    const PixelDiff edited(room, outs[0]), twoBack(room, outs[1]);
+    EXPECT_GT(edited.Fraction(kPasteOnWall), 0.8) << "the copy moved onto the wall";
+    EXPECT_GT(edited.Fraction(kCloneOnFloor), 0.4) << "the stroke on the floor";
+    EXPECT_GT(edited.Fraction(kCloneOnWall), 0.4) << "the stroke carried onto the wall";
+    EXPECT_EQ(0, twoBack.Count(kPasteOnWall)) << "the paste is taken back";
+    EXPECT_EQ(edited.Count(kCloneOnFloor), twoBack.Count(kCloneOnFloor)) << "the stroke is not";
+    EXPECT_EQ(edited.Count(kCloneOnWall), twoBack.Count(kCloneOnWall));
+    const PixelDiff undone(outs[0], outs[1]);
+    const Area around{935, 425, 995, 515};
+    EXPECT_EQ(undone.Count({0, 0, room.width, room.height}), undone.Count(around)) << "only about the paste";
+    EXPECT_TRUE(room.pixels == outs[2].pixels) << "every pixel edit taken back";
+}
+
 // At backing scale 2 the measurement of the scale-1 session, along y 879 of the image
 // from x 346 to x 1153, is drawn at (511, 610) to (915, 610): Render Measurements puts
 // its marks where it lies in the image, as at scale 1, and the sidecar keeps its ends
