@@ -9,6 +9,7 @@
 #include "core/model/TransformMatrix.h"
 #include "core/tools/EditSurfaceUtils.h"
 
+#include <map>
 #include <stdexcept>
 
 namespace Tavolin {
@@ -88,6 +89,45 @@ void PseudoClipboard::CopySurfaceSubtree(Surface const* original, std::shared_pt
         }
         CopySurfaceSubtree(child, group, childCopy.get(), wanted, found);
     }
+}
+
+std::unique_ptr<PseudoClipboard> PseudoClipboard::Scaled(double factor) const
+{
+    std::shared_ptr<SurfaceRelations> const original = sourceSurface_->GetRelations();
+    Point<double> const centre = original->GetProjectionData().centre * factor;
+    auto const group = std::make_shared<SurfaceRelations>(nullptr, nullptr, original->GetTickDistance(),
+                                                          original->GetMeasureTickDistance(),
+                                                          original->GetUseGridTicksForMeasureTicks(), &centre);
+    // The planes come parents first; the scaled copies live until the new clip has
+    // copied them, and go children first.
+    std::list<std::shared_ptr<Surface>> copies;
+    struct ReleaseChildrenFirst {
+        std::list<std::shared_ptr<Surface>>& planes;
+        ~ReleaseChildrenFirst()
+        {
+            while (!planes.empty()) {
+                planes.pop_back();
+            }
+        }
+    } const release{copies};
+    std::map<Surface const*, Surface*> copyOf;
+    for (std::shared_ptr<Surface> const& plane : surfaces_) {
+        Surface const* const parent = plane->GetCalibrationSurface();
+        auto const found = parent != nullptr ? copyOf.find(parent) : copyOf.end();
+        auto copy =
+            std::make_shared<Surface>(*plane, group, found != copyOf.end() ? found->second : nullptr, plane->Enabled());
+        SurfaceBox box = plane->GetSurfaceBox();
+        box.Scale({factor, factor});
+        copy->SetSurfaceBox(box, true);
+        copyOf[plane.get()] = copy.get();
+        copies.push_back(std::move(copy));
+    }
+    group->UpdateRelations();
+    // Plane units are counted in ticks of the data's units, which stay: the area's
+    // numbers scale with the planes.
+    Rect<double> const area(area_.x * factor, area_.y * factor, area_.width * factor, area_.height * factor);
+    Rect<int> host = hostRect_;
+    return std::make_unique<PseudoClipboard>(sourceImage_, copyOf.at(sourceSurface_), area, isQXSource_, &host);
 }
 
 std::unique_ptr<PseudoClipboard> PseudoClipboard::ReformToSurfaceIfQXSource(Surface& dest) const

@@ -26,6 +26,11 @@ public:
     PseudoClipboard& operator=(PseudoClipboard const&) = delete;
     ~PseudoClipboard();
 
+    // A new clip of the same image and area whose planes, and their centre of
+    // projection, are scaled by factor, as the document's planes are between the
+    // dialog's points and image pixels.
+    std::unique_ptr<PseudoClipboard> Scaled(double factor) const;
+
     // For the host clip: a new clip whose plane has the host image's rectangle
     // laid out like dest; null for any other clip.
     std::unique_ptr<PseudoClipboard> ReformToSurfaceIfQXSource(Surface& dest) const;

@@ -111,6 +111,33 @@ void MakeHostPseudoClipboard(Tavolin::Document& document,
         std::make_shared<PseudoClipboard>(source, plane.get(), Rect<double>(0, 0, a / t, b / t), true, &hostRect);
 }
 
+// The private clipboard's record keeps its planes in image pixels, as the planes text
+// does, so that a clip pasted at another backing scale than it was copied at lands
+// where it was copied from. In the dialog they are in its points.
+void ReadPrivateClipboard(Tavolin::Document& document, std::istream& in, double f)
+{
+    Tavolin::DocumentData& data = *document.GetDocumentData();
+    if (Tavolin::ClipFromStream(document, in) && f > 1.0 && data.pseudoClipboard)
+        data.pseudoClipboard = data.pseudoClipboard->Scaled(1.0 / f);
+}
+
+void WritePrivateClipboard(Tavolin::Document& document, std::ostream& out, double f)
+{
+    Tavolin::DocumentData& data = *document.GetDocumentData();
+    const std::shared_ptr<Tavolin::PseudoClipboard> kept = data.pseudoClipboard;
+    if (f <= 1.0 || !kept || kept->IsQXSource() || !kept->GetSourceSurface()) {
+        Tavolin::ClipToStream(document, out);
+        return;
+    }
+    struct Restore {
+        Tavolin::DocumentData& data;
+        const std::shared_ptr<Tavolin::PseudoClipboard>& kept;
+        ~Restore() { data.pseudoClipboard = kept; }
+    } const restore{data, kept};
+    data.pseudoClipboard = kept->Scaled(f);
+    Tavolin::ClipToStream(document, out);
+}
+
 } // namespace
 
 void PFilter::LoadImage()
@@ -141,14 +168,14 @@ void PFilter::LoadImage()
         if (!in || !(in >> flag))
             flag = false;
         if (clip && flag && storedStamp == hostStamp) {
-            Tavolin::ClipFromStream(document, in);
+            ReadPrivateClipboard(document, in, f);
             data.clipboardStamp = storedStamp;
             clip.reset();
         } else if (clip) {
             data.clipboardStamp = hostStamp;
             MakeHostPseudoClipboard(document, std::move(clip), f);
         } else if (flag) {
-            Tavolin::ClipFromStream(document, in);
+            ReadPrivateClipboard(document, in, f);
             data.clipboardStamp = storedStamp;
         }
     } catch (...) {
@@ -234,7 +261,7 @@ void PFilter::SaveImage()
     Tavolin::SaveImage(document);
 
     std::ostringstream clip;
-    Tavolin::ClipToStream(document, clip);
+    WritePrivateClipboard(document, clip, scaled.Scaled() ? f : 1.0);
     const std::string text = clip.str();
     const auto n = static_cast<unsigned int>(text.size());
     unsigned int size = GetHandleSize(handle);

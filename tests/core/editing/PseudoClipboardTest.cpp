@@ -1,6 +1,9 @@
 #include "core/editing/PseudoClipboard.h"
 
+#include "core/model/Surface.h"
 #include "core/model/SurfaceRelations.h"
+#include "core/model/SurfaceRelationsProjectionData.h"
+#include "core/model/TransformMatrix.h"
 #include "core/tools/EditSurfaceUtils.h"
 #include "support/BoxBuilders.h"
 #include "support/SelectionScene.h"
@@ -9,6 +12,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -120,6 +124,54 @@ TEST_F(PseudoClipboardTest, ACopyHasPlanesOfItsOwnAndSharesTheImage)
     EXPECT_NE(second.GetSurfaces().front()->GetRelations(), first.GetSurfaces().front()->GetRelations());
     ExpectSameBox(*second.GetSourceSurface(), *scene.wall);
     EXPECT_NE(second.GetCalibrationSurface(), nullptr);
+}
+
+// Scaled as the document's planes are between the dialog's points and image pixels, a
+// clip's area covers k times the data points it covered: the same pixels of its image.
+TEST_F(PseudoClipboardTest, AScaledClipsAreaLiesAtTheScaledDataPointsOfTheOriginal)
+{
+    PseudoClipboard const clip(ClipImage(), scene.wall, area, false, nullptr);
+    for (double k : {2.0, 0.5}) {
+        SCOPED_TRACE(k);
+        std::unique_ptr<PseudoClipboard> const scaled = clip.Scaled(k);
+        ASSERT_EQ(scaled->GetSurfaces().size(), clip.GetSurfaces().size());
+        EXPECT_EQ(scaled->GetSourceImage(), clip.GetSourceImage());
+        EXPECT_FALSE(scaled->IsQXSource());
+        ASSERT_NE(scaled->GetCalibrationSurface(), nullptr);
+        EXPECT_EQ(scaled->GetSourceSurface()->GetCalibrationSurface(), scaled->GetCalibrationSurface());
+        auto from = clip.GetSurfaces().begin();
+        for (auto const& plane : scaled->GetSurfaces()) {
+            Box<double> const was = (*from++)->GetSurfaceBox().GetBox();
+            Box<double> const is = plane->GetSurfaceBox().GetBox();
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(is[i].x, was[i].x * k, 1e-9);
+                EXPECT_NEAR(is[i].y, was[i].y * k, 1e-9);
+            }
+        }
+        Point<double> const centre = clip.GetSourceSurface()->GetRelations()->GetProjectionData().centre;
+        Point<double> const scaledCentre = scaled->GetSourceSurface()->GetRelations()->GetProjectionData().centre;
+        EXPECT_NEAR(scaledCentre.x, centre.x * k, 1e-9);
+        EXPECT_NEAR(scaledCentre.y, centre.y * k, 1e-9);
+
+        Rect<double> const a = clip.GetSourceSurfaceArea();
+        Rect<double> const b = scaled->GetSourceSurfaceArea();
+        TransformMatrix const before = clip.GetSourceSurface()->SurfaceToDataXForm(nullptr);
+        TransformMatrix const after = scaled->GetSourceSurface()->SurfaceToDataXForm(nullptr);
+        for (auto [u, v] : {std::pair{0.0, 0.0}, std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{1.0, 1.0}}) {
+            Point<double> p, q;
+            Transform(Point<double>(a.x + u * a.width, a.y + v * a.height), p, before);
+            Transform(Point<double>(b.x + u * b.width, b.y + v * b.height), q, after);
+            EXPECT_NEAR(q.x, p.x * k, 1e-6) << u << " " << v;
+            EXPECT_NEAR(q.y, p.y * k, 1e-6) << u << " " << v;
+        }
+
+        // Back at 1 / k the clip is the original again.
+        std::unique_ptr<PseudoClipboard> const back = scaled->Scaled(1 / k);
+        auto original = clip.GetSurfaces().begin();
+        for (auto const& plane : back->GetSurfaces())
+            ExpectSameBox(*plane, **original++);
+        EXPECT_NEAR(back->GetSourceSurfaceArea().width, area.width, 1e-12);
+    }
 }
 
 TEST_F(PseudoClipboardTest, OnlyTheHostClipIsReformed)

@@ -405,12 +405,12 @@ const char* kCloneAtTwo = "key s\nwait 0.2\n"
                           "drag 713 516\ndrag 713 503\ndrag 713 489\ndrag 713 476\n"
                           "drag 713 462\ndrag 713 449\ndrag 713 435\n"
                           "up 713 435\nwait 0.3\n";
-const char* kCopyPasteAndMoveAtTwo = "key m\nwait 0.2\n"
-                                     "down 794 542\ndrag 804 552\ndrag 824 567\ndrag 848 583\nup 848 583\n"
-                                     "wait 0.2\nmods command\nkey c\nmods\nwait 0.2\n"
-                                     "mods command\nkey v\nmods\nwait 0.2\n"
-                                     "down 821 563\ndrag 821 542\ndrag 821 502\ndrag 821 461\ndrag 821 408\n"
-                                     "up 821 408\nwait 0.3\n";
+const char* kCopyAtTwo = "key m\nwait 0.2\n"
+                         "down 794 542\ndrag 804 552\ndrag 824 567\ndrag 848 583\nup 848 583\n"
+                         "wait 0.2\nmods command\nkey c\nmods\nwait 0.2\n";
+const char* kPasteAndMoveAtTwo = "mods command\nkey v\nmods\nwait 0.2\n"
+                                 "down 821 563\ndrag 821 542\ndrag 821 502\ndrag 821 461\ndrag 821 408\n"
+                                 "up 821 408\nwait 0.3\n";
 const char* kUndo = "mods command\nkey z\nmods\nwait 0.3\n";
 
 // At backing scale 2 the pasted copy lands on the wall where it does at scale 1; two
@@ -418,7 +418,7 @@ const char* kUndo = "mods command\nkey z\nmods\nwait 0.3\n";
 // the clone stroke, and OUT is the room again.
 TEST_F(EditScenario, AtBackingScaleTwoAPastedCopyLandsInPlaceAndUndoTakesBackJustItsPixels)
 {
-    const std::string edits = std::string(kPlanesAtTwo) + kCloneAtTwo + kCopyPasteAndMoveAtTwo;
+    const std::string edits = std::string(kPlanesAtTwo) + kCloneAtTwo + kCopyAtTwo + kPasteAndMoveAtTwo;
     const std::string undos[] = {"", std::string(kUndo) + kUndo, std::string(kUndo) + kUndo + kUndo + kUndo};
     std::vector<Host::PngImage> outs;
     for (const std::string& undo : undos) {
@@ -444,6 +444,52 @@ TEST_F(EditScenario, AtBackingScaleTwoAPastedCopyLandsInPlaceAndUndoTakesBackJus
     const Area around{935, 425, 995, 515};
     EXPECT_EQ(undone.Count({0, 0, room.width, room.height}), undone.Count(around)) << "only about the paste";
     EXPECT_TRUE(room.pixels == outs[2].pixels) << "every pixel edit taken back";
+}
+
+// The private clipboard copied at one backing scale and pasted at the other: moved onto
+// the wall by the same image pixels, the copy lands where it does when copied and pasted
+// at scale 1, whichever way the scale changes between the runs.
+TEST_F(EditScenario, ACopyPastedAtAnotherBackingScaleLandsWhereItWasMoved)
+{
+    const std::vector<std::string> two = {"ORTHELION_BACKING_SCALE=2"};
+    const std::string planes = dir / "planes.png";
+    ASSERT_EQ(0,
+              Run({"edit", "-o", planes, "--script",
+                   Script("copy2.txt", std::string(kPlanesAtTwo) + kCopyAtTwo + "key Return\n")},
+                  two))
+        << messages;
+    const std::string atOne = dir / "one.png";
+    ASSERT_EQ(0,
+              Run({"edit", planes, "-o", atOne, "--script",
+                   Script("paste1.txt", "window\nwait 0.3\n" + With(kPasteAndMove, "TO", "860 400") + "key Return\n")}))
+        << messages;
+
+    std::filesystem::remove_all(dir / "state");
+    const std::string copied = dir / "copied.png";
+    ASSERT_EQ(0,
+              Run({"edit", planes, "-o", copied, "--script",
+                   Script("copy1.txt", std::string("window\nwait 0.3\n") + kMarqueeCopy + "key Return\n")}))
+        << messages;
+    const std::string atTwo = dir / "two.png";
+    ASSERT_EQ(0,
+              Run({"edit", copied, "-o", atTwo, "--script",
+                   Script("paste2.txt", std::string("window\nwait 0.3\n") + kPasteAndMoveAtTwo + "key Return\n")},
+                  two))
+        << messages;
+
+    const Host::PngImage before = Host::ReadPng(planes, Host::PngForm::kColor);
+    EXPECT_TRUE(Room().pixels == before.pixels) << "planes and a copy change no pixel";
+    const Host::PngImage one = Host::ReadPng(atOne, Host::PngForm::kColor);
+    const Host::PngImage second = Host::ReadPng(atTwo, Host::PngForm::kColor);
+    ASSERT_EQ(before.pixels.size(), one.pixels.size());
+    ASSERT_EQ(before.pixels.size(), second.pixels.size());
+    const Area around{935, 425, 995, 515};
+    for (const Host::PngImage* pasted : {&one, &second}) {
+        SCOPED_TRACE(pasted == &one ? "copied at 2, pasted at 1" : "copied at 1, pasted at 2");
+        const PixelDiff diff(before, *pasted);
+        EXPECT_GT(diff.Fraction(kPasteOnWall), 0.8);
+        EXPECT_EQ(diff.Count({0, 0, before.width, before.height}), diff.Count(around)) << "and nowhere else";
+    }
 }
 
 // At backing scale 2 the measurement of the scale-1 session, along y 879 of the image
