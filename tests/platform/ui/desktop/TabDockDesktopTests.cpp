@@ -1,7 +1,8 @@
 // A window with a stack of two tab docks on the desktop back end, the pointer and
 // button played through the display: a click on a back tab selects it, and a tab
-// dragged from the first dock and let go over the second moves there. After each
-// step the display shows the window's surface as it holds it, and that surface is
+// dragged from the first dock and let go over the second moves there; while it is
+// over the second dock's body that dock shows the drop feedback. After each step
+// the display shows the window's surface as it holds it, and that surface is
 // the headless render of the same state, made by this program run on the headless
 // back end with the same steps taken directly.
 #include <gtest/gtest.h>
@@ -323,6 +324,20 @@ TEST(TabDocksWindow, AClickedAndADraggedTabShowAsTheHeadlessRender)
         const CRectL v = w.Dock(1).GetView();
         play(w.InWindow(w.Dock(1), CPointD(v.left + 64, (v.top + v.bottom) / 2 + 2)));
     });
+    // Over the second dock's body the drop would go into it: the dock shows so.
+    ETabDrag overSecond = kTabDrag_None;
+    Native::Picture draggingShown, dragging;
+    CPointD inRing, insideRing;
+    at(1.7, [&] {
+        overSecond = w.Dock(1).DropMode();
+        // The feedback: a ring 6 wide inside the second (last) dock above its
+        // lowest 14 points.
+        const CRectL v = w.Dock(1).GetView();
+        inRing = w.InWindow(w.Dock(1), CPointD(v.left + 3, (v.top + v.bottom - 14) / 2));
+        insideRing = w.InWindow(w.Dock(1), CPointD(v.left + 10, (v.top + v.bottom - 14) / 2));
+        dragging = Native::WindowPicture(os);
+        draggingShown = Native::CaptureScreen(os.ContentRect());
+    });
     at(1.8, [&] { Native::PlayButton(1, false); });
     at(2.4, [&] {
         desktop.moved = Native::WindowPicture(os);
@@ -336,11 +351,20 @@ TEST(TabDocksWindow, AClickedAndADraggedTabShowAsTheHeadlessRender)
     Native::WritePNG(dir + "/tab-docks-clicked-desktop.png", clickedShown);
     Native::WritePNG(dir + "/tab-docks-clicked-surface.png", desktop.clicked);
     Native::WritePNG(dir + "/tab-docks-clicked-headless.png", headless.clicked);
+    Native::WritePNG(dir + "/tab-docks-dragging-desktop.png", draggingShown);
+    Native::WritePNG(dir + "/tab-docks-dragging-surface.png", dragging);
     Native::WritePNG(dir + "/tab-docks-moved-desktop.png", movedShown);
     Native::WritePNG(dir + "/tab-docks-moved-surface.png", desktop.moved);
     Native::WritePNG(dir + "/tab-docks-moved-headless.png", headless.moved);
     EXPECT_EQ(desktop.clickedState, "[Layers Paths*][Swatches*]");
     EXPECT_EQ(desktop.clickedState, headless.clickedState);
+    EXPECT_EQ(overSecond, kTabDrag_Into);
+    ASSERT_GT(dragging.width, 0);
+    auto pixel = [&](const Native::Picture& p, const CPointD& at) {
+        return p.pixels[std::size_t(at.v) * std::size_t(p.width) + std::size_t(at.h)] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(dragging, inRing), CDrawTools::Get(true)->Brush_3DSelect().GetForeground().Value() & 0xFFFFFFu);
+    EXPECT_EQ(pixel(dragging, insideRing), pixel(desktop.moved, insideRing));
     EXPECT_EQ(desktop.movedState, "[Layers*][Swatches Paths*]");
     EXPECT_EQ(desktop.movedState, headless.movedState);
     EXPECT_EQ(Differing(clickedShown, desktop.clicked), 0);
