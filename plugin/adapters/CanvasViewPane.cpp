@@ -168,6 +168,9 @@ void CanvasViewPane::BackingScaleFactorChanged(double oldFactor, double newFacto
                            Point<double>(end.x * ratio, end.y * ratio));
         }
     }
+    // Before the planes move: each change recomputes its group's vanishing points
+    // around the centre of projection, which must be in the new units.
+    data->SetUnitsPerImagePixel(data->GetUnitsPerImagePixel() * ratio);
     if (SurfacesModeManager* planes = data->GetSurfacesModeManager()) {
         for (Surface* plane : planes->GetHitTestOrderedList()) {
             SurfaceBox box = plane->GetSurfaceBox();

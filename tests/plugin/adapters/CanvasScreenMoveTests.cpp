@@ -2,15 +2,24 @@
 // backing scale 1 to one of scale 2 and back: the framework tells it of each change.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "CanvasWindowScene.h"
+#include "core/model/Surface.h"
+#include "core/model/SurfaceProjectionData.h"
+#include "core/model/SurfaceRelations.h"
+#include "core/model/SurfaceRelationsProjectionData.h"
+#include "core/model/VanishPointData.h"
+#include "core/tools/EditSurfaceUtils.h"
 #include "framework/ui/CProcess.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/headless/HeadlessBackend.h"
+#include "support/DocumentPlanes.h"
+#include "support/FakeShellAccess.h"
 #include "support/RecordingAlertUI.h"
 
 namespace {
@@ -75,6 +84,75 @@ TEST(CanvasScreenMove, TheCanvasTakesTheDensityOfTheScreenItMovesTo)
                         + std::size_t(k * (30 + x) + k - 1);
                     ASSERT_EQ(drawn.pixels[at], 0xFF000000u | QuarterAt(x, y)) << x << ", " << y;
                 }
+        }
+        window->Close();
+    }
+    backend.SetScreens(Native::HeadlessBackend::DefaultScreens());
+}
+
+// A floor whose far edge leans has two vanishing points and takes its third from the
+// centre of projection, which is in the planes' units: moved with the window onto a
+// screen of another density and back, its corners and all three vanishing points scale
+// with the data.
+TEST(CanvasScreenMove, AFloorWithTwoVanishingPointsKeepsItsThirdOnEveryScreen)
+{
+    Native::Application& app = Native::Application::UseHeadless();
+    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
+    std::vector<Native::ScreenInfo> screens = Native::HeadlessBackend::DefaultScreens();
+    Native::ScreenInfo dense = screens[0];
+    dense.id = 2;
+    dense.frame = {{1440, 0}, {1440, 900}};
+    dense.visibleFrame = dense.frame;
+    dense.backingScale = 2;
+    screens.push_back(dense);
+    backend.SetScreens(screens);
+    {
+        support::RecordingAlertUI alerts;
+        Kalvex::CProcess process(false);
+        Scene scene;
+        support::FakeShellAccess shell(1.0f); // the centre of projection from the picture
+        support::DocumentPlanes planes(scene.document);
+        // The room's leaning floor at the picture's size, about its centre (120, 80).
+        Tavolin::Surface* floor = planes.Add(
+            planes.NewGroup(),
+            Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({82.5, 96}, {157.5, 102}, {221, 154}, {19, 154}));
+        auto projected = [&] {
+            const Tavolin::SurfaceRelationsProjectionData& group = floor->GetRelations()->GetProjectionData();
+            const Tavolin::SurfaceProjectionData* data = group.GetProjectionData(floor);
+            return group.projectionType == 0 && data != nullptr && data->valid;
+        };
+        ASSERT_TRUE(projected()) << "three vanishing points about the centre";
+        const Tavolin::Box<double> corners = floor->GetSurfaceBox().GetBox();
+        std::vector<Tavolin::VanishPointData> points;
+        for (Tavolin::EVanishPoint vp : {Tavolin::kVP0, Tavolin::kVP1, Tavolin::kVP2})
+            points.push_back(floor->GetRelations()->GetVanishPoint(vp));
+
+        std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+        ASSERT_TRUE(window);
+        window->Open();
+        struct Step {
+            const char* what;
+            Kalvex::CPointL to;
+            double scale;
+        } steps[] = {{"onto the dense screen", {1600, 140}, 2}, {"back", {120, 140}, 1}};
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            window->Move(s.to);
+            ASSERT_DOUBLE_EQ(window->GetOSWindow()->BackingScale(), s.scale);
+            EXPECT_TRUE(projected());
+            for (Tavolin::EVanishPoint vp : {Tavolin::kVP0, Tavolin::kVP1, Tavolin::kVP2}) {
+                const Tavolin::VanishPointData now = floor->GetRelations()->GetVanishPoint(vp);
+                EXPECT_EQ(now.known, points[vp].known) << vp;
+                EXPECT_NEAR(now.location.x, points[vp].location.x / s.scale, 1e-6 * std::abs(points[vp].location.x))
+                    << vp;
+                EXPECT_NEAR(now.location.y, points[vp].location.y / s.scale, 1e-6 * std::abs(points[vp].location.y))
+                    << vp;
+            }
+            const Tavolin::Box<double> now = floor->GetSurfaceBox().GetBox();
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(now[i].x, corners[i].x / s.scale, 1e-6) << i;
+                EXPECT_NEAR(now[i].y, corners[i].y / s.scale, 1e-6) << i;
+            }
         }
         window->Close();
     }
