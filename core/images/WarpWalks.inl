@@ -479,6 +479,8 @@ struct Job {
     unsigned char const* p;
     std::ptrdiff_t stride;
     __m128d q;
+    // The source tile holding the window, null where it was gathered.
+    unsigned char const* base;
 };
 
 // The sampler's weights for both coordinates at once: w[k] holds wx[k] in
@@ -599,81 +601,185 @@ constexpr int kBatch = 16;
     w[3] = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(0.5), t3), _mm256_mul_pd(_mm256_set1_pd(0.5), t2));
 }
 
-// Weights2's weights as rows: wx[0], wy[0] of job A, wx[1], wy[1] of B.
-[[gnu::always_inline]] inline void StoreWeights(__m256d const w[4], double (*wx)[4], double (*wy)[4])
-{
-    __m256d const t0 = _mm256_unpacklo_pd(w[0], w[1]), t1 = _mm256_unpackhi_pd(w[0], w[1]);
-    __m256d const t2 = _mm256_unpacklo_pd(w[2], w[3]), t3 = _mm256_unpackhi_pd(w[2], w[3]);
-    _mm256_store_pd(wx[0], _mm256_permute2f128_pd(t0, t2, 0x20));
-    _mm256_store_pd(wy[0], _mm256_permute2f128_pd(t1, t3, 0x20));
-    _mm256_store_pd(wx[1], _mm256_permute2f128_pd(t0, t2, 0x31));
-    _mm256_store_pd(wy[1], _mm256_permute2f128_pd(t1, t3, 0x31));
-}
-
-// The term (i, j) of a job's sums, its four channels: channel * wx[i] * wy[j];
-// Wide for 16-bit channels.
+// A window's pixels read straight from the source, each converted as it is
+// used; Wide for 16-bit channels.
 template <bool Wide>
-[[gnu::always_inline]] inline __m256d Term(Job const& job, int i, int j, double const* wx, double const* wy)
-{
-    unsigned char const* at = job.p + j * job.stride + (Wide ? 8 : 4) * i;
-    __m128i c;
-    if constexpr (Wide) {
-        c = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(at)));
-    } else {
-        std::int32_t bits;
-        std::memcpy(&bits, at, 4);
-        c = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits));
+struct SourcePixels {
+    using Row = unsigned char const*;
+    // Pixel i of a row as four doubles, one per channel.
+    [[gnu::always_inline]] static __m256d At(Row row, int i)
+    {
+        __m128i c;
+        if constexpr (Wide) {
+            c = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(row + 8 * i)));
+        } else {
+            std::int32_t bits;
+            std::memcpy(&bits, row + 4 * i, 4);
+            c = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits));
+        }
+        return _mm256_cvtepi32_pd(c);
     }
-    return _mm256_mul_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(c), _mm256_broadcast_sd(wx + i)),
-                         _mm256_broadcast_sd(wy + j));
+};
+
+// A pixel's channels as four doubles without the converter, which the
+// sums keep busy: each channel, widened to 64 bits below the exponent of
+// 2^52, is a double 2^52 + channel exactly, from which 2^52 is taken.
+template <bool Wide>
+[[gnu::always_inline]] inline __m256d Widened(unsigned char const* p)
+{
+    __m256i const exponent = _mm256_set1_epi64x(0x4330000000000000);
+    __m256i c;
+    if constexpr (Wide)
+        c = _mm256_cvtepu16_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(p)));
+    else {
+        std::int32_t bits;
+        std::memcpy(&bits, p, 4);
+        c = _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(bits));
+    }
+    return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(c, exponent)), _mm256_castsi256_pd(exponent));
 }
 
-// The samples of two jobs, each with its four channels in one register: the
-// sampler's sums channel * wx[i] * wy[j] from 0, row by row, clamped to
-// 0 .. max and truncated, every lane term for term as the sampler adds its
-// channel. The two chains of additions overlap. The channels come back as
-// 32-bit values, A's then B's.
-template <bool Wide>
-[[gnu::always_inline]] inline void FullSums2(Job const& a, Job const& b, double const (*wx)[4], double const (*wy)[4],
-                                             double max, __m128i& va, __m128i& vb)
+// A window's pixels read from a block converted to doubles beforehand.
+struct ConvertedPixels {
+    using Row = double const*;
+    [[gnu::always_inline]] static __m256d At(Row row, int i) { return _mm256_load_pd(row + 4 * i); }
+};
+
+// The samples of two jobs A and B, each with its four channels in one
+// register: the sampler's sums channel * wx[i] * wy[j] from 0, row by row,
+// clamped to 0 .. max and truncated, every lane term for term as the
+// sampler adds its channel. Each job's four wx stay in registers for all
+// its rows, which spares a broadcast per term; the two chains of additions
+// overlap, and those of the next pair overlap these. row is each job's
+// first window row, step its row step; w holds the pair's weights, weight k
+// as [wxA, wyA, wxB, wyB] at w + 4 k. The channels come back as 32-bit values.
+template <class Pixels>
+[[gnu::always_inline]] inline void Sums2(typename Pixels::Row a, std::ptrdiff_t aStep, typename Pixels::Row b,
+                                         std::ptrdiff_t bStep, double const* w, double max, __m128i& va, __m128i& vb)
 {
+    __m256d xa[4], xb[4];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        xa[i] = _mm256_broadcast_sd(w + 4 * i);
+        xb[i] = _mm256_broadcast_sd(w + 4 * i + 2);
+    }
     __m256d sa = _mm256_setzero_pd(), sb = _mm256_setzero_pd();
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j)
+    for (int j = 0; j < 4; ++j) {
+        __m256d const ya = _mm256_broadcast_sd(w + 4 * j + 1), yb = _mm256_broadcast_sd(w + 4 * j + 3);
 #pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
-            sa = _mm256_add_pd(sa, Term<Wide>(a, i, j, wx[0], wy[0]));
-            sb = _mm256_add_pd(sb, Term<Wide>(b, i, j, wx[1], wy[1]));
+            sa = _mm256_add_pd(sa, _mm256_mul_pd(_mm256_mul_pd(Pixels::At(a, i), xa[i]), ya));
+            sb = _mm256_add_pd(sb, _mm256_mul_pd(_mm256_mul_pd(Pixels::At(b, i), xb[i]), yb));
         }
+        a += aStep;
+        b += bStep;
+    }
     __m256d const zero = _mm256_setzero_pd(), top = _mm256_set1_pd(max);
     va = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(sa, zero), top));
     vb = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(sb, zero), top));
 }
 
+// The largest block of a batch's windows converted once for all of them:
+// consecutive positions share most of their windows, so a batch that moves
+// less than a pixel or two per sample converts each source pixel once
+// instead of up to sixteen times.
+constexpr int kBlockWidth = 40;
+constexpr int kBlockHeight = 8;
+
+// Two samples' channels as pixels: 8-bit ones as four bytes, or 16-bit ones.
+template <class T>
+[[gnu::always_inline]] inline void StoreTwo(__m128i va, __m128i vb, T& a, T& b)
+{
+    if constexpr (std::is_same_v<T, std::uint32_t>) {
+        __m128i const bytes = _mm_packus_epi16(_mm_packs_epi32(va, vb), _mm_setzero_si128());
+        b = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
+        a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    } else {
+        __m128i const words = _mm_packus_epi32(va, vb);
+        b = std::bit_cast<T>(_mm_extract_epi64(words, 1));
+        a = std::bit_cast<T>(_mm_cvtsi128_si64(words));
+    }
+}
+
 // The samples of count jobs, every channel in full, two at a time (a lone
 // last job is taken twice): 8-bit pixels as their four bytes, or 16-bit ones.
+// Where every window of the batch lies in one source tile within a small
+// block, the block is converted once and the sums read from it.
 template <class T>
 inline void Sample(Job const* jobs, int count, int, T* out)
 {
     constexpr bool kWide = !std::is_same_v<T, std::uint32_t>;
     constexpr double kMax = kWide ? PixelTraits<ImagePixel16>::kMax : PixelTraits<ImagePixel>::kMax;
-    alignas(32) double wx[2][4], wy[2][4];
+    constexpr std::ptrdiff_t kPixel = kWide ? 8 : 4;
+    if (count <= 0)
+        return;
+    // Per pair of jobs, weight k as [wxA, wyA, wxB, wyB]; per job its
+    // truncated position.
+    alignas(32) double w[kBatch / 2][4][4];
+    alignas(16) std::int32_t at[kBatch][2];
     for (int n = 0; n < count; n += 2) {
         int const m = n + 1 < count ? n + 1 : n;
-        __m256d w[4];
-        Weights2(_mm256_set_m128d(jobs[m].q, jobs[n].q), w);
-        StoreWeights(w, wx, wy);
-        __m128i va, vb;
-        FullSums2<kWide>(jobs[n], jobs[m], wx, wy, kMax, va, vb);
-        if constexpr (kWide) {
-            __m128i const words = _mm_packus_epi32(va, vb);
-            out[n] = std::bit_cast<T>(_mm_cvtsi128_si64(words));
-            out[m] = std::bit_cast<T>(_mm_extract_epi64(words, 1));
-        } else {
-            __m128i const bytes = _mm_packus_epi16(_mm_packs_epi32(va, vb), _mm_setzero_si128());
-            out[n] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-            out[m] = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
+        __m256d ws[4];
+        __m256d const q = _mm256_set_m128d(jobs[m].q, jobs[n].q);
+        Weights2(q, ws);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+            _mm256_store_pd(w[n / 2][k], ws[k]);
+        __m128i const i = _mm256_cvttpd_epi32(q);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at[n]), i);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at[m]), _mm_unpackhi_epi64(i, i));
+    }
+    unsigned char const* const base = jobs[0].base;
+    bool block = base != nullptr;
+    int x0 = at[0][0], x1 = x0, y0 = at[0][1], y1 = y0;
+    for (int n = 1; n < count; ++n) {
+        block &= jobs[n].base == base;
+        x0 = std::min(x0, at[n][0]);
+        x1 = std::max(x1, at[n][0]);
+        y0 = std::min(y0, at[n][1]);
+        y1 = std::max(y1, at[n][1]);
+    }
+    int const bw = x1 - x0 + 4, bh = y1 - y0 + 4;
+    if (block && bw <= kBlockWidth && bh <= kBlockHeight && bw * bh <= 16 * count) {
+        alignas(32) double converted[kBlockHeight * kBlockWidth * 4];
+        std::ptrdiff_t const stride = jobs[0].stride;
+        // Job 0's window starts at its own truncated position less one.
+        unsigned char const* from =
+            jobs[0].p - static_cast<std::ptrdiff_t>(at[0][1] - y0) * stride - (at[0][0] - x0) * kPixel;
+        // The batch after next most likely lies as far on again as this one
+        // spans, twice over: its rows are fetched while these are summed.
+        // (Only an address: a prefetch past the tile reads nothing.)
+        {
+            std::ptrdiff_t const ahead =
+                2 * ((at[count - 1][0] - at[0][0]) * kPixel + (at[count - 1][1] - at[0][1]) * stride);
+            std::uintptr_t const next = reinterpret_cast<std::uintptr_t>(from) + static_cast<std::uintptr_t>(ahead);
+            for (int j = 0; j < bh; ++j) {
+                std::uintptr_t const row = next + static_cast<std::uintptr_t>(j * stride);
+                _mm_prefetch(reinterpret_cast<char const*>(row), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<char const*>(row + static_cast<std::uintptr_t>(bw * kPixel - 1)),
+                             _MM_HINT_T0);
+            }
         }
+        for (int j = 0; j < bh; ++j, from += stride) {
+            double* to = converted + j * bw * 4;
+            for (int i = 0; i < bw; ++i)
+                _mm256_store_pd(to + 4 * i, Widened<kWide>(from + i * kPixel));
+        }
+        for (int n = 0; n < count; n += 2) {
+            int const m = n + 1 < count ? n + 1 : n;
+            auto window = [&](int k) { return converted + ((at[k][1] - y0) * bw + (at[k][0] - x0)) * 4; };
+            __m128i va, vb;
+            Sums2<ConvertedPixels>(window(n), bw * 4, window(m), bw * 4, &w[n / 2][0][0], kMax, va, vb);
+            StoreTwo(va, vb, out[n], out[m]);
+        }
+        return;
+    }
+    for (int n = 0; n < count; n += 2) {
+        int const m = n + 1 < count ? n + 1 : n;
+        __m128i va, vb;
+        Sums2<SourcePixels<kWide>>(jobs[n].p, jobs[n].stride, jobs[m].p, jobs[m].stride, &w[n / 2][0][0], kMax, va, vb);
+        StoreTwo(va, vb, out[n], out[m]);
     }
 }
 
@@ -873,7 +979,7 @@ private:
                 continue;
             }
             cubic::Job& job = jobs[pending];
-            job.p = Window(static_cast<int>(ix), static_cast<int>(iy), pending, job.stride);
+            job.p = Window(static_cast<int>(ix), static_cast<int>(iy), pending, job.stride, job.base);
             job.q = q;
             targets[pending] = &d;
             if (++pending == cubic::kBatch) {
@@ -934,19 +1040,22 @@ private:
     }
 
     // The first byte of the 4 x 4 window from (x, y), inside the source, and
-    // its row step: in the current tile, or gathered into block slot when it
-    // crosses a seam.
-    [[gnu::always_inline]] unsigned char const* Window(int x, int y, int slot, std::ptrdiff_t& stride)
+    // its row step: in the current tile (whose first byte goes to tile), or
+    // gathered into block slot when it crosses a seam (tile null).
+    [[gnu::always_inline]] unsigned char const* Window(int x, int y, int slot, std::ptrdiff_t& stride,
+                                                       unsigned char const*& tile)
     {
         unsigned const dx = static_cast<unsigned>(x - x0_), dy = static_cast<unsigned>(y - y0_);
         if (base_ && dx <= limX_ && dy <= limY_) [[likely]] {
             stride = stride_;
+            tile = base_;
             return base_ + static_cast<std::ptrdiff_t>(dy) * stride_ + static_cast<std::ptrdiff_t>(dx) * sizeof(P);
         }
-        return Find(x, y, slot, stride);
+        return Find(x, y, slot, stride, tile);
     }
 
-    [[gnu::noinline]] unsigned char const* Find(int x, int y, int slot, std::ptrdiff_t& stride)
+    [[gnu::noinline]] unsigned char const* Find(int x, int y, int slot, std::ptrdiff_t& stride,
+                                                unsigned char const*& base)
     {
         P* block = blocks_[slot];
         if constexpr (!kFlat) {
@@ -955,7 +1064,7 @@ private:
             if (tile && x + 3 < x0 + tile->Size().x && y + 3 < y0 + tile->Size().y) {
                 SetWindow(x0, y0, tile->Size().x, tile->Size().y,
                           reinterpret_cast<unsigned char const*>(tile->At(0, 0)), tile->RowBytes());
-                return Window(x, y, slot, stride);
+                return Window(x, y, slot, stride, base);
             }
             // Across a seam (or in an absent tile): at most four tiles, split
             // at the first column and row of the right and lower ones.
@@ -972,6 +1081,7 @@ private:
                 }
         }
         stride = 4 * sizeof(P);
+        base = nullptr;
         return reinterpret_cast<unsigned char const*>(block);
     }
 
