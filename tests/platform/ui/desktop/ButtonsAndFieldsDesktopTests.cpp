@@ -5,12 +5,9 @@
 // run on the headless back end. A message alert with an icon is rendered the same way.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "framework/controls/drawn/CEditPopupSlider.h"
 #include "framework/controls/drawn/CEditSlider.h"
@@ -19,19 +16,16 @@
 #include "framework/controls/native/CPushButton.h"
 #include "framework/controls/native/CRadioButton.h"
 #include "framework/drawing/CDrawTools.h"
-#include "framework/foundation/CResourceDataProvider.h"
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/ui/CMessageAlert.h"
 #include "framework/ui/CMonitor.h"
 #include "framework/ui/CProcess.h"
 #include "framework/ui/CWindow.h"
-#include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
-#include "support/RecordingAlertUI.h"
+#include "support/DesktopPictures.h"
 
 namespace {
 
@@ -39,22 +33,14 @@ using namespace Kalvex;
 
 const CFlags<unsigned int> kNone;
 
-void Settle(Native::Application& app)
-{
-    for (int i = 0; i < 20; ++i)
-        if (Native::EventRef e = app.NextEvent(Native::kAnyEvent, Native::RunLoop::Main().Now() + 0.05,
-                                               Native::kDefaultRunLoopMode, true))
-            app.SendEvent(e);
-}
-
 Native::Picture Show(Native::Application& app, CWindow& window, Native::Picture* shown)
 {
     window.InvalidateAll();
     Native::Window& os = *window.GetOSWindow();
     os.Display();
-    Settle(app);
+    support::Settle(app);
     os.Display();
-    Settle(app);
+    support::Settle(app);
     Native::Picture drawn = Native::WindowPicture(os);
     if (shown)
         *shown = Native::CaptureScreen(os.Frame());
@@ -70,9 +56,7 @@ Renders Render(Native::Application& app, Renders* shown)
 {
     support::RecordingAlertUI alerts;
     CProcess process(false);
-    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
+    support::ProgramResources resources;
     Renders drawn;
     {
         CWindow window(nullptr, kWin_Dialog, CFlags<unsigned int>(kWin_CanMove | kWin_CanSize),
@@ -125,48 +109,7 @@ Renders Render(Native::Application& app, Renders* shown)
         drawn.alert = Show(app, alert, shown ? &shown->alert : nullptr);
         alert.Hide();
     }
-    if (file > 0)
-        Native::ResourceManager::Get().CloseFile(file);
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
     return drawn;
-}
-
-bool WriteRaw(std::ofstream& out, const Native::Picture& p)
-{
-    out.write(reinterpret_cast<const char*>(&p.width), sizeof p.width);
-    out.write(reinterpret_cast<const char*>(&p.height), sizeof p.height);
-    out.write(reinterpret_cast<const char*>(p.pixels.data()), std::streamsize(p.pixels.size() * 4));
-    return bool(out);
-}
-
-Native::Picture ReadRaw(std::ifstream& in)
-{
-    Native::Picture p;
-    in.read(reinterpret_cast<char*>(&p.width), sizeof p.width);
-    in.read(reinterpret_cast<char*>(&p.height), sizeof p.height);
-    if (!in || p.width <= 0 || p.height <= 0 || p.width > 4096 || p.height > 4096)
-        return Native::Picture();
-    p.pixels.resize(std::size_t(p.width) * std::size_t(p.height));
-    in.read(reinterpret_cast<char*>(p.pixels.data()), std::streamsize(p.pixels.size() * 4));
-    return in ? p : Native::Picture();
-}
-
-int Differing(const Native::Picture& a, const Native::Picture& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        n += a.pixels[i] != b.pixels[i];
-    return n;
-}
-
-Native::Picture OverBlack(Native::Picture p)
-{
-    for (std::uint32_t& px : p.pixels)
-        px |= 0xFF000000u;
-    return p;
 }
 
 const char* const kRenderTo = "ORTH_BUTTONS_HEADLESS_RENDER";
@@ -180,8 +123,8 @@ TEST(ButtonsAndFields, HeadlessRenderForTheDesktopTest)
     const Renders drawn = Render(app, nullptr);
     ASSERT_GT(drawn.controls.width, 0);
     std::ofstream out(to, std::ios::binary);
-    ASSERT_TRUE(WriteRaw(out, drawn.controls));
-    ASSERT_TRUE(WriteRaw(out, drawn.alert));
+    ASSERT_TRUE(support::WriteRaw(out, drawn.controls));
+    ASSERT_TRUE(support::WriteRaw(out, drawn.alert));
 }
 
 TEST(ButtonsAndFields, TheDisplayShowsTheSurfaceAndTheSurfaceIsTheHeadlessRender)
@@ -191,22 +134,9 @@ TEST(ButtonsAndFields, TheDisplayShowsTheSurfaceAndTheSurfaceIsTheHeadlessRender
         GTEST_SKIP() << "no display could be opened";
     const std::string dir = ORTH_BUILD_DIR;
     const std::string raw = dir + "/buttons-fields-headless.raw";
-    std::remove(raw.c_str());
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("ORTHELION_DISPLAY", "headless", 1);
-        setenv(kRenderTo, raw.c_str(), 1);
-        const std::string self = "/proc/self/exe";
-        execl(self.c_str(), self.c_str(), "--gtest_filter=ButtonsAndFields.HeadlessRenderForTheDesktopTest",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(support::RenderInHeadlessChild(kRenderTo, raw, "ButtonsAndFields.HeadlessRenderForTheDesktopTest"));
     std::ifstream in(raw, std::ios::binary);
-    const Native::Picture headless = ReadRaw(in), headlessAlert = ReadRaw(in);
+    const Native::Picture headless = support::ReadRaw(in), headlessAlert = support::ReadRaw(in);
     ASSERT_GT(headless.width, 0);
     ASSERT_GT(headlessAlert.width, 0);
 
@@ -216,10 +146,10 @@ TEST(ButtonsAndFields, TheDisplayShowsTheSurfaceAndTheSurfaceIsTheHeadlessRender
     Native::WritePNG(dir + "/buttons-fields-headless.png", headless);
     Native::WritePNG(dir + "/message-alert-desktop.png", shown.alert);
     Native::WritePNG(dir + "/message-alert-headless.png", headlessAlert);
-    EXPECT_EQ(0, Differing(OverBlack(drawn.controls), shown.controls));
-    EXPECT_EQ(0, Differing(drawn.controls, headless));
-    EXPECT_EQ(0, Differing(OverBlack(drawn.alert), shown.alert));
-    EXPECT_EQ(0, Differing(drawn.alert, headlessAlert));
+    EXPECT_EQ(0, support::DifferingPixels(support::OverBlack(drawn.controls), shown.controls));
+    EXPECT_EQ(0, support::DifferingPixels(drawn.controls, headless));
+    EXPECT_EQ(0, support::DifferingPixels(support::OverBlack(drawn.alert), shown.alert));
+    EXPECT_EQ(0, support::DifferingPixels(drawn.alert, headlessAlert));
     // The pressed OK capsule: filled with the pressed OK colour at its middle.
     ASSERT_EQ(drawn.controls.width, 360);
     EXPECT_EQ(drawn.controls.pixels[171 * 360 + 290] & 0xFFFFFFu,

@@ -14,6 +14,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
+#include "support/DesktopPictures.h"
 
 namespace {
 
@@ -76,26 +77,6 @@ private:
     ControlPort port_;
 };
 
-// Lets the display catch up, sending on what arrives meanwhile as the loop would.
-void Settle(Native::Application& app)
-{
-    for (int i = 0; i < 20; ++i)
-        if (Native::EventRef e = app.NextEvent(Native::kAnyEvent, Native::RunLoop::Main().Now() + 0.05,
-                                               Native::kDefaultRunLoopMode, true))
-            app.SendEvent(e);
-}
-
-int Differing(const Native::Picture& a, const Native::Picture& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        if (a.pixels[i] != b.pixels[i])
-            ++n;
-    return n;
-}
-
 TEST(ControlDesktop, ControlsShowOverTheContentAndTakeTheDisplaysClicks)
 {
     Native::Application& app = Native::Application::Shared();
@@ -112,13 +93,13 @@ TEST(ControlDesktop, ControlsShowOverTheContentAndTakeTheDisplaysClicks)
     button.AddToWindow(&window);
     window.OrderFront();
     window.Display();
-    Settle(app);
+    support::Settle(app);
     const std::string dir = ORTH_BUILD_DIR;
     Native::Picture drawn = Native::WindowPicture(window);
     Native::Picture shown = Native::CaptureScreen(window.Frame());
     Native::WritePNG(dir + "/controls-desktop.png", shown);
     Native::WritePNG(dir + "/controls-surface.png", drawn);
-    EXPECT_EQ(0, Differing(drawn, shown));
+    EXPECT_EQ(0, support::DifferingPixels(drawn, shown));
     // The box's fill in the default theme, inside the box at (12, 12) to (24, 24).
     EXPECT_EQ(0xFF454545u, drawn.pixels[17 * 200 + 16]);
 
@@ -134,11 +115,11 @@ TEST(ControlDesktop, ControlsShowOverTheContentAndTakeTheDisplaysClicks)
     }
     EXPECT_TRUE(check.on);
     window.DisplayIfNeeded();
-    Settle(app);
+    support::Settle(app);
     drawn = Native::WindowPicture(window);
     shown = Native::CaptureScreen(window.Frame());
     Native::WritePNG(dir + "/controls-desktop-checked.png", shown);
-    EXPECT_EQ(0, Differing(drawn, shown));
+    EXPECT_EQ(0, support::DifferingPixels(drawn, shown));
     EXPECT_EQ(0xFFB3B3B3u, drawn.pixels[22 * 200 + 22]); // the ticked box's fill
     window.OrderOut();
 }

@@ -6,13 +6,9 @@
 // back end.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "framework/controls/drawn/CSystemProgress.h"
 #include "framework/controls/drawn/CZoomPanel.h"
@@ -23,16 +19,13 @@
 #include "framework/controls/native/CRadioPopup.h"
 #include "framework/controls/native/CScrollBar.h"
 #include "framework/drawing/CDrawTools.h"
-#include "framework/foundation/CResourceDataProvider.h"
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/ui/CProcess.h"
 #include "framework/ui/CWindow.h"
-#include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
-#include "support/RecordingAlertUI.h"
+#include "support/DesktopPictures.h"
 
 namespace {
 
@@ -40,22 +33,12 @@ using namespace Kalvex;
 
 const CFlags<unsigned int> kNone;
 
-void Settle(Native::Application& app)
-{
-    for (int i = 0; i < 20; ++i)
-        if (Native::EventRef e = app.NextEvent(Native::kAnyEvent, Native::RunLoop::Main().Now() + 0.05,
-                                               Native::kDefaultRunLoopMode, true))
-            app.SendEvent(e);
-}
-
 // Builds the window, gives it its steps and answers its surface once drawn.
 Native::Picture RenderControlsWindow(Native::Application& app, Native::Picture* shown)
 {
     support::RecordingAlertUI alerts;
     CProcess process(false);
-    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
+    support::ProgramResources resources;
     Native::Picture drawn;
     {
         CWindow window(nullptr, kWin_Dialog, CFlags<unsigned int>(kWin_CanMove | kWin_CanSize),
@@ -92,59 +75,15 @@ Native::Picture RenderControlsWindow(Native::Application& app, Native::Picture* 
         window.InvalidateAll();
         Native::Window& os = *window.GetOSWindow();
         os.Display();
-        Settle(app);
+        support::Settle(app);
         os.Display();
-        Settle(app);
+        support::Settle(app);
         drawn = Native::WindowPicture(os);
         if (shown)
             *shown = Native::CaptureScreen(os.Frame());
         window.Close();
     }
-    if (file > 0)
-        Native::ResourceManager::Get().CloseFile(file);
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
     return drawn;
-}
-
-bool WriteRaw(const std::string& path, const Native::Picture& p)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&p.width), sizeof p.width);
-    out.write(reinterpret_cast<const char*>(&p.height), sizeof p.height);
-    out.write(reinterpret_cast<const char*>(p.pixels.data()), std::streamsize(p.pixels.size() * 4));
-    return bool(out);
-}
-
-Native::Picture ReadRaw(const std::string& path)
-{
-    Native::Picture p;
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(&p.width), sizeof p.width);
-    in.read(reinterpret_cast<char*>(&p.height), sizeof p.height);
-    if (!in || p.width <= 0 || p.height <= 0 || p.width > 4096 || p.height > 4096)
-        return Native::Picture();
-    p.pixels.resize(std::size_t(p.width) * std::size_t(p.height));
-    in.read(reinterpret_cast<char*>(p.pixels.data()), std::streamsize(p.pixels.size() * 4));
-    return in ? p : Native::Picture();
-}
-
-int Differing(const Native::Picture& a, const Native::Picture& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        n += a.pixels[i] != b.pixels[i];
-    return n;
-}
-
-// The surface as the display shows it: over black, where nothing was drawn.
-Native::Picture OverBlack(Native::Picture p)
-{
-    for (std::uint32_t& px : p.pixels)
-        px |= 0xFF000000u;
-    return p;
 }
 
 const char* const kRenderTo = "ORTH_CONTROLS_HEADLESS_RENDER";
@@ -158,7 +97,8 @@ TEST(ControlsWindow, HeadlessRenderForTheDesktopTest)
         GTEST_SKIP() << "only as the desktop test's child";
     const Native::Picture drawn = RenderControlsWindow(app, nullptr);
     ASSERT_GT(drawn.width, 0);
-    ASSERT_TRUE(WriteRaw(to, drawn));
+    std::ofstream out(to, std::ios::binary);
+    ASSERT_TRUE(support::WriteRaw(out, drawn));
 }
 
 TEST(ControlsWindow, TheDisplayShowsTheSurfaceAndTheSurfaceIsTheHeadlessRender)
@@ -168,21 +108,9 @@ TEST(ControlsWindow, TheDisplayShowsTheSurfaceAndTheSurfaceIsTheHeadlessRender)
         GTEST_SKIP() << "no display could be opened";
     const std::string dir = ORTH_BUILD_DIR;
     const std::string raw = dir + "/controls-window-headless.raw";
-    std::remove(raw.c_str());
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("ORTHELION_DISPLAY", "headless", 1);
-        setenv(kRenderTo, raw.c_str(), 1);
-        const std::string self = "/proc/self/exe";
-        execl(self.c_str(), self.c_str(), "--gtest_filter=ControlsWindow.HeadlessRenderForTheDesktopTest",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const Native::Picture headless = ReadRaw(raw);
+    ASSERT_TRUE(support::RenderInHeadlessChild(kRenderTo, raw, "ControlsWindow.HeadlessRenderForTheDesktopTest"));
+    std::ifstream in(raw, std::ios::binary);
+    const Native::Picture headless = support::ReadRaw(in);
     ASSERT_GT(headless.width, 0);
 
     Native::Picture shown;
@@ -190,8 +118,8 @@ TEST(ControlsWindow, TheDisplayShowsTheSurfaceAndTheSurfaceIsTheHeadlessRender)
     Native::WritePNG(dir + "/controls-window-desktop.png", shown);
     Native::WritePNG(dir + "/controls-window-surface.png", drawn);
     Native::WritePNG(dir + "/controls-window-headless.png", headless);
-    EXPECT_EQ(0, Differing(OverBlack(drawn), shown));
-    EXPECT_EQ(0, Differing(drawn, headless));
+    EXPECT_EQ(0, support::DifferingPixels(support::OverBlack(drawn), shown));
+    EXPECT_EQ(0, support::DifferingPixels(drawn, headless));
     // The native progress bar paints where its pane is: 40 % of its inner width done.
     ASSERT_EQ(drawn.width, 320);
     EXPECT_EQ(drawn.pixels[208 * 320 + 160] & 0xFFFFFFu, CDrawTools::Get()->Color_3DSelect().Value() & 0xFFFFFFu);

@@ -3,30 +3,20 @@
 // holds, and a click the display delivers to the second tab selects it.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "framework/controls/drawn/CMenuBarPane.h"
 #include "framework/controls/drawn/CTabbedFrame.h"
 #include "framework/controls/drawn/CWellPopup.h"
 #include "framework/controls/drawn/CZoomPane.h"
-#include "framework/drawing/CBrush.h"
 #include "framework/drawing/CDrawTools.h"
-#include "framework/foundation/CResourceDataProvider.h"
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/ui/CDocumentWindow.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CMenuBar.h"
-#include "framework/ui/CProcess.h"
-#include "framework/ui/CWindowState.h"
-#include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
-#include "platform/ui/Timer.h"
-#include "support/RecordingAlertUI.h"
+#include "support/DesktopPictures.h"
 
 namespace {
 
@@ -37,14 +27,8 @@ TEST(PeripheryOnTheDesktop, TabsMenuBarWellAndZoomPaneShowAsRenderedAndATabClick
     Native::Application& app = Native::Application::Shared();
     if (app.IsHeadless())
         GTEST_SKIP() << "no display could be opened";
-    support::RecordingAlertUI alerts;
-    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
-    CProcess process(false);
-    CDocumentWindow window(&process, 0u, CWindowState(kWinState_Normal, CRectL(80, 100, 480, 400)), kID_NULL, false);
-    window.SetBackgroundColor(CBrush(CColor(0xE8E8E8), kDrawCopy), true);
-    window.Open();
+    support::GreyWindow scene(CRectL(80, 100, 480, 400));
+    CDocumentWindow& window = scene.window;
 
     CMenu fileMenu(CString("File"), CMenuID("test/file"), 0);
     CMenu editMenu(CString("Edit"), CMenuID("test/edit"), 0);
@@ -78,11 +62,7 @@ TEST(PeripheryOnTheDesktop, TabsMenuBarWellAndZoomPaneShowAsRenderedAndATabClick
 
     Native::Picture shown, drawn;
     unsigned int selected = 0;
-    std::vector<std::unique_ptr<Native::Timer>> steps;
-    auto at = [&](double t, std::function<void()> f) {
-        steps.push_back(std::make_unique<Native::Timer>(t, false, [f](Native::Timer&) { f(); }));
-        steps.back()->Schedule(Native::kCommonRunLoopModes);
-    };
+    support::TimedSteps at;
     at(0.5, [&] {
         drawn = Native::WindowPicture(w);
         shown = Native::CaptureScreen(w.ContentRect());
@@ -104,22 +84,13 @@ TEST(PeripheryOnTheDesktop, TabsMenuBarWellAndZoomPaneShowAsRenderedAndATabClick
     Native::WritePNG(dir + "/periphery-surface.png", drawn);
     ASSERT_EQ(shown.width, drawn.width);
     ASSERT_EQ(shown.height, drawn.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < shown.pixels.size(); ++i)
-        differing += (shown.pixels[i] & 0xFFFFFF) != (drawn.pixels[i] & 0xFFFFFF);
-    EXPECT_EQ(0, differing);
+    EXPECT_EQ(0, support::DifferingColours(shown, drawn));
     EXPECT_EQ(2u, selected);
     // The frame's border in the theme's colour, the well white.
-    auto pixel = [&](int x, int y) {
-        return drawn.pixels[std::size_t(y) * std::size_t(drawn.width) + std::size_t(x)] & 0xFFFFFF;
-    };
+    auto pixel = [&](int x, int y) { return support::ColourAt(drawn, x, y); };
     EXPECT_EQ(CDrawTools::Get()->Color_TabBorderFront().Value() & 0xFFFFFF, pixel(10, 90));
     EXPECT_EQ(0xFFFFFFu, pixel(275, 50));
     bar.RemoveAll();
-    if (file > 0)
-        Native::ResourceManager::Get().CloseFile(file);
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
 }
 
 } // namespace

@@ -4,26 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "framework/controls/drawn/CAngleSlider.h"
 #include "framework/controls/drawn/CScroller.h"
 #include "framework/controls/drawn/CVelmoraSlider.h"
-#include "framework/drawing/CBrush.h"
-#include "framework/foundation/CResourceDataProvider.h"
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/ui/CDocumentWindow.h"
-#include "framework/ui/CProcess.h"
 #include "framework/ui/CScrollPane.h"
-#include "framework/ui/CWindowState.h"
-#include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
-#include "platform/ui/Timer.h"
-#include "support/RecordingAlertUI.h"
+#include "support/DesktopPictures.h"
 
 namespace {
 
@@ -34,15 +25,9 @@ TEST(ScrollersOnTheDesktop, BarsSliderAndDialShowAsRenderedAndAPageClickScrolls)
     Native::Application& app = Native::Application::Shared();
     if (app.IsHeadless())
         GTEST_SKIP() << "no display could be opened";
-    support::RecordingAlertUI alerts;
     // The slider's groove and indicator are the program's own images.
-    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
-    CProcess process(false);
-    CDocumentWindow window(&process, 0u, CWindowState(kWinState_Normal, CRectL(80, 100, 400, 340)), kID_NULL, false);
-    window.SetBackgroundColor(CBrush(CColor(0xE8E8E8), kDrawCopy), true);
-    window.Open();
+    support::GreyWindow scene(CRectL(80, 100, 400, 340));
+    CDocumentWindow& window = scene.window;
     auto* scroller = new CScroller(window, CRectL(10, 10, 210, 160), CFlags<unsigned int>(), CFlags<unsigned int>(),
                                    CObjID("test/scroller"), CRectL(0, 0, 0, 0),
                                    CFlags<unsigned int>(kScroller_AllControls), kFrameEmpty, kScrollbarStyle_Default);
@@ -66,11 +51,7 @@ TEST(ScrollersOnTheDesktop, BarsSliderAndDialShowAsRenderedAndAPageClickScrolls)
 
     Native::Picture shown, drawn;
     int scrolledTo = -1;
-    std::vector<std::unique_ptr<Native::Timer>> steps;
-    auto at = [&](double t, std::function<void()> f) {
-        steps.push_back(std::make_unique<Native::Timer>(t, false, [f](Native::Timer&) { f(); }));
-        steps.back()->Schedule(Native::kCommonRunLoopModes);
-    };
+    support::TimedSteps at;
     at(0.5, [&] {
         drawn = Native::WindowPicture(w);
 
@@ -93,20 +74,13 @@ TEST(ScrollersOnTheDesktop, BarsSliderAndDialShowAsRenderedAndAPageClickScrolls)
     Native::WritePNG(dir + "/scroller-surface.png", drawn);
     ASSERT_EQ(shown.width, drawn.width);
     ASSERT_EQ(shown.height, drawn.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < shown.pixels.size(); ++i)
-        differing += (shown.pixels[i] & 0xFFFFFF) != (drawn.pixels[i] & 0xFFFFFF);
-    EXPECT_EQ(0, differing);
+    EXPECT_EQ(0, support::DifferingColours(shown, drawn));
     // One page: the pane's width less 16.
     EXPECT_EQ((area.right - area.left) - 16, scrolledTo);
     // The slider (180 to 192 down the window) shows a track line across most of its
     // length and the indicator over the value's position.
-    auto marked = [&](int x, int y) {
-        return (drawn.pixels[std::size_t(y) * std::size_t(drawn.width) + std::size_t(x)] & 0xFFFFFF) != 0xE8E8E8;
-    };
-    auto pixel = [&](int x, int y) {
-        return drawn.pixels[std::size_t(y) * std::size_t(drawn.width) + std::size_t(x)] & 0xFFFFFF;
-    };
+    auto marked = [&](int x, int y) { return support::ColourAt(drawn, x, y) != 0xE8E8E8; };
+    auto pixel = [&](int x, int y) { return support::ColourAt(drawn, x, y); };
     int longest = 0, differ = 0;
     for (int y = 180; y < 192; ++y) {
         int run = 0;
@@ -119,10 +93,6 @@ TEST(ScrollersOnTheDesktop, BarsSliderAndDialShowAsRenderedAndAPageClickScrolls)
     }
     EXPECT_GT(longest, 150);
     EXPECT_GT(differ, 5);
-    if (file > 0)
-        Native::ResourceManager::Get().CloseFile(file);
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
 }
 
 } // namespace

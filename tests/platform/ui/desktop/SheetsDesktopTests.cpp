@@ -3,56 +3,30 @@
 // their surfaces hold, and the list shows a row per item under the combo box.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "framework/drawing/CBrush.h"
-#include "framework/foundation/CResourceDataProvider.h"
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/sheets/CCellSheet.h"
 #include "framework/sheets/CComboBox.h"
 #include "framework/sheets/CComboPopdown.h"
 #include "framework/sheets/CListBox.h"
 #include "framework/ui/CDocumentWindow.h"
-#include "framework/ui/CProcess.h"
-#include "framework/ui/CWindowState.h"
-#include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
-#include "platform/ui/Timer.h"
-#include "support/RecordingAlertUI.h"
+#include "support/DesktopPictures.h"
 
 namespace {
 
 using namespace Kalvex;
-
-int Differing(const Native::Picture& a, const Native::Picture& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
-    return n;
-}
 
 TEST(SheetsOnTheDesktop, AListBoxACellSheetAndADroppedComboListShowAsRendered)
 {
     Native::Application& app = Native::Application::Shared();
     if (app.IsHeadless())
         GTEST_SKIP() << "no display could be opened";
-    support::RecordingAlertUI alerts;
-    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
-    CProcess process(false);
-    CDocumentWindow window(&process, 0u, CWindowState(kWinState_Normal, CRectL(80, 100, 420, 340)), kID_NULL, false);
-    window.SetBackgroundColor(CBrush(CColor(0xE8E8E8), kDrawCopy), true);
-    window.Open();
+    support::GreyWindow scene(CRectL(80, 100, 420, 340));
+    CDocumentWindow& window = scene.window;
     auto* list = new CListBox(window, CRectL(10, 10, 150, 120), 0u, 0xC202u, CObjID("test/list"),
                               CFlags<unsigned int>(), window.ControlFont(), CRectL(), CPointL(), CPointL(), 0);
     auto* cells = new CCellSheet(window, CRectL(170, 10, 330, 120), 0u, 0xC303u, kID_NULL, CFlags<unsigned int>(),
@@ -80,11 +54,7 @@ TEST(SheetsOnTheDesktop, AListBoxACellSheetAndADroppedComboListShowAsRendered)
     Native::Window& w = *window.GetOSWindow();
     auto popdown = std::make_unique<CComboPopdown>(*combo);
     Native::Picture shown, drawn, listShown, listDrawn;
-    std::vector<std::unique_ptr<Native::Timer>> steps;
-    auto at = [&](double t, std::function<void()> f) {
-        steps.push_back(std::make_unique<Native::Timer>(t, false, [f](Native::Timer&) { f(); }));
-        steps.back()->Schedule(Native::kCommonRunLoopModes);
-    };
+    support::TimedSteps at;
     at(0.4, [&] {
         drawn = Native::WindowPicture(w);
         shown = Native::CaptureScreen(w.ContentRect());
@@ -109,13 +79,12 @@ TEST(SheetsOnTheDesktop, AListBoxACellSheetAndADroppedComboListShowAsRendered)
     Native::WritePNG(dir + "/sheets-surface.png", drawn);
     Native::WritePNG(dir + "/combo-list-desktop.png", listShown);
     Native::WritePNG(dir + "/combo-list-surface.png", listDrawn);
-    EXPECT_EQ(Differing(shown, drawn), 0);
+    EXPECT_EQ(support::DifferingColours(shown, drawn), 0);
     ASSERT_GT(listDrawn.width, 0);
-    EXPECT_EQ(Differing(listShown, listDrawn), 0);
+    EXPECT_EQ(support::DifferingColours(listShown, listDrawn), 0);
     // Five rows of the text area's height, as wide as the combo box at least.
     EXPECT_EQ(listDrawn.height, 5 * (item.bottom - item.top));
     EXPECT_GE(listDrawn.width, 160);
-    Native::ResourceManager::Get().CloseFile(file);
 }
 
 } // namespace

@@ -7,19 +7,14 @@
 // back end with the same steps taken directly.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "framework/drawing/CBrush.h"
 #include "framework/drawing/CDrawTools.h"
-#include "framework/foundation/CResourceDataProvider.h"
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/sheets/CTabDock.h"
@@ -28,13 +23,10 @@
 #include "framework/ui/CDocumentWindow.h"
 #include "framework/ui/CProcess.h"
 #include "framework/ui/CWindowState.h"
-#include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
-#include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
-#include "support/RecordingAlertUI.h"
+#include "support/DesktopPictures.h"
 
 namespace {
 
@@ -108,14 +100,6 @@ public:
 
 EnclosureBuilder gEnclosureBuilder;
 
-void Settle(Native::Application& app)
-{
-    for (int i = 0; i < 20; ++i)
-        if (Native::EventRef e = app.NextEvent(Native::kAnyEvent, Native::RunLoop::Main().Now() + 0.05,
-                                               Native::kDefaultRunLoopMode, true))
-            app.SendEvent(e);
-}
-
 // The window of the test: Layers and Paths in the first dock, Swatches in the second.
 struct DockWindow {
     support::RecordingAlertUI alerts;
@@ -171,54 +155,6 @@ struct Rendered {
     std::string clickedState, movedState;
 };
 
-bool WriteRaw(std::ofstream& out, const Native::Picture& p)
-{
-    out.write(reinterpret_cast<const char*>(&p.width), sizeof p.width);
-    out.write(reinterpret_cast<const char*>(&p.height), sizeof p.height);
-    out.write(reinterpret_cast<const char*>(p.pixels.data()), std::streamsize(p.pixels.size() * 4));
-    return bool(out);
-}
-
-Native::Picture ReadRaw(std::ifstream& in)
-{
-    Native::Picture p;
-    in.read(reinterpret_cast<char*>(&p.width), sizeof p.width);
-    in.read(reinterpret_cast<char*>(&p.height), sizeof p.height);
-    if (!in || p.width <= 0 || p.height <= 0 || p.width > 4096 || p.height > 4096)
-        return Native::Picture();
-    p.pixels.resize(std::size_t(p.width) * std::size_t(p.height));
-    in.read(reinterpret_cast<char*>(p.pixels.data()), std::streamsize(p.pixels.size() * 4));
-    return in ? p : Native::Picture();
-}
-
-int Differing(const Native::Picture& a, const Native::Picture& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
-    return n;
-}
-
-struct ResourceFile {
-    short file;
-    ResourceFile() : file(Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc"))
-    {
-        ClearResourceRefNum();
-        CResourceDataProvider::Instance().Reset();
-        CDrawTools::Reset();
-    }
-    ~ResourceFile()
-    {
-        if (file > 0)
-            Native::ResourceManager::Get().CloseFile(file);
-        ClearResourceRefNum();
-        CResourceDataProvider::Instance().Reset();
-        CDrawTools::Reset();
-    }
-};
-
 const char* const kRenderTo = "ORTH_TAB_DOCKS_HEADLESS_RENDER";
 
 // Run by the desktop test in a child on the headless back end; nothing otherwise.
@@ -228,7 +164,7 @@ TEST(TabDocksWindow, HeadlessRenderForTheDesktopTest)
     Native::Application& app = Native::Application::Shared();
     if (!to || !app.IsHeadless())
         GTEST_SKIP() << "only as the desktop test's child";
-    ResourceFile resources;
+    support::ProgramResources resources(true);
     DockWindow w;
     ASSERT_NE(w.enclosure, nullptr);
     Native::Window& os = *w.window.GetOSWindow();
@@ -237,7 +173,7 @@ TEST(TabDocksWindow, HeadlessRenderForTheDesktopTest)
     w.Tab("Paths").Select();
     w.enclosure->UpdateStack();
     os.Display();
-    Settle(app);
+    support::Settle(app);
     r.clicked = Native::WindowPicture(os);
     r.clickedState = w.Describe();
     // The drop's: a move into the second dock, run from the process's queue.
@@ -245,13 +181,13 @@ TEST(TabDocksWindow, HeadlessRenderForTheDesktopTest)
     while (w.process.CountProcessEvents())
         w.process.DispatchProcessEvent();
     os.Display();
-    Settle(app);
+    support::Settle(app);
     r.moved = Native::WindowPicture(os);
     r.movedState = w.Describe();
     w.window.Close();
     std::ofstream out(to, std::ios::binary);
-    ASSERT_TRUE(WriteRaw(out, r.clicked));
-    ASSERT_TRUE(WriteRaw(out, r.moved));
+    ASSERT_TRUE(support::WriteRaw(out, r.clicked));
+    ASSERT_TRUE(support::WriteRaw(out, r.moved));
     out << r.clickedState << '\n' << r.movedState << '\n';
 }
 
@@ -262,31 +198,18 @@ TEST(TabDocksWindow, AClickedAndADraggedTabShowAsTheHeadlessRender)
         GTEST_SKIP() << "no display could be opened";
     const std::string dir = ORTH_BUILD_DIR;
     const std::string raw = dir + "/tab-docks-headless.raw";
-    std::remove(raw.c_str());
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("ORTHELION_DISPLAY", "headless", 1);
-        setenv(kRenderTo, raw.c_str(), 1);
-        const std::string self = "/proc/self/exe";
-        execl(self.c_str(), self.c_str(), "--gtest_filter=TabDocksWindow.HeadlessRenderForTheDesktopTest",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(support::RenderInHeadlessChild(kRenderTo, raw, "TabDocksWindow.HeadlessRenderForTheDesktopTest"));
     Rendered headless;
     {
         std::ifstream in(raw, std::ios::binary);
-        headless.clicked = ReadRaw(in);
-        headless.moved = ReadRaw(in);
+        headless.clicked = support::ReadRaw(in);
+        headless.moved = support::ReadRaw(in);
         std::getline(in, headless.clickedState);
         std::getline(in, headless.movedState);
     }
     ASSERT_GT(headless.moved.width, 0);
 
-    ResourceFile resources;
+    support::ProgramResources resources(true);
     DockWindow w;
     ASSERT_NE(w.enclosure, nullptr);
     Native::Window& os = *w.window.GetOSWindow();
@@ -296,11 +219,7 @@ TEST(TabDocksWindow, AClickedAndADraggedTabShowAsTheHeadlessRender)
     CPointD onPaths;
     Rendered desktop;
     Native::Picture clickedShown, movedShown;
-    std::vector<std::unique_ptr<Native::Timer>> steps;
-    auto at = [&](double t, std::function<void()> f) {
-        steps.push_back(std::make_unique<Native::Timer>(t, false, [f](Native::Timer&) { f(); }));
-        steps.back()->Schedule(Native::kCommonRunLoopModes);
-    };
+    support::TimedSteps at;
     at(0.5, [&] {
         const CRectL paths = w.Tab("Paths").GetTabRect();
         onPaths = w.InWindow(w.Dock(0), CPointD(paths.left + 12, paths.top + 9));
@@ -361,16 +280,16 @@ TEST(TabDocksWindow, AClickedAndADraggedTabShowAsTheHeadlessRender)
     EXPECT_EQ(overSecond, kTabDrag_Into);
     ASSERT_GT(dragging.width, 0);
     auto pixel = [&](const Native::Picture& p, const CPointD& at) {
-        return p.pixels[std::size_t(at.v) * std::size_t(p.width) + std::size_t(at.h)] & 0xFFFFFFu;
+        return support::ColourAt(p, int(at.h), int(at.v));
     };
     EXPECT_EQ(pixel(dragging, inRing), CDrawTools::Get(true)->Brush_3DSelect().GetForeground().Value() & 0xFFFFFFu);
     EXPECT_EQ(pixel(dragging, insideRing), pixel(desktop.moved, insideRing));
     EXPECT_EQ(desktop.movedState, "[Layers*][Swatches Paths*]");
     EXPECT_EQ(desktop.movedState, headless.movedState);
-    EXPECT_EQ(Differing(clickedShown, desktop.clicked), 0);
-    EXPECT_EQ(Differing(desktop.clicked, headless.clicked), 0);
-    EXPECT_EQ(Differing(movedShown, desktop.moved), 0);
-    EXPECT_EQ(Differing(desktop.moved, headless.moved), 0);
+    EXPECT_EQ(support::DifferingColours(clickedShown, desktop.clicked), 0);
+    EXPECT_EQ(support::DifferingColours(desktop.clicked, headless.clicked), 0);
+    EXPECT_EQ(support::DifferingColours(movedShown, desktop.moved), 0);
+    EXPECT_EQ(support::DifferingColours(desktop.moved, headless.moved), 0);
 }
 
 } // namespace

@@ -5,26 +5,14 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "framework/controls/drawn/CZoomPane.h"
-#include "framework/drawing/CBrush.h"
-#include "framework/drawing/CDrawTools.h"
-#include "framework/foundation/CResourceDataProvider.h"
-#include "framework/foundation/KalvexStartup.h"
 #include "framework/ui/CDocumentWindow.h"
-#include "framework/ui/CProcess.h"
 #include "framework/ui/CTracker.h"
-#include "framework/ui/CWindowState.h"
-#include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
-#include "platform/ui/Timer.h"
-#include "support/RecordingAlertUI.h"
+#include "support/DesktopPictures.h"
 
 namespace {
 
@@ -32,34 +20,13 @@ using namespace Kalvex;
 
 constexpr unsigned kControlL = 0xFFE3; // the key that stands for Command
 
-int Differing(const Native::Picture& a, const Native::Picture& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
-    return n;
-}
-
-std::uint32_t At(const Native::Picture& p, int x, int y)
-{
-    return p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] & 0xFFFFFF;
-}
-
 TEST(ZoomMarqueeOnTheDesktop, TheMarqueeShowsWhileTheButtonIsHeldAndIsGoneAfter)
 {
     Native::Application& app = Native::Application::Shared();
     if (app.IsHeadless())
         GTEST_SKIP() << "no display could be opened";
-    support::RecordingAlertUI alerts;
-    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
-    CProcess process(false);
-    CDocumentWindow window(&process, 0u, CWindowState(kWinState_Normal, CRectL(80, 100, 380, 300)), kID_NULL, false);
-    window.SetBackgroundColor(CBrush(CColor(0xE8E8E8), kDrawCopy), true);
-    window.Open();
+    support::GreyWindow scene(CRectL(80, 100, 380, 300));
+    CDocumentWindow& window = scene.window;
     // A 200 x 150 pane at (20, 20) over a base of 100 x 100 in its middle: the base
     // lies at the window's (70, 45)-(170, 145).
     auto* zoom = new CZoomPane(window, CRectL(20, 20, 220, 170), CFlags<unsigned int>(kView_DrawParts),
@@ -74,11 +41,7 @@ TEST(ZoomMarqueeOnTheDesktop, TheMarqueeShowsWhileTheButtonIsHeldAndIsGoneAfter)
     Native::Picture before, shown, drawn, after, afterDrawn;
     bool heldAtCapture = false;
     double zoomAfter = 0;
-    std::vector<std::unique_ptr<Native::Timer>> steps;
-    auto at = [&](double t, std::function<void()> f) {
-        steps.push_back(std::make_unique<Native::Timer>(t, false, [f](Native::Timer&) { f(); }));
-        steps.back()->Schedule(Native::kCommonRunLoopModes);
-    };
+    support::TimedSteps at;
     // From the base's (10, 10) to its (60, 50): the window's (80, 55) to (130, 95).
     at(0.5, [&] {
         before = Native::WindowPicture(w);
@@ -109,35 +72,31 @@ TEST(ZoomMarqueeOnTheDesktop, TheMarqueeShowsWhileTheButtonIsHeldAndIsGoneAfter)
     Native::WritePNG(dir + "/zoom-marquee-surface.png", drawn);
     Native::WritePNG(dir + "/zoom-marquee-after-desktop.png", after);
     EXPECT_TRUE(heldAtCapture) << "the drag was still on";
-    EXPECT_EQ(0, Differing(shown, drawn)) << "mid-drag";
-    EXPECT_EQ(0, Differing(after, afterDrawn)) << "after";
+    EXPECT_EQ(0, support::DifferingColours(shown, drawn)) << "mid-drag";
+    EXPECT_EQ(0, support::DifferingColours(after, afterDrawn)) << "after";
     ASSERT_EQ(shown.width, 300);
     // The marquee runs from the window's (80, 55) to (130, 95): white under black
     // dashes along each edge, where the pane's content showed before.
-    const std::uint32_t content = At(before, 100, 75);
+    const std::uint32_t content = support::ColourAt(before, 100, 75);
     for (const auto& [x0, y0, dx, dy] : {std::array<int, 4>{82, 55, 1, 0}, std::array<int, 4>{82, 95, 1, 0},
                                          std::array<int, 4>{80, 57, 0, 1}, std::array<int, 4>{130, 57, 0, 1}}) {
         int white = 0, black = 0, other = 0;
         for (int i = 0; i < 36; ++i) {
-            const std::uint32_t c = At(shown, x0 + i * dx, y0 + i * dy);
+            const std::uint32_t c = support::ColourAt(shown, x0 + i * dx, y0 + i * dy);
             white += c == 0xFFFFFF;
             black += c == 0x000000;
             other += c != 0xFFFFFF && c != 0x000000;
-            EXPECT_EQ(At(before, x0 + i * dx, y0 + i * dy), content);
+            EXPECT_EQ(support::ColourAt(before, x0 + i * dx, y0 + i * dy), content);
         }
         EXPECT_GT(white, 8) << x0 << ", " << y0;
         EXPECT_GT(black, 8) << x0 << ", " << y0;
         EXPECT_EQ(other, 0) << x0 << ", " << y0;
     }
-    EXPECT_EQ(At(shown, 105, 75), content) << "inside the marquee";
+    EXPECT_EQ(support::ColourAt(shown, 105, 75), content) << "inside the marquee";
     // The drag zoomed in, and no outline of it is left.
     EXPECT_GT(zoomAfter, 1.0);
     for (int x = 82; x < 128; ++x)
-        EXPECT_NE(At(after, x, 55), 0x000000u) << x;
-    if (file > 0)
-        Native::ResourceManager::Get().CloseFile(file);
-    ClearResourceRefNum();
-    CResourceDataProvider::Instance().Reset();
+        EXPECT_NE(support::ColourAt(after, x, 55), 0x000000u) << x;
 }
 
 } // namespace
