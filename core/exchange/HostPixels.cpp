@@ -134,6 +134,24 @@ std::optional<Layout> DirectLayout(std::vector<Channel const*> const& sources)
     return l;
 }
 
+// Pixels i to n of a row laid one at a time from their planes (no alpha plane: alpha 0),
+// optionally over white; sum gains every sample.
+template <class P, class C>
+void LayPixels(P* out, C const* r, C const* g, C const* b, C const* a, std::size_t i, std::size_t n, bool flatten,
+               std::uint64_t& sum)
+{
+    for (; i < n; ++i) {
+        P& p = out[i];
+        p.r = r[i];
+        p.g = g[i];
+        p.b = b[i];
+        p.a = a ? a[i] : 0;
+        sum += std::uint64_t{p.r} + p.g + p.b + p.a;
+        if (flatten)
+            FlattenPixel(p);
+    }
+}
+
 // One row of 8-bit pixels laid from its planes (no alpha plane: alpha 0), optionally over
 // white; sum gains every sample.
 void LayRow8(ImagePixel* out, std::uint8_t const* r, std::uint8_t const* g, std::uint8_t const* b,
@@ -179,16 +197,7 @@ void LayRow8(ImagePixel* out, std::uint8_t const* r, std::uint8_t const* g, std:
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
     sum += lanes[0] + lanes[1];
 #endif
-    for (; i < n; ++i) {
-        ImagePixel& p = out[i];
-        p.r = r[i];
-        p.g = g[i];
-        p.b = b[i];
-        p.a = a ? a[i] : 0;
-        sum += std::uint64_t{p.r} + p.g + p.b + p.a;
-        if (flatten)
-            FlattenPixel(p);
-    }
+    LayPixels(out, r, g, b, a, i, n, flatten, sum);
 }
 
 // The same for 16-bit pixels, the arithmetic in 32-bit words as the formula's.
@@ -237,16 +246,7 @@ void LayRow16(ImagePixel16* out, std::uint16_t const* r, std::uint16_t const* g,
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
     sum += std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
 #endif
-    for (; i < n; ++i) {
-        ImagePixel16& p = out[i];
-        p.r = r[i];
-        p.g = g[i];
-        p.b = b[i];
-        p.a = a ? a[i] : 0;
-        sum += std::uint64_t{p.r} + p.g + p.b + p.a;
-        if (flatten)
-            FlattenPixel(p);
-    }
+    LayPixels(out, r, g, b, a, i, n, flatten, sum);
 }
 
 // Lays a block that is one whole tile's part from the sources' buffers; false when the

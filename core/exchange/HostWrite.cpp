@@ -184,6 +184,25 @@ void Chunked(std::size_t n, F&& f)
         f(i);
 }
 
+#if defined(__SSE2__)
+// Four colours under partly transparent pixels at once, R being the range's full value in
+// both forms: (c R - (R - a) v) / a truncated and clamped to 0..R; alpha 0 and R keep c.
+inline __m128i UnmatteLanes(__m128i ci, __m128i ai, __m128i vi, __m128 R, __m128i full)
+{
+    __m128 const zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    __m128i const none = _mm_setzero_si128();
+    __m128 const af = _mm_cvtepi32_ps(ai);
+    __m128 const num =
+        _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(ci), R), _mm_mul_ps(_mm_sub_ps(R, af), _mm_cvtepi32_ps(vi)));
+    __m128i const isNone = _mm_cmpeq_epi32(ai, none);
+    __m128 const den =
+        _mm_or_ps(_mm_and_ps(_mm_castsi128_ps(isNone), one), _mm_andnot_ps(_mm_castsi128_ps(isNone), af));
+    __m128i const t = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_div_ps(num, den), zero), R));
+    __m128i const keep = _mm_or_si128(isNone, _mm_cmpeq_epi32(ai, full));
+    return _mm_or_si128(_mm_and_si128(keep, ci), _mm_andnot_si128(keep, t));
+}
+#endif
+
 // The colour under a partly transparent pixel taken out of the merged sample, as the
 // float formula has it: (c R - (R - a) v) / a truncated and clamped; alpha 0 and R keep c.
 // With R = 255 each product is an integer below 2^24, exact in single precision whether
@@ -193,22 +212,13 @@ void Unmatte8(std::int32_t* c, std::int32_t const* a, std::int32_t const* v, std
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    __m128 const k255 = _mm_set1_ps(255.0f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-    __m128i const full = _mm_set1_epi32(255), none = _mm_setzero_si128();
+    __m128 const k255 = _mm_set1_ps(255.0f);
+    __m128i const full = _mm_set1_epi32(255);
     for (; i + 4 <= n; i += 4) {
         __m128i const ci = _mm_loadu_si128(reinterpret_cast<__m128i const*>(c + i));
         __m128i const ai = _mm_loadu_si128(reinterpret_cast<__m128i const*>(a + i));
         __m128i const vi = _mm_loadu_si128(reinterpret_cast<__m128i const*>(v + i));
-        __m128 const af = _mm_cvtepi32_ps(ai);
-        __m128 const num =
-            _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(ci), k255), _mm_mul_ps(_mm_sub_ps(k255, af), _mm_cvtepi32_ps(vi)));
-        __m128i const isNone = _mm_cmpeq_epi32(ai, none);
-        __m128 const den =
-            _mm_or_ps(_mm_and_ps(_mm_castsi128_ps(isNone), one), _mm_andnot_ps(_mm_castsi128_ps(isNone), af));
-        __m128i const t = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_div_ps(num, den), zero), k255));
-        __m128i const keep = _mm_or_si128(isNone, _mm_cmpeq_epi32(ai, full));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i),
-                         _mm_or_si128(_mm_and_si128(keep, ci), _mm_andnot_si128(keep, t)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i), UnmatteLanes(ci, ai, vi, k255, full));
     }
 #endif
     for (; i < n; ++i) {
@@ -304,8 +314,8 @@ void Unmatte16(std::int32_t* c, std::int32_t const* a, std::int32_t const* v, st
     };
     std::size_t i = 0;
 #if defined(__SSE2__)
-    __m128 const kR = _mm_set1_ps(32768.0f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-    __m128i const full = _mm_set1_epi32(static_cast<int>(R)), none = _mm_setzero_si128();
+    __m128 const kR = _mm_set1_ps(32768.0f);
+    __m128i const full = _mm_set1_epi32(static_cast<int>(R));
     for (; i + 4 <= n; i += 4) {
         __m128i const ci = _mm_loadu_si128(reinterpret_cast<__m128i const*>(c + i));
         __m128i const ai = _mm_loadu_si128(reinterpret_cast<__m128i const*>(a + i));
@@ -315,16 +325,7 @@ void Unmatte16(std::int32_t* c, std::int32_t const* a, std::int32_t const* v, st
                 single(i + k);
             continue;
         }
-        __m128 const af = _mm_cvtepi32_ps(ai);
-        __m128 const num =
-            _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(ci), kR), _mm_mul_ps(_mm_sub_ps(kR, af), _mm_cvtepi32_ps(vi)));
-        __m128i const isNone = _mm_cmpeq_epi32(ai, none);
-        __m128 const den =
-            _mm_or_ps(_mm_and_ps(_mm_castsi128_ps(isNone), one), _mm_andnot_ps(_mm_castsi128_ps(isNone), af));
-        __m128i const t = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_div_ps(num, den), zero), kR));
-        __m128i const keep = _mm_or_si128(isNone, _mm_cmpeq_epi32(ai, full));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i),
-                         _mm_or_si128(_mm_and_si128(keep, ci), _mm_andnot_si128(keep, t)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i), UnmatteLanes(ci, ai, vi, kR, full));
     }
 #endif
     for (; i < n; ++i)
