@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowFace.h"
 #include "platform/ui/headless/HeadlessBackend.h"
+#include "support/DenseScreen.h"
 
 using namespace Kalvex;
 using viewtest::Log;
@@ -983,14 +984,8 @@ public:
 TEST_F(WindowTest, AMoveToAScreenOfAnotherScaleReachesTheViews)
 {
     auto& backend = static_cast<Native::HeadlessBackend&>(Native::Application::Shared().GetBackend());
-    std::vector<Native::ScreenInfo> screens = Native::HeadlessBackend::DefaultScreens();
-    Native::ScreenInfo dense = screens[0];
-    dense.id = 2;
-    dense.frame = {{1440, 0}, {1440, 900}};
-    dense.visibleFrame = dense.frame;
-    dense.backingScale = 2;
-    screens.push_back(dense);
-    backend.SetScreens(screens);
+    support::DenseScreenBeside denseScreen(backend);
+    std::vector<Native::ScreenInfo>& screens = denseScreen.screens;
     auto w = Open(kWin_Document, kWin_CanMove, 100, 200, 200, 100);
     auto* pane = new ScaleNotingPane(log, "pane", *w, CRectL(0, 0, 200, 100), CFlags<unsigned int>(),
                                      CFlags<unsigned int>(), kID_NULL);
@@ -1020,7 +1015,6 @@ TEST_F(WindowTest, AMoveToAScreenOfAnotherScaleReachesTheViews)
         EXPECT_EQ(native.PixelWidth(), int(std::ceil(native.ContentRect().size.width * s.scale))) << s.what;
     }
     w.reset();
-    backend.SetScreens(Native::HeadlessBackend::DefaultScreens());
 }
 
 namespace {

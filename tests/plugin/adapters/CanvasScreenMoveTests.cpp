@@ -18,6 +18,7 @@
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/headless/HeadlessBackend.h"
+#include "support/DenseScreen.h"
 #include "support/DocumentPlanes.h"
 #include "support/FakeShellAccess.h"
 #include "support/RecordingAlertUI.h"
@@ -30,22 +31,12 @@ TEST(CanvasScreenMove, TheCanvasTakesTheDensityOfTheScreenItMovesTo)
 {
     Native::Application& app = Native::Application::UseHeadless();
     auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
-    std::vector<Native::ScreenInfo> screens = Native::HeadlessBackend::DefaultScreens();
-    Native::ScreenInfo dense = screens[0];
-    dense.id = 2;
-    dense.frame = {{1440, 0}, {1440, 900}};
-    dense.visibleFrame = dense.frame;
-    dense.backingScale = 2;
-    screens.push_back(dense);
-    backend.SetScreens(screens);
+    support::DenseScreenBeside denseScreen(backend);
     {
-        support::RecordingAlertUI alerts;
-        Kalvex::CProcess process(false);
-        Scene scene;
-        std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
-        ASSERT_TRUE(window);
-        window->Open();
-        auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
+        OpenCanvas canvas;
+        ASSERT_TRUE(canvas.window);
+        std::unique_ptr<Kalvex::CWindow>& window = canvas.window;
+        auto* pane = canvas.Pane();
         ASSERT_NE(pane, nullptr);
         ASSERT_NE(pane->GetLayeredView(), nullptr);
         const double zoom = pane->GetZoom();
@@ -87,7 +78,6 @@ TEST(CanvasScreenMove, TheCanvasTakesTheDensityOfTheScreenItMovesTo)
         }
         window->Close();
     }
-    backend.SetScreens(Native::HeadlessBackend::DefaultScreens());
 }
 
 // A floor whose far edge leans has two vanishing points and takes its third from the
@@ -98,14 +88,7 @@ TEST(CanvasScreenMove, AFloorWithTwoVanishingPointsKeepsItsThirdOnEveryScreen)
 {
     Native::Application& app = Native::Application::UseHeadless();
     auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
-    std::vector<Native::ScreenInfo> screens = Native::HeadlessBackend::DefaultScreens();
-    Native::ScreenInfo dense = screens[0];
-    dense.id = 2;
-    dense.frame = {{1440, 0}, {1440, 900}};
-    dense.visibleFrame = dense.frame;
-    dense.backingScale = 2;
-    screens.push_back(dense);
-    backend.SetScreens(screens);
+    support::DenseScreenBeside denseScreen(backend);
     {
         support::RecordingAlertUI alerts;
         Kalvex::CProcess process(false);
@@ -156,7 +139,6 @@ TEST(CanvasScreenMove, AFloorWithTwoVanishingPointsKeepsItsThirdOnEveryScreen)
         }
         window->Close();
     }
-    backend.SetScreens(Native::HeadlessBackend::DefaultScreens());
 }
 
 } // namespace

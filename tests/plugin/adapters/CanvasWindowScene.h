@@ -10,10 +10,12 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "framework/layout/CExpressView.h"
+#include "framework/ui/CProcess.h"
 #include "framework/ui/CWindow.h"
 #include "plugin/adapters/CanvasShell.h"
 #include "plugin/adapters/CanvasViewPane.h"
 #include "plugin/adapters/KalvexDialogServices.h"
+#include "support/RecordingAlertUI.h"
 
 namespace canvasscene {
 
@@ -66,6 +68,25 @@ public:
     mutable Tavolin::Document document;
     Tavolin::KalvexDialogServices services;
     Tavolin::CanvasShell* previous = nullptr;
+};
+
+// The scene's window opened at (120, 140) with a process and the alerts recorded; the
+// window is null where its layout did not build.
+struct OpenCanvas {
+    OpenCanvas() : window(scene.MakeWindow(120, 140))
+    {
+        if (window)
+            window->Open();
+    }
+    Tavolin::CanvasViewPane* Pane() const
+    {
+        return window ? dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0)) : nullptr;
+    }
+
+    support::RecordingAlertUI alerts;
+    Kalvex::CProcess process{false};
+    Scene scene;
+    std::unique_ptr<Kalvex::CWindow> window;
 };
 
 } // namespace canvasscene

@@ -24,12 +24,9 @@ using namespace canvasscene;
 TEST(CanvasWindow, ThePictureShowsCentredAtZoomOne)
 {
     Native::Application::UseHeadless();
-    support::RecordingAlertUI alerts;
-    Kalvex::CProcess process(false);
-    Scene scene;
-    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
-    ASSERT_TRUE(window);
-    window->Open();
+    OpenCanvas canvas;
+    ASSERT_TRUE(canvas.window);
+    std::unique_ptr<Kalvex::CWindow>& window = canvas.window;
     window->UpdateAllWindows();
     Native::Window* os = window->GetOSWindow();
     ASSERT_NE(os, nullptr);
@@ -56,13 +53,10 @@ namespace {
 TEST(CanvasWindow, ScreenAndMousePointsMeetTheLocalOnes)
 {
     Native::Application& app = Native::Application::UseHeadless();
-    support::RecordingAlertUI alerts;
-    Kalvex::CProcess process(false);
-    Scene scene;
-    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
-    ASSERT_TRUE(window);
-    window->Open();
-    auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
+    OpenCanvas canvas;
+    ASSERT_TRUE(canvas.window);
+    std::unique_ptr<Kalvex::CWindow>& window = canvas.window;
+    auto* pane = canvas.Pane();
     ASSERT_NE(pane, nullptr);
     for (const Tavolin::Point<int> local : {Tavolin::Point<int>(0, 0), Tavolin::Point<int>(37, 12),
                                             Tavolin::Point<int>(299, 199), Tavolin::Point<int>(-5, 250)}) {
@@ -113,13 +107,10 @@ public:
 TEST(CanvasWindow, ADataRectangleDrawnAtOnceOutsideADisplayShowsInTheWindow)
 {
     Native::Application::UseHeadless();
-    support::RecordingAlertUI alerts;
-    Kalvex::CProcess process(false);
-    Scene scene;
-    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
-    ASSERT_TRUE(window);
-    window->Open();
-    auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
+    OpenCanvas canvas;
+    ASSERT_TRUE(canvas.window);
+    std::unique_ptr<Kalvex::CWindow>& window = canvas.window;
+    auto* pane = canvas.Pane();
     ASSERT_NE(pane, nullptr);
     Tavolin::LayeredView* layered = pane->GetLayeredView();
     ASSERT_NE(layered, nullptr);
@@ -154,13 +145,10 @@ namespace {
 TEST(CanvasWindow, TheZoomRectangleOfADragShowsInTheWindowAsTheMouseMoves)
 {
     Native::Application::UseHeadless();
-    support::RecordingAlertUI alerts;
-    Kalvex::CProcess process(false);
-    Scene scene;
-    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
-    ASSERT_TRUE(window);
-    window->Open();
-    auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
+    OpenCanvas canvas;
+    ASSERT_TRUE(canvas.window);
+    std::unique_ptr<Kalvex::CWindow>& window = canvas.window;
+    auto* pane = canvas.Pane();
     ASSERT_NE(pane, nullptr);
     Tavolin::LayeredView* layered = pane->GetLayeredView();
     ASSERT_NE(layered, nullptr);

@@ -23,12 +23,9 @@ TEST(CanvasOnTheDesktop, TheDisplayShowsThePictureAsTheHeadlessRender)
     Native::Application& app = Native::Application::Shared();
     if (app.IsHeadless())
         GTEST_SKIP() << "no display could be opened";
-    support::RecordingAlertUI alerts;
-    Kalvex::CProcess process(false);
-    Scene scene;
-    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
-    ASSERT_TRUE(window);
-    window->Open();
+    OpenCanvas canvas;
+    ASSERT_TRUE(canvas.window);
+    std::unique_ptr<Kalvex::CWindow>& window = canvas.window;
     ASSERT_NE(window->GetOSWindow(), nullptr);
 
     Native::Picture drawn, shown;
