@@ -1307,8 +1307,10 @@ template <bool Affine>
 
 // Nearest, eight pixels at a time: where all eight positions round into the
 // current source window (a tile) and lie at or beyond 0, the pixels are
-// gathered from it at once; anything else goes pixel by pixel through
-// NearestKernel.
+// read from it at once; anything else goes pixel by pixel through
+// NearestKernel. The positions step two pixels to a 256-bit register (the
+// [x, y] of pixels k and k + 1, one add stepping both by a pixel), and the
+// window's constants stay in registers between finds.
 template <class Source>
 class Nearest8Walker {
 public:
@@ -1345,37 +1347,85 @@ public:
     }
 
 private:
+    static constexpr int kBytes = sizeof(P);
+
+    // The current window as the walk uses it: rounded positions less origin
+    // lie in it when no lane exceeds last (unsigned), and give their bytes
+    // from it by one multiply-add of their (x, y) word pairs where its rows
+    // are narrow enough for words, else by 32-bit products. base is null
+    // for no window.
+    struct Frame {
+        __m256i origin, last, scale;
+        unsigned char const* base;
+        std::ptrdiff_t stride;
+        bool narrow;
+    };
+
+    Frame Framed() const
+    {
+        warp::SourceWindow const& w = window_;
+        int const stride = static_cast<int>(w.stride);
+        bool const narrow = w.stride <= 32767;
+        return {_mm256_setr_epi32(w.x0, w.y0, w.x0, w.y0, w.x0, w.y0, w.x0, w.y0),
+                _mm256_setr_epi32(w.w - 1, w.h - 1, w.w - 1, w.h - 1, w.w - 1, w.h - 1, w.w - 1, w.h - 1),
+                narrow ? _mm256_set1_epi32((stride << 16) | kBytes)
+                       : _mm256_setr_epi32(kBytes, stride, kBytes, stride, kBytes, stride, kBytes, stride),
+                w.stride * static_cast<std::ptrdiff_t>(w.h) <= INT32_MAX ? w.base : nullptr,
+                w.stride,
+                narrow};
+    }
+
     template <bool Affine, int M>
     void Walk(P* pixels, int n, double& X, double& Y, double& D)
     {
+        int k = 0;
+        if (n >= 8) {
+            __m128d const xy0 = _mm_set_pd(Y, X), d0 = _mm_set1_pd(D);
+            __m256d const step = _mm256_set_m128d(step_, step_), dstep = _mm256_set1_pd(setup_.m[6]);
+            __m256d xy = _mm256_set_m128d(_mm_add_pd(xy0, step_), xy0);
+            __m256d dd = _mm256_set_m128d(_mm_add_pd(d0, dStep_), d0);
+            __m256d const half = _mm256_set1_pd(0.5);
+            Frame f = Framed();
+            for (; k + 8 <= n; k += 8) {
+                __m256d q[4];
+#pragma GCC unroll 4
+                for (int j = 0; j < 4; ++j) {
+                    q[j] = Affine ? xy : _mm256_div_pd(xy, dd);
+                    xy = _mm256_add_pd(_mm256_add_pd(xy, step), step);
+                    if constexpr (!Affine)
+                        dd = _mm256_add_pd(_mm256_add_pd(dd, dstep), dstep);
+                }
+                // Signs clear: positions at or beyond 0, which round by adding
+                // a half (or NaN, whose int fails the window). The window lies
+                // inside the source, so a rounded position inside it is one
+                // inside the source. Pixels 0, 1, 4, 5 in first, the rest in
+                // second, so that their word pairs pack in order.
+                __m256d const signs = _mm256_or_pd(_mm256_or_pd(q[0], q[1]), _mm256_or_pd(q[2], q[3]));
+                __m256i const first = _mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_add_pd(q[2], half)),
+                                                       _mm256_cvttpd_epi32(_mm256_add_pd(q[0], half)));
+                __m256i const second = _mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_add_pd(q[3], half)),
+                                                        _mm256_cvttpd_epi32(_mm256_add_pd(q[1], half)));
+                P* const d = pixels + k;
+                // The destination a tile's row further on: the lines the next
+                // row of a tile of 256 (and a flat row) stores to next.
+                _mm_prefetch(reinterpret_cast<char const*>(d + 256), _MM_HINT_T0);
+                if (_mm256_movemask_pd(signs) == 0) [[likely]] {
+                    if (Read<M>(d, f, first, second))
+                        continue;
+                    Across<M>(d, first, second, q[0], q[1], q[2], q[3]);
+                    f = Framed();
+                    continue;
+                }
+                Slowly<M>(d, q[0], q[1], q[2], q[3]);
+            }
+            X = _mm256_cvtsd_f64(xy);
+            Y = _mm_cvtsd_f64(_mm_unpackhi_pd(_mm256_castpd256_pd128(xy), _mm256_castpd256_pd128(xy)));
+            if constexpr (!Affine)
+                D = _mm256_cvtsd_f64(dd);
+        }
         __m128d const step = step_, dstep = dStep_;
         __m128d xy = _mm_set_pd(Y, X);
         __m128d dd = _mm_set1_pd(D);
-        __m256d const half = _mm256_set1_pd(0.5);
-        int k = 0;
-        for (; k + 8 <= n; k += 8) {
-            __m256d q[4];
-            Positions8<Affine>(xy, dd, step, dstep, q);
-            __m128i i[4];
-            // Signs clear: positions at or beyond 0, which round by adding a
-            // half (or NaN, whose int fails the window). The window lies
-            // inside the source, so a rounded position inside it is one
-            // inside the source.
-            int negative = 0;
-#pragma GCC unroll 4
-            for (int j = 0; j < 4; ++j) {
-                negative |= _mm256_movemask_pd(q[j]);
-                i[j] = _mm256_cvttpd_epi32(_mm256_add_pd(q[j], half));
-            }
-            P* const d = pixels + k;
-            if (negative == 0 && Gather<M>(d, _mm256_set_m128i(i[1], i[0]), _mm256_set_m128i(i[3], i[2])))
-                continue;
-            alignas(32) double at[16];
-            for (int j = 0; j < 4; ++j)
-                _mm256_store_pd(at + 4 * j, q[j]);
-            for (int j = 0; j < 8; ++j)
-                kernel_.template Pixel<M>(d[j], at[2 * j], at[2 * j + 1]);
-        }
         for (; k < n; ++k) {
             alignas(16) double at[2];
             _mm_store_pd(at, Affine ? xy : _mm_div_pd(xy, dd));
@@ -1390,43 +1440,95 @@ private:
             D = _mm_cvtsd_f64(dd);
     }
 
-    // The eight pixels at the rounded positions xy (four [x, y] pairs in
-    // each half), gathered from the window that holds them all; false when
-    // no window does.
+    // Eight pixels through the kernel, qj holding the positions of pixels
+    // 2j and 2j + 1.
     template <int M>
-    [[gnu::always_inline]] bool Gather(P* d, __m256i first, __m256i second)
+    [[gnu::noinline]] void Slowly(P* d, __m256d q0, __m256d q1, __m256d q2, __m256d q3)
     {
-        if (!Holds(first, second)) {
-            // The first position decides the window, once it lies inside the source.
-            int const x = _mm256_cvtsi256_si32(first), y = _mm256_extract_epi32(first, 1);
-            Point<int> const size = source_.Size();
-            if (static_cast<unsigned>(x) >= static_cast<unsigned>(size.x)
-                || static_cast<unsigned>(y) >= static_cast<unsigned>(size.y)
-                || !warp::FindWindow(source_, x, y, window_)
-                || window_.stride * static_cast<std::ptrdiff_t>(window_.h) > INT32_MAX) {
-                window_ = {};
-                return false;
+        alignas(32) double at[16];
+        _mm256_store_pd(at, q0);
+        _mm256_store_pd(at + 4, q1);
+        _mm256_store_pd(at + 8, q2);
+        _mm256_store_pd(at + 12, q3);
+        for (int j = 0; j < 8; ++j)
+            kernel_.template Pixel<M>(d[j], at[2 * j], at[2 * j + 1]);
+    }
+
+    // Eight pixels at or beyond 0 that the current window does not hold
+    // all of (the group crosses a seam, or the walk enters a new window):
+    // each from the current window or the one beside it, found where
+    // neither holds it; the kernel does those outside the source or in an
+    // absent tile. The window of the last pixel becomes the current one.
+    template <int M>
+    [[gnu::noinline]] void Across(P* d, __m256i first, __m256i second, __m256d q0, __m256d q1, __m256d q2, __m256d q3)
+    {
+        alignas(32) std::int32_t xy[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(xy), first);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(xy + 8), second);
+        // Where pixel j's [x, y] lies in xy (pixels 0, 1, 4, 5 in first).
+        static constexpr int kAt[8] = {0, 2, 8, 10, 4, 6, 12, 14};
+        auto holds = [](warp::SourceWindow const& w, int x, int y) {
+            return w.base && static_cast<unsigned>(x - w.x0) < static_cast<unsigned>(w.w)
+                && static_cast<unsigned>(y - w.y0) < static_cast<unsigned>(w.h);
+        };
+        Point<int> const size = source_.Size();
+        for (int j = 0; j < 8; ++j) {
+            int const x = xy[kAt[j]], y = xy[kAt[j] + 1];
+            warp::SourceWindow const* w = &window_;
+            if (!holds(*w, x, y)) {
+                w = &side_;
+                if (!holds(*w, x, y)) {
+                    if (static_cast<unsigned>(x) >= static_cast<unsigned>(size.x)
+                        || static_cast<unsigned>(y) >= static_cast<unsigned>(size.y)
+                        || !warp::FindWindow(source_, x, y, side_)) {
+                        side_ = {};
+                        alignas(32) double at[4];
+                        _mm256_store_pd(at, j < 2 ? q0 : j < 4 ? q1 : j < 6 ? q2 : q3);
+                        kernel_.template Pixel<M>(d[j], at[2 * (j & 1)], at[2 * (j & 1) + 1]);
+                        continue;
+                    }
+                }
             }
-            if (!Holds(first, second))
-                return false;
+            unsigned char const* const p = w->base + (y - w->y0) * w->stride + (x - w->x0) * std::ptrdiff_t(kBytes);
+            // As Read does: the row the next destination rows read.
+            _mm_prefetch(reinterpret_cast<char const*>(p + w->stride), _MM_HINT_T0);
+            P sample;
+            std::memcpy(&sample, p, kBytes);
+            StoreInside<M>(d[j], sample, setup_);
         }
-        constexpr int kBytes = sizeof(P);
-        __m256i const origin = _mm256_setr_epi32(window_.x0, window_.y0, window_.x0, window_.y0, window_.x0, window_.y0,
-                                                 window_.x0, window_.y0);
-        int const stride = static_cast<int>(window_.stride);
-        __m256i const scale = _mm256_setr_epi32(kBytes, stride, kBytes, stride, kBytes, stride, kBytes, stride);
-        // x * bytes + y * stride in the low half of each pair.
-        __m256i const a = _mm256_mullo_epi32(_mm256_sub_epi32(first, origin), scale);
-        __m256i const b = _mm256_mullo_epi32(_mm256_sub_epi32(second, origin), scale);
-        alignas(32) std::int32_t pairs[16];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(pairs), _mm256_add_epi32(a, _mm256_srli_epi64(a, 32)));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(pairs + 8), _mm256_add_epi32(b, _mm256_srli_epi64(b, 32)));
-        std::int32_t const at[8] = {pairs[0], pairs[2], pairs[4], pairs[6], pairs[8], pairs[10], pairs[12], pairs[14]};
-        unsigned char const* const base = window_.base;
+        if (!holds(window_, xy[14], xy[15]) && holds(side_, xy[14], xy[15]))
+            std::swap(window_, side_);
+    }
+
+    // The eight pixels at the rounded positions in first and second (pixels
+    // 0, 1, 4, 5 and 2, 3, 6, 7 as [x, y] pairs), read from the window f when
+    // it holds them all; false when it does not.
+    template <int M>
+    [[gnu::always_inline]] bool Read(P* d, Frame const& f, __m256i first, __m256i second)
+    {
+        // Unsigned: a position before the window's origin counts as far beyond it.
+        __m256i const a = _mm256_sub_epi32(first, f.origin), b = _mm256_sub_epi32(second, f.origin);
+        __m256i const in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(a, f.last), f.last),
+                                            _mm256_cmpeq_epi32(_mm256_max_epu32(b, f.last), f.last));
+        if (!f.base || _mm256_movemask_epi8(in) != -1)
+            return false;
+        // The bytes of pixels 0 .. 7 in order.
+        __m256i offsets;
+        if (f.narrow) {
+            offsets = _mm256_madd_epi16(_mm256_packs_epi32(a, b), f.scale);
+        } else {
+            __m256i const pa = _mm256_mullo_epi32(a, f.scale), pb = _mm256_mullo_epi32(b, f.scale);
+            offsets = _mm256_castps_si256(
+                _mm256_shuffle_ps(_mm256_castsi256_ps(_mm256_add_epi32(pa, _mm256_srli_epi64(pa, 32))),
+                                  _mm256_castsi256_ps(_mm256_add_epi32(pb, _mm256_srli_epi64(pb, 32))), 0x88));
+        }
+        alignas(32) std::uint32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+        unsigned char const* const base = f.base;
         // The next destination rows read about a row further down, in
         // lines that the slanting walk leaves the hardware prefetcher to miss.
-        _mm_prefetch(reinterpret_cast<char const*>(base + at[0] + stride), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<char const*>(base + at[7] + stride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(base + at[0] + f.stride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(base + at[7] + f.stride), _MM_HINT_T0);
         if constexpr (M == kStoreMultiply) {
             for (int j = 0; j < 8; ++j) {
                 P sample;
@@ -1434,7 +1536,7 @@ private:
                 StoreInside<M>(d[j], sample, setup_);
             }
         } else if constexpr (sizeof(P) == 4) {
-            auto load = [base](std::int32_t o) {
+            auto load = [base](std::uint32_t o) {
                 std::int32_t v;
                 std::memcpy(&v, base + o, 4);
                 return v;
@@ -1449,22 +1551,22 @@ private:
             hi = _mm_insert_epi32(hi, load(at[7]), 3);
             Store<M>(d, _mm256_set_m128i(hi, lo), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
         } else {
-            auto load = [base](std::int32_t o) {
+            auto load = [base](std::uint32_t o) {
                 long long v;
                 std::memcpy(&v, base + o, 8);
                 return v;
             };
-            __m128i a = _mm_cvtsi64_si128(load(at[0]));
-            __m128i b = _mm_cvtsi64_si128(load(at[2]));
-            __m128i c = _mm_cvtsi64_si128(load(at[4]));
-            __m128i e = _mm_cvtsi64_si128(load(at[6]));
-            a = _mm_insert_epi64(a, load(at[1]), 1);
-            b = _mm_insert_epi64(b, load(at[3]), 1);
-            c = _mm_insert_epi64(c, load(at[5]), 1);
-            e = _mm_insert_epi64(e, load(at[7]), 1);
+            __m128i a01 = _mm_cvtsi64_si128(load(at[0]));
+            __m128i a23 = _mm_cvtsi64_si128(load(at[2]));
+            __m128i a45 = _mm_cvtsi64_si128(load(at[4]));
+            __m128i a67 = _mm_cvtsi64_si128(load(at[6]));
+            a01 = _mm_insert_epi64(a01, load(at[1]), 1);
+            a23 = _mm_insert_epi64(a23, load(at[3]), 1);
+            a45 = _mm_insert_epi64(a45, load(at[5]), 1);
+            a67 = _mm_insert_epi64(a67, load(at[7]), 1);
             __m256i const alpha = _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull));
-            Store<M>(d, _mm256_set_m128i(b, a), alpha);
-            Store<M>(d + 4, _mm256_set_m128i(e, c), alpha);
+            Store<M>(d, _mm256_set_m128i(a23, a01), alpha);
+            Store<M>(d + 4, _mm256_set_m128i(a67, a45), alpha);
         }
         return true;
     }
@@ -1486,28 +1588,13 @@ private:
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
     }
 
-    // Whether the window holds every [x, y] pair of both halves.
-    [[gnu::always_inline]] bool Holds(__m256i first, __m256i second) const
-    {
-        if (!window_.base)
-            return false;
-        __m256i const origin = _mm256_setr_epi32(window_.x0, window_.y0, window_.x0, window_.y0, window_.x0, window_.y0,
-                                                 window_.x0, window_.y0);
-        __m256i const last = _mm256_setr_epi32(window_.w - 1, window_.h - 1, window_.w - 1, window_.h - 1,
-                                               window_.w - 1, window_.h - 1, window_.w - 1, window_.h - 1);
-        // Unsigned: a position before the window's origin counts as far beyond it.
-        __m256i const a = _mm256_sub_epi32(first, origin), b = _mm256_sub_epi32(second, origin);
-        __m256i const in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(a, last), last),
-                                            _mm256_cmpeq_epi32(_mm256_max_epu32(b, last), last));
-        return _mm256_movemask_epi8(in) == -1;
-    }
-
     Source const& source_;
     NearestKernel<Source> kernel_;
     WarpSetup const& setup_;
     int mode_ = kStoreKeep;
     __m128d step_{}, dStep_{};
     warp::SourceWindow window_;
+    warp::SourceWindow side_; // base null when it holds nothing
 };
 
 #endif

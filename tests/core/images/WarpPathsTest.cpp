@@ -217,6 +217,39 @@ TEST(WarpPaths, ForcingAPathIsHeededAndUndone)
     EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
 }
 
+// A flat source whose rows are too long for the offsets' 16-bit steps.
+TEST(WarpPaths, WideFlatSourcesMatchTheSamplers)
+{
+    Image<ImagePixel> source(Point<int>(8300, 40), false);
+    FillNoise(source, 5);
+    Point<int> const size(120, 30);
+    std::vector<MatrixCase> const matrices{
+        {"magnifying far along the row",
+         OntoQuad(size, Box<double>({8030.0, 6.0}, {8090.0, 5.5}, {8031.0, 30.0}, {8092.0, 31.0}))},
+        {"across the whole row", OntoQuad(size, Box<double>({2.0, 1.0}, {8295.0, 6.0}, {5.0, 38.0}, {8290.0, 36.0}))},
+    };
+    for (PathCase const& path : Paths()) {
+        ForcedPath const forced(path.path);
+        for (MatrixCase const& c : matrices)
+            for (ImageFilterType filter : {kNearestFilter, kBilinearFilter, kBicubicFilter})
+                for (int flags = 0; flags < 4; ++flags) {
+                    bool const skip = flags & 1, multiply = flags & 2;
+                    SCOPED_TRACE(::testing::Message() << path.name << ", " << c.name << ", filter " << filter
+                                                      << ", skip " << skip << ", multiply " << multiply);
+                    Image<ImagePixel> before(size, false);
+                    for (int y = 0; y < size.y; ++y)
+                        for (int x = 0; x < size.x; ++x)
+                            before.Set(ImagePixel{3, 4, 5, std::uint8_t((x * 7 + y) % 5 == 0 ? 0 : 60 + x)}, x, y);
+                    Image<ImagePixel> after(before);
+                    IUTransformArea(source, after, Rect<int>(0, 0, size.x, size.y), c.m, filter, skip, multiply,
+                                    nullptr);
+                    if (Mismatches(source, before, after, Rect<int>(0, 0, size.x, size.y), c.m, filter, skip, multiply)
+                        != 0)
+                        return;
+                }
+    }
+}
+
 // A source of one pixel's row or column: the fast walks need windows that the
 // source may not have, and fall back pixel by pixel.
 TEST(WarpPaths, TinySourcesMatchTheSamplers)
