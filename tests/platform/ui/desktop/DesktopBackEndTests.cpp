@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
+#include "support/DesktopPictures.h"
 #include "support/RecordingAlertUI.h"
 
 namespace {
@@ -56,11 +57,7 @@ TEST_F(DesktopBackEnd, ScriptedSessionTracesAsHeadlessAndTheDisplayShowsTheHeadl
     WritePNG(dir + "/session-desktop-surface.png", drawn);
     ASSERT_EQ(shown.width, drawn.width);
     ASSERT_EQ(shown.height, drawn.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
-        if (drawn.pixels[i] != shown.pixels[i])
-            ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(support::DifferingPixels(drawn, shown), 0);
 }
 
 TEST_F(DesktopBackEnd, DisplayEventsBecomeEventRecords)

@@ -17,6 +17,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Timer.h"
+#include "support/DesktopPictures.h"
 #include "support/RecordingAlertUI.h"
 
 namespace {
@@ -86,11 +87,7 @@ TEST(LayoutsOnTheDesktop, PopupOverALayoutWindowShowsAsRenderedAndClosesOnAClick
     ASSERT_EQ(shown.width, drawn.width);
     ASSERT_EQ(shown.height, drawn.height);
     EXPECT_EQ(drawn.pixels[std::size_t(50) * std::size_t(drawn.width) + 50], 0xFFE0B020u);
-    int differing = 0;
-    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
-        if (drawn.pixels[i] != shown.pixels[i])
-            ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(support::DifferingPixels(drawn, shown), 0);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "support/DesktopPictures.h"
 #include "support/RecordingAlertUI.h"
 #include "support/TestProcess.h"
 
@@ -155,11 +156,7 @@ TEST_F(DesktopMenus, APopupIsShownAsDrawnAndEscapeDismissesIt)
     ASSERT_GT(drawn.width, 0);
     ASSERT_EQ(shown.width, drawn.width);
     ASSERT_EQ(shown.height, drawn.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
-        if (drawn.pixels[i] != shown.pixels[i])
-            ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(support::DifferingPixels(drawn, shown), 0);
 }
 
 TEST_F(DesktopMenus, AnAlertIsShownAsDrawnAndReturnPressesTheDefault)

@@ -13,6 +13,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
+#include "support/DesktopPictures.h"
 
 namespace {
 
@@ -91,11 +92,7 @@ TEST(PortDrawingDesktop, TheDisplayShowsWhatThePortDrew)
     Native::WritePNG(dir + "/port-drawing-surface.png", drawn);
     ASSERT_EQ(shown.width, drawn.width);
     ASSERT_EQ(shown.height, drawn.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
-        if (drawn.pixels[i] != shown.pixels[i])
-            ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(support::DifferingPixels(drawn, shown), 0);
     // A few pixels the scene names: the filled rectangle, the line's row, the ring.
     EXPECT_EQ(drawn.pixels[20 * 240 + 20], 0xFF1E76E3u);
     EXPECT_EQ(drawn.pixels[50 * 240 + 60], 0xFFCC0000u);

@@ -10,6 +10,7 @@
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "support/DesktopPictures.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ TEST(SavePanelOnTheDesktop, ShowsAsRenderedAndTakesTheTypedName)
     ASSERT_EQ(drawn.width, 460);
     ASSERT_EQ(shown.width, drawn.width);
     ASSERT_EQ(shown.height, drawn.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
-        if (drawn.pixels[i] != shown.pixels[i])
-            ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(support::DifferingPixels(drawn, shown), 0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
+#include "support/DesktopPictures.h"
 #include "support/RecordingAlertUI.h"
 
 namespace {
@@ -95,11 +96,7 @@ TEST(ViewsOnTheDesktop, PaintedTreeIsShownAsRendered)
     EXPECT_EQ(at(120, 20), 0xFFC03020u); // the plain pane shows its parent
     ASSERT_EQ(shown.width, drawn.width);
     ASSERT_EQ(shown.height, drawn.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
-        if (drawn.pixels[i] != shown.pixels[i])
-            ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(support::DifferingPixels(drawn, shown), 0);
 }
 
 } // namespace

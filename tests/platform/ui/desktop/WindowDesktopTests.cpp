@@ -13,6 +13,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Timer.h"
+#include "support/DesktopPictures.h"
 #include "support/RecordingAlertUI.h"
 
 namespace {
@@ -90,11 +91,7 @@ TEST(WindowsOnTheDesktop, DialogRunsShowsAsRenderedAndClosesOnAClick)
     EXPECT_EQ(at(125, 95), 0xFF30A040u);
     ASSERT_EQ(shown.width, drawn.width);
     ASSERT_EQ(shown.height, drawn.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
-        if (drawn.pixels[i] != shown.pixels[i])
-            ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(support::DifferingPixels(drawn, shown), 0);
 }
 
 } // namespace

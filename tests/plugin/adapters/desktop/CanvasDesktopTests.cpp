@@ -12,6 +12,7 @@
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "support/DesktopPictures.h"
 #include "support/RecordingAlertUI.h"
 
 namespace {
@@ -47,10 +48,7 @@ TEST(CanvasOnTheDesktop, TheDisplayShowsThePictureAsTheHeadlessRender)
     ASSERT_EQ(drawn.height, kCanvasHeight);
     ASSERT_EQ(shown.width, drawn.width);
     ASSERT_EQ(shown.height, drawn.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
-        differing += drawn.pixels[i] != shown.pixels[i];
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(support::DifferingPixels(drawn, shown), 0);
     for (int y = 0; y < kPictureHeight; y += 7)
         for (int x = 0; x < kPictureWidth; x += 7)
             ASSERT_EQ(shown.pixels[std::size_t(20 + y) * std::size_t(shown.width) + std::size_t(30 + x)],
