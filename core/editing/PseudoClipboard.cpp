@@ -95,8 +95,8 @@ std::unique_ptr<PseudoClipboard> PseudoClipboard::Scaled(double factor) const
 {
     std::shared_ptr<SurfaceRelations> const original = sourceSurface_->GetRelations();
     Point<double> const centre = original->GetProjectionData().centre * factor;
-    auto const group = std::make_shared<SurfaceRelations>(nullptr, nullptr, original->GetTickDistance(),
-                                                          original->GetMeasureTickDistance(),
+    auto const group = std::make_shared<SurfaceRelations>(nullptr, nullptr, original->GetTickDistance() * factor,
+                                                          original->GetMeasureTickDistance() * factor,
                                                           original->GetUseGridTicksForMeasureTicks(), &centre);
     // The planes come parents first; the scaled copies live until the new clip has
     // copied them, and go children first.
@@ -123,11 +123,10 @@ std::unique_ptr<PseudoClipboard> PseudoClipboard::Scaled(double factor) const
         copies.push_back(std::move(copy));
     }
     group->UpdateRelations();
-    // Plane units are counted in ticks of the data's units, which stay: the area's
-    // numbers scale with the planes.
-    Rect<double> const area(area_.x * factor, area_.y * factor, area_.width * factor, area_.height * factor);
+    // Plane units are counted in grid ticks, which scale with the planes: the area's
+    // numbers stay.
     Rect<int> host = hostRect_;
-    return std::make_unique<PseudoClipboard>(sourceImage_, copyOf.at(sourceSurface_), area, isQXSource_, &host);
+    return std::make_unique<PseudoClipboard>(sourceImage_, copyOf.at(sourceSurface_), area_, isQXSource_, &host);
 }
 
 std::unique_ptr<PseudoClipboard> PseudoClipboard::ReformToSurfaceIfQXSource(Surface& dest) const

@@ -26,9 +26,9 @@ public:
     PseudoClipboard& operator=(PseudoClipboard const&) = delete;
     ~PseudoClipboard();
 
-    // A new clip of the same image and area whose planes, and their centre of
-    // projection, are scaled by factor, as the document's planes are between the
-    // dialog's points and image pixels.
+    // A new clip of the same image and area whose planes, their centre of
+    // projection and their tick distances are scaled by factor, as the document's
+    // are between the dialog's points and image pixels.
     std::unique_ptr<PseudoClipboard> Scaled(double factor) const;
 
     // For the host clip: a new clip whose plane has the host image's rectangle

@@ -298,6 +298,16 @@ void SurfaceRelations::SetMeasureTickDistance(double tick)
     }
 }
 
+void SurfaceRelations::ScaleTickDistances(double factor)
+{
+    if (factor == 1.0) {
+        return;
+    }
+    tickDistance_ *= factor;
+    measureTickDistance_ *= factor;
+    InvalidateProjectionData();
+}
+
 void SurfaceRelations::SetUseGridTicksForMeasureTicks(bool use)
 {
     if (use == useGridTicksForMeasureTicks_) {

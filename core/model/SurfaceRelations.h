@@ -99,6 +99,9 @@ public:
     void SetMeasureTickDistance(double tick);
     bool GetUseGridTicksForMeasureTicks() const { return useGridTicksForMeasureTicks_; }
     void SetUseGridTicksForMeasureTicks(bool use);
+    // Both tick distances, the unused one included, times factor: with the planes
+    // scaled by the same factor every grid and measured length stays.
+    void ScaleTickDistances(double factor);
 
     // Built on first request; valid until the next invalidation.
     SurfaceRelationsProjectionData const& GetProjectionData() const;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace Tavolin {
 
@@ -280,6 +281,16 @@ double SurfacesModeManager::GetActiveTickDistance(int& minimum, int& maximum) co
         }
     }
     return defaultTickDistance_;
+}
+
+void SurfacesModeManager::ScaleTickDistances(double factor)
+{
+    defaultTickDistance_ *= factor;
+    // The groups of the planes that move with them, each once.
+    std::set<SurfaceRelations*> scaled;
+    for (Surface* plane : GetHitTestOrderedList())
+        if (SurfaceRelations* group = plane->GetRelations().get(); group != nullptr && scaled.insert(group).second)
+            group->ScaleTickDistances(factor);
 }
 
 bool SurfacesModeManager::GetActiveUseGridTicksForMeasureTicks() const

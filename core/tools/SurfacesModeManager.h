@@ -83,6 +83,9 @@ public:
     // the default), else the default; minimum and maximum get the range 1..1000.
     double GetActiveTickDistance(int& minimum, int& maximum) const;
     void SetDefaultTickDistance(double tick) { defaultTickDistance_ = tick; }
+    // The default and every group's tick distances times factor, for planes moved
+    // to other data units by the same factor; nothing is announced or undoable.
+    void ScaleTickDistances(double factor);
     // An options-bar edit of the grid size: the first call records the groups'
     // ticks and links, every call applies the tick at once (unlinking the
     // measure ticks so that measured lengths stay), and the final call posts

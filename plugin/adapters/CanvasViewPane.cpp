@@ -153,8 +153,9 @@ void CanvasViewPane::BackingScaleFactorChanged(double oldFactor, double newFacto
         view->ResizeDataSize(DataSizeAt(image->GetSize(), newFactor), true);
 
     if (SurfacesModeManager* planes = data->GetSurfacesModeManager()) {
-        int minimum = 0, maximum = 0;
-        planes->SetActiveTickDistance(planes->GetActiveTickDistance(minimum, maximum) * ratio, false, false);
+        // Every group's ticks, not only the selected ones' through the options bar's
+        // edit, which would also unlink their measure ticks.
+        planes->ScaleTickDistances(ratio);
         for (Point<double>& p : planes->creationPoints) {
             p.x *= ratio;
             p.y *= ratio;

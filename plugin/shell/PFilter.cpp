@@ -318,8 +318,12 @@ bool PFilter::RunProjectDialog()
         dialog->Run();
         dialog->GetWindowState(prefs);
         ok = dialog->GetOKResult();
+        const double f = DialogScaleFactor();
         runningDialog_ = nullptr;
         GetDocSettings(prefs.settings);
+        // The grid size was in the dialog's points; kept in image pixels, as it was read.
+        if (f > 1.0)
+            prefs.settings.gridSize *= f;
         prefs.Save();
     } catch (const Kalvex::CMarrowickError& e) {
         runningDialog_ = nullptr;

@@ -285,6 +285,9 @@ void PFilter::ScaleDataModel(double factor)
     // Before the planes move: each change recomputes its group's vanishing points
     // around the centre of projection, which must be in the new units.
     data.SetUnitsPerImagePixel(data.GetUnitsPerImagePixel() * factor);
+    // Tick distances are in the planes' units: scaled with them, the dialog shows the
+    // grid lines that are written and a calibrated length reads the same at every scale.
+    data.GetSurfacesModeManager()->ScaleTickDistances(factor);
     const std::list<Tavolin::Surface*> planes = data.GetSurfacesModeManager()->GetHitTestOrderedList();
     for (Tavolin::Surface* plane : planes) {
         Tavolin::SurfaceBox box = plane->GetSurfaceBox();

@@ -153,8 +153,13 @@ TEST_F(PseudoClipboardTest, AScaledClipsAreaLiesAtTheScaledDataPointsOfTheOrigin
         EXPECT_NEAR(scaledCentre.x, centre.x * k, 1e-9);
         EXPECT_NEAR(scaledCentre.y, centre.y * k, 1e-9);
 
+        // The ticks scale with the planes, so the area spans as many of them.
+        EXPECT_NEAR(scaled->GetSourceSurface()->GetRelations()->GetTickDistance(),
+                    clip.GetSourceSurface()->GetRelations()->GetTickDistance() * k, 1e-12);
         Rect<double> const a = clip.GetSourceSurfaceArea();
         Rect<double> const b = scaled->GetSourceSurfaceArea();
+        EXPECT_NEAR(b.width, a.width, 1e-12);
+        EXPECT_NEAR(b.height, a.height, 1e-12);
         TransformMatrix const before = clip.GetSourceSurface()->SurfaceToDataXForm(nullptr);
         TransformMatrix const after = scaled->GetSourceSurface()->SurfaceToDataXForm(nullptr);
         for (auto [u, v] : {std::pair{0.0, 0.0}, std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{1.0, 1.0}}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
 #include <vector>
 
 #include "CanvasWindowScene.h"
@@ -12,6 +13,10 @@
 #include "core/model/SurfaceRelationsProjectionData.h"
 #include "core/model/VanishPointData.h"
 #include "core/tools/EditSurfaceUtils.h"
+#include "core/tools/Measurement.h"
+#include "core/tools/MeasurementLength.h"
+#include "core/tools/MeasurementManager.h"
+#include "core/tools/SurfacesModeManager.h"
 #include "framework/ui/CProcess.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -136,6 +141,89 @@ TEST(CanvasScreenMove, AFloorWithTwoVanishingPointsKeepsItsThirdOnEveryScreen)
                 EXPECT_NEAR(now[i].x, corners[i].x / s.scale, 1e-6) << i;
                 EXPECT_NEAR(now[i].y, corners[i].y / s.scale, 1e-6) << i;
             }
+        }
+        window->Close();
+    }
+}
+
+// Tick distances are in the planes' units: moved onto a screen of another density and
+// back, every group, selected or not, keeps its grid lines and its measured lengths,
+// and a group whose measure ticks are its grid ticks stays linked.
+TEST(CanvasScreenMove, EveryGroupKeepsItsGridLinesAndMeasuredLengthsOnEveryScreen)
+{
+    Native::Application& app = Native::Application::UseHeadless();
+    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
+    support::DenseScreenBeside denseScreen(backend);
+    {
+        support::RecordingAlertUI alerts;
+        Kalvex::CProcess process(false);
+        Scene scene;
+        support::FakeShellAccess shell(1.0f);
+        support::DocumentPlanes planes(scene.document);
+        Tavolin::Surface* floor = planes.Add(
+            planes.NewGroup(10),
+            Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({82.5, 96}, {157.5, 102}, {221, 154}, {19, 154}));
+        std::shared_ptr<Tavolin::SurfaceRelations> unlinked = planes.NewGroup(12);
+        Tavolin::Surface* wall = planes.Add(
+            unlinked, Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({20, 10}, {110, 20}, {105, 80}, {25, 70}));
+        unlinked->SetUseGridTicksForMeasureTicks(false);
+        unlinked->SetMeasureTickDistance(7);
+        Tavolin::MeasurementManager& measures = *scene.document.GetDocumentData()->GetMeasurementManager();
+        std::list<Tavolin::Measurement*> added{new Tavolin::Measurement(floor, {60, 130}, {180, 140}),
+                                               new Tavolin::Measurement(wall, {35, 30}, {95, 55})};
+        measures.AddMeasurements(added);
+        measures.DeselectAll();
+        planes.Planes().Select({floor});
+
+        struct Seen {
+            std::size_t lines;
+            double length;
+        };
+        auto seen = [&](Tavolin::Surface* plane) {
+            const Tavolin::SurfaceProjectionData* data =
+                plane->GetRelations()->GetProjectionData().GetProjectionData(plane);
+            std::size_t lines = 0;
+            if (data != nullptr && data->valid)
+                for (const auto& [vp, list] : data->gridLines)
+                    lines += list.size();
+            double length = 0;
+            for (Tavolin::Measurement* m : measures.GetMeasurementsForSurface(*plane)) {
+                const Tavolin::SurfaceProjectionData* measuring = Tavolin::GetMeasuringData(plane);
+                Tavolin::Point<double> start, end;
+                m->GetLocation(start, end);
+                if (measuring != nullptr && measuring->valid)
+                    length = Tavolin::MeasuredLength(*measuring, start, end);
+            }
+            return Seen{lines, length};
+        };
+        const Seen floorAtOne = seen(floor), wallAtOne = seen(wall);
+        ASSERT_GT(floorAtOne.lines, 4u);
+        ASSERT_GT(wallAtOne.lines, 4u);
+        ASSERT_GT(floorAtOne.length, 1);
+        ASSERT_GT(wallAtOne.length, 1);
+
+        std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+        ASSERT_TRUE(window);
+        window->Open();
+        struct Step {
+            const char* what;
+            Kalvex::CPointL to;
+            double scale;
+        } steps[] = {{"onto the dense screen", {1600, 140}, 2}, {"back", {120, 140}, 1}};
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            window->Move(s.to);
+            ASSERT_DOUBLE_EQ(window->GetOSWindow()->BackingScale(), s.scale);
+            for (auto [plane, was] : {std::pair{floor, floorAtOne}, std::pair{wall, wallAtOne}}) {
+                SCOPED_TRACE(plane == floor ? "the selected floor" : "the wall");
+                const Seen now = seen(plane);
+                EXPECT_EQ(now.lines, was.lines);
+                EXPECT_NEAR(now.length, was.length, 1e-6 * was.length);
+            }
+            EXPECT_TRUE(floor->GetRelations()->GetUseGridTicksForMeasureTicks());
+            EXPECT_FALSE(unlinked->GetUseGridTicksForMeasureTicks());
+            int minimum = 0, maximum = 0;
+            EXPECT_NEAR(planes.Planes().GetActiveTickDistance(minimum, maximum), 10 / s.scale, 1e-9);
         }
         window->Close();
     }

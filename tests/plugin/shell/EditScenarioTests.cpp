@@ -18,6 +18,7 @@
 #include "HostChild.h"
 #include "ScratchFolder.h"
 #include "core/exchange/HostPixels.h"
+#include "core/images/SourceImage.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/DocumentStream.h"
@@ -531,6 +532,40 @@ TEST_F(EditScenario, AtBackingScaleTwoRenderedMeasurementsLieWhereTheMeasurement
     EXPECT_NEAR(start.y, 880, 2);
     EXPECT_NEAR(end.x, 1154, 2);
     EXPECT_NEAR(end.y, 880, 2);
+}
+
+// At backing scale 2 the measurement of the scale-1 session calibrated to 250 in the
+// options bar's length field: the sidecar keeps it so that it reads 250 at scale 1.
+TEST_F(EditScenario, AtBackingScaleTwoACalibratedLengthIsStoredSoThatItReadsTheSameAtScaleOne)
+{
+    const std::string script = std::string("window\nwait 0.3\nkey c\n"
+                                           "click 613 480\nwait 0.6\nclick 863 480\nwait 0.6\n"
+                                           "click 1075 650\nwait 0.6\nclick 400 650\nwait 0.6\n"
+                                           "key r\nwait 0.2\n"
+                                           "down 511 610\ndrag 560 610\ndrag 700 610\ndrag 915 610\nup 915 610\n"
+                                           "wait 0.3\n")
+        + kTypeLength + "key Return\n";
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("calibrate2.txt", script)}, {"ORTHELION_BACKING_SCALE=2"}))
+        << messages;
+    const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
+    support::FakeShellAccess shell(1.0f);
+    Tavolin::Document document;
+    // The room's size gives the centre of projection a session at scale 1 has.
+    document.GetDocumentData()->InstallSourceImage(std::make_unique<Tavolin::SourceImage>(
+        std::make_unique<Tavolin::ImageReference<Tavolin::TiledImage>>(
+            std::make_unique<Tavolin::TiledImage<Tavolin::ImagePixel>>(Tavolin::Point<int>(1600, 1000), true), nullptr),
+        L"room"));
+    std::istringstream stored(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
+    ASSERT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, stored));
+    const std::list<Tavolin::Measurement*> measurements =
+        document.GetDocumentData()->GetMeasurementManager()->GetHitTestOrderedList();
+    ASSERT_EQ(1u, measurements.size());
+    Tavolin::Point<double> start, end;
+    measurements.front()->GetLocation(start, end);
+    const Tavolin::SurfaceProjectionData* measuring = Tavolin::GetMeasuringData(measurements.front()->GetSurface());
+    ASSERT_NE(nullptr, measuring);
+    EXPECT_NEAR(250, Tavolin::MeasuredLength(*measuring, start, end), 0.01);
 }
 
 // Under a private X server of the headless screen's working area (scripts/with-xvfb): the same

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "core/model/SurfaceRelationsProjectionData.h"
 #include "core/tools/EditSurfaceUtils.h"
 #include "core/tools/Measurement.h"
+#include "core/tools/MeasurementLength.h"
 #include "core/tools/MeasurementManager.h"
 #include "core/tools/SurfacesModeManager.h"
 #include "host/Descriptor.h"
@@ -343,6 +345,135 @@ TEST_F(Image, AFloorWithTwoVanishingPointsKeepsItsProjectionAtEveryBackingScale)
         EXPECT_EQ(Session().Resources().All().at(Tavolin::kPlanesResourceType), std::vector<std::string>{stored})
             << scale;
         Call(kSelectorFinish);
+    }
+}
+
+// The room's leaning floor with grid ticks of 40 image pixels and a measurement across
+// it, all in image pixels.
+std::string MeasuredFloorText()
+{
+    Tavolin::Document doc;
+    support::DocumentPlanes planes(doc);
+    Tavolin::Surface* floor = planes.Add(
+        planes.NewGroup(40),
+        Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({550, 600}, {1050, 640}, {1475, 960}, {125, 960}));
+    std::list<Tavolin::Measurement*> added{new Tavolin::Measurement(floor, {346, 880}, {1154, 880})};
+    doc.GetDocumentData()->GetMeasurementManager()->AddMeasurements(added);
+    doc.GetDocumentData()->GetMeasurementManager()->DeselectAll();
+    std::ostringstream out;
+    Tavolin::DocumentToStream(doc, out);
+    return out.str();
+}
+
+std::size_t GridLines(const Tavolin::Surface& plane)
+{
+    const Tavolin::SurfaceProjectionData* data = plane.GetRelations()->GetProjectionData().GetProjectionData(&plane);
+    std::size_t lines = 0;
+    if (data && data->valid)
+        for (const auto& [vp, list] : data->gridLines)
+            lines += list.size();
+    return lines;
+}
+
+// The first measurement's length in the units its plane's group was calibrated to.
+double MeasuredLength(Tavolin::DocumentData& data)
+{
+    const std::list<Tavolin::Measurement*> measurements = data.GetMeasurementManager()->GetHitTestOrderedList();
+    if (measurements.size() != 1)
+        return -1;
+    Tavolin::Point<double> start, end;
+    measurements.front()->GetLocation(start, end);
+    const Tavolin::SurfaceProjectionData* measuring = Tavolin::GetMeasuringData(measurements.front()->GetSurface());
+    return measuring && measuring->valid ? Tavolin::MeasuredLength(*measuring, start, end) : -1;
+}
+
+class ScaledImage : public Image {
+protected:
+    // One invocation over the room with the dialog on a screen of backing scale
+    // `scale`, the planes text `stored`, and `work` as the user's; OK when `ok`.
+    // Gives the planes text stored afterwards.
+    std::string Session(double scale, const std::string& stored, const std::function<void(Project::PFilter&)>& work,
+                        bool ok = true)
+    {
+        MakeSession(HostTest::Pattern(1600, 1000, 3, 8), false);
+        Image::Session().Resources().Replace({{Tavolin::kPlanesResourceType, {stored}}});
+        EXPECT_EQ(Call(kSelectorParameters), 0);
+        script = {};
+        script.window = true;
+        script.run = [&](Project::PFilter& f) {
+            EXPECT_EQ(f.DialogScaleFactor(), scale);
+            work(f);
+            if (ok)
+                PressOK(f, script);
+        };
+        Native::ScreenInfo screen;
+        screen.frame = screen.visibleFrame = {{0, 0}, {1440, 900}};
+        screen.backingScale = scale;
+        Native::Headless::SetScreens({screen});
+        EXPECT_EQ(Call(kSelectorPrepare), 0);
+        Call(kSelectorStart);
+        screen.backingScale = 1;
+        Native::Headless::SetScreens({screen});
+        const std::string after = Image::Session().Resources().All().at(Tavolin::kPlanesResourceType).at(0);
+        Call(kSelectorFinish);
+        return after;
+    }
+};
+
+// Tick distances are in the planes' units: at every backing scale the dialog shows as
+// many grid lines as are written in image pixels and as a scale-1 session shows, and
+// the grid size new planes take, kept in the preferences, is the same number of image
+// pixels session after session.
+TEST_F(ScaledImage, TheDialogShowsTheGridLinesThatAreWrittenAtEveryBackingScale)
+{
+    const std::string stored = MeasuredFloorText();
+    std::size_t atOne = 0;
+    Session(1, stored, [&](Project::PFilter& f) {
+        atOne = GridLines(*Data(f).GetSurfacesModeManager()->GetHitTestOrderedList().front());
+    });
+    ASSERT_GT(atOne, 10u);
+    for (double scale : {1.0, 2.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        std::size_t shown = 0, written = 0;
+        double gridSize = 0, kept = 0;
+        Session(scale, stored, [&](Project::PFilter& f) {
+            kept = f.GetPreferences().settings.gridSize;
+            Tavolin::SurfacesModeManager& planes = *Data(f).GetSurfacesModeManager();
+            ASSERT_EQ(planes.GetHitTestOrderedList().size(), 1u);
+            Tavolin::Surface& floor = *planes.GetHitTestOrderedList().front();
+            shown = GridLines(floor);
+            planes.DeselectAll();
+            int minimum = 0, maximum = 0;
+            gridSize = planes.GetActiveTickDistance(minimum, maximum);
+            f.ScaleDataModel(scale);
+            written = GridLines(floor);
+            f.ScaleDataModel(1 / scale);
+        });
+        EXPECT_EQ(shown, atOne);
+        EXPECT_EQ(written, atOne);
+        EXPECT_DOUBLE_EQ(gridSize, 40 / scale) << "the floor's grid size, in the dialog's points";
+        EXPECT_DOUBLE_EQ(kept, 40) << "what the session before kept, in image pixels";
+    }
+}
+
+// A measurement calibrated to 250 in a session at one backing scale reads 250 in the
+// next session at the other.
+TEST_F(ScaledImage, ACalibratedLengthReadsTheSameAtAnotherBackingScale)
+{
+    const std::pair<double, double> cases[] = {{2, 1}, {1, 2}, {2, 2}};
+    for (const auto& [calibrated, reopened] : cases) {
+        SCOPED_TRACE(std::to_string(calibrated) + " then " + std::to_string(reopened));
+        double there = 0, here = 0;
+        const std::string stored = Session(calibrated, MeasuredFloorText(), [&](Project::PFilter& f) {
+            Tavolin::MeasurementManager& measures = *Data(f).GetMeasurementManager();
+            measures.SetActiveLength(250, true, false);
+            measures.SetActiveLength(250, false, true);
+            there = MeasuredLength(Data(f));
+        });
+        EXPECT_NEAR(there, 250, 1e-6);
+        Session(
+            reopened, stored, [&](Project::PFilter& f) { here = MeasuredLength(Data(f)); }, false);
+        EXPECT_NEAR(here, 250, 1e-3) << "up to the stored text's digits";
     }
 }
 
