@@ -212,30 +212,24 @@ private:
     }
 
     // The fixed positions of the next four pixels, [fxA, fyA, fxB, fyB, fxC,
-    // fyC, fxD, fyD], and the chain state at A and at C.
+    // fyC, fxD, fyD]. The chain holds two pixels to a register ([x, y] of
+    // pixels k and k + 1 scaled, and their D), each add stepping both by a
+    // pixel; at and atD receive it at the first.
     template <bool Affine>
-    [[gnu::always_inline]] static __m256i Fixed4(__m128d& xy, __m128d& dd, __m128d step, __m128d dstep, __m128d atXY[2],
-                                                 __m128d atD[2])
+    [[gnu::always_inline]] static __m256i Fixed4(__m256d& xy, __m256d& dd, __m256d step, __m256d dstep, __m256d& at,
+                                                 __m256d& atD)
     {
-        __m128d q[4], e[4];
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
-            q[k] = xy;
-            e[k] = dd;
-            xy = _mm_add_pd(xy, step);
+        at = xy;
+        atD = dd;
+        __m256d q[2];
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k) {
+            q[k] = Affine ? xy : _mm256_div_pd(xy, dd);
+            xy = _mm256_add_pd(_mm256_add_pd(xy, step), step);
             if constexpr (!Affine)
-                dd = _mm_add_pd(dd, dstep);
+                dd = _mm256_add_pd(_mm256_add_pd(dd, dstep), dstep);
         }
-        atXY[0] = q[0];
-        atD[0] = e[0];
-        atXY[1] = q[2];
-        atD[1] = e[2];
-        __m256d ab = _mm256_set_m128d(q[1], q[0]), cd = _mm256_set_m128d(q[3], q[2]);
-        if constexpr (!Affine) {
-            ab = _mm256_div_pd(ab, _mm256_set_m128d(e[1], e[0]));
-            cd = _mm256_div_pd(cd, _mm256_set_m128d(e[3], e[2]));
-        }
-        return _mm256_set_m128i(_mm256_cvttpd_epi32(cd), _mm256_cvttpd_epi32(ab));
+        return _mm256_set_m128i(_mm256_cvttpd_epi32(q[1]), _mm256_cvttpd_epi32(q[0]));
     }
 
     // As much of the run as whole groups of four, one group's positions
@@ -246,33 +240,47 @@ private:
         int const quads = n / 4;
         if (quads == 0)
             return 0;
-        __m128d const step = step_, dstep = dStep_;
-        __m128d xy = _mm_set_pd(Y * 256.0, X * 256.0);
-        __m128d dd = _mm_set1_pd(D);
-        __m128d nextXY[2], nextD[2];
+        __m256d const step = _mm256_set_m128d(step_, step_), dstep = _mm256_set1_pd(setup_.m[6]);
+        __m128d const xy0 = _mm_set_pd(Y * 256.0, X * 256.0), d0 = _mm_set1_pd(D);
+        __m256d xy = _mm256_set_m128d(_mm_add_pd(xy0, step_), xy0);
+        __m256d dd = _mm256_set_m128d(_mm_add_pd(d0, dStep_), d0);
+        __m256d nextXY, nextD;
         __m256i next = Fixed4<Affine>(xy, dd, step, dstep, nextXY, nextD);
         Consts4 c = Wide(consts_);
         for (int k = 0; k < quads; ++k) {
             __m256i const f = next;
-            __m128d const xy0 = nextXY[0], xy1 = nextXY[1], d0 = nextD[0], d1 = nextD[1];
+            __m256d const at = nextXY, atD = nextD;
             if (k + 1 < quads)
                 next = Fixed4<Affine>(xy, dd, step, dstep, nextXY, nextD);
             ImagePixel* const d = pixels + 4 * k;
             __m256i const r = _mm256_sub_epi32(f, c.origin);
             int const bad = _mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_sub_epi32(r, c.low), c.limit)) | c.invalid;
             if (bad) [[unlikely]] {
-                Checked<Affine, M>(d, 2, xy0, d0);
-                Checked<Affine, M>(d + 2, 2, xy1, d1);
+                Checked4<Affine, M>(d, at, atD);
                 c = Wide(consts_);
                 continue;
             }
             Store<M>(d, Quad(c, r, f), 4);
         }
-        X = _mm_cvtsd_f64(xy) * 0x1p-8;
-        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy)) * 0x1p-8;
+        X = _mm256_cvtsd_f64(xy) * 0x1p-8;
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(_mm256_castpd256_pd128(xy), _mm256_castpd256_pd128(xy))) * 0x1p-8;
         if constexpr (!Affine)
-            D = _mm_cvtsd_f64(dd);
+            D = _mm256_cvtsd_f64(dd);
         return 4 * quads;
+    }
+
+    // Checked for a group of four, from the chain at its first pixel.
+    template <bool Affine, int M>
+    [[gnu::noinline]] void Checked4(ImagePixel* d, __m256d xy, __m256d dd)
+    {
+        __m128d a = _mm256_castpd256_pd128(xy), e = _mm256_castpd256_pd128(dd);
+        Checked<Affine, M>(d, 2, a, e);
+        for (int i = 0; i < 2; ++i) {
+            a = _mm_add_pd(a, step_);
+            if constexpr (!Affine)
+                e = _mm_add_pd(e, dStep_);
+        }
+        Checked<Affine, M>(d + 2, 2, a, e);
     }
 
     // Four samples whose neighbourhoods lie in the window; r = f - origin.
@@ -295,8 +303,7 @@ private:
         __m256i const bottom = _mm256_set_m128i(two(e + s, g + s), two(a + s, b + s));
         _mm_prefetch(reinterpret_cast<char const*>(a + 2 * s), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<char const*>(e + 2 * s), _MM_HINT_T0);
-        __m256i const out = Blend4(top, bottom, f);
-        return _mm_unpacklo_epi64(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1));
+        return _mm256_castsi256_si128(_mm256_permute4x64_epi64(Blend4(top, bottom, f), 0x08));
     }
 
     // Bilinear8x2's blend in each 128-bit half, one pair of samples in each.
@@ -304,8 +311,11 @@ private:
     {
         __m256i const zero = _mm256_setzero_si256();
         __m256i const frac = _mm256_and_si256(fixed, _mm256_set1_epi32(255));
-        __m256i const f16 = _mm256_packs_epi32(frac, frac);
-        __m256i const ax = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(f16, 0x00), 0xAA);
+        // The low bytes of fxA and fxB as four words each.
+        __m256i const ax = _mm256_shuffle_epi8(fixed,
+                                               _mm256_setr_epi8(0, -128, 0, -128, 0, -128, 0, -128, 8, -128, 8, -128, 8,
+                                                                -128, 8, -128, 0, -128, 0, -128, 0, -128, 0, -128, 8,
+                                                                -128, 8, -128, 8, -128, 8, -128));
         __m256i const wx = _mm256_sub_epi16(_mm256_set1_epi16(256), ax);
         __m256i const half = _mm256_set1_epi16(-32768);
         __m256i const ht = _mm256_xor_si256(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero), wx),
@@ -436,7 +446,11 @@ private:
         __m128i keep = alpha;
         if constexpr (M == kSkipKeep)
             keep = _mm_or_si128(keep, _mm_cmpeq_epi32(_mm_and_si128(old, alpha), _mm_setzero_si128()));
+#if TAVOLIN_WARP_AVX2
+        __m128i const out = _mm_blendv_epi8(sample, old, keep);
+#else
         __m128i const out = _mm_or_si128(_mm_andnot_si128(keep, sample), _mm_and_si128(keep, old));
+#endif
         if (count == 4)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
         else if (count == 2)
