@@ -172,14 +172,14 @@ private:
             __m128i const r = _mm_sub_epi32(f, c.origin);
             int const bad = _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_sub_epi32(r, c.low), c.limit)) | c.invalid;
             if (bad) [[unlikely]] {
-                Checked<Affine, M>(d, 2, pairXY, pairD);
+                Checked<Affine, M>(d, 2, pairXY, pairD, f);
                 c = consts_;
                 continue;
             }
             Store<M>(d, Pair(c, r, f), 2);
         }
         if (n & 1) {
-            Checked<Affine, M>(pixels + n - 1, 1, xy, dd);
+            Checked<Affine, M>(pixels + n - 1, 1, xy, dd, _mm_cvttpd_epi32(Affine ? xy : _mm_div_pd(xy, dd)));
             xy = _mm_add_pd(xy, step);
             if constexpr (!Affine)
                 dd = _mm_add_pd(dd, dstep);
@@ -256,7 +256,7 @@ private:
             __m256i const r = _mm256_sub_epi32(f, c.origin);
             int const bad = _mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_sub_epi32(r, c.low), c.limit)) | c.invalid;
             if (bad) [[unlikely]] {
-                Checked4<Affine, M>(d, at, atD);
+                Checked4<Affine, M>(d, at, atD, f);
                 c = Wide(consts_);
                 continue;
             }
@@ -269,18 +269,19 @@ private:
         return 4 * quads;
     }
 
-    // Checked for a group of four, from the chain at its first pixel.
+    // Checked for a group of four, from the chain at its first pixel and
+    // the group's fixed positions.
     template <bool Affine, int M>
-    [[gnu::noinline]] void Checked4(ImagePixel* d, __m256d xy, __m256d dd)
+    [[gnu::noinline]] void Checked4(ImagePixel* d, __m256d xy, __m256d dd, __m256i fixed)
     {
         __m128d a = _mm256_castpd256_pd128(xy), e = _mm256_castpd256_pd128(dd);
-        Checked<Affine, M>(d, 2, a, e);
+        Checked<Affine, M>(d, 2, a, e, _mm256_castsi256_si128(fixed));
         for (int i = 0; i < 2; ++i) {
             a = _mm_add_pd(a, step_);
             if constexpr (!Affine)
                 e = _mm_add_pd(e, dStep_);
         }
-        Checked<Affine, M>(d + 2, 2, a, e);
+        Checked<Affine, M>(d + 2, 2, a, e, _mm256_extracti128_si256(fixed, 1));
     }
 
     // Four samples whose neighbourhoods lie in the window; r = f - origin.
@@ -359,28 +360,19 @@ private:
         return warp::Bilinear8x2::Blend(top, bottom, f);
     }
 
-    // count (1 or 2) pixels from the chain state (xy scaled, dd) at the first.
+    // count (1 or 2) pixels from the chain state (xy scaled, dd) at the first
+    // and their fixed positions [fxA, fyA, fxB, fyB] (the first two alone for one).
     template <bool Affine, int M>
-    [[gnu::noinline]] void Checked(ImagePixel* d, int count, __m128d xy, __m128d dd)
+    [[gnu::noinline]] void Checked(ImagePixel* d, int count, __m128d xy, __m128d dd, __m128i fixed)
     {
         alignas(16) std::int32_t f[4];
-        alignas(16) double at[2][4];
-        for (int i = 0; i < count; ++i) {
-            _mm_store_pd(at[i], xy);
-            _mm_store_pd(at[i] + 2, dd);
-            __m128d const q = Affine ? xy : _mm_div_pd(xy, dd);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(f + 2 * i), _mm_cvttpd_epi32(q));
-            xy = _mm_add_pd(xy, step_);
-            if constexpr (!Affine)
-                dd = _mm_add_pd(dd, dStep_);
-        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(f), fixed);
         auto fast = [&](int i) {
             return f[2 * i] >= 1 && f[2 * i] <= limitX_ && f[2 * i + 1] >= 1 && f[2 * i + 1] <= limitY_;
         };
         if (count == 2 && fast(0) && fast(1)) {
             int const ax = f[0] >> 8, ay = f[1] >> 8, bx = f[2] >> 8, by = f[3] >> 8;
             if (Covers(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1)) {
-                __m128i const fixed = _mm_load_si128(reinterpret_cast<__m128i const*>(f));
                 Store<M>(d, Pair(consts_, _mm_sub_epi32(fixed, consts_.origin), fixed), 2);
                 return;
             }
@@ -388,20 +380,27 @@ private:
         for (int i = 0; i < count; ++i) {
             int const ix = f[2 * i] >> 8, iy = f[2 * i + 1] >> 8;
             if (fast(i)) {
-                __m128i const fixed = _mm_set_epi32(f[2 * i + 1], f[2 * i], f[2 * i + 1], f[2 * i]);
+                __m128i const one = _mm_set_epi32(f[2 * i + 1], f[2 * i], f[2 * i + 1], f[2 * i]);
                 if (Covers(ix, iy, ix + 1, iy + 1)) {
-                    Store<M>(d + i, Pair(consts_, _mm_sub_epi32(fixed, consts_.origin), fixed), 1);
+                    Store<M>(d + i, Pair(consts_, _mm_sub_epi32(one, consts_.origin), one), 1);
                 } else {
                     // Across a seam: the four neighbours one by one.
                     int const c00 = static_cast<int>(Read(ix, iy)), c10 = static_cast<int>(Read(ix + 1, iy));
                     int const c01 = static_cast<int>(Read(ix, iy + 1)), c11 = static_cast<int>(Read(ix + 1, iy + 1));
                     __m128i const top = _mm_set_epi32(c10, c10, c00, c00);
                     __m128i const bottom = _mm_set_epi32(c11, c11, c01, c01);
-                    Store<M>(d + i, warp::Bilinear8x2::Blend(top, bottom, fixed), 1);
+                    Store<M>(d + i, warp::Bilinear8x2::Blend(top, bottom, one), 1);
                 }
                 continue;
             }
-            double const X = at[i][0] * 0x1p-8, Y = at[i][1] * 0x1p-8, D = at[i][2];
+            __m128d at = xy, atD = dd;
+            if (i == 1) {
+                at = _mm_add_pd(at, step_);
+                if constexpr (!Affine)
+                    atD = _mm_add_pd(atD, dStep_);
+            }
+            double const X = _mm_cvtsd_f64(at) * 0x1p-8, Y = _mm_cvtsd_f64(_mm_unpackhi_pd(at, at)) * 0x1p-8;
+            double const D = _mm_cvtsd_f64(atD);
             WarpPixel<kBilinearFilter>(reader_, d[i], Affine ? X : X / D, Affine ? Y : Y / D, setup_);
         }
     }
