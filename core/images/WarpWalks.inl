@@ -274,6 +274,8 @@ private:
     template <bool Affine, int M>
     [[gnu::noinline]] void Checked4(ImagePixel* d, __m256d xy, __m256d dd, __m256i fixed)
     {
+        if (Below4<M>(d, fixed))
+            return;
         __m128d a = _mm256_castpd256_pd128(xy), e = _mm256_castpd256_pd128(dd);
         Checked<Affine, M>(d, 2, a, e, _mm256_castsi256_si128(fixed));
         for (int i = 0; i < 2; ++i) {
@@ -282,6 +284,52 @@ private:
                 e = _mm_add_pd(e, dStep_);
         }
         Checked<Affine, M>(d + 2, 2, a, e, _mm256_extracti128_si256(fixed, 1));
+    }
+
+    // Four samples on the last row of the current window, with their
+    // neighbours inside it but for the row below, which is the first of the
+    // window under it (a tile seam the walk runs along); false for any other
+    // group, or where that window is absent.
+    template <int M>
+    bool Below4(ImagePixel* d, __m256i fixed)
+    {
+        warp::SourceWindow const& w = window_;
+        if (!haveWindow_ || consts_.invalid)
+            return false;
+        alignas(32) std::int32_t f[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(f), fixed);
+        int const last = w.y0 + w.h - 1;
+        for (int i = 0; i < 4; ++i) {
+            int const fx = f[2 * i], fy = f[2 * i + 1], ix = fx >> 8;
+            // As Checked's fast test: both neighbours inside the source and x, y > 0.
+            if (!(fx >= 1 && fx <= limitX_ && fy >= 1 && fy <= limitY_) || (fy >> 8) != last || ix < w.x0
+                || ix + 1 >= w.x0 + w.w)
+                return false;
+        }
+        if (!(below_.base && below_.x0 == w.x0 && below_.y0 == w.y0 + w.h)
+            && !warp::FindWindow(source_, w.x0, w.y0 + w.h, below_)) {
+            below_ = {};
+            return false;
+        }
+        if (below_.w != w.w || below_.h < 1)
+            return false;
+        Consts4 const c = Wide(consts_);
+        __m256i const t = _mm256_srli_epi32(_mm256_sub_epi32(fixed, c.origin), 8);
+        // Bytes from the start of the window's last row.
+        __m256i const o = _mm256_madd_epi16(_mm256_packs_epi32(t, t), _mm256_set1_epi32(4));
+        alignas(32) std::uint32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), o);
+        unsigned char const* const row = w.base + (w.h - 1) * w.stride;
+        auto two = [](unsigned char const* p, unsigned char const* q) {
+            return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(p)),
+                                      _mm_loadl_epi64(reinterpret_cast<__m128i const*>(q)));
+        };
+        unsigned char const* const under = below_.base;
+        // Samples A, B in the low dwords of the first half, C, D of the second.
+        __m256i const top = _mm256_set_m128i(two(row + at[4], row + at[5]), two(row + at[0], row + at[1]));
+        __m256i const bottom = _mm256_set_m128i(two(under + at[4], under + at[5]), two(under + at[0], under + at[1]));
+        Store<M>(d, _mm256_castsi256_si128(_mm256_permute4x64_epi64(Blend4(top, bottom, fixed), 0x08)), 4);
+        return true;
     }
 
     // Four samples whose neighbourhoods lie in the window; r = f - origin.
@@ -476,6 +524,7 @@ private:
     int limitX_ = 0, limitY_ = 0;
     warp::SourceWindow window_;
     warp::SourceWindow side_; // base null when it holds nothing
+    warp::SourceWindow below_; // the window under the current one, base null for none
     Consts consts_{};
     __m128d step_{}, dStep_{};
 };
