@@ -712,9 +712,10 @@ struct ConvertedPixels {
 // clamped to 0 .. max and truncated, every lane term for term as the
 // sampler adds its channel. Each job's four wx stay in registers for all
 // its rows, which spares a broadcast per term; the two chains of additions
-// overlap, and those of the next pair overlap these. row is each job's
-// first window row, step its row step; w holds the pair's weights, weight k
-// as [wxA, wyA, wxB, wyB] at w + 4 k. The channels come back as 32-bit values.
+// overlap, and those of the next pair overlap these. a and b are the jobs'
+// first window rows, aStep and bStep their row steps; w holds the pair's
+// weights, weight k as [wxA, wyA, wxB, wyB] at w + 4 k. The channels come back
+// as 32-bit values.
 template <class Pixels>
 [[gnu::always_inline]] inline void Sums2(typename Pixels::Row a, std::ptrdiff_t aStep, typename Pixels::Row b,
                                          std::ptrdiff_t bStep, double const* w, double max, __m128i& va, __m128i& vb)
