@@ -129,6 +129,22 @@ std::unique_ptr<PseudoClipboard> PseudoClipboard::Scaled(double factor) const
     return std::make_unique<PseudoClipboard>(sourceImage_, copyOf.at(sourceSurface_), area_, isQXSource_, &host);
 }
 
+void PseudoClipboard::ScaleInPlace(double factor)
+{
+    if (factor == 1.0) {
+        return;
+    }
+    std::shared_ptr<SurfaceRelations> const group = sourceSurface_->GetRelations();
+    group->ScaleFallbackCentre(factor);
+    group->ScaleTickDistances(factor);
+    for (std::shared_ptr<Surface> const& plane : surfaces_) {
+        SurfaceBox box = plane->GetSurfaceBox();
+        box.Scale({factor, factor});
+        plane->SetSurfaceBox(box, true);
+    }
+    group->UpdateRelations();
+}
+
 std::unique_ptr<PseudoClipboard> PseudoClipboard::ReformToSurfaceIfQXSource(Surface& dest) const
 {
     if (!isQXSource_) {

@@ -3,7 +3,8 @@
 // a private copy of the plane it lay on together with the enabled planes of
 // that plane's group (in a group of their own, outside every document), and
 // the area on that plane. It also wraps the host's clipboard image. A clip is
-// never changed once made; re-forming makes a new one.
+// never changed once made, but for its planes following the document's into
+// other data units; re-forming makes a new one.
 #include "core/model/Rect.h"
 
 #include <list>
@@ -30,6 +31,9 @@ public:
     // projection and their tick distances are scaled by factor, as the document's
     // are between the dialog's points and image pixels.
     std::unique_ptr<PseudoClipboard> Scaled(double factor) const;
+    // The same scaling on this clip's own planes, as a screen move does the
+    // document's: a selection that lies on them, or reads through them, follows.
+    void ScaleInPlace(double factor);
 
     // For the host clip: a new clip whose plane has the host image's rectangle
     // laid out like dest; null for any other clip.

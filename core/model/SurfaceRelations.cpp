@@ -346,6 +346,15 @@ Point<double> SurfaceRelations::GetCenterOfProjection() const
     return fallbackCentre_;
 }
 
+void SurfaceRelations::ScaleFallbackCentre(double factor)
+{
+    if (factor == 1.0) {
+        return;
+    }
+    fallbackCentre_ = fallbackCentre_ * factor;
+    InvalidateProjectionData();
+}
+
 Point<double> FindCachedVP(std::list<Surface*> const& planes, EVanishPoint const& vp)
 {
     for (Surface const* s : planes) {

@@ -110,6 +110,9 @@ public:
 
     // The document's centre of projection, or the fallback centre without one.
     Point<double> GetCenterOfProjection() const;
+    // The fallback centre times factor, for a group outside every document whose
+    // planes are scaled by factor; the projection data is dropped.
+    void ScaleFallbackCentre(double factor);
     Document* GetDocument() const { return document_; }
 
     // Rises with every group made in this run; orders sets of groups the same

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/editing/CloneBrushLayer.h"
+#include "core/editing/PseudoClipboard.h"
 #include "core/editing/SelectionLayer.h"
 #include "core/editing/SurfaceDuplicateLayer.h"
 #include "core/images/SourceImage.h"
@@ -180,6 +181,10 @@ void CanvasViewPane::BackingScaleFactorChanged(double oldFactor, double newFacto
                 group->AttemptSurfaceChange(plane, box, ratio);
         }
     }
+    // The private clip's planes are in the same units: a paste after the move lands
+    // where it would have before, and a paste floating on them stays in place.
+    if (data->pseudoClipboard)
+        data->pseudoClipboard->ScaleInPlace(ratio);
     SetZoom(GetZoom() * newFactor / oldFactor, Point<double>(centre.x * ratio, centre.y * ratio));
     data->BroadcastGenericKickControls();
     KalvexFrameworkView::BackingScaleFactorChanged(oldFactor, newFactor);

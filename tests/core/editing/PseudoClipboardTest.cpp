@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -176,6 +178,64 @@ TEST_F(PseudoClipboardTest, AScaledClipsAreaLiesAtTheScaledDataPointsOfTheOrigin
         for (auto const& plane : back->GetSurfaces())
             ExpectSameBox(*plane, **original++);
         EXPECT_NEAR(back->GetSourceSurfaceArea().width, area.width, 1e-12);
+    }
+}
+
+// A selection keeps pointers to the clip's planes, so a screen move scales them where
+// they are: the same planes lie at k times their corners, vanishing points and centre,
+// with k times the ticks, and the area over k times its data points.
+TEST_F(PseudoClipboardTest, ScaledInPlaceTheClipsOwnPlanesLieAtTheScaledDataPoints)
+{
+    for (double k : {2.0, 0.5}) {
+        SCOPED_TRACE(k);
+        PseudoClipboard clip(ClipImage(), scene.wall, area, false, nullptr);
+        std::shared_ptr<SurfaceRelations> const group = clip.GetSourceSurface()->GetRelations();
+        Surface* const source = clip.GetSourceSurface();
+        std::vector<Surface*> planes;
+        std::vector<Box<double>> boxes;
+        for (auto const& plane : clip.GetSurfaces()) {
+            planes.push_back(plane.get());
+            boxes.push_back(plane->GetSurfaceBox().GetBox());
+        }
+        ASSERT_GT(group->GetProjectionType(), 0);
+        std::vector<VanishPointData> points;
+        for (EVanishPoint vp : {kVP0, kVP1, kVP2})
+            points.push_back(group->GetVanishPoint(vp));
+        Point<double> const centre = group->GetProjectionData().centre;
+        double const tick = group->GetTickDistance();
+        TransformMatrix const before = source->SurfaceToDataXForm(nullptr);
+
+        clip.ScaleInPlace(k);
+        ASSERT_EQ(clip.GetSourceSurface(), source);
+        std::size_t i = 0;
+        for (auto const& plane : clip.GetSurfaces()) {
+            ASSERT_EQ(plane.get(), planes[i]);
+            Box<double> const is = plane->GetSurfaceBox().GetBox();
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_NEAR(is[c].x, boxes[i][c].x * k, 1e-9);
+                EXPECT_NEAR(is[c].y, boxes[i][c].y * k, 1e-9);
+            }
+            ++i;
+        }
+        for (EVanishPoint vp : {kVP0, kVP1, kVP2}) {
+            VanishPointData const now = group->GetVanishPoint(vp);
+            EXPECT_EQ(now.known, points[vp].known) << vp;
+            EXPECT_NEAR(now.location.x, points[vp].location.x * k, 1e-6 * (1 + std::abs(points[vp].location.x)));
+            EXPECT_NEAR(now.location.y, points[vp].location.y * k, 1e-6 * (1 + std::abs(points[vp].location.y)));
+        }
+        EXPECT_NEAR(group->GetProjectionData().centre.x, centre.x * k, 1e-9);
+        EXPECT_NEAR(group->GetProjectionData().centre.y, centre.y * k, 1e-9);
+        EXPECT_NEAR(group->GetTickDistance(), tick * k, 1e-12);
+        Rect<double> const a = clip.GetSourceSurfaceArea();
+        EXPECT_EQ(a, area);
+        TransformMatrix const after = source->SurfaceToDataXForm(nullptr);
+        for (auto [u, v] : {std::pair{0.0, 0.0}, std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{1.0, 1.0}}) {
+            Point<double> p, q;
+            Transform(Point<double>(a.x + u * a.width, a.y + v * a.height), p, before);
+            Transform(Point<double>(a.x + u * a.width, a.y + v * a.height), q, after);
+            EXPECT_NEAR(q.x, p.x * k, 1e-6) << u << " " << v;
+            EXPECT_NEAR(q.y, p.y * k, 1e-6) << u << " " << v;
+        }
     }
 }
 

@@ -2,15 +2,22 @@
 // backing scale 1 to one of scale 2 and back: the framework tells it of each change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
+#include <optional>
 #include <vector>
 
 #include "CanvasWindowScene.h"
+#include "core/editing/MarqueeModeManager.h"
+#include "core/editing/PseudoClipboard.h"
+#include "core/editing/SurfaceSelection.h"
+#include "core/model/ShellAccess.h"
 #include "core/model/Surface.h"
 #include "core/model/SurfaceProjectionData.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
+#include "core/model/TransformMatrix.h"
 #include "core/model/VanishPointData.h"
 #include "core/tools/EditSurfaceUtils.h"
 #include "core/tools/Measurement.h"
@@ -25,6 +32,7 @@
 #include "platform/ui/headless/HeadlessBackend.h"
 #include "support/DenseScreen.h"
 #include "support/DocumentPlanes.h"
+#include "support/DuplicateModel.h"
 #include "support/FakeShellAccess.h"
 #include "support/RecordingAlertUI.h"
 
@@ -226,6 +234,249 @@ TEST(CanvasScreenMove, EveryGroupKeepsItsGridLinesAndMeasuredLengthsOnEveryScree
             EXPECT_NEAR(planes.Planes().GetActiveTickDistance(minimum, maximum), 10 / s.scale, 1e-9);
         }
         window->Close();
+    }
+}
+
+namespace clip {
+
+// The shell's side as the running dialog gives it: the factor of the screen the
+// window is on now.
+class WindowShell : public Tavolin::ShellAccess {
+public:
+    WindowShell() : previous_(Install(this)) {}
+    ~WindowShell() override { Install(previous_); }
+    WindowShell(const WindowShell&) = delete;
+    WindowShell& operator=(const WindowShell&) = delete;
+
+    std::optional<float> GetDialogBackingScaleFactor() const override
+    {
+        if (window == nullptr || window->GetOSWindow() == nullptr)
+            return 1.0f;
+        return float(window->GetOSWindow()->BackingScale());
+    }
+    void ScaleDataModel(double) override {}
+    void ReportException(std::exception_ptr) noexcept override { ++reported; }
+
+    Kalvex::CWindow* window = nullptr;
+    int reported = 0;
+
+private:
+    Tavolin::ShellAccess* previous_;
+};
+
+// The floor of the room over the picture's lower quarters, about the fold between them.
+Tavolin::SurfaceBox Floor()
+{
+    return Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({82.5, 96}, {157.5, 102}, {221, 154}, {19, 154});
+}
+
+// The area on the plane (its units) whose corners lie over the image pixels from
+// (left, top) to (right, bottom) at backing scale 1.
+Tavolin::Rect<double> AreaOver(Tavolin::Surface& plane, Tavolin::Point<double> from, Tavolin::Point<double> to)
+{
+    const Tavolin::TransformMatrix toPlane = plane.DataToSurfaceXForm(nullptr);
+    Tavolin::Point<double> a, b;
+    Tavolin::Transform(from, a, toPlane);
+    Tavolin::Transform(to, b, toPlane);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// A quad in data units at the scale, in image pixels.
+Tavolin::Box<double> InPixels(Tavolin::Box<double> q, double scale)
+{
+    for (int i = 0; i < 4; ++i)
+        q[i] = q[i] * scale;
+    return q;
+}
+
+struct Moves {
+    const char* what;
+    std::vector<double> beforeCopy, afterCopy, afterPaste = {};
+    // The floor goes after the copy, so that the paste floats on the clip's own plane.
+    bool removeFloor = false;
+};
+
+// Where a screen of the scale puts the window.
+Kalvex::CPointL ScreenAt(double scale)
+{
+    return scale == 2 ? Kalvex::CPointL(1600, 140) : Kalvex::CPointL(120, 140);
+}
+
+struct Pasted {
+    Tavolin::Box<double> where; // the floating paste's quad in image pixels
+    std::vector<Tavolin::ImagePixel> pixels;
+};
+
+// A session: the floor, a marquee over the fold copied, the window moved, the clip
+// pasted, the window moved again and the paste nudged 30 image pixels along the floor.
+Pasted PasteAfter(const Moves& moves)
+{
+    support::RecordingAlertUI alerts;
+    Kalvex::CProcess process(false);
+    Scene scene;
+    WindowShell shell;
+    support::DocumentPlanes planes(scene.document);
+    Tavolin::Surface* floor = planes.Add(planes.NewGroup(), Floor());
+    Tavolin::DocumentData& data = *scene.document.GetDocumentData();
+    Tavolin::MarqueeModeManager& marquee = *data.GetMarqueeModeManager();
+    const Tavolin::Rect<double> area = AreaOver(*floor, {105, 112}, {135, 140});
+
+    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+    EXPECT_TRUE(window);
+    if (!window)
+        return {};
+    shell.window = window.get();
+    window->Open();
+    auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
+    auto moveTo = [&](double scale) {
+        window->Move(ScreenAt(scale));
+        EXPECT_DOUBLE_EQ(pane->GetAppliedBackingScale(), scale);
+    };
+    for (double s : moves.beforeCopy)
+        moveTo(s);
+    std::shared_ptr<Tavolin::PseudoClipboard> none;
+    EXPECT_TRUE(marquee.CreateNewSelection(
+        Tavolin::SurfaceSelection(data.GetSourceImage(), data.GetSourceImage(), floor, area, none, true, true), true));
+    marquee.CopyToPseudoClipboard();
+    marquee.ClearIfSelection();
+    if (moves.removeFloor)
+        planes.Planes().RemoveSurface(floor, true);
+    for (double s : moves.afterCopy)
+        moveTo(s);
+    marquee.PasteFromPseudoClipboard();
+    EXPECT_EQ(marquee.GetState(), 2);
+    if (const Tavolin::SurfaceSelection* pasted = marquee.GetSelection()) {
+        // Onto the document's floor where it still is, else onto the clip's own plane.
+        EXPECT_EQ(pasted->GetDestSurface() == floor, !moves.removeFloor);
+    }
+    for (double s : moves.afterPaste)
+        moveTo(s);
+    const double s = pane->GetAppliedBackingScale();
+    marquee.Nudge({30 / s, 0}, Tavolin::MarqueeModeManager::kNudgePressed, 1.0);
+    marquee.Nudge({30 / s, 0}, Tavolin::MarqueeModeManager::kNudgeReleased, 1.0);
+    Pasted out;
+    if (const Tavolin::SurfaceSelection* pasted = marquee.GetSelection())
+        out.where = InPixels(pasted->GetDestDataArea(Tavolin::SurfaceSelection::kDataCoordinates), s);
+    out.pixels = support::ReadPixels(*data.GetSourceImage()->GetImage()->Get8());
+    EXPECT_EQ(shell.reported, 0);
+    window->Close();
+    return out;
+}
+
+// The paste lies over the same image pixels and left the same picture, but for the
+// resampling's few levels.
+void ExpectTheSamePaste(const Pasted& moved, const Pasted& still)
+{
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(moved.where[i].x, still.where[i].x, 1e-6) << i;
+        EXPECT_NEAR(moved.where[i].y, still.where[i].y, 1e-6) << i;
+    }
+    ASSERT_EQ(moved.pixels.size(), still.pixels.size());
+    int off = 0;
+    for (std::size_t i = 0; i < moved.pixels.size(); ++i) {
+        const Tavolin::ImagePixel a = moved.pixels[i], b = still.pixels[i];
+        if (std::abs(a.r - b.r) > 8 || std::abs(a.g - b.g) > 8 || std::abs(a.b - b.b) > 8)
+            ++off;
+    }
+    EXPECT_EQ(off, 0);
+}
+
+} // namespace clip
+
+// The private clipboard holds its planes in the data's units: copied on one screen and
+// pasted after the window moved to another density, the paste lands over the image
+// pixels it lands on in a session that never moved.
+TEST(CanvasScreenMove, ACopyPastedOnAnotherScreenLandsWhereItDoesOnTheFirst)
+{
+    Native::Application& app = Native::Application::UseHeadless();
+    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
+    support::DenseScreenBeside denseScreen(backend);
+    const clip::Pasted still = clip::PasteAfter({"never moved", {}, {}});
+    ASSERT_EQ(still.pixels.size(), std::size_t(kPictureWidth * kPictureHeight));
+    int pasted = 0;
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const Tavolin::ImagePixel p = still.pixels[std::size_t(y * kPictureWidth + x)];
+            pasted += std::uint32_t(p.r | p.g << 8 | p.b << 16) != QuarterAt(x, y);
+        }
+    ASSERT_GT(pasted, 200) << "the nudged paste shows";
+    const clip::Moves cases[] = {
+        {"copied at 1, pasted at 2", {}, {2}},
+        {"copied at 2, pasted at 1", {2}, {1}},
+        {"copied at 2, pasted at 2 after a visit to 1", {2}, {1, 2}},
+        {"copied at 1, pasted at 1 after a visit to 2", {}, {2, 1}},
+    };
+    for (const clip::Moves& c : cases) {
+        SCOPED_TRACE(c.what);
+        clip::ExpectTheSamePaste(clip::PasteAfter(c), still);
+    }
+}
+
+// A marquee is held on its plane, whose units follow the data: moved with the window
+// onto a screen of another density and back, a drawn marquee keeps lying over the same
+// image pixels, and a floating paste moved on after the window did reads the pixels of
+// the clip that a session that never moved reads.
+TEST(CanvasScreenMove, AMarqueeKeepsLyingOverTheSameImagePixelsOnEveryScreen)
+{
+    Native::Application& app = Native::Application::UseHeadless();
+    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
+    support::DenseScreenBeside denseScreen(backend);
+    {
+        support::RecordingAlertUI alerts;
+        Kalvex::CProcess process(false);
+        Scene scene;
+        clip::WindowShell shell;
+        support::DocumentPlanes planes(scene.document);
+        Tavolin::Surface* floor = planes.Add(planes.NewGroup(), clip::Floor());
+        Tavolin::DocumentData& data = *scene.document.GetDocumentData();
+        Tavolin::MarqueeModeManager& marquee = *data.GetMarqueeModeManager();
+        std::shared_ptr<Tavolin::PseudoClipboard> none;
+        ASSERT_TRUE(marquee.CreateNewSelection(
+            Tavolin::SurfaceSelection(data.GetSourceImage(), data.GetSourceImage(), floor,
+                                      clip::AreaOver(*floor, {105, 112}, {135, 140}), none, true, true),
+            true));
+        // Where it lies at scale 1, before the window opens.
+        const Tavolin::Box<double> drawn =
+            marquee.GetSelection()->GetSourceDataArea(Tavolin::SurfaceSelection::kDataCoordinates);
+        const Tavolin::Rect<double> enclosing =
+            marquee.GetSelection()->GetEnclosingArea(Tavolin::SurfaceSelection::kDataCoordinates, true);
+
+        std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+        ASSERT_TRUE(window);
+        shell.window = window.get();
+        window->Open();
+        for (double s : {2.0, 1.0, 2.0}) {
+            SCOPED_TRACE(s);
+            window->Move(clip::ScreenAt(s));
+            ASSERT_DOUBLE_EQ(window->GetOSWindow()->BackingScale(), s);
+            ASSERT_EQ(marquee.GetState(), 1);
+            const Tavolin::Box<double> now = clip::InPixels(
+                marquee.GetSelection()->GetSourceDataArea(Tavolin::SurfaceSelection::kDataCoordinates), s);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(now[i].x, drawn[i].x, 1e-6) << i;
+                EXPECT_NEAR(now[i].y, drawn[i].y, 1e-6) << i;
+            }
+            const Tavolin::Rect<double> around =
+                marquee.GetSelection()->GetEnclosingArea(Tavolin::SurfaceSelection::kDataCoordinates, true);
+            // Grown by one data unit each way at every scale.
+            EXPECT_NEAR((around.x + 1) * s, enclosing.x + 1, 1e-6);
+            EXPECT_NEAR((around.width - 2) * s, enclosing.width - 2, 1e-6);
+        }
+        window->Close();
+    }
+
+    const clip::Pasted still = clip::PasteAfter({"never moved", {}, {}});
+    const clip::Pasted stillOnTheClip = clip::PasteAfter({"never moved", {}, {}, {}, true});
+    const clip::Moves cases[] = {
+        {"pasted at 1, moved on at 2", {}, {}, {2}},
+        {"pasted at 2, moved on at 1", {2}, {}, {1}},
+        {"pasted at 1 on the clip's plane, moved on at 2", {}, {}, {2}, true},
+        {"pasted at 2 on the clip's plane, moved on at 1", {2}, {}, {1}, true},
+        {"copied at 1, pasted at 2 on the clip's plane", {}, {2}, {}, true},
+    };
+    for (const clip::Moves& c : cases) {
+        SCOPED_TRACE(c.what);
+        clip::ExpectTheSamePaste(clip::PasteAfter(c), c.removeFloor ? stillOnTheClip : still);
     }
 }
 
