@@ -64,6 +64,43 @@ inline void CubicWeights(double t, double w[4])
     w[3] = 0.5 * t3 - 0.5 * t2;
 }
 
+// One channel of the bicubic sample of a 4 x 4 window (row by row): the sums
+// channel * wx[i] * wy[j], clamped to 0 .. max and truncated. A channel that
+// is level over the window is that level: the weights sum to 1 only up to
+// rounding, and about a third of all positions would otherwise truncate a
+// flat area's c to c - 1.
+template <class T, class Channel>
+Channel CubicChannel(T const window[16], Channel T::*channel, double const wx[4], double const wy[4], double max)
+{
+    Channel const first = window[0].*channel;
+    bool level = true;
+    for (int k = 1; k < 16; ++k)
+        level &= window[k].*channel == first;
+    if (level)
+        return first;
+    double sum = 0;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            sum += window[4 * j + i].*channel * wx[i] * wy[j];
+    return static_cast<Channel>(std::clamp(sum, 0.0, max));
+}
+
+// The bicubic sample of a 4 x 4 window whose fractions are tx and ty.
+template <class T>
+T CubicSample(T const window[16], double tx, double ty)
+{
+    double wx[4], wy[4];
+    CubicWeights(tx, wx);
+    CubicWeights(ty, wy);
+    double const max = PixelTraits<T>::kMax;
+    T out;
+    out.b = CubicChannel(window, &T::b, wx, wy, max);
+    out.g = CubicChannel(window, &T::g, wx, wy, max);
+    out.r = CubicChannel(window, &T::r, wx, wy, max);
+    out.a = CubicChannel(window, &T::a, wx, wy, max);
+    return out;
+}
+
 } // namespace sampling
 
 // Outside the image: the pixel type's default value.
@@ -100,7 +137,6 @@ MattePixel BilinearGetMatte(ImageT const& image, double x, double y)
 template <class ImageT, class T>
 T BicubicGet(ImageT const& image, double x, double y)
 {
-    using Channel = typename PixelTraits<T>::Channel;
     int const width = image.Size().x;
     int const height = image.Size().y;
     // ix > 0 and ix + 2 < width with ix = trunc(x), written so that NaN and
@@ -109,27 +145,11 @@ T BicubicGet(ImageT const& image, double x, double y)
         return BilinearGet<ImageT, T>(image, x, y);
     int const ix = static_cast<int>(x);
     int const iy = static_cast<int>(y);
-    double wx[4], wy[4];
-    sampling::CubicWeights(x - ix, wx);
-    sampling::CubicWeights(y - iy, wy);
-    double sb = 0, sg = 0, sr = 0, sa = 0;
-    for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-            T const p = *image.At(ix - 1 + i, iy - 1 + j);
-            sb += p.b * wx[i] * wy[j];
-            sg += p.g * wx[i] * wy[j];
-            sr += p.r * wx[i] * wy[j];
-            sa += p.a * wx[i] * wy[j];
-        }
-    }
-    double const max = PixelTraits<T>::kMax;
-    auto clamp = [max](double v) { return static_cast<Channel>(std::clamp(v, 0.0, max)); };
-    T out;
-    out.b = clamp(sb);
-    out.g = clamp(sg);
-    out.r = clamp(sr);
-    out.a = clamp(sa);
-    return out;
+    T window[16];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            window[4 * j + i] = *image.At(ix - 1 + i, iy - 1 + j);
+    return sampling::CubicSample(window, x - ix, y - iy);
 }
 
 } // namespace Tavolin

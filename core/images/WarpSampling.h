@@ -194,15 +194,11 @@ template <class R>
 typename R::Pixel Bicubic(R& reader, double x, double y)
 {
     using P = typename R::Pixel;
-    using C = typename PixelTraits<P>::Channel;
     int const width = reader.Size().x, height = reader.Size().y;
     if (!(x >= 1.0 && x < width - 2.0 && y >= 1.0 && y < height - 2.0))
         return Bilinear(reader, x, y);
     int const ix = static_cast<int>(x);
     int const iy = static_cast<int>(y);
-    double wx[4], wy[4];
-    sampling::CubicWeights(x - ix, wx);
-    sampling::CubicWeights(y - iy, wy);
     P window[16];
     std::ptrdiff_t stride;
     int right, bottom;
@@ -220,23 +216,7 @@ typename R::Pixel Bicubic(R& reader, double x, double y)
             for (int i = 0; i < 4; ++i)
                 window[4 * j + i] = PixelAt(reader, ix - 1 + i, iy - 1 + j);
     }
-    double sb = 0, sg = 0, sr = 0, sa = 0;
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) {
-            P const& q = window[4 * j + i];
-            sb += q.b * wx[i] * wy[j];
-            sg += q.g * wx[i] * wy[j];
-            sr += q.r * wx[i] * wy[j];
-            sa += q.a * wx[i] * wy[j];
-        }
-    double const max = PixelTraits<P>::kMax;
-    auto clamp = [max](double v) { return static_cast<C>(std::clamp(v, 0.0, max)); };
-    P out;
-    out.b = clamp(sb);
-    out.g = clamp(sg);
-    out.r = clamp(sr);
-    out.a = clamp(sa);
-    return out;
+    return sampling::CubicSample(window, x - ix, y - iy);
 }
 
 // Get(int, int) at the rounded position; outside the int range the default pixel.

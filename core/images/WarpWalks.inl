@@ -601,12 +601,12 @@ inline std::uint32_t FullSum(Job const& job)
 constexpr float kSlack = 0x1p-11f;
 
 [[gnu::always_inline]] inline void Estimate(unsigned char const* p, std::ptrdiff_t stride, __m128d const w[4],
-                                            __m128i& low, __m128i& high, int& level)
+                                            __m128i& low, __m128i& high, __m128i& same)
 {
     std::int32_t bits;
     std::memcpy(&bits, p, 4);
     __m128i const first = _mm_shuffle_epi32(_mm_cvtsi32_si128(bits), 0);
-    __m128i same = _mm_set1_epi8(-1);
+    same = _mm_set1_epi8(-1);
     // [wx, wy, 0, 0] of each of the four weights.
     __m128 const c0 = _mm_cvtpd_ps(w[0]), c1 = _mm_cvtpd_ps(w[1]), c2 = _mm_cvtpd_ps(w[2]), c3 = _mm_cvtpd_ps(w[3]);
     __m128 const x0 = _mm_shuffle_ps(c0, c0, 0x00), x1 = _mm_shuffle_ps(c1, c1, 0x00);
@@ -631,14 +631,42 @@ constexpr float kSlack = 0x1p-11f;
     __m128 const top = _mm_set1_ps(255.0f), none = _mm_setzero_ps(), slack = _mm_set1_ps(kSlack);
     low = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_sub_ps(sum, slack), none), top));
     high = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(sum, slack), none), top));
-    int const m = _mm_movemask_epi8(same);
-    level = m & (m >> 4) & (m >> 8) & (m >> 12) & 0xF;
 }
 
 // Four 32-bit channel values as the pixel's four bytes.
 [[gnu::always_inline]] inline std::uint32_t Pack(__m128i v)
 {
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128())));
+}
+
+// The sample exactly: on a pixel the weights are 0, 1, 0, 0 both ways, every
+// other term is 0 and the sums are that pixel's channels; elsewhere in full.
+[[gnu::noinline]] inline std::uint32_t Exact(Job const& job)
+{
+    __m128d const q = job.q;
+    std::uint32_t v;
+    if (_mm_movemask_pd(_mm_cmpeq_pd(q, _mm_cvtepi32_pd(_mm_cvttpd_epi32(q)))) == 3)
+        std::memcpy(&v, job.p + job.stride + 4, 4);
+    else
+        v = FullSum(job);
+    return v;
+}
+
+// A sample from its estimate (same: the window's bytes that equal its first
+// pixel's in all four rows). A channel level over the window is its level;
+// one the estimate settles is its value; where a channel of needed (bit c
+// for channel c) is neither, the sample is taken exactly.
+[[gnu::always_inline]] inline std::uint32_t Settle(Job const& job, int needed, __m128i low, __m128i high, __m128i same)
+{
+    auto const m = static_cast<unsigned>(_mm_movemask_epi8(same));
+    unsigned const level = m & (m >> 4) & (m >> 8) & (m >> 12) & 0xF;
+    auto const settled = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(low, high))));
+    std::uint32_t const v = (static_cast<unsigned>(needed) & ~(settled | level)) == 0 ? Pack(low) : Exact(job);
+    // Bit c of level to all of byte c.
+    std::uint32_t const mask = ((level * 0x00204081u) & 0x01010101u) * 0xFFu;
+    std::uint32_t first;
+    std::memcpy(&first, job.p, 4);
+    return (v & ~mask) | (first & mask);
 }
 
 #if TAVOLIN_WARP_AVX2
@@ -663,41 +691,24 @@ constexpr int kBatch = 16;
     w[3] = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(0.5), t3), _mm256_mul_pd(_mm256_set1_pd(0.5), t2));
 }
 
-// A window's pixels read straight from the source, each converted as it is
-// used; Wide for 16-bit channels.
-template <bool Wide>
+// A window's 16-bit pixels read straight from the source, each converted as
+// it is used.
 struct SourcePixels {
     using Row = unsigned char const*;
     // Pixel i of a row as four doubles, one per channel.
     [[gnu::always_inline]] static __m256d At(Row row, int i)
     {
-        __m128i c;
-        if constexpr (Wide) {
-            c = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(row + 8 * i)));
-        } else {
-            std::int32_t bits;
-            std::memcpy(&bits, row + 4 * i, 4);
-            c = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits));
-        }
-        return _mm256_cvtepi32_pd(c);
+        return _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(row + 8 * i))));
     }
 };
 
-// A pixel's channels as four doubles without the converter, which the
-// sums keep busy: each channel, widened to 64 bits below the exponent of
+// A 16-bit pixel's channels as four doubles without the converter, which
+// the sums keep busy: each channel, widened to 64 bits below the exponent of
 // 2^52, is a double 2^52 + channel exactly, from which 2^52 is taken.
-template <bool Wide>
 [[gnu::always_inline]] inline __m256d Widened(unsigned char const* p)
 {
     __m256i const exponent = _mm256_set1_epi64x(0x4330000000000000);
-    __m256i c;
-    if constexpr (Wide)
-        c = _mm256_cvtepu16_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(p)));
-    else {
-        std::int32_t bits;
-        std::memcpy(&bits, p, 4);
-        c = _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(bits));
-    }
+    __m256i const c = _mm256_cvtepu16_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(p)));
     return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(c, exponent)), _mm256_castsi256_pd(exponent));
 }
 
@@ -750,31 +761,46 @@ template <class Pixels>
 constexpr int kBlockWidth = 40;
 constexpr int kBlockHeight = 8;
 
-// Two samples' channels as pixels: 8-bit ones as four bytes, or 16-bit ones.
-template <class T>
-[[gnu::always_inline]] inline void StoreTwo(__m128i va, __m128i vb, T& a, T& b)
+// Two 16-bit samples' channels as pixels.
+[[gnu::always_inline]] inline void StoreTwo(__m128i va, __m128i vb, ImagePixel16& a, ImagePixel16& b)
 {
-    if constexpr (std::is_same_v<T, std::uint32_t>) {
-        __m128i const bytes = _mm_packus_epi16(_mm_packs_epi32(va, vb), _mm_setzero_si128());
-        b = static_cast<std::uint32_t>(_mm_extract_epi32(bytes, 1));
-        a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-    } else {
-        __m128i const words = _mm_packus_epi32(va, vb);
-        b = std::bit_cast<T>(_mm_extract_epi64(words, 1));
-        a = std::bit_cast<T>(_mm_cvtsi128_si64(words));
+    __m128i const words = _mm_packus_epi32(va, vb);
+    b = std::bit_cast<ImagePixel16>(_mm_extract_epi64(words, 1));
+    a = std::bit_cast<ImagePixel16>(_mm_cvtsi128_si64(words));
+}
+
+// The channels of 16-bit samples that are level over their windows take
+// that level, as the sampler's do.
+inline void KeepLevels(Job const* jobs, int count, ImagePixel16* out)
+{
+    for (int n = 0; n < count; ++n) {
+        unsigned char const* const p = jobs[n].p;
+        std::int64_t bits;
+        std::memcpy(&bits, p, 8);
+        __m256i const first = _mm256_set1_epi64x(bits);
+        __m256i same = _mm256_set1_epi8(-1);
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+            same = _mm256_and_si256(
+                same,
+                _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(p + j * jobs[n].stride)),
+                                   first));
+        __m128i const half = _mm_and_si128(_mm256_castsi256_si128(same), _mm256_extracti128_si256(same, 1));
+        auto const mask =
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_and_si128(half, _mm_unpackhi_epi64(half, half))));
+        auto const v = std::bit_cast<std::uint64_t>(out[n]);
+        out[n] = std::bit_cast<ImagePixel16>((v & ~mask) | (static_cast<std::uint64_t>(bits) & mask));
     }
 }
 
-// The samples of count jobs, every channel in full, two at a time (a lone
-// last job is taken twice): 8-bit pixels as their four bytes, or 16-bit ones.
-// Where every window of the batch lies in one source tile within a small
-// block, the block is converted once and the sums read from it.
-template <class T>
-inline void Sample(Job const* jobs, int count, int, T* out)
+// The 16-bit samples of count jobs, every channel in full, two at a time (a
+// lone last job is taken twice). Where every window of the batch lies in one
+// source tile within a small block, the block is converted once and the sums
+// read from it.
+inline void Sample(Job const* jobs, int count, int, ImagePixel16* out)
 {
-    constexpr bool kWide = !std::is_same_v<T, std::uint32_t>;
-    constexpr double kMax = kWide ? PixelTraits<ImagePixel16>::kMax : PixelTraits<ImagePixel>::kMax;
-    constexpr std::ptrdiff_t kPixel = kWide ? 8 : 4;
+    constexpr double kMax = PixelTraits<ImagePixel16>::kMax;
+    constexpr std::ptrdiff_t kPixel = 8;
     if (count <= 0)
         return;
     // Per pair of jobs, weight k as [wxA, wyA, wxB, wyB]; per job its
@@ -827,7 +853,7 @@ inline void Sample(Job const* jobs, int count, int, T* out)
         for (int j = 0; j < bh; ++j, from += stride) {
             double* to = converted + j * bw * 4;
             for (int i = 0; i < bw; ++i)
-                _mm256_store_pd(to + 4 * i, Widened<kWide>(from + i * kPixel));
+                _mm256_store_pd(to + 4 * i, Widened(from + i * kPixel));
         }
         for (int n = 0; n < count; n += 2) {
             int const m = n + 1 < count ? n + 1 : n;
@@ -836,13 +862,102 @@ inline void Sample(Job const* jobs, int count, int, T* out)
             Sums2<ConvertedPixels>(window(n), bw * 4, window(m), bw * 4, &w[n / 2][0][0], kMax, va, vb);
             StoreTwo(va, vb, out[n], out[m]);
         }
+        KeepLevels(jobs, count, out);
         return;
     }
     for (int n = 0; n < count; n += 2) {
         int const m = n + 1 < count ? n + 1 : n;
         __m128i va, vb;
-        Sums2<SourcePixels<kWide>>(jobs[n].p, jobs[n].stride, jobs[m].p, jobs[m].stride, &w[n / 2][0][0], kMax, va, vb);
+        Sums2<SourcePixels>(jobs[n].p, jobs[n].stride, jobs[m].p, jobs[m].stride, &w[n / 2][0][0], kMax, va, vb);
         StoreTwo(va, vb, out[n], out[m]);
+    }
+    KeepLevels(jobs, count, out);
+}
+
+// The four channels of the sample estimated in single precision, down each
+// column and then across, each in pairs, from the sampler's weights rounded
+// to single precision (wx[k] at w[4 k], wy[k] at w[4 k + 1]). A term p wx wy
+// passes through at most 8 roundings of 2^-24 (two weights, a product or
+// fused step and an addition each way), so the estimate is off by at most
+// 8 * 2^-24 * (1 + tiny) * 255 * 1.25^2, which kSlack covers as for Estimate.
+// low and high are the truncated ends, unclamped: truncation is monotonic and
+// clamping after it (as the pixel's bytes are packed) gives what clamping
+// before it would.
+[[gnu::always_inline]] inline void EstimateFused(unsigned char const* p, std::ptrdiff_t stride, float const* w,
+                                                 __m128i& low, __m128i& high, __m128i& same)
+{
+    std::int32_t bits;
+    std::memcpy(&bits, p, 4);
+    __m128i const first = _mm_set1_epi32(bits);
+    __m256 a[4], b[4]; // columns 0 and 1, 2 and 3 of each row
+    __m128i eq[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+        unsigned char const* const row = p + j * stride;
+        eq[j] = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<__m128i const*>(row)), first);
+        a[j] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(row))));
+        b[j] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(row + 8))));
+    }
+    same = _mm_and_si128(_mm_and_si128(eq[0], eq[1]), _mm_and_si128(eq[2], eq[3]));
+    __m256 const y0 = _mm256_broadcast_ss(w + 1), y1 = _mm256_broadcast_ss(w + 5);
+    __m256 const y2 = _mm256_broadcast_ss(w + 9), y3 = _mm256_broadcast_ss(w + 13);
+    __m256 const left = _mm256_add_ps(_mm256_fmadd_ps(a[1], y1, _mm256_mul_ps(a[0], y0)),
+                                      _mm256_fmadd_ps(a[3], y3, _mm256_mul_ps(a[2], y2)));
+    __m256 const right = _mm256_add_ps(_mm256_fmadd_ps(b[1], y1, _mm256_mul_ps(b[0], y0)),
+                                       _mm256_fmadd_ps(b[3], y3, _mm256_mul_ps(b[2], y2)));
+    __m128 const sum = _mm_add_ps(_mm_fmadd_ps(_mm256_extractf128_ps(left, 1), _mm_broadcast_ss(w + 4),
+                                               _mm_mul_ps(_mm256_castps256_ps128(left), _mm_broadcast_ss(w))),
+                                  _mm_fmadd_ps(_mm256_extractf128_ps(right, 1), _mm_broadcast_ss(w + 12),
+                                               _mm_mul_ps(_mm256_castps256_ps128(right), _mm_broadcast_ss(w + 8))));
+    __m128 const slack = _mm_set1_ps(kSlack);
+    low = _mm_cvttps_epi32(_mm_sub_ps(sum, slack));
+    high = _mm_cvttps_epi32(_mm_add_ps(sum, slack));
+}
+
+// The sampler's weights for two jobs as Weights2 lays them out, but
+// evaluated by fused steps in nested form: each within a few units of 2^-53
+// of the sampler's, far below what the estimate rounds them to.
+[[gnu::always_inline]] inline void NearWeights2(__m256d q, __m256d w[4])
+{
+    __m256d const t = _mm256_sub_pd(q, _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    __m256d const t2 = _mm256_mul_pd(t, t);
+    w[0] = _mm256_mul_pd(
+        t, _mm256_fmadd_pd(t, _mm256_fmadd_pd(_mm256_set1_pd(-0.5), t, _mm256_set1_pd(1.0)), _mm256_set1_pd(-0.5)));
+    w[1] = _mm256_fmadd_pd(t2, _mm256_fmadd_pd(_mm256_set1_pd(1.5), t, _mm256_set1_pd(-2.5)), _mm256_set1_pd(1.0));
+    w[2] = _mm256_mul_pd(
+        t, _mm256_fmadd_pd(t, _mm256_fmadd_pd(_mm256_set1_pd(-1.5), t, _mm256_set1_pd(2.0)), _mm256_set1_pd(0.5)));
+    w[3] = _mm256_mul_pd(t2, _mm256_fmadd_pd(_mm256_set1_pd(0.5), t, _mm256_set1_pd(-0.5)));
+}
+
+// The 8-bit samples of count jobs, exact in the channels of needed (bit c for
+// channel c), from their estimates.
+inline void Sample(Job const* jobs, int count, int needed, std::uint32_t* out)
+{
+    // Per pair of jobs, weight k as [wxA, wyA, wxB, wyB].
+    alignas(16) float w[kBatch / 2][4][4];
+    for (int n = 0; n < count; n += 2) {
+        int const m = n + 1 < count ? n + 1 : n;
+        __m256d ws[4];
+        NearWeights2(_mm256_set_m128d(jobs[m].q, jobs[n].q), ws);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+            _mm_store_ps(w[n / 2][k], _mm256_cvtpd_ps(ws[k]));
+    }
+    // The batch four on most likely lies as far on again as this one spans,
+    // four times over: the rows its windows start on are fetched while these
+    // are summed. (Only addresses: a prefetch past the tile reads nothing.)
+    auto const first = reinterpret_cast<std::uintptr_t>(jobs[0].p);
+    auto const last = reinterpret_cast<std::uintptr_t>(jobs[count - 1].p);
+    std::uintptr_t const ahead = 4 * (last - first);
+    auto const stride = static_cast<std::uintptr_t>(jobs[0].stride);
+    for (std::uintptr_t j = 0; j < 5; ++j) {
+        _mm_prefetch(reinterpret_cast<char const*>(first + ahead + j * stride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(last + ahead + j * stride + 15), _MM_HINT_T0);
+    }
+    for (int n = 0; n < count; ++n) {
+        __m128i low, high, same;
+        EstimateFused(jobs[n].p, jobs[n].stride, &w[n / 2][0][2 * (n & 1)], low, high, same);
+        out[n] = Settle(jobs[n], needed, low, high, same);
     }
 }
 
@@ -851,114 +966,17 @@ inline void Sample(Job const* jobs, int count, int, T* out)
 // The most samples taken together.
 constexpr int kBatch = 8;
 
-// The level channels of a batch still open after the estimate, one sum
-// each, two to a register. Channels are added without branching on which
-// are open, as that varies from sample to sample.
-struct LevelItems {
-    static constexpr int kMost = 4 * kBatch + 8;
-    __m128d w[kBatch][4]; // each job's weights
-    alignas(16) double value[kBatch][4]; // each job's first pixel
-    std::uint8_t item[kMost]; // 4 job + channel
-    int count = 0;
-
-    [[gnu::always_inline]] void Add(int n, int open, std::uint32_t first)
-    {
-        __m128i const zero = _mm_setzero_si128();
-        __m128i const c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(first)), zero), zero);
-        _mm_store_pd(value[n], _mm_cvtepi32_pd(c));
-        _mm_store_pd(value[n] + 2, _mm_cvtepi32_pd(_mm_shuffle_epi32(c, 0xEE)));
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
-            item[count] = static_cast<std::uint8_t>(4 * n + k);
-            count += (open >> k) & 1;
-        }
-    }
-
-    // The sampler's sum of each item, as though every pixel of its window
-    // had the channel's value v, term for term: v * wx[i] is the same in
-    // every row, so it is formed once. Eight items at a time, in four
-    // registers, so that four chains of sixteen additions run side by side.
-    // The items past the last repeat it.
-    void Sums(std::int32_t* out)
-    {
-        for (int k = count; k % 8 != 0; ++k)
-            item[k] = item[count - 1];
-        double const* values = &value[0][0];
-        __m128d const top = _mm_set1_pd(255.0);
-        for (int g = 0; g < count; g += 8) {
-            __m128d u[4][4], wy[4][4], sum[4];
-#pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k) {
-                int const ia = item[g + 2 * k], ib = item[g + 2 * k + 1];
-                __m128d const v = _mm_loadh_pd(_mm_load_sd(values + ia), values + ib);
-                __m128d const* a = w[ia >> 2];
-                __m128d const* b = w[ib >> 2];
-#pragma GCC unroll 4
-                for (int i = 0; i < 4; ++i) {
-                    u[k][i] = _mm_mul_pd(v, _mm_unpacklo_pd(a[i], b[i]));
-                    wy[k][i] = _mm_unpackhi_pd(a[i], b[i]);
-                }
-                sum[k] = _mm_setzero_pd();
-            }
-#pragma GCC unroll 4
-            for (int j = 0; j < 4; ++j)
-#pragma GCC unroll 4
-                for (int i = 0; i < 4; ++i)
-#pragma GCC unroll 4
-                    for (int k = 0; k < 4; ++k)
-                        sum[k] = _mm_add_pd(sum[k], _mm_mul_pd(u[k][i], wy[k][j]));
-#pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k) {
-                __m128d const c = _mm_min_pd(_mm_max_pd(sum[k], _mm_setzero_pd()), top);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + g + 2 * k), _mm_cvttpd_epi32(c));
-            }
-        }
-    }
-};
-
 // The samples of count jobs, exact in the channels of needed (bit c for
-// channel c): from the estimate where it settles them; else, where every
-// channel left open is level over the window, from the level sums; else in
-// full.
+// channel c).
 inline void Sample(Job const* jobs, int count, int needed, std::uint32_t* out)
 {
-    LevelItems items;
-    int full[kBatch];
-    int fulls = 0;
     for (int n = 0; n < count; ++n) {
-        __m128d* const w = items.w[n];
+        __m128d w[4];
         Weights(jobs[n].q, w);
-        __m128i low, high;
-        int level;
-        Estimate(jobs[n].p, jobs[n].stride, w, low, high, level);
-        out[n] = Pack(low);
-        int const open = needed & ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(low, high)));
-        if (open == 0)
-            continue;
-        std::uint32_t first;
-        std::memcpy(&first, jobs[n].p, 4);
-        if ((open & ~level) != 0) [[unlikely]] {
-            __m128d const q = jobs[n].q;
-            if (_mm_movemask_pd(_mm_cmpeq_pd(q, _mm_cvtepi32_pd(_mm_cvttpd_epi32(q)))) == 3) {
-                // On a pixel: the weights are 0, 1, 0, 0 both ways, every
-                // other term is 0 and the sums are that pixel's channels.
-                std::memcpy(&out[n], jobs[n].p + jobs[n].stride + 4, 4);
-                continue;
-            }
-            full[fulls++] = n;
-            continue;
-        }
-        items.Add(n, open, first);
+        __m128i low, high, same;
+        Estimate(jobs[n].p, jobs[n].stride, w, low, high, same);
+        out[n] = Settle(jobs[n], needed, low, high, same);
     }
-    if (items.count) {
-        alignas(16) std::int32_t sums[LevelItems::kMost];
-        items.Sums(sums);
-        auto* const bytes = reinterpret_cast<std::uint8_t*>(out);
-        for (int k = 0; k < items.count; ++k)
-            bytes[items.item[k]] = static_cast<std::uint8_t>(sums[k]);
-    }
-    for (int f = 0; f < fulls; ++f)
-        out[full[f]] = FullSum(jobs[full[f]]);
 }
 
 #endif

@@ -268,30 +268,71 @@ TEST(Sampling, BicubicInsideFallsBackToBilinearNearTheEdge)
             continue;
         }
         int ix = int(c.x), iy = int(c.y);
-        double sumB = 0, sumA = 0;
+        double sumB = 0;
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) {
                 ImagePixel q = image.Get(ix - 1 + i, iy - 1 + j);
                 sumB += q.b * CubicWeight(i, c.x - ix) * CubicWeight(j, c.y - iy);
-                sumA += q.a * CubicWeight(i, c.x - ix) * CubicWeight(j, c.y - iy);
             }
         EXPECT_EQ(p.b, int(std::fmin(255.0, std::fmax(0.0, sumB))));
-        // A constant channel: the weights sum to 1 up to rounding, which the
-        // truncation may show as 254.
-        EXPECT_EQ(p.a, int(std::fmin(255.0, std::fmax(0.0, sumA))));
-        EXPECT_GE(p.a, 254);
+        EXPECT_EQ(p.a, 255); // constant
     }
 
     Image<ImagePixel16> flat(Point<int>(6, 6), false);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
             flat.Set(ImagePixel16{32768, 1000, 0, 32768}, x, y);
-    // Overshoot beyond the 16-bit range is clamped to 32768: the weights of a
-    // constant image sum to 1, so the channel comes back as it was (within one
-    // unit of truncation).
-    ImagePixel16 p = flat.BicubicGet(2.3, 2.7);
-    EXPECT_LE(p.b, 32768);
-    EXPECT_GE(p.b, 32767);
-    EXPECT_GE(p.g, 999);
-    EXPECT_LE(p.g, 1000);
+    // A constant image comes back as it was, the top of the 16-bit range
+    // included.
+    EXPECT_EQ(flat.BicubicGet(2.3, 2.7), (ImagePixel16{32768, 1000, 0, 32768}));
+}
+
+// The weights sum to 1 only up to rounding: summed as they stand, a channel
+// level over the window truncates to one less at about a third of all
+// positions. Such a channel comes back as its level, whatever the others do.
+TEST(Sampling, BicubicGivesAChannelLevelOverTheWindowItsLevel)
+{
+    int const w = 8, h = 8;
+    Image<ImagePixel> image(Point<int>(w, h), false);
+    Image<ImagePixel16> deep(Point<int>(w, h), false);
+    // Blue and alpha level everywhere, red level left of x = 5, green noise.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto const g = static_cast<std::uint8_t>((x * 37 + y * 91) % 256);
+            image.Set(ImagePixel{255, g, std::uint8_t(x < 5 ? 1 : 200), 204}, x, y);
+            deep.Set(ImagePixel16{32768, std::uint16_t(g * 128), std::uint16_t(x < 5 ? 1 : 30000), 1000}, x, y);
+        }
+    auto literal = [](auto const& picture, auto channel, double x, double y, double max) {
+        int const ix = int(x), iy = int(y);
+        double sum = 0;
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                sum += picture.Get(ix - 1 + i, iy - 1 + j).*channel * CubicWeight(i, x - ix) * CubicWeight(j, y - iy);
+        return int(std::fmin(max, std::fmax(0.0, sum)));
+    };
+    int oneLess = 0;
+    for (int k = 0; k < 64; ++k) {
+        // Windows from columns 0 .. 3 and 1 .. 4 (red level) and beyond (not).
+        double const x = 1.0 + (k % 16) * 0.19 + 0.013, y = 1.5 + (k / 16) * 0.77 + 0.002;
+        SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+        ImagePixel const p = image.BicubicGet(x, y);
+        ImagePixel16 const q = deep.BicubicGet(x, y);
+        oneLess += literal(image, &ImagePixel::b, x, y, 255.0) == 254;
+        oneLess += literal(deep, &ImagePixel16::b, x, y, 32768.0) == 32767;
+        EXPECT_EQ(p.b, 255);
+        EXPECT_EQ(p.a, 204);
+        EXPECT_EQ(q.b, 32768);
+        EXPECT_EQ(q.a, 1000);
+        EXPECT_EQ(p.g, literal(image, &ImagePixel::g, x, y, 255.0));
+        EXPECT_EQ(q.g, literal(deep, &ImagePixel16::g, x, y, 32768.0));
+        if (int(x) + 2 < 5) {
+            EXPECT_EQ(p.r, 1);
+            EXPECT_EQ(q.r, 1);
+        } else {
+            EXPECT_EQ(p.r, literal(image, &ImagePixel::r, x, y, 255.0));
+            EXPECT_EQ(q.r, literal(deep, &ImagePixel16::r, x, y, 32768.0));
+        }
+    }
+    // The positions include ones where summing the level would lose a unit.
+    EXPECT_GT(oneLess, 8);
 }

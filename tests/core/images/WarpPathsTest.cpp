@@ -135,6 +135,7 @@ std::vector<MatrixCase> Matrices(Point<int> size)
         {"mirrored and turned", TransformMatrix(-0.7, 0.6, 560.0, 0.6, 0.7, 5.0, -0.0002, 0.0001, 1.0)},
         {"sixteen rows a pixel", TransformMatrix(0.5, 0.0, 10.0, 16.0, 0.01, 5.0, 0, 0, 1)},
         {"half a pixel over", TransformMatrix(1.0, 0.0, 20.5, 0.0, 1.0, 3.5, 0, 0, 1)},
+        {"on whole pixels", TransformMatrix(1.0, 0.0, 20.0, 0.0, 1.0, 3.0, 0, 0, 1)},
         {"past the int range", TransformMatrix(1e7, 0.0, 0.0, 0.0, 1e7, 0.0, 0, 0, 1)},
     };
 }
