@@ -564,8 +564,28 @@ struct Job {
 // green share one register, red and alpha another.
 inline std::uint32_t FullSum(Job const& job)
 {
-    __m128d w[4], wx[4], wy[4];
+    __m128d w[4];
     Weights(job.q, w);
+#if TAVOLIN_WARP_AVX2
+    // All four channels in one register.
+    __m256d x[4];
+    for (int k = 0; k < 4; ++k)
+        x[k] = _mm256_broadcastsd_pd(w[k]);
+    __m256d sum = _mm256_setzero_pd();
+    for (int j = 0; j < 4; ++j) {
+        __m256d const y = _mm256_broadcastsd_pd(_mm_unpackhi_pd(w[j], w[j]));
+        for (int i = 0; i < 4; ++i) {
+            std::int32_t bits;
+            std::memcpy(&bits, job.p + j * job.stride + 4 * i, 4);
+            __m256d const c = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(c, x[i]), y));
+        }
+    }
+    sum = _mm256_min_pd(_mm256_max_pd(sum, _mm256_setzero_pd()), _mm256_set1_pd(255.0));
+    __m128i const v = _mm256_cvttpd_epi32(sum);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), v)));
+#else
+    __m128d wx[4], wy[4];
     for (int k = 0; k < 4; ++k) {
         wx[k] = _mm_unpacklo_pd(w[k], w[k]);
         wy[k] = _mm_unpackhi_pd(w[k], w[k]);
@@ -585,6 +605,7 @@ inline std::uint32_t FullSum(Job const& job)
     ra = _mm_min_pd(_mm_max_pd(ra, _mm_setzero_pd()), top);
     __m128i const v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(ra));
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), zero)));
+#endif
 }
 
 // The four channels of the sample estimated in single precision, from the
@@ -594,11 +615,12 @@ inline std::uint32_t FullSum(Job const& job)
 // 8 * 2^-24 * (1 + tiny) of the sum of |p wx wy|, which is at most
 // 255 * (1 + t (1 - t))^2 <= 255 * 1.25^2 (the weights' absolute sum is
 // 1 + t (1 - t)): under 1.9e-4, while the sampler's own double sum is within
-// 1e-12 of the same real sum. Subtracting and adding kSlack = 2^-11 rounds by
-// at most 2^-16 below 512, so [estimate - kSlack, estimate + kSlack] holds
-// the sampler's sum, and as clamp-then-truncate is monotonic, the lanes in
-// which its two ends give the same value give the sampler's value.
-constexpr float kSlack = 0x1p-11f;
+// 1e-12 of the same real sum. Subtracting and adding kSlack = 2^-12 rounds by
+// at most 2^-16 below 512, which leaves more than 2.2e-4 either side, so
+// [estimate - kSlack, estimate + kSlack] holds the sampler's sum, and as
+// clamp-then-truncate is monotonic, the lanes in which its two ends give the
+// same value give the sampler's value.
+constexpr float kSlack = 0x1p-12f;
 
 [[gnu::always_inline]] inline void Estimate(unsigned char const* p, std::ptrdiff_t stride, __m128d const w[4],
                                             __m128i& low, __m128i& high, __m128i& same)
