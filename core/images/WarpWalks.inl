@@ -791,12 +791,21 @@ constexpr int kBlockHeight = 8;
     a = std::bit_cast<ImagePixel16>(_mm_cvtsi128_si64(words));
 }
 
-// The channels of 16-bit samples that are level over their windows take
-// that level, as the sampler's do.
-inline void KeepLevels(Job const* jobs, int count, ImagePixel16* out)
+// The channels of needed (bit c for channel c) of 16-bit samples that are
+// level over their windows take that level, as the sampler's do. Summed, a
+// level c comes to c or c - 1, so only samples with a channel one below
+// their window's first pixel's are looked at.
+inline void KeepLevels(Job const* jobs, int count, int needed, ImagePixel16* out)
 {
+    auto const lane = [needed](int c) { return static_cast<short>(-(needed >> c & 1)); };
+    __m128i const lanes = _mm_set_epi16(0, 0, 0, 0, lane(3), lane(2), lane(1), lane(0));
     for (int n = 0; n < count; ++n) {
         unsigned char const* const p = jobs[n].p;
+        __m128i const head = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(p));
+        __m128i const sum = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(&out[n]));
+        __m128i const below = _mm_and_si128(_mm_cmpeq_epi16(_mm_add_epi16(sum, _mm_set1_epi16(1)), head), lanes);
+        if (_mm_movemask_epi8(below) == 0) [[likely]]
+            continue;
         std::int64_t bits;
         std::memcpy(&bits, p, 8);
         __m256i const first = _mm256_set1_epi64x(bits);
@@ -819,7 +828,7 @@ inline void KeepLevels(Job const* jobs, int count, ImagePixel16* out)
 // lone last job is taken twice). Where every window of the batch lies in one
 // source tile within a small block, the block is converted once and the sums
 // read from it.
-inline void Sample(Job const* jobs, int count, int, ImagePixel16* out)
+inline void Sample(Job const* jobs, int count, int needed, ImagePixel16* out)
 {
     constexpr double kMax = PixelTraits<ImagePixel16>::kMax;
     constexpr std::ptrdiff_t kPixel = 8;
@@ -884,7 +893,7 @@ inline void Sample(Job const* jobs, int count, int, ImagePixel16* out)
             Sums2<ConvertedPixels>(window(n), bw * 4, window(m), bw * 4, &w[n / 2][0][0], kMax, va, vb);
             StoreTwo(va, vb, out[n], out[m]);
         }
-        KeepLevels(jobs, count, out);
+        KeepLevels(jobs, count, needed, out);
         return;
     }
     for (int n = 0; n < count; n += 2) {
@@ -893,7 +902,7 @@ inline void Sample(Job const* jobs, int count, int, ImagePixel16* out)
         Sums2<SourcePixels>(jobs[n].p, jobs[n].stride, jobs[m].p, jobs[m].stride, &w[n / 2][0][0], kMax, va, vb);
         StoreTwo(va, vb, out[n], out[m]);
     }
-    KeepLevels(jobs, count, out);
+    KeepLevels(jobs, count, needed, out);
 }
 
 // The four channels of the sample estimated in single precision, down each
@@ -1119,7 +1128,8 @@ private:
         } else {
             using C = typename PixelTraits<P>::Channel;
             P samples[cubic::kBatch];
-            cubic::Sample(jobs, count, 0xF, samples);
+            // The sample's alpha matters only when it is multiplied in.
+            cubic::Sample(jobs, count, M == kMultiply ? 0xF : 0x7, samples);
             for (int n = 0; n < count; ++n) {
                 P& d = *targets[n];
                 C const old = d.a;
