@@ -31,6 +31,20 @@ void ExpectSameBox(Surface const& a, Surface const& b)
     }
 }
 
+// The corners of area a through before land at k times where those of area b
+// through after land.
+void ExpectCornersScaled(Rect<double> a, TransformMatrix const& before, Rect<double> b, TransformMatrix const& after,
+                         double k)
+{
+    for (auto [u, v] : {std::pair{0.0, 0.0}, std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{1.0, 1.0}}) {
+        Point<double> p, q;
+        Transform(Point<double>(a.x + u * a.width, a.y + v * a.height), p, before);
+        Transform(Point<double>(b.x + u * b.width, b.y + v * b.height), q, after);
+        EXPECT_NEAR(q.x, p.x * k, 1e-6) << u << " " << v;
+        EXPECT_NEAR(q.y, p.y * k, 1e-6) << u << " " << v;
+    }
+}
+
 class PseudoClipboardTest : public ::testing::Test {
 protected:
     std::shared_ptr<SourceImage> ClipImage(Point<int> size = {64, 48})
@@ -162,15 +176,8 @@ TEST_F(PseudoClipboardTest, AScaledClipsAreaLiesAtTheScaledDataPointsOfTheOrigin
         Rect<double> const b = scaled->GetSourceSurfaceArea();
         EXPECT_NEAR(b.width, a.width, 1e-12);
         EXPECT_NEAR(b.height, a.height, 1e-12);
-        TransformMatrix const before = clip.GetSourceSurface()->SurfaceToDataXForm(nullptr);
-        TransformMatrix const after = scaled->GetSourceSurface()->SurfaceToDataXForm(nullptr);
-        for (auto [u, v] : {std::pair{0.0, 0.0}, std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{1.0, 1.0}}) {
-            Point<double> p, q;
-            Transform(Point<double>(a.x + u * a.width, a.y + v * a.height), p, before);
-            Transform(Point<double>(b.x + u * b.width, b.y + v * b.height), q, after);
-            EXPECT_NEAR(q.x, p.x * k, 1e-6) << u << " " << v;
-            EXPECT_NEAR(q.y, p.y * k, 1e-6) << u << " " << v;
-        }
+        ExpectCornersScaled(a, clip.GetSourceSurface()->SurfaceToDataXForm(nullptr), b,
+                            scaled->GetSourceSurface()->SurfaceToDataXForm(nullptr), k);
 
         // Back at 1 / k the clip is the original again.
         std::unique_ptr<PseudoClipboard> const back = scaled->Scaled(1 / k);
@@ -228,14 +235,7 @@ TEST_F(PseudoClipboardTest, ScaledInPlaceTheClipsOwnPlanesLieAtTheScaledDataPoin
         EXPECT_NEAR(group->GetTickDistance(), tick * k, 1e-12);
         Rect<double> const a = clip.GetSourceSurfaceArea();
         EXPECT_EQ(a, area);
-        TransformMatrix const after = source->SurfaceToDataXForm(nullptr);
-        for (auto [u, v] : {std::pair{0.0, 0.0}, std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{1.0, 1.0}}) {
-            Point<double> p, q;
-            Transform(Point<double>(a.x + u * a.width, a.y + v * a.height), p, before);
-            Transform(Point<double>(a.x + u * a.width, a.y + v * a.height), q, after);
-            EXPECT_NEAR(q.x, p.x * k, 1e-6) << u << " " << v;
-            EXPECT_NEAR(q.y, p.y * k, 1e-6) << u << " " << v;
-        }
+        ExpectCornersScaled(a, before, a, source->SurfaceToDataXForm(nullptr), k);
     }
 }
 
