@@ -961,8 +961,9 @@ inline void Sample(Job const* jobs, int count, int needed, ImagePixel16* out)
 }
 
 // The 8-bit samples of count jobs, exact in the channels of needed (bit c for
-// channel c), from their estimates.
-inline void Sample(Job const* jobs, int count, int needed, std::uint32_t* out)
+// channel c), from their estimates, each handed to put with its job's index.
+template <class Put>
+inline void Sample8(Job const* jobs, int count, int needed, Put&& put)
 {
     // Per pair of jobs, weight k as [wxA, wyA, wxB, wyB].
     alignas(16) float w[kBatch / 2][4][4];
@@ -988,7 +989,7 @@ inline void Sample(Job const* jobs, int count, int needed, std::uint32_t* out)
     for (int n = 0; n < count; ++n) {
         __m128i low, high, same;
         EstimateFused(jobs[n].p, jobs[n].stride, &w[n / 2][0][2 * (n & 1)], low, high, same);
-        out[n] = Settle(jobs[n], needed, low, high, same);
+        put(n, Settle(jobs[n], needed, low, high, same));
     }
 }
 
@@ -997,16 +998,17 @@ inline void Sample(Job const* jobs, int count, int needed, std::uint32_t* out)
 // The most samples taken together.
 constexpr int kBatch = 8;
 
-// The samples of count jobs, exact in the channels of needed (bit c for
-// channel c).
-inline void Sample(Job const* jobs, int count, int needed, std::uint32_t* out)
+// The 8-bit samples of count jobs, exact in the channels of needed (bit c for
+// channel c), each handed to put with its job's index.
+template <class Put>
+inline void Sample8(Job const* jobs, int count, int needed, Put&& put)
 {
     for (int n = 0; n < count; ++n) {
         __m128d w[4];
         Weights(jobs[n].q, w);
         __m128i low, high, same;
         Estimate(jobs[n].p, jobs[n].stride, w, low, high, same);
-        out[n] = Settle(jobs[n], needed, low, high, same);
+        put(n, Settle(jobs[n], needed, low, high, same));
     }
 }
 
@@ -1112,20 +1114,19 @@ private:
     [[gnu::always_inline]] void Finish(cubic::Job const* jobs, P* const* targets, int count)
     {
         if constexpr (sizeof(P) == 4) {
-            std::uint32_t samples[cubic::kBatch];
             // The sample's alpha matters only when it is multiplied in.
-            cubic::Sample(jobs, count, M == kMultiply ? 0xF : 0x7, samples);
-            for (int n = 0; n < count; ++n) {
+            cubic::Sample8(jobs, count, M == kMultiply ? 0xF : 0x7, [targets](int n, std::uint32_t sample) {
                 P& d = *targets[n];
                 if constexpr (M == kMultiply) {
-                    P out = std::bit_cast<P>(samples[n]);
+                    P out = std::bit_cast<P>(sample);
                     out.a = static_cast<std::uint8_t>(static_cast<double>(d.a) / 255.0 * out.a);
                     d = out;
                 } else {
-                    d = std::bit_cast<P>((samples[n] & 0x00FFFFFFu) | (std::bit_cast<std::uint32_t>(d) & 0xFF000000u));
+                    d = std::bit_cast<P>((sample & 0x00FFFFFFu) | (std::bit_cast<std::uint32_t>(d) & 0xFF000000u));
                 }
-            }
+            });
         } else {
+#if TAVOLIN_WARP_AVX2 // (16 bits have no batched path on SSE2)
             using C = typename PixelTraits<P>::Channel;
             P samples[cubic::kBatch];
             // The sample's alpha matters only when it is multiplied in.
@@ -1139,6 +1140,7 @@ private:
                 else
                     d.a = old;
             }
+#endif
         }
     }
 
