@@ -2,9 +2,12 @@
 // each, on the same 3840 x 2160 four-channel picture and matrix: ours from a
 // tiled source into a tiled destination, OpenCV's between plain matrices. Each
 // iteration times both, so that the two see the same machine; the counters
-// give each one's megapixels per second and ours over OpenCV's.
+// give each one's megapixels per second and ours over OpenCV's, over all the
+// iterations (ratio) and between each one's fastest (best_ratio), which a
+// machine shared with others disturbs less.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <type_traits>
@@ -85,20 +88,26 @@ void Side(benchmark::State& state, ImageFilterType filter)
 
     using Clock = std::chrono::steady_clock;
     double ours = 0, theirs = 0;
+    double oursBest = 1e300, theirsBest = 1e300;
     for (auto _ : state) {
         auto const a = Clock::now();
         IUTransformArea(source, destination, destination.Bounds(), m, filter, false, false, nullptr);
         auto const b = Clock::now();
         cv::warpPerspective(from, to, matrix, to.size(), flags, cv::BORDER_CONSTANT);
         auto const c = Clock::now();
-        ours += std::chrono::duration<double>(b - a).count();
-        theirs += std::chrono::duration<double>(c - b).count();
+        double const o = std::chrono::duration<double>(b - a).count();
+        double const t = std::chrono::duration<double>(c - b).count();
+        ours += o;
+        theirs += t;
+        oursBest = std::min(oursBest, o);
+        theirsBest = std::min(theirsBest, t);
         benchmark::DoNotOptimize(to.data);
     }
     double const pixels = double(kWidth) * kHeight * double(state.iterations()) * 1e-6;
     state.counters["ours_Mpix/s"] = ours > 0 ? pixels / ours : 0;
     state.counters["opencv_Mpix/s"] = theirs > 0 ? pixels / theirs : 0;
     state.counters["ratio"] = ours > 0 ? theirs / ours : 0;
+    state.counters["best_ratio"] = oursBest > 0 && oursBest < 1e300 ? theirsBest / oursBest : 0;
 }
 
 void BM_Warp8_Nearest(benchmark::State& state)
