@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "core/editing/CloneBrushLayer.h"
+#include "core/editing/CloneBrushModeManager.h"
+#include "core/editing/PaintBrushModeManager.h"
 #include "core/editing/PseudoClipboard.h"
 #include "core/editing/SelectionLayer.h"
 #include "core/editing/SurfaceDuplicateLayer.h"
@@ -185,6 +187,17 @@ void CanvasViewPane::BackingScaleFactorChanged(double oldFactor, double newFacto
     // where it would have before, and a paste floating on them stays in place.
     if (data->pseudoClipboard)
         data->pseudoClipboard->ScaleInPlace(ratio);
+    // A Shift-click joins the previous stroke's end, kept as a data point; the clone
+    // source is held on its plane and follows it.
+    for (BrushModeManager* brush : {static_cast<BrushModeManager*>(data->GetCloneBrushModeManager()),
+                                    static_cast<BrushModeManager*>(data->GetPaintBrushModeManager())}) {
+        if (brush == nullptr)
+            continue;
+        // An x below 0 stands for no stroke yet and stays exactly that.
+        const Point<double> end = brush->GetLastStrokeEnd();
+        if (end.x >= 0)
+            brush->SetLastStrokeEnd(Point<double>(end.x * ratio, end.y * ratio));
+    }
     SetZoom(GetZoom() * newFactor / oldFactor, Point<double>(centre.x * ratio, centre.y * ratio));
     data->BroadcastGenericKickControls();
     KalvexFrameworkView::BackingScaleFactorChanged(oldFactor, newFactor);

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "CanvasWindowScene.h"
+#include "core/editing/BrushMessages.h"
+#include "core/editing/CloneBrushModeManager.h"
 #include "core/editing/MarqueeModeManager.h"
+#include "core/editing/PaintBrushModeManager.h"
 #include "core/editing/PseudoClipboard.h"
 #include "core/editing/SurfaceSelection.h"
 #include "core/model/ShellAccess.h"
@@ -17,6 +20,7 @@
 #include "core/model/SurfaceProjectionData.h"
 #include "core/model/SurfaceRelations.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
+#include "core/model/ToolID.h"
 #include "core/model/TransformMatrix.h"
 #include "core/model/VanishPointData.h"
 #include "core/tools/EditSurfaceUtils.h"
@@ -24,6 +28,7 @@
 #include "core/tools/MeasurementLength.h"
 #include "core/tools/MeasurementManager.h"
 #include "core/tools/SurfacesModeManager.h"
+#include "core/tools/Tracker.h"
 #include "framework/ui/CProcess.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -477,6 +482,167 @@ TEST(CanvasScreenMove, AMarqueeKeepsLyingOverTheSameImagePixelsOnEveryScreen)
     for (const clip::Moves& c : cases) {
         SCOPED_TRACE(c.what);
         clip::ExpectTheSamePaste(clip::PasteAfter(c), c.removeFloor ? stillOnTheClip : still);
+    }
+}
+
+namespace stroke {
+
+// The data points of the dabs a stroke paints (the press's and the queued segments'),
+// in image pixels at the scale.
+struct DabLog : Tavolin::Listener<const Tavolin::ChangeBrushSelectionMessage&> {
+    DabLog(Tavolin::BrushModeManager& manager, double scale) : scale(scale) { manager.RegisterForChangeSelect(this); }
+    void ListenToMessage(const Tavolin::ChangeBrushSelectionMessage& m) override
+    {
+        const Tavolin::SurfaceSelection& s = m.newSelection;
+        if (m.immediate || s.GetDestSurface() == nullptr)
+            return;
+        Tavolin::Point<double> p;
+        Tavolin::Transform(s.GetDestLocation(), p, s.GetDestSurface()->SurfaceToDataXForm(s.GetSourceSurface()));
+        dabs.push_back(p * scale);
+    }
+    double scale;
+    std::vector<Tavolin::Point<double>> dabs;
+};
+
+// A press, one movement per point and a release through the tracker the canvas's
+// layers hand out, after a cursor probe at the press point as the pointer makes.
+void Drag(Tavolin::LayeredView& view, Tavolin::EKeyModifiers modifiers, const std::vector<Tavolin::Point<double>>& path)
+{
+    if (std::unique_ptr<Tavolin::Tracker> probe = view.ProcessAcquireTracker(path.front(), false))
+        probe->BeginTracking(modifiers, path.front(), true);
+    std::unique_ptr<Tavolin::Tracker> tracker = view.ProcessAcquireTracker(path.front(), false);
+    ASSERT_NE(tracker, nullptr);
+    tracker->BeginTracking(modifiers, path.front(), false);
+    for (const Tavolin::Point<double>& p : path)
+        tracker->ContinueTracking(modifiers, p);
+    tracker->EndTracking(modifiers, path.back());
+}
+
+struct Moves {
+    const char* what;
+    std::vector<double> beforeStroke, afterStroke;
+};
+
+struct Joined {
+    std::vector<Tavolin::Point<double>> dabs; // of the Shift-click, in image pixels
+    // The clone source in image pixels after the first stroke and after the moves.
+    Tavolin::Box<double> sourceBefore, sourceAfter;
+};
+
+// In image pixels: the first stroke along the floor from A to B, the Shift-click at C.
+const Tavolin::Point<double> kA(60, 140), kB(100, 140), kC(170, 145);
+// The clone source, a little behind the first stroke's start.
+const Tavolin::Point<double> kSource(60, 128);
+
+// A session: a stroke of the tool along the floor, the window moved, a Shift-click.
+Joined ShiftClickAfter(Tavolin::ToolID tool, const Moves& moves)
+{
+    support::RecordingAlertUI alerts;
+    Kalvex::CProcess process(false);
+    Scene scene;
+    clip::WindowShell shell;
+    support::DocumentPlanes planes(scene.document);
+    planes.Add(planes.NewGroup(), clip::Floor());
+    Tavolin::DocumentData& data = *scene.document.GetDocumentData();
+    data.SetCurTool(tool);
+    Tavolin::BrushModeManager& brush = tool == Tavolin::kToolCloneStamp
+        ? static_cast<Tavolin::BrushModeManager&>(*data.GetCloneBrushModeManager())
+        : static_cast<Tavolin::BrushModeManager&>(*data.GetPaintBrushModeManager());
+    brush.SetBrushWidth(10);
+
+    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+    EXPECT_TRUE(window);
+    if (!window)
+        return {};
+    shell.window = window.get();
+    window->Open();
+    auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
+    Tavolin::LayeredView& view = *pane->GetLayeredView();
+    auto moveTo = [&](double scale) {
+        window->Move(clip::ScreenAt(scale));
+        EXPECT_DOUBLE_EQ(pane->GetAppliedBackingScale(), scale);
+    };
+    for (double s : moves.beforeStroke)
+        moveTo(s);
+    double s = pane->GetAppliedBackingScale();
+    if (tool == Tavolin::kToolCloneStamp)
+        Drag(view, Tavolin::kOptionKey, {kSource * (1 / s)});
+    Drag(view, Tavolin::kNoModifiers, {kA * (1 / s), (kA + kB) * (0.5 / s), kB * (1 / s)});
+    EXPECT_EQ(brush.GetState(), 1);
+    Joined out;
+    auto source = [&] {
+        const Tavolin::SurfaceSelection* selection = brush.GetSelection();
+        return selection == nullptr
+            ? Tavolin::Box<double>()
+            : clip::InPixels(selection->GetSourceDataArea(Tavolin::SurfaceSelection::kDataCoordinates),
+                             pane->GetAppliedBackingScale());
+    };
+    out.sourceBefore = source();
+    for (double to : moves.afterStroke)
+        moveTo(to);
+    s = pane->GetAppliedBackingScale();
+    out.sourceAfter = source();
+    {
+        DabLog log(brush, s);
+        Drag(view, Tavolin::kShiftKey, {kC * (1 / s)});
+        out.dabs = log.dabs;
+    }
+    EXPECT_EQ(shell.reported, 0);
+    window->Close();
+    return out;
+}
+
+double Distance(Tavolin::Point<double> a, Tavolin::Point<double> b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+} // namespace stroke
+
+// The last stroke's end is a point in the data's units: a Shift-click after the window
+// moved to a screen of another density paints the straight line from the click to
+// where the previous stroke ended on the image, as in a session that never moved; the
+// clone source, held on its plane, stays over the same image pixels.
+TEST(CanvasScreenMove, AShiftClickAfterAMoveJoinsThePreviousStrokesEndOnTheImage)
+{
+    Native::Application& app = Native::Application::UseHeadless();
+    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
+    support::DenseScreenBeside denseScreen(backend);
+    const stroke::Moves cases[] = {
+        {"stroke at 1, Shift-click at 2", {}, {2}},
+        {"stroke at 2, Shift-click at 1", {2}, {1}},
+        {"stroke at 1, Shift-click at 1 after a visit to 2", {}, {2, 1}},
+        {"stroke at 2, Shift-click at 2 after a visit to 1", {2}, {1, 2}},
+    };
+    for (Tavolin::ToolID tool : {Tavolin::kToolBrush, Tavolin::kToolCloneStamp}) {
+        SCOPED_TRACE(tool == Tavolin::kToolBrush ? "paint brush" : "clone stamp");
+        const stroke::Joined still = stroke::ShiftClickAfter(tool, {"never moved", {}, {}});
+        for (const stroke::Moves& c : cases) {
+            SCOPED_TRACE(c.what);
+            const stroke::Joined moved = stroke::ShiftClickAfter(tool, c);
+            // In both sessions: the press's dab at C, then dabs along the line to B, the
+            // last one within a spacing of B.
+            for (const stroke::Joined* j : {&still, &moved}) {
+                SCOPED_TRACE(j == &still ? "never moved" : "moved");
+                ASSERT_GE(j->dabs.size(), 3u);
+                EXPECT_LT(stroke::Distance(j->dabs.front(), stroke::kC), 1e-6);
+                const Tavolin::Point<double> last = j->dabs.back(), before = j->dabs[j->dabs.size() - 2];
+                EXPECT_LE(stroke::Distance(last, stroke::kB), stroke::Distance(last, before) + 1e-6)
+                    << last.x << ", " << last.y;
+                const Tavolin::Point<double> along = stroke::kB - stroke::kC;
+                double off = 0;
+                for (const Tavolin::Point<double>& d : j->dabs)
+                    off = std::max(off,
+                                   std::abs(along.x * (d.y - stroke::kC.y) - along.y * (d.x - stroke::kC.x))
+                                       / std::hypot(along.x, along.y));
+                EXPECT_LT(off, 1e-6) << "every dab on the line from C to B";
+            }
+            if (tool == Tavolin::kToolCloneStamp)
+                for (int i = 0; i < 4; ++i) {
+                    EXPECT_NEAR(moved.sourceAfter[i].x, moved.sourceBefore[i].x, 1e-6) << i;
+                    EXPECT_NEAR(moved.sourceAfter[i].y, moved.sourceBefore[i].y, 1e-6) << i;
+                }
+        }
     }
 }
 
