@@ -45,11 +45,16 @@ namespace {
 
 using namespace canvasscene;
 
-TEST(CanvasScreenMove, TheCanvasTakesTheDensityOfTheScreenItMovesTo)
+// Every test has a screen of backing scale 2 beside the first one.
+class CanvasScreenMove : public ::testing::Test {
+protected:
+    Native::HeadlessBackend& backend_ =
+        static_cast<Native::HeadlessBackend&>(Native::Application::UseHeadless().GetBackend());
+    support::DenseScreenBeside denseScreen_{backend_};
+};
+
+TEST_F(CanvasScreenMove, TheCanvasTakesTheDensityOfTheScreenItMovesTo)
 {
-    Native::Application& app = Native::Application::UseHeadless();
-    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
-    support::DenseScreenBeside denseScreen(backend);
     {
         OpenCanvas canvas;
         ASSERT_TRUE(canvas.window);
@@ -102,11 +107,8 @@ TEST(CanvasScreenMove, TheCanvasTakesTheDensityOfTheScreenItMovesTo)
 // centre of projection, which is in the planes' units: moved with the window onto a
 // screen of another density and back, its corners and all three vanishing points scale
 // with the data.
-TEST(CanvasScreenMove, AFloorWithTwoVanishingPointsKeepsItsThirdOnEveryScreen)
+TEST_F(CanvasScreenMove, AFloorWithTwoVanishingPointsKeepsItsThirdOnEveryScreen)
 {
-    Native::Application& app = Native::Application::UseHeadless();
-    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
-    support::DenseScreenBeside denseScreen(backend);
     {
         support::RecordingAlertUI alerts;
         Kalvex::CProcess process(false);
@@ -162,11 +164,8 @@ TEST(CanvasScreenMove, AFloorWithTwoVanishingPointsKeepsItsThirdOnEveryScreen)
 // Tick distances are in the planes' units: moved onto a screen of another density and
 // back, every group, selected or not, keeps its grid lines and its measured lengths,
 // and a group whose measure ticks are its grid ticks stays linked.
-TEST(CanvasScreenMove, EveryGroupKeepsItsGridLinesAndMeasuredLengthsOnEveryScreen)
+TEST_F(CanvasScreenMove, EveryGroupKeepsItsGridLinesAndMeasuredLengthsOnEveryScreen)
 {
-    Native::Application& app = Native::Application::UseHeadless();
-    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
-    support::DenseScreenBeside denseScreen(backend);
     {
         support::RecordingAlertUI alerts;
         Kalvex::CProcess process(false);
@@ -391,11 +390,8 @@ void ExpectTheSamePaste(const Pasted& moved, const Pasted& still)
 // The private clipboard holds its planes in the data's units: copied on one screen and
 // pasted after the window moved to another density, the paste lands over the image
 // pixels it lands on in a session that never moved.
-TEST(CanvasScreenMove, ACopyPastedOnAnotherScreenLandsWhereItDoesOnTheFirst)
+TEST_F(CanvasScreenMove, ACopyPastedOnAnotherScreenLandsWhereItDoesOnTheFirst)
 {
-    Native::Application& app = Native::Application::UseHeadless();
-    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
-    support::DenseScreenBeside denseScreen(backend);
     const clip::Pasted still = clip::PasteAfter({"never moved", {}, {}});
     ASSERT_EQ(still.pixels.size(), std::size_t(kPictureWidth * kPictureHeight));
     int pasted = 0;
@@ -421,11 +417,8 @@ TEST(CanvasScreenMove, ACopyPastedOnAnotherScreenLandsWhereItDoesOnTheFirst)
 // onto a screen of another density and back, a drawn marquee keeps lying over the same
 // image pixels, and a floating paste moved on after the window did reads the pixels of
 // the clip that a session that never moved reads.
-TEST(CanvasScreenMove, AMarqueeKeepsLyingOverTheSameImagePixelsOnEveryScreen)
+TEST_F(CanvasScreenMove, AMarqueeKeepsLyingOverTheSameImagePixelsOnEveryScreen)
 {
-    Native::Application& app = Native::Application::UseHeadless();
-    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
-    support::DenseScreenBeside denseScreen(backend);
     {
         support::RecordingAlertUI alerts;
         Kalvex::CProcess process(false);
@@ -603,11 +596,8 @@ double Distance(Tavolin::Point<double> a, Tavolin::Point<double> b)
 // moved to a screen of another density paints the straight line from the click to
 // where the previous stroke ended on the image, as in a session that never moved; the
 // clone source, held on its plane, stays over the same image pixels.
-TEST(CanvasScreenMove, AShiftClickAfterAMoveJoinsThePreviousStrokesEndOnTheImage)
+TEST_F(CanvasScreenMove, AShiftClickAfterAMoveJoinsThePreviousStrokesEndOnTheImage)
 {
-    Native::Application& app = Native::Application::UseHeadless();
-    auto& backend = static_cast<Native::HeadlessBackend&>(app.GetBackend());
-    support::DenseScreenBeside denseScreen(backend);
     const stroke::Moves cases[] = {
         {"stroke at 1, Shift-click at 2", {}, {2}},
         {"stroke at 2, Shift-click at 1", {2}, {1}},
