@@ -306,6 +306,26 @@ Kalvex::CPointL ScreenAt(double scale)
     return scale == 2 ? Kalvex::CPointL(1600, 140) : Kalvex::CPointL(120, 140);
 }
 
+// The scene's window, open and given to the shell; null (and a failure) where it
+// could not be made.
+std::unique_ptr<Kalvex::CWindow> OpenWindow(Scene& scene, WindowShell& shell)
+{
+    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
+    EXPECT_TRUE(window);
+    if (window) {
+        shell.window = window.get();
+        window->Open();
+    }
+    return window;
+}
+
+// Moves the window onto the screen of the scale, whose density its pane takes.
+void MoveTo(Kalvex::CWindow& window, Tavolin::CanvasViewPane& pane, double scale)
+{
+    window.Move(ScreenAt(scale));
+    EXPECT_DOUBLE_EQ(pane.GetAppliedBackingScale(), scale);
+}
+
 struct Pasted {
     Tavolin::Box<double> where; // the floating paste's quad in image pixels
     std::vector<Tavolin::ImagePixel> pixels;
@@ -325,17 +345,11 @@ Pasted PasteAfter(const Moves& moves)
     Tavolin::MarqueeModeManager& marquee = *data.GetMarqueeModeManager();
     const Tavolin::Rect<double> area = AreaOver(*floor, {105, 112}, {135, 140});
 
-    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
-    EXPECT_TRUE(window);
+    std::unique_ptr<Kalvex::CWindow> window = OpenWindow(scene, shell);
     if (!window)
         return {};
-    shell.window = window.get();
-    window->Open();
     auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
-    auto moveTo = [&](double scale) {
-        window->Move(ScreenAt(scale));
-        EXPECT_DOUBLE_EQ(pane->GetAppliedBackingScale(), scale);
-    };
+    auto moveTo = [&](double scale) { MoveTo(*window, *pane, scale); };
     for (double s : moves.beforeCopy)
         moveTo(s);
     std::shared_ptr<Tavolin::PseudoClipboard> none;
@@ -543,18 +557,12 @@ Joined ShiftClickAfter(Tavolin::ToolID tool, const Moves& moves)
         : static_cast<Tavolin::BrushModeManager&>(*data.GetPaintBrushModeManager());
     brush.SetBrushWidth(10);
 
-    std::unique_ptr<Kalvex::CWindow> window = scene.MakeWindow(120, 140);
-    EXPECT_TRUE(window);
+    std::unique_ptr<Kalvex::CWindow> window = clip::OpenWindow(scene, shell);
     if (!window)
         return {};
-    shell.window = window.get();
-    window->Open();
     auto* pane = dynamic_cast<Tavolin::CanvasViewPane*>(window->GetChild(0));
     Tavolin::LayeredView& view = *pane->GetLayeredView();
-    auto moveTo = [&](double scale) {
-        window->Move(clip::ScreenAt(scale));
-        EXPECT_DOUBLE_EQ(pane->GetAppliedBackingScale(), scale);
-    };
+    auto moveTo = [&](double scale) { clip::MoveTo(*window, *pane, scale); };
     for (double s : moves.beforeStroke)
         moveTo(s);
     double s = pane->GetAppliedBackingScale();
