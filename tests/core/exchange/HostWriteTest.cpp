@@ -279,6 +279,17 @@ TEST(SaveImage, NothingWithoutASourceImageAndABareCodeWithoutResources)
     EXPECT_THROW(SaveImage(document), std::int16_t);
 }
 
+// The target's three planes and its transparency hold the expected samples (rows of width w).
+void ExpectPlanes(FakeHost::Plane* const target[3], FakeHost::Plane const* transparency,
+                  std::vector<std::uint32_t> const expected[3], std::vector<std::uint32_t> const& expectedAlpha, int w)
+{
+    for (int k = 0; k < 3; ++k)
+        for (std::size_t i = 0; i < expected[k].size(); ++i)
+            ASSERT_EQ(target[k]->samples[i], expected[k][i]) << "channel " << k << " at " << i % w << "," << i / w;
+    for (std::size_t i = 0; i < expectedAlpha.size(); ++i)
+        ASSERT_EQ(transparency->samples[i], expectedAlpha[i]) << i % w << "," << i / w;
+}
+
 } // namespace
 
 // Every pass of the 8-bit writer against the formulas worked here pixel by pixel: random
@@ -365,11 +376,7 @@ TEST(WriteHostPixels, EightBitPixelsFollowTheFormulasEverywhere)
         }
 
     WriteHostPixels8(image);
-    for (int k = 0; k < 3; ++k)
-        for (std::size_t i = 0; i < expected[k].size(); ++i)
-            ASSERT_EQ(target[k]->samples[i], expected[k][i]) << "channel " << k << " at " << i % W << "," << i / W;
-    for (std::size_t i = 0; i < expectedAlpha.size(); ++i)
-        ASSERT_EQ(transparency->samples[i], expectedAlpha[i]) << i % W << "," << i / W;
+    ASSERT_NO_FATAL_FAILURE(ExpectPlanes(target, transparency, expected, expectedAlpha, W));
     std::size_t j = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
@@ -464,11 +471,7 @@ TEST(WriteHostPixels, SixteenBitPixelsFollowTheFormulasEverywhere)
         }
 
     WriteHostPixels16(image);
-    for (int k = 0; k < 3; ++k)
-        for (std::size_t i = 0; i < expected[k].size(); ++i)
-            ASSERT_EQ(target[k]->samples[i], expected[k][i]) << "channel " << k << " at " << i % W << "," << i / W;
-    for (std::size_t i = 0; i < expectedAlpha.size(); ++i)
-        ASSERT_EQ(transparency->samples[i], expectedAlpha[i]) << i % W << "," << i / W;
+    ASSERT_NO_FATAL_FAILURE(ExpectPlanes(target, transparency, expected, expectedAlpha, W));
     std::size_t j = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
