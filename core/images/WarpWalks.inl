@@ -693,8 +693,8 @@ constexpr float kSlack = 0x1p-12f;
 
 #if TAVOLIN_WARP_AVX2
 
-// The most samples taken together: enough that the level sums below keep
-// several independent chains of additions going.
+// The most samples taken together: a batch's windows share one converted
+// block (16 bits) and one prefetch (8 bits).
 constexpr int kBatch = 16;
 
 // Weights for two jobs A and B at once, q = [xA, yA, xB, yB]: w[k] holds
