@@ -33,12 +33,16 @@ PseudoClipboard::~PseudoClipboard()
     DropSurfaces();
 }
 
+void ReleaseChildrenFirst(std::list<std::shared_ptr<Surface>>& planes)
+{
+    while (!planes.empty()) {
+        planes.pop_back();
+    }
+}
+
 void PseudoClipboard::DropSurfaces()
 {
-    // Children first, so that no plane outlives the parent it links to.
-    while (!surfaces_.empty()) {
-        surfaces_.pop_back();
-    }
+    ReleaseChildrenFirst(surfaces_);
 }
 
 void PseudoClipboard::InitFromSurface(Surface* plane)
@@ -101,15 +105,7 @@ std::unique_ptr<PseudoClipboard> PseudoClipboard::Scaled(double factor) const
     // The planes come parents first; the scaled copies live until the new clip has
     // copied them, and go children first.
     std::list<std::shared_ptr<Surface>> copies;
-    struct ReleaseChildrenFirst {
-        std::list<std::shared_ptr<Surface>>& planes;
-        ~ReleaseChildrenFirst()
-        {
-            while (!planes.empty()) {
-                planes.pop_back();
-            }
-        }
-    } const release{copies};
+    ChildrenFirstRelease const release{copies};
     std::map<Surface const*, Surface*> copyOf;
     for (std::shared_ptr<Surface> const& plane : surfaces_) {
         Surface const* const parent = plane->GetCalibrationSurface();

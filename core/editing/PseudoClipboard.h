@@ -16,6 +16,16 @@ class SourceImage;
 class Surface;
 class SurfaceRelations;
 
+// Empties a list of planes that holds parents before children, children first,
+// so that no plane outlives the parent it links to.
+void ReleaseChildrenFirst(std::list<std::shared_ptr<Surface>>& planes);
+
+// Releases the planes with ReleaseChildrenFirst when it goes out of scope.
+struct ChildrenFirstRelease {
+    std::list<std::shared_ptr<Surface>>& planes;
+    ~ChildrenFirstRelease() { ReleaseChildrenFirst(planes); }
+};
+
 class PseudoClipboard {
 public:
     // plane is the document plane the area (plane units) lies on. hostRect is

@@ -257,15 +257,7 @@ bool ClipFromStream(Document& document, std::istream& in)
     RecordReader r(in);
     // The planes live only while the record is read; the clip copies them.
     std::list<std::shared_ptr<Surface>> planes;
-    struct ReleaseChildrenFirst {
-        std::list<std::shared_ptr<Surface>>& planes;
-        ~ReleaseChildrenFirst()
-        {
-            while (!planes.empty()) {
-                planes.pop_back();
-            }
-        }
-    } const release{planes};
+    ChildrenFirstRelease const release{planes};
     try {
         Point<double> const centre = r.FinitePoint();
         double const tick = r.Tick();
