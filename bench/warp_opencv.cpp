@@ -1,22 +1,30 @@
-// The perspective warp side by side with OpenCV's warpPerspective, one thread
-// each, on the same 3840 x 2160 four-channel picture and matrix: ours from a
-// tiled source into a tiled destination, OpenCV's between plain matrices. Each
-// iteration times both, so that the two see the same machine; the counters
-// give each one's megapixels per second and ours over OpenCV's, over all the
-// iterations (ratio) and between each one's fastest (best_ratio), which a
-// machine shared with others disturbs less.
+// The perspective warp side by side with OpenCV's warpPerspective on the same
+// 3840 x 2160 four-channel picture and matrix: ours from a tiled source into a
+// tiled destination, OpenCV's between plain matrices. Each filter and depth
+// runs twice: one thread each (IUTransformArea), and eight each
+// (IUTransformCovered over every row, which shares them among the row pool's
+// threads, against OpenCV with cv::setNumThreads(8)). Each iteration times
+// both, so that the two see the same machine; the counters give each one's
+// megapixels per second and ours over OpenCV's, over all the iterations
+// (ratio) and between each one's fastest (best_ratio), which a machine shared
+// with others disturbs less.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "core/images/IUTransformArea.h"
 #include "core/images/ImagePixel.h"
+#include "core/images/ImageReference.h"
+#include "core/images/RowPool.h"
 #include "core/images/TiledImage.h"
 #include "core/model/Box.h"
 #include "core/model/TransformMatrix.h"
@@ -60,38 +68,62 @@ int OpenCVFilter(ImageFilterType filter)
     }
 }
 
-template <class P>
-void Side(benchmark::State& state, ImageFilterType filter)
+ImageReference<TiledImage> Reference(std::unique_ptr<TiledImage<ImagePixel>> image)
 {
-    cv::setNumThreads(1);
+    return ImageReference<TiledImage>(std::move(image), nullptr);
+}
+ImageReference<TiledImage> Reference(std::unique_ptr<TiledImage<ImagePixel16>> image)
+{
+    return ImageReference<TiledImage>(nullptr, std::move(image));
+}
+
+// Threads on each side for the threaded runs.
+constexpr int kThreads = 8;
+
+template <class P>
+void Side(benchmark::State& state, ImageFilterType filter, bool threaded)
+{
+    cv::setNumThreads(threaded ? kThreads : 1);
     constexpr int kType = std::is_same_v<P, ImagePixel> ? CV_8UC4 : CV_16UC4;
     using C = typename PixelTraits<P>::Channel;
-    TiledImage<P> source(Point<int>(kWidth, kHeight), true);
-    TiledImage<P> destination(Point<int>(kWidth, kHeight), true);
+    auto source = std::make_unique<TiledImage<P>>(Point<int>(kWidth, kHeight), true);
+    auto destination = std::make_unique<TiledImage<P>>(Point<int>(kWidth, kHeight), true);
     cv::Mat from(kHeight, kWidth, kType);
     cv::Mat to(kHeight, kWidth, kType);
     for (int y = 0; y < kHeight; ++y) {
         C* row = from.ptr<C>(y);
         for (int x = 0; x < kWidth; ++x) {
             P const p = PaintedAt<P>(x, y);
-            source.Set(p, x, y);
+            source->Set(p, x, y);
+            // Covered everywhere, so that the covered warp visits every pixel;
+            // every pixel maps inside the source and keeps this alpha.
+            destination->Set(P{0, 0, 0, static_cast<C>(PixelTraits<P>::kMax)}, x, y);
             row[4 * x] = p.b;
             row[4 * x + 1] = p.g;
             row[4 * x + 2] = p.r;
             row[4 * x + 3] = p.a;
         }
     }
+    TiledImage<P>& into = *destination;
+    ImageReference<TiledImage> const sourceRef = Reference(std::move(source));
+    ImageReference<TiledImage> destinationRef = Reference(std::move(destination));
+    std::vector<std::pair<int, int>> const spans(kHeight, {0, kWidth - 1});
     TransformMatrix const m = PerspectiveMatrix();
     cv::Mat const matrix =
         (cv::Mat_<double>(3, 3) << m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8]);
     int const flags = OpenCVFilter(filter) | cv::WARP_INVERSE_MAP;
+    if (threaded && RowPool::Helpers() + 1 < kThreads)
+        state.SetLabel("the row pool has only " + std::to_string(RowPool::Helpers() + 1) + " threads here");
 
     using Clock = std::chrono::steady_clock;
     double ours = 0, theirs = 0;
     double oursBest = 1e300, theirsBest = 1e300;
     for (auto _ : state) {
         auto const a = Clock::now();
-        IUTransformArea(source, destination, destination.Bounds(), m, filter, false, false, nullptr);
+        if (threaded)
+            IUTransformCovered(sourceRef, destinationRef, into.Bounds(), spans, m, filter);
+        else
+            IUTransformArea(sourceRef, destinationRef, into.Bounds(), m, filter, false, false, nullptr);
         auto const b = Clock::now();
         cv::warpPerspective(from, to, matrix, to.size(), flags, cv::BORDER_CONSTANT);
         auto const c = Clock::now();
@@ -110,35 +142,26 @@ void Side(benchmark::State& state, ImageFilterType filter)
     state.counters["best_ratio"] = oursBest > 0 && oursBest < 1e300 ? theirsBest / oursBest : 0;
 }
 
-void BM_Warp8_Nearest(benchmark::State& state)
+template <class P, ImageFilterType Filter, bool Threaded>
+void BM_Warp(benchmark::State& state)
 {
-    Side<ImagePixel>(state, kNearestFilter);
+    Side<P>(state, Filter, Threaded);
 }
-void BM_Warp8_Bilinear(benchmark::State& state)
-{
-    Side<ImagePixel>(state, kBilinearFilter);
-}
-void BM_Warp8_Bicubic(benchmark::State& state)
-{
-    Side<ImagePixel>(state, kBicubicFilter);
-}
-void BM_Warp16_Nearest(benchmark::State& state)
-{
-    Side<ImagePixel16>(state, kNearestFilter);
-}
-void BM_Warp16_Bilinear(benchmark::State& state)
-{
-    Side<ImagePixel16>(state, kBilinearFilter);
-}
-void BM_Warp16_Bicubic(benchmark::State& state)
-{
-    Side<ImagePixel16>(state, kBicubicFilter);
-}
-BENCHMARK(BM_Warp8_Nearest)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Warp8_Bilinear)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Warp8_Bicubic)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Warp16_Nearest)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Warp16_Bilinear)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Warp16_Bicubic)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+#define ORTH_WARP_BENCH(P, FILTER, THREADED, NAME)                                                                     \
+    BENCHMARK(BM_Warp<P, FILTER, THREADED>)->Name(NAME)->Unit(benchmark::kMillisecond)->MinTime(2)
+ORTH_WARP_BENCH(ImagePixel, kNearestFilter, false, "BM_Warp8_Nearest");
+ORTH_WARP_BENCH(ImagePixel, kBilinearFilter, false, "BM_Warp8_Bilinear");
+ORTH_WARP_BENCH(ImagePixel, kBicubicFilter, false, "BM_Warp8_Bicubic");
+ORTH_WARP_BENCH(ImagePixel16, kNearestFilter, false, "BM_Warp16_Nearest");
+ORTH_WARP_BENCH(ImagePixel16, kBilinearFilter, false, "BM_Warp16_Bilinear");
+ORTH_WARP_BENCH(ImagePixel16, kBicubicFilter, false, "BM_Warp16_Bicubic");
+ORTH_WARP_BENCH(ImagePixel, kNearestFilter, true, "BM_Warp8_Nearest_Threaded");
+ORTH_WARP_BENCH(ImagePixel, kBilinearFilter, true, "BM_Warp8_Bilinear_Threaded");
+ORTH_WARP_BENCH(ImagePixel, kBicubicFilter, true, "BM_Warp8_Bicubic_Threaded");
+ORTH_WARP_BENCH(ImagePixel16, kNearestFilter, true, "BM_Warp16_Nearest_Threaded");
+ORTH_WARP_BENCH(ImagePixel16, kBilinearFilter, true, "BM_Warp16_Bilinear_Threaded");
+ORTH_WARP_BENCH(ImagePixel16, kBicubicFilter, true, "BM_Warp16_Bicubic_Threaded");
+#undef ORTH_WARP_BENCH
 
 } // namespace

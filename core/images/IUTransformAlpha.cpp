@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "core/images/ImageRuns.h"
 #include "core/images/RowPool.h"
@@ -244,14 +245,16 @@ void WarpBilinearTiled(TiledImage<SP> const& source, TiledImage<DP>& destination
 }
 #endif
 
+// Rows [rowBegin, rowEnd) of c, counted from its top.
 template <AlphaRule Rule, class Source, class Destination>
-void WarpAlpha(Source const& source, Destination& destination, Rect<int> const& c, TransformMatrix const& matrix)
+void WarpAlpha(Source const& source, Destination& destination, Rect<int> const& c, TransformMatrix const& matrix,
+               int rowBegin, int rowEnd)
 {
     using SP = typename Source::PixelType;
     using DP = typename Destination::PixelType;
     auto const& m = matrix.m;
     warp::Reader<Source> reader(source);
-    for (int y = c.y; y < c.y + c.height; ++y) {
+    for (int y = c.y + rowBegin; y < c.y + rowEnd; ++y) {
         double X = m[0] * c.x + m[1] * y + m[2];
         double Y = m[3] * c.x + m[4] * y + m[5];
         double D = Rule == AlphaRule::kAffine ? 1.0 : m[6] * c.x + m[7] * y + m[8];
@@ -283,10 +286,6 @@ void WarpAlpha(Source const& source, Destination& destination, Rect<int> const& 
     }
 }
 
-// Rows given to one thread at a time, and the fewest worth sharing.
-constexpr int kRowsPerTask = 4;
-constexpr int kRowsToShare = 24;
-
 } // namespace
 
 template <class Source, class Destination>
@@ -298,31 +297,35 @@ void IUTransformAlpha(Source const& source, Destination& destination, Rect<int> 
     Rect<int> const c = ClipToSize(area, destination.Size());
     auto const& m = matrix.m;
     bool const affine = m[6] == 0 && m[7] == 0 && m[8] == 1;
+    std::function<void(int, int)> rows;
 #if defined(__SSE2__)
     // The fast walk truncates positions to 32 bits.
     if ((affine || filter != kNearestFilter) && source.Size().x < (1 << 23) && source.Size().y < (1 << 23)) {
-        auto rows = [&](int begin, int end) {
+        rows = [&](int begin, int end) {
             if (affine)
                 WarpBilinearTiled<AlphaRule::kAffine>(source, destination, c, matrix, begin, end);
             else
                 WarpBilinearTiled<AlphaRule::kMaximum>(source, destination, c, matrix, begin, end);
         };
-        // Each row starts from the matrix and writes only itself, and this
-        // walk reads the source without its cache, so the rows may be shared
-        // out unless the source is the destination.
-        if (c.height >= kRowsToShare && static_cast<void const*>(&source) != static_cast<void const*>(&destination))
-            RowPool::ForEachRange(c.height, kRowsPerTask, rows);
-        else
-            rows(0, c.height);
-        return;
     }
 #endif
-    if (affine)
-        WarpAlpha<AlphaRule::kAffine>(source, destination, c, matrix);
-    else if (filter == kNearestFilter)
-        WarpAlpha<AlphaRule::kNearest>(source, destination, c, matrix);
+    if (!rows) {
+        rows = [&](int begin, int end) {
+            if (affine)
+                WarpAlpha<AlphaRule::kAffine>(source, destination, c, matrix, begin, end);
+            else if (filter == kNearestFilter)
+                WarpAlpha<AlphaRule::kNearest>(source, destination, c, matrix, begin, end);
+            else
+                WarpAlpha<AlphaRule::kMaximum>(source, destination, c, matrix, begin, end);
+        };
+    }
+    // Each row starts from the matrix, reads the source through its own
+    // reader and writes only itself, so the rows may be shared out unless the
+    // source is the destination.
+    if (c.height >= warp::kRowsToShare && static_cast<void const*>(&source) != static_cast<void const*>(&destination))
+        RowPool::ForEachRange(c.height, warp::RowsPerTask(c.height), rows);
     else
-        WarpAlpha<AlphaRule::kMaximum>(source, destination, c, matrix);
+        rows(0, c.height);
 }
 
 void IUTransformAlpha(TiledImage<MattePixel> const& source, ImageReference<TiledImage>& destination,

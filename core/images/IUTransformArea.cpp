@@ -28,6 +28,7 @@ struct WarpSetup {
     bool skipTransparent;
     bool multiplyAlpha;
     PlatformProgress* progress; // null unless reporting
+    bool share; // the rows may go to the row pool
     std::int64_t total;
     std::int64_t step;
 };
@@ -168,6 +169,7 @@ WarpSetup Setup(Rect<int> const& area, Point<int> size, TransformMatrix const& m
     s.skipTransparent = skipTransparent;
     s.multiplyAlpha = multiplyAlpha;
     s.progress = progress;
+    s.share = false;
     s.total = std::int64_t(s.area.width) * s.area.height;
     s.step = s.total / 100;
     return s;
@@ -213,7 +215,8 @@ void IUTransformCovered(ImageReference<TiledImage> const& source, ImageReference
                         TransformMatrix const& matrix, ImageFilterType filter)
 {
     runs::WithPictures(source, destination, [&](auto const& from, auto& to) {
-        WarpSetup const s = Setup(area, to.Size(), matrix, true, false, nullptr);
+        WarpSetup s = Setup(area, to.Size(), matrix, true, false, nullptr);
+        s.share = true;
         bool const fits = s.area == area && spans.size() == static_cast<std::size_t>(area.height);
         Warp(from, to, s, filter, fits ? &spans : nullptr);
     });

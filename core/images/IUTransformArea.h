@@ -67,10 +67,9 @@ void IUTransformArea(ImageReference<TiledImage> const& source, ImageReference<Im
 // positions still step from the area's left edge, so every visited pixel comes
 // out exactly as in the walk over the whole area; where all pixels outside the
 // spans have alpha 0 the two give the same image. An area reaching outside the
-// destination, or spans not one per row, have the whole area walked. With
-// the bilinear and bicubic filters the rows are shared among the row pool's
-// threads, which changes no pixel; the source and the destination must be
-// distinct images.
+// destination, or spans not one per row, have the whole area walked. The
+// rows are shared among the row pool's threads, which changes no pixel; the
+// source and the destination must be distinct images.
 void IUTransformCovered(ImageReference<TiledImage> const& source, ImageReference<TiledImage>& destination,
                         Rect<int> const& area, std::vector<std::pair<int, int>> const& spans,
                         TransformMatrix const& matrix, ImageFilterType filter);

@@ -11,6 +11,7 @@
 #include "core/images/Image.h"
 #include "core/images/ImagePixel.h"
 #include "core/images/ImageSampling.h"
+#include "core/images/RowPool.h"
 #include "core/images/TiledImage.h"
 
 namespace Tavolin {
@@ -32,6 +33,18 @@ inline bool RoundedPosition(double v, int& out)
 inline bool InsideSource(double sx, double sy, int width, int height)
 {
     return sx >= 0 && sy >= 0 && sx + 0.5 < width && sy + 0.5 < height;
+}
+
+// Below this many rows a warp stays on the caller's thread.
+inline constexpr int kRowsToShare = 24;
+
+// Rows of a shared warp given to one thread at a time: a thread that walks
+// neighbouring rows finds the next row's destination lines, and much of its
+// source, in its own cache, so the ranges are as long as leaves the threads
+// about eight each to even out their ends.
+inline int RowsPerTask(int rows)
+{
+    return std::clamp(rows / ((RowPool::Helpers() + 1) * 8), 4, 32);
 }
 
 // Raises a flat source's use count for the call; a tiled source releases its
@@ -103,9 +116,28 @@ public:
         return reinterpret_cast<P const*>(base_ + static_cast<std::ptrdiff_t>(y - row * kTile) * stride_
                                           + static_cast<std::ptrdiff_t>(x - col * kTile) * sizeof(P));
     }
-    P Nearest(int x, int y) const { return image_.Get(x, y); }
+    // Get(int, int), read through this reader rather than the image's own
+    // cache, so that threads sharing a warp's rows never contend for it.
+    P Nearest(int x, int y)
+    {
+        if (x < 0 || y < 0 || size_.x <= 0 || size_.y <= 0)
+            return PixelTraits<P>::Default();
+        if (x < size_.x && y < size_.y)
+            return Read(x, y);
+        P edge = Read(std::min(x, size_.x - 1), std::min(y, size_.y - 1));
+        PixelTraits<P>::SetAlpha(edge, PixelTraits<P>::Alpha(PixelTraits<P>::Default()));
+        return edge;
+    }
 
 private:
+    P Read(int x, int y)
+    {
+        std::ptrdiff_t stride;
+        int right, bottom;
+        P const* p = Locate(x, y, stride, right, bottom);
+        return p ? *p : PixelTraits<P>::Default();
+    }
+
     TiledImage<P> const& image_;
     Point<int> size_;
     int col_ = -1;
@@ -221,7 +253,7 @@ typename R::Pixel Bicubic(R& reader, double x, double y)
 
 // Get(int, int) at the rounded position; outside the int range the default pixel.
 template <class R>
-typename R::Pixel Nearest(R const& reader, double x, double y)
+typename R::Pixel Nearest(R& reader, double x, double y)
 {
     int ix, iy;
     if (!RoundedPosition(x, ix) || !RoundedPosition(y, iy))

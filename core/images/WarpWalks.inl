@@ -2054,11 +2054,6 @@ void WarpArea(Source const& source, Destination& destination, WarpSetup const& s
     }
 }
 
-// Rows of a covered warp given to one thread at a time.
-constexpr int kRowsPerTask = 4;
-// Below this many rows a covered warp stays on the caller's thread.
-constexpr int kRowsToShare = 24;
-
 template <int Filter, class Source, class Destination>
 void WarpByPath(Source const& source, Destination& destination, WarpSetup const& s, bool affine,
                 ColumnSpans const* spans)
@@ -2069,12 +2064,12 @@ void WarpByPath(Source const& source, Destination& destination, WarpSetup const&
         else
             WarpArea<Filter, false>(source, destination, s, spans, begin, end);
     };
-    // The rows are independent: each starts from the matrix and writes only
-    // itself, so sharing them out leaves every pixel as one walk makes it.
-    // Not for the nearest filter, whose reads go through the source's cache,
-    // nor with progress, which counts pixels in order.
-    if (spans && !s.progress && Filter != kNearestFilter && s.area.height >= kRowsToShare)
-        RowPool::ForEachRange(s.area.height, kRowsPerTask, rows);
+    // The rows are independent: each starts from the matrix, reads the
+    // source through its own reader and writes only itself, so sharing them
+    // out leaves every pixel as one walk makes it. Not with progress, which
+    // counts pixels in order.
+    if (s.share && !s.progress && s.area.height >= warp::kRowsToShare)
+        RowPool::ForEachRange(s.area.height, warp::RowsPerTask(s.area.height), rows);
     else
         rows(0, s.area.height);
 }

@@ -9,8 +9,11 @@
 #include "ImageFixtures.h"
 #include "core/images/IUTransformAlpha.h"
 #include "core/images/IUTransformArea.h"
+#include "core/images/ImageReference.h"
+#include "core/images/RowPool.h"
 #include "core/model/Box.h"
 #include "core/model/CreateTransMatrix.h"
+#include "core/model/RectOps.h"
 #include "core/model/TransformMatrix.h"
 #include "support/ProgressRecorder.h"
 
@@ -735,4 +738,123 @@ TEST(IUTransformAlpha, EveryPixelMatchesTheMatteSamplerAcrossTilesAndDepths)
             ExpectWarpedAlpha<ImagePixel>(*matte, k.m, kNearestFilter, Rect<int>(3, 250, 200, 20));
         }
     }
+}
+
+namespace {
+
+// A noisy source with one absent tile, in either depth.
+ImageReference<TiledImage> NoisySource(bool sixteen)
+{
+    auto image8 = std::make_unique<Tiled8>(Point<int>(530, 470), false);
+    image8->CreateArea(Rect<int>(0, 0, 530, 256));
+    image8->CreateArea(Rect<int>(256, 256, 274, 214));
+    FillNoise(*image8, 29);
+    if (!sixteen)
+        return ImageReference<TiledImage>(std::move(image8), nullptr);
+    auto image16 = std::make_unique<Tiled16>(image8->Size(), false);
+    image16->CreateArea(Rect<int>(0, 0, 530, 256));
+    image16->CreateArea(Rect<int>(256, 256, 274, 214));
+    for (int y = 0; y < 470; ++y)
+        for (int x = 0; x < 530; ++x) {
+            ImagePixel const p = image8->Get(x, y);
+            image16->Set(ImagePixel16{std::uint16_t(p.b * 128), std::uint16_t(p.g * 128 + p.r),
+                                      std::uint16_t(p.r * 128), std::uint16_t(p.a * 128)},
+                         x, y);
+        }
+    return ImageReference<TiledImage>(nullptr, std::move(image16));
+}
+
+} // namespace
+
+// The covered warp shares its rows among the row pool's threads for every
+// filter; whichever thread does a row, and in whatever order, it comes out
+// as the one-thread warp makes it: in every pairing of depths, on both paths,
+// over positions off every side of the source (where the nearest filter
+// continues the edge's colour) and over its absent tile.
+TEST(IUTransformCovered, SharedRowsComeOutAsTheOneThreadWarpMakesThem)
+{
+    ASSERT_GT(RowPool::Helpers(), 0) << "no second thread on this machine";
+    Point<int> const size(610, 540);
+    Rect<int> const area(-12, 9, 640, 500);
+    Rect<int> const clipped = Intersection(area, Rect<int>(0, 0, size.x, size.y));
+    std::vector<std::pair<int, int>> const spans(static_cast<std::size_t>(clipped.height),
+                                                 {clipped.x, clipped.Right() - 1});
+    auto destination = [&](bool sixteen) {
+        auto image = sixteen
+            ? std::make_unique<ImageReference<TiledImage>>(nullptr, std::make_unique<Tiled16>(size, false))
+            : std::make_unique<ImageReference<TiledImage>>(std::make_unique<Tiled8>(size, false), nullptr);
+        image->CreateArea(Rect<int>(0, 0, size.x, 256));
+        image->CreateArea(Rect<int>(0, 256, 256, size.y - 256));
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                int const a = (x * 7 + y * 3) % 9 == 0 ? 0 : 1 + (x * 5 + y) % 255;
+                if (sixteen)
+                    image->Get16()->Set(ImagePixel16{1, 2, 3, std::uint16_t(a * 128)}, x, y);
+                else
+                    image->Get8()->Set(ImagePixel{1, 2, 3, std::uint8_t(a)}, x, y);
+            }
+        return image;
+    };
+    TransformMatrix const matrices[] = {
+        TransformMatrix(1.06, -0.21, 10.5, 0.19, 1.0, -70.25, 0, 0, 1),
+        TransformMatrix(1.12, 0.07, -60.5, -0.04, 1.05, -25.75, 0.0001, 0.00015, 0.9),
+    };
+    // Both matrices take the area's corners off the source's sides.
+    for (TransformMatrix const& m : matrices) {
+        Point<double> left, right;
+        Transform(Point<double>(clipped.x, clipped.y), left, m);
+        Transform(Point<double>(clipped.Right() - 1, clipped.Bottom() - 1), right, m);
+        ASSERT_TRUE(left.x < 0 || left.y < 0);
+        ASSERT_TRUE(right.x > 530 || right.y > 470);
+    }
+    for (bool from16 : {false, true}) {
+        ImageReference<TiledImage> const from = NoisySource(from16);
+        for (bool to16 : {false, true})
+            for (TransformMatrix const& m : matrices)
+                for (ImageFilterType filter : kFilters) {
+                    SCOPED_TRACE(::testing::Message() << "from 16-bit " << from16 << ", to 16-bit " << to16
+                                                      << ", affine " << m.IsAffine() << ", filter " << filter);
+                    auto shared = destination(to16), alone = destination(to16);
+                    IUTransformCovered(from, *shared, clipped, spans, m, filter);
+                    IUTransformArea(from, *alone, clipped, m, filter, true, false, nullptr);
+                    for (int y = 0; y < size.y; ++y)
+                        for (int x = 0; x < size.x; ++x) {
+                            if (to16)
+                                ASSERT_EQ(shared->Get16()->Get(x, y), alone->Get16()->Get(x, y)) << x << ", " << y;
+                            else
+                                ASSERT_EQ(shared->Get8()->Get(x, y), alone->Get8()->Get(x, y)) << x << ", " << y;
+                        }
+                }
+    }
+    EXPECT_GT(RowPool::RunningThreads(), 0);
+}
+
+// The projective nearest alpha warp shares its rows too, and comes out as
+// the same warp band by band (bands too short to share).
+TEST(IUTransformAlpha, SharedNearestRowsComeOutAsBandByBand)
+{
+    auto const matte = PatchyMatte();
+    TransformMatrix const m(0.61, 0.05, -20.5, -0.03, 0.57, -12.25, 0.0003, 0.0005, 1.01);
+    Rect<int> const area(-3, -4, 280, 310);
+    auto check = [&](auto tag) {
+        using P = decltype(tag);
+        auto shared = PatchyDestination<P>(Point<int>(270, 300));
+        auto banded = PatchyDestination<P>(Point<int>(270, 300));
+        IUTransformAlpha(*matte, *shared, area, m, kNearestFilter);
+        for (int y = area.y; y < area.Bottom(); y += 20)
+            IUTransformAlpha(*matte, *banded, Rect<int>(area.x, y, area.width, std::min(20, area.Bottom() - y)), m,
+                             kNearestFilter);
+        int changed = 0;
+        auto before = PatchyDestination<P>(Point<int>(270, 300));
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 270; ++x) {
+                ASSERT_EQ(PixelTraits<P>::Alpha(shared->Get(x, y)), PixelTraits<P>::Alpha(banded->Get(x, y)))
+                    << x << ", " << y;
+                changed += PixelTraits<P>::Alpha(shared->Get(x, y)) != PixelTraits<P>::Alpha(before->Get(x, y));
+            }
+        EXPECT_GT(changed, 20000);
+    };
+    check(ImagePixel{});
+    check(ImagePixel16{});
+    check(MattePixel{});
 }
