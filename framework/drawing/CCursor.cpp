@@ -215,6 +215,13 @@ void CIconCursor::BuildIconCursor(const CIcon& icon, int hotX, int hotY)
 
 CIconCursor::CIconCursor(short id)
 {
+    BuildIfNone(id);
+}
+
+void CIconCursor::BuildIfNone(short id)
+{
+    if (cursor_)
+        return;
     cursor_ = CreateMultiResolutionImage(std::to_string(id).c_str(), 0);
     if (cursor_)
         return;
@@ -236,10 +243,13 @@ CIconCursor::CIconCursor(const char* name)
 
 // The named cursors -------------------------------------------------------------------
 
+// A cursor whose art could not be found at its first use (the resources not open yet)
+// looks again at its next one.
 #define KALVEX_DEFINE_CURSOR(name, id)                                                                                 \
     CIconCursor& name()                                                                                                \
     {                                                                                                                  \
         static CIconCursor cursor(short(id));                                                                          \
+        cursor.BuildIfNone(short(id));                                                                                 \
         return cursor;                                                                                                 \
     }
 KALVEX_NAMED_CURSORS(KALVEX_DEFINE_CURSOR)

@@ -72,6 +72,8 @@ public:
     // with the icon's hot spot (by id) or (8, 8) (by name).
     explicit CIconCursor(short id);
     explicit CIconCursor(const char* name);
+    // The id's cursor as the constructor builds it, when there is none yet.
+    void BuildIfNone(short id);
 };
 
 // The index's PNG data of the name at both resolutions for the state as one

@@ -1,6 +1,7 @@
 #pragma once
 // A cursor: one of the platform's shapes, or the application's own picture with
-// its hot spot (premultiplied 0xAARRGGBB words, the top row first).
+// its hot spot (premultiplied 0xAARRGGBB words, the top row first) at a number of
+// pixels per point.
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +27,8 @@ struct Cursor {
     CursorShape shape = CursorShape::Arrow;
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
-    Point hotSpot; // from the top left
+    Point hotSpot; // in pixels from the top left
+    double scale = 1; // pixels per point
 };
 
 } // namespace Native

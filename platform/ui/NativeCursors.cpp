@@ -85,34 +85,41 @@ bool DecodePng(const void* bytes, std::size_t size, CursorRepresentation& out)
     return ok;
 }
 
-// What windows show: the low representation, its hot spot in its pixels.
-Cursor WindowCursor(const CursorInfo& info)
+// What a window of the backing scale shows: the smallest representation that covers
+// the cursor's points at that scale (the largest when none does), its hot spot in its
+// pixels.
+Cursor WindowCursor(const CursorInfo& info, double backingScale)
 {
     Cursor c;
     c.shape = CursorShape::Image;
     if (info.representations.empty())
         return c;
-    const CursorRepresentation& low = info.representations.front();
-    c.width = low.width;
-    c.height = low.height;
-    c.pixels = low.pixels;
-    const double sx = info.size.width > 0 ? low.width / info.size.width : 1;
-    const double sy = info.size.height > 0 ? low.height / info.size.height : 1;
+    const CursorRepresentation* chosen = &info.representations.back();
+    for (const CursorRepresentation& r : info.representations)
+        if (r.width >= info.size.width * backingScale - 0.5 && r.width * r.height < chosen->width * chosen->height)
+            chosen = &r;
+    c.width = chosen->width;
+    c.height = chosen->height;
+    c.pixels = chosen->pixels;
+    const double sx = info.size.width > 0 ? chosen->width / info.size.width : 1;
+    const double sy = info.size.height > 0 ? chosen->height / info.size.height : 1;
     c.hotSpot = {info.hotSpot.x * sx, info.hotSpot.y * sy};
+    c.scale = sx;
     return c;
 }
 
 void ShowOnWindows()
 {
     const State& s = Current();
-    Cursor shown;
-    if (s.hideLevel > 0) {
-        shown.shape = CursorShape::Hidden;
-    } else if (const CursorInfo* info = GetCursorInfo(s.current)) {
-        shown = WindowCursor(*info);
-    }
-    for (Window* w : OrderedWindows())
+    const CursorInfo* info = s.hideLevel > 0 ? nullptr : GetCursorInfo(s.current);
+    for (Window* w : OrderedWindows()) {
+        Cursor shown;
+        if (s.hideLevel > 0)
+            shown.shape = CursorShape::Hidden;
+        else if (info)
+            shown = WindowCursor(*info, w->BackingScale());
         w->SetCursor(shown);
+    }
 }
 
 } // namespace

@@ -407,7 +407,16 @@ bool KalvexFrameworkView::HandleKeyboard(const Kalvex::CKeyboardMessage& message
     const std::optional<KeyEvent> event = MakeKeyEvent(message);
     if (!event)
         return false;
-    return GetLayeredView()->ProcessKeyEvent(*event);
+    const bool handled = GetLayeredView()->ProcessKeyEvent(*event);
+    // A key may have changed the tool: its cursor shows at once while the mouse is here.
+    if (Kalvex::CView::GetMouseView() == this && GetCurrentTracker() == nullptr)
+        SetCursor(Kalvex::CMouseState(nullptr));
+    return handled;
+}
+
+void KalvexFrameworkView::MouseLeave()
+{
+    lastMouse_ = Kalvex::CPointD(0, 0);
 }
 
 void KalvexFrameworkView::AdjustView(const Kalvex::CRectL& delta)

@@ -75,6 +75,8 @@ public:
     void AdjustView(const Kalvex::CRectL& delta) override;
     void Draw(const Kalvex::CViewState& state) override;
     void SetCursor(const Kalvex::CMouseState& state) override;
+    // Forgets where the mouse was, so that coming back chooses the cursor again.
+    void MouseLeave() override;
     void Click(const Kalvex::CMouseClick& click) override;
     bool MultiClick(const Kalvex::CMouseClick& click, unsigned int count) override;
     bool HandleKeyboard(const Kalvex::CKeyboardMessage& message) override;

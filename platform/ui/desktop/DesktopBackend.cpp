@@ -272,7 +272,11 @@ void DesktopPeer::CursorChanged()
                 std::memcpy(out + std::size_t(y) * std::size_t(stride),
                             &c.pixels[std::size_t(y) * std::size_t(c.width)], std::size_t(c.width) * 4);
             cairo_surface_mark_dirty(image);
-            cursor = gdk_cursor_new_from_surface(g_desktop->display, image, c.hotSpot.x, c.hotSpot.y);
+            // A picture of more pixels than points is the high-resolution one: GDK takes
+            // its hot spot in points.
+            const double scale = c.scale >= 1 && c.scale <= 4 ? c.scale : 1;
+            cairo_surface_set_device_scale(image, scale, scale);
+            cursor = gdk_cursor_new_from_surface(g_desktop->display, image, c.hotSpot.x / scale, c.hotSpot.y / scale);
         }
         cairo_surface_destroy(image);
     }

@@ -5,6 +5,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NativeCursors.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace Native {
@@ -103,6 +104,38 @@ TEST(NativeCursors, SetHideAndShowReachTheWindows)
     ReleaseCursor(c);
     EXPECT_EQ(CurrentCursor(), nullptr);
     window.OrderOut();
+}
+
+// A window on a screen of backing scale 2 shows the picture of twice the pixels, its
+// hot spot in those pixels; one at scale 1 the small one.
+TEST(NativeCursors, EachWindowShowsThePictureForItsBackingScale)
+{
+    Application::UseHeadless();
+    std::vector<ScreenInfo> screens(2);
+    screens[0].frame = screens[0].visibleFrame = {{0, 0}, {800, 600}};
+    screens[1].frame = screens[1].visibleFrame = {{800, 0}, {800, 600}};
+    screens[1].backingScale = 2;
+    Headless::SetScreens(screens);
+    Window one({{10, 10}, {30, 20}}), two({{900, 10}, {30, 20}});
+    one.OrderFront();
+    two.OrderFront();
+    void* c = CreateCursorFromPNG(kRed16.data(), kRed16.size(), kBlue32.data(), kBlue32.size(), 16, 16, {5, 6});
+    SetCursor(c);
+    EXPECT_EQ(one.GetCursor().width, 16);
+    EXPECT_EQ(one.GetCursor().pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(one.GetCursor().hotSpot.x, 5);
+    EXPECT_EQ(one.GetCursor().scale, 1);
+    EXPECT_EQ(two.GetCursor().width, 32);
+    EXPECT_EQ(two.GetCursor().pixels[0], 0xFF0000FFu);
+    EXPECT_EQ(two.GetCursor().hotSpot.x, 10);
+    EXPECT_EQ(two.GetCursor().hotSpot.y, 12);
+    EXPECT_EQ(two.GetCursor().scale, 2);
+    ReleaseCursor(c);
+    one.OrderOut();
+    two.OrderOut();
+    screens.resize(1);
+    screens[0].frame = screens[0].visibleFrame = {{0, 0}, {1440, 900}};
+    Headless::SetScreens(screens);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "framework/foundation/CKeyboardMod.h"
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/foundation/CResourceDataProvider.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/ui/CDesktop.h"
 #include "framework/ui/CMonitor.h"
@@ -34,12 +35,16 @@
 #include "framework/ui/CView.h"
 #include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NativeCursors.h"
 #include "platform/ui/RunLoop.h"
 #include "plugin/adapters/CanvasShell.h"
 #include "plugin/adapters/CanvasViewPane.h"
+#include "plugin/adapters/KalvexCursors.h"
 #include "plugin/adapters/KalvexFrameworkView.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/PMenus.h"
+#include "support/BoxBuilders.h"
+#include "support/DocumentPlanes.h"
 #include "support/RecordingAlertUI.h"
 #include "support/TestProcess.h"
 
@@ -122,6 +127,9 @@ protected:
     {
         Native::Application::UseHeadless();
         process = std::make_unique<TestSupport::TestProcess>();
+        // The bundle's icon index serves the framework's named cursors.
+        process->resourcesPath = std::string(ORTH_ORTHELION_BUNDLE) + "/Resources";
+        Kalvex::CResourceDataProvider::Instance().Reset();
         CView::InitializeClass();
         Tavolin::CanvasViewPane::GetBuilder();
         resources = Native::ResourceManager::Get().OpenFile(std::string(ORTH_BUILD_DIR) + "/resources/Orthelion.rsrc");
@@ -481,6 +489,77 @@ TEST_F(DialogTest, DimmingTakesTheGroupOfOKAndCancelOutOfPlayAndBack)
     dialog->DimOKCancel(false);
     EXPECT_TRUE(group->IsActive());
     EXPECT_TRUE(ok->IsActive());
+}
+
+// Over the canvas every tool shows the cursor its tracker asks for over a plane, and
+// the window shows that picture; a tool chosen by its key shows its cursor at once;
+// over OK the arrow shows and back over the canvas the tool's cursor again.
+TEST_F(DialogTest, EveryToolShowsItsCursorOverTheCanvasAndTheArrowShowsOverOK)
+{
+    support::DocumentPlanes planes(invocation.document);
+    planes.Add(planes.NewGroup(), Tavolin::test::SpoofedBox({200, 200}, {1400, 200}, {200, 800}, {1400, 800}));
+    dialog->Show();
+    dialog->Select();
+    Native::Window& window = *dialog->GetOSWindow();
+    CRectL canvas = dialog->GetCanvasView()->GetView();
+    dialog->GetCanvasView()->LocalToPort(canvas);
+    CRectL ok = dialog->FindChildPane(Project::kDialog_OKButton, true)->GetView();
+    dialog->FindChildPane(Project::kDialog_OKButton, true)->LocalToPort(ok);
+    auto move = [&](double x, double y) {
+        Native::Event e;
+        e.type = Native::EventType::MouseMoved;
+        e.windowNumber = window.Number();
+        e.location = {x, window.ContentRect().size.height - y};
+        Native::Application& app = Native::Application::Shared();
+        app.ReceiveEvent(e);
+        while (Native::EventRef next =
+                   app.NextEvent(Native::kAnyEvent, Native::RunLoop::Main().Now(), Native::kDefaultRunLoopMode, true))
+            app.SendEvent(next);
+    };
+    auto shows = [&](Tavolin::ECursorID id) {
+        auto* cursor = dynamic_cast<CCustomCursor*>(Tavolin::CursorForID(id));
+        if (cursor == nullptr || cursor->NativeCursor() == nullptr)
+            return ::testing::AssertionFailure() << id << " has no picture";
+        if (Native::CurrentCursor() != cursor->NativeCursor())
+            return ::testing::AssertionFailure() << id << " is not the current cursor";
+        const Native::Cursor& shown = window.GetCursor();
+        if (shown.shape != Native::CursorShape::Image
+            || shown.pixels != Native::GetCursorInfo(cursor->NativeCursor())->representations[0].pixels)
+            return ::testing::AssertionFailure() << "the window does not show the picture of " << id;
+        return ::testing::AssertionSuccess();
+    };
+    const double midX = (canvas.left + canvas.right) / 2.0, midY = (canvas.top + canvas.bottom) / 2.0;
+    const struct {
+        Tavolin::ToolID tool;
+        Tavolin::ECursorID cursor;
+    } tools[] = {
+        {Tavolin::kToolEditPlane, Tavolin::kMoveSurfaceCursor},
+        {Tavolin::kToolCreatePlane, Tavolin::kCreateSurfaceCursor},
+        {Tavolin::kToolMarquee, Tavolin::kCrossHairCursor},
+        {Tavolin::kToolCloneStamp, Tavolin::kArrowCursor},
+        {Tavolin::kToolTransform, Tavolin::kArrowCursor},
+        {Tavolin::kToolHand, Tavolin::kHandCursor},
+        {Tavolin::kToolZoom, Tavolin::kZoomInCursor},
+        {Tavolin::kToolEyedropper, Tavolin::kEyedropperCursor},
+        {Tavolin::kToolBrush, Tavolin::kCrossHairCursor},
+        {Tavolin::kToolMeasure, Tavolin::kCreateMeasurementCursor},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(int(t.tool));
+        invocation.Data().SetCurTool(t.tool);
+        move(midX + int(t.tool), midY);
+        EXPECT_TRUE(shows(t.cursor));
+        move((ok.left + ok.right) / 2.0, (ok.top + ok.bottom) / 2.0);
+        EXPECT_TRUE(shows(Tavolin::kArrowCursor)) << "over OK";
+        move(midX + int(t.tool), midY);
+        EXPECT_TRUE(shows(t.cursor)) << "back over the canvas";
+    }
+    // The hand tool's key while the mouse rests on the canvas (measure tool current).
+    dialog->BecomeBullseye(false);
+    const CKeyboardMessage h(kMsg_KeyDown, CKeyboardKey(4, 'h'), CKeyboardMod(0), CSystemTime());
+    dialog->HandleKeyboard(h);
+    ASSERT_EQ(invocation.Data().GetCurTool(), Tavolin::kToolHand);
+    EXPECT_TRUE(shows(Tavolin::kHandCursor)) << "without a move";
 }
 
 } // namespace
