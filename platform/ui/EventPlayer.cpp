@@ -111,6 +111,32 @@ std::vector<PlayStep> ParseEventScript(const std::string& text)
                     if (!known)
                         throw std::invalid_argument("unknown modifier \"" + name + "\"");
                 }
+            } else if (word == "wheel") {
+                step.kind = K::Wheel;
+                std::string direction;
+                if (!(in >> direction))
+                    throw std::invalid_argument("expected up, down, left or right");
+                int count = 1;
+                if (std::string number; in >> number) {
+                    std::size_t used = 0;
+                    try {
+                        count = std::stoi(number, &used);
+                    } catch (const std::exception&) {
+                        used = 0;
+                    }
+                    if (used != number.size() || count < 1 || count > 100)
+                        throw std::invalid_argument("a wheel count from 1 to 100");
+                }
+                if (direction == "up")
+                    step.wheelY = -count;
+                else if (direction == "down")
+                    step.wheelY = count;
+                else if (direction == "left")
+                    step.wheelX = -count;
+                else if (direction == "right")
+                    step.wheelX = count;
+                else
+                    throw std::invalid_argument("unknown wheel direction \"" + direction + "\"");
             } else if (word == "wait") {
                 step.kind = K::Wait;
                 step.seconds = ParseNumber(in, "seconds");
@@ -252,6 +278,9 @@ bool EventPlayer::Perform(const PlayStep& step)
         return true;
     case K::Modifiers:
         HoldModifiers(step.modifiers, *window);
+        return true;
+    case K::Wheel:
+        Wheel(step, *window);
         return true;
     case K::Screenshot:
         return Screenshot(step, *window);
@@ -420,6 +449,33 @@ void EventPlayer::HoldModifiers(unsigned modifiers, Window& window)
         e.modifiers = held_;
         e.timestamp = RunLoop::Main().Now();
         e.location = window.ConvertScreenToBase(app.MouseLocation());
+        app.ReceiveEvent(e);
+    }
+}
+
+void EventPlayer::Wheel(const PlayStep& step, Window& window)
+{
+    Application& app = Application::Shared();
+    const int count = std::abs(step.wheelX) + std::abs(step.wheelY);
+    if (!app.IsHeadless()) {
+        // The display's wheel is four buttons: up, down, left, right.
+        const unsigned button = step.wheelY < 0 ? 4 : step.wheelY > 0 ? 5 : step.wheelX < 0 ? 6 : 7;
+        for (int i = 0; i < count; ++i) {
+            PlayButton(button, true);
+            PlayButton(button, false);
+        }
+        return;
+    }
+    // One notch a record, as the display gives them; up and left are positive.
+    for (int i = 0; i < count; ++i) {
+        Event e;
+        e.type = EventType::ScrollWheel;
+        e.windowNumber = window.Number();
+        e.location = pointerKnown_ ? Point{pointerX_, pointerY_} : window.ConvertScreenToBase(app.MouseLocation());
+        e.modifiers = held_;
+        e.timestamp = RunLoop::Main().Now();
+        e.deltaX = step.wheelX < 0 ? 1 : step.wheelX > 0 ? -1 : 0;
+        e.deltaY = step.wheelY < 0 ? 1 : step.wheelY > 0 ? -1 : 0;
         app.ReceiveEvent(e);
     }
 }

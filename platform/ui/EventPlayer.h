@@ -15,6 +15,8 @@
 //                                             Delete, Left, Right, Up, Down, space, F1...)
 //   mods [command] [option] [shift] [control] the modifier keys held from now on
 //                                             ("mods" alone releases them)
+//   wheel up|down|left|right [COUNT]          COUNT notches (default 1) of the wheel
+//                                             where the pointer is
 //   wait SECONDS            idle on the loop's clock
 //   screenshot PATH         the front window's pixels as a PNG (the display's, on the desktop)
 // Steps run one per interval (0.05 s) of the loop's clock.
@@ -29,13 +31,14 @@ namespace Native {
 class Window;
 
 struct PlayStep {
-    enum class Kind { Window, Move, Drag, Down, Up, Click, Key, KeyDown, KeyUp, Modifiers, Wait, Screenshot };
+    enum class Kind { Window, Move, Drag, Down, Up, Click, Key, KeyDown, KeyUp, Modifiers, Wheel, Wait, Screenshot };
     Kind kind = Kind::Wait;
     double x = 0, y = 0;
     bool right = false;
     unsigned keysym = 0;
     unsigned modifiers = 0; // Event modifier flags, for Modifiers
     double seconds = 0;
+    int wheelX = 0, wheelY = 0; // notches for Wheel: x right, y down
     std::string path;
     int line = 0;
 };
@@ -72,6 +75,7 @@ private:
     void Pointer(const PlayStep& step, Window& window);
     void KeyStroke(unsigned keysym, bool press, Window& window);
     void HoldModifiers(unsigned modifiers, Window& window);
+    void Wheel(const PlayStep& step, Window& window);
     bool Screenshot(const PlayStep& step, Window& window);
     void Fail(const PlayStep& step, const std::string& why);
 

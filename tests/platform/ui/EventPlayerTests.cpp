@@ -75,6 +75,11 @@ TEST(EventScript, BadLinesAreNamed)
         {"wait -1", "line 1: a wait from 0 to 3600 seconds"},
         {"wait 1 2", "line 1: unexpected \"2\""},
         {"screenshot", "line 1: expected a path"},
+        {"wheel", "line 1: expected up, down, left or right"},
+        {"wheel sideways", "line 1: unknown wheel direction \"sideways\""},
+        {"wheel up 0", "line 1: a wheel count from 1 to 100"},
+        {"wheel up 2x", "line 1: a wheel count from 1 to 100"},
+        {"wheel up 2 3", "line 1: unexpected \"3\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -147,6 +152,42 @@ TEST_F(EventPlayback, PointerStepsArriveInWindowPointsWithClickCountsAndMovesBef
         }
     }
     EXPECT_EQ(app.PressedMouseButtons(), 0u);
+}
+
+TEST(EventScript, WheelStepsCountNotchesRightAndDown)
+{
+    const std::vector<PlayStep> steps = ParseEventScript("wheel up\nwheel down 3\nwheel left 2\nwheel right\n");
+    ASSERT_EQ(steps.size(), 4u);
+    const int expected[4][2] = {{0, -1}, {0, 3}, {-2, 0}, {1, 0}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].kind, K::Wheel);
+        EXPECT_EQ(steps[i].wheelX, expected[i][0]);
+        EXPECT_EQ(steps[i].wheelY, expected[i][1]);
+    }
+}
+
+TEST_F(EventPlayback, WheelNotchesArriveOneARecordWhereThePointerIsWithUpAndLeftPositive)
+{
+    Play("window\nmove 10 5\nmods command\nwheel down 2\nwheel left\nmods\nwheel up\n");
+    std::vector<Event> wheels;
+    for (const Event& e : seen)
+        if (e.type == EventType::ScrollWheel)
+            wheels.push_back(e);
+    const struct {
+        double dx, dy;
+        unsigned mods;
+    } expected[] = {{0, -1, kCommandKey}, {0, -1, kCommandKey}, {1, 0, kCommandKey}, {0, 1, 0}};
+    ASSERT_EQ(wheels.size(), std::size(expected));
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(wheels[i].deltaX, expected[i].dx);
+        EXPECT_EQ(wheels[i].deltaY, expected[i].dy);
+        EXPECT_EQ(wheels[i].modifiers, expected[i].mods);
+        EXPECT_EQ(wheels[i].location.x, 10);
+        EXPECT_EQ(wheels[i].location.y, 55);
+        EXPECT_EQ(wheels[i].windowNumber, window.Number());
+    }
 }
 
 TEST_F(EventPlayback, KeysCarryTheirVirtualKeysCharactersAndTheHeldModifiers)
