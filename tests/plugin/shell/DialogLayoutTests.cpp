@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
+#include "plugin/adapters/KalvexFrameworkView.h"
 #include "plugin/shell/OptionsBar.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/ToolSet.h"
@@ -96,6 +97,21 @@ TEST_F(DialogLayout, EveryPanelOfTheOptionsBarFindsAllItsControlsOfTheirKinds)
     }
     EXPECT_FALSE(bar->IsUpdating());
     EXPECT_EQ(&doc.document, bar->GetDocument());
+}
+
+TEST_F(DialogLayout, TheCanvasScrollsBothWaysSoAZoomedImageCanBePanned)
+{
+    auto* canvas =
+        dynamic_cast<Tavolin::KalvexFrameworkView*>(dialog->FindChildPane(CObjID("Project/Dialog/CanvasView"), true));
+    ASSERT_NE(nullptr, canvas);
+    EXPECT_TRUE(canvas->XScrollable());
+    EXPECT_TRUE(canvas->YScrollable());
+    // Content four times the view's size scrolls over the rest of it.
+    const CRectL view = canvas->GetView();
+    const int w = view.right - view.left, h = view.bottom - view.top;
+    canvas->SetBounds(CRectL(0, 0, 4 * w, 4 * h), false);
+    canvas->ScrollTo(CPointL(10 * w, 10 * h), false, false);
+    EXPECT_EQ(canvas->GetScrollPosition(), CPointL(3 * w, 3 * h)) << "pinned to the content";
 }
 
 TEST_F(DialogLayout, ThePaletteShowsItsTenButtonsTheHelpLineItsTextAndOKWaits)
