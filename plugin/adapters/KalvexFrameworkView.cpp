@@ -311,10 +311,15 @@ void KalvexFrameworkView::SetCursor(const Kalvex::CMouseState& state)
 {
     Kalvex::CPointD location = Kalvex::CMouse::Location();
     GlobalToLocal(location);
+    // Compared where the window shows it: a drag that scrolls the canvas moves the
+    // local coordinates under a mouse that stays put, and the next step of the mouse
+    // could come back to the local point last seen.
+    Kalvex::CPointD shown = location;
+    LocalToPort(shown);
     const Kalvex::CKeyboardMod modifiers = state.GetModifiers();
-    if (location.h == lastMouse_.h && location.v == lastMouse_.v && modifiers.GetFlags() == lastModifiers_.GetFlags())
+    if (shown.h == lastMouse_.h && shown.v == lastMouse_.v && modifiers.GetFlags() == lastModifiers_.GetFlags())
         return;
-    lastMouse_ = location;
+    lastMouse_ = shown;
     lastModifiers_ = modifiers;
     if (GetLayeredView() == nullptr)
         return;

@@ -92,6 +92,7 @@ public:
     void FitInView(bool force);
 
     bool IsIdleTicking() const { return idleTimer_.IsTicking(); }
+    // Where the mouse was last seen, in the window's port coordinates.
     Kalvex::CPointD GetLastMouseLocation() const { return lastMouse_; }
     bool HasDrawingEnvironment() const { return drawState_ != nullptr; }
 
@@ -112,6 +113,7 @@ protected:
 
 private:
     Kalvex::CTimer idleTimer_;
+    // In the window's port coordinates, which scrolling leaves alone.
     Kalvex::CPointD lastMouse_;
     Kalvex::CKeyboardMod lastModifiers_;
     std::unique_ptr<KalvexDrawStateInfo> drawState_;

@@ -2,6 +2,7 @@
 // paths over a layered view of recording layers.
 #include "CanvasFixture.h"
 #include "core/images/ImagePixel.h"
+#include "core/tools/HandTracker.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "platform/ui/RunLoop.h"
 #include "plugin/adapters/CanvasShell.h"
@@ -178,6 +179,42 @@ TEST_F(FrameworkViewTest, TheTemporaryHandZoomsWhileCommandOrOptionIsHeld)
         EXPECT_EQ(data.GetCurTool(), c.after) << c.before << " " << c.key;
     }
     data.SetHandToolMode(false);
+}
+
+// Hands out the hand tool's tracker, which scrolls the pane under the mouse.
+class HandLayer : public Tavolin::Layer {
+public:
+    explicit HandLayer(Tavolin::LayeredView* view) : Tavolin::Layer(kBaseLayer, true), view_(view) {}
+    std::unique_ptr<Tavolin::Tracker> DoAcquireTracker(const Point<double>&, bool) override
+    {
+        return std::make_unique<Tavolin::HandTracker>(view_);
+    }
+
+private:
+    Tavolin::LayeredView* view_;
+};
+
+TEST_F(FrameworkViewTest, EveryStepOfAHandDragPansEvenWhereTheScrollBroughtTheMouseBackToItsLastLocalPoint)
+{
+    layered->InstallLayer(std::make_unique<HandLayer>(layered.get()));
+    pane->ScrollTo(CPointL(300, 300), false, false);
+    ASSERT_EQ(pane->GetScrollPosition(), CPointL(300, 300));
+    // Pressed at window point (100, 50), then moved 10 points right and down twice: each
+    // step pans by 10, so the mouse's local point after the first step's scroll is the
+    // one it had before that step.
+    const CPointD press(400, 350);
+    MoveMouseTo(*pane, press);
+    pane->Click(ClickAt(press));
+    PressButton(true);
+    for (int k = 1; k <= 2; ++k) {
+        const CPointL scroll = pane->GetScrollPosition();
+        const CPointD at(100 + 10 * k + scroll.h, 50 + 10 * k + scroll.v);
+        MoveMouseTo(*pane, at);
+        pane->SetCursor(CMouseState(at, CKeyboardMod(0), CSystemTime(0)));
+        EXPECT_EQ(pane->GetScrollPosition(), CPointL(300 - 10 * k, 300 - 10 * k)) << "step " << k;
+    }
+    PressButton(false);
+    EXPECT_TRUE(pane->ProcessMouseUp());
 }
 
 TEST_F(FrameworkViewTest, DragContinuesOnlyWhileTheButtonIsDown)
