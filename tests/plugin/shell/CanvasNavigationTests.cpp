@@ -1,0 +1,274 @@
+// Navigating the canvas of marrowick-host edit as a user does, through event scripts on
+// both back ends: zoom-tool clicks into the lower right, a hand drag, the wheel up and
+// left, a Space-drag, a dragged zoom rectangle, then Command-0. After each step the
+// canvas must show the part of the image that the step brings into view: every
+// sampled pixel of the canvas is the image's pixel at the place an independent model
+// of the view (zoom ladder, centring, pinning to the image) puts there. The desktop's
+// canvas is also the headless one, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostEditRun.h"
+#include "host/PngFile.h"
+
+namespace {
+
+// 1600 x 1000 pixels, every one a colour of its own: red x mod 256, green y mod 256,
+// blue the 256-pixel block (x / 256) * 16 + y / 256. A pixel shown names its place.
+constexpr int kWidth = 1600, kHeight = 1000;
+
+std::uint8_t Sample(int x, int y, int channel)
+{
+    return std::uint8_t(channel == 0 ? x % 256 : channel == 1 ? y % 256 : (x / 256) * 16 + y / 256);
+}
+
+Host::PngImage PlaceImage()
+{
+    Host::PngImage image;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.pixels.resize(std::size_t(kWidth) * kHeight * 3);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int c = 0; c < 3; ++c)
+                image.pixels[(std::size_t(y) * kWidth + x) * 3 + std::size_t(c)] = Sample(x, y, c);
+    return image;
+}
+
+// The canvas in the 1436 x 852 dialog: right of the palette (margin 10, 32 wide,
+// spacing 8), under the options bar (margin 10, 28 high, spacing 8), down to the row of
+// the zoom strip and the buttons.
+constexpr int kCanvasLeft = 50, kCanvasTop = 46, kCanvasWidth = 1376, kCanvasHeight = 747;
+
+double RoundHalfAway(double v)
+{
+    return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+}
+
+// What the canvas shows: the zoom, the translation of a centred image and the scroll
+// position, each axis held as the view port's rules say.
+struct View {
+    double zoom = 0;
+    double tx = 0, ty = 0; // local offset of the data origin while the image is smaller
+    double sx = 0, sy = 0; // scroll position, local units
+
+    double Translation(double viewSize, double dataSize) const
+    {
+        const double s = viewSize / zoom;
+        return s > dataSize ? RoundHalfAway((s - dataSize) / 2 * zoom) : 0;
+    }
+    // The scroll position stays within the zoomed image (or 0 when the view holds it).
+    static double Pin(double v, double zoomed, double viewSize)
+    {
+        return std::clamp(v, 0.0, std::max(0.0, zoomed - viewSize));
+    }
+    // Zooms so that data point (cx, cy) comes to the middle of the view port.
+    void ZoomAbout(double z, double cx, double cy)
+    {
+        zoom = std::clamp(z, 1.0 / 16, 16.0);
+        tx = Translation(kCanvasWidth, kWidth);
+        ty = Translation(kCanvasHeight, kHeight);
+        const double zw = RoundHalfAway(kWidth * zoom), zh = RoundHalfAway(kHeight * zoom);
+        sx = Pin(RoundHalfAway((cx - kCanvasWidth / zoom / 2) * zoom + tx), zw, kCanvasWidth);
+        sy = Pin(RoundHalfAway((cy - kCanvasHeight / zoom / 2) * zoom + ty), zh, kCanvasHeight);
+    }
+    void Fit()
+    {
+        const double z = std::min((kCanvasWidth - 4.0) / kWidth, (kCanvasHeight - 4.0) / kHeight);
+        ZoomAbout(z, kWidth / 2, kHeight / 2);
+    }
+    void ScrollBy(double dx, double dy)
+    {
+        sx = Pin(sx + dx, RoundHalfAway(kWidth * zoom), kCanvasWidth);
+        sy = Pin(sy + dy, RoundHalfAway(kHeight * zoom), kCanvasHeight);
+    }
+    // The data point under a window point.
+    double DataX(double wx) const { return (wx - kCanvasLeft + sx - tx) / zoom; }
+    double DataY(double wy) const { return (wy - kCanvasTop + sy - ty) / zoom; }
+    // The next step of the zoom ladder above the zoom.
+    double StepIn() const
+    {
+        const double steps[] = {1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 3, 1.0 / 2, 2.0 / 3, 1, 2, 3, 4, 6, 8, 10, 12};
+        for (double s : steps)
+            if (s > zoom)
+                return s;
+        return 16;
+    }
+};
+
+// The pixel of a screenshot at a window point.
+const std::uint8_t* At(const Host::PngImage& shot, int x, int y)
+{
+    return &shot.pixels[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * std::size_t(shot.channels)];
+}
+
+// The canvas's pixels of a screenshot, row by row.
+std::vector<std::uint8_t> CanvasPixels(const Host::PngImage& shot)
+{
+    std::vector<std::uint8_t> out;
+    for (int y = kCanvasTop; y < kCanvasTop + kCanvasHeight; ++y)
+        out.insert(out.end(), At(shot, kCanvasLeft, y), At(shot, kCanvasLeft + kCanvasWidth, y));
+    return out;
+}
+
+// Canvas pixels, sampled every few points, that do not show the image pixel the view
+// puts under them (nearest sampling may land on a neighbour, so one pixel either way
+// on each axis is taken as right); and how many samples fell on the image.
+struct Mismatch {
+    int wrong = 0, samples = 0;
+    std::string first;
+};
+
+Mismatch Compare(const Host::PngImage& shot, const View& view)
+{
+    Mismatch m;
+    for (int wy = kCanvasTop; wy < kCanvasTop + kCanvasHeight; wy += 11)
+        for (int wx = kCanvasLeft; wx < kCanvasLeft + kCanvasWidth; wx += 13) {
+            const int x = int(std::floor(view.DataX(wx))), y = int(std::floor(view.DataY(wy)));
+            if (x < 1 || y < 1 || x >= kWidth - 1 || y >= kHeight - 1)
+                continue;
+            ++m.samples;
+            const std::uint8_t* p = At(shot, wx, wy);
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = p[0] == Sample(x + dx, y + dy, 0) && p[1] == Sample(x + dx, y + dy, 1)
+                        && p[2] == Sample(x + dx, y + dy, 2);
+            if (!found && m.wrong++ == 0) {
+                std::ostringstream s;
+                s << "window (" << wx << ", " << wy << ") shows image (" << (p[2] / 16) * 256 + p[0] << ", "
+                  << (p[2] % 16) * 256 + p[1] << "), the view puts (" << x << ", " << y << ") there";
+                m.first = s.str();
+            }
+        }
+    return m;
+}
+
+// The user's steps, each followed by a screenshot SHOT<n>; the views the model expects
+// after each, in order.
+struct Session {
+    std::string script;
+    std::vector<View> views;
+};
+
+Session Navigate(const std::string& name)
+{
+    Session s;
+    std::ostringstream out;
+    int shot = 0;
+    View v;
+    v.Fit();
+    auto screenshot = [&] {
+        out << "wait 0.3\nscreenshot DIR/" << name << "-shot" << shot++ << ".png\n";
+        s.views.push_back(v);
+    };
+    out << "window\nwait 0.3\n";
+    screenshot();
+
+    // The zoom tool clicked twice near the lower-right corner: 100 %, then 200 %, each
+    // about the clicked point and pinned to the image's corner.
+    out << "key z\nwait 0.2\n";
+    for (int k = 0; k < 2; ++k) {
+        out << "click 1300 740\n";
+        v.ZoomAbout(v.StepIn(), v.DataX(1300), v.DataY(740));
+        screenshot();
+    }
+    // The hand tool dragged 100 points right and down in steps of 50: the view moves
+    // back by as much.
+    out << "key h\nwait 0.2\ndown 700 400\ndrag 750 450\ndrag 800 500\nup 800 500\n";
+    v.ScrollBy(-100, -100);
+    screenshot();
+    // One notch up and one left: a line of 16 points, ten times.
+    out << "move 700 400\nwheel up\nwheel left\n";
+    v.ScrollBy(-160, -160);
+    screenshot();
+    // Space held turns the zoom tool into the hand for a drag up and left.
+    out << "key z\nwait 0.2\nkeydown space\ndown 700 400\ndrag 650 350\ndrag 600 300\nup 600 300\nkeyup space\n";
+    v.ScrollBy(100, 100);
+    screenshot();
+    // A rectangle dragged with the zoom tool fills the view port with it.
+    {
+        const double x0 = v.DataX(300), y0 = v.DataY(200), x1 = v.DataX(500), y1 = v.DataY(350);
+        out << "down 300 200\ndrag 400 300\ndrag 500 350\nup 500 350\n";
+        const double z = std::min(kCanvasWidth / (x1 - x0), kCanvasHeight / (y1 - y0));
+        v.ZoomAbout(z, (x0 + x1) / 2, (y0 + y1) / 2);
+        screenshot();
+    }
+    // Command-0 fits the image again.
+    out << "mods command\nkey 0\nmods\n";
+    v.Fit();
+    screenshot();
+    out << "key Escape\n";
+    s.script = out.str();
+    return s;
+}
+
+class CanvasNavigation : public support::HostEditRun {
+protected:
+    // Runs the session and checks every screenshot against its view; the shots' paths.
+    std::vector<std::string> NavigateAndCheck(const std::string& name, const std::vector<std::string>& display)
+    {
+        const Session session = Navigate(name);
+        const std::string image = dir / "places.png";
+        std::ofstream(image, std::ios::binary) << Host::EncodePng(PlaceImage(), Host::PngWriteOptions());
+        // Escape cancels the dialog: 1.
+        EXPECT_EQ(1, Run({"edit", image, "-o", dir / "out.png", "--script", Script(name + ".txt", session.script)}, display))
+            << messages;
+        std::vector<std::string> shots;
+        for (std::size_t k = 0; k < session.views.size(); ++k) {
+            SCOPED_TRACE("screenshot " + std::to_string(k));
+            shots.push_back(dir / (name + "-shot" + std::to_string(k) + ".png"));
+            // For a look: ORTH_NAVIGATION_SHOTS names a folder to copy the shots into.
+            if (const char* keep = std::getenv("ORTH_NAVIGATION_SHOTS"))
+                std::ofstream(std::string(keep) + "/" + name + "-shot" + std::to_string(k) + ".png", std::ios::binary)
+                    << support::ReadText(shots.back());
+            const Host::PngImage shot = Host::ReadPng(shots.back(), Host::PngForm::kColor);
+            EXPECT_GE(shot.width, kCanvasLeft + kCanvasWidth);
+            EXPECT_GE(shot.height, kCanvasTop + kCanvasHeight);
+            if (shot.width < kCanvasLeft + kCanvasWidth || shot.height < kCanvasTop + kCanvasHeight)
+                continue;
+            const Mismatch m = Compare(shot, session.views[k]);
+            EXPECT_GT(m.samples, 1000) << "the image fills most of the canvas";
+            EXPECT_EQ(0, m.wrong) << m.first;
+        }
+        return shots;
+    }
+};
+
+TEST_F(CanvasNavigation, ZoomedIntoTheLowerRightTheHandTheWheelSpaceAndTheZoomToolShowWhatTheyBringIntoView)
+{
+    const std::vector<std::string> shots = NavigateAndCheck("headless", {});
+    ASSERT_EQ(shots.size(), 8u);
+    // Zoomed in, the view is at the image's lower-right corner, not its top-left.
+    const Host::PngImage zoomed = Host::ReadPng(shots[2], Host::PngForm::kColor);
+    const std::uint8_t* corner = At(zoomed, kCanvasLeft + kCanvasWidth - 1, kCanvasTop + kCanvasHeight - 1);
+    EXPECT_EQ(corner[0], Sample(kWidth - 1, kHeight - 1, 0));
+    EXPECT_EQ(corner[1], Sample(kWidth - 1, kHeight - 1, 1));
+    EXPECT_EQ(corner[2], Sample(kWidth - 1, kHeight - 1, 2));
+    // Fitted again, the canvas is as it was at the start.
+    EXPECT_TRUE(CanvasPixels(Host::ReadPng(shots[0], Host::PngForm::kColor))
+                == CanvasPixels(Host::ReadPng(shots[7], Host::PngForm::kColor)));
+}
+
+TEST_F(CanvasNavigation, OnTheDesktopTheSameSessionShowsTheSameParts)
+{
+    const std::vector<std::string> desktop = Desktop();
+    if (desktop.empty())
+        GTEST_SKIP() << "no display";
+    const std::vector<std::string> shots = NavigateAndCheck("desktop", desktop);
+    const std::vector<std::string> headless = NavigateAndCheck("headless", {});
+    ASSERT_EQ(shots.size(), headless.size());
+    for (std::size_t k = 0; k < shots.size(); ++k)
+        EXPECT_TRUE(CanvasPixels(Host::ReadPng(shots[k], Host::PngForm::kColor))
+                    == CanvasPixels(Host::ReadPng(headless[k], Host::PngForm::kColor)))
+            << "the canvas as the headless back end draws it, screenshot " << k;
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// marrowick-host edit on the product bundle as a child of the test, driven by an event
+// script: private settings, state and data folders, headless unless the test asks for
+// the desktop back end by its environment.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HostChild.h"
+#include "ScratchFolder.h"
+
+namespace support {
+
+class HostEditRun : public ::testing::Test {
+protected:
+    int Run(const std::vector<std::string>& args, const std::vector<std::string>& display = {})
+    {
+        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
+                                        "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
+                                        "TMPDIR=" + dir.Path()};
+        env.insert(env.end(), display.begin(), display.end());
+        env.push_back(HostLeakOptions());
+        std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE});
+        if (std::none_of(display.begin(), display.end(),
+                         [](const std::string& e) { return e.rfind("ORTHELION_DISPLAY=desktop", 0) == 0; }))
+            argv.push_back("--headless");
+        return RunChild(argv, env, dir / "host.log", &messages);
+    }
+    // The environment of a run on the desktop back end of the test's display; empty
+    // without a display.
+    static std::vector<std::string> Desktop()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            return {};
+        return {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1",
+                "NO_AT_BRIDGE=1"};
+    }
+    // Writes the script into the scratch folder; "DIR" in it stands for the folder.
+    std::string Script(const std::string& name, std::string text)
+    {
+        for (std::size_t at = text.find("DIR"); at != std::string::npos; at = text.find("DIR", at + dir.Path().size()))
+            text.replace(at, 3, dir.Path());
+        const std::string path = dir / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    ScratchFolder dir;
+    std::string messages;
+};
+
+} // namespace support
