@@ -1,5 +1,6 @@
 // The host's PNG reading and writing of a 4K picture in 8 and 16 bits, and its writer
-// against libpng's default settings on the same picture into the same memory.
+// (banded on up to eight threads) against libpng's default settings and its fastest
+// level with the Sub filter on the same picture into the same memory.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -69,6 +70,14 @@ void BM_LibpngDefaultWrite(benchmark::State& state)
     Write(state, Host::PngWriteOptions{});
 }
 
+void BM_LibpngLevel1Write(benchmark::State& state)
+{
+    Host::PngWriteOptions options;
+    options.level = 1;
+    options.filters = 0x10; // Sub
+    Write(state, options);
+}
+
 void BM_HostPngRead(benchmark::State& state)
 {
     std::string png = Host::EncodePng(Picture(int(state.range(0))), Host::HostPngOptions());
@@ -82,6 +91,7 @@ void BM_HostPngRead(benchmark::State& state)
 
 BENCHMARK(BM_HostPngWrite)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibpngDefaultWrite)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibpngLevel1Write)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostPngRead)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -124,7 +124,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
             return StatusOf(result, err);
     }
 
-    WriteFileAtomically(out, EncodePng(doc->ToPng(), HostPngOptions()), FileMode());
+    WriteFileAtomically(out, EncodePng(doc->ToPng(), HostPngOptions(), TerminalProgress(err, out)), FileMode());
     SidecarContents kept;
     kept.resources = session.Resources().All();
     HostHandle descriptor = session.Descriptor().descriptor;

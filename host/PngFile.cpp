@@ -3,9 +3,15 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <ostream>
+#include <thread>
 
 #include "host/HostFailure.h"
 
@@ -110,8 +116,175 @@ bool DecodeInto(png_structp png, png_infop info, PngForm form, PngImage& image, 
     return true;
 }
 
+// Raw bytes a band compresses on its own: so large that the flush ending it
+// costs nothing measurable, so small that an image spreads over the threads.
+constexpr std::size_t kBandBytes = std::size_t(1) << 20;
+// Deflate's window: each band starts knowing the bytes before it, so that
+// splitting the image loses no match.
+constexpr std::size_t kWindow = 32768;
+
+std::size_t FileRowBytes(const PngImage& image)
+{
+    return image.RowBytes() + 1;
+}
+
+// Row y as the file holds it (16-bit samples most significant byte first),
+// filtered by the byte to the left, after its filter byte.
+void FilterRow(const PngImage& image, int y, unsigned char* out)
+{
+    const std::size_t n = image.RowBytes();
+    const std::size_t pixel = std::size_t(image.channels) * image.SampleBytes();
+    const std::uint8_t* p = image.pixels.data() + n * std::size_t(y);
+    out[0] = PNG_FILTER_VALUE_SUB;
+    unsigned char* samples = out + 1;
+    if (image.depth == 16 && LittleEndian()) {
+        for (std::size_t i = 0; i < n; i += 2) {
+            samples[i] = p[i + 1];
+            samples[i + 1] = p[i];
+        }
+    } else {
+        std::memcpy(samples, p, n);
+    }
+    for (std::size_t i = n; i-- > pixel;)
+        samples[i] = static_cast<unsigned char>(samples[i] - samples[i - pixel]);
+}
+
+// Deflate with a 32K window, and the level flag zlib itself gives the level.
+const char* ZlibHeader(int level)
+{
+    if (level < 0 || level == 6)
+        return "\x78\x9C";
+    return level < 2 ? "\x78\x01" : level < 6 ? "\x78\x5E" : "\x78\xDA";
+}
+
+struct Band {
+    std::string out; // raw deflate
+    uLong adler = 0; // of the band's filtered bytes
+    std::size_t length = 0; // filtered bytes
+};
+
+// Rows [first, end) as raw deflate, primed with the filtered bytes before
+// first; the last band finishes the stream, the others end on a byte with a
+// flush, so that the bands join into one stream.
+void CompressBand(const PngImage& image, const PngWriteOptions& options, int first, int end, Band& band)
+{
+    const std::size_t fileRow = FileRowBytes(image);
+    const bool last = end == image.height;
+    std::vector<unsigned char> row(fileRow);
+    z_stream z{};
+    if (deflateInit2(&z, options.level < 0 ? Z_DEFAULT_COMPRESSION : options.level, Z_DEFLATED, -15, 8,
+                     options.strategy < 0 ? Z_DEFAULT_STRATEGY : options.strategy)
+        != Z_OK)
+        throw HostFailure("cannot write the PNG: not enough memory");
+    std::unique_ptr<z_stream, int (*)(z_stream*)> ender(&z, deflateEnd);
+    const int primers = int(std::min<std::size_t>(std::size_t(first), (kWindow + fileRow - 1) / fileRow));
+    std::vector<unsigned char> window;
+    for (int y = first - primers; y < first; ++y) {
+        FilterRow(image, y, row.data());
+        window.insert(window.end(), row.begin(), row.end());
+    }
+    if (window.size() > kWindow)
+        window.erase(window.begin(), window.end() - std::ptrdiff_t(kWindow));
+    if (!window.empty())
+        deflateSetDictionary(&z, window.data(), uInt(window.size()));
+    band.length = fileRow * std::size_t(end - first);
+    band.out.resize(deflateBound(&z, uLong(band.length)) + 64);
+    band.adler = adler32(0, nullptr, 0);
+    z.next_out = reinterpret_cast<Bytef*>(band.out.data());
+    z.avail_out = uInt(band.out.size());
+    for (int y = first; y < end; ++y) {
+        FilterRow(image, y, row.data());
+        band.adler = adler32(band.adler, row.data(), uInt(fileRow));
+        z.next_in = row.data();
+        z.avail_in = uInt(fileRow);
+        const int flush = y + 1 < end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+        for (;;) {
+            if (z.avail_out == 0) {
+                const std::size_t used = band.out.size();
+                band.out.resize(used * 2);
+                z.next_out = reinterpret_cast<Bytef*>(band.out.data() + used);
+                z.avail_out = uInt(band.out.size() - used);
+            }
+            const int r = deflate(&z, flush);
+            if (r == Z_STREAM_ERROR)
+                throw HostFailure("cannot write the PNG: the compressor failed");
+            if (flush == Z_FINISH ? r == Z_STREAM_END : z.avail_out != 0)
+                break;
+        }
+    }
+    band.out.resize(band.out.size() - z.avail_out);
+}
+
+// Bands [first, end) of bandRows rows each into bands[0 ..], on up to
+// threads threads; the first failure is passed on once all have ended.
+void CompressBands(const PngImage& image, const PngWriteOptions& options, int bandRows, int first, int end,
+                   std::vector<Band>& bands)
+{
+    std::atomic<int> next{first};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (int b; !failed && (b = next++) < end;) {
+            try {
+                CompressBand(image, options, b * bandRows, std::min(image.height, (b + 1) * bandRows),
+                             bands[std::size_t(b - first)]);
+            } catch (...) {
+                if (!failed.exchange(true))
+                    failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    const int wanted = std::min(options.threads, end - first) - 1;
+    try {
+        for (int i = 0; i < wanted; ++i)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the rest is done here.
+    }
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The image data of a banded write: one zlib stream (header, the bands'
+// deflate, the checksum of all their bytes), one IDAT chunk per band. The
+// compressing, which may throw, happens between libpng's calls; the bands
+// belong to the caller, so that libpng's jump out of here skips no destructor.
+bool WriteBands(png_structp png, const PngImage& image, const PngWriteOptions& options, const PngProgress& progress,
+                std::vector<Band>& bands)
+{
+    const int bandRows = int(std::max<std::size_t>(1, kBandBytes / FileRowBytes(image)));
+    const int bandCount = (image.height + bandRows - 1) / bandRows;
+    const int perRun = 2 * std::max(1, options.threads);
+    bands.resize(std::size_t(perRun));
+    uLong adler = adler32(0, nullptr, 0);
+    for (int first = 0; first < bandCount; first += perRun) {
+        const int end = std::min(bandCount, first + perRun);
+        CompressBands(image, options, bandRows, first, end, bands);
+        for (int b = first; b < end; ++b) {
+            Band& band = bands[std::size_t(b - first)];
+            adler = adler32_combine(adler, band.adler, z_off_t(band.length));
+            if (b == 0)
+                band.out.insert(0, ZlibHeader(options.level), 2);
+            if (b + 1 == bandCount) {
+                const char check[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
+                band.out.append(check, 4);
+            }
+            png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"),
+                            reinterpret_cast<png_const_bytep>(band.out.data()), band.out.size());
+        }
+        if (progress)
+            progress(double(std::min(image.height, end * bandRows)) / image.height);
+    }
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    return true;
+}
+
 bool EncodeInto(png_structp png, png_infop info, const PngImage& image, const PngWriteOptions& options,
-                std::vector<png_bytep>& rows)
+                std::vector<png_bytep>& rows, const PngProgress& progress, std::vector<Band>& bands)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -121,6 +294,10 @@ bool EncodeInto(png_structp png, png_infop info, const PngImage& image, const Pn
                                         : PNG_COLOR_TYPE_GRAY;
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), image.depth, colorType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (options.threads > 0) {
+        png_write_info(png, info);
+        return WriteBands(png, image, options, progress, bands);
+    }
     if (options.level >= 0)
         png_set_compression_level(png, options.level);
     if (options.filters >= 0)
@@ -195,12 +372,15 @@ PngImage ReadPng(const std::string& path, PngForm form)
 PngWriteOptions HostPngOptions()
 {
     PngWriteOptions o;
-    o.level = 2;
+    // The cheapest level with lazy matching: tighter than levels 1 to 3 on
+    // photographs and on noise, and on eight threads still quick.
+    o.level = 4;
     o.filters = PNG_FILTER_SUB;
+    o.threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     return o;
 }
 
-std::string EncodePng(const PngImage& image, const PngWriteOptions& options)
+std::string EncodePng(const PngImage& image, const PngWriteOptions& options, const PngProgress& progress)
 {
     if (image.width <= 0 || image.height <= 0 || image.pixels.size() != image.RowBytes() * std::size_t(image.height))
         throw HostFailure("cannot write an image without pixels");
@@ -219,16 +399,39 @@ std::string EncodePng(const PngImage& image, const PngWriteOptions& options)
     std::vector<png_bytep> rows(std::size_t(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[std::size_t(y)] = const_cast<png_bytep>(image.pixels.data() + image.RowBytes() * std::size_t(y));
+    std::vector<Band> bands;
     bool ok = false;
     try {
-        ok = EncodeInto(png, info, image, options, rows);
+        ok = EncodeInto(png, info, image, options, rows, progress, bands);
     } catch (const std::bad_alloc&) {
         std::snprintf(error.message, sizeof error.message, "not enough memory");
+    } catch (...) {
+        png_destroy_write_struct(&png, &info);
+        throw;
     }
     png_destroy_write_struct(&png, &info);
     if (!ok)
         throw HostFailure(std::string("cannot write the PNG: ") + error.message);
     return out;
+}
+
+PngProgress TerminalProgress(std::ostream& out, const std::string& name, double after)
+{
+    struct Shown {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        bool any = false;
+    };
+    auto shown = std::make_shared<Shown>();
+    return [&out, name, after, shown](double done) {
+        if (!shown->any
+            && std::chrono::duration<double>(std::chrono::steady_clock::now() - shown->start).count() < after)
+            return;
+        shown->any = true;
+        out << "\rmarrowick-host: writing " << name << ": " << int(done * 100 + 0.5) << "%";
+        if (done >= 1)
+            out << "\n";
+        out.flush();
+    };
 }
 
 } // namespace Host

@@ -3,6 +3,8 @@
 // (16-bit samples in native byte order). Read errors, limits included, are HostFailure
 // with a message that names the file.
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -29,16 +31,29 @@ enum class PngForm {
 PngImage ReadPng(const std::string& path, PngForm form);
 PngImage DecodePng(const std::string& bytes, const std::string& name, PngForm form);
 
-// Compression: level -1 and filters -1 are libpng's defaults.
+// Compression: level -1 and filters -1 are libpng's defaults. With threads
+// above 0 the rows are filtered by the byte to their left and compressed in
+// bands of about a megabyte, that many at a time, into one stream.
 struct PngWriteOptions {
     int level = -1;
     int filters = -1;
     int strategy = -1;
+    int threads = 0;
 };
-// What the host writes with: quick to make, still well compressed for photographs.
+// What the host writes with: quick to make on every core, and smaller than
+// libpng's fastest levels make photographs.
 PngWriteOptions HostPngOptions();
 
+// Told the share of the rows written so far, from 0 to 1, now and then during
+// a banded write (after each run of bands).
+using PngProgress = std::function<void(double)>;
+
+// Prints the share written as a percentage on one line of out ("writing
+// name: 40%"), once the write has gone on for after seconds, and ends the line
+// at 100%: a short write shows nothing.
+PngProgress TerminalProgress(std::ostream& out, const std::string& name, double after = 0.3);
+
 // The encoded file. Throws HostFailure for an image libpng refuses.
-std::string EncodePng(const PngImage& image, const PngWriteOptions& options);
+std::string EncodePng(const PngImage& image, const PngWriteOptions& options, const PngProgress& progress = {});
 
 } // namespace Host

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PNGReadBack.h"
+#include "PngStructure.h"
 #include "core/exchange/WritePNG.h"
 #include "support/MemoryByteStreams.h"
 #include "support/ProgressRecorder.h"
@@ -174,5 +175,74 @@ TEST(WritePNG, FailuresReturnFalseWithoutThrowing)
         MemoryOutStream out;
         EXPECT_TRUE(WritePNG(image, out, nullptr));
         EXPECT_TRUE(pngcheck::Decode(out.bytes).ok);
+    }
+}
+
+namespace {
+
+// Noise that changes at every sample, with flat runs, so that a slip in any
+// row's filter or in the joining of the compressed pieces shows.
+std::uint16_t NoiseAt(int x, int y, int c, std::uint16_t top)
+{
+    std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u ^ std::uint32_t(c) * 83492791u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    if ((x / 40 + y / 30) % 4 == 0)
+        return static_cast<std::uint16_t>(c * top / 4);
+    return static_cast<std::uint16_t>((h >> 8) % (top + 1u));
+}
+
+} // namespace
+
+// Pictures large enough to be compressed in many pieces, and so wide that a
+// piece holds a single row, read back exactly by libpng and by an independent
+// reader (every chunk's CRC, one whole zlib stream with its checksum, the
+// filters undone), and found sound by pngcheck.
+TEST(WritePNG, LargePicturesReadBackExactlyAndPassPngcheck)
+{
+    struct Case {
+        int width, height;
+        bool sixteen;
+    };
+    Case const cases[] = {{2300, 2000, false}, {1500, 1300, true}, {140000, 3, true}, {1, 700, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << (c.sixteen ? ", 16-bit" : ", 8-bit"));
+        ImageReference<Image> image(c.sixteen ? kReference16Bit : kReference8Bit, Point<int>(c.width, c.height));
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if (c.sixteen)
+                    image.Get16()->Set(ImagePixel16{NoiseAt(x, y, 2, 32768), NoiseAt(x, y, 1, 32768),
+                                                    NoiseAt(x, y, 0, 32768), NoiseAt(x, y, 3, 32768)},
+                                       x, y);
+                else
+                    image.Get8()->Set(
+                        ImagePixel{std::uint8_t(NoiseAt(x, y, 2, 255)), std::uint8_t(NoiseAt(x, y, 1, 255)),
+                                   std::uint8_t(NoiseAt(x, y, 0, 255)), std::uint8_t(NoiseAt(x, y, 3, 255))},
+                        x, y);
+            }
+        }
+        MemoryOutStream out;
+        ASSERT_TRUE(WritePNG(image, out, nullptr));
+        EXPECT_EQ(pngstructure::Pngcheck(out.bytes), "");
+        pngstructure::Read const read = pngstructure::ReadPng(out.bytes);
+        ASSERT_EQ(read.error, "");
+        auto const png = pngcheck::Decode(out.bytes);
+        ASSERT_TRUE(png.ok);
+        ASSERT_EQ(read.width, png_uint_32(c.width));
+        ASSERT_EQ(read.height, png_uint_32(c.height));
+        ASSERT_EQ(read.bitDepth, c.sixteen ? 16 : 8);
+        ASSERT_EQ(read.channels, 4);
+        if (c.width * c.height > 1000000 || c.height == 3) {
+            EXPECT_GT(read.idatChunks, 1);
+        }
+        // File channels R, G, B, A; 16-bit samples stretched to 65535.
+        std::vector<std::uint16_t> want;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int ch = 0; ch < 4; ++ch) {
+                    std::uint32_t const v = NoiseAt(x, y, ch, c.sixteen ? 32768 : 255);
+                    want.push_back(static_cast<std::uint16_t>(c.sixteen ? v * 65535u >> 15 : v));
+                }
+        EXPECT_TRUE(read.samples == want);
+        EXPECT_TRUE(png.samples == want);
     }
 }
