@@ -1424,8 +1424,12 @@ void CWindow::Show()
     if (windowState_.GetState() == kWinState_FullScreen)
         FullScreen(false);
     CView::Show();
-    if (osWindow_)
+    if (osWindow_) {
+        // A window first shows drawn: its backing holds nothing until it is.
+        if (!osWindow_->IsVisible())
+            osWindow_->DisplayIfNeeded();
         osWindow_->OrderFront();
+    }
 }
 
 void CWindow::Hide()

@@ -1,8 +1,12 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/graphics/GraphicsContext.h"
 
@@ -10,12 +14,32 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/ControlView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Screenshot.h"
 
 namespace Native {
 
 namespace {
 int g_nextNumber = 1;
 unsigned long g_nextStamp = 1;
+
+// With ORTHELION_FIRST_FRAME=PATH, the first window of the process to show
+// leaves what it shows at that moment in PATH (a PNG), and the moment, in
+// seconds of the monotonic clock, in PATH.time: how soon a program's window
+// first shows, and what.
+void RecordFirstFrame(const Window& window)
+{
+    static bool recorded = false;
+    const char* path = std::getenv("ORTHELION_FIRST_FRAME");
+    if (recorded || !path || !*path)
+        return;
+    recorded = true;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    WritePNG(path, WindowPicture(window));
+    if (std::FILE* time = std::fopen((std::string(path) + ".time").c_str(), "w")) {
+        std::fprintf(time, "%.6f\n", now);
+        std::fclose(time);
+    }
+}
 } // namespace
 
 // The context drawing outside a display pass goes through, and the pixels under it.
@@ -341,6 +365,8 @@ void Window::OrderFront()
     visible_ = true;
     if (peer_ && !was)
         peer_->Show();
+    if (!was)
+        RecordFirstFrame(*this);
 }
 
 void Window::OrderOut()
@@ -409,6 +435,8 @@ void Window::OrderBelow(int number)
     visible_ = true;
     if (peer_ && !was)
         peer_->Show();
+    if (!was)
+        RecordFirstFrame(*this);
 }
 
 void Window::Zoom()

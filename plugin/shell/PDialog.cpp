@@ -96,6 +96,20 @@ void PDialog::InitializeView()
     modsTimer_.StartTicking();
 }
 
+void PDialog::OpenDisplay()
+{
+    if (revealed_)
+        CDialog::OpenDisplay();
+}
+
+void PDialog::Reveal()
+{
+    if (revealed_)
+        return;
+    revealed_ = true;
+    OpenDisplay();
+}
+
 // --- Lookups
 
 Kalvex::CPushButton* PDialog::FindCancelButton() const

@@ -90,6 +90,11 @@ public:
     static Kalvex::CWindowBuilder<PDialog>* GetBuilder();
 
     void InitializeView() override;
+    // Opening leaves the window hidden until Reveal, so that it first shows
+    // with the loaded image drawn rather than empty while the image is read.
+    void OpenDisplay() override;
+    // Shows, activates and focuses the window as opening does; it shows drawn.
+    void Reveal();
     Kalvex::CView* InitTabStop() override { return this; }
     Kalvex::CPointL GetMinSize() const override { return minSize_; }
     bool HandleKeyboard(const Kalvex::CKeyboardMessage& message) override;
@@ -163,6 +168,7 @@ private:
     bool resetMode_ = false;
     bool defaultMode_ = false;
     bool okResult_ = false;
+    bool revealed_ = false;
 };
 
 } // namespace Project

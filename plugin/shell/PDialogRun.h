@@ -30,6 +30,8 @@ public:
     // The keyboard focus, when the dialog can take it and does not hold it.
     virtual void TakeFocus() = 0;
     virtual void InvalidateAll() = 0;
+    // Shows the window, drawn, once its image is loaded (a stand-in shows at once).
+    virtual void Reveal() {}
     // The modal run; returns once the dialog has closed.
     virtual void Run() = 0;
     // True when the last OK applied the edit.

@@ -315,6 +315,7 @@ bool PFilter::RunProjectDialog()
         Tavolin::DocumentData& data = *document_->GetDocumentData();
         data.SetCurTool(Tavolin::ToolID(1));
         data.GetMultiUndoer()->Reset();
+        dialog->Reveal();
         dialog->Run();
         dialog->GetWindowState(prefs);
         ok = dialog->GetOKResult();

@@ -42,6 +42,7 @@ public:
             dialog_.BecomeBullseye(false);
     }
     void InvalidateAll() override { dialog_.InvalidateAll(); }
+    void Reveal() override { dialog_.Reveal(); }
     void Run() override { dialog_.Run(); }
     bool GetOKResult() const override { return dialog_.GetOKResult(); }
     float GetBackingScaleFactor() const override { return dialog_.GetBackingScaleFactor(); }
