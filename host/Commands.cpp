@@ -1,12 +1,19 @@
 #include "host/Commands.h"
 
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 
 #include "host/Descriptor.h"
+#include "host/FileCommit.h"
 #include "host/HostDocument.h"
 #include "host/HostFailure.h"
 #include "host/HostFiles.h"
@@ -26,16 +33,37 @@ namespace Host {
 
 namespace {
 
-const char* const kUsage =
-    "usage: marrowick-host edit [IMAGE] [-o OUT] | apply IMAGE [-o OUT] | about\n"
-    "       options: --headless --script FILE --plugin BUNDLE --settings FILE --selection MASK.png "
-    "--clipboard CLIP.png --lower LOWER.png";
+const char* const kUsage = "usage: marrowick-host COMMAND [IMAGE] [options]\n"
+                           "\n"
+                           "commands:\n"
+                           "  edit [IMAGE]        the editing dialog on IMAGE, or on the sample room without one;\n"
+                           "                      OK writes the edited image\n"
+                           "  apply IMAGE         replays the last applied settings (kept in IMAGE.marrowick)\n"
+                           "                      without a dialog\n"
+                           "  about               the about box\n"
+                           "\n"
+                           "options, before or after the command:\n"
+                           "  -o OUT              where the edited image goes; without it IMAGE-edited.png beside\n"
+                           "                      IMAGE (the room is edited in place); -o IMAGE replaces IMAGE\n"
+                           "  --headless          no window: the dialog runs off screen, played by --script\n"
+                           "  --script FILE       pointer moves, clicks, keys and screenshots to play in the dialog\n"
+                           "  --plugin BUNDLE     the plug-in bundle to load (default: this build's Orthelion.plugin)\n"
+                           "  --settings FILE     the host's settings, lines NAME = VALUE\n"
+                           "  --selection MASK.png  a gray selection of the image's size\n"
+                           "  --clipboard CLIP.png  the host clipboard's image\n"
+                           "  --lower LOWER.png   an opaque layer under the image's, of its size\n"
+                           "  -h, --help          this text\n"
+                           "\n"
+                           "Images are PNG files, 8 or 16 bits a sample: RGB or RGBA, gray, palette and alpha\n"
+                           "accepted. The dialog needs a display, or --headless --script FILE.\n"
+                           "Exit status: 0 applied, 1 cancelled or an error the plug-in showed, 2 a host error\n"
+                           "the plug-in answered, 3 the host's own failure (the message says which).\n";
 
-std::string BaseName(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// A command line that makes no sense: the message says which argument is wrong.
+class UsageError : public HostFailure {
+public:
+    explicit UsageError(const std::string& message) : HostFailure(message) {}
+};
 
 unsigned FileMode()
 {
@@ -55,21 +83,41 @@ int StatusOf(short result, std::ostream& err)
     return kExitHostError;
 }
 
-std::string FolderOf(const std::string& path)
+// A dialog needs somewhere to show: the screen, or a script to play it off screen.
+void CheckDialogCanRun(const CommandLine& cl)
 {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (!cl.script.empty()) {
+        struct stat st;
+        if (stat(cl.script.c_str(), &st) != 0)
+            throw HostFailure(cl.script + (errno == ENOENT ? ": no such script" : ": " + std::string(strerror(errno))));
+        if (!S_ISREG(st.st_mode))
+            throw HostFailure(cl.script + ": the script is not a regular file");
+    }
+    if (cl.headless)
+        return;
+    const char* x = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland))
+        throw HostFailure("no display to show the dialog on (neither DISPLAY nor WAYLAND_DISPLAY is set): run it in "
+                          "a desktop session, or without a window as --headless --script FILE");
 }
 
 int RunFilter(const CommandLine& cl, std::ostream& err)
 {
     const bool apply = cl.command == "apply";
+    if (!apply)
+        CheckDialogCanRun(cl);
     std::string image = cl.image;
+    std::string out = cl.out;
     if (image.empty()) {
+        // The host's own sample room is edited where it is.
         image = RoomPath();
         EnsureRoom(image);
+        if (out.empty())
+            out = image;
     }
-    const std::string out = cl.out.empty() ? image : cl.out;
+    if (out.empty())
+        out = DefaultOutput(image);
 
     std::unique_ptr<HostDocument> doc = HostDocument::FromPng(ReadPng(image, PngForm::kColor), image);
     if (!cl.selection.empty())
@@ -96,11 +144,14 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     if (auto bytes = ReadPrivateFile(statePath, kMaxStateBytes))
         slot = ParseState(*bytes);
 
-    if (!cl.script.empty()) {
-        struct stat st;
-        if (stat(cl.script.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            throw HostFailure(cl.script + ": no such script");
-    }
+    // Everything the run will write is checked, and its temporary file made, before the
+    // plug-in runs: a session is never lost to an output that cannot be written.
+    FileCommit outputs;
+    const std::size_t outFile = outputs.Add(out, FileMode(), true);
+    const std::size_t sidecarFile = outputs.Add(SidecarPath(out), 0600, false);
+    MakeFolders(FolderOf(statePath));
+    const std::size_t stateFile = outputs.Add(statePath, 0600, false);
+
     ShareUiOptions(UiOptions{cl.headless, cl.script});
     PluginBundle bundle(cl.plugin.empty() ? DefaultPluginBundle() : cl.plugin);
 
@@ -124,19 +175,19 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
             return StatusOf(result, err);
     }
 
-    WriteFileAtomically(out, EncodePng(doc->ToPng(), HostPngOptions(), TerminalProgress(err, out)), FileMode());
+    outputs.Write(outFile, EncodePng(doc->ToPng(), HostPngOptions(), TerminalProgress(err, out)));
     SidecarContents kept;
     kept.resources = session.Resources().All();
     HostHandle descriptor = session.Descriptor().descriptor;
     if (descriptor && session.Handles().Knows(descriptor))
         kept.descriptor = session.Handles().Bytes(descriptor);
-    WriteFileAtomically(SidecarPath(out), FormatSidecar(kept));
+    outputs.Write(sidecarFile, FormatSidecar(kept));
     std::optional<std::string> keptSlot;
     HostHandle data = static_cast<HostHandle>(session.DataSlot());
     if (data && session.Handles().Knows(data))
         keptSlot = session.Handles().Bytes(data);
-    MakeFolders(statePath.substr(0, statePath.rfind('/')));
-    WriteFileAtomically(statePath, FormatState(keptSlot));
+    outputs.Write(stateFile, FormatState(keptSlot));
+    outputs.Commit();
 
     const int status = StatusOf(session.Call(bundle.Entry(), kSelectorFinish), err);
     if (kept.descriptor)
@@ -154,6 +205,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
 
 int RunAbout(const CommandLine& cl, std::ostream& err)
 {
+    CheckDialogCanRun(cl);
     PngImage pixel;
     pixel.width = pixel.height = 1;
     pixel.pixels.assign(3, 255);
@@ -192,54 +244,103 @@ std::string DefaultPluginBundle()
     return ORTH_DEFAULT_PLUGIN_BUNDLE;
 }
 
+std::string DefaultOutput(const std::string& image)
+{
+    const std::string name = BaseName(image);
+    if (name.size() > 4) {
+        std::string last = name.substr(name.size() - 4);
+        std::transform(last.begin(), last.end(), last.begin(),
+                       [](char c) { return char(std::tolower(std::uint8_t(c))); });
+        if (last == ".png")
+            return image.substr(0, image.size() - 4) + "-edited" + image.substr(image.size() - 4);
+    }
+    return image + "-edited.png";
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
     CommandLine cl;
-    if (args.empty())
-        throw HostFailure(kUsage);
-    cl.command = args[0];
-    if (cl.command != "edit" && cl.command != "apply" && cl.command != "about")
-        throw HostFailure(kUsage);
-    for (std::size_t i = 1; i < args.size(); ++i) {
+    // Help wins over any mistake around it; otherwise the first mistake is reported.
+    std::string mistake;
+    auto wrong = [&](const std::string& why) {
+        if (mistake.empty())
+            mistake = why;
+    };
+    const std::pair<const char*, std::string CommandLine::*> valued[] = {
+        {"-o", &CommandLine::out},
+        {"--script", &CommandLine::script},
+        {"--plugin", &CommandLine::plugin},
+        {"--settings", &CommandLine::settings},
+        {"--selection", &CommandLine::selection},
+        {"--clipboard", &CommandLine::clipboard},
+        {"--lower", &CommandLine::lower},
+    };
+    // An option where a value should be is taken for a missing value.
+    auto isOption = [&](const std::string& a) {
+        if (a == "-h" || a == "--help" || a == "--headless")
+            return true;
+        for (const auto& entry : valued)
+            if (a == entry.first)
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                throw HostFailure(a + " needs a value\n" + kUsage);
-            into = args[++i];
-        };
-        if (a == "-o")
-            value(cl.out);
-        else if (a == "--headless")
+        if (a == "-h" || a == "--help") {
+            cl.help = true;
+            continue;
+        }
+        if (a == "--headless") {
             cl.headless = true;
-        else if (a == "--script")
-            value(cl.script);
-        else if (a == "--plugin")
-            value(cl.plugin);
-        else if (a == "--settings")
-            value(cl.settings);
-        else if (a == "--selection")
-            value(cl.selection);
-        else if (a == "--clipboard")
-            value(cl.clipboard);
-        else if (a == "--lower")
-            value(cl.lower);
-        else if (!a.empty() && a[0] == '-')
-            throw HostFailure("unknown option " + a + "\n" + kUsage);
-        else if (cl.image.empty() && cl.command != "about")
+            continue;
+        }
+        bool known = false;
+        for (const auto& [name, field] : valued) {
+            if (a != name)
+                continue;
+            known = true;
+            if (i + 1 >= args.size() || args[i + 1].empty() || isOption(args[i + 1]))
+                wrong(a + " needs a value");
+            else
+                cl.*field = args[++i];
+        }
+        if (known)
+            continue;
+        if (a.size() > 1 && a[0] == '-')
+            wrong("unknown option " + a);
+        else if (cl.command.empty() && a != "edit" && a != "apply" && a != "about")
+            wrong("unknown command " + a);
+        else if (cl.command.empty())
+            cl.command = a;
+        else if (cl.image.empty() && cl.command != "about" && !a.empty())
             cl.image = a;
         else
-            throw HostFailure("unexpected argument " + a + "\n" + kUsage);
+            wrong("unexpected argument " + a);
     }
+    if (cl.help)
+        return cl;
+    if (cl.command.empty())
+        wrong("no command given");
     if (cl.command == "apply" && cl.image.empty())
-        throw HostFailure("apply needs an IMAGE\n" + std::string(kUsage));
+        wrong("apply needs an IMAGE");
+    if (cl.command != "apply" && cl.headless && cl.script.empty())
+        wrong("a headless dialog needs a script: add --script FILE");
+    if (!mistake.empty())
+        throw UsageError(mistake);
     return cl;
 }
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& err)
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     try {
         CommandLine cl = ParseCommandLine(args);
+        if (cl.help) {
+            out << kUsage;
+            return kExitApplied;
+        }
         return cl.command == "about" ? RunAbout(cl, err) : RunFilter(cl, err);
+    } catch (const UsageError& e) {
+        err << "marrowick-host: " << e.what() << "\n(marrowick-host --help lists the commands and options)\n";
     } catch (const HostFailure& e) {
         err << "marrowick-host: " << e.what() << "\n";
     } catch (const std::bad_alloc&) {
@@ -248,6 +349,11 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& err)
         err << "marrowick-host: " << e.what() << "\n";
     }
     return kExitFailure;
+}
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& err)
+{
+    return RunCommand(args, std::cout, err);
 }
 
 std::string HostErrorText(int code)
@@ -281,6 +387,10 @@ std::string HostErrorText(int code)
         return "a free or locked block was used";
     case -128:
         return "the user cancelled";
+    case -1715:
+        return "a descriptor key the plug-in needs was missing";
+    case -30900:
+        return "the plug-in does not run in this host (its signature or version)";
     default:
         return "an unknown host error";
     }

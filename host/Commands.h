@@ -4,11 +4,15 @@
 //   apply IMAGE [-o OUT]    selectors 2, 3, 5 with 'plip' 1 and the stored descriptor
 //   about                   selector 0
 // with --headless, --script FILE, --plugin BUNDLE, --settings FILE, --selection MASK.png,
-// --clipboard CLIP.png and --lower LOWER.png (an opaque layer under the image's). A file
-// the plug-in hands back under 'File' in its descriptor is copied beside OUT under its
-// own name (a regular file only; otherwise exit status 3 after the rest is written). Exit status: 0 applied, 1 cancelled or an error the plug-in
-// showed, 2 a host error the plug-in answered (its code and text are printed), 3 the
-// host's own failure.
+// --clipboard CLIP.png and --lower LOWER.png (an opaque layer under the image's), before
+// or after the command; -h or --help anywhere prints the usage. Without -o the edited
+// image goes beside IMAGE as IMAGE-edited.png, never over IMAGE (the sample room, edited
+// without an IMAGE, is the host's own and edited in place). OUT, OUT.marrowick and the
+// state file are checked before the plug-in runs and change together or not at all. A
+// file the plug-in hands back under 'File' in its descriptor is copied beside OUT under
+// its own name (a regular file only; otherwise exit status 3 after the rest is written).
+// Exit status: 0 applied (or help), 1 cancelled or an error the plug-in showed, 2 a host
+// error the plug-in answered (its code and text are printed), 3 the host's own failure.
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -29,13 +33,20 @@ struct CommandLine {
     std::string settings;
     std::string script;
     bool headless = false;
+    bool help = false;
 };
 
-// Throws HostFailure with a usage message.
+// Throws HostFailure saying which argument is wrong.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// Runs a command; messages go to err. args excludes the program name.
+// Runs a command: the usage goes to out, messages to err. args excludes the program
+// name. Without out, standard output.
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCommand(const std::vector<std::string>& args, std::ostream& err);
+
+// Where the edited image goes without -o: "photo.png" gives "photo-edited.png" beside
+// it (the extension as written), a name without ".png" gets "-edited.png".
+std::string DefaultOutput(const std::string& image);
 
 // Copies the file the plug-in handed back into OUT's folder under its own name. Throws
 // HostFailure for a path that is not absolute, a link, anything but a regular file, or

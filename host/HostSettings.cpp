@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "host/HostFailure.h"
+#include "host/PrivateFiles.h"
 
 namespace Host {
 
@@ -138,16 +138,7 @@ HostSettings ParseSettings(const std::string& text)
 
 HostSettings ReadSettings(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw HostFailure(path + ": cannot read the settings");
-    std::string text;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, std::size_t(in.gcount()));
-        if (text.size() > kMaxSettingsBytes)
-            throw HostFailure(path + ": settings longer than allowed");
-    }
+    std::string text = ReadInputFile(path, kMaxSettingsBytes);
     try {
         return ParseSettings(text);
     } catch (const HostFailure& e) {

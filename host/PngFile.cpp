@@ -11,9 +11,11 @@
 #include <exception>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <thread>
 
 #include "host/HostFailure.h"
+#include "host/PrivateFiles.h"
 
 namespace Host {
 
@@ -53,6 +55,105 @@ void WriteToMemory(png_structp png, png_bytep data, png_size_t length)
 
 void FlushNothing(png_structp) {}
 
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at)
+{
+    return std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16
+        | std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
+}
+
+// What the chunks say of the image, read before libpng sees them.
+struct PngOutline {
+    std::uint32_t width = 0, height = 0;
+    int bitDepth = 0, colorType = 0, interlace = 0;
+    bool transparency = false; // a tRNS chunk
+    std::uint64_t compressedBytes = 0; // all IDAT data
+};
+
+// Walks the chunks to IEND or the end of the data. Every length is checked against the
+// bytes left, so that libpng never allocates for data that is not there.
+PngOutline Outline(const std::string& bytes)
+{
+    PngOutline o;
+    std::size_t at = 8;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 8)
+            throw std::invalid_argument("the file ends inside a chunk header at byte " + std::to_string(at));
+        const std::uint32_t length = BigEndian32(bytes, at);
+        const std::string type = bytes.substr(at + 4, 4);
+        const std::size_t left = bytes.size() - at - 8;
+        const std::string chunk = "the " + type + " chunk at byte " + std::to_string(at);
+        if (length > 0x7FFFFFFFu)
+            throw std::invalid_argument(chunk + " claims " + std::to_string(length)
+                                        + " bytes, more than a chunk may hold");
+        if (std::uint64_t(length) + 4 > left)
+            throw std::invalid_argument("the file ends before " + chunk + " does: it claims " + std::to_string(length)
+                                        + " bytes, " + std::to_string(left < 4 ? 0 : left - 4) + " are left");
+        if (type == "IHDR" && at == 8 && length == 13) {
+            o.width = BigEndian32(bytes, at + 8);
+            o.height = BigEndian32(bytes, at + 12);
+            o.bitDepth = std::uint8_t(bytes[at + 16]);
+            o.colorType = std::uint8_t(bytes[at + 17]);
+            o.interlace = std::uint8_t(bytes[at + 20]);
+        } else if (type == "IDAT") {
+            o.compressedBytes += length;
+        } else if (type == "tRNS") {
+            o.transparency = true;
+        }
+        at += 12 + std::size_t(length);
+        if (type == "IEND")
+            break;
+    }
+    return o;
+}
+
+// Bytes of filtered rows the compressed data must give: a filter byte and the packed
+// samples of each row, of each of the seven passes when interlaced.
+std::uint64_t FilteredBytes(const PngOutline& o)
+{
+    static const int kSamplesOf[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+    const std::uint64_t bits = std::uint64_t(o.colorType < 7 ? kSamplesOf[o.colorType] : 4) * std::uint64_t(o.bitDepth);
+    auto rows = [&](std::uint64_t w, std::uint64_t h) { return w == 0 ? 0 : h * (1 + (w * bits + 7) / 8); };
+    if (o.interlace == 0)
+        return rows(o.width, o.height);
+    static const int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}; // x0, y0, dx, dy
+    std::uint64_t sum = 0;
+    for (const auto& p : kPass) {
+        const std::uint64_t w = o.width > std::uint32_t(p[0]) ? (o.width - p[0] + p[2] - 1) / p[2] : 0;
+        const std::uint64_t h = o.height > std::uint32_t(p[1]) ? (o.height - p[1] + p[3] - 1) / p[3] : 0;
+        sum += h == 0 ? 0 : rows(w, h);
+    }
+    return sum;
+}
+
+// Deflate gives at most 1032 bytes for one (a 258-byte match in two bits).
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+// libpng's own allocation for one ancillary chunk, and how many of them it keeps.
+constexpr std::size_t kMaxAncillaryBytes = 1u << 20;
+constexpr png_uint_32 kMaxAncillaryChunks = 64;
+
+// Refuses, before anything is allocated for it, an image over the limits or one its
+// compressed data cannot hold. Bad fields are left to libpng, which names them.
+void CheckOutline(const PngOutline& o, PngForm form)
+{
+    if (o.width > std::uint32_t(kMaxPngSide) || o.height > std::uint32_t(kMaxPngSide))
+        throw std::invalid_argument(std::to_string(o.width) + "x" + std::to_string(o.height) + " is larger than the "
+                                    + std::to_string(kMaxPngSide) + " pixels a side allowed");
+    if (o.width == 0 || o.height == 0 || o.bitDepth == 0)
+        return;
+    if (FilteredBytes(o) > o.compressedBytes * kMaxDeflateRatio)
+        throw std::invalid_argument(std::to_string(o.compressedBytes) + " bytes of compressed data cannot hold a "
+                                    + std::to_string(o.width) + "x" + std::to_string(o.height) + " image");
+    const std::uint64_t sampleBytes = o.bitDepth == 16 ? 2 : 1;
+    const bool alpha = (o.colorType & 4) != 0 || o.transparency;
+    const std::uint64_t channels = form == PngForm::kGray ? 1 : alpha ? 4 : 3;
+    const std::uint64_t needs = std::uint64_t(o.width) * o.height * channels * sampleBytes;
+    if (needs > kMaxImageBytes)
+        throw std::invalid_argument("a " + std::to_string(o.width) + "x" + std::to_string(o.height) + " image needs "
+                                    + std::to_string(needs) + " bytes, more than the " + std::to_string(kMaxImageBytes)
+                                    + " the host allows");
+}
+
 bool LittleEndian()
 {
     const std::uint16_t one = 1;
@@ -67,15 +168,15 @@ bool DecodeInto(png_structp png, png_infop info, PngForm form, PngImage& image, 
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+    png_set_chunk_malloc_max(png, kMaxAncillaryBytes);
+    png_set_chunk_cache_max(png, kMaxAncillaryChunks);
+    // The host reads pixels only: every chunk but IHDR, PLTE, tRNS, IDAT and IEND (text,
+    // profiles, suggested palettes, unknown chunks) is skipped without being kept.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-    if (width > png_uint_32(kMaxPngSide) || height > png_uint_32(kMaxPngSide)) {
-        std::snprintf(error.message, sizeof error.message, "%ux%u is larger than the %d pixels a side allowed",
-                      unsigned(width), unsigned(height), kMaxPngSide);
-        return false;
-    }
     png_set_expand(png); // palette to RGB, gray below 8 bits to 8, tRNS to alpha
     if (form == PngForm::kColor) {
         png_set_gray_to_rgb(png);
@@ -318,16 +419,12 @@ PngImage DecodePng(const std::string& bytes, const std::string& name, PngForm fo
 {
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
         throw HostFailure(name + ": not a PNG file");
-    // libpng reports an image over the limits only as bad IHDR data; say what is wrong.
-    if (bytes.size() >= 24 && bytes.compare(12, 4, "IHDR") == 0) {
-        auto be32 = [&](std::size_t at) {
-            return std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16
-                | std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
-        };
-        std::uint32_t w = be32(16), h = be32(20);
-        if (w > std::uint32_t(kMaxPngSide) || h > std::uint32_t(kMaxPngSide))
-            throw HostFailure(name + ": cannot read the PNG: " + std::to_string(w) + "x" + std::to_string(h)
-                              + " is larger than the " + std::to_string(kMaxPngSide) + " pixels a side allowed");
+    // libpng reports an image over the limits only as bad IHDR data, and allocates for
+    // chunks and images whose data is not there: say what is wrong before it starts.
+    try {
+        CheckOutline(Outline(bytes), form);
+    } catch (const std::invalid_argument& e) {
+        throw HostFailure(name + ": cannot read the PNG: " + e.what());
     }
     ErrorState error;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
@@ -356,16 +453,11 @@ PngImage DecodePng(const std::string& bytes, const std::string& name, PngForm fo
 
 PngImage ReadPng(const std::string& path, PngForm form)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        throw HostFailure(path + ": " + std::strerror(errno));
-    std::string bytes;
-    char chunk[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.append(chunk, n);
-    if (std::ferror(file.get()))
-        throw HostFailure(path + ": cannot read the file");
+    // The signature first, so that a file of another kind is never read whole.
+    std::string bytes = ReadInputFile(path, kMaxPngFileBytes, 8, [&](const std::string& head) {
+        if (head.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(head.data()), 0, 8) != 0)
+            throw HostFailure(path + ": not a PNG file");
+    });
     return DecodePng(bytes, path, form);
 }
 

@@ -11,6 +11,10 @@
 namespace Host {
 
 constexpr int kMaxPngSide = 30000;
+// The most an image may take decoded, as the host keeps it (interleaved samples).
+constexpr std::size_t kMaxImageBytes = std::size_t(1) << 30;
+// The longest PNG file read: a little over the largest image stored without compression.
+constexpr std::size_t kMaxPngFileBytes = kMaxImageBytes + (kMaxImageBytes >> 4);
 
 struct PngImage {
     int width = 0;

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "host/FileCommit.h"
 #include "host/HostFailure.h"
 
 namespace Host {
@@ -18,90 +21,127 @@ std::string Reason(int error)
     return strerror(error);
 }
 
+const char* KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a file";
+}
+
+class OpenFile {
+public:
+    // Never waits in open: O_NONBLOCK keeps a FIFO from blocking until a writer comes,
+    // and what was opened is checked on the descriptor itself. Answers an unopened file
+    // for a missing one when missingIsNothing.
+    OpenFile(const std::string& path, std::size_t maxBytes, bool followLinks, bool missingIsNothing)
+        : path_(path), maxBytes_(maxBytes)
+    {
+        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+        if (fd_ < 0) {
+            if (errno == ENOENT && missingIsNothing)
+                return;
+            if (errno == ELOOP && !followLinks)
+                throw HostFailure(path + ": refused, the path is a symbolic link");
+            throw HostFailure(path + ": " + Reason(errno));
+        }
+        struct stat st;
+        if (fstat(fd_, &st) != 0)
+            Fail(Reason(errno));
+        if (!S_ISREG(st.st_mode))
+            Fail(std::string("not a regular file (") + KindOf(st.st_mode) + ")");
+        size_ = st.st_size;
+    }
+    ~OpenFile()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    void CheckSize()
+    {
+        if (size_ < 0 || std::uint64_t(size_) > maxBytes_)
+            Fail(TooLong());
+    }
+
+    // Appends up to `count` more bytes (all that are left when count is 0).
+    void ReadInto(std::string& bytes, std::size_t count = 0)
+    {
+        char chunk[65536];
+        const std::size_t goal = count ? bytes.size() + count : 0;
+        for (;;) {
+            std::size_t want = sizeof chunk;
+            if (goal) {
+                if (bytes.size() >= goal)
+                    return;
+                want = std::min(want, goal - bytes.size());
+            }
+            ssize_t n = read(fd_, chunk, want);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                Fail(Reason(errno));
+            }
+            if (n == 0)
+                return;
+            // The file may grow while it is read; the cap holds all the same.
+            if (bytes.size() + std::size_t(n) > maxBytes_)
+                Fail(TooLong());
+            bytes.append(chunk, std::size_t(n));
+        }
+    }
+
+private:
+    std::string TooLong() const { return "longer than the " + std::to_string(maxBytes_) + " bytes allowed"; }
+    [[noreturn]] void Fail(const std::string& why) { throw HostFailure(path_ + ": " + why); }
+
+    const std::string& path_;
+    std::size_t maxBytes_;
+    off_t size_ = 0;
+    int fd_ = -1;
+};
+
 } // namespace
 
 std::optional<std::string> ReadPrivateFile(const std::string& path, std::size_t maxBytes)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        if (errno == ELOOP)
-            throw HostFailure(path + ": refused, the path is a symbolic link");
-        throw HostFailure(path + ": " + Reason(errno));
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        throw HostFailure(path + ": not a plain file");
-    }
-    if (st.st_size < 0 || std::size_t(st.st_size) > maxBytes) {
-        close(fd);
-        throw HostFailure(path + ": longer than the " + std::to_string(maxBytes) + " bytes allowed");
-    }
+    OpenFile file(path, maxBytes, false, true);
+    if (!file.IsOpen())
+        return std::nullopt;
+    file.CheckSize();
     std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int e = errno;
-            close(fd);
-            throw HostFailure(path + ": " + Reason(e));
-        }
-        if (n == 0)
-            break;
-        // The file may grow while it is read; the cap holds all the same.
-        if (bytes.size() + std::size_t(n) > maxBytes) {
-            close(fd);
-            throw HostFailure(path + ": longer than the " + std::to_string(maxBytes) + " bytes allowed");
-        }
-        bytes.append(chunk, std::size_t(n));
+    file.ReadInto(bytes);
+    return bytes;
+}
+
+std::string ReadInputFile(const std::string& path, std::size_t maxBytes, std::size_t headBytes,
+                          const std::function<void(const std::string&)>& head)
+{
+    OpenFile file(path, maxBytes, true, false);
+    std::string bytes;
+    if (head) {
+        file.ReadInto(bytes, headBytes);
+        head(bytes);
     }
-    close(fd);
+    file.CheckSize();
+    file.ReadInto(bytes);
     return bytes;
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode)
 {
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        throw HostFailure(path + ": refused, the path is a symbolic link");
-    std::string temp = path + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw HostFailure(path + ": cannot make a temporary file: " + Reason(errno));
-    auto fail = [&](const std::string& what) {
-        int e = errno;
-        close(fd);
-        unlink(temp.c_str());
-        throw HostFailure(path + ": " + what + ": " + Reason(e));
-    };
-    if (fchmod(fd, mode) != 0)
-        fail("cannot set its mode");
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("cannot write");
-        }
-        done += std::size_t(n);
-    }
-    if (fsync(fd) != 0)
-        fail("cannot write");
-    if (close(fd) != 0) {
-        int e = errno;
-        unlink(temp.c_str());
-        throw HostFailure(path + ": cannot write: " + Reason(e));
-    }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        unlink(temp.c_str());
-        throw HostFailure(path + ": cannot replace: " + Reason(e));
-    }
+    FileCommit commit;
+    std::size_t file = commit.Add(path, mode, false);
+    commit.Write(file, bytes);
+    commit.Commit();
 }
 
 void MakeFolders(const std::string& path)
@@ -122,6 +162,18 @@ void MakeFolders(const std::string& path)
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw HostFailure(path + ": not a folder");
+}
+
+std::string FolderOf(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace Host

@@ -1,8 +1,10 @@
 #pragma once
-// The host's own small files (sidecar, state): read without following links and with
-// a length cap; written 0600 to a temporary file beside the target and renamed over it.
-// A link at the path is refused either way.
+// The files the host reads and its own small files. Every read is of a regular file
+// only, opened without waiting (a FIFO or a device is refused, never read), with a
+// length cap checked before and while reading. The host's own files (sidecar, state)
+// are not read through links and are written 0600 through a temporary file beside them.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,11 +14,22 @@ namespace Host {
 // anything but a plain file, a file longer than maxBytes, or a read error.
 std::optional<std::string> ReadPrivateFile(const std::string& path, std::size_t maxBytes);
 
+// A file the user names (an image, settings): links are followed. Throws HostFailure
+// naming the path when it is missing, not a regular file, longer than maxBytes, or
+// unreadable. `head`, when given, sees the first headBytes (fewer in a shorter file)
+// before anything else is read, and may throw to refuse the file.
+std::string ReadInputFile(const std::string& path, std::size_t maxBytes, std::size_t headBytes = 0,
+                          const std::function<void(const std::string&)>& head = {});
+
 // Replaces the file atomically with the bytes, mode 0600 (or the given mode). Throws
 // HostFailure when the path is a link or the write fails; the old file then stays.
 void WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode = 0600);
 
 // Makes the folder and its missing parents (mode 0700 for the ones made).
 void MakeFolders(const std::string& path);
+
+// The folder of a path ("." for a bare name) and its last part.
+std::string FolderOf(const std::string& path);
+std::string BaseName(const std::string& path);
 
 } // namespace Host

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CommandFixture.h"
 #include "HostFixtures.h"
 #include "ScratchFolder.h"
 #include "host/Commands.h"
@@ -16,106 +17,20 @@
 
 namespace {
 
+using HostTest::HostCommands;
+using HostTest::Lines;
+using HostTest::LineStarting;
+using HostTest::ReadAll;
+using HostTest::Selectors;
+
 constexpr std::uint32_t kTvln = HOST_FOURCC('T', 'v', 'l', 'n');
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(ReadAll(path));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The selectors the probe saw, in order.
-std::vector<std::string> Selectors(const std::vector<std::string>& log)
-{
-    std::vector<std::string> s;
-    for (auto& line : log)
-        if (line.rfind("selector ", 0) == 0)
-            s.push_back(line.substr(9));
-    return s;
-}
-
-std::string LineStarting(const std::vector<std::string>& log, const std::string& prefix)
-{
-    for (auto& line : log)
-        if (line.rfind(prefix, 0) == 0)
-            return line;
-    return "";
-}
-
-// Each test has its own state and data folders, probe log and variables.
-class HostCommands : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Set("XDG_STATE_HOME", (dir / "state").c_str());
-        Set("XDG_DATA_HOME", (dir / "data").c_str());
-        Set("PROBE_LOG", log.c_str());
-        for (int s = 0; s <= 5; ++s)
-            Set(("PROBE_ANSWER_" + std::to_string(s)).c_str(), nullptr);
-        // The commands set these for the plug-in; they are put back after each test.
-        Set("ORTHELION_DISPLAY", nullptr);
-        Set("ORTHELION_EVENT_SCRIPT", nullptr);
-    }
-    void TearDown() override
-    {
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-            if (it->second.first)
-                setenv(it->first.c_str(), it->second.second.c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-    void Set(const char* name, const char* value)
-    {
-        const char* old = getenv(name);
-        saved.push_back({name, {old != nullptr, old ? old : ""}});
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    std::string Image(const Host::PngImage& image, const std::string& name = "picture.png")
-    {
-        std::string path = dir / name;
-        std::ofstream(path, std::ios::binary) << Host::EncodePng(image, {});
-        return path;
-    }
-    int Run(std::vector<std::string> args, bool probe = true)
-    {
-        if (probe) {
-            args.push_back("--plugin");
-            args.push_back(ORTH_PROBE_BUNDLE);
-        }
-        messages.str("");
-        return Host::RunCommand(args, messages);
-    }
-    std::string StateSlot()
-    {
-        auto slot = Host::ParseState(ReadAll(dir / "state/marrowick-host/state"));
-        return slot ? *slot : "none";
-    }
-
-    ScratchFolder dir;
-    std::string log = dir / "probe.log";
-    std::ostringstream messages;
-    std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved;
-};
 
 TEST_F(HostCommands, EditThenApplyCallTheirSelectorsAndCarryResourcesDescriptorAndDataHandle)
 {
     Host::PngImage original = HostTest::Pattern(10, 6, 3, 8);
     std::string in = Image(original);
     std::string out = dir / "out.png";
-    ASSERT_EQ(Run({"edit", in, "-o", out, "--headless"}), 0) << messages.str();
+    ASSERT_EQ(Run({"edit", in, "-o", out, "--headless", "--script", Script()}), 0) << messages.str();
     auto first = Lines(log);
     EXPECT_EQ(Selectors(first), (std::vector<std::string>{"1", "2", "3", "5"}));
     // The data handle is the one the probe made at the parameters selector.
@@ -139,7 +54,7 @@ TEST_F(HostCommands, EditThenApplyCallTheirSelectorsAndCarryResourcesDescriptorA
     EXPECT_EQ(ReadAll(in), Host::EncodePng(original, {})) << "the input stays as it was";
 
     unlink(log.c_str());
-    ASSERT_EQ(Run({"apply", out}), 0) << messages.str();
+    ASSERT_EQ(Run({"apply", out, "-o", out}), 0) << messages.str();
     auto second = Lines(log);
     EXPECT_EQ(Selectors(second), (std::vector<std::string>{"2", "3", "5"}));
     EXPECT_EQ(LineStarting(second, "start "),
@@ -166,8 +81,9 @@ TEST_F(HostCommands, SixteenBitSamplesTheProbeLeavesKeepTheirBits)
 {
     Host::PngImage original = HostTest::Pattern(8, 3, 4, 16);
     std::string in = Image(original);
-    ASSERT_EQ(Run({"edit", in, "--headless"}), 0) << messages.str();
-    Host::PngImage edited = Host::ReadPng(in, Host::PngForm::kColor);
+    std::string out = dir / "out.png";
+    ASSERT_EQ(Run({"edit", in, "-o", out, "--headless", "--script", Script()}), 0) << messages.str();
+    Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
     ASSERT_EQ(edited.depth, 16);
     ASSERT_EQ(edited.channels, 4) << "RGBA when the layer has transparency";
     for (int y = 0; y < 3; ++y)
@@ -186,7 +102,8 @@ TEST_F(HostCommands, SelectionAndClipboardReachTheRecord)
     std::string in = Image(HostTest::Pattern(6, 6, 3, 8));
     std::string mask = Image(HostTest::Pattern(6, 6, 1, 8), "mask.png");
     std::string clip = Image(HostTest::Pattern(3, 2, 4, 8), "clip.png");
-    ASSERT_EQ(Run({"edit", in, "--headless", "--selection", mask, "--clipboard", clip}), 0) << messages.str();
+    ASSERT_EQ(Run({"edit", in, "--headless", "--script", Script(), "--selection", mask, "--clipboard", clip}), 0)
+        << messages.str();
     EXPECT_NE(LineStarting(Lines(log), "start ").find("selection=1 clipboard=1"), std::string::npos);
 }
 
@@ -242,9 +159,9 @@ TEST_P(HostAnswers, MapToExitStatus)
     Set(("PROBE_ANSWER_" + std::to_string(a.selector)).c_str(), a.value);
     std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
     std::string out = dir / "out.png";
-    std::vector<std::string> args = {a.command};
+    std::vector<std::string> args = {a.command, "--headless", "--script", Script()};
     if (std::string(a.command) != "about")
-        args.insert(args.end(), {in, "-o", out, "--headless"});
+        args.insert(args.end(), {in, "-o", out});
     EXPECT_EQ(Run(args), a.exit) << messages.str();
     EXPECT_EQ(Selectors(Lines(log)), a.selectors);
     EXPECT_EQ(access(out.c_str(), F_OK) == 0, a.written);
@@ -266,7 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
                "host error -108: not enough memory"},
         Answer{"start_cancelled", "edit", 3, "1", 1, {"1", "2", "3 answers 1"}, false, ""},
         Answer{"start_user_cancelled", "apply", 3, "-128", 2, {"2", "3 answers -128"}, false, "-128"},
-        Answer{"unsuitable_host", "edit", 1, "-30900", 2, {"1 answers -30900"}, false, "-30900: an unknown host error"},
+        Answer{"unsuitable_host",
+               "edit",
+               1,
+               "-30900",
+               2,
+               {"1 answers -30900"},
+               false,
+               "-30900: the plug-in does not run in this host"},
         Answer{"finish_fails_after_applying", "edit", 5, "-50", 2, {"1", "2", "3", "5 answers -50"}, true, "-50"},
         Answer{"about_fails", "about", 0, "-109", 2, {"0 answers -109"}, false, "-109"},
         Answer{"about_shown_error", "about", 0, "1", 1, {"0 answers 1"}, false, ""}),
@@ -274,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HostCommands, AboutCallsSelectorZeroWithTheBasicSuite)
 {
-    EXPECT_EQ(Run({"about"}), 0) << messages.str();
+    EXPECT_EQ(Run({"about", "--headless", "--script", Script()}), 0) << messages.str();
     auto lines = Lines(log);
     EXPECT_EQ(Selectors(lines), std::vector<std::string>{"0"});
     EXPECT_EQ(LineStarting(lines, "about "), "about basic=1 ports=1");
@@ -317,13 +241,15 @@ TEST_F(HostCommands, TheHostsOwnFailuresExitThreeWithTheirReason)
         {{"edit", good, "--script", dir / "no-script"}, true, "no such script"},
         {{"edit", good, "--selection", Image(HostTest::Pattern(4, 5, 1, 8), "tall.png")}, true, "the selection is 4x5"},
         {{"apply"}, true, "apply needs an IMAGE"},
-        {{"paint", good}, true, "usage"},
+        {{"paint", good}, true, "unknown command paint"},
         {{"edit", good, "--bogus"}, true, "unknown option --bogus"},
         {{"edit", good, "-o"}, false, "-o needs a value"},
     };
     for (const Case& c : cases) {
         unlink(log.c_str());
-        EXPECT_EQ(Run(c.args, c.probe), 3) << c.args[1];
+        std::vector<std::string> args = {"--headless", "--script", Script()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(Run(args, c.probe), 3) << c.args[0];
         EXPECT_NE(messages.str().find(c.message), std::string::npos) << messages.str();
         EXPECT_FALSE(access(log.c_str(), F_OK) == 0 && !Selectors(Lines(log)).empty()) << "no selector was called";
     }
@@ -335,14 +261,14 @@ TEST_F(HostCommands, ALinkAtTheSidecarOrStatePathStopsTheRun)
     std::string target = dir / "target";
     std::ofstream(target) << "keep";
     ASSERT_EQ(symlink(target.c_str(), (in + ".marrowick").c_str()), 0);
-    EXPECT_EQ(Run({"edit", in, "--headless"}), 3);
+    EXPECT_EQ(Run({"edit", in, "--headless", "--script", Script()}), 3);
     EXPECT_NE(messages.str().find("symbolic link"), std::string::npos) << messages.str();
     unlink((in + ".marrowick").c_str());
 
     mkdir((dir / "state").c_str(), 0700);
     mkdir((dir / "state/marrowick-host").c_str(), 0700);
     ASSERT_EQ(symlink(target.c_str(), (dir / "state/marrowick-host/state").c_str()), 0);
-    EXPECT_EQ(Run({"edit", in, "--headless"}), 3);
+    EXPECT_EQ(Run({"edit", in, "--headless", "--script", Script()}), 3);
     EXPECT_NE(messages.str().find("symbolic link"), std::string::npos) << messages.str();
     EXPECT_EQ(ReadAll(target), "keep");
 }
@@ -355,6 +281,7 @@ TEST_F(HostCommands, TheUserInterfaceOptionsReachThePlatformThroughItsVariables)
     ASSERT_EQ(Run({"edit", in, "--headless", "--script", script}), 0) << messages.str();
     EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "headless");
     EXPECT_EQ(std::string(getenv("ORTHELION_EVENT_SCRIPT")), script);
+    Set("DISPLAY", ":99"); // never opened: the probe shows no window
     ASSERT_EQ(Run({"edit", in}), 0) << messages.str();
     EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "desktop");
     EXPECT_EQ(getenv("ORTHELION_EVENT_SCRIPT"), nullptr);
@@ -362,7 +289,7 @@ TEST_F(HostCommands, TheUserInterfaceOptionsReachThePlatformThroughItsVariables)
 
 TEST_F(HostCommands, EditWithoutAnImageMakesTheRoomOnceAndEditsIt)
 {
-    ASSERT_EQ(Run({"edit", "--headless"}), 0) << messages.str();
+    ASSERT_EQ(Run({"edit", "--headless", "--script", Script()}), 0) << messages.str();
     std::string room = dir / "data/marrowick-host/room.png";
     Host::PngImage edited = Host::ReadPng(room, Host::PngForm::kColor);
     EXPECT_EQ(edited.width, 1600);
@@ -371,7 +298,7 @@ TEST_F(HostCommands, EditWithoutAnImageMakesTheRoomOnceAndEditsIt)
               std::string::npos);
     std::string afterFirst = ReadAll(room);
     EXPECT_NE(afterFirst, Host::EncodePng(Host::MakeRoom(), Host::HostPngOptions())) << "the edit went there";
-    ASSERT_EQ(Run({"edit", "--headless"}), 0) << messages.str();
+    ASSERT_EQ(Run({"edit", "--headless", "--script", Script()}), 0) << messages.str();
     EXPECT_EQ(Host::ReadPng(room, Host::PngForm::kColor).pixels, Host::MakeRoom().pixels)
         << "not made again: the second edit inverted the first one back";
 }
@@ -387,14 +314,88 @@ TEST_F(HostCommands, TheProgramExitsWithTheCommandsStatus)
 {
     std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
     std::string bundle = std::string(" --plugin ") + ORTH_PROBE_BUNDLE;
-    EXPECT_EQ(RunProgram("edit " + in + " --headless" + bundle), 0);
-    EXPECT_EQ(RunProgram("about" + bundle), 0);
+    std::string headless = " --headless --script " + Script();
+    EXPECT_EQ(RunProgram("edit " + in + headless + bundle), 0);
+    EXPECT_EQ(RunProgram("about" + headless + bundle), 0);
     Set("PROBE_ANSWER_3", "1");
-    EXPECT_EQ(RunProgram("edit " + in + " --headless" + bundle), 1);
+    EXPECT_EQ(RunProgram("edit " + in + headless + bundle), 1);
     Set("PROBE_ANSWER_3", "-43");
     EXPECT_EQ(RunProgram("apply " + in + bundle), 2);
     EXPECT_EQ(RunProgram("edit " + dir / "missing.png" + bundle), 3);
     EXPECT_EQ(RunProgram(""), 3);
+}
+
+TEST_F(HostCommands, HelpGoesToStandardOutputAndSucceeds)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"edit", "--help"}, {"about", "-h"}, {"apply", "picture.png", "--help"}}) {
+        unlink(log.c_str());
+        EXPECT_EQ(RunHost(args), 0) << args[0] << programErr;
+        EXPECT_EQ(programOut.rfind("usage: marrowick-host ", 0), 0u) << programOut;
+        for (const char* word : {"edit", "apply", "about", "-o OUT", "--headless", "--script", "--settings",
+                                 "--selection", "--clipboard", "--lower", "--plugin", "PNG"})
+            EXPECT_NE(programOut.find(word), std::string::npos) << word;
+        EXPECT_EQ(programErr, "");
+        EXPECT_TRUE(Selectors(Lines(log)).empty());
+    }
+}
+
+TEST_F(HostCommands, OptionsComeBeforeOrAfterTheCommand)
+{
+    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    std::string out = dir / "out.png";
+    ASSERT_EQ(Run({"--headless", "-o", out, "--script", Script(), "edit", in}), 0) << messages.str();
+    EXPECT_EQ(Selectors(Lines(log)), (std::vector<std::string>{"1", "2", "3", "5"}));
+    EXPECT_EQ(access(out.c_str(), F_OK), 0);
+}
+
+// A usage error said only "usage"; a headless dialog without a script ended later with
+// the plug-in's generic error; about never looked at its script.
+TEST_F(HostCommands, AUsageErrorNamesWhatWasWrong)
+{
+    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+        bool usage; // the message points to the help
+    } cases[] = {
+        {{}, "no command given", true},
+        {{"paint", in}, "unknown command paint", true},
+        {{"--headless", "paint"}, "unknown command paint", true},
+        {{"edit", in, "extra.png"}, "unexpected argument extra.png", true},
+        {{"about", in}, "unexpected argument " + in, true},
+        {{"edit", in, "--bogus"}, "unknown option --bogus", true},
+        {{"edit", in, "--script"}, "--script needs a value", true},
+        {{"edit", in, "--headless"}, "a headless dialog needs a script: add --script FILE", true},
+        {{"about", "--headless"}, "a headless dialog needs a script: add --script FILE", true},
+        {{"about", "--script", dir / "missing.events"}, dir / "missing.events: no such script", false},
+        {{"edit", in, "--headless", "--script", dir.Path()}, dir.Path() + ": the script is not a regular file", false},
+    };
+    for (const auto& c : cases) {
+        unlink(log.c_str());
+        EXPECT_EQ(Run(c.args), Host::kExitFailure) << c.message;
+        EXPECT_NE(messages.str().find(c.message), std::string::npos) << messages.str();
+        EXPECT_EQ(messages.str().find("marrowick-host --help") != std::string::npos, c.usage) << messages.str();
+        EXPECT_TRUE(Selectors(Lines(log)).empty()) << c.message;
+    }
+}
+
+TEST_F(HostCommands, ADialogWithoutADisplaySaysHowToRunHeadless)
+{
+    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    Set("DISPLAY", nullptr);
+    Set("WAYLAND_DISPLAY", nullptr);
+    for (const char* command : {"edit", "about"}) {
+        unlink(log.c_str());
+        std::vector<std::string> args = {command};
+        if (std::string(command) == "edit")
+            args.push_back(in);
+        EXPECT_EQ(Run(args), Host::kExitFailure);
+        EXPECT_NE(messages.str().find("no display"), std::string::npos) << messages.str();
+        EXPECT_NE(messages.str().find("--headless --script FILE"), std::string::npos) << messages.str();
+        EXPECT_TRUE(Selectors(Lines(log)).empty());
+    }
+    EXPECT_EQ(Run({"apply", in, "-o", dir / "out.png"}), 0) << "no dialog, no display needed" << messages.str();
 }
 
 TEST(PluginBundle, TheLibraryExportsEntryFIAlone)

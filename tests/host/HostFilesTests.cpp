@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "ScratchFolder.h"
+#include "host/FileCommit.h"
 #include "host/HostFailure.h"
 #include "host/HostFiles.h"
 #include "host/PrivateFiles.h"
@@ -130,11 +131,11 @@ TEST(PrivateFiles, AreWrittenOwnerOnlyAndReplacedWhole)
     EXPECT_EQ(Host::ReadPrivateFile(dir / "missing", 100), std::nullopt);
     EXPECT_THROW(Host::ReadPrivateFile(path, 5), Host::HostFailure) << "longer than the cap";
     EXPECT_THROW(Host::ReadPrivateFile(dir.Path(), 100), Host::HostFailure) << "a folder";
-    // No temporary file is left beside it.
+    // No temporary file is left beside it, hidden ones included.
     int entries = 0;
     if (DIR* d = opendir(dir.Path().c_str())) {
         while (dirent* e = readdir(d))
-            entries += e->d_name[0] != '.';
+            entries += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
         closedir(d);
     }
     EXPECT_EQ(entries, 1);
@@ -160,6 +161,66 @@ TEST(PrivateFiles, ALinkAtThePathIsRefusedForReadingAndWriting)
         ASSERT_EQ(lstat(link.c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode));
     }
+}
+
+TEST(FileCommit, KnowsItsOwnTemporaryNamesOnly)
+{
+    const std::string made = Host::FileCommit::TemporaryPrefix("/pics/photo.png") + "Ab12Cd";
+    EXPECT_EQ(made, "/pics/.photo.png.marrowick-host-" + std::to_string(getpid()) + "-Ab12Cd");
+    const struct {
+        const char* name;
+        int pid; // 0: not one of ours
+    } cases[] = {
+        {".photo.png.marrowick-host-4242-Ab12Cd", 4242},
+        {".photo.png.marrowick-host-4242-Ab12Cd-old", 4242},
+        {".state.marrowick-host-7-zzzzzz", 7},
+        {"photo.png.marrowick-host-4242-Ab12Cd", 0}, // not hidden
+        {".photo.png.marrowick-host-4242-Ab12C", 0},
+        {".photo.png.marrowick-host-4242-Ab12Cd7", 0},
+        {".photo.png.marrowick-host--Ab12Cd", 0},
+        {".photo.png.marrowick-host-0-Ab12Cd", 0},
+        {".photo.png.marrowick-host-99999999999-Ab12Cd", 0},
+        {".photo.png.marrowick-host-4242-Ab.2Cd", 0},
+        {".marrowick-host-4242-Ab12Cd", 0}, // no name before it
+        {"photo.png.Ab12Cd", 0},
+    };
+    for (const auto& c : cases) {
+        int pid = 0;
+        EXPECT_EQ(Host::FileCommit::IsTemporaryName(c.name, &pid), c.pid != 0) << c.name;
+        EXPECT_EQ(pid, c.pid) << c.name;
+    }
+    // A long name is cut to leave room for the rest, never inside a character.
+    const std::string longName = std::string(199, 'a') + "\xC3\xA9" + std::string(100, 'b');
+    const std::string cut = Host::FileCommit::TemporaryPrefix("/p/" + longName);
+    EXPECT_EQ(cut, "/p/." + std::string(199, 'a') + ".marrowick-host-" + std::to_string(getpid()) + "-");
+}
+
+TEST(FileCommit, AFailedFilePutsBackTheOnesReplacedBeforeIt)
+{
+    ScratchFolder dir;
+    for (const char* name : {"a", "b"})
+        WriteRaw(dir / name, std::string("old ") + name);
+    Host::FileCommit commit;
+    const std::size_t a = commit.Add(dir / "a", 0644, true);
+    const std::size_t b = commit.Add(dir / "b", 0600, false);
+    const std::size_t c = commit.Add(dir / "c", 0600, false);
+    for (std::size_t f : {a, b, c})
+        commit.Write(f, "new");
+    ASSERT_EQ(mkdir((dir / "c").c_str(), 0700), 0); // in the way when its turn comes
+    EXPECT_THROW(commit.Commit(), Host::HostFailure);
+    EXPECT_EQ(ReadAll(dir / "a"), "old a");
+    EXPECT_EQ(ReadAll(dir / "b"), "old b");
+    ASSERT_EQ(rmdir((dir / "c").c_str()), 0);
+    // A new file that had taken its place goes again.
+    Host::FileCommit second;
+    const std::size_t fresh = second.Add(dir / "fresh", 0600, false);
+    const std::size_t blocked = second.Add(dir / "blocked", 0600, false);
+    second.Write(fresh, "new");
+    second.Write(blocked, "new");
+    ASSERT_EQ(mkdir((dir / "blocked").c_str(), 0700), 0);
+    EXPECT_THROW(second.Commit(), Host::HostFailure);
+    struct stat st;
+    EXPECT_NE(lstat((dir / "fresh").c_str(), &st), 0);
 }
 
 struct ScopedVariable {

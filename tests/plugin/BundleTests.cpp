@@ -27,7 +27,10 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         argv.push_back("--plugin");
         argv.push_back(ORTH_TEST_FILTER_BUNDLE);
-        argv.push_back("--headless");
+        // The test filter shows no dialog: a script of no steps.
+        const std::string script = dir / "nothing.events";
+        std::ofstream(script) << "\n";
+        argv.insert(argv.end(), {"--headless", "--script", script});
         return support::RunChild(argv, env, dir / "host.log", &messages);
     }
     std::string Image()

@@ -1,0 +1,234 @@
+// Files a user may name by mistake or an attacker may craft: each is refused at once,
+// with a message that names it, before it costs the memory it claims.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <fstream>
+
+#include "CommandFixture.h"
+#include "HostFixtures.h"
+#include "host/HostFailure.h"
+#include "host/HostSettings.h"
+#include "host/PngFile.h"
+
+namespace {
+
+using HostTest::HostCommands;
+using HostTest::Lines;
+using HostTest::Selectors;
+
+std::string U32(std::uint32_t v)
+{
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// A chunk with its CRC; `declared` stands in for the length when it is given.
+std::string Chunk(const std::string& type, const std::string& data, std::int64_t declared = -1)
+{
+    std::string body = type + data;
+    std::uint32_t crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    return U32(declared < 0 ? std::uint32_t(data.size()) : std::uint32_t(declared)) + body + U32(crc);
+}
+
+const std::string kSignature = "\x89PNG\r\n\x1a\n";
+
+std::string Header(std::uint32_t w, std::uint32_t h, int depth, int colour, int interlace)
+{
+    return Chunk("IHDR", U32(w) + U32(h) + char(depth) + char(colour) + '\0' + '\0' + char(interlace));
+}
+
+std::string Deflated(const std::string& raw)
+{
+    uLongf n = compressBound(uLong(raw.size()));
+    std::string out(n, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()),
+              9);
+    out.resize(n);
+    return out;
+}
+
+std::string Failure(const std::string& bytes, Host::PngForm form = Host::PngForm::kColor)
+{
+    try {
+        Host::DecodePng(bytes, "hostile.png", form);
+    } catch (const Host::HostFailure& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+// A 41-byte file whose one chunk after the header claims about 1.9 GB: libpng would
+// allocate and clear that much for the text before it found the file's end.
+TEST(HostilePng, AChunkLongerThanTheBytesLeftIsRefusedBeforeItIsRead)
+{
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "iCCP", "IDAT", "abCd"}) {
+        std::string file = kSignature + Header(4, 4, 8, 2, 0) + U32(1900000000) + type;
+        ASSERT_EQ(file.size(), 41u);
+        std::string why = Failure(file);
+        EXPECT_NE(why.find(std::string("the file ends before the ") + type
+                           + " chunk at byte 33 does: it claims 1900000000 bytes, 0 are left"),
+                  std::string::npos)
+            << why;
+        EXPECT_EQ(why.rfind("hostile.png: cannot read the PNG: ", 0), 0u) << why;
+    }
+    // A length past the format's own limit, and a chunk header cut short.
+    EXPECT_NE(Failure(kSignature + Header(4, 4, 8, 2, 0) + U32(0x80000000) + "tEXt").find("claims 2147483648"),
+              std::string::npos);
+    EXPECT_NE(Failure(kSignature + Header(4, 4, 8, 2, 0) + std::string(2, '\0')).find("ends inside a chunk header"),
+              std::string::npos);
+}
+
+// 68 bytes declaring 30000 x 30000 16-bit RGBA, interlaced: libpng needs the whole
+// image (7 GB) before it finds there is no data for it.
+TEST(HostilePng, AnImageItsCompressedDataCannotHoldIsRefused)
+{
+    std::string idat = Chunk("IDAT", Deflated(std::string(10, '\0')));
+    for (int interlace : {0, 1}) {
+        std::string file = kSignature + Header(30000, 30000, 16, 6, interlace) + idat + Chunk("IEND", "");
+        EXPECT_EQ(file.size(), 68u);
+        std::string why = Failure(file);
+        EXPECT_NE(why.find("bytes of compressed data cannot hold a 30000x30000 image"), std::string::npos) << why;
+    }
+    // Deflate turns at most 1032 bytes into one: the data of 1000 x 1000 gray rows
+    // (1001000 bytes with their filter bytes) needs at least 970 of them.
+    const std::string tail = Chunk("IEND", "");
+    EXPECT_NE(Failure(kSignature + Header(1000, 1000, 8, 0, 0) + Chunk("IDAT", std::string(969, 'x')) + tail)
+                  .find("969 bytes of compressed data"),
+              std::string::npos);
+    EXPECT_EQ(Failure(kSignature + Header(1000, 1000, 8, 0, 0) + Chunk("IDAT", std::string(970, 'x')) + tail)
+                  .find("compressed data cannot hold"),
+              std::string::npos)
+        << "970 bytes could";
+}
+
+TEST(HostilePng, TheMostCompressedImagesStillRead)
+{
+    // Zeros at zlib's best level come close to deflate's limit.
+    Host::PngImage zeros;
+    zeros.width = 4000;
+    zeros.height = 2000;
+    zeros.channels = 3;
+    zeros.pixels.assign(zeros.RowBytes() * 2000, 0);
+    Host::PngWriteOptions best;
+    best.level = 9;
+    std::string file = Host::EncodePng(zeros, best);
+    ASSERT_LT(file.size() * 1000, zeros.pixels.size()) << "compressed more than 1000 to 1";
+    Host::PngImage back = Host::DecodePng(file, "zeros.png", Host::PngForm::kColor);
+    EXPECT_EQ(back.pixels, zeros.pixels);
+    // Interlaced gray at 1 bit a pixel, expanded to 8-bit RGB.
+    std::string raw;
+    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}; // x0, y0, dx, dy
+    for (auto& p : passes) {
+        int w = (64 - p[0] + p[2] - 1) / p[2], h = (48 - p[1] + p[3] - 1) / p[3];
+        for (int y = 0; y < h; ++y)
+            raw += '\0' + std::string(std::size_t((w + 7) / 8), char(0xFF));
+    }
+    Host::PngImage white =
+        Host::DecodePng(kSignature + Header(64, 48, 1, 0, 1) + Chunk("IDAT", Deflated(raw)) + Chunk("IEND", ""),
+                        "white.png", Host::PngForm::kColor);
+    EXPECT_EQ(white.pixels, std::vector<std::uint8_t>(64 * 48 * 3, 255));
+}
+
+TEST(HostilePng, AnImageOverTheHostsAllowanceIsRefusedBeforeItIsDecoded)
+{
+    // 30000 x 30000 gray at 1 bit a pixel: 113 MB of rows, which 110 KB of compressed
+    // data can hold, but 2.7 GB as the host's RGB.
+    const std::size_t rows = 30000u * (1 + 3750);
+    std::string file = kSignature + Header(30000, 30000, 1, 0, 0) + Chunk("IDAT", std::string(rows / 1032 + 1, 'x'))
+        + Chunk("IEND", "");
+    std::string why = Failure(file);
+    EXPECT_NE(why.find("a 30000x30000 image needs 2700000000 bytes, more than the 1073741824 the host allows"),
+              std::string::npos)
+        << why;
+    EXPECT_EQ(Failure(file, Host::PngForm::kGray).find("the host allows"), std::string::npos)
+        << "as a selection it is one 8-bit channel, 900 MB, within the allowance";
+}
+
+std::string MakeFifo(const ScratchFolder& dir, const std::string& name)
+{
+    std::string path = dir / name;
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    return path;
+}
+
+// A FIFO blocked the host for ever in open, and a folder given as the settings was
+// read as empty settings.
+TEST_F(HostCommands, NothingButARegularFileIsReadAsAnInput)
+{
+    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    std::string folder = dir / "folder.png";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string fifo = MakeFifo(dir, "fifo.png");
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"edit", fifo}, fifo},
+        {{"edit", folder}, folder},
+        {{"apply", "/dev/zero"}, "/dev/zero"},
+        {{"edit", in, "--selection", fifo}, fifo},
+        {{"edit", in, "--clipboard", fifo}, fifo},
+        {{"edit", in, "--lower", fifo}, fifo},
+        {{"edit", in, "--settings", fifo}, fifo},
+        {{"edit", in, "--settings", folder}, folder},
+        {{"edit", in, "--selection", folder}, folder},
+    };
+    for (const Case& c : cases) {
+        unlink(log.c_str());
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--headless", "--script", Script()});
+        EXPECT_EQ(Run(args), Host::kExitFailure) << c.args.back();
+        EXPECT_NE(messages.str().find(c.named + ": not a regular file"), std::string::npos) << messages.str();
+        EXPECT_TRUE(Selectors(Lines(log)).empty()) << c.args.back();
+    }
+}
+
+TEST(HostileFiles, AnImageFileIsCheckedBeforeItIsReadWhole)
+{
+    ScratchFolder dir;
+    // Sparse files: nothing of them is on the disk or needs to be read.
+    auto sparse = [&](const std::string& name, std::int64_t size, const std::string& head) {
+        std::string path = dir / name;
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_EQ(write(fd, head.data(), head.size()), ssize_t(head.size()));
+        EXPECT_EQ(ftruncate(fd, size), 0);
+        close(fd);
+        return path;
+    };
+    auto why = [](const std::string& path) {
+        try {
+            Host::ReadPng(path, Host::PngForm::kColor);
+        } catch (const Host::HostFailure& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    const std::string zeros = sparse("zeros.png", std::int64_t(3) << 30, "");
+    EXPECT_EQ(why(zeros), zeros + ": not a PNG file");
+    const std::string huge = sparse("huge.png", std::int64_t(Host::kMaxPngFileBytes) + 1, kSignature);
+    EXPECT_EQ(why(huge), huge + ": longer than the " + std::to_string(Host::kMaxPngFileBytes) + " bytes allowed");
+    const std::string empty = sparse("empty.png", 0, "");
+    EXPECT_EQ(why(empty), empty + ": not a PNG file");
+}
+
+TEST(HostileFiles, SettingsAreReadFromARegularFileOnly)
+{
+    ScratchFolder dir;
+    EXPECT_THROW(Host::ReadSettings(dir.Path()), Host::HostFailure);
+    std::string big = dir / "big.txt";
+    std::ofstream(big) << std::string(Host::kMaxSettingsBytes + 1, '#');
+    try {
+        Host::ReadSettings(big);
+        ADD_FAILURE() << "accepted";
+    } catch (const Host::HostFailure& e) {
+        EXPECT_NE(std::string(e.what()).find(big + ": longer than the 65536 bytes allowed"), std::string::npos)
+            << e.what();
+    }
+}
+
+} // namespace

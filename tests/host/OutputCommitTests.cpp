@@ -1,0 +1,243 @@
+// The user's work is never lost: outputs that cannot be written are found before the
+// dialog, the three outputs change together or not at all, and the input photo is
+// replaced only when asked.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "CommandFixture.h"
+#include "HostFixtures.h"
+#include "host/HostFiles.h"
+#include "host/PngFile.h"
+
+namespace {
+
+using HostTest::HostCommands;
+using HostTest::Lines;
+using HostTest::ReadAll;
+using HostTest::Selectors;
+
+// The folder's entries but the probe's log.
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != ".."
+                && std::string(e->d_name) != "probe.log")
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A process id that no process has now.
+int DeadPid()
+{
+    for (int pid = 4000000; pid > 1000; --pid)
+        if (kill(pid, 0) != 0 && errno == ESRCH)
+            return pid;
+    return 0;
+}
+
+class HostOutputs : public HostCommands {
+protected:
+    void SetUp() override
+    {
+        HostCommands::SetUp();
+        in = Image(HostTest::Pattern(6, 4, 3, 8));
+        out = dir / "out.png";
+        state = dir / "state/marrowick-host/state";
+    }
+    // Earlier outputs, unlike any the probe makes, that a run must either replace
+    // together or leave alone.
+    void Earlier()
+    {
+        std::ofstream(out, std::ios::binary) << Host::EncodePng(HostTest::Pattern(3, 3, 3, 8), {});
+        Host::SidecarContents earlier;
+        earlier.resources[HOST_FOURCC('T', 'v', 'l', 'n')] = {"earlier planes"};
+        std::ofstream(out + ".marrowick", std::ios::binary) << Host::FormatSidecar(earlier);
+        ASSERT_EQ(mkdir((dir / "state").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir((dir / "state/marrowick-host").c_str(), 0700), 0);
+        std::ofstream(state, std::ios::binary) << Host::FormatState(std::string("earlier"));
+        before = {ReadAll(out), ReadAll(out + ".marrowick"), ReadAll(state)};
+    }
+    void ExpectEarlierKept(const std::string& why)
+    {
+        EXPECT_EQ(ReadAll(out), before[0]) << why;
+        EXPECT_EQ(ReadAll(out + ".marrowick"), before[1]) << why;
+        EXPECT_EQ(ReadAll(state), before[2]) << why;
+    }
+    std::vector<std::string> Edit(std::vector<std::string> args)
+    {
+        args.insert(args.end(), {"--headless", "--script", Script()});
+        return args;
+    }
+
+    std::string in, out, state;
+    std::vector<std::string> before;
+};
+
+// An output that could not be written was found only after the dialog, so the whole
+// session was lost.
+TEST_F(HostOutputs, AnOutputThatCannotBeWrittenStopsTheRunBeforeTheDialog)
+{
+    std::string folder = dir / "folder.png";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::string link = dir / "link.png";
+    ASSERT_EQ(symlink(in.c_str(), link.c_str()), 0);
+    std::string sidecarFolder = dir / "taken.png";
+    ASSERT_EQ(mkdir((sidecarFolder + ".marrowick").c_str(), 0700), 0);
+    std::string file = dir / "file";
+    std::ofstream(file) << "a file";
+    struct Case {
+        std::string out;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir / "missing/out.png", dir / "missing/out.png: cannot be written: No such file or directory"},
+        {folder, folder + ": cannot be written: it is a folder"},
+        {link, link + ": refused, the path is a symbolic link"},
+        {file + "/out.png", file + "/out.png: cannot be written: Not a directory"},
+        {sidecarFolder, sidecarFolder + ".marrowick: cannot be written: it is a folder"},
+    };
+    for (const Case& c : cases) {
+        unlink(log.c_str());
+        EXPECT_EQ(Run(Edit({"edit", in, "-o", c.out})), Host::kExitFailure) << c.out;
+        EXPECT_NE(messages.str().find(c.message), std::string::npos) << messages.str();
+        EXPECT_TRUE(Selectors(Lines(log)).empty()) << "no dialog for " << c.out;
+    }
+    // The state folder too.
+    Set("XDG_STATE_HOME", file.c_str());
+    unlink(log.c_str());
+    EXPECT_EQ(Run(Edit({"edit", in, "-o", out})), Host::kExitFailure);
+    EXPECT_NE(messages.str().find(file + "/marrowick-host/state: Not a directory"), std::string::npos)
+        << messages.str();
+    EXPECT_TRUE(Selectors(Lines(log)).empty());
+    EXPECT_EQ(ReadAll(in), Host::EncodePng(HostTest::Pattern(6, 4, 3, 8), {})) << "the input as it was";
+    EXPECT_EQ(Names(folder), std::vector<std::string>{});
+}
+
+// The outputs were renamed one after another: a sidecar or state file that could not
+// take its place left the new image beside the old sidecar.
+TEST_F(HostOutputs, AnOutputThatFailsAtTheEndLeavesAllThreeAsTheyWere)
+{
+    Earlier();
+    const std::vector<std::string> files = Names(dir.Path());
+    for (const std::string& blocker : {out + ".marrowick", state}) {
+        // The path becomes a folder while the dialog is open.
+        Set("PROBE_MAKE_FOLDER", blocker.c_str());
+        const std::string saved = ReadAll(blocker);
+        ASSERT_EQ(unlink(blocker.c_str()), 0);
+        EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
+        EXPECT_NE(messages.str().find(blocker + ": cannot replace"), std::string::npos) << messages.str();
+        ASSERT_EQ(rmdir(blocker.c_str()), 0);
+        std::ofstream(blocker, std::ios::binary) << saved;
+        ExpectEarlierKept(blocker);
+        EXPECT_EQ(Names(dir.Path()), files) << "nothing left behind for " << blocker;
+        EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"});
+    }
+}
+
+// Under a file-size limit the host died of SIGXFSZ with no message and its temporary
+// file left behind.
+TEST_F(HostOutputs, AFileSizeLimitFailsTheWriteWithAMessage)
+{
+    Earlier();
+    // Noise, which no compression makes much smaller.
+    Host::PngImage noise = HostTest::Pattern(300, 200, 3, 8);
+    std::uint32_t x = 12345;
+    for (auto& sample : noise.pixels)
+        sample = std::uint8_t((x = x * 1103515245u + 12345u) >> 24);
+    in = Image(noise, "large.png");
+    ASSERT_GT(ReadAll(in).size(), 100000u);
+    const std::vector<std::string> files = Names(dir.Path());
+    EXPECT_EQ(RunHost({"apply", in, "-o", out}, 50000), Host::kExitFailure) << programErr;
+    EXPECT_NE(programErr.find(out + ": cannot write: File too large"), std::string::npos) << programErr;
+    ExpectEarlierKept("under the limit");
+    EXPECT_EQ(Names(dir.Path()), files);
+}
+
+// A killed run's temporary files stayed for ever.
+TEST_F(HostOutputs, StaleTemporaryFilesOfTheHostAreRemovedByALaterRun)
+{
+    Earlier();
+    const int dead = DeadPid();
+    ASSERT_NE(dead, 0);
+    const std::string stale = ".out.png.marrowick-host-" + std::to_string(dead) + "-Ab12Cd";
+    const std::string staleState = ".state.marrowick-host-" + std::to_string(dead) + "-xY34zW";
+    const std::string live = ".out.png.marrowick-host-1-Ab12Cd"; // init's, alive
+    const std::string foreign = "out.png.Ab12Cd"; // not recognisably ours
+    for (const std::string& name : {stale, live, foreign})
+        std::ofstream(dir / name) << "half an image";
+    std::ofstream(dir / "state/marrowick-host" + "/" + staleState) << "half a state";
+    std::vector<std::string> expected = Names(dir.Path());
+    expected.erase(std::find(expected.begin(), expected.end(), stale));
+    ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+    EXPECT_EQ(Names(dir.Path()), expected);
+    EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"});
+
+    // A cancelled run leaves nothing of its own.
+    Set("PROBE_ANSWER_3", "1");
+    EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitCancelled);
+    EXPECT_EQ(Names(dir.Path()), expected);
+    EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"});
+}
+
+// A 0640 OUT became 0644 and its owner the user's.
+TEST_F(HostOutputs, AReplacedImageKeepsItsModeAndOwner)
+{
+    Earlier();
+    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(out.c_str(), 1234, 5678), 0);
+    }
+    ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+    EXPECT_NE(ReadAll(out), before[0]) << "replaced";
+    struct stat st;
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 5678u);
+    }
+    // A new image gets the mode the umask gives; the sidecar stays private.
+    mode_t mask = umask(027);
+    std::string fresh = dir / "fresh.png";
+    EXPECT_EQ(Run({"apply", in, "-o", fresh}), 0) << messages.str();
+    umask(mask);
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(stat((fresh + ".marrowick").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// Without -o the edit went over the user's photo.
+TEST_F(HostOutputs, WithoutAnOutputTheInputStaysAndTheEditGoesBesideIt)
+{
+    const std::string original = ReadAll(in);
+    ASSERT_EQ(Run(Edit({"edit", in})), 0) << messages.str();
+    EXPECT_EQ(ReadAll(in), original);
+    const std::string edited = dir / "picture-edited.png";
+    EXPECT_NE(ReadAll(edited), "");
+    EXPECT_NE(ReadAll(edited + ".marrowick"), "");
+    EXPECT_EQ(ReadAll(in + ".marrowick"), "");
+    // apply too; a name without the extension gets one.
+    std::string bare = dir / "photo";
+    std::ofstream(bare, std::ios::binary) << original;
+    ASSERT_EQ(Run({"apply", bare}), 0) << messages.str();
+    EXPECT_EQ(ReadAll(bare), original);
+    EXPECT_NE(ReadAll(dir / "photo-edited.png"), "");
+    // Asked for, the input is replaced.
+    ASSERT_EQ(Run({"apply", in, "-o", in}), 0) << messages.str();
+    EXPECT_NE(ReadAll(in), original);
+}
+
+} // namespace
