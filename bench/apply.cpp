@@ -1,7 +1,6 @@
 // marrowick-host apply of a 3840 x 2160 8-bit picture on the product bundle, wall
 // time of the whole run (read, replay of the stored action, write back, write out).
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HostChild.h"
 #include "host/Descriptor.h"
 #include "host/HostFiles.h"
 #include "host/PngFile.h"
@@ -56,21 +56,7 @@ struct Scene {
                                         "XDG_CONFIG_HOME=" + home + "/config", "TMPDIR=" + home};
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM,    "apply", image, "-o", out, "--headless", "--plugin",
                                          ORTH_ORTHELION_BUNDLE};
-        std::vector<char*> cargv, cenv;
-        for (auto& a : argv)
-            cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        for (auto& e : env)
-            cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execve(cargv[0], cargv.data(), cenv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return support::RunChild(argv, env);
     }
 };
 

@@ -4,7 +4,6 @@
 // side by side with the time the host takes to decode the same PNG. Headless;
 // also on the desktop back end when DISPLAY is set.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "HostChild.h"
 #include "host/PngFile.h"
 
 namespace {
@@ -83,21 +83,8 @@ struct Scene {
         } else {
             argv.push_back("--headless");
         }
-        std::vector<char*> cargv, cenv;
-        for (auto& a : argv)
-            cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        for (auto& e : env)
-            cenv.push_back(e.data());
-        cenv.push_back(nullptr);
         const double start = Now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execve(cargv[0], cargv.data(), cenv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        support::RunChild(argv, env);
         double shown = 0;
         if (!(std::ifstream(first + ".time") >> shown))
             return -1;
