@@ -219,7 +219,8 @@ protected:
         const std::string image = dir / "places.png";
         std::ofstream(image, std::ios::binary) << Host::EncodePng(PlaceImage(), Host::PngWriteOptions());
         // Escape cancels the dialog: 1.
-        EXPECT_EQ(1, Run({"edit", image, "-o", dir / "out.png", "--script", Script(name + ".txt", session.script)}, display))
+        EXPECT_EQ(
+            1, Run({"edit", image, "-o", dir / "out.png", "--script", Script(name + ".txt", session.script)}, display))
             << messages;
         std::vector<std::string> shots;
         for (std::size_t k = 0; k < session.views.size(); ++k) {
