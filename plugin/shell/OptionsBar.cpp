@@ -10,6 +10,8 @@
 #include "core/tools/HelperTextTable.h"
 #include "core/tools/MeasurementManager.h"
 #include "core/tools/SurfacesModeManager.h"
+#include "framework/controls/drawn/CEditNumber.h"
+#include "framework/controls/drawn/CEditPopupSlider.h"
 #include "framework/controls/drawn/CFlyoutPopup.h"
 #include "framework/controls/drawn/CSliderControl.h"
 #include "framework/controls/native/CPushButton.h"
@@ -267,6 +269,19 @@ bool OptionsBar::HandleValue(const CValueMessage& message)
     if (updating_)
         return CSwitchPane::HandleValue(message);
     const int reason = message.GetReason();
+    if (Kalvex::CPane* slider = (reason == 4 || reason == 5) ? SliderOf(message.ID()) : nullptr) {
+        // Typed text reaches the document once, when it is entered (Return, Enter, or the
+        // field letting the focus go): a keystroke is no change of its own, and entering
+        // a text nobody typed into, which shows the document's value, changes nothing.
+        const unsigned int option = message.ID().GetValue();
+        if (reason == 4) {
+            typed_.insert(option);
+            return true;
+        }
+        const auto* entered = dynamic_cast<const CValMsg<CNumber>*>(&message);
+        if (typed_.erase(option) == 0 && entered && Shows(*slider, message.ID(), entered->GetValue()))
+            return true;
+    }
     bool commit = reason != 8 && reason != 6 && reason >= 1 && reason <= 5;
     double v = 0;
     if (auto* b = dynamic_cast<const CValMsg<EButtonValue>*>(&message)) {
@@ -321,6 +336,8 @@ void OptionsBar::UpdateControls()
             c.popup->SetStation(unsigned(RoundedOption(v) + 1), false);
             enabled ? c.popup->Enable() : c.popup->Disable();
         } else if (c.slider) {
+            // The field now shows the document's value; what was typed there is gone.
+            typed_.erase(c.id.GetValue());
             if (auto* slider = dynamic_cast<CSliderControl*>(c.slider))
                 if (std::abs(v - double(slider->GetValue())) > 1e-5)
                     slider->ChangeValue(v, false);
@@ -342,6 +359,26 @@ void OptionsBar::UpdateControls()
             }
         }
     }
+}
+
+Kalvex::CPane* OptionsBar::SliderOf(const CObjID& id) const
+{
+    for (const auto& [tool, controls] : panels_)
+        for (const ControlData& c : controls)
+            if (c.slider && c.id == id)
+                return c.slider;
+    return nullptr;
+}
+
+bool OptionsBar::Shows(Kalvex::CPane& slider, const CObjID& id, const CNumber& value)
+{
+    bool enabled = true;
+    double shown = IDToValue(id, enabled);
+    // A field shows the value in its own format and reads back what it shows.
+    if (auto* field = dynamic_cast<Kalvex::CEditPopupSlider*>(&slider))
+        if (Kalvex::CEditNumber* edit = field->GetEditField())
+            shown = edit->ConvertStrToVal(edit->ConvertValToStr(shown));
+    return std::abs(double(value) - shown) <= 1e-5;
 }
 
 void OptionsBar::ApplyOKRule()

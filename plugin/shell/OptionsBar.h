@@ -7,6 +7,7 @@
 // enabled exactly when there is something to apply, and shows the core's help texts.
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/editing/BrushMessages.h"
@@ -118,12 +119,18 @@ protected:
 private:
     void ApplyOKRule();
     std::list<ControlData> BindPanel(Kalvex::CPane& panel, ToolID tool);
+    // The option's slider control in any panel, or none.
+    Kalvex::CPane* SliderOf(const Kalvex::CObjID& id) const;
+    // The control shows the document's value of the option as this value.
+    bool Shows(Kalvex::CPane& slider, const Kalvex::CObjID& id, const Kalvex::CNumber& value);
 
     Document* document_ = nullptr;
     std::map<std::int32_t, std::list<ControlData>> panels_;
     bool updating_ = true;
     bool editOpen_ = false;
     bool refreshPending_ = false;
+    // Options whose number field holds typed text not yet entered.
+    std::set<unsigned int> typed_;
     Kalvex::CMenu* flyout_ = nullptr;
 };
 

@@ -337,6 +337,51 @@ TEST_F(OptionsBarTest, ASliderDragIsOneUndoStepAndItsIntermediateValuesAreLive)
     EXPECT_DOUBLE_EQ(30.0, double(In<CPopupSlider>("arrow", "shared/gridsize")->GetValue())) << "refreshed";
 }
 
+TEST_F(OptionsBarTest, TextTypedIntoANumberFieldIsOneStepWhenEnteredAndUndoesAndRedoesInOrder)
+{
+    support::FoldScene scene;
+    ASSERT_NE(nullptr, Build(scene.document));
+    scene.Planes().Select({scene.ground});
+    Tavolin::MultiUndoer& undoer = *scene.document.GetDocumentData()->GetMultiUndoer();
+    ASSERT_EQ(30, scene.group->GetTickDistance());
+    // "250" typed a key at a time: the field reports each text, then Return enters it,
+    // and the field enters it once more when it lets the focus go.
+    for (double typed : {2.0, 25.0, 250.0}) {
+        EXPECT_TRUE(Value(4, Tavolin::kOpt_GridSize, typed));
+        EXPECT_EQ(30, scene.group->GetTickDistance()) << "typing alone changes nothing";
+    }
+    EXPECT_TRUE(Value(5, Tavolin::kOpt_GridSize, 250));
+    EXPECT_TRUE(Value(5, Tavolin::kOpt_GridSize, 250));
+    EXPECT_EQ(250, scene.group->GetTickDistance());
+    EXPECT_EQ(1u, undoer.Count());
+    const double expected[] = {30, 250, 30, 250};
+    for (double tick : expected) {
+        tick == 30 ? undoer.Undo() : undoer.Redo();
+        EXPECT_EQ(tick, scene.group->GetTickDistance());
+    }
+    EXPECT_EQ(1u, undoer.Count());
+}
+
+TEST_F(OptionsBarTest, EnteringAnUntypedFieldOrTextARefreshReplacedChangesNothing)
+{
+    support::FoldScene scene;
+    ASSERT_NE(nullptr, Build(scene.document));
+    scene.Planes().Select({scene.ground});
+    Tavolin::MultiUndoer& undoer = *scene.document.GetDocumentData()->GetMultiUndoer();
+    EXPECT_TRUE(Value(5, Tavolin::kOpt_GridSize, 30)) << "Return on the value as it stands";
+    EXPECT_EQ(0u, undoer.Count());
+    EXPECT_TRUE(Value(2, Tavolin::kOpt_GridSize, 40));
+    ASSERT_EQ(1u, undoer.Count());
+    // Typed, then undone before it was entered: the refresh puts the document's value
+    // back in the field, and entering that is no step.
+    EXPECT_TRUE(Value(4, Tavolin::kOpt_GridSize, 77));
+    undoer.Undo();
+    EXPECT_EQ(30, scene.group->GetTickDistance());
+    EXPECT_TRUE(Value(5, Tavolin::kOpt_GridSize, 30));
+    EXPECT_EQ(30, scene.group->GetTickDistance());
+    EXPECT_TRUE(undoer.CanRedo()) << "nothing was posted over the undone step";
+}
+
 TEST_F(OptionsBarTest, MessagesOfOtherKindsAndUnknownIdsGoOnUp)
 {
     support::FoldScene scene;

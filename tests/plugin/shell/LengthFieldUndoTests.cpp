@@ -1,0 +1,132 @@
+// The measurement's length typed into the options bar of marrowick-host edit, then
+// undone and redone with the keys, headless and on the desktop: "250" typed and entered is one undo step,
+// so one Command-Z gives back the length the measurement had before, Command-Shift-Z
+// brings 250 back, and a second Command-Z takes away the measurement itself; Return in
+// the field with nothing typed changes nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <list>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostEditRun.h"
+#include "core/exchange/HostPixels.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/DocumentStream.h"
+#include "core/tools/Measurement.h"
+#include "core/tools/MeasurementLength.h"
+#include "core/tools/MeasurementManager.h"
+#include "host/HostFiles.h"
+#include "support/FakeShellAccess.h"
+
+namespace {
+
+// The floor of the room (corners (550, 620), (1050, 640), (1475, 960), (125, 960) of the
+// image) with the back wall torn off its far edge, so that the planes have a camera and
+// measure, and a measurement across the floor; the room fills the dialog at 74.3 %, its
+// top-left corner at (143, 47).
+const char* kFloorAndMeasurement = "window\nwait 0.3\nkey c\n"
+                                   "click 552 508\nwait 0.6\nclick 923 523\nwait 0.6\n"
+                                   "click 1239 760\nwait 0.6\nclick 236 760\nwait 0.6\n"
+                                   "mods command\ndown 737 515\n"
+                                   "drag 737 485\ndrag 737 425\ndrag 737 325\ndrag 737 230\nup 737 230\nmods\nwait 0.3\n"
+                                   "key r\nwait 0.2\n"
+                                   "down 400 700\ndrag 450 700\ndrag 700 700\ndrag 1000 700\nup 1000 700\nwait 0.3\n";
+
+// The length field at the bar's left: its whole text replaced by 250, one key at a time.
+const char* kType250 = "click 113 23\nwait 0.2\nmods command\nkey a\nmods\n"
+                       "key 2\nwait 0.1\nkey 5\nwait 0.1\nkey 0\nwait 0.1\nkey Return\nwait 0.3\n";
+
+// The field clicked into and left with Return, nothing typed: it shows the length
+// rounded to a whole number, which is not what the measurement measures.
+const char* kEnterUntyped = "click 113 23\nwait 0.2\nkey Return\nwait 0.3\n";
+
+const char* kUndo = "mods command\nkey z\nmods\nwait 0.2\n";
+const char* kRedo = "mods command shift\nkey z\nmods\nwait 0.2\n";
+
+class LengthFieldUndo : public support::HostEditRun {
+protected:
+    // Runs the session to OK; the length of the one measurement it keeps, none when it
+    // keeps none.
+    std::optional<double> StoredLength(const std::string& name, const std::string& steps,
+                                       const std::vector<std::string>& display = {})
+    {
+        const std::string out = dir / (name + ".png");
+        EXPECT_EQ(0, Run({"edit", "-o", out, "--script", Script(name + ".txt", steps + "key Return\n")}, display))
+            << messages;
+        const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
+        if (sidecar.resources.count(Tavolin::kPlanesResourceType) != 1) {
+            ADD_FAILURE() << name << ": no planes kept";
+            return std::nullopt;
+        }
+        support::FakeShellAccess shell(1.0f);
+        Tavolin::Document document;
+        std::istringstream stored(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
+        EXPECT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, stored));
+        const std::list<Tavolin::Measurement*> measurements =
+            document.GetDocumentData()->GetMeasurementManager()->GetHitTestOrderedList();
+        if (measurements.empty())
+            return std::nullopt;
+        EXPECT_EQ(1u, measurements.size()) << name;
+        Tavolin::Point<double> start, end;
+        measurements.front()->GetLocation(start, end);
+        const Tavolin::SurfaceProjectionData* measuring = Tavolin::GetMeasuringData(measurements.front()->GetSurface());
+        if (!measuring) {
+            ADD_FAILURE() << name << ": the measurement measures nothing";
+            return std::nullopt;
+        }
+        return Tavolin::MeasuredLength(*measuring, start, end);
+    }
+};
+
+TEST_F(LengthFieldUndo, TypingALengthIsOneStepThatUndoesAndRedoesInOrder)
+{
+    const std::string base = kFloorAndMeasurement;
+    const std::optional<double> before = StoredLength("before", base);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_GT(std::abs(*before - 250), 1) << "a length the typing changes";
+    ASSERT_GT(std::abs(*before - 25), 1);
+    ASSERT_GT(std::abs(*before - std::round(*before)), 0.01) << "a length the field rounds";
+
+    const struct {
+        const char* name;
+        std::string steps;
+        std::optional<double> length;
+    } cases[] = {
+        {"typed", base + kType250, 250.0},
+        {"undone", base + kType250 + kUndo, *before},
+        {"redone", base + kType250 + kUndo + kRedo, 250.0},
+        {"undone-again", base + kType250 + kUndo + kRedo + kUndo, *before},
+        {"undone-twice", base + kType250 + kUndo + kUndo, std::nullopt},
+        {"untyped", base + kEnterUntyped, *before},
+        {"untyped-undone", base + kEnterUntyped + kUndo, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<double> length = StoredLength(c.name, c.steps);
+        ASSERT_EQ(c.length.has_value(), length.has_value()) << "the second undo takes the measurement away";
+        if (c.length && length) {
+            EXPECT_NEAR(*c.length, *length, 0.01);
+        }
+    }
+}
+
+TEST_F(LengthFieldUndo, OnTheDesktopTheTypedLengthUndoesAndRedoesAsOneStepToo)
+{
+    const std::vector<std::string> desktop = Desktop();
+    if (desktop.empty())
+        GTEST_SKIP() << "no display";
+    const std::string base = kFloorAndMeasurement;
+    const std::optional<double> before = StoredLength("before", base, desktop);
+    const std::optional<double> undone = StoredLength("undone", base + kType250 + kUndo, desktop);
+    const std::optional<double> redone = StoredLength("redone", base + kType250 + kUndo + kRedo, desktop);
+    ASSERT_TRUE(before && undone && redone);
+    EXPECT_NEAR(*before, *undone, 0.01);
+    EXPECT_NEAR(250, *redone, 0.01);
+}
+
+} // namespace
