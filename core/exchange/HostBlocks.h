@@ -45,16 +45,26 @@ inline HostAccess::Area ToArea(Rect<int> const& r)
     return HostAccess::Area{r.y, r.x, r.Bottom(), r.Right()};
 }
 
-inline int SampleBytes(int depth)
+// The deepest sample the host may hand over; a channel claiming more, or no depth at
+// all, is refused before any buffer is sized from it.
+inline constexpr int kMaxSampleDepth = 32;
+
+// A channel's depth; the host's -50 unless it is one a buffer can be sized from.
+inline int CheckedDepth(HostAccess& host, HostAccess::Channel const& c)
 {
-    return depth == 16 ? 2 : 1;
+    if (c.depth < 1 || c.depth > kMaxSampleDepth)
+        host.Fail(-50);
+    return c.depth;
 }
 
-// One block of one channel, sized for the deepest channel it will carry; held as
-// 16-bit words so that either depth can be walked in place.
+// One block of one channel, sized for the deepest channel it will carry, since the host
+// fills a block at the channel's own depth; held as 16-bit words so that either depth
+// can be walked in place.
 class Scratch {
 public:
-    explicit Scratch(int deepest) : words_(static_cast<std::size_t>(std::max(deepest, 8) / 8) * kBlock * kBlock / 2) {}
+    explicit Scratch(int deepest)
+        : words_(static_cast<std::size_t>((std::clamp(deepest, 8, kMaxSampleDepth) + 7) / 8) * kBlock * kBlock / 2)
+    {}
     void* Data() { return words_.data(); }
     HostAccess::PixelMemory Memory(int blockWidth, int depth)
     {

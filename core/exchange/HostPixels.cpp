@@ -302,7 +302,7 @@ std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Chan
     std::vector<Scratch> buffers;
     buffers.reserve(sources.size());
     for (Channel const* c : sources)
-        buffers.emplace_back(SampleBytes(c->depth) * 8);
+        buffers.emplace_back(CheckedDepth(host, *c));
     std::optional<Layout> const direct = DirectLayout<T>(sources);
     auto image = std::make_unique<TiledImage<T>>(size, false);
     stamp = 0;
@@ -460,7 +460,7 @@ std::unique_ptr<TiledImage<MattePixel>> LoadSelection()
         area = Rect<int>(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                          static_cast<int>(bottom - top));
 
-    Scratch scratch(selection.depth);
+    Scratch scratch(CheckedDepth(host, selection));
     auto matte = std::make_unique<TiledImage<MattePixel>>(size, false);
     try {
         matte->CreateArea(area);

@@ -581,12 +581,14 @@ void WriteHostPixels(TiledImage<T>& image)
 
     PlatformProgress progress;
     progress.SetProgress(0);
+    // The host fills the buffer at each channel's own depth.
     int deepest = 8;
+    auto deeper = [&](Channel const& c) { deepest = std::max(deepest, CheckedDepth(host, c)); };
     for (auto const* list : {&channels.mergedComposite, &channels.targetComposite, &channels.alpha})
         for (Channel const& c : *list)
-            deepest = std::max(deepest, SampleBytes(c.depth) * 8);
+            deeper(c);
     if (channels.targetTransparency)
-        deepest = std::max(deepest, SampleBytes(channels.targetTransparency->depth) * 8);
+        deeper(*channels.targetTransparency);
     Scratch buffer(deepest);
     double const step = ProgressStep(area.width, area.height);
     double value = 0;

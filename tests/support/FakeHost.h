@@ -139,14 +139,8 @@ private:
                 return -2;
             std::size_t i = 0;
             for (int y = a.top; y < a.bottom; ++y)
-                for (int x = a.left; x < a.right; ++x, ++i) {
-                    if (p->depth == 16) {
-                        auto const v = static_cast<std::uint16_t>(p->at(x, y));
-                        std::memcpy(static_cast<char*>(m.data) + 2 * i, &v, 2);
-                    } else {
-                        static_cast<std::uint8_t*>(m.data)[i] = static_cast<std::uint8_t>(p->at(x, y));
-                    }
-                }
+                for (int x = a.left; x < a.right; ++x, ++i)
+                    PutSample(m.data, i, p->depth, p->at(x, y));
             return 0;
         }
         int Write(void* port, Area const& a, PixelMemory const& m) override
@@ -158,19 +152,43 @@ private:
                 return -2;
             std::size_t i = 0;
             for (int y = a.top; y < a.bottom; ++y)
-                for (int x = a.left; x < a.right; ++x, ++i) {
-                    if (p->depth == 16) {
-                        std::uint16_t v;
-                        std::memcpy(&v, static_cast<char const*>(m.data) + 2 * i, 2);
-                        p->at(x, y) = v;
-                    } else {
-                        p->at(x, y) = static_cast<std::uint8_t const*>(m.data)[i];
-                    }
-                }
+                for (int x = a.left; x < a.right; ++x, ++i)
+                    p->at(x, y) = GetSample(m.data, i, p->depth);
             return 0;
         }
 
     private:
+        // Sample i of a buffer at depth, each sample a native integer of depth / 8
+        // bytes (8, 16 or 32 bits), as a host transfers them.
+        static std::size_t Width(int depth) { return depth == 32 ? 4 : depth == 16 ? 2 : 1; }
+        static void PutSample(void* data, std::size_t i, int depth, std::uint32_t v)
+        {
+            char* at = static_cast<char*>(data) + Width(depth) * i;
+            if (depth == 32) {
+                std::memcpy(at, &v, 4);
+            } else if (depth == 16) {
+                auto const w = static_cast<std::uint16_t>(v);
+                std::memcpy(at, &w, 2);
+            } else {
+                *reinterpret_cast<std::uint8_t*>(at) = static_cast<std::uint8_t>(v);
+            }
+        }
+        static std::uint32_t GetSample(void const* data, std::size_t i, int depth)
+        {
+            char const* at = static_cast<char const*>(data) + Width(depth) * i;
+            if (depth == 32) {
+                std::uint32_t v;
+                std::memcpy(&v, at, 4);
+                return v;
+            }
+            if (depth == 16) {
+                std::uint16_t w;
+                std::memcpy(&w, at, 2);
+                return w;
+            }
+            return *reinterpret_cast<std::uint8_t const*>(at);
+        }
+
         FakeHost& host_;
     };
 

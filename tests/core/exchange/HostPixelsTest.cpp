@@ -136,6 +136,75 @@ TEST(ReadHostPixels, MapsATransparencySourceOfTheOtherDepthToTheReadersRange)
     }
 }
 
+// Each source is read into a buffer of its own depth over whole 256 x 256 blocks: a
+// transparency of 8 or 16 bits is mapped to the reader's range and counted in the
+// stamp, one of 32 bits is read but neither stored nor counted.
+TEST(ReadHostPixels, ReadsATransparencyOf8Or16Or32BitsIntoABufferOfItsDepth)
+{
+    for (int readerDepth : {8, 16})
+        for (int maskDepth : {8, 16, 32}) {
+            SCOPED_TRACE(testing::Message() << readerDepth << " " << maskDepth);
+            HostDocument doc(readerDepth, 300, 260);
+            auto mask = [](int x, int y) { return std::uint32_t(x + 2 * y) % 200; };
+            auto* plane = doc.host.AddPlane(maskDepth, 300, 260, mask);
+            auto const alpha = FakeHost::ChannelOf(plane, 16);
+            std::uint32_t colours = 0, masks = 0;
+            for (int c = 0; c < 3; ++c)
+                for (std::uint32_t s : doc.planes[c]->samples)
+                    colours += s;
+            for (std::uint32_t s : plane->samples)
+                masks += s;
+            // The mask's samples in the reader's range; none for 32 bits.
+            auto expectedAlpha = [&](std::uint32_t s) -> std::uint32_t {
+                if (maskDepth == readerDepth)
+                    return s;
+                if (maskDepth == 16)
+                    return (s * 255) >> 15;
+                if (maskDepth == 8)
+                    return s * 32768 / 255;
+                return 0;
+            };
+            unsigned stamp = 0;
+            auto check = [&](auto& image) {
+                for (int y = 0; y < 260; y += 7)
+                    for (int x = 0; x < 300; x += 13) {
+                        auto const p = Pixel(image, x, y);
+                        ASSERT_EQ(p.r, Sample(readerDepth, x, y, 0)) << x << " " << y;
+                        ASSERT_EQ(p.b, Sample(readerDepth, x, y, 2)) << x << " " << y;
+                        ASSERT_EQ(p.a, expectedAlpha(mask(x, y))) << x << " " << y;
+                    }
+            };
+            if (readerDepth == 8)
+                check(*ReadHostPixels8(doc.host, &doc.host.document.mergedComposite, &alpha, stamp));
+            else
+                check(*ReadHostPixels16(doc.host, &doc.host.document.mergedComposite, &alpha, stamp));
+            EXPECT_EQ(stamp, maskDepth == 32 ? colours : colours + masks);
+            int reads = 0;
+            for (auto const& call : doc.host.calls)
+                reads += call.kind == 'r' && call.plane == plane;
+            EXPECT_EQ(reads, 4);
+        }
+}
+
+TEST(ReadHostPixels, RefusesASourceWithoutAUsableDepthBeforeReading)
+{
+    for (int depth : {0, -16, 40, 1 << 24}) {
+        HostDocument doc(8, 10, 10);
+        auto* mask = doc.host.AddPlane(8, 10, 10, [](int, int) { return 1u; });
+        auto alpha = FakeHost::ChannelOf(mask, 16);
+        alpha.depth = depth;
+        unsigned stamp = 0;
+        try {
+            ReadHostPixels8(doc.host, &doc.host.document.mergedComposite, &alpha, stamp);
+            ADD_FAILURE() << depth;
+        } catch (FakeHostError const& e) {
+            EXPECT_EQ(e.code, -50) << depth;
+        }
+        EXPECT_TRUE(doc.host.calls.empty()) << depth;
+        EXPECT_EQ(doc.host.acquired, doc.host.released);
+    }
+}
+
 TEST(ReadHostPixels, StampIsTheSumOfEverySampleReadModulo2To32)
 {
     HostDocument doc(16, 700, 520);

@@ -86,6 +86,59 @@ TEST(SaveImage, AnUntouchedDocumentLoadedAndSavedLooksUnchanged)
             }
 }
 
+// A merged channel of a type without a component is read into a buffer of its own
+// depth, 8, 16 or 32 bits, in both writers, and changes nothing of the layer.
+TEST(SaveImage, AMergedChannelOfAnotherTypeChangesNothingAtAnyDepth)
+{
+    for (int depth : {8, 16})
+        for (int extraDepth : {8, 16, 32}) {
+            SCOPED_TRACE(testing::Message() << depth << " " << extraDepth);
+            Layered doc(depth, 300, 260, true, true);
+            FakeHost::Plane* extra =
+                doc.host.AddPlane(extraDepth, 300, 260, [](int x, int y) { return std::uint32_t(x * 977 + y * 31); });
+            doc.host.document.mergedComposite.push_back(FakeHost::ChannelOf(extra, 0));
+            std::vector<std::uint32_t> before[3];
+            for (int c = 0; c < 3; ++c)
+                before[c] = doc.target[c]->samples;
+            std::vector<std::uint32_t> const alphaBefore = doc.transparency->samples;
+            Document document;
+            document.GetDocumentData()->DataRef("");
+            DoLoadImage(document);
+            SaveImage(document);
+            EXPECT_EQ(doc.transparency->samples, alphaBefore);
+            for (int c = 0; c < 3; ++c)
+                for (std::size_t i = 0; i < before[c].size(); ++i)
+                    if (alphaBefore[i] != 0) {
+                        ASSERT_EQ(doc.target[c]->samples[i], before[c][i]) << c << " " << i;
+                    }
+            int extraReads = 0;
+            for (auto const& call : doc.host.calls)
+                extraReads += call.kind == 'r' && call.plane == extra;
+            // Read by the loader and by the writer, four blocks each.
+            EXPECT_EQ(extraReads, 8);
+        }
+}
+
+// A depth no buffer can be sized from is the host's parameter error, before anything
+// is written.
+TEST(WriteHostPixels, RefusesAChannelWithoutAUsableDepthBeforeWriting)
+{
+    for (int depth : {0, -8, 33, 1 << 20}) {
+        Layered doc(8, 10, 10, true, false);
+        doc.host.document.targetComposite[1].depth = depth;
+        TiledImage<ImagePixel> image(Point<int>(10, 10), true);
+        try {
+            WriteHostPixels8(image);
+            ADD_FAILURE() << depth;
+        } catch (FakeHostError const& e) {
+            EXPECT_EQ(e.code, -50) << depth;
+        }
+        for (auto const& call : doc.host.calls)
+            EXPECT_NE(call.kind, 'w') << depth;
+        EXPECT_EQ(doc.host.acquired, doc.host.released);
+    }
+}
+
 // The colour a clear pixel of the layer carries is the layer's, not what the loaded
 // image shows there (white): untouched, it comes back as it was, in both depths, with
 // and without a layer below, while a pixel painted over a clear one takes its paint.
