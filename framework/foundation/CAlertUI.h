@@ -1,7 +1,7 @@
 #pragma once
 // Where the reporter's beep and alert reach the user interface. The windowing
 // layer installs the real one; tests install a recording one. Without one, the
-// beep is silent and an alert is written to standard error.
+// beep is silent and an alert is written to standard error, its texts resolved.
 #include "framework/foundation/CString.h"
 
 namespace Kalvex {

@@ -158,4 +158,18 @@ void CSystemAlertUI::InstallIfNone()
     CAlertUI::Install(current == fallback ? &ui : current);
 }
 
+CSystemAlertUI::Scope::Scope()
+{
+    CAlertUI* const before = CAlertUI::Get();
+    InstallIfNone();
+    if (CAlertUI::Get() != before)
+        installed_ = CAlertUI::Get();
+}
+
+CSystemAlertUI::Scope::~Scope()
+{
+    if (installed_ && CAlertUI::Get() == installed_)
+        CAlertUI::Install(nullptr);
+}
+
 } // namespace Kalvex

@@ -78,6 +78,19 @@ public:
                   const CString& title) override;
     // Installs the shared one unless another is installed.
     static void InstallIfNone();
+
+    // The shared one installed for as long as the object lives, unless another was
+    // installed before; the fallback comes back when it goes, unless another replaced it.
+    class Scope {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        CAlertUI* installed_ = nullptr;
+    };
 };
 
 } // namespace Kalvex

@@ -1,5 +1,9 @@
 #include "platform/ui/Alert.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
@@ -15,9 +19,14 @@ Alert::Responder& TheResponder()
     static auto* responder = new Alert::Responder;
     return *responder;
 }
+std::vector<Alert>& TheAnswered()
+{
+    static auto* answered = new std::vector<Alert>;
+    return *answered;
+}
 unsigned long beeps = 0;
 
-constexpr double kWidth = 420, kHeight = 130, kButtonWidth = 88, kButtonHeight = 24, kGap = 12;
+constexpr double kWidth = 420, kMinHeight = 130, kButtonWidth = 88, kButtonHeight = 24, kGap = 12;
 } // namespace
 
 void Alert::SetResponder(Responder responder)
@@ -31,19 +40,43 @@ int Alert::RunModal()
         buttons_.push_back(u"OK");
     if (TheResponder())
         return TheResponder()(*this);
-    if (Application::Shared().IsHeadless())
+    if (Application::Shared().IsHeadless()) {
+        TheAnswered().push_back(*this);
+        std::string line = title_.empty() ? ToUTF8(message_) : ToUTF8(title_) + ": " + ToUTF8(message_);
+        if (!informative_.empty())
+            line += " " + ToUTF8(informative_);
+        std::fprintf(stderr, "%s\n", line.c_str());
         return kAlertFirstButtonReturn;
+    }
     return RunWindow();
+}
+
+const std::vector<Alert>& Alert::Answered()
+{
+    return TheAnswered();
+}
+
+void Alert::ForgetAnswered()
+{
+    TheAnswered().clear();
 }
 
 int Alert::RunWindow()
 {
+    // Tall enough for the whole informative text, over the window running modally (the
+    // dialog the alert is about) or else the main screen.
+    const Size text = GraphicsContext::TextBoundingSize(
+        ToUTF8(informative_), *Font::SystemFontOfSize(Font::SmallSystemFontSize()), kWidth - 100);
+    const double kHeight = std::max(kMinHeight, std::ceil(text.height) + 2 + 48 + kButtonHeight + 2 * kGap);
     Rect frame{{200, 400}, {kWidth, kHeight}};
-    const auto screens = Screens::All();
-    if (!screens.empty()) {
-        const Rect& s = screens[0].frame;
+    auto over = [&](const Rect& s) {
         frame.origin = {s.origin.x + (s.size.width - kWidth) / 2, s.origin.y + (s.size.height - kHeight) * 2 / 3};
-    }
+    };
+    const auto screens = Screens::All();
+    if (const Window* modal = Application::Shared().ModalWindow())
+        over(modal->Frame());
+    else if (!screens.empty())
+        over(screens[0].frame);
     Window window(frame);
     window.SetLevel(kFloatingWindowLevel);
     // Button i sits i places left of the right edge.

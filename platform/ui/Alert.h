@@ -34,9 +34,14 @@ public:
     int RunModal();
 
     // The test's stand-in for the user: answers the button for the alert. Set, it
-    // replaces the window on both back ends; headless without one the default answers.
+    // replaces the window on both back ends; headless without one the default answers,
+    // and the alert is kept in the record below and printed on standard error.
     using Responder = std::function<int(const Alert&)>;
     static void SetResponder(Responder responder);
+
+    // The alerts the headless back end answered by itself, oldest first.
+    static const std::vector<Alert>& Answered();
+    static void ForgetAnswered();
 
 private:
     int RunWindow();

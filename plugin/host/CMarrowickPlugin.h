@@ -17,6 +17,7 @@
 #include "framework/pixels/CMemoryPixmap.h"
 #include "framework/pixels/CVirtualPixmap.h"
 #include "framework/ui/CProcess.h"
+#include "framework/ui/CSystemAlert.h"
 #include "hostapi/FilterRecord.h"
 #include "platform/ui/Event.h"
 
@@ -284,6 +285,8 @@ private:
     static inline CMarrowickPlugin* current_ = nullptr;
     static inline bool refusesNewPixelMaps_ = false;
 
+    // Every error the framework reports shows as the system alert, over the dialog.
+    CSystemAlertUI::Scope alert_;
     CFlags<unsigned int> flags_;
     AboutRecord* aboutRecord_ = nullptr;
     std::uint32_t hostKind_ = 0;

@@ -13,6 +13,7 @@
 #include "core/model/ShellAccess.h"
 #include "core/model/basic_membuf.h"
 #include "framework/foundation/CDirectory.h"
+#include "framework/foundation/CError.h"
 #include "framework/foundation/CKeyboardMod.h"
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CReporter.h"
@@ -331,11 +332,12 @@ bool PFilter::RunProjectDialog()
         Close();
         dialog.reset();
         throw Kalvex::CMarrowickError(e);
-    } catch (const Kalvex::CException&) {
+    } catch (const Kalvex::CException& e) {
         runningDialog_ = nullptr;
         Close();
         dialog.reset();
-        throw Kalvex::CException();
+        // Its texts and flags go on to the user; a plain exception would lose them.
+        throw Kalvex::CError(e);
     } catch (...) {
         runningDialog_ = nullptr;
         Close();

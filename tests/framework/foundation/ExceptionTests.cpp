@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/foundation/CAbort.h"
+#include "framework/foundation/CAlertUI.h"
 #include "framework/foundation/CDebugError.h"
 #include "framework/foundation/CError.h"
 #include "framework/foundation/CReporter.h"
@@ -95,6 +96,38 @@ TEST(Reporter, UnknownFailuresGetThePlainText)
     ASSERT_EQ(ui.alerts.size(), 1u);
     EXPECT_EQ(ui.alerts[0].message, kDefaultTask);
     EXPECT_EQ(ui.alerts[0].detail, "");
+}
+
+// With no alert installed the report goes to standard error as the user would read
+// it: every localisable key resolved, nothing of the keys themselves.
+TEST(Reporter, WithoutAnAlertPrintsTheResolvedTexts)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> report;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"task and error",
+         [] {
+             CReporter::Get(true)->ReportError(
+                 CError("$$$/T/Task=Saving failed.", "$$$/T/Why=Disk full.", false, true));
+         },
+         "Error: Saving failed. Disk full.\n"},
+        {"the reporter's default", [] { CReporter::Get(true)->ReportError(CError(std::runtime_error("x"))); },
+         "Error: The operation could not be completed.\n"},
+        {"a system error", [] { CReporter::Get(true)->ReportError(CSystemError(-34)); },
+         "Error: The operation could not be completed. The disk is full.\n"},
+        {"plain text", [] { CReporter::Get(true)->ReportError(CError("Nothing to resolve.")); },
+         "Error: Nothing to resolve.\n"},
+    };
+    CAlertUI::Install(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        c.report();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
 }
 
 TEST(Exceptions, ErrorsCopyAnotherExceptionsTextsAndFlags)

@@ -143,4 +143,29 @@ TEST_F(SystemAlert, TheReportersAlertsGoThroughTheSystemAlertUnlessAnotherIsInst
     CAlertUI::Install(nullptr);
 }
 
+TEST_F(SystemAlert, AScopeInstallsTheSystemAlertForItsLifeOnlyWhereNoneIs)
+{
+    CAlertUI::Install(nullptr);
+    CAlertUI* const fallback = CAlertUI::Get();
+    {
+        CSystemAlertUI::Scope outer;
+        CAlertUI* const system = CAlertUI::Get();
+        EXPECT_NE(system, fallback);
+        {
+            CSystemAlertUI::Scope inner; // an about box while the filter lives
+            EXPECT_EQ(CAlertUI::Get(), system);
+        }
+        EXPECT_EQ(CAlertUI::Get(), system);
+    }
+    EXPECT_EQ(CAlertUI::Get(), fallback);
+    {
+        support::RecordingAlertUI recording;
+        {
+            CSystemAlertUI::Scope scope;
+            EXPECT_EQ(CAlertUI::Get(), &recording);
+        }
+        EXPECT_EQ(CAlertUI::Get(), &recording);
+    }
+}
+
 } // namespace

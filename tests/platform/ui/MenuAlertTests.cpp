@@ -181,6 +181,36 @@ TEST_F(NativeMenus, AlertsAnswerTheButtonAndBeepsAreCounted)
     EXPECT_EQ(BeepCount(), before + 2);
 }
 
+// Headless, an alert nobody answers is kept and printed for whoever runs the program:
+// its title, message and informative text on one line.
+TEST_F(NativeMenus, AnAlertAnsweredHeadlessIsRecordedAndPrinted)
+{
+    Alert::ForgetAnswered();
+    Alert alert;
+    alert.SetWindowTitle(u"Error");
+    alert.SetMessageText(u"Cannot Export");
+    alert.SetInformativeText(u"Ensure the planes are valid.");
+    Alert bare;
+    bare.SetMessageText(u"Done.");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(alert.RunModal(), kAlertFirstButtonReturn);
+    EXPECT_EQ(bare.RunModal(), kAlertFirstButtonReturn);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Cannot Export Ensure the planes are valid.\nDone.\n");
+    ASSERT_EQ(Alert::Answered().size(), 2u);
+    EXPECT_EQ(Alert::Answered()[0].WindowTitle(), u"Error");
+    EXPECT_EQ(Alert::Answered()[0].MessageText(), u"Cannot Export");
+    EXPECT_EQ(Alert::Answered()[0].InformativeText(), u"Ensure the planes are valid.");
+    EXPECT_EQ(Alert::Answered()[1].Buttons(), (std::vector<std::u16string>{u"OK"}));
+    // One the test answers is the test's.
+    Alert::SetResponder([](const Alert&) { return kAlertFirstButtonReturn; });
+    testing::internal::CaptureStderr();
+    bare.RunModal();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Alert::Answered().size(), 2u);
+    Alert::ForgetAnswered();
+    EXPECT_TRUE(Alert::Answered().empty());
+}
+
 struct ActivationDelegate : ApplicationDelegate {
     void ApplicationDidBecomeActive() override { log.push_back(1); }
     void ApplicationDidResignActive() override { log.push_back(0); }

@@ -3,14 +3,17 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ShellFixture.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "framework/foundation/CAbort.h"
 #include "framework/foundation/CContainer.h"
 #include "framework/foundation/CDirectory.h"
+#include "framework/foundation/CError.h"
 #include "framework/foundation/CStringTable.h"
 #include "platform/ui/Event.h"
 
@@ -184,6 +187,41 @@ TEST_F(Filter, ADocumentWithoutMergedOrAlphaChannelsIsAParameterError)
     Record().documentInfo->alphaChannels = nullptr;
     EXPECT_EQ(Call(kSelectorStart), Project::kParameterError);
     EXPECT_EQ(script.runs, 0);
+}
+
+// A framework error that escapes the dialog's run reaches the user with its own texts
+// and flags, not the reporter's generic text.
+TEST_F(Filter, AFrameworkErrorLeavingTheDialogKeepsItsTexts)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        std::size_t alerts;
+        std::string message, detail;
+    };
+    const Case cases[] = {
+        {"task and error",
+         [] { throw Kalvex::CError("$$$/Test/Task=Saving the planes", "$$$/Test/Why=The disk is full.", false, true); },
+         1, "$$$/Test/Task=Saving the planes", "$$$/Test/Why=The disk is full."},
+        {"one text", [] { throw Kalvex::CError("$$$/Test/Only=Nothing to do."); }, 1, "$$$/Test/Only=Nothing to do.",
+         ""},
+        {"silent", [] { throw Kalvex::CAbort(true, false); }, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeSession(HostTest::Pattern(6, 5, 3, 8), false);
+        alerts.alerts.clear();
+        ASSERT_EQ(Call(kSelectorParameters), 0);
+        ASSERT_EQ(Call(kSelectorPrepare), 0);
+        script = {};
+        script.run = [&](Project::PFilter&) { c.fail(); };
+        EXPECT_EQ(Call(kSelectorStart), 1);
+        ASSERT_EQ(alerts.alerts.size(), c.alerts);
+        if (c.alerts) {
+            EXPECT_EQ(alerts.alerts[0].message, c.message);
+            EXPECT_EQ(alerts.alerts[0].detail, c.detail);
+        }
+    }
 }
 
 TEST_F(Filter, CancelAnswersOneAndStillSavesThePreferences)

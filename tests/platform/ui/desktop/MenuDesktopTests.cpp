@@ -9,6 +9,7 @@
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/ui/CMarrowickMenuBar.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
@@ -185,6 +186,65 @@ TEST_F(DesktopMenus, AnAlertIsShownAsDrawnAndReturnPressesTheDefault)
     for (std::size_t i = 0; i < drawn.pixels.size() && i < shown.pixels.size(); ++i)
         if (drawn.pixels[i] != shown.pixels[i])
             ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
+// An alert about a window running modally (the dialog whose OK failed) stands over that
+// window, tall enough for all of its informative text; the screen there shows both.
+TEST_F(DesktopMenus, AnAlertOverAModalWindowStandsOverItWithAllItsText)
+{
+    Window dialog({{80, 60}, {900, 600}});
+    dialog.SetDrawHandler([](GraphicsContext& g, const Rect&) {
+        g.SetFillColor({0.35, 0.35, 0.35, 1});
+        g.FillRect({{0, 0}, {900, 600}});
+    });
+    Alert alert;
+    alert.SetWindowTitle(u"Error");
+    alert.SetMessageText(u"Cannot Export a Marrowick 3D Layer");
+    alert.SetInformativeText(u"Planes could not be exported as 3D geometry. Ensure all your planes are 3D-valid "
+                             u"(colored blue) before exporting a 3D layer.");
+    Rect alertFrame;
+    Picture drawn, screen;
+    int answer = 0;
+    const std::string dir = ORTH_BUILD_DIR;
+    Timer look(0.5, false, [&](Timer&) {
+        Window* shown = app.ModalWindow();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown, &dialog);
+        alertFrame = shown->Frame();
+        shown->DisplayIfNeeded();
+        drawn = WindowPicture(*shown);
+        screen = CaptureScreen(dialog.Frame());
+        WritePNG(dir + "/alert-over-dialog-desktop.png", screen);
+        SimulateKey(*shown, 0xff0d, true); // Return
+    });
+    Timer fail(0.3, false, [&](Timer&) {
+        look.Schedule(kModalPanelRunLoopMode);
+        answer = alert.RunModal();
+        app.StopModal(0);
+    });
+    fail.Schedule(kModalPanelRunLoopMode);
+    app.RunModal(dialog);
+    dialog.OrderOut();
+    EXPECT_EQ(answer, kAlertFirstButtonReturn);
+    const Rect d = dialog.Frame();
+    EXPECT_GE(alertFrame.origin.x, d.origin.x);
+    EXPECT_GE(alertFrame.origin.y, d.origin.y);
+    EXPECT_LE(alertFrame.origin.x + alertFrame.size.width, d.origin.x + d.size.width);
+    EXPECT_LE(alertFrame.origin.y + alertFrame.size.height, d.origin.y + d.size.height);
+    // Three lines of informative text do not fit the smallest alert.
+    EXPECT_GT(alertFrame.size.height, 130);
+    // The screen over the dialog shows the alert as it is drawn.
+    ASSERT_EQ(screen.width, 900);
+    ASSERT_EQ(drawn.width, 420);
+    const int left = int(alertFrame.origin.x - d.origin.x);
+    const int top = int((d.origin.y + d.size.height) - (alertFrame.origin.y + alertFrame.size.height));
+    int differing = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x)
+            if (drawn.pixels[std::size_t(y) * std::size_t(drawn.width) + std::size_t(x)]
+                != screen.pixels[std::size_t(top + y) * std::size_t(screen.width) + std::size_t(left + x)])
+                ++differing;
     EXPECT_EQ(differing, 0);
 }
 
