@@ -4,6 +4,8 @@
 #include <cmath>
 #include <istream>
 #include <list>
+#include <new>
+#include <optional>
 #include <sstream>
 
 #include "core/editing/CloneBrushModeManager.h"
@@ -33,6 +35,7 @@
 #include "core/tools/SurfacesModeManager.h"
 #include "framework/foundation/CAlertUI.h"
 #include "framework/foundation/CDirectory.h"
+#include "framework/foundation/CError.h"
 #include "framework/ui/CSystemAlert.h"
 #include "plugin/host/CMarrowickError.h"
 #include "plugin/host/Layer3DFolder.h"
@@ -68,6 +71,51 @@ private:
     PFilter& filter_;
     double f_;
 };
+
+// The working image as it was before OK painted into it, put back when the OK fails so
+// that the dialog goes on with the picture the user edited. Without the memory for the
+// copy there is nothing to put back.
+class WorkingImageBackup {
+public:
+    explicit WorkingImageBackup(Tavolin::SourceImage* source) : image_(source ? source->GetImage() : nullptr)
+    {
+        if (!image_)
+            return;
+        try {
+            if (auto* tiled = image_->Get8())
+                copy8_ = std::make_unique<Tavolin::TiledImage<Tavolin::ImagePixel>>(*tiled, true);
+            else if (auto* tiled16 = image_->Get16())
+                copy16_ = std::make_unique<Tavolin::TiledImage<Tavolin::ImagePixel16>>(*tiled16, true);
+        } catch (const std::bad_alloc&) {
+            copy8_.reset();
+            copy16_.reset();
+        }
+    }
+    void Restore() noexcept
+    {
+        if (copy8_)
+            copy8_->Draw(*image_->Get8());
+        else if (copy16_)
+            copy16_->Draw(*image_->Get16());
+    }
+
+private:
+    Tavolin::ImageReference<Tavolin::TiledImage>* image_;
+    std::unique_ptr<Tavolin::TiledImage<Tavolin::ImagePixel>> copy8_;
+    std::unique_ptr<Tavolin::TiledImage<Tavolin::ImagePixel16>> copy16_;
+};
+
+// The 3D layer's failure as the framework reports it: its own title and description.
+void MakeLayer3D(Tavolin::Document& document)
+{
+    const std::string folder =
+        PrepareLayer3DFolder(Kalvex::CDirectory(Kalvex::kDirectory_UserTemporary).Path().GetUTF8String());
+    try {
+        Tavolin::Return3DLayer(document, folder);
+    } catch (const Tavolin::layer3d_error& e) {
+        throw Kalvex::CError(Kalvex::CString(e.Title().c_str()), Kalvex::CString(e.Description().c_str()), false, true);
+    }
+}
 
 void ShowAlert(const char* message)
 {
@@ -246,19 +294,29 @@ void PFilter::SaveImage()
     ScaledModel scaled(*this, f);
     // Making the planes stream empties the stored text, which may have to stay.
     const std::string storedPlanes = data.DataRef();
-    std::unique_ptr<std::ostream> planes;
-    Tavolin::CreateOStreamForDocument(planes, document);
-    Tavolin::DocumentToStream(document, *planes);
-    if (data.GetWriteGrids())
-        Tavolin::WriteGrids(document, scaled.Scaled() ? 1.0 : f);
-    if (data.GetWriteMeasurements())
-        Tavolin::WriteMeasurements(document);
-    if (data.GetReturn3DLayer())
-        Tavolin::Return3DLayer(
-            document,
-            PrepareLayer3DFolder(Kalvex::CDirectory(Kalvex::kDirectory_UserTemporary).Path().GetUTF8String()));
-    data.DataRef(keepStoredPlanes_ ? storedPlanes : static_cast<std::ostringstream&>(*planes).str());
-    Tavolin::SaveImage(document);
+    // A failing OK returns to the dialog, which goes on with the image and the stored
+    // planes as they were: nothing rendered into it stays behind.
+    std::optional<WorkingImageBackup> backup;
+    if (runningDialog_ && (data.GetWriteGrids() || data.GetWriteMeasurements()))
+        backup.emplace(data.GetSourceImage());
+    try {
+        std::unique_ptr<std::ostream> planes;
+        Tavolin::CreateOStreamForDocument(planes, document);
+        Tavolin::DocumentToStream(document, *planes);
+        if (data.GetWriteGrids())
+            Tavolin::WriteGrids(document, scaled.Scaled() ? 1.0 : f);
+        if (data.GetWriteMeasurements())
+            Tavolin::WriteMeasurements(document);
+        if (data.GetReturn3DLayer())
+            MakeLayer3D(document);
+        data.DataRef(keepStoredPlanes_ ? storedPlanes : static_cast<std::ostringstream&>(*planes).str());
+        Tavolin::SaveImage(document);
+    } catch (...) {
+        if (backup)
+            backup->Restore();
+        data.DataRef(storedPlanes);
+        throw;
+    }
 
     std::ostringstream clip;
     WritePrivateClipboard(document, clip, scaled.Scaled() ? f : 1.0);

@@ -145,6 +145,41 @@ TEST_F(EditRun, RenderGridsAndReturn3DLayerFromTheFlyoutDrawTheGridOnlyInsideThe
     EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[1]));
 }
 
+// The floor plane, Render Grids and Return 3D Layer from the flyout, then OK: the floor in
+// one-point perspective around the room's centre has no camera, so the 3D layer fails.
+// After the alert (ALERT: the steps that answer it) the dialog goes on: the plane is
+// deleted and OK applies with the grids still on, giving the picture back as it was.
+const char* kFailingOK = "window\n"
+                         "wait 0.3\n"
+                         "move 440 716\nclick 440 716\n"
+                         "move 589 567\nclick 589 567\n"
+                         "move 886 567\nclick 886 567\n"
+                         "move 1035 716\nclick 1035 716\n"
+                         "wait 0.3\n"
+                         "click 21 24\nwait 0.3\nclick 90 92\nwait 0.3\n"
+                         "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\n"
+                         "key Return\n"
+                         "ALERT"
+                         "wait 0.3\n"
+                         "key BackSpace\nwait 0.3\n"
+                         "key Return\n";
+
+const char* kLayerError = "Error: Cannot Export a Marrowick 3D Layer Planes could not be exported as 3D geometry. "
+                          "Ensure all your planes are 3D-valid (colored blue) before exporting a 3D layer.";
+
+TEST_F(EditRun, AFailedOKShowsTheLayersErrorInPlainWordsAndTheDialogGoesOn)
+{
+    std::string script = kFailingOK;
+    script.replace(script.find("ALERT"), 5, "");
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("failing.txt", script)})) << messages;
+    EXPECT_NE(messages.find(kLayerError), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("$$$/"), std::string::npos) << messages;
+    const Host::PngImage room = Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor);
+    const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
+    EXPECT_TRUE(room.pixels == edited.pixels) << "the dialog went on to the second OK";
+}
+
 // Pixels of a screenshot that differ from the other's by more than antialiasing does,
 // within the rectangle counted from the top-left (bottom false) or the bottom-left corner.
 int Differing(const Host::PngImage& a, const Host::PngImage& b, int x0, int y0, int x1, int y1, bool bottom)
@@ -192,6 +227,40 @@ TEST_F(EditRun, OnTheDesktopTheSameRunShowsTheOptionsBarPaletteAndHelpLineAsHead
     const Host::SidecarContents sidecar =
         Host::ParseSidecar(support::ReadText(Host::SidecarPath(dir / "desktop-out.png")));
     EXPECT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType)) << "the desktop run made its plane too";
+}
+
+} // namespace
+
+namespace {
+
+// Under a private X server of the headless screen's size: the failed OK's alert stands
+// over the dialog with all its text, Return (the pointer over it) answers it, and the
+// dialog goes on as headless.
+TEST_F(EditRun, AlertOnTheDesktopOfAFailedOKStandsOverTheDialog)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display";
+    std::string script = kFailingOK;
+    const std::string shot = dir / "alert.png";
+    script.replace(script.find("ALERT"), 5, "wait 0.5\nscreenshot " + shot + "\nmove 200 60\nkey Return\n");
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(0,
+              Run({"edit", "-o", out, "--script", Script("failing.txt", script)},
+                  {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1",
+                   "NO_AT_BRIDGE=1"}))
+        << messages;
+    const Host::PngImage alert = Host::ReadPng(shot, Host::PngForm::kColor);
+    EXPECT_EQ(alert.width, 420) << "the alert, not the dialog, was in front";
+    EXPECT_GT(alert.height, 130) << "tall enough for the three lines of its description";
+    // Its critical look: the red square at the top left.
+    const std::size_t at = (std::size_t(40) * std::size_t(alert.width) + 40) * std::size_t(alert.channels);
+    ASSERT_LT(at + 2, alert.pixels.size());
+    EXPECT_GT(int(alert.pixels[at]), 150);
+    EXPECT_LT(int(alert.pixels[at + 1]), 80);
+    const Host::PngImage room = Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor);
+    const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
+    EXPECT_TRUE(room.pixels == edited.pixels) << "the dialog went on to the second OK";
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "core/tools/MeasurementLength.h"
 #include "core/tools/MeasurementManager.h"
 #include "core/tools/SurfacesModeManager.h"
+#include "framework/foundation/CError.h"
 #include "host/Descriptor.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Screen.h"
@@ -475,6 +476,88 @@ TEST_F(ScaledImage, ACalibratedLengthReadsTheSameAtAnotherBackingScale)
             reopened, stored, [&](Project::PFilter& f) { here = MeasuredLength(Data(f)); }, false);
         EXPECT_NEAR(here, 250, 1e-3) << "up to the stored text's digits";
     }
+}
+
+// A plane in one-point perspective around the centre of the 320 x 240 picture (its near
+// and far edges level, its sides meeting at (160, 120)) has a grid but no camera, so no
+// 3D layer can be made of it.
+std::string LevelFloorText()
+{
+    Tavolin::Document doc;
+    support::DocumentPlanes planes(doc);
+    Tavolin::Surface* floor =
+        planes.Add(planes.NewGroup(20),
+                   Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({112, 160}, {208, 160}, {280, 220}, {40, 220}));
+    std::list<Tavolin::Measurement*> added{new Tavolin::Measurement(floor, {80, 210}, {240, 210})};
+    doc.GetDocumentData()->GetMeasurementManager()->AddMeasurements(added);
+    doc.GetDocumentData()->GetMeasurementManager()->DeselectAll();
+    std::ostringstream out;
+    Tavolin::DocumentToStream(doc, out);
+    return out.str();
+}
+
+// Every pixel of the working image, in rows.
+std::vector<std::uint8_t> WorkingPixels(Tavolin::DocumentData& data)
+{
+    Tavolin::TiledImage<Tavolin::ImagePixel>& image = *data.GetSourceImage()->GetImage()->Get8();
+    std::vector<std::uint8_t> bytes;
+    for (int y = 0; y < image.Size().y; ++y)
+        for (int x = 0; x < image.Size().x; ++x) {
+            const Tavolin::ImagePixel p = image.Get(x, y);
+            bytes.insert(bytes.end(), {p.b, p.g, p.r, p.a});
+        }
+    return bytes;
+}
+
+// OK with grids and measurements to render and a 3D layer that cannot be made fails with
+// the layer's own title and description, and leaves the dialog's image and the stored
+// planes as they were: nothing rendered, ready for another OK once the planes are mended.
+TEST_F(Image, AFailedOKShowsTheLayersOwnErrorAndLeavesTheImageAsItWas)
+{
+    const std::string stored = LevelFloorText();
+    MakeSession(HostTest::Pattern(320, 240, 3, 8), false);
+    Session().Resources().Replace({{Tavolin::kPlanesResourceType, {stored}}});
+    ASSERT_EQ(Call(kSelectorParameters), 0);
+    script = {};
+    script.window = true;
+    std::string task, error;
+    bool changed = true, textKept = false, drawn = false;
+    script.run = [&](Project::PFilter& f) {
+        Tavolin::DocumentData& data = Data(f);
+        data.SetWriteGrids(true);
+        data.SetWriteMeasurements(true);
+        data.SetReturn3DLayer(true);
+        const std::vector<std::uint8_t> before = WorkingPixels(data);
+        const std::string text = data.DataRef();
+        try {
+            f.SaveImage();
+            ADD_FAILURE() << "OK went through";
+        } catch (const Kalvex::CError& e) {
+            task = e.Task().GetUTF8String();
+            error = e.Error().GetUTF8String();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a framework error: " << e.what();
+        } catch (std::int16_t code) {
+            ADD_FAILURE() << "not a framework error: " << code;
+        } catch (...) {
+            ADD_FAILURE() << "not a framework error";
+        }
+        changed = WorkingPixels(data) != before;
+        textKept = data.DataRef() == text;
+        // Without the layer the same OK renders the marks.
+        data.SetReturn3DLayer(false);
+        PressOK(f, script);
+        drawn = WorkingPixels(data) != before;
+    };
+    ASSERT_EQ(Call(kSelectorPrepare), 0);
+    EXPECT_EQ(Call(kSelectorStart), 0);
+    EXPECT_EQ(task, "$$$/Orthelion/error/bad3DError/title=Cannot Export a Marrowick 3D Layer");
+    EXPECT_EQ(error,
+              "$$$/Orthelion/error/bad3DError/description=Planes could not be exported as 3D geometry. Ensure "
+              "all your planes are 3D-valid (colored blue) before exporting a 3D layer.");
+    EXPECT_FALSE(changed) << "no grid or measurement is left in the image";
+    EXPECT_TRUE(textKept) << "the stored planes text is the host's until an OK goes through";
+    EXPECT_TRUE(drawn) << "the grid and the measurement are rendered by the OK that goes through";
 }
 
 TEST_F(Image, PlanesThatCannotBeReadAreKeptOnReplayAndOnOKUnlessReplaced)
