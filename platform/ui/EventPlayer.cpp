@@ -483,10 +483,12 @@ void EventPlayer::Wheel(const PlayStep& step, Window& window)
 bool EventPlayer::Screenshot(const PlayStep& step, Window& window)
 {
     Application& app = Application::Shared();
-    window.DisplayIfNeeded();
+    for (Window* w : OrderedWindows())
+        w->DisplayIfNeeded();
     Picture picture;
     if (app.IsHeadless()) {
-        picture = WindowPicture(window);
+        // As the display shows it, with the popups and tips in front of it.
+        picture = ShownPicture(window);
     } else {
         // The display shows the window's last drawing a moment after it was handed over.
         if (!captureArmed_) {

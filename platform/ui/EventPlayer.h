@@ -18,7 +18,8 @@
 //   wheel up|down|left|right [COUNT]          COUNT notches (default 1) of the wheel
 //                                             where the pointer is
 //   wait SECONDS            idle on the loop's clock
-//   screenshot PATH         the front window's pixels as a PNG (the display's, on the desktop)
+//   screenshot PATH         the front window's pixels as a PNG, with the popups in front of it
+//                           over it (the display's, on the desktop)
 // Steps run one per interval (0.05 s) of the loop's clock.
 #include <memory>
 #include <string>

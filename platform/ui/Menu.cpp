@@ -1,6 +1,8 @@
 #include "platform/ui/Menu.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -56,7 +58,96 @@ unsigned EventKeyMask(unsigned modifiers)
 constexpr unsigned kComparedMask =
     kKeyEquivalentShift | kKeyEquivalentControl | kKeyEquivalentOption | kKeyEquivalentCommand;
 
+std::u16string Ascii(const char* text)
+{
+    return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+// The name of a key-equivalent character: letters upper-cased, the platform's
+// function-key characters and the control characters by name.
+std::u16string KeyName(char16_t c)
+{
+    if (c >= 0xF704 && c <= 0xF726) // F1 to F35
+        return u"F" + Ascii(std::to_string(int(c) - 0xF704 + 1).c_str());
+    switch (c) {
+    case 0xF700:
+        return u"Up";
+    case 0xF701:
+        return u"Down";
+    case 0xF702:
+        return u"Left";
+    case 0xF703:
+        return u"Right";
+    case 0xF727:
+        return u"Insert";
+    case 0xF728:
+    case 0x7F:
+        return u"Delete";
+    case 0xF729:
+        return u"Home";
+    case 0xF72B:
+        return u"End";
+    case 0xF72C:
+        return u"Page Up";
+    case 0xF72D:
+        return u"Page Down";
+    case 0x08:
+        return u"Backspace";
+    case 0x09:
+        return u"Tab";
+    case 0x0D:
+    case 0x03:
+        return u"Return";
+    case 0x1B:
+        return u"Escape";
+    case u' ':
+        return u"Space";
+    default:
+        break;
+    }
+    return std::u16string(1, c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c);
+}
+
+std::shared_ptr<const Font> EntryFont(const MenuItem& item)
+{
+    return item.IsBoldTitle() ? Font::BoldSystemFontOfSize(Font::SystemFontSize()) : Font::MenuFontOfSize(0);
+}
+
 } // namespace
+
+std::u16string Menu::KeyEquivalentLabel(const MenuItem& item)
+{
+    if (item.IsSeparator() || item.KeyEquivalent().size() != 1)
+        return {};
+    const unsigned mask = item.KeyEquivalentModifierMask();
+    std::u16string label;
+    const struct {
+        unsigned bit;
+        const char16_t* name;
+    } modifiers[] = {{kKeyEquivalentShift, u"Shift+"},
+                     {kKeyEquivalentCommand, u"Ctrl+"},
+                     {kKeyEquivalentOption, u"Alt+"},
+                     {kKeyEquivalentControl, u"Super+"}};
+    for (const auto& m : modifiers)
+        if (mask & m.bit)
+            label += m.name;
+    return label + KeyName(item.KeyEquivalent()[0]);
+}
+
+double Menu::PopupWidth() const
+{
+    double widest = kMinimumPopupWidth;
+    for (const auto& item : items_) {
+        if (item->separator_)
+            continue;
+        double w = kMarkColumn + GraphicsContext::TextSize(ToUTF8(item->title_), *EntryFont(*item)).width;
+        const std::u16string key = KeyEquivalentLabel(*item);
+        if (!key.empty())
+            w += kKeyGap + GraphicsContext::TextSize(ToUTF8(key), *Font::MenuFontOfSize(0)).width;
+        widest = std::max(widest, std::ceil(w + kRightMargin));
+    }
+    return widest;
+}
 
 std::string ToUTF8(const std::u16string& text)
 {
@@ -291,6 +382,58 @@ int Menu::PopUpContextMenu(Window& window, Point where)
     return chosen;
 }
 
+double Menu::PopupHeight() const
+{
+    double height = 8;
+    for (const auto& item : items_)
+        height += item->separator_ ? kSeparatorHeight : kItemHeight;
+    return height;
+}
+
+void Menu::DrawPopup(GraphicsContext& g, int highlighted) const
+{
+    const double width = PopupWidth(), height = PopupHeight();
+    g.SetFillColor({0.55, 0.55, 0.55, 1});
+    g.FillRect({{0, 0}, {width, height}});
+    g.SetFillColor(Color::White());
+    g.FillRect({{1, 1}, {width - 2, height - 2}});
+    double top = 4;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const MenuItem& item = *items_[i];
+        const double h = item.separator_ ? kSeparatorHeight : kItemHeight;
+        const double y = height - top - h;
+        top += h;
+        if (item.separator_) {
+            g.SetFillColor({0.8, 0.8, 0.8, 1});
+            g.FillRect({{6, y + h / 2}, {width - 12, 1}});
+            continue;
+        }
+        if (int(i) == highlighted) {
+            g.SetFillColor({0.2, 0.4, 0.85, 1});
+            g.FillRect({{1, y}, {width - 2, h}});
+        }
+        GraphicsContext::TextStyle style;
+        style.font = EntryFont(item);
+        style.color = !item.enabled_ ? Color{0.6, 0.6, 0.6, 1}
+            : int(i) == highlighted  ? Color::White()
+                                     : Color::Black();
+        double titleRoom = width - kRightMargin / 2 - kMarkColumn;
+        const std::u16string key = KeyEquivalentLabel(item);
+        if (!key.empty()) {
+            GraphicsContext::TextStyle keyStyle = style;
+            keyStyle.font = Font::MenuFontOfSize(0);
+            const std::string text = ToUTF8(key);
+            const double keyWidth = std::ceil(GraphicsContext::TextSize(text, *keyStyle.font).width);
+            const double keyLeft = width - kRightMargin - keyWidth;
+            g.DrawText(text, keyStyle, {{keyLeft, y}, {keyWidth + kRightMargin / 2, h}});
+            titleRoom = keyLeft - kKeyGap / 2 - kMarkColumn;
+        }
+        g.DrawText(ToUTF8(item.title_), style, {{kMarkColumn, y}, {titleRoom, h}});
+        if (item.state_)
+            g.DrawText("\u2713", style, {{5, y}, {12, h}});
+    }
+}
+
 int Menu::TrackPopup(Window& owner, Point where)
 {
     // Entry rectangles from the top of the popup, in its base coordinates.
@@ -301,12 +444,13 @@ int Menu::TrackPopup(Window& owner, Point where)
         height += item->separator_ ? kSeparatorHeight : kItemHeight;
     }
     height += 4;
+    const double width = PopupWidth();
     const Point screen = owner.ConvertBaseToScreen(where);
-    Window popup({{screen.x, screen.y - height}, {kPopupWidth, height}});
+    Window popup({{screen.x, screen.y - height}, {width, height}});
     popup.SetLevel(kStatusWindowLevel);
     int highlighted = -1;
     auto entryAt = [&](Point base) {
-        if (base.x < 0 || base.x >= kPopupWidth)
+        if (base.x < 0 || base.x >= width)
             return -1;
         const double fromTop = height - base.y;
         for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -320,34 +464,7 @@ int Menu::TrackPopup(Window& owner, Point where)
         const MenuItem* item = ItemAtIndex(i);
         return item && !item->separator_ && item->enabled_;
     };
-    popup.SetDrawHandler([&](GraphicsContext& g, const Rect&) {
-        g.SetFillColor({0.55, 0.55, 0.55, 1});
-        g.FillRect({{0, 0}, {kPopupWidth, height}});
-        g.SetFillColor(Color::White());
-        g.FillRect({{1, 1}, {kPopupWidth - 2, height - 2}});
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            const MenuItem& item = *items_[i];
-            const double h = item.separator_ ? kSeparatorHeight : kItemHeight;
-            const double y = height - tops[i] - h;
-            if (item.separator_) {
-                g.SetFillColor({0.8, 0.8, 0.8, 1});
-                g.FillRect({{6, y + h / 2}, {kPopupWidth - 12, 1}});
-                continue;
-            }
-            if (int(i) == highlighted) {
-                g.SetFillColor({0.2, 0.4, 0.85, 1});
-                g.FillRect({{1, y}, {kPopupWidth - 2, h}});
-            }
-            GraphicsContext::TextStyle style;
-            style.font = item.bold_ ? Font::BoldSystemFontOfSize(Font::SystemFontSize()) : Font::MenuFontOfSize(0);
-            style.color = !item.enabled_ ? Color{0.6, 0.6, 0.6, 1}
-                : int(i) == highlighted  ? Color::White()
-                                         : Color::Black();
-            g.DrawText(ToUTF8(item.title_), style, {{18, y}, {kPopupWidth - 24, h}});
-            if (item.state_)
-                g.DrawText("\u2713", style, {{5, y}, {12, h}});
-        }
-    });
+    popup.SetDrawHandler([&](GraphicsContext& g, const Rect&) { DrawPopup(g, highlighted); });
     popup.OrderFront();
     popup.SetNeedsDisplay();
     Application& app = Application::Shared();

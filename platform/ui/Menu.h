@@ -14,6 +14,7 @@
 
 namespace Native {
 
+class GraphicsContext;
 class Menu;
 class Window;
 
@@ -142,8 +143,20 @@ public:
     using PopupChooser = std::function<int(Menu& menu, Window& window, Point where)>;
     static void SetPopupChooser(PopupChooser chooser);
 
-    // Entry geometry of a popup in a plain look.
-    static constexpr double kItemHeight = 18, kSeparatorHeight = 8, kPopupWidth = 160;
+    // Entry geometry of a popup in a plain look: the mark's column on the left, then
+    // the title, a gap and the key equivalent's label flush right.
+    static constexpr double kItemHeight = 18, kSeparatorHeight = 8;
+    static constexpr double kMarkColumn = 18, kKeyGap = 24, kRightMargin = 12, kMinimumPopupWidth = 40;
+    // As wide as the widest entry's mark column, title, gap, key label and margin; as
+    // high as the entries with a border of 4 above and below.
+    double PopupWidth() const;
+    double PopupHeight() const;
+    // The popup's picture in its base coordinates (y up), the entry at the index lit.
+    void DrawPopup(GraphicsContext& context, int highlighted) const;
+    // How an entry's key equivalent reads here: the modifiers as this platform names
+    // them (Ctrl for Command, Alt for Option, Super for Control), then the key, as
+    // "Shift+Ctrl+E"; empty for an entry without one.
+    static std::u16string KeyEquivalentLabel(const MenuItem& item);
 
 private:
     friend class MenuItem;

@@ -18,6 +18,9 @@ class Window;
 
 // The window's backing surface.
 Picture WindowPicture(const Window& window);
+// The surface with the visible windows in front of it (popups, tool tips) laid over
+// where they cover it: the window as the screen shows it, in its pixels.
+Picture ShownPicture(const Window& window);
 // What the display shows in the screen rectangle (screen coordinates, y up); an
 // empty picture on the headless back end or when the display refuses.
 Picture CaptureScreen(const Rect& frame);

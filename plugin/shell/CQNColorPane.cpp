@@ -98,6 +98,9 @@ void CQNColorPane::Draw(const CViewState&)
         return;
     const CRectL bounds = GetBounds();
     CBevelButtonGraphic look(bounds, EButtonState(ButtonState()), kOff);
+    // Drawn for this pane: the painter places the face on it and clips to what shows of
+    // it, so nothing lands outside the swatch's frame.
+    look.SetOwner(this);
     CRectL interior;
     look.GetInterior(interior);
     interior = CRectL(interior.left + 2, interior.top + 2, interior.right - 2, interior.bottom - 2);

@@ -296,17 +296,21 @@ void CEditString::Bullseye_Deactivate()
     CSystemControl::Bullseye_Deactivate();
 }
 
+// The text colours follow every change of the enabled and active states, not only a
+// focus: a field made before its window was active would read as disabled otherwise.
 void CEditString::DoEnable()
 {
     CSystemControl::DoEnable();
     if (IsActive() && IsBullseye())
         SetEditable(true);
+    ApplyTextColors();
 }
 
 void CEditString::DoDisable()
 {
     SetEditable(false);
     CSystemControl::DoDisable();
+    ApplyTextColors();
 }
 
 void CEditString::DoActivate()
@@ -314,12 +318,14 @@ void CEditString::DoActivate()
     CSystemControl::DoActivate();
     if (IsAble() && IsBullseye())
         SetEditable(true);
+    ApplyTextColors();
 }
 
 void CEditString::DoDeactivate()
 {
     SetEditable(false);
     CSystemControl::DoDeactivate();
+    ApplyTextColors();
 }
 
 void CEditString::DestructPane()

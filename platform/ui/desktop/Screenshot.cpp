@@ -2,7 +2,9 @@
 
 #include <gdk/gdk.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -18,6 +20,46 @@ Picture WindowPicture(const Window& window)
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] = window.PixelAt(x, y);
+    return p;
+}
+
+Picture ShownPicture(const Window& window)
+{
+    Picture p = WindowPicture(window);
+    std::vector<const Window*> above;
+    for (const Window* w : OrderedWindows()) {
+        if (w == &window)
+            break;
+        above.push_back(w);
+    }
+    const double scale = window.BackingScale() > 0 ? window.BackingScale() : 1;
+    const Rect& frame = window.Frame();
+    // Back to front, each over what is behind it (premultiplied), nearest pixel.
+    for (auto it = above.rbegin(); it != above.rend(); ++it) {
+        const Window& o = **it;
+        const Rect& of = o.Frame();
+        const double os = o.BackingScale() > 0 ? o.BackingScale() : 1;
+        for (int y = 0; y < p.height; ++y) {
+            const double sy = frame.origin.y + frame.size.height - (y + 0.5) / scale;
+            const int oy = int(std::floor((of.origin.y + of.size.height - sy) * os));
+            if (oy < 0 || oy >= o.PixelHeight())
+                continue;
+            for (int x = 0; x < p.width; ++x) {
+                const int ox = int(std::floor((frame.origin.x + (x + 0.5) / scale - of.origin.x) * os));
+                if (ox < 0 || ox >= o.PixelWidth())
+                    continue;
+                const std::uint32_t src = o.PixelAt(ox, oy);
+                std::uint32_t& dst = p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)];
+                const std::uint32_t keep = 255 - (src >> 24);
+                std::uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const std::uint32_t v = ((src >> shift) & 0xFF) + (((dst >> shift) & 0xFF) * keep + 127) / 255;
+                    out |= std::min<std::uint32_t>(v, 255) << shift;
+                }
+                dst = out;
+            }
+        }
+    }
     return p;
 }
 

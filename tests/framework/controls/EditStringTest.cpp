@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/ui/ControlView.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/TextEditor.h"
 #include "platform/ui/TextField.h"
 
 using namespace Kalvex;
@@ -293,6 +295,50 @@ TEST_F(EditString, TheEditorTakesTheFieldsColours)
     EXPECT_DOUBLE_EQ(shown.green, background.Green() / 255.0);
     EXPECT_DOUBLE_EQ(shown.blue, background.Blue() / 255.0);
     EXPECT_DOUBLE_EQ(e->Field()->Editor().TextColor().red, text.Red() / 255.0);
+}
+
+// Relative luminance contrast of two colours (1 to 21), as the accessibility rules
+// reckon legibility.
+double Contrast(const Native::Color& a, const Native::Color& b)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto luminance = [&](const Native::Color& c) {
+        return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A field made while its window is inactive, as the options bar's are, shows its
+// text in the enabled colours once the window is active, without ever taking the
+// focus, and in the disabled ones while it is disabled: the enabled text stands out
+// from its band as legibly as a control's, the disabled text much less.
+TEST_F(EditString, TheTextColoursFollowTheFieldsStateWithoutTheFocus)
+{
+    owner->Deactivate();
+    CEditString* e = Make(kEdit_NoOptions);
+    CDrawTools* t = CDrawTools::Get();
+    const auto same = [](const Native::Color& shown, const CColor& c) {
+        return std::lround(shown.red * 255) == c.Red() && std::lround(shown.green * 255) == c.Green()
+            && std::lround(shown.blue * 255) == c.Blue();
+    };
+    const Native::TextEditor& editor = e->Field()->Editor();
+    EXPECT_TRUE(same(editor.TextColor(), t->Color_3DTextDisabled())) << "inactive";
+    owner->Activate();
+    ASSERT_TRUE(e->IsActive());
+    ASSERT_FALSE(e->IsBullseye());
+    EXPECT_TRUE(same(editor.TextColor(), t->Color_ButtonText()));
+    EXPECT_TRUE(same(editor.BackgroundColor(), t->Color_DropDownFill()));
+    const double enabled = Contrast(editor.TextColor(), editor.BackgroundColor());
+    EXPECT_GE(enabled, 4.5);
+    e->Disable();
+    EXPECT_TRUE(same(editor.TextColor(), t->Color_3DTextDisabled()));
+    EXPECT_TRUE(same(editor.BackgroundColor(), t->Color_DropDownDisabledFill()));
+    EXPECT_LT(Contrast(editor.TextColor(), editor.BackgroundColor()), enabled / 2);
+    e->Enable();
+    EXPECT_TRUE(same(editor.TextColor(), t->Color_ButtonText()));
+    owner->Deactivate();
+    EXPECT_TRUE(same(editor.TextColor(), t->Color_3DTextDisabled())) << "inactive again";
 }
 
 TEST_F(EditString, DefaultHeights)

@@ -2,9 +2,16 @@
 // through queued events, alert answers and the beep count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/graphics/Font.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -146,6 +153,102 @@ TEST_F(NativeMenus, APopupTracksTheMouseAndRunsTheChoiceAfterClosing)
     EXPECT_EQ(delegate.opens, 4);
     EXPECT_EQ(delegate.closes, 4);
     menu->SetDelegate(nullptr);
+}
+
+// A popup's picture in a bitmap of its size, or of a size given, as premultiplied
+// 0xAARRGGBB words, the top row first.
+struct Drawn {
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    // The rightmost and leftmost columns between x0 and x1 in rows y0 to y1 with dark ink.
+    std::pair<int, int> InkColumns(int x0, int x1, int y0, int y1) const
+    {
+        int left = -1, right = -1;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                if (((At(x, y) >> 8) & 0xFF) < 128) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                }
+        return {left, right};
+    }
+};
+
+Drawn Draw(int width, int height, const std::function<void(GraphicsContext&)>& draw)
+{
+    Drawn d{width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height))};
+    auto g = GraphicsContext::MakeBitmap(d.pixels.data(), d.pixels.size() * 4, width, height, 8, 32,
+                                         std::size_t(width) * 4, ColorSpace::RGB, AlphaInfo::PremultipliedFirst);
+    draw(*g);
+    g.reset();
+    // The bitmap's words hold the bytes A, R, G, B in memory order.
+    for (std::uint32_t& p : d.pixels) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&p);
+        p = std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
+    }
+    return d;
+}
+
+// A popup is as wide as its widest entry with the mark's column, the key label and the
+// margins, and shows every title and key label whole: the ink of each row is that of the
+// title drawn alone, and the label ends inside the right margin.
+TEST_F(NativeMenus, APopupIsAsWideAsItsWidestEntryAndShowsItWhole)
+{
+    auto menu = std::make_shared<Menu>(u"flyout");
+    menu->InsertItemWithTitle(u"Show Edges", nullptr, u"h", 0);
+    menu->AddItem(MenuItem::Separator());
+    menu->InsertItemWithTitle(u"Render Measurements to Marrowick", nullptr, u"", 2);
+    MenuItem& exporting = menu->InsertItemWithTitle(u"Export to 3DS...", nullptr, u"e", 3);
+    exporting.SetKeyEquivalentModifierMask(kKeyEquivalentCommand | kKeyEquivalentShift);
+    menu->ItemAtIndex(0)->SetState(1);
+
+    EXPECT_EQ(Menu::KeyEquivalentLabel(*menu->ItemAtIndex(0)), u"Ctrl+H");
+    EXPECT_EQ(Menu::KeyEquivalentLabel(exporting), u"Shift+Ctrl+E");
+    EXPECT_EQ(Menu::KeyEquivalentLabel(*menu->ItemAtIndex(2)), u"");
+    const auto font = Font::MenuFontOfSize(0);
+    auto width = [&](const char* text) { return GraphicsContext::TextSize(text, *font).width; };
+    const double expected = std::max({std::ceil(18 + width("Show Edges") + 24 + width("Ctrl+H") + 12),
+                                      std::ceil(18 + width("Render Measurements to Marrowick") + 12),
+                                      std::ceil(18 + width("Export to 3DS...") + 24 + width("Shift+Ctrl+E") + 12)});
+    EXPECT_DOUBLE_EQ(menu->PopupWidth(), expected);
+    EXPECT_GT(menu->PopupWidth(), 160) << "wider than the old fixed popup";
+    EXPECT_DOUBLE_EQ(menu->PopupHeight(), 4 + 18 + 8 + 18 + 18 + 4);
+
+    const int w = int(menu->PopupWidth()), h = int(menu->PopupHeight());
+    const Drawn popup = Draw(w, h, [&](GraphicsContext& g) { menu->DrawPopup(g, -1); });
+    // Rows from the top: 4 to 22, the separator, 30 to 48, 48 to 66.
+    const struct {
+        const char* title;
+        int top;
+        bool key;
+    } rows[] = {
+        {"Show Edges", 4, true}, {"Render Measurements to Marrowick", 30, false}, {"Export to 3DS...", 48, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        const Drawn alone = Draw(w + 400, h, [&](GraphicsContext& g) {
+            g.SetFillColor(Color::White());
+            g.FillRect({{0, 0}, {double(w + 400), double(h)}});
+            GraphicsContext::TextStyle style;
+            style.font = font;
+            g.DrawText(row.title, style, {{18, double(h - row.top - 18)}, {double(w + 300), 18}});
+        });
+        const int titleEnd = alone.InkColumns(0, w + 400, row.top, row.top + 18).second;
+        ASSERT_GT(titleEnd, 18);
+        EXPECT_LT(titleEnd, w - 12) << "the title fits inside the popup";
+        const auto ink = popup.InkColumns(14, w, row.top + 1, row.top + 17);
+        if (row.key) {
+            const auto title = popup.InkColumns(14, titleEnd + 1, row.top + 1, row.top + 17);
+            EXPECT_EQ(title.second, titleEnd) << "the whole title shows";
+            EXPECT_GE(ink.second, w - 12 - 3) << "the key label ends at the right margin";
+            EXPECT_LE(ink.second, w - 12);
+            EXPECT_GT(popup.InkColumns(titleEnd + 1, w, row.top + 1, row.top + 17).first, titleEnd + 20)
+                << "a gap between title and label";
+        } else {
+            EXPECT_EQ(ink.second, titleEnd) << "the whole title shows";
+        }
+    }
 }
 
 TEST_F(NativeMenus, APopupChooserStandsInForTheUser)

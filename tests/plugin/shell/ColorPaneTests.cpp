@@ -226,6 +226,34 @@ TEST_F(ColorPane, AFailingPickerLeavesTheModalStateAndTheColourAsTheyWere)
     EXPECT_TRUE(window->sent.empty());
 }
 
+// Beside another pane, as in the options bar's panels, the swatch draws only inside
+// its own frame: what lies to its left stays the window's background.
+TEST_F(ColorPane, TheSwatchDrawsOnlyInsideItsFrame)
+{
+    CExpressView ev;
+    pane.reset(ev.MakePane("CPane(placement: place_row, spacing: 0, width: 120, height: 30) {"
+                           " CPane(width: 50, height: 30);"
+                           " CQNColorPane(view_id: 'tavolin/optionsbar/brush/color', width: 30, height: 22); }",
+                           *window));
+    ASSERT_NE(nullptr, pane);
+    pane->Show();
+    auto* swatch = dynamic_cast<CQNColorPane*>(pane->FindChildPane(CObjID("tavolin/optionsbar/brush/color"), true));
+    ASSERT_NE(nullptr, swatch);
+    CRectL frame = swatch->GetBounds();
+    swatch->LocalToPort(frame);
+    ASSERT_EQ(50, frame.left);
+    swatch->SetColor(CColor(0xFF000000u), false);
+    Paint();
+    const std::uint32_t background = Pixel(110, 70);
+    int outside = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            if ((x < frame.left || x >= frame.right || y < frame.top || y >= frame.bottom) && Pixel(x, y) != background)
+                ++outside;
+    EXPECT_EQ(0, outside) << "pixels drawn outside the swatch";
+    EXPECT_EQ(0u, Pixel((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2)) << "the colour inside it";
+}
+
 TEST_F(ColorPane, ALayoutWithoutASizeMakesTheSwatchThirtyTwoSquare)
 {
     struct Case {

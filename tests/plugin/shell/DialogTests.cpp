@@ -22,6 +22,7 @@
 #include "framework/controls/drawn/CZoomProgressCombo.h"
 #include "framework/controls/native/CEditString.h"
 #include "framework/controls/native/CPushButton.h"
+#include "framework/controls/native/CRadioPopup.h"
 #include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CKeyboardMod.h"
@@ -489,6 +490,31 @@ TEST_F(DialogTest, DimmingTakesTheGroupOfOKAndCancelOutOfPlayAndBack)
     dialog->DimOKCancel(false);
     EXPECT_TRUE(group->IsActive());
     EXPECT_TRUE(ok->IsActive());
+}
+
+// The options bar's pop-up lists show every item whole: trimmed to the closed face's
+// text room (the face less its outset, 10 on the left and 15 on the right) as the face
+// trims it, no text loses a character.
+TEST_F(DialogTest, EveryItemOfTheOptionsBarsPopupsShowsWhole)
+{
+    const char* ids[] = {"tavolin/optionsbar/marquee/blending", "tavolin/optionsbar/marquee/movemode",
+                         "tavolin/optionsbar/clone/blending", "tavolin/optionsbar/brush/blending"};
+    CSystemPort* port = dialog->GetContext();
+    ASSERT_NE(port, nullptr);
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        auto* popup = dynamic_cast<CRadioPopup*>(dialog->FindChildPane(CObjID(id), true));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_GE(popup->ItemCount(), 2u);
+        const CRectL b = popup->GetBounds(), o = popup->GetOutset();
+        const int room = (b.right - o.right) - (b.left + o.left) - 10 - 15;
+        for (unsigned int k = 1; k <= popup->ItemCount(); ++k) {
+            const CString text = popup->GetItemText(k);
+            CString shown = text;
+            port->TrimStringToFit(shown, popup->GetFont(), room, kTrim_End, CFlags<unsigned int>(0x41u));
+            EXPECT_EQ(shown.GetUTF8String(), text.GetUTF8String()) << "trimmed to fit " << room;
+        }
+    }
 }
 
 // Over the canvas every tool shows the cursor its tracker asks for over a plane, and

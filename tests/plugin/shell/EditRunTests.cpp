@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include "core/tools/SurfacesModeManager.h"
 #include "host/HostFiles.h"
 #include "host/PngFile.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "support/FakeShellAccess.h"
 
 namespace {
@@ -227,6 +230,127 @@ TEST_F(EditRun, OnTheDesktopTheSameRunShowsTheOptionsBarPaletteAndHelpLineAsHead
     const Host::SidecarContents sidecar =
         Host::ParseSidecar(support::ReadText(Host::SidecarPath(dir / "desktop-out.png")));
     EXPECT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType)) << "the desktop run made its plane too";
+}
+
+// The floor plane, the brush tool's panel (BRUSH), the hand tool's (HAND), and the
+// flyout menu opened from the hand panel's button (MENU), closed again before Return.
+const char* kFlyoutAndSwatch = "window\n"
+                               "wait 0.3\n"
+                               "move 440 716\nclick 440 716\n"
+                               "move 589 567\nclick 589 567\n"
+                               "move 886 567\nclick 886 567\n"
+                               "move 1035 716\nclick 1035 716\n"
+                               "wait 0.3\n"
+                               "key b\nwait 0.3\nscreenshot BRUSH\n"
+                               "key h\nwait 0.3\nscreenshot HAND\n"
+                               "click 21 24\nwait 0.5\nscreenshot MENU\n"
+                               "key Escape\nwait 0.3\n"
+                               "key Return\n";
+
+std::string WithShots(std::string script, const std::string& prefix)
+{
+    for (const char* mark : {"BRUSH", "HAND", "MENU"})
+        script.replace(script.find(mark), std::string(mark).size(), prefix + mark + ".png");
+    return script;
+}
+
+std::uint32_t RGBAt(const Host::PngImage& p, int x, int y)
+{
+    const std::size_t i = (std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * std::size_t(p.channels);
+    return std::uint32_t(p.pixels[i]) << 16 | std::uint32_t(p.pixels[i + 1]) << 8 | p.pixels[i + 2];
+}
+
+// The menu's frame below the flyout button: its left and right border columns on a
+// row of its top margin, or -1 when no menu shows.
+std::pair<int, int> MenuColumns(const Host::PngImage& shot)
+{
+    const std::uint32_t border = 0x8C8C8C;
+    for (int y = 30; y < 60; ++y) {
+        int left = -1;
+        for (int x = 0; x < 100 && left < 0; ++x)
+            if (RGBAt(shot, x, y) == border && RGBAt(shot, x + 1, y + 2) == 0xFFFFFF)
+                left = x;
+        if (left < 0)
+            continue;
+        for (int x = left + 1; x < shot.width; ++x)
+            if (RGBAt(shot, x, y + 2) == border)
+                return {left, x};
+    }
+    return {-1, -1};
+}
+
+// The runs below compare the two back ends on a screen of the headless one's size.
+class FlyoutRun : public EditRun {};
+
+// Headless: the flyout menu is as wide as its widest item (the mark's column, the text
+// and the right margin), and the colour swatch paints nothing over the flyout button.
+TEST_F(FlyoutRun, TheMenuFitsItsWidestItemAndTheSwatchLeavesTheFlyoutButtonAlone)
+{
+    const std::string prefix = dir / "h-";
+    ASSERT_EQ(0, Run({"edit", "-o", dir / "out.png", "--script", Script("s.txt", WithShots(kFlyoutAndSwatch, prefix))}))
+        << messages;
+    const Host::PngImage brush = Host::ReadPng(prefix + "BRUSH.png", Host::PngForm::kColor);
+    const Host::PngImage hand = Host::ReadPng(prefix + "HAND.png", Host::PngForm::kColor);
+    const Host::PngImage menu = Host::ReadPng(prefix + "MENU.png", Host::PngForm::kColor);
+    EXPECT_EQ(0, Differing(brush, hand, 0, 0, 40, 45, false)) << "the flyout button looks the same in both panels";
+    const auto [left, right] = MenuColumns(menu);
+    ASSERT_GE(left, 0) << "the menu shows";
+    // The flyout's items with their key labels: the mark's column, the text, a gap of
+    // 24 before the label, and a margin of 12.
+    const struct {
+        const char* text;
+        const char* key;
+    } items[] = {{"Show Edges", "Ctrl+H"},
+                 {"Show Measurements", "Shift+Ctrl+H"},
+                 {"Render Grids to Marrowick", nullptr},
+                 {"Render Measurements to Marrowick", nullptr},
+                 {"Return 3D Layer to Marrowick", nullptr},
+                 {"Export to DXF...", "Ctrl+E"},
+                 {"Export to 3DS...", "Shift+Ctrl+E"},
+                 {"Export for Kinemar (.orx)...", nullptr},
+                 {"Allow Multi-surface Operations", nullptr},
+                 {"Clip Operations to Surface Edges", nullptr}};
+    const auto font = Native::Font::MenuFontOfSize(0);
+    double widest = 0;
+    for (const auto& item : items) {
+        double w = 18 + Native::GraphicsContext::TextSize(item.text, *font).width + 12;
+        if (item.key)
+            w += 24 + Native::GraphicsContext::TextSize(item.key, *font).width;
+        widest = std::max(widest, std::ceil(w));
+    }
+    EXPECT_EQ(right - left + 1, int(widest)) << "as wide as its widest item";
+}
+
+// The same run on the desktop back end (under scripts/with-xvfb on a 1440 x 856 screen)
+// shows the brush panel and the open menu as the headless back end draws them.
+TEST_F(FlyoutRun, OnTheDesktopTheMenuAndTheBrushPanelShowAsHeadless)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display";
+    const std::string h = dir / "h-", d = dir / "d-";
+    ASSERT_EQ(0, Run({"edit", "-o", dir / "h.png", "--script", Script("h.txt", WithShots(kFlyoutAndSwatch, h))}))
+        << messages;
+    ASSERT_EQ(0,
+              Run({"edit", "-o", dir / "d.png", "--script", Script("d.txt", WithShots(kFlyoutAndSwatch, d))},
+                  {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1",
+                   "NO_AT_BRIDGE=1"}))
+        << messages;
+    const std::string keep = std::string(ORTH_BUILD_DIR) + "/flyout-";
+    std::filesystem::copy_file(h + "MENU.png", keep + "headless.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(d + "MENU.png", keep + "desktop.png", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(d + "BRUSH.png", keep + "brush-desktop.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    const Host::PngImage hb = Host::ReadPng(h + "BRUSH.png", Host::PngForm::kColor);
+    const Host::PngImage db = Host::ReadPng(d + "BRUSH.png", Host::PngForm::kColor);
+    EXPECT_EQ(0, Differing(hb, db, 0, 0, 700, 45, false)) << "the brush panel";
+    const Host::PngImage hm = Host::ReadPng(h + "MENU.png", Host::PngForm::kColor);
+    const Host::PngImage dm = Host::ReadPng(d + "MENU.png", Host::PngForm::kColor);
+    const auto [left, right] = MenuColumns(hm);
+    ASSERT_GE(left, 0);
+    EXPECT_EQ(MenuColumns(dm), MenuColumns(hm)) << "the menu stands in the same place, as wide";
+    EXPECT_EQ(0, Differing(hm, dm, left, 30, right + 1, 280, false)) << "the open menu";
 }
 
 } // namespace
