@@ -99,6 +99,7 @@ void Application::Reset()
     current_.reset();
     runs_.clear();
     handler_ = nullptr;
+    keyWindow_ = mainWindow_ = nullptr;
     mouse_ = {};
     buttons_ = 0;
     modifiers_ = 0;
@@ -152,7 +153,8 @@ int Application::RunModal(Window& window)
         std::vector<RunRecord*>& runs;
         ~Pop() { runs.pop_back(); }
     } pop{runs_};
-    window.OrderFront();
+    // The modal window takes the keyboard, as far as the display lets it.
+    window.Focus();
     RunLoop& loop = RunLoop::Main();
     // As the platform's run: an event is taken and sent, then the stop is looked at. A
     // stop made during a wait ends the run once the woken pass's event (the one posted
@@ -286,7 +288,8 @@ void Application::ReceiveEvent(Event event)
     {
         std::lock_guard<std::mutex> lock(queueLock_);
         // Motion merges with a queued motion of the same kind, window and modifiers.
-        if (coalescing_ && !queue_.empty() && (event.type == EventType::MouseMoved || IsDraggedType(event.type))) {
+        if (coalescing_ && backend_->MergesMotion() && !queue_.empty()
+            && (event.type == EventType::MouseMoved || IsDraggedType(event.type))) {
             const Event& last = *queue_.back();
             if (last.type == event.type && last.windowNumber == event.windowNumber
                 && last.modifiers == event.modifiers) {

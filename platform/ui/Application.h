@@ -90,6 +90,9 @@ public:
     // Windows by number; windows register themselves.
     Window* WindowWithNumber(int number) const;
     const std::vector<Window*>& Windows() const { return windows_; }
+    // The window taking the keyboard, and the one it works for; null when none.
+    Window* KeyWindow() const { return keyWindow_; }
+    Window* MainWindow() const { return mainWindow_; }
 
     ~Application();
 
@@ -116,6 +119,8 @@ private:
     std::vector<RunRecord*> runs_;
     EventHandler handler_;
     std::vector<Window*> windows_;
+    Window* keyWindow_ = nullptr;
+    Window* mainWindow_ = nullptr;
     Point mouse_;
     unsigned buttons_ = 0;
     unsigned modifiers_ = 0;

@@ -23,6 +23,12 @@ public:
     // Some of the backing surface changed: the rectangle in base coordinates.
     virtual void Flushed(const Rect&) {}
     virtual void CursorChanged() {}
+    // The title, the style or the size limits changed.
+    virtual void TitleChanged() {}
+    virtual void StyleChanged() {}
+    virtual void SizeLimitsChanged() {}
+    // Brings the window to the front and gives it the keyboard, as far as the display lets it.
+    virtual void Focus() {}
 };
 
 class Backend {
@@ -39,6 +45,9 @@ public:
     // The height of the title bar above a titled window's content: the headless back
     // end's own 22 units; on the desktop what the window manager adds.
     virtual double TitleBarHeight() const { return 22; }
+    // The frame a window takes for the one asked for: the display places windows on
+    // whole pixels, so that a click lands on the point it lands on headless.
+    virtual Rect AlignFrame(const Rect& frame) const { return frame; }
     // The display's clipboard, where the back end has one. Offer makes our text the
     // display's (null withdraws it); the answer says whose text the pasteboard gives.
     enum class ClipboardAnswer { Ours, Theirs, NoText };
@@ -46,6 +55,9 @@ public:
     // Ours: the process's copy stands; Theirs: another client's text, in the string;
     // NoText: another client holds no text we can take, or did not answer in time.
     virtual ClipboardAnswer ClipboardText(std::string&) { return ClipboardAnswer::Ours; }
+    // Whether queued motion may merge with the next (the application's coalescing); the
+    // desktop delivers every motion the display reports, one by one.
+    virtual bool MergesMotion() const { return true; }
     // Returns the back end to its starting state (headless only).
     virtual void Reset() {}
 };

@@ -75,6 +75,10 @@ Window::~Window()
     if (Application* app = Application::Existing()) {
         auto& list = app->windows_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        if (app->keyWindow_ == this)
+            app->keyWindow_ = nullptr;
+        if (app->mainWindow_ == this)
+            app->mainWindow_ = nullptr;
         // A modal run outliving its window has no modal window any more.
         for (Application::RunRecord* run : app->runs_)
             if (run->window == this)
@@ -82,8 +86,36 @@ Window::~Window()
     }
 }
 
-void Window::SetFrame(const Rect& frame)
+void Window::SetStyleMask(unsigned mask)
 {
+    if (mask == style_)
+        return;
+    style_ = mask;
+    if (peer_)
+        peer_->StyleChanged();
+}
+
+void Window::SetTitle(const std::u16string& title)
+{
+    if (title == title_)
+        return;
+    title_ = title;
+    if (peer_)
+        peer_->TitleChanged();
+}
+
+void Window::SetContentSizeLimits(const Size& min, const Size& max)
+{
+    minSize_ = min;
+    maxSize_ = max;
+    if (peer_)
+        peer_->SizeLimitsChanged();
+}
+
+void Window::SetFrame(const Rect& asked)
+{
+    Application* app = Application::Existing();
+    const Rect frame = app ? app->GetBackend().AlignFrame(asked) : asked;
     const bool resized = frame.size.width != frame_.size.width || frame.size.height != frame_.size.height;
     frame_ = frame;
     const double before = scale_;
@@ -453,25 +485,101 @@ void Window::Zoom()
 
 void Window::UserResize(const Size& frameSize)
 {
-    const Size size = delegate_ ? delegate_->WindowWillResizeTo(frameSize) : frameSize;
     Rect frame = WindowFrame();
     // The top edge stays where it is on the screen.
-    frame.origin.y += frame.size.height - size.height;
-    frame.size = size;
-    SetWindowFrame(frame);
-    if (delegate_)
-        delegate_->WindowDidResize();
+    frame.origin.y += frame.size.height - frameSize.height;
+    frame.size = frameSize;
+    UserChangeFrame(frame);
 }
 
 void Window::UserMove(const Point& frameOrigin)
 {
-    if (delegate_)
+    UserChangeFrame({frameOrigin, WindowFrame().size});
+}
+
+void Window::UserChangeFrame(const Rect& asked)
+{
+    const Rect before = WindowFrame();
+    const bool moved = asked.origin.x != before.origin.x || Top(asked) != Top(before);
+    const bool resized = asked.size.width != before.size.width || asked.size.height != before.size.height;
+    if (!moved && !resized)
+        return;
+    if (moved && delegate_)
         delegate_->WindowWillMove();
-    Rect frame = WindowFrame();
-    frame.origin = frameOrigin;
+    Size size = asked.size;
+    if (resized && delegate_)
+        size = delegate_->WindowWillResizeTo(size);
+    // The top-left corner stays where the user put it.
+    Rect frame = asked;
+    frame.origin.y = Top(asked) - size.height;
+    frame.size = size;
     SetWindowFrame(frame);
-    if (delegate_)
+    if (resized && delegate_)
+        delegate_->WindowDidResize();
+    if (moved && delegate_)
         delegate_->WindowDidMove();
+}
+
+bool Window::IsKeyWindow() const
+{
+    Application* app = Application::Existing();
+    return app && app->keyWindow_ == this;
+}
+
+bool Window::IsMainWindow() const
+{
+    Application* app = Application::Existing();
+    return app && app->mainWindow_ == this;
+}
+
+void Window::MakeKeyWindow()
+{
+    Application& app = Application::Shared();
+    if (app.keyWindow_ == this)
+        return;
+    if (delegate_ && !delegate_->WindowCanBecomeKey())
+        return;
+    if (Window* old = app.keyWindow_) {
+        app.keyWindow_ = nullptr;
+        if (old->delegate_)
+            old->delegate_->WindowDidResignKey();
+    }
+    const bool main = delegate_ && delegate_->WindowCanBecomeMain();
+    if (main && app.mainWindow_ != this) {
+        if (Window* old = app.mainWindow_) {
+            app.mainWindow_ = nullptr;
+            if (old->delegate_)
+                old->delegate_->WindowDidResignMain();
+        }
+        app.mainWindow_ = this;
+    }
+    app.keyWindow_ = this;
+    if (delegate_)
+        delegate_->WindowDidBecomeKey();
+}
+
+void Window::ResignKeyWindow()
+{
+    Application* app = Application::Existing();
+    if (!app)
+        return;
+    if (app->keyWindow_ == this) {
+        app->keyWindow_ = nullptr;
+        if (delegate_)
+            delegate_->WindowDidResignKey();
+    }
+    if (app->mainWindow_ == this) {
+        app->mainWindow_ = nullptr;
+        if (delegate_)
+            delegate_->WindowDidResignMain();
+    }
+}
+
+void Window::Focus()
+{
+    OrderFront();
+    if (peer_)
+        peer_->Focus();
 }
 
 void Window::Miniaturize()

@@ -43,9 +43,11 @@ public:
     virtual void WindowDidMove() {}
     virtual void WindowDidBecomeKey() {}
     virtual void WindowDidResignKey() {}
+    virtual void WindowDidResignMain() {}
     virtual void WindowDidMiniaturize() {}
     virtual void WindowDidDeminiaturize() {}
     virtual bool WindowCanBecomeKey() { return true; }
+    virtual bool WindowCanBecomeMain() { return false; }
     // Zooming: the frame to zoom to for the screen's default frame, and whether to.
     virtual Rect WindowWillUseStandardFrame(const Rect& defaultFrame) { return defaultFrame; }
     virtual bool WindowShouldZoom(const Rect&) { return true; }
@@ -64,7 +66,7 @@ public:
     Window(const Rect& contentRect, unsigned styleMask, WindowKind kind);
 
     unsigned StyleMask() const { return style_; }
-    void SetStyleMask(unsigned mask) { style_ = mask; }
+    void SetStyleMask(unsigned mask);
     WindowKind Kind() const { return kind_; }
     bool IsFloatingPanel() const { return floatingPanel_; }
     // A floating panel floats above the plain windows.
@@ -82,7 +84,7 @@ public:
     bool WorksWhenModal() const { return worksWhenModal_; }
     void SetWorksWhenModal(bool on) { worksWhenModal_ = on; }
     const std::u16string& Title() const { return title_; }
-    void SetTitle(const std::u16string& title) { title_ = title; }
+    void SetTitle(const std::u16string& title);
     WindowDelegate* Delegate() const { return delegate_; }
     void SetDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
     bool IsZoomed() const { return zoomed_; }
@@ -95,6 +97,25 @@ public:
     // told before and after.
     void UserResize(const Size& frameSize);
     void UserMove(const Point& frameOrigin);
+    // A user's move and resize at once (the display's window manager reports both in
+    // one): told it will move, asked for the size, placed with the top-left corner
+    // where the user put it, then told it resized and moved.
+    void UserChangeFrame(const Rect& frame);
+    // The content sizes a user's resize may give (the window manager's size hints).
+    const Size& ContentMinSize() const { return minSize_; }
+    const Size& ContentMaxSize() const { return maxSize_; }
+    void SetContentSizeLimits(const Size& min, const Size& max);
+
+    // The key window takes the keyboard; the main window is the one the key window
+    // works for (the same window here, when it can be main). Each change tells the
+    // delegates: the old window resigns, then the new one becomes key.
+    bool IsKeyWindow() const;
+    bool IsMainWindow() const;
+    void MakeKeyWindow();
+    // The window stops being key (and main): the application lost the keyboard.
+    void ResignKeyWindow();
+    // Brings the window to the front and asks the display for the keyboard.
+    void Focus();
     // Miniaturizing hides the window and tells the delegate; deminiaturizing shows it.
     void Miniaturize();
     void Deminiaturize();
@@ -203,6 +224,7 @@ private:
     WindowKind kind_ = WindowKind::Window;
     bool floatingPanel_ = false, hidesOnDeactivate_ = false, shadow_ = false, opaque_ = true, worksWhenModal_ = false;
     bool zoomed_ = false, miniaturized_ = false;
+    Size minSize_{0, 0}, maxSize_{1e9, 1e9};
     std::u16string title_;
     WindowDelegate* delegate_ = nullptr;
     bool visible_ = false;

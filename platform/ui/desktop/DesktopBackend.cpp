@@ -1,5 +1,6 @@
 #include <gdk/gdk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,11 +9,13 @@
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/KeyTable.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/desktop/DesktopClipboard.h"
+#include "platform/ui/desktop/DesktopX11.h"
 
 namespace Native {
 
@@ -37,6 +40,8 @@ struct Desktop {
     double swipeX = 0, swipeY = 0;
     // The display's CLIPBOARD, made on the pasteboard's first use.
     std::unique_ptr<DesktopClipboard> clipboard;
+    // The pending look at where the focus went (a glib source), or 0.
+    guint focusCheck = 0;
 };
 Desktop* g_desktop = nullptr;
 
@@ -81,55 +86,92 @@ unsigned ModifiersFromState(guint state)
     return m;
 }
 
-// The character a key produces, as the platform's function-key characters for keys
-// without one.
+// A window's rectangle on the display: whole pixels, y down from the top of the root.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+PixelRect ToPixels(const Rect& frame)
+{
+    return {int(std::lround(frame.origin.x)), int(std::lround(FlipBase() - frame.origin.y - frame.size.height)),
+            std::max(1, int(std::lround(frame.size.width))), std::max(1, int(std::lround(frame.size.height)))};
+}
+
+Rect FromPixels(const PixelRect& p)
+{
+    return {{double(p.x), FlipBase() - double(p.y) - double(p.height)}, {double(p.width), double(p.height)}};
+}
+
+// Sizes the display's window hints take: within what X can carry.
+int HintSize(double v)
+{
+    return int(std::clamp(std::ceil(v), 1.0, 32767.0));
+}
+
+// One GDK window, made when the window is first shown: a window the window manager
+// frames (a titled window, or any plain one), or an unmanaged popup for menus, tips
+// and borderless windows above the normal level, which the display shows exactly
+// where they are put and without a frame.
 class DesktopPeer : public WindowPeer {
 public:
-    explicit DesktopPeer(Window& window) : window_(window)
+    // How long showing a window waits for the window manager to put it on the screen.
+    static constexpr double kMapWait = 2.0;
+
+    explicit DesktopPeer(Window& window) : window_(window) {}
+    ~DesktopPeer() override { Destroy(); }
+
+    bool WantsPopup() const
     {
-        GdkWindowAttr attr{};
-        const Rect& f = window.Frame();
-        attr.window_type = GDK_WINDOW_TOPLEVEL;
-        attr.wclass = GDK_INPUT_OUTPUT;
-        attr.x = int(std::lround(f.origin.x));
-        attr.y = int(std::lround(FlipBase() - f.origin.y - f.size.height));
-        attr.width = std::max(1, int(std::lround(f.size.width)));
-        attr.height = std::max(1, int(std::lround(f.size.height)));
-        attr.event_mask = GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK
-            | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK
-            | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK
-            | GDK_TOUCHPAD_GESTURE_MASK;
-        gdk_ = gdk_window_new(nullptr, &attr, GDK_WA_X | GDK_WA_Y);
-        if (gdk_)
-            g_desktop->peers[gdk_] = this;
+        return window_.IsFloatingHelper()
+            || (!(window_.StyleMask() & kTitledWindowMask) && window_.Level() > kNormalWindowLevel);
     }
-    ~DesktopPeer() override
+    bool IsPopup() const { return popup_; }
+    bool HasFocus() const { return focused_; }
+    void SetFocus(bool in) { focused_ = in; }
+    // The GDK window, made when there is none yet.
+    GdkWindow* Gdk()
     {
         if (!gdk_)
-            return;
-        if (g_desktop)
-            g_desktop->peers.erase(gdk_);
-        gdk_window_destroy(gdk_);
-        Flush();
+            Create();
+        return gdk_;
     }
+    GdkWindow* Existing() const { return gdk_; }
 
     void FrameChanged() override
     {
         if (!gdk_)
             return;
-        const Rect& f = window_.Frame();
-        gdk_window_move_resize(
-            gdk_, int(std::lround(f.origin.x)), int(std::lround(FlipBase() - f.origin.y - f.size.height)),
-            std::max(1, int(std::lround(f.size.width))), std::max(1, int(std::lround(f.size.height))));
+        if (!popup_ && !(window_.StyleMask() & kResizableWindowMask))
+            ApplyHints();
+        const PixelRect r = ToPixels(window_.Frame());
+        if (r == shown_)
+            return;
+        // Remembered until the display confirms it, so that its report of an earlier
+        // request is not taken for the user's move.
+        pending_.push_back(r);
+        if (pending_.size() > 64)
+            pending_.erase(pending_.begin());
+        shown_ = r;
+        gdk_window_move_resize(gdk_, r.x, r.y, r.width, r.height);
         Flush();
     }
     void Show() override
     {
+        if (gdk_ && popup_ != WantsPopup())
+            Destroy();
+        Gdk();
         if (!gdk_)
             return;
         LevelChanged();
-        gdk_window_show(gdk_);
         FrameChanged();
+        gdk_window_show(gdk_);
+        // Shown means on the screen, as the platform's ordering front is: a window
+        // manager maps the window only once it has framed it.
+        if (!popup_) {
+            gdk_display_flush(g_desktop->display);
+            WaitUntilViewable(gdk_, kMapWait);
+        }
         Present({{0, 0}, window_.Frame().size});
     }
     void Hide() override
@@ -141,7 +183,7 @@ public:
     }
     void LevelChanged() override
     {
-        if (gdk_)
+        if (gdk_ && !popup_)
             gdk_window_set_keep_above(gdk_, window_.Level() > kNormalWindowLevel);
     }
     void HelperChanged() override
@@ -149,19 +191,79 @@ public:
         if (!gdk_)
             return;
         const bool helper = window_.IsFloatingHelper();
-        gdk_window_set_accept_focus(gdk_, !helper);
-        gdk_window_set_focus_on_map(gdk_, !helper);
-        gdk_window_set_type_hint(gdk_, helper ? GDK_WINDOW_TYPE_HINT_TOOLTIP : GDK_WINDOW_TYPE_HINT_NORMAL);
-        gdk_window_set_decorations(gdk_, helper ? GdkWMDecoration(0) : GDK_DECOR_ALL);
+        gdk_window_set_accept_focus(gdk_, !helper && !popup_);
+        gdk_window_set_focus_on_map(gdk_, !helper && !popup_);
+        GdkWindowTypeHint hint = GDK_WINDOW_TYPE_HINT_NORMAL;
+        if (helper)
+            hint = GDK_WINDOW_TYPE_HINT_TOOLTIP;
+        else if (popup_)
+            hint = GDK_WINDOW_TYPE_HINT_POPUP_MENU;
+        else if (window_.StyleMask() & kUtilityWindowMask)
+            hint = GDK_WINDOW_TYPE_HINT_UTILITY;
+        gdk_window_set_type_hint(gdk_, hint);
+    }
+    void TitleChanged() override
+    {
+        if (!gdk_ || popup_)
+            return;
+        const std::u16string& title = window_.Title();
+        gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(title.data()), glong(title.size()), nullptr,
+                                      nullptr, nullptr);
+        gdk_window_set_title(gdk_, utf8 ? utf8 : "");
+        g_free(utf8);
+    }
+    void StyleChanged() override
+    {
+        if (!gdk_ || popup_)
+            return;
+        ApplyHints();
+        HelperChanged();
+    }
+    void SizeLimitsChanged() override
+    {
+        if (gdk_ && !popup_)
+            ApplyHints();
+    }
+    void Focus() override
+    {
+        focusWhenMapped_ = true;
+        if (gdk_ && gdk_window_is_viewable(gdk_))
+            FocusWindow(gdk_);
     }
     void Flushed(const Rect& r) override { Present(r); }
     void CursorChanged() override;
+
+    // The display mapped the window: a focus asked for before now is given.
+    void Mapped()
+    {
+        if (focusWhenMapped_ && gdk_ && !popup_)
+            FocusWindow(gdk_);
+        focusWhenMapped_ = false;
+    }
+    // The display reports where the window is (root pixels, y down). A report of our
+    // own request changes nothing; anything else is the user's doing through the
+    // window manager, and the window follows it as a user's move and resize.
+    void Configured(const PixelRect& r)
+    {
+        if (const auto it = std::find(pending_.begin(), pending_.end(), r); it != pending_.end()) {
+            pending_.erase(pending_.begin(), it + 1);
+            return;
+        }
+        if (r == ToPixels(window_.Frame()))
+            return;
+        pending_.clear();
+        shown_ = r;
+        window_.UserChangeFrame(window_.FrameRectForContentRect(FromPixels(r)));
+    }
 
     // Shows the backing pixels under r (base coordinates) in the GDK window.
     void Present(const Rect& r);
     Window& GetWindow() { return window_; }
 
 private:
+    void Create();
+    void Destroy();
+    void ApplyHints();
     void Flush()
     {
         if (g_desktop)
@@ -170,7 +272,80 @@ private:
 
     Window& window_;
     GdkWindow* gdk_ = nullptr;
+    bool popup_ = false;
+    bool focused_ = false;
+    bool focusWhenMapped_ = false;
+    // Where the display has the window, or will once it has done what we asked.
+    PixelRect shown_;
+    std::vector<PixelRect> pending_;
 };
+
+void DesktopPeer::Create()
+{
+    if (!g_desktop)
+        return;
+    GdkWindowAttr attr{};
+    popup_ = WantsPopup();
+    const PixelRect r = ToPixels(window_.Frame());
+    attr.window_type = popup_ ? GDK_WINDOW_TEMP : GDK_WINDOW_TOPLEVEL;
+    attr.wclass = GDK_INPUT_OUTPUT;
+    attr.x = r.x;
+    attr.y = r.y;
+    attr.width = r.width;
+    attr.height = r.height;
+    attr.event_mask = GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK
+        | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK
+        | GDK_SMOOTH_SCROLL_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK | GDK_TOUCHPAD_GESTURE_MASK;
+    gdk_ = gdk_window_new(nullptr, &attr, GDK_WA_X | GDK_WA_Y);
+    if (!gdk_)
+        return;
+    g_desktop->peers[gdk_] = this;
+    shown_ = r;
+    pending_.clear();
+    focused_ = false;
+    // Every motion is delivered: a drag reaches the views point by point, as headless.
+    gdk_window_set_event_compression(gdk_, FALSE);
+    HelperChanged();
+    if (!popup_) {
+        TitleChanged();
+        ApplyHints();
+    }
+    LevelChanged();
+    CursorChanged();
+}
+
+void DesktopPeer::Destroy()
+{
+    if (!gdk_)
+        return;
+    if (g_desktop)
+        g_desktop->peers.erase(gdk_);
+    gdk_window_destroy(gdk_);
+    gdk_ = nullptr;
+    pending_.clear();
+    Flush();
+}
+
+void DesktopPeer::ApplyHints()
+{
+    GdkGeometry g{};
+    // The content lies where it is put, the window manager's frame around it; the
+    // position is the program's to give.
+    int mask = GDK_HINT_WIN_GRAVITY | GDK_HINT_POS | GDK_HINT_USER_POS | GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
+    g.win_gravity = GDK_GRAVITY_STATIC;
+    if (window_.StyleMask() & kResizableWindowMask) {
+        g.min_width = HintSize(window_.ContentMinSize().width);
+        g.min_height = HintSize(window_.ContentMinSize().height);
+        g.max_width = std::max(g.min_width, HintSize(window_.ContentMaxSize().width));
+        g.max_height = std::max(g.min_height, HintSize(window_.ContentMaxSize().height));
+    } else {
+        // A window the user may not resize keeps the size it is given.
+        const PixelRect r = ToPixels(window_.Frame());
+        g.min_width = g.max_width = r.width;
+        g.min_height = g.max_height = r.height;
+    }
+    gdk_window_set_geometry_hints(gdk_, &g, GdkWindowHints(mask));
+}
 
 void DesktopPeer::Present(const Rect& r)
 {
@@ -317,6 +492,44 @@ void ButtonType(guint button, bool press, Event& e)
         e.buttonNumber = button >= 8 ? int(button) - 5 : int(button);
         break;
     }
+}
+
+// The focus moved: once the display's events of the move are in, the window of ours
+// that has it becomes key (the application active); when another client has taken
+// it, the key window resigns and the application is no longer active. A popup of ours
+// taking it (the pointer over a menu, where the focus follows the pointer) or nobody
+// having it changes nothing.
+gboolean CheckFocus(gpointer)
+{
+    if (!g_desktop)
+        return G_SOURCE_REMOVE;
+    g_desktop->focusCheck = 0;
+    DesktopPeer* key = nullptr;
+    bool ours = false;
+    for (const auto& [gdk, peer] : g_desktop->peers)
+        if (peer->HasFocus()) {
+            ours = true;
+            if (!peer->IsPopup() && peer->GetWindow().IsVisible())
+                key = peer;
+        }
+    Application& app = Application::Shared();
+    if (key) {
+        SetApplicationActive(true);
+        key->GetWindow().MakeKeyWindow();
+    } else if (!ours && FocusWithAnotherClient(g_desktop->display)) {
+        if (Window* w = app.KeyWindow())
+            w->ResignKeyWindow();
+        if (Window* w = app.MainWindow())
+            w->ResignKeyWindow();
+        SetApplicationActive(false);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+void ScheduleFocusCheck()
+{
+    if (g_desktop && !g_desktop->focusCheck)
+        g_desktop->focusCheck = g_idle_add(&CheckFocus, nullptr);
 }
 
 void Translate(GdkEvent* gdk, DesktopPeer& peer)
@@ -490,7 +703,21 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer)
         break;
     }
     case GDK_FOCUS_CHANGE:
-        app.SetActive(gdk->focus_change.in != 0 || app.IsActive());
+        peer.SetFocus(gdk->focus_change.in != 0);
+        ScheduleFocusCheck();
+        return;
+    case GDK_CONFIGURE: {
+        const GdkEventConfigure& c = gdk->configure;
+        peer.Configured({c.x, c.y, c.width, c.height});
+        return;
+    }
+    case GDK_MAP:
+        peer.Mapped();
+        return;
+    case GDK_DELETE:
+        // The window manager's close button: the window is asked, as its own would be.
+        if (window.StyleMask() & kTitledWindowMask)
+            window.PerformClose();
         return;
     default:
         return;
@@ -528,6 +755,8 @@ public:
     ~DesktopBackend() override
     {
         gdk_event_handler_set(nullptr, nullptr, nullptr);
+        if (desktop_.focusCheck)
+            g_source_remove(desktop_.focusCheck);
         g_desktop = nullptr;
     }
     bool IsHeadless() const override { return false; }
@@ -571,6 +800,13 @@ public:
     // The content lies where it is put; a window manager's decorations, when there is
     // one, lie outside it (none under a bare X server).
     double TitleBarHeight() const override { return 0; }
+    bool MergesMotion() const override { return false; }
+    Rect AlignFrame(const Rect& f) const override
+    {
+        const double left = std::round(f.origin.x), bottom = std::round(f.origin.y);
+        return {{left, bottom},
+                {std::round(f.origin.x + f.size.width) - left, std::round(f.origin.y + f.size.height) - bottom}};
+    }
 
     bool PointerLocation(Point& out) override
     {

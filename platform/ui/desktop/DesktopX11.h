@@ -1,0 +1,19 @@
+#pragma once
+// The few things the desktop back end asks the X server directly, kept apart from
+// it: Xlib's names would clash with ours.
+#include <gdk/gdk.h>
+
+namespace Native {
+
+// Whether the keyboard focus lies with a window of another client: the application
+// has lost it to someone. False while it lies with one of ours or with nobody (the
+// root window, or a window manager that lets the focus follow the pointer).
+bool FocusWithAnotherClient(GdkDisplay* display);
+// Gives the keyboard focus to the window, which must be shown; an X error (the window
+// not yet viewable) is ignored.
+void FocusWindow(GdkWindow* window);
+// Waits, up to the time given, until the window manager has put the window on the
+// screen (it maps a window when it has framed it); answers whether it is there.
+bool WaitUntilViewable(GdkWindow* window, double seconds);
+
+} // namespace Native
