@@ -1,5 +1,6 @@
 #include "framework/ui/CPopup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/foundation/CKeyboardMessage.h"
@@ -50,12 +51,30 @@ CPopup::CPopup(CView& ownerView, CFlags<unsigned int> features, const CWindowSta
     : CWindow(ownerView.GetExecutable(), kWin_Popup, features, state, id, false), ownerView_(&ownerView)
 {
     SetSupervisor(&ownerView);
+    OwnedPopups().push_back(this);
 }
 
 CPopup::~CPopup()
 {
     // A popup deleted while open must not stay on the stack.
     Unlink();
+    auto& owned = OwnedPopups();
+    owned.erase(std::remove(owned.begin(), owned.end(), this), owned.end());
+}
+
+std::vector<CPopup*>& CPopup::OwnedPopups()
+{
+    static std::vector<CPopup*> popups;
+    return popups;
+}
+
+void CPopup::OwnerViewGone(const CView* view)
+{
+    for (CPopup* p : OwnedPopups())
+        if (p->ownerView_ == view) {
+            p->ownerView_ = nullptr;
+            p->SetSupervisor(p->GetOwner());
+        }
 }
 
 void CPopup::Push()

@@ -3,6 +3,7 @@
 // bottom; a click outside the topmost one closes the popups above the window it
 // lands in, and an OK or cancel key closes the popup it reaches.
 #include <functional>
+#include <vector>
 
 #include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CWindow.h"
@@ -56,6 +57,9 @@ public:
     static CPopup* PopupFromPoint(const CPointL& global);
     // Whether a click in window at the global point goes on; closes what it must.
     static bool PassWindowClick(CWindow* window, const CPointL& global);
+    // The view is going: popups made for it forget it, and their messages go up
+    // through their owner executable from now on.
+    static void OwnerViewGone(const CView* view);
 
 private:
     void Push();
@@ -66,6 +70,8 @@ private:
     CView* ownerView_ = nullptr;
     static CPopup* bottom_;
     static CPopup* top_;
+    // Every popup made for a view, open or not.
+    static std::vector<CPopup*>& OwnedPopups();
 };
 
 template <>

@@ -8,6 +8,7 @@
 #include "framework/ui/CallbackGuard.h"
 #include "framework/ui/NativeEvents.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/RunLoop.h"
 
 namespace Kalvex {
@@ -70,10 +71,13 @@ CProcess::~CProcess()
         current_ = nullptr;
 }
 
-void CProcess::MakeFrontProcess(bool)
+void CProcess::MakeFrontProcess(bool allWindows)
 {
-    if (Native::Application* app = Native::Application::Existing())
-        app->SetActive(true);
+    // The application comes to the front (its delegate resumes the process), with
+    // all its windows or only its front one.
+    Native::ActivateApplication(allWindows);
+    if (GetHooks().restoreFrontWindow)
+        GetHooks().restoreFrontWindow();
 }
 
 bool CProcess::Pending()

@@ -97,6 +97,8 @@ public:
         std::function<void()> exitModalState;
         std::function<void()> updateMonitors;
         std::function<void()> closeAllPopups;
+        // The front window shown again when it was collapsed.
+        std::function<void()> restoreFrontWindow;
         // Follows a click with a tracker that hands its hooks to the view, until the
         // button goes up; key events go to the view too when asked.
         std::function<void(CView& view, const CMouseClick& click, unsigned int options, bool keyEvents)> trackView;

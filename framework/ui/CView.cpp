@@ -8,6 +8,7 @@
 #include "framework/ui/CContext.h"
 #include "framework/ui/CExecutable.h"
 #include "framework/ui/CPane.h"
+#include "framework/ui/CPopup.h"
 #include "framework/ui/CViewClassState.h"
 
 namespace Kalvex {
@@ -66,6 +67,8 @@ CView::~CView()
         s.dragView = nullptr;
     if (s.click.view == this)
         s.click.view = nullptr;
+    // A popup made for this view sends its messages elsewhere from now on.
+    CPopup::OwnerViewGone(this);
     DeleteAllTips();
     DeleteAllChildren();
 }

@@ -16,6 +16,7 @@
 #include "framework/ui/CFieldEditor.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CPane.h"
+#include "framework/ui/CPopup.h"
 #include "framework/ui/CProcess.h"
 #include "framework/ui/CWindowPartners.h"
 #include "framework/ui/CallbackGuard.h"
@@ -31,6 +32,18 @@ const CObjID kID_CloseBox("Kalvex/Window/CloseBox");
 const CObjID kID_SizeBox("Kalvex/Window/SizeBox");
 const CObjID kMsg_WindowResize("Kalvex/Message/WindowResize");
 const CObjID kMsg_WindowMove("Kalvex/Message/WindowMove");
+
+namespace {
+// Bringing the process to the front shows its front window again when it was collapsed.
+const bool gFrontWindowHookInstalled = [] {
+    CProcess::GetHooks().restoreFrontWindow = [] {
+        if (CWindow* w = CWindow::OSWinToWindow(CWindow::FindMacWindow(true, true, true, false, true, false, true)))
+            if (w->IsCollapsed())
+                w->Zoom();
+    };
+    return true;
+}();
+} // namespace
 
 namespace {
 
@@ -537,6 +550,7 @@ void CWindow::MakeOSWindow(unsigned int windowClass, unsigned int attributes, sh
         osWindow_->SetLevel(Native::kStatusWindowLevel);
     if (state_.IsSet(kState_Popup) || worksWhenModal_)
         osWindow_->SetWorksWhenModal(true);
+    ShowSizeLimits();
     CalcFrameDelta();
 }
 
@@ -755,6 +769,35 @@ int CWindow::HandleWindowFocusAcquired(THandlerInfo&)
     if (TargetOnActivate() && IsAble())
         BecomeTarget(true);
     return 0;
+}
+
+int CWindow::HandleWindowFocusRelinquish(THandlerInfo& info)
+{
+    // A utility window gives up the target as it loses the keyboard, unless one of its
+    // popups took it.
+    if (state_.IsSet(kState_Utility) && !CPopup::PopupsAreOpen())
+        RetireTarget(false);
+    return HandleDefaultEvent(info);
+}
+
+int CWindow::HandleWindowShown(THandlerInfo& info)
+{
+    const int status = HandleDefaultEvent(info);
+    CView::Show();
+    return status;
+}
+
+int CWindow::HandleWindowHidden(THandlerInfo& info)
+{
+    CView::Hide();
+    return HandleDefaultEvent(info);
+}
+
+int CWindow::HandleWindowZoomed(THandlerInfo& info)
+{
+    const int status = HandleDefaultEvent(info);
+    SetNormalized();
+    return status;
 }
 
 int CWindow::HandleWindowActivated(THandlerInfo& info)
@@ -994,7 +1037,21 @@ void CWindow::DesktopToPort(CRegion& r) const
     r.Offset(-o.h, -o.v);
 }
 
-void CWindow::GetZoomArea(CRectL& r) const
+CPointL CWindow::GetFrameSize() const
+{
+    CRectL f;
+    GetGlobalFrame(f);
+    return CPointL(f.right - f.left, f.bottom - f.top);
+}
+
+CPointL CWindow::GetBoundsSize() const
+{
+    CRectL b;
+    GetDesktopBounds(b);
+    return CPointL(b.right - b.left, b.bottom - b.top);
+}
+
+void CWindow::GetMaxIntersectingScreenBounds(CRectL& r) const
 {
     CDesktop* desktop = CDesktop::Get(true);
     CRectL content;
@@ -1003,6 +1060,11 @@ void CWindow::GetZoomArea(CRectL& r) const
         m->GetDeviceWork(r);
     else
         GetScreenBounds(kMonitor_Main, r);
+}
+
+void CWindow::GetZoomArea(CRectL& r) const
+{
+    GetMaxIntersectingScreenBounds(r);
 }
 
 bool CWindow::GetZoomBounds(CRectL& r)
@@ -1110,6 +1172,43 @@ void CWindow::Position(const CRectL& content)
     }
 }
 
+void CWindow::AutoPosition(EWindowPosition position)
+{
+    if (!osWindow_)
+        return;
+    if (position == kWinPosition_CenterOnOwner) {
+        Native::Rect area;
+        if (osOwner_) {
+            area = osOwner_->WindowFrame();
+        } else {
+            // The work area's framework edges, taken as they stand.
+            CRectL work;
+            GetScreenBounds(kMonitor_Main, work);
+            area = {{double(work.left), double(work.top)},
+                    {double(work.right - work.left), double(work.bottom - work.top)}};
+        }
+        const Native::Size frame = osWindow_->WindowFrame().size;
+        osWindow_->SetFrameOrigin({area.origin.x + area.size.width / 2 - frame.width / 2,
+                                   area.origin.y + area.size.height / 2 - frame.height / 2});
+    } else if (position == kWinPosition_CenterOnScreen) {
+        const std::vector<Native::ScreenInfo> screens = Native::Screens::All();
+        if (!screens.empty())
+            osWindow_->SetWindowFrame(
+                osWindow_->ConstrainFrameRect(osWindow_->WindowFrame(), screens.front().visibleFrame));
+        osWindow_->Center();
+    }
+}
+
+void CWindow::PositionDelta(const CRectL& delta)
+{
+    if (!delta.left && !delta.top && !delta.right && !delta.bottom)
+        return;
+    CRectL content;
+    GetDesktopBounds(content);
+    Position(CRectL(content.left + delta.left, content.top + delta.top, content.right + delta.right,
+                    content.bottom + delta.bottom));
+}
+
 void CWindow::PositionFrame(const CRectL& frame)
 {
     NormalScreen();
@@ -1132,6 +1231,12 @@ void CWindow::Move(const CPointL& origin)
     osWindow_->SetWindowFrame(TranslateScreenCRecttoCG(frame));
 }
 
+void CWindow::MoveOffset(const CPointL& offset)
+{
+    const CPointL origin = GetDesktopOrigin();
+    Move(CPointL(origin.h + offset.h, origin.v + offset.v));
+}
+
 void CWindow::MoveFrame(const CPointL& origin)
 {
     CalcFrameDelta();
@@ -1152,15 +1257,17 @@ void CWindow::ConfirmOnScreen(bool resize)
 {
     if (!IsNormalized() || !osWindow_)
         return;
+    CDesktop* desktop = CDesktop::Get(true);
+    desktop->UpdateMonitors();
     CRectL w, f;
-    GetScreenBounds(kMonitor_Main, w);
-    GetGlobalFrame(f);
-    // The work region is the union of the screens' work areas.
-    for (const Native::ScreenInfo& s : Native::Screens::All()) {
-        const CRectL r = TranslateScreenCGtoCRect(s.visibleFrame);
-        if (f.left >= r.left && f.top >= r.top && f.right <= r.right && f.bottom <= r.bottom)
-            return;
-    }
+    GetMaxIntersectingScreenBounds(w);
+    GetDesktopFrame(f);
+    // A frame inside the work region stays, even across two monitors.
+    CRegion work, outside;
+    desktop->GetWorkRegion(work);
+    CRegion::DifferenceF(CRegion(f), work, outside);
+    if (outside.IsEmpty())
+        return;
     if (resize) {
         CalcFrameDelta();
         const CPointL minimum = GetMinSize();
@@ -1286,6 +1393,34 @@ void CWindow::Normalize()
     }
 }
 
+void CWindow::SizeDelta(int dw, int dh)
+{
+    if (!dw && !dh)
+        return;
+    CRectL content;
+    GetDesktopBounds(content);
+    Position(CRectL(content.left, content.top, content.right + dw, content.bottom + dh));
+}
+
+void CWindow::UpdateSize()
+{
+    CRectL port, view;
+    GetPortBounds(port);
+    if (!(port.right > port.left && port.bottom > port.top))
+        return;
+    GetView(view);
+    const double dw = double(port.right - port.left) - double(view.right - view.left);
+    const double dh = double(port.bottom - port.top) - double(view.bottom - view.top);
+    if (CompareFloatsWithEpsilon(dw, 0, 0.00005) && CompareFloatsWithEpsilon(dh, 0, 0.00005))
+        return;
+    AdjustView(CRectL(0, 0, int(dw), int(dh)));
+    InvalidateAll();
+    if (IsFillOnlyMode()) {
+        UpdateAll(true);
+        FlushPortBuffer();
+    }
+}
+
 void CWindow::ConfirmDimensions()
 {
     if (!IsNormalized())
@@ -1326,6 +1461,14 @@ int CWindow::HandleWindowExpanded(THandlerInfo& info)
     MoveTracking();
     MoveEnd();
     return status;
+}
+
+void CWindow::ShareActivation(bool active)
+{
+    if (active)
+        CView::Activate();
+    else
+        CView::Deactivate();
 }
 
 void CWindow::ActivateAndFocus()
@@ -1428,8 +1571,16 @@ void CWindow::Show()
         // A window first shows drawn: its backing holds nothing until it is.
         if (!osWindow_->IsVisible())
             osWindow_->DisplayIfNeeded();
+        ShowSizeLimits();
         osWindow_->OrderFront();
     }
+}
+
+void CWindow::ShowSizeLimits()
+{
+    // What a user's resize may give, for the window manager to keep to as well.
+    const CPointL min = GetMinSize(), max = GetMaxSize();
+    osWindow_->SetContentSizeLimits({double(min.h), double(min.v)}, {double(max.h), double(max.v)});
 }
 
 void CWindow::Hide()

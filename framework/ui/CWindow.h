@@ -68,6 +68,10 @@ enum : unsigned int {
 extern const CObjID kID_CloseBox;
 extern const CObjID kID_SizeBox;
 
+// How AutoPosition places a window: centred on its first screen (constrained to it
+// first), or centred on its owner's frame (the main monitor's work area without one).
+enum EWindowPosition : int { kWinPosition_None = 0, kWinPosition_CenterOnScreen = 1, kWinPosition_CenterOnOwner = 2 };
+
 // The platform's status for an event nobody handled.
 constexpr int kEventNotHandled = -9874;
 
@@ -126,6 +130,19 @@ public:
     void LockFocus() override;
     void UnlockFocus() override;
     virtual Native::Window* GetOSOwner() const { return osOwner_; }
+    // The native window's content view (the partner its events and drawing go
+    // through); null without a native window.
+    virtual OrthelionCocoaContentView* GetOSFrameView() const { return osWindow_ ? contentView_.get() : nullptr; }
+    virtual OrthelionCocoaContentView* GetOSContentView() const { return GetOSWindow() ? contentView_.get() : nullptr; }
+    // Whether the window follows a change of the screen's resolution; the setter
+    // answers the old value.
+    bool ShouldRespondToOSDPIChangeMessage() const { return respondToResolutionChange_; }
+    bool SetShouldRespondToOSDPIChangeMessage(bool on)
+    {
+        const bool old = respondToResolutionChange_;
+        respondToResolutionChange_ = on;
+        return old;
+    }
     CWindow* GetContextWindow() const override { return const_cast<CWindow*>(this); }
     float GetWindowBackingScaleFactor() const override;
     COSWindow OSWindowTarget() const override;
@@ -198,6 +215,10 @@ public:
     virtual int HandleWindowBoundsChanged(THandlerInfo& info);
     virtual int HandleWindowCursorChange(THandlerInfo& info);
     virtual int HandleWindowFocusAcquired(THandlerInfo& info);
+    virtual int HandleWindowFocusRelinquish(THandlerInfo& info);
+    virtual int HandleWindowShown(THandlerInfo& info);
+    virtual int HandleWindowHidden(THandlerInfo& info);
+    virtual int HandleWindowZoomed(THandlerInfo& info);
     virtual int HandleMouseScrollEvent(THandlerInfo& info);
     virtual int HandleDefaultEvent(THandlerInfo&) { return kEventNotHandled; }
     virtual void HandleUpdate();
@@ -219,8 +240,12 @@ public:
     CPointL GetMinSize() const override { return CPointL(16, 16); }
     CPointL GetMaxSize() const override { return CPointL(0x7fffffff, 0x7fffffff); }
     virtual void GetGlobalFrame(CRectL& r) const;
+    virtual void GetDesktopFrame(CRectL& r) const { GetGlobalFrame(r); }
     virtual void GetDesktopBounds(CRectL& r) const;
     virtual void GetFrameDelta(CRectL& r);
+    // Width and height of the frame and of the content bounds.
+    virtual CPointL GetFrameSize() const;
+    virtual CPointL GetBoundsSize() const;
     virtual CPointL GetDesktopOrigin() const { return GetGlobalOrigin(); }
     virtual CPointL PortToDesktopOffset() const { return GetDesktopOrigin(); }
     // Points and corners are scaled by the backing scale factor before they move;
@@ -238,16 +263,22 @@ public:
     virtual bool GetZoomBounds(CRectL& r);
     virtual void CalcFrameDelta();
     virtual void GetScreenBounds(EMonitor monitor, CRectL& r) const;
+    // The work area of the monitor sharing the most with the content bounds.
+    virtual void GetMaxIntersectingScreenBounds(CRectL& r) const;
     virtual void GetDefaultBounds(CRectL& r);
     void GetWindowState(CWindowState& s) const { s = windowState_; }
     void SetWindowState(const CWindowState& s) { windowState_ = s; }
     const CWindowState& WindowState() const { return windowState_; }
     virtual void ApplyWindowState();
     virtual void SaveDisplay();
+    virtual void AutoPosition(EWindowPosition position);
     virtual void Position(const CRectL& content);
     virtual void PositionFrame(const CRectL& frame);
+    // The content bounds moved edge by edge; nothing for a zero delta.
+    virtual void PositionDelta(const CRectL& delta);
     virtual void Move(const CPointL& origin);
     virtual void MoveFrame(const CPointL& origin);
+    virtual void MoveOffset(const CPointL& offset);
     virtual void Place(double fx, double fy);
     virtual void ConfirmOnScreen(bool resize);
     virtual bool IsResizing() const { return state_.IsSet(kState_Resizing); }
@@ -265,10 +296,16 @@ public:
     virtual void FullScreen(bool suppress);
     virtual void ToggleScreen(bool suppress);
     virtual void Size(int width, int height);
+    // The right and bottom edges moved by dw and dh; nothing when both are 0.
+    virtual void SizeDelta(int dw, int dh);
+    // The content changed its size: the view tree takes the new size.
+    virtual void UpdateSize();
     virtual void ConfirmDimensions();
     virtual int HandleWindowCollapsed(THandlerInfo& info);
     virtual int HandleWindowExpanded(THandlerInfo& info);
     virtual void ActivateAndFocus();
+    // The view's activation alone, without targeting.
+    virtual void ShareActivation(bool active);
     virtual void ResizeBegin();
     virtual void ResizeTracking();
     virtual void ResizeEnd();
@@ -325,6 +362,8 @@ public:
 
 private:
     void ChangeSizeBox(bool on, bool liveResize);
+    // Gives the native window the minimum and maximum sizes.
+    void ShowSizeLimits();
     int Dispatch(THandlerInfo& info);
     int KeyEvent(THandlerInfo& info, bool up);
     bool SendKey(const Native::Event& event, CObjID kind);
@@ -350,6 +389,7 @@ private:
     short activeEraser_ = 15, inactiveEraser_ = 15;
     bool inDraw_ = false, worksWhenModal_ = false, displayed_ = false;
     unsigned int osClass_ = 0;
+    bool respondToResolutionChange_ = true;
     CString title_;
 };
 

@@ -97,16 +97,32 @@ bool OrthelionCocoaWindowDelegate::WindowShouldZoom(const Native::Rect& frame)
 {
     return Forward(window_, true, [&](CWindow& w) {
         const CPointL max = w.GetMaxSize();
-        const Native::Rect visible = Native::Screens::Main().visibleFrame;
+        // The visible frame of the window's own screen; none when it is on no screen.
+        Native::ScreenInfo screen;
+        Native::Rect visible;
+        if (Native::Window* native = w.GetOSWindow();
+            native && Native::Screens::ForFrame(native->WindowFrame(), screen))
+            visible = screen.visibleFrame;
         const double width = std::min(double(max.h), visible.size.width);
         const double height = std::min(double(max.v), visible.size.height);
         return width >= frame.size.width && height >= frame.size.height;
     });
 }
 
+namespace {
+
+void CloseOpenPopups()
+{
+    if (CPopup::PopupsAreOpen())
+        CPopup::CloseAllPopups(true);
+}
+
+} // namespace
+
 Native::Size OrthelionCocoaWindowDelegate::WindowWillResizeTo(const Native::Size& size)
 {
     return Forward(window_, size, [&](CWindow& w) {
+        CloseOpenPopups();
         CTip::ClearCurrentTip();
         const CPointL min = w.GetMinSize(), max = w.GetMaxSize();
         Native::Window* native = w.GetOSWindow();
@@ -122,16 +138,15 @@ Native::Size OrthelionCocoaWindowDelegate::WindowWillResizeTo(const Native::Size
 
 void OrthelionCocoaWindowDelegate::WindowDidResize()
 {
-    Forward(window_, [](CWindow& w) {
-        THandlerInfo info = CurrentEventInfo();
-        w.HandleWindowBoundsChanged(info);
-        w.SetResizing(false);
-    });
+    Forward(window_, [](CWindow& w) { w.SetResizing(false); });
 }
 
 void OrthelionCocoaWindowDelegate::WindowWillMove()
 {
-    Forward(window_, [](CWindow& w) { w.SetMoving(true); });
+    Forward(window_, [](CWindow& w) {
+        CloseOpenPopups();
+        w.SetMoving(true);
+    });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidMove()
@@ -141,12 +156,46 @@ void OrthelionCocoaWindowDelegate::WindowDidMove()
 
 void OrthelionCocoaWindowDelegate::WindowDidBecomeKey()
 {
-    Forward(window_, [](CWindow& w) { w.ActivateAndFocus(); });
+    Forward(window_, [](CWindow& w) {
+        w.ActivateAndFocus();
+        Native::Window* native = w.GetOSWindow();
+        Native::Application* app = Native::Application::Existing();
+        auto* content = w.GetOSContentView();
+        if (!native || !app || !content)
+            return;
+        const Native::Point at = app->MouseLocation();
+        const Native::Rect f = native->WindowFrame();
+        if (at.x < f.origin.x || at.y < f.origin.y || at.x > f.origin.x + f.size.width
+            || at.y > f.origin.y + f.size.height)
+            return;
+        // The view under the pointer learns of it at once, as a move there would tell it.
+        Native::Event moved;
+        moved.type = Native::EventType::MouseMoved;
+        moved.location = native->ConvertScreenToBase(at);
+        moved.windowNumber = native->Number();
+        content->DoMouseEntered(moved);
+    });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidResignKey()
 {
-    Forward(window_, [](CWindow& w) { w.Deactivate(); });
+    Forward(window_, [](CWindow& w) {
+        CloseOpenPopups();
+        Native::Window* native = w.GetOSWindow();
+        auto* self = native ? dynamic_cast<OrthelionCocoaWindowDelegate*>(native->Delegate()) : nullptr;
+        if (!self || !self->WindowCanBecomeMain())
+            w.Deactivate();
+        THandlerInfo info = CurrentEventInfo();
+        w.HandleWindowFocusRelinquish(info);
+    });
+}
+
+void OrthelionCocoaWindowDelegate::WindowDidResignMain()
+{
+    Forward(window_, [](CWindow& w) {
+        CloseOpenPopups();
+        w.Deactivate();
+    });
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidMiniaturize()
@@ -165,9 +214,68 @@ void OrthelionCocoaWindowDelegate::WindowDidDeminiaturize()
     });
 }
 
+void OrthelionCocoaWindowDelegate::WindowDidZoom()
+{
+    Forward(window_, [](CWindow& w) {
+        THandlerInfo info = CurrentEventInfo();
+        w.HandleWindowZoomed(info);
+    });
+}
+
+void OrthelionCocoaWindowDelegate::WindowDidShow()
+{
+    Forward(window_, [](CWindow& w) {
+        THandlerInfo info = CurrentEventInfo();
+        w.HandleWindowShown(info);
+    });
+}
+
+void OrthelionCocoaWindowDelegate::WindowDidHide()
+{
+    Forward(window_, [](CWindow& w) {
+        THandlerInfo info = CurrentEventInfo();
+        w.HandleWindowHidden(info);
+    });
+}
+
+namespace {
+
+// Another window runs modally: this one may not take the keyboard or be main.
+bool BlockedByModal(const CWindow& w)
+{
+    Native::Application* app = Native::Application::Existing();
+    Native::Window* modal = app ? app->ModalWindow() : nullptr;
+    return modal && modal != w.GetOSWindow();
+}
+
+} // namespace
+
 bool OrthelionCocoaWindowDelegate::WindowCanBecomeKey()
 {
-    return Forward(window_, true, [](CWindow& w) { return w.IsVisible(); });
+    return Forward(window_, false, [](CWindow& w) {
+        Native::Window* native = w.GetOSWindow();
+        if (!native || BlockedByModal(w))
+            return false;
+        const unsigned style = native->StyleMask();
+        const bool framed = style & (Native::kTitledWindowMask | Native::kResizableWindowMask);
+        // A floating panel takes the keyboard only with a title or resize bar; any
+        // other window without a title bar takes it, and a titled one does.
+        if (native->Kind() == Native::WindowKind::Panel && native->IsFloatingPanel())
+            return framed;
+        return true;
+    });
+}
+
+bool OrthelionCocoaWindowDelegate::WindowCanBecomeMain()
+{
+    return Forward(window_, false, [](CWindow& w) {
+        Native::Window* native = w.GetOSWindow();
+        if (!native || BlockedByModal(w))
+            return false;
+        if (native->Kind() == Native::WindowKind::Panel)
+            return w.GetWindowStateBits().IsSet(CWindow::kState_Modal);
+        return (native->StyleMask() & (Native::kTitledWindowMask | Native::kResizableWindowMask)) != 0;
+    });
 }
 
 OrthelionCocoaContentView::OrthelionCocoaContentView(CWindow* window, Native::Window& native)
@@ -177,6 +285,7 @@ OrthelionCocoaContentView::OrthelionCocoaContentView(CWindow* window, Native::Wi
     native_.SetDrawHandler(
         [this](Native::GraphicsContext& context, const Native::Rect& dirty) { DrawRect(context, dirty); });
     native_.SetBackingChangeHandler([this] { BackingPropertiesChanged(); });
+    native_.SetGeometryHandler([this](bool resized) { GeometryChanged(resized); });
     Native::SetDragDestination(&native_, this);
     Native::SetDragSource(&native_, this);
 }
@@ -188,6 +297,32 @@ OrthelionCocoaContentView::~OrthelionCocoaContentView()
     native_.SetEventHandler(nullptr);
     native_.SetDrawHandler(nullptr);
     native_.SetBackingChangeHandler(nullptr);
+    native_.SetGeometryHandler(nullptr);
+}
+
+void OrthelionCocoaContentView::GeometryChanged(bool resized)
+{
+    Forward(window_, [&](CWindow& w) {
+        if (resized) {
+            w.UpdateSize();
+            native_.SetNeedsDisplay();
+        }
+        THandlerInfo info = CurrentEventInfo();
+        w.HandleWindowBoundsChanged(info);
+    });
+}
+
+bool OrthelionCocoaContentView::IgnoreEvent() const
+{
+    // The native flag: the window's own works-when-modal, and every popup window.
+    if (!window_ || native_.WorksWhenModal())
+        return false;
+    Native::Application* app = Native::Application::Existing();
+    Native::Window* modal = app ? app->ModalWindow() : nullptr;
+    if (!modal || modal == &native_)
+        return false;
+    // A popup over the modal window still gets its clicks.
+    return !CPopup::PopupsAreOpen();
 }
 
 void OrthelionCocoaContentView::BackingPropertiesChanged()
@@ -200,7 +335,7 @@ namespace {
 
 // The view under the mouse follows it while the process is in front and the window
 // is active and takes the mouse.
-void DoMouseEntered(CWindow& w, const Native::Event& event, bool moved)
+void MouseEntered(CWindow& w, const Native::Event& event, bool moved)
 {
     CProcess* process = CProcess::Get();
     if (!process || !process->IsFrontProcess() || !w.IsActive() || !w.SupportsMouseEvents())
@@ -231,6 +366,11 @@ void DoMouseDragged(CWindow& w, const Native::Event& event)
 
 } // namespace
 
+void OrthelionCocoaContentView::DoMouseEntered(const Native::Event& event)
+{
+    Forward(window_, [&](CWindow& w) { MouseEntered(w, event, false); });
+}
+
 int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
 {
     return Forward(window_, kEventNotHandled, [&](CWindow& w) {
@@ -238,10 +378,10 @@ int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
         switch (event.type) {
         case T::MouseEntered:
         case T::FlagsChanged:
-            DoMouseEntered(w, event, false);
+            MouseEntered(w, event, false);
             return kEventNotHandled;
         case T::MouseMoved:
-            DoMouseEntered(w, event, true);
+            MouseEntered(w, event, true);
             return kEventNotHandled;
         case T::LeftMouseDragged:
         case T::RightMouseDragged:
@@ -253,10 +393,15 @@ int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
             CView::ClearMouseView();
             return kEventNotHandled;
         case T::KeyDown:
-            DoMouseEntered(w, event, false);
+            if (IgnoreEvent())
+                return 0;
+            MouseEntered(w, event, false);
             break;
         case T::LeftMouseDown:
         case T::RightMouseDown:
+        case T::OtherMouseDown:
+            if (IgnoreEvent())
+                return 0;
             // A click outside the open popups closes those above this window first;
             // the topmost popup may keep the click from going on.
             if (CPopup::PopupsAreOpen()) {

@@ -22,6 +22,11 @@ public:
     void WindowDidMove() override;
     void WindowDidBecomeKey() override;
     void WindowDidResignKey() override;
+    void WindowDidResignMain() override;
+    bool WindowCanBecomeMain() override;
+    void WindowDidZoom() override;
+    void WindowDidShow() override;
+    void WindowDidHide() override;
     void WindowDidMiniaturize() override;
     void WindowDidDeminiaturize() override;
     bool WindowCanBecomeKey() override;
@@ -49,6 +54,14 @@ public:
     int HandleEvent(const Native::Event& event);
     // The native window's backing scale changed: the framework window is told.
     void BackingPropertiesChanged();
+    // The frame changed: the view tree follows a new size, and the window hears of
+    // the change of its bounds.
+    void GeometryChanged(bool resized);
+    // Whether a click or key must not reach the window: another window is modal.
+    bool IgnoreEvent() const;
+    // The mouse-moved a window sees as it becomes key: the view under the pointer
+    // takes it as entered.
+    void DoMouseEntered(const Native::Event& event);
 
     // Drags over the window go to the desktop's drag handlers.
     unsigned DraggingEntered(const Native::DraggingInfo& info) override;

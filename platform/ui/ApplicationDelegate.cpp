@@ -7,6 +7,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 namespace Native {
 
@@ -46,6 +47,22 @@ void SetApplicationActive(bool active)
         delegate->ApplicationDidBecomeActive();
     else
         delegate->ApplicationDidResignActive();
+}
+
+void ActivateApplication(bool allWindows)
+{
+    SetApplicationActive(true);
+    std::vector<Window*> windows;
+    for (Window* w : OrderedWindows())
+        if (!w->IsFloatingHelper())
+            windows.push_back(w);
+    if (windows.empty())
+        return;
+    // Back to front, so that the order stays as it was.
+    if (allWindows)
+        for (auto it = windows.rbegin() + 1; it != windows.rend(); ++it)
+            (*it)->OrderFront();
+    windows.front()->Focus();
 }
 
 void NotifyScreenParametersChanged()

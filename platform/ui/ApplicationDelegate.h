@@ -25,6 +25,9 @@ void SetApplicationDelegate(ApplicationDelegate* delegate);
 // Activation: the desktop follows the focus of the application's windows; headless
 // (and tests) switch it here. The delegate hears each change.
 void SetApplicationActive(bool active);
+// Makes the application the active one (the delegate hears) and brings its windows,
+// or only its front window, to the front, the front one taking the keyboard.
+void ActivateApplication(bool allWindows);
 // Tells the delegate the screens changed.
 void NotifyScreenParametersChanged();
 

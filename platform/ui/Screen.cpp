@@ -31,6 +31,30 @@ ScreenInfo Main()
     return all.empty() ? ScreenInfo{} : all.front();
 }
 
+bool ForFrame(const Rect& frame, ScreenInfo& out)
+{
+    double best = 0;
+    bool found = false;
+    for (const ScreenInfo& s : All()) {
+        const double w = std::min(frame.origin.x + frame.size.width, s.frame.origin.x + s.frame.size.width)
+            - std::max(frame.origin.x, s.frame.origin.x);
+        const double h = std::min(frame.origin.y + frame.size.height, s.frame.origin.y + s.frame.size.height)
+            - std::max(frame.origin.y, s.frame.origin.y);
+        if (w > 0 && h > 0 && w * h > best) {
+            best = w * h;
+            out = s;
+            found = true;
+        }
+    }
+    return found;
+}
+
+ScreenInfo ForFrame(const Rect& frame)
+{
+    ScreenInfo s;
+    return ForFrame(frame, s) ? s : Main();
+}
+
 int AddChangeHandler(std::function<void()> handler)
 {
     Handlers()[g_nextHandler] = std::move(handler);

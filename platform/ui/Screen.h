@@ -29,6 +29,10 @@ namespace Screens {
 std::vector<ScreenInfo> All();
 // The first screen; a 0 x 0 screen when there is none.
 ScreenInfo Main();
+// The screen sharing the most area with the frame (the window's screen); false when
+// the frame meets none. The second form answers the first screen then.
+bool ForFrame(const Rect& frame, ScreenInfo& screen);
+ScreenInfo ForFrame(const Rect& frame);
 // Called after the screens changed (headless: SetScreens; desktop: monitors).
 int AddChangeHandler(std::function<void()> handler);
 void RemoveChangeHandler(int id);

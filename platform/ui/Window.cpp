@@ -125,6 +125,11 @@ void Window::SetFrame(const Rect& asked)
     if (peer_)
         peer_->FrameChanged();
     BackingChanged(before);
+    if (geometryHandler_) {
+        // A copy: the handler may replace itself.
+        const GeometryHandler handler = geometryHandler_;
+        handler(resized);
+    }
 }
 
 namespace {
@@ -395,10 +400,17 @@ void Window::OrderFront()
     orderStamp_ = g_nextStamp++;
     const bool was = visible_;
     visible_ = true;
-    if (peer_ && !was)
-        peer_->Show();
     if (!was)
-        RecordFirstFrame(*this);
+        Shown();
+}
+
+void Window::Shown()
+{
+    if (peer_)
+        peer_->Show();
+    RecordFirstFrame(*this);
+    if (delegate_)
+        delegate_->WindowDidShow();
 }
 
 void Window::OrderOut()
@@ -408,6 +420,8 @@ void Window::OrderOut()
     visible_ = false;
     if (peer_)
         peer_->Hide();
+    if (delegate_)
+        delegate_->WindowDidHide();
 }
 
 void Window::SetLevel(int level)
@@ -465,10 +479,8 @@ void Window::OrderBelow(int number)
         (*it)->orderStamp_ = g_nextStamp++;
     const bool was = visible_;
     visible_ = true;
-    if (peer_ && !was)
-        peer_->Show();
     if (!was)
-        RecordFirstFrame(*this);
+        Shown();
 }
 
 void Window::Zoom()
@@ -479,8 +491,33 @@ void Window::Zoom()
         return;
     SetWindowFrame(target);
     zoomed_ = target.size.width == screen.size.width && target.size.height == screen.size.height;
-    if (delegate_)
+    if (delegate_) {
         delegate_->WindowDidResize();
+        delegate_->WindowDidZoom();
+    }
+}
+
+Rect Window::ConstrainFrameRect(const Rect& frame, const Rect& visible) const
+{
+    Rect r = frame;
+    if ((style_ & kResizableWindowMask) && r.size.height > visible.size.height) {
+        r.origin.y += r.size.height - visible.size.height;
+        r.size.height = visible.size.height;
+    }
+    if (Top(r) > Top(visible))
+        r.origin.y -= Top(r) - Top(visible);
+    if (Top(r) < visible.origin.y)
+        r.origin.y += visible.origin.y - Top(r);
+    return r;
+}
+
+void Window::Center()
+{
+    const Rect visible = Screens::ForFrame(WindowFrame()).visibleFrame;
+    const Rect frame = WindowFrame();
+    const double room = visible.size.height - frame.size.height;
+    SetFrameOrigin({visible.origin.x + std::floor((visible.size.width - frame.size.width) / 2),
+                    visible.origin.y + std::floor(room * 2 / 3)});
 }
 
 void Window::UserResize(const Size& frameSize)

@@ -54,6 +54,11 @@ public:
     // A user's resize asks for a frame size; the answer is the size taken.
     virtual Size WindowWillResizeTo(const Size& size) { return size; }
     virtual void WindowWillMove() {}
+    // Told after the zoom button's change of frame, after the resize.
+    virtual void WindowDidZoom() {}
+    // Told when the window came onto the screen or left it.
+    virtual void WindowDidShow() {}
+    virtual void WindowDidHide() {}
 };
 
 class Window {
@@ -127,6 +132,13 @@ public:
     Rect WindowFrame() const { return FrameRectForContentRect(frame_); }
     // Places the window's frame (title bar included).
     void SetWindowFrame(const Rect& frame) { SetFrame(ContentRectForFrameRect(frame)); }
+    void SetFrameOrigin(const Point& frameOrigin) { SetWindowFrame({frameOrigin, WindowFrame().size}); }
+    // The frame moved so that its top edge lies on the screen's visible frame: below
+    // its top and above its bottom; a resizable window taller than it is made its height.
+    Rect ConstrainFrameRect(const Rect& frame, const Rect& visibleFrame) const;
+    // Centres the frame on its screen's visible frame: exactly across, and a third of
+    // the room left above it, two thirds below.
+    void Center();
 
     // Shows the window just below the visible window of that number at its level,
     // below all of its level for 0 or a number not shown.
@@ -200,6 +212,10 @@ public:
     // the window moved to a screen of another scale, or its screen changed.
     using BackingHandler = std::function<void()>;
     void SetBackingChangeHandler(BackingHandler handler) { backingHandler_ = std::move(handler); }
+    // Told after every change of the frame: whether the content changed its size (the
+    // content view's geometry) or the window only moved.
+    using GeometryHandler = std::function<void(bool resized)>;
+    void SetGeometryHandler(GeometryHandler handler) { geometryHandler_ = std::move(handler); }
     // Takes the scale of the screen the window is now on, when it differs.
     void FollowScreenScale();
 
@@ -208,6 +224,8 @@ public:
 
 private:
     void MakeSurface();
+    // Now on the screen: the peer shows it and the delegate hears.
+    void Shown();
     // The back end's scale for the frame, within what a surface may take.
     double ScreenScale() const;
     void BackingChanged(double before);
@@ -234,6 +252,7 @@ private:
     EventHandler handler_;
     DrawHandler drawHandler_;
     BackingHandler backingHandler_;
+    GeometryHandler geometryHandler_;
     double scale_ = 1;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     // Shared with the focus context, which may outlive a surface made anew.

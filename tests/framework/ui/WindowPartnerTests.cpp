@@ -1,0 +1,258 @@
+// What the native window's partners do with the platform's calls: moves, resizes and
+// the loss of the keyboard close the open popups; which windows deactivate as they
+// resign; the mouse-moved of a window becoming key; the gate on clicks behind a modal
+// window; the native window coming and going; and a popup outliving its owner view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "ViewFixture.h"
+#include "framework/foundation/CMessage.h"
+#include "framework/foundation/CProcessEvent.h"
+#include "framework/layout/LumoWindowFunctions.h"
+#include "framework/ui/CDialog.h"
+#include "framework/ui/CDocumentWindow.h"
+#include "framework/ui/CFloater.h"
+#include "framework/ui/CPopup.h"
+#include "framework/ui/CWindowPartners.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/Window.h"
+
+using namespace Kalvex;
+using viewtest::RecordingPane;
+
+namespace {
+
+double Floor(double v)
+{
+    return std::floor(v);
+}
+
+// A window of any kind, the way the kinds without a class of their own are made.
+class KindWindow : public CWindow {
+public:
+    KindWindow(CExecutable* owner, int kind, unsigned int features, const CRectL& content)
+        : CWindow(owner, kind, CFlags<unsigned int>(features), CWindowState(kWinState_Normal, content), kID_NULL,
+                  false)
+    {}
+    ~KindWindow() override { DestructWindow(); }
+    bool HandleCommand(const CCommandMessage& m) override
+    {
+        commands.push_back(m.ID());
+        return CWindow::HandleCommand(m);
+    }
+    std::vector<CObjID> commands;
+};
+
+class WindowPartners : public viewtest::ViewTest {
+protected:
+    void SetUp() override
+    {
+        viewtest::ViewTest::SetUp();
+        host = std::make_unique<KindWindow>(process.get(), kWin_Document, kWin_CanMove | kWin_CanSize | 0x180,
+                                            CRectL(100, 100, 400, 300));
+        host->Open();
+        owner = new RecordingPane(log, "owner", *host, CRectL(10, 10, 60, 40), CFlags<unsigned int>(),
+                                  CFlags<unsigned int>(), kID_NULL);
+        owner->Show();
+    }
+    void TearDown() override
+    {
+        CPopup::CloseAllPopups(false);
+        popup.reset();
+        host.reset();
+        viewtest::ViewTest::TearDown();
+    }
+    void OpenPopup()
+    {
+        popup = std::make_unique<CPopup>(*owner, 0u, CWindowState(), kID_NULL);
+        popup->Popup(CPointL(500, 500), 0, 0, Floor);
+        ASSERT_TRUE(CPopup::PopupsAreOpen());
+    }
+    Native::WindowDelegate& DelegateOf(CWindow& w) { return *w.GetOSWindow()->Delegate(); }
+
+    std::unique_ptr<KindWindow> host;
+    RecordingPane* owner = nullptr;
+    std::unique_ptr<CPopup> popup;
+};
+
+} // namespace
+
+TEST_F(WindowPartners, MovingResizingAndLosingTheKeyboardCloseTheOpenPopups)
+{
+    Native::Window& native = *host->GetOSWindow();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"a move by the user", [&] { native.UserMove({150, 400}); }},
+        {"a resize by the user", [&] { native.UserResize({320, 240}); }},
+        {"the window resigning key",
+         [&] {
+             native.MakeKeyWindow();
+             native.ResignKeyWindow();
+         }},
+    };
+    for (const auto& c : cases) {
+        OpenPopup();
+        c.act();
+        EXPECT_FALSE(CPopup::PopupsAreOpen()) << c.what;
+        EXPECT_FALSE(popup->IsOpen()) << c.what;
+    }
+}
+
+TEST_F(WindowPartners, OnlyAWindowThatCannotBeMainDeactivatesAsItResignsKey)
+{
+    // A document window can be main; a floating palette (a panel, not modal) cannot.
+    auto palette = std::make_unique<CFloater>(process.get(), 0u,
+                                              CWindowState(kWinState_Normal, CRectL(500, 100, 600, 200)), kID_NULL,
+                                              false);
+    palette->Open();
+    for (CWindow* w : {static_cast<CWindow*>(host.get()), static_cast<CWindow*>(palette.get())}) {
+        w->Activate();
+        ASSERT_TRUE(w->IsActive());
+    }
+    EXPECT_TRUE(DelegateOf(*host).WindowCanBecomeMain());
+    EXPECT_FALSE(DelegateOf(*palette).WindowCanBecomeMain());
+    DelegateOf(*host).WindowDidResignKey();
+    DelegateOf(*palette).WindowDidResignKey();
+    EXPECT_TRUE(host->IsActive());
+    EXPECT_FALSE(palette->IsActive());
+    // Losing main status deactivates any window.
+    DelegateOf(*host).WindowDidResignMain();
+    EXPECT_FALSE(host->IsActive());
+}
+
+TEST_F(WindowPartners, KeyAndMainFollowTheWindowMadeKey)
+{
+    auto second = std::make_unique<KindWindow>(process.get(), kWin_Document, 0x180, CRectL(500, 100, 700, 200));
+    second->Open();
+    Native::Window& a = *host->GetOSWindow();
+    Native::Window& b = *second->GetOSWindow();
+    a.MakeKeyWindow();
+    EXPECT_TRUE(a.IsKeyWindow());
+    EXPECT_TRUE(a.IsMainWindow());
+    b.MakeKeyWindow();
+    EXPECT_FALSE(a.IsKeyWindow());
+    EXPECT_FALSE(a.IsMainWindow());
+    EXPECT_TRUE(b.IsKeyWindow());
+    EXPECT_TRUE(b.IsMainWindow());
+    // The window that lost main status was deactivated.
+    EXPECT_FALSE(host->IsActive());
+    EXPECT_TRUE(second->IsActive());
+}
+
+TEST_F(WindowPartners, AWindowBecomingKeyTellsTheViewUnderThePointer)
+{
+    Native::Window& native = *host->GetOSWindow();
+    // The owner pane's middle, in screen coordinates: content (100, 100) + (35, 25).
+    const Native::Rect content = native.ContentRect();
+    app->SetMouseLocation({content.origin.x + 35, content.origin.y + content.size.height - 25});
+    log.Clear();
+    native.MakeKeyWindow();
+    EXPECT_EQ(log.Names("MouseEnter"), std::vector<std::string>{"owner"});
+    // Outside the frame nothing is told.
+    native.ResignKeyWindow();
+    host->Activate();
+    app->SetMouseLocation({10, 10});
+    CView::ClearMouseView();
+    log.Clear();
+    native.MakeKeyWindow();
+    EXPECT_TRUE(log.Names("MouseEnter").empty());
+}
+
+TEST_F(WindowPartners, AUtilityWindowLosingTheKeyboardGivesUpTheTargetUnlessAPopupIsOpen)
+{
+    auto utility = std::make_unique<KindWindow>(process.get(), 11, 0x180, CRectL(500, 100, 700, 200));
+    utility->Open();
+    for (bool withPopup : {true, false}) {
+        if (withPopup)
+            OpenPopup();
+        else
+            CPopup::CloseAllPopups(false);
+        ASSERT_TRUE(utility->BecomeTarget(true));
+        ASSERT_TRUE(utility->IsTarget());
+        THandlerInfo info;
+        utility->HandleWindowFocusRelinquish(info);
+        EXPECT_EQ(utility->IsTarget(), withPopup) << (withPopup ? "a popup open" : "no popup");
+    }
+}
+
+TEST_F(WindowPartners, SharingActivationActivatesTheViewAlone)
+{
+    host->ShareActivation(false);
+    EXPECT_FALSE(host->IsActive());
+    host->ShareActivation(true);
+    EXPECT_TRUE(host->IsActive());
+}
+
+TEST_F(WindowPartners, TheViewTreeFollowsTheNativeWindowOffAndOnTheScreen)
+{
+    Native::Window& native = *host->GetOSWindow();
+    ASSERT_TRUE(host->IsShown());
+    native.Miniaturize();
+    EXPECT_FALSE(host->IsShown());
+    native.Deminiaturize();
+    EXPECT_TRUE(host->IsShown());
+}
+
+TEST_F(WindowPartners, AClickBehindAModalWindowIsSwallowedUnlessPopupsAreOpen)
+{
+    auto dialog = std::make_unique<CDialog>(process.get(), CFlags<unsigned int>(0x180u),
+                                            CWindowState(kWinState_Normal, CRectL(600, 300, 800, 400)), kID_NULL);
+    Native::Window& native = *host->GetOSWindow();
+    std::vector<std::string> clicks;
+    struct Step : CProcessEvent {
+        std::function<void()> f;
+        void Execute() override { f(); }
+    };
+    auto* step = new Step;
+    step->f = [&] {
+        Native::Event e;
+        e.type = Native::EventType::LeftMouseDown;
+        e.windowNumber = native.Number();
+        e.location = {35, native.ContentRect().size.height - 25};
+        e.clickCount = 1;
+        // Straight to the content view, past the application's own modal filter.
+        log.Clear();
+        native.GetEventHandler()(e);
+        clicks.push_back(log.Names("Click").empty() ? "swallowed" : "clicked");
+        OpenPopup();
+        log.Clear();
+        native.GetEventHandler()(e);
+        clicks.push_back(log.Names("Click").empty() ? "swallowed" : "clicked");
+        CPopup::CloseAllPopups(false);
+        dialog->SetClosing(true);
+    };
+    dialog->Open();
+    process->PostProcessEvent(step);
+    dialog->RunExecute();
+    // The click with the popup open went on; the popup, a popup of another window,
+    // was closed by it.
+    EXPECT_EQ(clicks, (std::vector<std::string>{"swallowed", "clicked"}));
+}
+
+TEST_F(WindowPartners, APopupWhoseOwnerViewGoesFirstSendsItsCloseToItsExecutable)
+{
+    OpenPopup();
+    delete owner;
+    owner = nullptr;
+    EXPECT_EQ(popup->GetOwnerView(), nullptr);
+    EXPECT_EQ(popup->GetSupervisor(), static_cast<CMessenger*>(host.get()));
+    host->commands.clear();
+    popup->Close();
+    EXPECT_EQ(host->commands, std::vector<CObjID>{kMsg_PopupClosed});
+}
+
+TEST_F(WindowPartners, MakingTheProcessFrontActivatesTheApplication)
+{
+    process->InstallEventHooks();
+    Native::SetApplicationActive(false);
+    ASSERT_FALSE(process->IsFrontProcess());
+    process->MakeFrontProcess(false);
+    EXPECT_TRUE(app->IsActive());
+    EXPECT_TRUE(process->IsFrontProcess());
+}
