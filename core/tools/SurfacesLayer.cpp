@@ -22,6 +22,7 @@
 #include "core/tools/SurfacesTool.h"
 
 #include <memory>
+#include <set>
 
 namespace Tavolin {
 
@@ -110,22 +111,30 @@ void SurfacesLayer::DoImageRect(Rect<double> const& area, PlatformDrawer& drawer
         drawer.FillStrokeRect(Rect<int>(p.x - 3, p.y - 3, 6, 6), kPlaneBlue, kWhite);
 }
 
+RGBColor SurfacesLayer::OutlineColour(Surface const& surface) const
+{
+    if (document->GetDocumentData()->GetEditingMode() != kEditingModePlanes)
+        return kOtherModeGreen;
+    SurfaceRelationsProjectionData const& groupData = surface.GetRelations()->GetProjectionData();
+    SurfaceProjectionData const* const planeData = groupData.GetProjectionData(&surface);
+    bool const planeValid = planeData != nullptr && planeData->valid;
+    if (groupData.projectionType == 2)
+        return kInvalidRed;
+    if (groupData.projectionType == 1)
+        return planeValid ? kCautionYellow : kInvalidRed;
+    return kPlaneBlue;
+}
+
 void SurfacesLayer::ImageSurface(Rect<double> const&, PlatformDrawer& drawer, Surface* surface,
                                  SurfaceGeometry const& geometry) const
 {
     DocumentData* const data = document->GetDocumentData();
     bool const planesMode = data->GetEditingMode() == kEditingModePlanes;
-    SurfaceRelationsProjectionData const& groupData = surface->GetRelations()->GetProjectionData();
-    SurfaceProjectionData const* const planeData = groupData.GetProjectionData(surface);
+    SurfaceProjectionData const* const planeData =
+        surface->GetRelations()->GetProjectionData().GetProjectionData(surface);
     bool const planeValid = planeData != nullptr && planeData->valid;
-
-    RGBColor colour = kPlaneBlue;
-    if (groupData.projectionType == 2)
-        colour = kInvalidRed;
-    else if (groupData.projectionType == 1)
-        colour = planeValid ? kCautionYellow : kInvalidRed;
-    if (!planesMode)
-        colour = kOtherModeGreen;
+    RGBColor const colour = OutlineColour(*surface);
+    drawnColours_[surface] = colour;
 
     SurfaceGeometry::NodeList nodes;
     Box<double> const c = geometry.GetSelectionBox(nodes);
@@ -251,6 +260,7 @@ void SurfacesLayer::ListenToMessage(AddSurfaceMessage const& message)
 
 void SurfacesLayer::ListenToMessage(RemoveSurfaceMessage const& message)
 {
+    drawnColours_.erase(message.surface);
     InvalidatePlaneAdded(message.surface, message.projectionChanged);
 }
 
@@ -260,10 +270,20 @@ void SurfacesLayer::ListenToMessage(ChangeSurfaceMessage const& message)
     if (frameworkView == nullptr || message.changes == nullptr)
         return;
     std::optional<Rect<double>> area;
+    std::set<SurfaceRelations const*> groups;
     for (auto const& [plane, previous] : *message.changes) {
         area = Unite(area, BoundsOf(plane->GetSurfaceBox().GetBox()));
         area = Unite(area, BoundsOf(previous.GetBox()));
+        groups.insert(plane->GetRelations().get());
     }
+    // A change of one plane can turn its group's projection valid or invalid: the
+    // other planes of the group keep their boxes but not the colour they were drawn in.
+    for (SurfaceRelations const* group : groups)
+        for (Surface* plane : group->GetRelatedSurfaces(true)) {
+            auto const drawn = drawnColours_.find(plane);
+            if (drawn != drawnColours_.end() && drawn->second != OutlineColour(*plane))
+                area = Unite(area, BoundsOf(plane->GetSurfaceBox().GetBox()));
+        }
     if (area)
         frameworkView->InvalidateDataRect(Grow(*area, Inset()));
 }

@@ -5,6 +5,9 @@
 // that delete planes or shorten and cancel a plane being created; repaints
 // what the plane manager reports as added, removed and changed. Enabled in
 // planes and measure mode only.
+#include <map>
+
+#include "core/images/ImagePixel.h"
 #include "core/model/Listener.h"
 #include "core/model/ToolID.h"
 #include "core/model/TransformMatrix.h"
@@ -45,9 +48,14 @@ private:
     void InvalidateWholeViewPort() const;
     void InvalidatePlaneAdded(Surface* surface, bool projectionChanged) const;
     double Inset() const;
+    // The plane's outline colour as the document now has it.
+    RGBColor OutlineColour(Surface const& surface) const;
 
     Document* document;
     LayeredView* view;
+    // The colour each plane was last drawn in (the planes are not owned, nor read
+    // through these keys).
+    mutable std::map<Surface const*, RGBColor> drawnColours_;
 };
 
 } // namespace Tavolin

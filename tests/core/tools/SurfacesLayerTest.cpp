@@ -1,9 +1,12 @@
 #include "core/tools/SurfacesLayer.h"
 #include "core/images/ColorConversion.h"
+#include "core/model/EditSurfaceDeed.h"
 #include "core/model/SurfaceRelationsProjectionData.h"
+#include "core/model/SurfaceRelationsSnapshot.h"
 #include "core/tools/RemoveSurfaceDeed.h"
 #include "core/tools/SurfacesTool.h"
 #include "support/BoxBuilders.h"
+#include "support/PlaneBoxes.h"
 #include "support/PlaneCanvas.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +244,54 @@ TEST_F(SurfacesLayerTest, PlaneMessagesInvalidateTheOldAndNewBoxesGrownByTheInse
     canvas.fake.ClearRecords();
     canvas.Undoer().Undo();
     ASSERT_FALSE(canvas.fake.invalidated.empty());
+}
+
+TEST_F(SurfacesLayerTest, AfterEveryUndoAndRedoOfACornerChangeTheWholeGroupIsDrawnInItsProjectionsColour)
+{
+    // A group folded like the inside corner of a box: valid, all blue. Moving the
+    // ground's first vanishing point to (-1000, 900) breaks the group's projection,
+    // so all three turn red, though only the ground's box changes.
+    using support::MakeBox;
+    double const third = 10000.0 / 3.0;
+    Surface* const ground = canvas.Add(MakeBox({0, 600}, {-1000, 0}, {1000, 0}, 0.2, kVP0, kVP1));
+    Surface* const wall = canvas.Add(MakeBox({0, 600}, {1000, 0}, {0, third}, 0.2, kVP1, kVP2), ground);
+    Surface* const side = canvas.Add(MakeBox({0, 600}, {0, third}, {-1000, 0}, 0.2, kVP2, kVP0), wall);
+    SurfaceRelations* const group = ground->GetRelations().get();
+    ASSERT_EQ(0, group->GetProjectionData().projectionType);
+    std::unique_ptr<SurfaceRelationsSnapshot> before = group->SnapshotRelation();
+    ground->SetSurfaceBox(MakeBox({0, 600}, {-1000, 900}, {1000, 0}, 0.2, kVP0, kVP1), false);
+    group->UpdateRelations();
+    ASSERT_EQ(2, group->GetProjectionData().projectionType);
+    canvas.Undoer().PostDeed(std::make_shared<EditSurfaceDeed>(canvas.document, std::move(before), group));
+
+    auto outlines = [&] {
+        std::vector<RGBColor> pens;
+        for (DrawCall const& call : Draw())
+            if (call.op == DrawCall::kStrokeBox)
+                pens.push_back(call.pen);
+        return pens;
+    };
+    RGBColor const red = AdjustColor(RGBColor{255, 255, 0, 0}, 0.6), blue = AdjustColor(kPlaneBlue, 0.6);
+    EXPECT_EQ(outlines(), std::vector<RGBColor>(3, red));
+    for (bool undo : {true, false, true, false}) {
+        SCOPED_TRACE(undo ? "undone" : "redone");
+        canvas.fake.ClearRecords();
+        undo ? canvas.Undoer().Undo() : canvas.Undoer().Redo();
+        ASSERT_EQ(undo ? 0 : 2, group->GetProjectionData().projectionType);
+        // The unchanged wall and side are repainted too: their colour changed.
+        for (Surface* plane : {wall, side}) {
+            Box<double> const b = plane->GetSurfaceBox().GetBox();
+            bool covered = false;
+            for (Rect<double> const& r : canvas.fake.invalidated)
+                covered = covered
+                    || (r.x <= std::min({b.c0.x, b.c1.x, b.c2.x, b.c3.x})
+                        && r.y <= std::min({b.c0.y, b.c1.y, b.c2.y, b.c3.y})
+                        && r.x + r.width >= std::max({b.c0.x, b.c1.x, b.c2.x, b.c3.x})
+                        && r.y + r.height >= std::max({b.c0.y, b.c1.y, b.c2.y, b.c3.y}));
+            EXPECT_TRUE(covered) << (plane == wall ? "wall" : "side");
+        }
+        EXPECT_EQ(outlines(), std::vector<RGBColor>(3, undo ? blue : red));
+    }
 }
 
 } // namespace

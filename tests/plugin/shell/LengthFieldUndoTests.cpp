@@ -25,17 +25,9 @@
 
 namespace {
 
-// The floor of the room (corners (550, 620), (1050, 640), (1475, 960), (125, 960) of the
-// image) with the back wall torn off its far edge, so that the planes have a camera and
-// measure, and a measurement across the floor; the room fills the dialog at 74.3 %, its
-// top-left corner at (143, 47).
-const char* kFloorAndMeasurement = "window\nwait 0.3\nkey c\n"
-                                   "click 552 508\nwait 0.6\nclick 923 523\nwait 0.6\n"
-                                   "click 1239 760\nwait 0.6\nclick 236 760\nwait 0.6\n"
-                                   "mods command\ndown 737 515\n"
-                                   "drag 737 485\ndrag 737 425\ndrag 737 325\ndrag 737 230\nup 737 230\nmods\nwait 0.3\n"
-                                   "key r\nwait 0.2\n"
-                                   "down 400 700\ndrag 450 700\ndrag 700 700\ndrag 1000 700\nup 1000 700\nwait 0.3\n";
+// The floor and the back wall, and a measurement across the floor.
+const std::string kFloorAndMeasurement = std::string(support::kFloorAndWall)
+    + "key r\nwait 0.2\ndown 400 700\ndrag 450 700\ndrag 700 700\ndrag 1000 700\nup 1000 700\nwait 0.3\n";
 
 // The length field at the bar's left: its whole text replaced by 250, one key at a time.
 const char* kType250 = "click 113 23\nwait 0.2\nmods command\nkey a\nmods\n"
