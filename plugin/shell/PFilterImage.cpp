@@ -243,6 +243,10 @@ void PFilter::LoadImage()
 void PFilter::ReportPlanesResult(int result)
 {
     keepStoredPlanes_ = false;
+    // An alert about the planes comes up over the dialog, shown with its image
+    // already read, as it would be had the dialog shown when it opened.
+    if (runningDialog_ && result != Tavolin::kDocumentStreamRead)
+        runningDialog_->Reveal();
     if (result == Tavolin::kDocumentStreamConverted) {
         ShowAlert("$$$/Orthelion/FileConversionWarning/text=The saved planes have been updated to the current "
                   "version. Converted planes cannot be opened with previous versions once they are saved.");

@@ -660,10 +660,15 @@ TEST_F(Image, PlanesOfTheOlderFormatAreConvertedWithOneAlert)
         planes = Data(f).GetSurfacesModeManager()->GetHitTestOrderedList().size();
         PressOK(f, script);
     };
+    // The dialog, hidden while the image is read, is shown before the alert
+    // comes up over it (and asked once more, in vain, before it runs).
+    std::vector<std::size_t> alertsAtReveal;
+    script.reveal = [&] { alertsAtReveal.push_back(alerts.alerts.size()); };
     ASSERT_EQ(Call(kSelectorParameters), 0);
     ASSERT_EQ(Call(kSelectorPrepare), 0);
     EXPECT_EQ(Call(kSelectorStart), 0);
     EXPECT_EQ(planes, 2u);
+    EXPECT_EQ(alertsAtReveal, (std::vector<std::size_t>{0, 1}));
     ASSERT_EQ(alerts.alerts.size(), 1u);
     EXPECT_EQ(alerts.alerts[0].message.rfind("$$$/Orthelion/FileConversionWarning/text=", 0), 0u);
     EXPECT_EQ(alerts.alerts[0].icon, 3);

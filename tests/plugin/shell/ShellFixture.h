@@ -36,6 +36,7 @@ public:
         bool ok = false;
         int runs = 0;
         Kalvex::CWindowState shown; // the state the dialog was given
+        std::function<void()> reveal; // told when the dialog is to show
     };
     StandInDialog(Project::PFilter& filter, Script& script) : filter_(filter), script_(script) {}
 
@@ -54,6 +55,11 @@ public:
     void ConfirmOnScreen(bool) override {}
     void TakeFocus() override {}
     void InvalidateAll() override {}
+    void Reveal() override
+    {
+        if (script_.reveal)
+            script_.reveal();
+    }
     void Run() override
     {
         ++script_.runs;
