@@ -103,18 +103,13 @@ struct View {
     }
 };
 
-// The pixel of a screenshot at a window point.
-const std::uint8_t* At(const Host::PngImage& shot, int x, int y)
-{
-    return &shot.pixels[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * std::size_t(shot.channels)];
-}
-
 // The canvas's pixels of a screenshot, row by row.
 std::vector<std::uint8_t> CanvasPixels(const Host::PngImage& shot)
 {
     std::vector<std::uint8_t> out;
     for (int y = kCanvasTop; y < kCanvasTop + kCanvasHeight; ++y)
-        out.insert(out.end(), At(shot, kCanvasLeft, y), At(shot, kCanvasLeft + kCanvasWidth, y));
+        out.insert(out.end(), support::ShotPixel(shot, kCanvasLeft, y),
+                   support::ShotPixel(shot, kCanvasLeft + kCanvasWidth, y));
     return out;
 }
 
@@ -135,7 +130,7 @@ Mismatch Compare(const Host::PngImage& shot, const View& view)
             if (x < 1 || y < 1 || x >= kWidth - 1 || y >= kHeight - 1)
                 continue;
             ++m.samples;
-            const std::uint8_t* p = At(shot, wx, wy);
+            const std::uint8_t* p = support::ShotPixel(shot, wx, wy);
             bool found = false;
             for (int dy = -1; dy <= 1 && !found; ++dy)
                 for (int dx = -1; dx <= 1 && !found; ++dx)
@@ -249,7 +244,8 @@ TEST_F(CanvasNavigation, ZoomedIntoTheLowerRightTheHandTheWheelSpaceAndTheZoomTo
     ASSERT_EQ(shots.size(), 8u);
     // Zoomed in, the view is at the image's lower-right corner, not its top-left.
     const Host::PngImage zoomed = Host::ReadPng(shots[2], Host::PngForm::kColor);
-    const std::uint8_t* corner = At(zoomed, kCanvasLeft + kCanvasWidth - 1, kCanvasTop + kCanvasHeight - 1);
+    const std::uint8_t* corner =
+        support::ShotPixel(zoomed, kCanvasLeft + kCanvasWidth - 1, kCanvasTop + kCanvasHeight - 1);
     EXPECT_EQ(corner[0], Sample(kWidth - 1, kHeight - 1, 0));
     EXPECT_EQ(corner[1], Sample(kWidth - 1, kHeight - 1, 1));
     EXPECT_EQ(corner[2], Sample(kWidth - 1, kHeight - 1, 2));

@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "HostChild.h"
-#include "ScratchFolder.h"
+#include "HostEditRun.h"
 #include "core/exchange/HostPixels.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
@@ -28,32 +27,7 @@
 
 namespace {
 
-class EditRun : public ::testing::Test {
-protected:
-    int Run(const std::vector<std::string>& args, const std::vector<std::string>& display = {})
-    {
-        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
-                                        "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
-                                        "TMPDIR=" + dir.Path()};
-        env.insert(env.end(), display.begin(), display.end());
-        env.push_back(support::HostLeakOptions());
-        std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE});
-        if (display.empty())
-            argv.push_back("--headless");
-        return support::RunChild(argv, env, dir / "host.log", &messages);
-    }
-    std::string Script(const std::string& name, const std::string& text)
-    {
-        const std::string path = dir / name;
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    ScratchFolder dir;
-    std::string messages;
-};
+class EditRun : public support::HostEditRun {};
 
 // The room fills the dialog at 74.3 %, its top-left corner at (143, 47) of the window:
 // the floor plane's corners (400, 900), (600, 700), (1000, 700), (1200, 900) of the image.
@@ -81,13 +55,9 @@ TEST_F(EditRun, FourCornersMakeTheFloorPlaneAndReturnAppliesItWithThePictureUnch
     EXPECT_EQ(room.height, edited.height);
     EXPECT_TRUE(room.pixels == edited.pixels) << "planes alone change no pixel";
 
-    const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
-    ASSERT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType));
-    ASSERT_EQ(1u, sidecar.resources.at(Tavolin::kPlanesResourceType).size());
     support::FakeShellAccess shell(1.0f);
     Tavolin::Document document;
-    std::istringstream planes(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
-    EXPECT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, planes));
+    ASSERT_TRUE(support::ReadStoredPlanes(out, document)) << "one planes record in the sidecar";
     EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size());
     EXPECT_GT(Host::ReadPng(shot, Host::PngForm::kColor).width, 880) << "the dialog's screenshot";
 }

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "HostChild.h"
-#include "ScratchFolder.h"
+#include "HostEditRun.h"
 #include "core/exchange/HostPixels.h"
 #include "core/images/SourceImage.h"
 #include "core/model/Document.h"
@@ -105,41 +104,16 @@ private:
     const Host::PngImage& b_;
 };
 
-class EditScenario : public ::testing::Test {
+class EditScenario : public support::HostEditRun {
 protected:
-    int Run(const std::vector<std::string>& args, const std::vector<std::string>& display = {})
-    {
-        std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
-                                        "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
-                                        "TMPDIR=" + dir.Path()};
-        env.insert(env.end(), display.begin(), display.end());
-        env.push_back(support::HostLeakOptions());
-        std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE});
-        if (std::none_of(display.begin(), display.end(),
-                         [](const std::string& e) { return e.rfind("ORTHELION_DISPLAY=desktop", 0) == 0; }))
-            argv.push_back("--headless");
-        return support::RunChild(argv, env, dir / "host.log", &messages);
-    }
-    std::string Script(const std::string& name, const std::string& text)
-    {
-        const std::string path = dir / name;
-        std::ofstream(path) << With(text, "DIR", dir.Path());
-        return path;
-    }
     Host::PngImage Room() { return Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor); }
     // The planes the sidecar beside `out` keeps, as image-pixel quads.
     std::vector<Quad> StoredPlanes(const std::string& out)
     {
-        const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
         std::vector<Quad> quads;
-        if (sidecar.resources.count(Tavolin::kPlanesResourceType) != 1)
-            return quads;
         support::FakeShellAccess shell(1.0f);
         Tavolin::Document document;
-        std::istringstream planes(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
-        if (Tavolin::DocumentFromStream(document, planes) != Tavolin::kDocumentStreamRead)
+        if (!support::ReadStoredPlanes(out, document))
             return quads;
         for (Tavolin::Surface* plane : *document.GetDocumentData()->GetSurfacesModeManager()) {
             Quad q;
@@ -158,29 +132,12 @@ protected:
         }
         return quads;
     }
-
-    ScratchFolder dir;
-    std::string messages;
 };
 
-// The room (1600 x 1000) fills the dialog at 74.3 %, its top-left corner at (143, 47) of
-// the window: window point (x, y) is image pixel ((x - 143) / 0.743, (y - 47) / 0.743).
-// The floor's corners (550, 620), (1050, 640), (1475, 960), (125, 960) of the image: the
-// far edge leans a little, so that the floor has two vanishing points and a camera fits.
-// Its far edge's middle is dragged with Command held up to the back wall's top (246).
-const char* kPlanes = "window\n"
-                      "wait 0.3\n"
-                      "key c\n"
-                      "click 552 508\nwait 0.6\n"
-                      "click 923 523\nwait 0.6\n"
-                      "click 1239 760\nwait 0.6\n"
-                      "click 236 760\nwait 0.6\n"
-                      "mods command\n"
-                      "down 737 515\n"
-                      "drag 737 485\ndrag 737 425\ndrag 737 325\ndrag 737 230\n"
-                      "up 737 230\n"
-                      "mods\n"
-                      "wait 0.3\n";
+// Window point (x, y) is image pixel ((x - 143) / 0.743, (y - 47) / 0.743). The floor's
+// far edge leans a little, so that it has two vanishing points and a camera fits; its
+// middle is dragged with Command held up to the back wall's top (246).
+const char* const kPlanes = support::kFloorAndWall;
 
 // The clone source Option-clicked on the floor at (800, 812); the stroke at x 750 from
 // the floor at y 717 up the wall to y 529, the fold at about 630.
@@ -247,19 +204,14 @@ TEST_F(EditScenario, EditsAcrossBothPlanesChangeOutOnlyInsideThemAndKeepPlanesAn
     EXPECT_GT(diff.Fraction(kPasteOnWall), 0.4) << "the copy moved onto the wall";
 
     // The measurement reads what was typed: its planes' scale was calibrated by it.
-    const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
     support::FakeShellAccess shell(1.0f);
     Tavolin::Document document;
-    std::istringstream stored(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
-    ASSERT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, stored));
-    const std::list<Tavolin::Measurement*> measurements =
-        document.GetDocumentData()->GetMeasurementManager()->GetHitTestOrderedList();
+    ASSERT_TRUE(support::ReadStoredPlanes(out, document));
+    const std::list<Tavolin::Measurement*> measurements = support::Measurements(document);
     ASSERT_EQ(1u, measurements.size());
-    Tavolin::Point<double> start, end;
-    measurements.front()->GetLocation(start, end);
-    const Tavolin::SurfaceProjectionData* measuring = Tavolin::GetMeasuringData(measurements.front()->GetSurface());
-    ASSERT_NE(nullptr, measuring);
-    EXPECT_NEAR(250, Tavolin::MeasuredLength(*measuring, start, end), 0.01);
+    const std::optional<double> length = support::LengthOf(*measurements.front());
+    ASSERT_TRUE(length.has_value());
+    EXPECT_NEAR(250, *length, 0.01);
 
     // The private clipboard goes with the state for the next run: far more than its
     // stamp and flag.
@@ -517,13 +469,10 @@ TEST_F(EditScenario, AtBackingScaleTwoRenderedMeasurementsLieWhereTheMeasurement
     EXPECT_GT(diff.Count(band), 500) << "the marks along the measurement";
     EXPECT_EQ(diff.Count({0, 0, room.width, room.height}), diff.Count(band)) << "and nothing else";
 
-    const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
     support::FakeShellAccess shell(1.0f);
     Tavolin::Document document;
-    std::istringstream stored(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
-    ASSERT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, stored));
-    const std::list<Tavolin::Measurement*> measurements =
-        document.GetDocumentData()->GetMeasurementManager()->GetHitTestOrderedList();
+    ASSERT_TRUE(support::ReadStoredPlanes(out, document));
+    const std::list<Tavolin::Measurement*> measurements = support::Measurements(document);
     ASSERT_EQ(1u, measurements.size());
     Tavolin::Point<double> start, end;
     measurements.front()->GetLocation(start, end);
@@ -548,7 +497,6 @@ TEST_F(EditScenario, AtBackingScaleTwoACalibratedLengthIsStoredSoThatItReadsTheS
     const std::string out = dir / "out.png";
     ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("calibrate2.txt", script)}, {"ORTHELION_BACKING_SCALE=2"}))
         << messages;
-    const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
     support::FakeShellAccess shell(1.0f);
     Tavolin::Document document;
     // The room's size gives the centre of projection a session at scale 1 has.
@@ -556,16 +504,12 @@ TEST_F(EditScenario, AtBackingScaleTwoACalibratedLengthIsStoredSoThatItReadsTheS
         std::make_unique<Tavolin::ImageReference<Tavolin::TiledImage>>(
             std::make_unique<Tavolin::TiledImage<Tavolin::ImagePixel>>(Tavolin::Point<int>(1600, 1000), true), nullptr),
         L"room"));
-    std::istringstream stored(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
-    ASSERT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, stored));
-    const std::list<Tavolin::Measurement*> measurements =
-        document.GetDocumentData()->GetMeasurementManager()->GetHitTestOrderedList();
+    ASSERT_TRUE(support::ReadStoredPlanes(out, document));
+    const std::list<Tavolin::Measurement*> measurements = support::Measurements(document);
     ASSERT_EQ(1u, measurements.size());
-    Tavolin::Point<double> start, end;
-    measurements.front()->GetLocation(start, end);
-    const Tavolin::SurfaceProjectionData* measuring = Tavolin::GetMeasuringData(measurements.front()->GetSurface());
-    ASSERT_NE(nullptr, measuring);
-    EXPECT_NEAR(250, Tavolin::MeasuredLength(*measuring, start, end), 0.01);
+    const std::optional<double> length = support::LengthOf(*measurements.front());
+    ASSERT_TRUE(length.has_value());
+    EXPECT_NEAR(250, *length, 0.01);
 }
 
 // Under a private X server of the headless screen's working area (scripts/with-xvfb): the same

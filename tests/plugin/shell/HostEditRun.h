@@ -1,16 +1,29 @@
 #pragma once
 // marrowick-host edit on the product bundle as a child of the test, driven by an event
 // script: private settings, state and data folders, headless unless the test asks for
-// the desktop back end by its environment.
+// the desktop back end by its environment; and what the run left in OUT's sidecar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <list>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "HostChild.h"
 #include "ScratchFolder.h"
+#include "core/exchange/HostPixels.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/model/DocumentStream.h"
+#include "core/tools/Measurement.h"
+#include "core/tools/MeasurementLength.h"
+#include "core/tools/MeasurementManager.h"
+#include "host/HostFiles.h"
+#include "host/PngFile.h"
 
 namespace support {
 
@@ -65,5 +78,39 @@ protected:
     ScratchFolder dir;
     std::string messages;
 };
+
+// The pixel of a screenshot at a window point: its red, green and blue samples.
+inline const std::uint8_t* ShotPixel(const Host::PngImage& shot, int x, int y)
+{
+    return &shot.pixels[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * std::size_t(shot.channels)];
+}
+
+// Reads the planes that the sidecar beside OUT keeps into the document (made while a
+// shell is installed); false without exactly one planes record or when it does not read.
+inline bool ReadStoredPlanes(const std::string& out, Tavolin::Document& document)
+{
+    const Host::SidecarContents sidecar = Host::ParseSidecar(ReadText(Host::SidecarPath(out)));
+    const auto planes = sidecar.resources.find(Tavolin::kPlanesResourceType);
+    if (planes == sidecar.resources.end() || planes->second.size() != 1)
+        return false;
+    std::istringstream stored(planes->second.front());
+    return Tavolin::DocumentFromStream(document, stored) == Tavolin::kDocumentStreamRead;
+}
+
+inline std::list<Tavolin::Measurement*> Measurements(Tavolin::Document& document)
+{
+    return document.GetDocumentData()->GetMeasurementManager()->GetHitTestOrderedList();
+}
+
+// The length the measurement reads on its plane; none when its plane measures nothing.
+inline std::optional<double> LengthOf(const Tavolin::Measurement& measurement)
+{
+    Tavolin::Point<double> start, end;
+    measurement.GetLocation(start, end);
+    const Tavolin::SurfaceProjectionData* measuring = Tavolin::GetMeasuringData(measurement.GetSurface());
+    if (!measuring)
+        return std::nullopt;
+    return Tavolin::MeasuredLength(*measuring, start, end);
+}
 
 } // namespace support

@@ -1,26 +1,17 @@
 // The measurement's length typed into the options bar of marrowick-host edit, then
-// undone and redone with the keys, headless and on the desktop: "250" typed and entered is one undo step,
-// so one Command-Z gives back the length the measurement had before, Command-Shift-Z
-// brings 250 back, and a second Command-Z takes away the measurement itself; Return in
-// the field with nothing typed changes nothing.
+// undone and redone with the keys, headless and on the desktop: "250" typed and entered
+// is one undo step, so one Command-Z gives back the length the measurement had before,
+// Command-Shift-Z brings 250 back, and a second Command-Z takes away the measurement
+// itself; Return in the field with nothing typed changes nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <list>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "HostEditRun.h"
-#include "core/exchange/HostPixels.h"
-#include "core/model/Document.h"
-#include "core/model/DocumentData.h"
-#include "core/model/DocumentStream.h"
-#include "core/tools/Measurement.h"
-#include "core/tools/MeasurementLength.h"
-#include "core/tools/MeasurementManager.h"
-#include "host/HostFiles.h"
 #include "support/FakeShellAccess.h"
 
 namespace {
@@ -50,28 +41,20 @@ protected:
         const std::string out = dir / (name + ".png");
         EXPECT_EQ(0, Run({"edit", "-o", out, "--script", Script(name + ".txt", steps + "key Return\n")}, display))
             << messages;
-        const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
-        if (sidecar.resources.count(Tavolin::kPlanesResourceType) != 1) {
+        support::FakeShellAccess shell(1.0f);
+        Tavolin::Document document;
+        if (!support::ReadStoredPlanes(out, document)) {
             ADD_FAILURE() << name << ": no planes kept";
             return std::nullopt;
         }
-        support::FakeShellAccess shell(1.0f);
-        Tavolin::Document document;
-        std::istringstream stored(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
-        EXPECT_EQ(Tavolin::kDocumentStreamRead, Tavolin::DocumentFromStream(document, stored));
-        const std::list<Tavolin::Measurement*> measurements =
-            document.GetDocumentData()->GetMeasurementManager()->GetHitTestOrderedList();
+        const std::list<Tavolin::Measurement*> measurements = support::Measurements(document);
         if (measurements.empty())
             return std::nullopt;
         EXPECT_EQ(1u, measurements.size()) << name;
-        Tavolin::Point<double> start, end;
-        measurements.front()->GetLocation(start, end);
-        const Tavolin::SurfaceProjectionData* measuring = Tavolin::GetMeasuringData(measurements.front()->GetSurface());
-        if (!measuring) {
+        const std::optional<double> length = support::LengthOf(*measurements.front());
+        if (!length)
             ADD_FAILURE() << name << ": the measurement measures nothing";
-            return std::nullopt;
-        }
-        return Tavolin::MeasuredLength(*measuring, start, end);
+        return length;
     }
 };
 

@@ -27,11 +27,6 @@ const std::string kDrags = std::string(support::kFloorAndWall)
       "mods command\nkey z\nmods\nwait 0.3\nscreenshot DIR/undone-once.png\n"
       "mods command\nkey z\nmods\nwait 0.3\nscreenshot DIR/undone.png\nkey Escape\n";
 
-const std::uint8_t* At(const Host::PngImage& shot, int x, int y)
-{
-    return &shot.pixels[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * std::size_t(shot.channels)];
-}
-
 // The outline colours: a plane's colour with its luma scaled by 0.6.
 const Tavolin::RGBColor kBlueOutline = Tavolin::AdjustColor(Tavolin::RGBColor{255, 79, 128, 255}, 0.6);
 const Tavolin::RGBColor kRedOutline = Tavolin::AdjustColor(Tavolin::RGBColor{255, 255, 0, 0}, 0.6);
@@ -44,7 +39,7 @@ int EdgeColumnsIn(const Host::PngImage& shot, const Tavolin::RGBColor& colour)
     for (int x = 600; x <= 900; x += 25) {
         bool found = false;
         for (int y = 200; y <= 260 && !found; ++y) {
-            const std::uint8_t* p = At(shot, x, y);
+            const std::uint8_t* p = support::ShotPixel(shot, x, y);
             found = p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
         }
         columns += found;
