@@ -19,15 +19,18 @@ public:
     // The name as the platform shows it.
     virtual std::string DisplayName() const = 0;
     // Completes the file; a failure to do so is thrown. Destroying a file
-    // that was not closed closes it and swallows any failure.
+    // that was not closed leaves it unfinished and throws nothing; a folder
+    // that writes through temporary files then keeps an earlier file of that
+    // name whole.
     virtual void Close() = 0;
 };
 
 class ExportFolder {
 public:
     virtual ~ExportFolder();
-    // Makes the file when it does not exist and empties it when it does.
-    // Failures are thrown.
+    // A file of that name written from its first byte; once closed it
+    // replaces the whole content of an existing file of that name. Failures
+    // are thrown.
     virtual std::unique_ptr<ExportFile> CreateFile(std::string const& name) = 0;
 };
 

@@ -144,10 +144,14 @@ void WriteSceneFiles(Document& document, std::string& name, ExportFolder& folder
         }
         AddSurfaceChunks3DS(*tree.scene, table, textureName, corners, plane->GetSurfaceBox());
         WriteExchangeSurface(exchange, table, corners, plane->GetSurfaceBox(), textureName);
-        try {
-            textureFile->Close();
-        } catch (...) {
-            textureWritten = false;
+        // A texture that failed is not completed, so that an earlier one of its name
+        // can stay whole.
+        if (textureWritten) {
+            try {
+                textureFile->Close();
+            } catch (...) {
+                textureWritten = false;
+            }
         }
         if (!textureWritten)
             failedTextures.push_back(fileName);

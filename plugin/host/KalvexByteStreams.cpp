@@ -1,7 +1,12 @@
 #include "plugin/host/KalvexByteStreams.h"
 
+#include <system_error>
+
 #include "framework/foundation/CFile.h"
 #include "framework/foundation/CString.h"
+#include "framework/foundation/CSystemError.h"
+#include "framework/foundation/FileLayer.h"
+#include "platform/system/ReplacementFile.h"
 
 namespace Tavolin {
 
@@ -60,39 +65,68 @@ namespace Project {
 
 namespace {
 
+// The place of a file of that (resolved) name in the folder: one path component, not a
+// folder.
+std::string PlaceIn(const Kalvex::CDirectory& folder, const std::string& resolved)
+{
+    Kalvex::RSThrow(Native::CheckEntryName(resolved));
+    Native::FileRef existing;
+    const int found = Native::MakeChildRef(folder.Ref(), resolved, existing);
+    if (found == 0 && Kalvex::IsFolderNode(existing))
+        Kalvex::RSThrow(Native::kErrNotAFile);
+    if (found != 0 && found != Native::kErrNotFound)
+        Kalvex::RSThrow(found);
+    return folder.Ref().path + "/" + resolved;
+}
+
+// The platform's failure to make, finish or rename the temporary as the framework's.
+template <class Step>
+auto Replacing(Step step)
+{
+    try {
+        return step();
+    } catch (const std::system_error& e) {
+        throw Kalvex::CSystemError(Native::ResultFromErrno(e.code().value()));
+    }
+}
+
+// Written through a container on a temporary file beside the target, which takes the
+// target's place only when the file is closed: an export that fails on the way leaves
+// the earlier file of that name whole.
 class KalvexExportFile : public Tavolin::ExportFile {
 public:
-    explicit KalvexExportFile(const Kalvex::CFile& file)
-        : file_(file),
-          container_(std::make_unique<Kalvex::CFileContainer>(file, Kalvex::kFileAccess_ReadWrite,
-                                                              Kalvex::kFilePort_Data, Kalvex::CFlags<unsigned int>())),
+    KalvexExportFile(const Kalvex::CDirectory& folder, const std::string& name)
+        : name_(Kalvex::ResolvedUTF8(Kalvex::TextFromUTF8(name))),
+          replacement_(Replacing([&] { return std::make_unique<Native::ReplacementFile>(PlaceIn(folder, name_)); })),
+          container_(std::make_unique<Kalvex::CFileContainer>(
+              Kalvex::CFile(Kalvex::TextFromUTF8(replacement_->TemporaryPath())), Kalvex::kFileAccess_ReadWrite,
+              Kalvex::kFilePort_Data, Kalvex::CFlags<unsigned int>())),
           stream_(*container_)
-    {
-        container_->SetLength(0);
-    }
+    {}
     ~KalvexExportFile() override
     {
         try {
-            Close();
+            container_.reset();
         } catch (...) {}
     }
     ::OByteStream& Stream() override { return stream_; }
-    std::string DisplayName() const override
-    {
-        Kalvex::CString name;
-        file_.GetDisplayName(name);
-        return name.GetUTF8String();
-    }
+    std::string DisplayName() const override { return name_; }
     void Close() override
     {
         if (!container_)
             return;
         std::unique_ptr<Kalvex::CFileContainer> container = std::move(container_);
         container->Flush();
+        container.reset();
+        Replacing([&] {
+            replacement_->Commit();
+            return 0;
+        });
     }
 
 private:
-    Kalvex::CFile file_;
+    std::string name_;
+    std::unique_ptr<Native::ReplacementFile> replacement_;
     std::unique_ptr<Kalvex::CFileContainer> container_;
     Tavolin::OKalvexByteStream stream_;
 };
@@ -101,9 +135,7 @@ private:
 
 std::unique_ptr<Tavolin::ExportFile> KalvexExportFolder::CreateFile(const std::string& name)
 {
-    Kalvex::CString text;
-    text.AssignUTF8(reinterpret_cast<const unsigned char*>(name.data()), static_cast<unsigned int>(name.size()));
-    return std::make_unique<KalvexExportFile>(Kalvex::CFile(folder_, text, true));
+    return std::make_unique<KalvexExportFile>(folder_, name);
 }
 
 } // namespace Project

@@ -47,7 +47,8 @@ private:
 
 namespace Project {
 
-// Files made in a framework folder, each written through a file container.
+// Files made in a framework folder, each written through a file container on a
+// temporary file that replaces the file of its name when it is closed.
 class KalvexExportFolder : public Tavolin::ExportFolder {
 public:
     explicit KalvexExportFolder(const Kalvex::CDirectory& folder) : folder_(folder) {}

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "core/exchange/ExportFixture.h"
+#include "core/exchange/WriteSceneFiles.h"
+#include "core/exchange/export_error.h"
 #include "framework/foundation/CDirectory.h"
 #include "framework/foundation/CFile.h"
 #include "framework/foundation/CString.h"
+#include "framework/foundation/CSystemError.h"
 #include "plugin/host/KalvexByteStreams.h"
 #include "support/ScratchFolder.h"
 
@@ -45,12 +56,107 @@ TEST(KalvexByteStreams, WritesThroughTheContainerAndRepositionsWithinIt)
     }
     EXPECT_EQ(Contents(scratch / "out.bin"), "0123x56789");
 
-    // Made again, the file starts empty.
+    // Made again, the file starts empty and replaces the whole earlier one.
     {
         auto file = folder.CreateFile("out.bin");
         file->Stream().Put('a');
+        file->Close();
     }
     EXPECT_EQ(Contents(scratch / "out.bin"), "a");
+}
+
+// Files in the folder's own entries: names of one component only, nothing left beside
+// the file once it is closed or given up.
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An export that fails on the way (the writer throws, a write fails) never completes its
+// file: the earlier file of that name stays whole, a new name leaves nothing behind, and
+// only a file that is closed takes its name.
+TEST(KalvexByteStreams, AFileThatIsNotClosedLeavesTheEarlierOneWhole)
+{
+    ScratchFolder scratch;
+    {
+        std::ofstream(scratch / "plan.dxf", std::ios::binary) << "the earlier export";
+    }
+    Project::KalvexExportFolder folder{Kalvex::CDirectory(Utf8(scratch.Path()))};
+    try {
+        auto replaced = folder.CreateFile("plan.dxf");
+        auto fresh = folder.CreateFile("new.dxf");
+        unsigned char const half[] = "0\nSECTION\n";
+        replaced->Stream().WriteBlock(half, sizeof half - 1);
+        fresh->Stream().WriteBlock(half, sizeof half - 1);
+        EXPECT_EQ(Contents(scratch / "plan.dxf"), "the earlier export") << "nothing shows before it is closed";
+        throw std::runtime_error("the writer failed");
+    } catch (const std::runtime_error&) {}
+    EXPECT_EQ(Contents(scratch / "plan.dxf"), "the earlier export");
+    EXPECT_EQ(Entries(scratch.Path()), (std::vector<std::string>{"plan.dxf"}));
+}
+
+// What cannot be made is the framework's error, before anything is touched: a name that
+// is not one component, a folder of that name, a folder that cannot be written.
+TEST(KalvexByteStreams, AFileThatCannotBeMadeIsAFrameworkErrorAndTouchesNothing)
+{
+    ScratchFolder scratch;
+    std::filesystem::create_directory(scratch / "taken");
+    std::filesystem::create_directory(scratch / "locked");
+    {
+        std::ofstream(scratch / "locked/plan.dxf", std::ios::binary) << "kept";
+    }
+    std::filesystem::permissions(scratch / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    Project::KalvexExportFolder folder{Kalvex::CDirectory(Utf8(scratch.Path()))};
+    EXPECT_THROW(folder.CreateFile("a/b.dxf"), Kalvex::CSystemError);
+    EXPECT_THROW(folder.CreateFile(".."), Kalvex::CSystemError);
+    EXPECT_THROW(folder.CreateFile("taken"), Kalvex::CSystemError);
+    if (::geteuid() != 0) {
+        Project::KalvexExportFolder locked{Kalvex::CDirectory(Utf8(scratch / "locked"))};
+        EXPECT_THROW(locked.CreateFile("plan.dxf"), Kalvex::CSystemError);
+        EXPECT_EQ(Contents(scratch / "locked/plan.dxf"), "kept");
+    }
+    std::filesystem::permissions(scratch / "locked", std::filesystem::perms::owner_all);
+    EXPECT_EQ(Entries(scratch.Path()), (std::vector<std::string>{"locked", "taken"}));
+}
+
+// A scene export whose texture cannot be made reports it and leaves the earlier texture
+// of that name whole, while the scene, the exchange file and the other textures are new.
+TEST(KalvexByteStreams, ASceneExportKeepsTheEarlierTextureItCouldNotReplace)
+{
+    exportfixture::ExportFixture f;
+    f.AddForeshortenedPlane();
+    std::vector<std::string> textures;
+    const std::list<Tavolin::Surface*> order = f.Hub().GetSurfacesModeManager()->GetHitTestOrderedList();
+    std::string failing;
+    int index = 0;
+    for (Tavolin::Surface* plane : order) {
+        const std::string texture = "ab" + std::to_string(index++) + ".png";
+        textures.push_back(texture);
+        if (plane->GetRelations() != f.groupA && plane->GetRelations() != f.groupB)
+            failing = texture;
+    }
+    ASSERT_FALSE(failing.empty());
+    ScratchFolder scratch;
+    for (const std::string& name : {std::string("a b.3ds"), std::string("a b.orx")})
+        std::ofstream(scratch / name, std::ios::binary) << "earlier";
+    for (const std::string& texture : textures)
+        std::ofstream(scratch / texture, std::ios::binary) << "earlier";
+    Project::KalvexExportFolder folder{Kalvex::CDirectory(Utf8(scratch.Path()))};
+    std::string name = "a b";
+    EXPECT_THROW(Tavolin::WriteSceneFiles(f.doc, name, folder, true), Tavolin::export_error);
+    for (const std::string& texture : textures)
+        EXPECT_EQ(Contents(scratch / texture) == "earlier", texture == failing) << texture;
+    EXPECT_NE(Contents(scratch / "a b.3ds"), "earlier");
+    EXPECT_NE(Contents(scratch / "a b.orx"), "earlier");
+    std::vector<std::string> expected = textures;
+    expected.insert(expected.end(), {"a b.3ds", "a b.orx"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(scratch.Path()), expected) << "no temporary file is left";
 }
 
 TEST(KalvexByteStreams, ReadingPastTheEndIsTheContainersError)
