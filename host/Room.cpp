@@ -11,11 +11,13 @@ namespace Host {
 
 namespace {
 
-// Camera at the origin looking along +z, y up; the floor 1.6 below the eye, the
-// ceiling 1.4 above, side walls 2 to either side, the back wall 8 ahead.
+// Camera at the origin looking along +z, y up, its principal point at the image's
+// centre as the editor assumes for the centre of projection, so that planes torn off
+// the room's floor stand as its walls do; the floor 1.6 below the eye, the ceiling 1.4
+// above, side walls 2 to either side, the back wall 8 ahead.
 constexpr double kFocal = 1000;
-constexpr double kCentreX = 800;
-constexpr double kHorizon = 420;
+constexpr double kCentreX = kRoomWidth / 2.0;
+constexpr double kHorizon = kRoomHeight / 2.0;
 constexpr double kEyeHeight = 1.6;
 constexpr double kCeiling = 1.4;
 constexpr double kHalfWidth = 2.0;

@@ -4,39 +4,12 @@
 #include <vector>
 
 #include "host/Room.h"
+#include "support/RoomPicture.h"
 
 namespace {
 
-double Luma(const Host::PngImage& room, int x, int y)
-{
-    const std::uint8_t* p = room.pixels.data() + (std::size_t(y) * std::size_t(room.width) + std::size_t(x)) * 3;
-    return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-}
-
-// Where, along row y, the floor switches between its dark and light squares: the
-// crossings of the middle level between neighbouring pixels that are each nearly one
-// colour of the checker, to a fraction of a pixel.
-std::vector<double> CheckerEdges(const Host::PngImage& room, int y, double dark, double light)
-{
-    std::vector<double> edges;
-    double mid = (dark + light) / 2;
-    auto near = [&](double v, double c) { return std::fabs(v - c) < 12; };
-    for (int x = 2; x + 4 < room.width; ++x) {
-        double a = Luma(room, x, y), b = Luma(room, x + 1, y);
-        if ((a - mid) * (b - mid) > 0 || a == b)
-            continue;
-        // A clean edge: pure squares on either side for two pixels (a wall's mortar is
-        // nearly as light as the floor, but only a pixel or two wide).
-        double l1 = Luma(room, x - 1, y), l2 = Luma(room, x - 2, y);
-        double r1 = Luma(room, x + 2, y), r2 = Luma(room, x + 3, y);
-        auto pure = [&](double c) { return near(l1, c) && near(l2, c); };
-        auto pureRight = [&](double c) { return near(r1, c) && near(r2, c); };
-        bool clean = (pure(dark) && pureRight(light)) || (pure(light) && pureRight(dark));
-        if (clean)
-            edges.push_back(x + 0.5 + (mid - a) / (b - a));
-    }
-    return edges;
-}
+using support::CheckerEdges;
+using support::Luma;
 
 TEST(Room, IsTheSameEveryTime)
 {
@@ -89,6 +62,23 @@ TEST(Room, FloorCheckerCornersLieOnLinesThroughOneVanishingPoint)
     for (const auto& [y, e] : rows)
         for (int k = 1; k + 1 < 7; ++k)
             EXPECT_NEAR(e[k + 1] - e[k], e[k] - e[k - 1], 0.5) << "row " << y;
+}
+
+// The room is seen by a camera whose principal point is the picture's centre, as the
+// editor takes the centre of projection to be: the floor's lines in depth all meet
+// there, to within a pixel.
+TEST(Room, TheFloorsLinesInDepthMeetAtThePicturesCentre)
+{
+    const Host::PngImage room = Host::MakeRoom();
+    const auto lines = support::FloorDepthLines(room);
+    ASSERT_TRUE(lines);
+    for (std::size_t k = 0; k < lines->size(); ++k) {
+        if (k == lines->size() / 2)
+            continue; // the middle line runs straight up through it
+        const auto [x, y] = support::Crossing((*lines)[k], (*lines)[lines->size() - 1 - k]);
+        EXPECT_NEAR(x, room.width / 2.0, 1.0) << "lines " << k << " and " << lines->size() - 1 - k;
+        EXPECT_NEAR(y, room.height / 2.0, 1.0) << "lines " << k << " and " << lines->size() - 1 - k;
+    }
 }
 
 } // namespace

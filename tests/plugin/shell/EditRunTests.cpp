@@ -18,12 +18,14 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/DocumentStream.h"
+#include "core/model/Surface.h"
 #include "core/tools/SurfacesModeManager.h"
 #include "host/HostFiles.h"
 #include "host/PngFile.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "support/FakeShellAccess.h"
+#include "support/RoomPicture.h"
 
 namespace {
 
@@ -151,6 +153,159 @@ TEST_F(EditRun, AFailedOKShowsTheLayersErrorInPlainWordsAndTheDialogGoesOn)
     const Host::PngImage room = Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor);
     const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
     EXPECT_TRUE(room.pixels == edited.pixels) << "the dialog went on to the second OK";
+}
+
+// The planes the sidecar of OUT holds, in image pixels: each plane's four corners.
+std::vector<Tavolin::Box<double>> StoredPlanes(const std::string& out)
+{
+    const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
+    std::vector<Tavolin::Box<double>> boxes;
+    if (!sidecar.resources.count(Tavolin::kPlanesResourceType))
+        return boxes;
+    support::FakeShellAccess shell(1.0f);
+    Tavolin::Document document;
+    std::istringstream planes(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
+    if (Tavolin::DocumentFromStream(document, planes) != Tavolin::kDocumentStreamRead)
+        return boxes;
+    for (Tavolin::Surface* plane : *document.GetDocumentData()->GetSurfacesModeManager())
+        boxes.push_back(plane->GetSurfaceBox().GetBox());
+    return boxes;
+}
+
+struct Spot {
+    double x = 0, y = 0;
+};
+
+std::string Step(const char* what, Spot p)
+{
+    std::ostringstream line;
+    line.precision(10);
+    line << what << " " << p.x << " " << p.y << "\n";
+    return line.str();
+}
+
+// A drag with Command held from one point of the dialog to another, in small steps.
+std::string TearOff(Spot from, Spot to)
+{
+    std::string steps = "mods command\n" + Step("move", from) + "wait 0.2\n" + Step("down", from);
+    for (int k = 1; k <= 10; ++k)
+        steps += Step("drag", {from.x + (to.x - from.x) * k / 10, from.y + (to.y - from.y) * k / 10});
+    return steps + Step("up", to) + "mods\nwait 0.3\n";
+}
+
+// At actual pixels a point of the dialog is a pixel of the image: the floor's corners
+// are clicked to within half a pixel. Zoom In from the fitted view gives it, around the
+// image's centre.
+const char* kActualPixels = "window\nwait 0.3\nmods command\nkey plus\nmods\nwait 0.3\n";
+
+// Where two lines of the picture, each through two points, cross.
+Spot Crossing(Spot a, Spot b, Spot c, Spot d)
+{
+    const double den = (a.x - b.x) * (c.y - d.y) - (a.y - b.y) * (c.x - d.x);
+    const double u = ((a.x - c.x) * (c.y - d.y) - (a.y - c.y) * (c.x - d.x)) / den;
+    return Spot{a.x + u * (b.x - a.x), a.y + u * (b.y - a.y)};
+}
+
+// A floor drawn on the room's tiles, a square standing on a corner whose corners are
+// corners of squares of the checker (three squares apart across, on the middle line and
+// on the lines three squares to either side), so that its sides run to two vanishing
+// points on the horizon and give the camera; then a wall torn off each of its far
+// sides. The walls stand as the room's walls do: their sides are upright to within a
+// pixel, which they are only when the room is seen with its principal point at the
+// centre, where the editor puts the centre of projection.
+TEST_F(EditRun, AFloorDrawnOnTheRoomsTilesAndWallsTornOffItFitTheRoomsWalls)
+{
+    // Where image pixels lie in the dialog: a plane drawn at four points of it whose
+    // sides all meet somewhere is stored as drawn, each corner a whole pixel off.
+    const Spot drawn[4] = {{400, 300}, {1000, 340}, {1060, 700}, {340, 650}};
+    std::string calibrate = kActualPixels;
+    for (Spot p : drawn)
+        calibrate += Step("click", p);
+    const std::string first = dir / "first.png";
+    ASSERT_EQ(0, Run({"edit", "-o", first, "--script", Script("calibrate.txt", calibrate + "wait 0.3\nkey Return\n")}))
+        << messages;
+    const std::vector<Tavolin::Box<double>> calibration = StoredPlanes(first);
+    ASSERT_EQ(calibration.size(), 1u);
+    // The stored corner with the least x + y is the first drawn point.
+    int firstCorner = 0;
+    for (int i = 1; i < 4; ++i)
+        if (calibration[0][i].x + calibration[0][i].y < calibration[0][firstCorner].x + calibration[0][firstCorner].y)
+            firstCorner = i;
+    const Spot offset{std::round(calibration[0][firstCorner].x - drawn[0].x),
+                      std::round(calibration[0][firstCorner].y - drawn[0].y)};
+    for (Spot p : drawn) {
+        bool kept = false;
+        for (int i = 0; i < 4; ++i)
+            kept =
+                kept || std::hypot(calibration[0][i].x - p.x - offset.x, calibration[0][i].y - p.y - offset.y) < 1e-3;
+        ASSERT_TRUE(kept) << "a point of the dialog is a pixel of the image at " << p.x << ", " << p.y;
+    }
+    auto window = [&](Spot p) { return Spot{p.x - offset.x, p.y - offset.y}; };
+
+    // The checker's corners as the picture shows them.
+    const Host::PngImage room = Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor);
+    const auto lines = support::FloorDepthLines(room);
+    ASSERT_TRUE(lines);
+    const auto [levelDark, levelLight] = support::CheckerLevels(room);
+    // Rows where squares meet, down a column just right of the middle line, whose
+    // squares it stays in at every depth.
+    const std::vector<double> rows =
+        support::CheckerEdgesDown(room, int(std::ceil((*lines)[4].X(room.height))) + 3, levelDark, levelLight);
+    // The nearest row in view and the rows three and six squares farther.
+    const auto nearest = std::find_if(rows.rbegin(), rows.rend(), [](double y) { return y < 860; });
+    ASSERT_TRUE(nearest != rows.rend() && nearest + 6 < rows.rend()) << "rows of squares in view";
+    const double nearRow = *nearest, middleRow = *(nearest + 3), farRow = *(nearest + 6);
+    const Spot nearCorner{(*lines)[4].X(nearRow), nearRow}, rightCorner{(*lines)[7].X(middleRow), middleRow};
+    const Spot farCorner{(*lines)[4].X(farRow), farRow}, leftCorner{(*lines)[1].X(middleRow), middleRow};
+    const Spot centre = Crossing(nearCorner, farCorner, leftCorner, rightCorner);
+    // A side's handle sits at its middle in depth: on the line from the other sides'
+    // vanishing point through the floor's centre.
+    auto middle = [&](Spot a, Spot b, Spot c, Spot d) { // side ab; sides ad and bc run the other way
+        return Crossing(a, b, Crossing(a, d, b, c), centre);
+    };
+    const Spot farRight = middle(farCorner, rightCorner, nearCorner, leftCorner);
+    const Spot farLeft = middle(farCorner, leftCorner, nearCorner, rightCorner);
+
+    std::string script = kActualPixels;
+    for (Spot corner : {farCorner, rightCorner, nearCorner, leftCorner})
+        script += Step("move", window(corner)) + Step("click", window(corner));
+    script += "wait 0.3\n";
+    script += TearOff(window(farRight), window({farRight.x, 400}));
+    script += Step("click", window(centre)) + "wait 0.3\n";
+    script += TearOff(window(farLeft), window({farLeft.x, 400}));
+    script += "key Return\n";
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("walls.txt", script)})) << messages;
+
+    const std::vector<Tavolin::Box<double>> planes = StoredPlanes(out);
+    ASSERT_EQ(planes.size(), 3u) << "the floor and two walls";
+    auto at = [](Tavolin::Point<double> p, Spot s) { return std::hypot(p.x - s.x, p.y - s.y) <= 1.0; };
+    int floors = 0, walls = 0;
+    for (const Tavolin::Box<double>& box : planes) {
+        // Around the quad as 0, 1, 3, 2.
+        const int cycle[4] = {0, 1, 3, 2};
+        std::vector<int> onFloor;
+        for (int i = 0; i < 4; ++i)
+            for (Spot corner : {farCorner, rightCorner, nearCorner, leftCorner})
+                if (at(box[cycle[i]], corner))
+                    onFloor.push_back(i);
+        if (onFloor.size() == 4) {
+            ++floors;
+            continue;
+        }
+        ASSERT_EQ(onFloor.size(), 2u) << "a wall stands on a side of the floor";
+        SCOPED_TRACE(testing::Message() << "wall " << ++walls);
+        for (int i : onFloor) {
+            // The corner next to i around the quad that is not on the floor is above it.
+            const int other = onFloor[0] == i ? onFloor[1] : onFloor[0];
+            const int j = (i + 1) % 4 == other ? (i + 3) % 4 : (i + 1) % 4;
+            const Tavolin::Point<double> foot = box[cycle[i]], head = box[cycle[j]];
+            EXPECT_NEAR(head.x, foot.x, 1.0) << "an upright side at " << foot.x << ", " << foot.y;
+            EXPECT_LT(head.y, foot.y - 100) << "standing up from the floor";
+        }
+    }
+    EXPECT_EQ(floors, 1);
+    EXPECT_EQ(walls, 2);
 }
 
 // Pixels of a screenshot that differ from the other's by more than antialiasing does,
