@@ -394,4 +394,16 @@ CFont MakeFrameworkFont(const CString& nameKey, const CString& sizeKey, CFlags<u
     return CFont(name, points, style, kTextTransparent);
 }
 
+// Font metrics ----------------------------------------------------------------------------
+
+CFontMetrics::CFontMetrics(CSystemPort& port)
+{
+    port.FontMetrics(*this);
+}
+
+CFontMetrics::CFontMetrics(const CFont& font, CSystemPort& port)
+{
+    port.FontMetrics(font, *this);
+}
+
 } // namespace Kalvex

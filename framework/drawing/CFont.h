@@ -148,6 +148,10 @@ private:
 class CFontMetrics {
 public:
     CFontMetrics() = default;
+    // As the port measures its current font, or the given one (all zero without a
+    // native font).
+    explicit CFontMetrics(CSystemPort& port);
+    CFontMetrics(const CFont& font, CSystemPort& port);
     bool Equals(const CFontMetrics& o) const
     {
         return ascent == o.ascent && descent == o.descent && leading == o.leading && widMax == o.widMax;

@@ -1,6 +1,7 @@
 #include "framework/ui/CMenuItem.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CMenuMessage.h"
@@ -9,6 +10,8 @@
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CallbackGuard.h"
 #include "framework/ui/NativeEvents.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/IconReferences.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 
@@ -80,7 +83,32 @@ bool CMenuSelection::Equals(const CMenuSelection& other) const
 
 // --- CMaskIcon
 
-CMaskIcon::CMaskIcon(IconRef reference) : width_(128), height_(128), reference_(reference) {}
+CMaskIcon::CMaskIcon(IconRef reference) : width_(128), height_(128), reference_(reference)
+{
+    Native::AcquireIconRef(reference_);
+}
+
+CMaskIcon::CMaskIcon(const CMaskIcon& other)
+    : handle_(other.handle_), width_(other.width_), height_(other.height_), reference_(other.reference_)
+{
+    Native::AcquireIconRef(reference_);
+}
+
+CMaskIcon& CMaskIcon::operator=(const CMaskIcon& other)
+{
+    Native::AcquireIconRef(other.reference_);
+    Native::ReleaseIconRef(reference_);
+    handle_ = other.handle_;
+    width_ = other.width_;
+    height_ = other.height_;
+    reference_ = other.reference_;
+    return *this;
+}
+
+CMaskIcon::~CMaskIcon()
+{
+    Native::ReleaseIconRef(reference_);
+}
 
 void CMaskIcon::Settle()
 {
@@ -477,10 +505,21 @@ void CIconCommandItem::UpdateMenuIcon()
     if (!entry)
         return;
     if (icon_->GetIconRef()) {
-        // The platform draws no icon references here: the entry gets a clear 16 x 16 image.
+        // The reference drawn into a clear 16 x 16 picture, the entry's image.
         Native::MenuItem::Image image;
         image.width = image.height = 16;
         image.pixels.assign(16 * 16, 0);
+        if (auto g =
+                Native::GraphicsContext::MakeBitmap(image.pixels.data(), image.pixels.size() * 4, 16, 16, 8, 32, 16 * 4,
+                                                    Native::ColorSpace::RGB, Native::AlphaInfo::PremultipliedFirst)) {
+            g->PlotIconRef(icon_->GetIconRef(), {{0, 0}, {16, 16}}, Native::kIconAlignNone, Native::kIconTransformNone);
+            g.reset();
+            // The bitmap holds the bytes A, R, G, B in memory order; the entry takes words.
+            for (std::uint32_t& p : image.pixels) {
+                const auto* b = reinterpret_cast<const unsigned char*>(&p);
+                p = std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
+            }
+        }
         entry->SetImage(std::move(image));
     }
     if (bold_)

@@ -81,9 +81,11 @@ public:
     CMaskIcon() = default;
     CMaskIcon(int, int, int) {}
     explicit CMaskIcon(void* handle) : handle_(handle) {}
+    // Holds the reference (acquired) for as long as it lives; copies hold it too.
     explicit CMaskIcon(IconRef reference);
-    CMaskIcon(const CMaskIcon& other) = default;
-    CMaskIcon& operator=(const CMaskIcon& other) = default;
+    CMaskIcon(const CMaskIcon& other);
+    CMaskIcon& operator=(const CMaskIcon& other);
+    ~CMaskIcon();
 
     void* GetHandle() const { return handle_; }
     IconRef GetIconRef() const { return reference_; }

@@ -13,7 +13,7 @@
 #include "framework/foundation/CMessage.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CMonitor.h"
-#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/IconReferences.h"
 
 namespace Kalvex {
 
@@ -48,11 +48,6 @@ int TextWidth(CSystemPort& port, const CString& text, const CFont& font)
     CString shown(text);
     shown.RemoveAccelerator();
     return port.StringWidth(shown, font, CFlags<unsigned int>());
-}
-
-Native::Color Rgb(double r, double g, double b, double alpha)
-{
-    return {r, g, b, alpha};
 }
 
 } // namespace
@@ -336,60 +331,18 @@ void CMessageAlert::Draw(const CViewState& s)
         DrawIcon();
 }
 
-// The alert icons are the project's own: a blue disc with an "i" for a note, an
-// amber triangle with an "!" for caution, a red octagon with a bar for stop.
+// The system's alert icon of the kind, dimmed while the alert is not able or active.
 void CMessageAlert::DrawIcon()
 {
-    Native::GraphicsContext* g = GetOSPort();
-    if (!g)
-        return;
+    const std::uint32_t type = icon_ == kAlertIcon_Caution ? Native::kCautionIconType
+        : icon_ == kAlertIcon_Stop                         ? Native::kStopIconType
+                                                           : Native::kNoteIconType;
+    const void* reference = Native::GetIconRef(type);
     const CRectL b = GetBounds();
-    const double x = b.left + 20, y = b.top + 15, n = kIconSize;
-    const double a = IsAble() && IsActive() ? 1.0 : 0.5;
-    g->SaveGState();
-    g->ClipToRect({{x, y}, {n, n}});
-    g->SetShouldAntialias(true);
-    const Native::Color white = Rgb(1, 1, 1, a);
-    switch (icon_) {
-    case kAlertIcon_Caution:
-        g->BeginPath();
-        g->MoveToPoint(x + n / 2, y + 3);
-        g->AddLineToPoint(x + n - 3, y + n - 5);
-        g->AddLineToPoint(x + 3, y + n - 5);
-        g->ClosePath();
-        g->SetFillColor(Rgb(0.96, 0.72, 0.10, a));
-        g->FillPath();
-        g->SetFillColor(Rgb(0.1, 0.1, 0.1, a));
-        g->FillRect({{x + n / 2 - 3, y + 20}, {6, 22}});
-        g->FillRect({{x + n / 2 - 3, y + 47}, {6, 6}});
-        break;
-    case kAlertIcon_Stop: {
-        const double c = n * 0.29;
-        g->BeginPath();
-        g->MoveToPoint(x + c, y + 2);
-        g->AddLineToPoint(x + n - c, y + 2);
-        g->AddLineToPoint(x + n - 2, y + c);
-        g->AddLineToPoint(x + n - 2, y + n - c);
-        g->AddLineToPoint(x + n - c, y + n - 2);
-        g->AddLineToPoint(x + c, y + n - 2);
-        g->AddLineToPoint(x + 2, y + n - c);
-        g->AddLineToPoint(x + 2, y + c);
-        g->ClosePath();
-        g->SetFillColor(Rgb(0.80, 0.12, 0.12, a));
-        g->FillPath();
-        g->SetFillColor(white);
-        g->FillRect({{x + 14, y + n / 2 - 5}, {n - 28, 10}});
-        break;
-    }
-    default:
-        g->SetFillColor(Rgb(0.16, 0.42, 0.80, a));
-        g->FillEllipseInRect({{x + 2, y + 2}, {n - 4, n - 4}});
-        g->SetFillColor(white);
-        g->FillEllipseInRect({{x + n / 2 - 4, y + 13}, {8, 8}});
-        g->FillRect({{x + n / 2 - 4, y + 26}, {8, 24}});
-        break;
-    }
-    g->RestoreGState();
+    const CRectL at(b.left + 20, b.top + 15, b.left + 20 + kIconSize, b.top + 15 + kIconSize);
+    Plot(reference, at, Native::kIconAlignCentre,
+         IsAble() && IsActive() ? Native::kIconTransformNone : Native::kIconTransformDimmed, 0);
+    Native::ReleaseIconRef(reference);
 }
 
 } // namespace Kalvex

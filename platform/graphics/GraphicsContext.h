@@ -148,10 +148,12 @@ public:
     void DrawTextBox(const std::string& utf8, const TextStyle& style, int alignment, const Rect& r);
 
     // Theme parts in a plain look: frames of the theme kinds 1 to 9 (others draw
-    // nothing) and buttons inside the given rectangle. Icon references are not
-    // supported here and draw nothing.
+    // nothing) and buttons inside the given rectangle.
     void DrawThemeFrame(const Rect& r, int kind, unsigned int state);
     void DrawThemeButton(const Rect& r, unsigned int kind, unsigned int value, unsigned int state);
+    // An icon reference (IconReferences.h) as large as fits in r, placed by the
+    // alignment and shown by the transform, upright in y-up user space (a y-down caller
+    // flips first), at the device's pixels; nothing for null or an empty r.
     void PlotIconRef(const void* iconRef, const Rect& r, int alignment, int transform);
 
     // Passes what was drawn on to the screen through the owner's handler, if any.

@@ -102,6 +102,4 @@ void GraphicsContext::DrawThemeButton(const Rect& r, unsigned int kind, unsigned
     RestoreGState();
 }
 
-void GraphicsContext::PlotIconRef(const void*, const Rect&, int, int) {}
-
 } // namespace Native

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
@@ -108,6 +110,29 @@ std::u16string KeyName(char16_t c)
     return std::u16string(1, c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c);
 }
 
+// An entry's picture stands after the mark's column, 16 points square and 4 from the title.
+double ImageRoom(const MenuItem& item)
+{
+    return item.GetImage().width > 0 && item.GetImage().height > 0 ? 20 : 0;
+}
+
+void DrawEntryImage(GraphicsContext& g, const MenuItem::Image& picture, double x, double y, double h)
+{
+    const std::size_t count = std::size_t(picture.width) * std::size_t(picture.height);
+    if (picture.width <= 0 || picture.height <= 0 || picture.pixels.size() != count)
+        return;
+    // Words 0xAARRGGBB become the bytes A, R, G, B of the image's layout.
+    auto bytes = std::make_shared<std::vector<unsigned char>>(count * 4);
+    for (std::size_t i = 0; i < count; ++i)
+        for (int k = 0; k < 4; ++k)
+            (*bytes)[i * 4 + std::size_t(k)] = static_cast<unsigned char>(picture.pixels[i] >> (24 - 8 * k));
+    const auto image = Image::Make(bytes->data(), bytes->size(), picture.width, picture.height, 8, 32,
+                                   std::size_t(picture.width) * 4, ColorSpace::RGB, AlphaInfo::PremultipliedFirst, true,
+                                   std::shared_ptr<const void>(bytes, bytes->data()));
+    if (image)
+        g.DrawImage({{x, y + (h - 16) / 2}, {16, 16}}, *image);
+}
+
 std::shared_ptr<const Font> EntryFont(const MenuItem& item)
 {
     return item.IsBoldTitle() ? Font::BoldSystemFontOfSize(Font::SystemFontSize()) : Font::MenuFontOfSize(0);
@@ -140,7 +165,8 @@ double Menu::PopupWidth() const
     for (const auto& item : items_) {
         if (item->separator_)
             continue;
-        double w = kMarkColumn + GraphicsContext::TextSize(ToUTF8(item->title_), *EntryFont(*item)).width;
+        double w =
+            kMarkColumn + ImageRoom(*item) + GraphicsContext::TextSize(ToUTF8(item->title_), *EntryFont(*item)).width;
         const std::u16string key = KeyEquivalentLabel(*item);
         if (!key.empty())
             w += kKeyGap + GraphicsContext::TextSize(ToUTF8(key), *Font::MenuFontOfSize(0)).width;
@@ -428,7 +454,10 @@ void Menu::DrawPopup(GraphicsContext& g, int highlighted) const
             g.DrawText(text, keyStyle, {{keyLeft, y}, {keyWidth + kRightMargin / 2, h}});
             titleRoom = keyLeft - kKeyGap / 2 - kMarkColumn;
         }
-        g.DrawText(ToUTF8(item.title_), style, {{kMarkColumn, y}, {titleRoom, h}});
+        const double image = ImageRoom(item);
+        if (image > 0)
+            DrawEntryImage(g, item.GetImage(), kMarkColumn, y, h);
+        g.DrawText(ToUTF8(item.title_), style, {{kMarkColumn + image, y}, {titleRoom - image, h}});
         if (item.state_)
             g.DrawText("\u2713", style, {{5, y}, {12, h}});
     }

@@ -273,7 +273,10 @@ TEST(PortPictures, AnchoredPlacementAndNothingDrawn)
     int dummy = 0;
     canvas.image.DrawPicture(CPicture{&dummy, 10, 10}, CRectL(0, 0, 10, 10));
     EXPECT_EQ(canvas.At(5, 5), kWhite);
+    // What is no icon reference (the platform made none at that address) draws nothing.
     canvas.image.Plot(static_cast<const void*>(&dummy), CRectL(0, 0, 10, 10));
+    EXPECT_EQ(canvas.At(5, 5), kWhite);
+    canvas.image.Plot(nullptr, CRectL(0, 0, 10, 10));
     EXPECT_EQ(canvas.At(5, 5), kWhite);
 }
 
@@ -397,6 +400,39 @@ TEST(PortIcons, AnchoredPlotCentresTheIcon)
     CIcon icon(LeftDark(16, 16), nullptr);
     port.Plot(icon, CPointL(10, 10), 0.5, 0.5, std::floor);
     EXPECT_EQ(port.placed, CRectL(2, 2, 18, 18));
+}
+
+} // namespace
+} // namespace Kalvex
+
+#include "platform/graphics/IconReferences.h"
+
+namespace Kalvex {
+namespace {
+
+// Native icon references land in the rectangle (draw coordinates), centred and upright:
+// the caution triangle's point at the top, nothing outside the rectangle.
+TEST(PortIconReferences, AnIconReferenceIsCentredUprightInItsRectangle)
+{
+    Canvas canvas(60, 40);
+    canvas.image.SetOrigin(CPointL(-10, -5)); // draw (0, 0) is port (10, 5)
+    const void* caution = Native::GetIconRef(Native::kCautionIconType);
+    canvas.image.Plot(caution, CRectL(0, 0, 40, 30));
+    Native::ReleaseIconRef(caution);
+    // A 30-point square centred in port (10, 5) to (50, 35): x 15 to 45.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (x < 15 || x >= 45 || y < 5 || y >= 35) {
+                ASSERT_EQ(canvas.At(x, y), kWhite) << x << ", " << y;
+            }
+    int top = 0, bottom = 0;
+    for (int x = 15; x < 45; ++x) {
+        top += canvas.At(x, 10) != kWhite;
+        bottom += canvas.At(x, 30) != kWhite;
+    }
+    EXPECT_LT(top, bottom / 3) << "the point is at the top";
+    EXPECT_NE(canvas.At(30, 20), kWhite);
+    canvas.image.Plot(nullptr, CRectL(0, 0, 40, 30)); // no reference draws nothing
 }
 
 } // namespace

@@ -72,6 +72,25 @@ TEST(PortText, MetricsRoundUpTheNativeFonts)
     EXPECT_GT(m.descent, 0);
 }
 
+// The port's constructors measure its current font, or the given one, as its
+// FontMetrics does; a port without a native font gives all zero.
+TEST(PortText, MetricsMadeFromAPortMeasureItsFontOrTheOneGiven)
+{
+    Canvas canvas;
+    const CFont small = Mono(10), large = Mono(20);
+    canvas.image.SetFont(large);
+    CFontMetrics fromPort(canvas.image), fromFont(small, canvas.image), expected;
+    canvas.image.FontMetrics(expected);
+    EXPECT_TRUE(fromPort.Equals(expected));
+    EXPECT_EQ(fromPort.ascent, int(std::ceil(large.GetNativeFont()->Ascender())));
+    EXPECT_EQ(fromFont.ascent, int(std::ceil(small.GetNativeFont()->Ascender())));
+    EXPECT_GT(fromPort.ascent, fromFont.ascent) << "the port's font is the larger";
+    CFont none;
+    none.SetName(CString("No Such Family At All"));
+    ASSERT_FALSE(none.GetNativeFont());
+    EXPECT_TRUE(CFontMetrics(none, canvas.image).Equals(CFontMetrics()));
+}
+
 TEST(PortText, WidthsAreRoundedUpAndEmptyStringsMeasureNothing)
 {
     Canvas canvas;

@@ -17,6 +17,7 @@
 #include "framework/ui/CMenuItem.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CProcess.h"
+#include "platform/graphics/IconReferences.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "support/TestProcess.h"
@@ -326,19 +327,33 @@ TEST_F(Menus, MaskIconDimensions)
     CMaskIcon none;
     EXPECT_EQ(none.Width(), 0);
     EXPECT_EQ(none.Height(), 0);
-    static const int someIcon = 0;
-    CMaskIcon icon(static_cast<IconRef>(&someIcon));
+    const IconRef note = Native::GetIconRef(Native::kNoteIconType);
+    const int held = Native::IconRefCount(note);
+    CMaskIcon icon(note);
     EXPECT_EQ(icon.Width(), 128);
     EXPECT_EQ(icon.Height(), 128);
+    EXPECT_EQ(Native::IconRefCount(note), held + 1) << "the mask icon holds the reference";
 
     CMenu menu(kTestMenu, 0);
     auto* item = new CIconCommandItem(icon, &menu, CString("icon"), kItemA, kItem_BoldTitle, false);
     ASSERT_NE(item->GetMaskIcon(), nullptr);
     EXPECT_NE(item->GetMaskIcon(), &icon); // its own copy
-    EXPECT_EQ(menu.GetOSMenu()->ItemAtIndex(0)->GetImage().width, 16);
+    const Native::MenuItem::Image& image = menu.GetOSMenu()->ItemAtIndex(0)->GetImage();
+    EXPECT_EQ(image.width, 16);
+    // The note icon, a blue disc, drawn into the entry's picture.
+    const std::uint32_t middle = image.pixels[8 * 16 + 3];
+    EXPECT_EQ(middle >> 24, 255u);
+    EXPECT_GT(middle & 0xFF, (middle >> 16) & 0xFF) << "blue";
+    EXPECT_EQ(image.pixels[0] >> 24, 0u) << "clear around it";
     EXPECT_TRUE(menu.GetOSMenu()->ItemAtIndex(0)->IsBoldTitle());
     CIconCommandItem plain(none, CString("plain"), kItemB, 0);
     EXPECT_EQ(plain.GetMaskIcon(), nullptr);
+    menu.DisposeAll();
+    {
+        CMaskIcon copy(icon);
+    }
+    EXPECT_EQ(Native::IconRefCount(note), held + 1) << "copies let go of what they held";
+    Native::ReleaseIconRef(note);
 }
 
 TEST_F(Menus, MenuTitlesOnTheNativeMenu)

@@ -251,6 +251,27 @@ TEST_F(NativeMenus, APopupIsAsWideAsItsWidestEntryAndShowsItWhole)
     }
 }
 
+// An entry's picture stands after the mark's column, before its title, which moves
+// over by 20; the popup grows by as much.
+TEST_F(NativeMenus, AnEntrysPictureStandsBeforeItsTitle)
+{
+    auto menu = std::make_shared<Menu>(u"m");
+    MenuItem& entry = menu->InsertItemWithTitle(u"Pictured", nullptr, u"", 0);
+    const double plain = menu->PopupWidth();
+    MenuItem::Image red;
+    red.width = red.height = 16;
+    red.pixels.assign(16 * 16, 0xFFFF0000u);
+    entry.SetImage(red);
+    EXPECT_DOUBLE_EQ(menu->PopupWidth(), plain + 20);
+    const int w = int(menu->PopupWidth()), h = int(menu->PopupHeight());
+    const Drawn popup = Draw(w, h, [&](GraphicsContext& g) { menu->DrawPopup(g, -1); });
+    // The entry's row is 4 to 22 from the top; the picture 16 high in its middle.
+    EXPECT_EQ(popup.At(18, 6) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(popup.At(33, 20) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_NE(popup.At(34, 13) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_GE(popup.InkColumns(34, w, 5, 21).first, 38) << "the title after the picture";
+}
+
 TEST_F(NativeMenus, APopupChooserStandsInForTheUser)
 {
     Window owner({{0, 0}, {50, 50}});
