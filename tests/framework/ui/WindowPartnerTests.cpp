@@ -35,8 +35,7 @@ double Floor(double v)
 class KindWindow : public CWindow {
 public:
     KindWindow(CExecutable* owner, int kind, unsigned int features, const CRectL& content)
-        : CWindow(owner, kind, CFlags<unsigned int>(features), CWindowState(kWinState_Normal, content), kID_NULL,
-                  false)
+        : CWindow(owner, kind, CFlags<unsigned int>(features), CWindowState(kWinState_Normal, content), kID_NULL, false)
     {}
     ~KindWindow() override { DestructWindow(); }
     bool HandleCommand(const CCommandMessage& m) override
@@ -88,8 +87,14 @@ TEST_F(WindowPartners, MovingResizingAndLosingTheKeyboardCloseTheOpenPopups)
         const char* what;
         std::function<void()> act;
     } cases[] = {
-        {"a move by the user", [&] { native.UserMove({150, 400}); }},
-        {"a resize by the user", [&] { native.UserResize({320, 240}); }},
+        {"a move by the user",
+         [&] {
+             native.UserMove({150, 400});
+         }},
+        {"a resize by the user",
+         [&] {
+             native.UserResize({320, 240});
+         }},
         {"the window resigning key",
          [&] {
              native.MakeKeyWindow();
@@ -107,9 +112,8 @@ TEST_F(WindowPartners, MovingResizingAndLosingTheKeyboardCloseTheOpenPopups)
 TEST_F(WindowPartners, OnlyAWindowThatCannotBeMainDeactivatesAsItResignsKey)
 {
     // A document window can be main; a floating palette (a panel, not modal) cannot.
-    auto palette = std::make_unique<CFloater>(process.get(), 0u,
-                                              CWindowState(kWinState_Normal, CRectL(500, 100, 600, 200)), kID_NULL,
-                                              false);
+    auto palette = std::make_unique<CFloater>(
+        process.get(), 0u, CWindowState(kWinState_Normal, CRectL(500, 100, 600, 200)), kID_NULL, false);
     palette->Open();
     for (CWindow* w : {static_cast<CWindow*>(host.get()), static_cast<CWindow*>(palette.get())}) {
         w->Activate();

@@ -35,8 +35,7 @@ protected:
         viewtest::ViewTest::TearDown();
     }
     // A document window (22-unit title bar) with its content at (left, top), w x h.
-    std::unique_ptr<PlacedWindow> Open(int left, int top, int w, int h, int kind = kWin_Document,
-                                       unsigned features = 0)
+    std::unique_ptr<PlacedWindow> Open(int left, int top, int w, int h, int kind = kWin_Document, unsigned features = 0)
     {
         auto window = std::make_unique<PlacedWindow>(
             kind, features, CWindowState(kWinState_Normal, CRectL(left, top, left + w, top + h)));
@@ -81,8 +80,8 @@ TEST_F(WindowPlacement, ConfirmOnScreenKeepsTheWorkAreaOfTheMonitorTheWindowIsMo
         {"below the second screen", {2000, 850, 2300, 950}, {2000, 800, 2300, 900}},
     };
     for (const Case& c : cases) {
-        auto w = Open(c.content.left, c.content.top, c.content.right - c.content.left,
-                      c.content.bottom - c.content.top);
+        auto w =
+            Open(c.content.left, c.content.top, c.content.right - c.content.left, c.content.bottom - c.content.top);
         w->ConfirmOnScreen(false);
         EXPECT_EQ(Content(*w), c.after) << c.what;
     }
