@@ -1,5 +1,6 @@
 #include "framework/foundation/KalvexMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/foundation/ValueConversion.h"
@@ -54,6 +55,18 @@ double TFixToFloat(std::int32_t value)
 bool CompareFloatsWithEpsilon(double a, double b, double epsilon)
 {
     return b - epsilon <= a && a <= b + epsilon;
+}
+
+int PinCoordinate(std::int64_t v)
+{
+    return int(std::clamp<std::int64_t>(v, -kCoordinateLimit, kCoordinateLimit));
+}
+
+int PinCoordinateF(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, double(-kCoordinateLimit), double(kCoordinateLimit)));
 }
 
 } // namespace Kalvex

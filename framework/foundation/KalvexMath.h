@@ -1,6 +1,6 @@
 #pragma once
 // Numeric helpers of the framework: pi and angle units, rounding, 16.16 fixed
-// point and tolerant comparison.
+// point, tolerant comparison and view coordinates pinned into their range.
 #include <cstdint>
 
 namespace Kalvex {
@@ -19,5 +19,12 @@ std::int32_t TFloatToFix(double value); // rounded half away from zero
 double TFixToFloat(std::int32_t value);
 
 bool CompareFloatsWithEpsilon(double a, double b, double epsilon);
+
+// The largest view coordinate a size made from layout counts and sizes may reach: a
+// sum or difference of two such coordinates still fits 32 bits. Such sizes are summed
+// in 64 bits and pinned into [-kCoordinateLimit, kCoordinateLimit].
+constexpr int kCoordinateLimit = 0x3FFFFFFF;
+int PinCoordinate(std::int64_t v);
+int PinCoordinateF(double v); // not a number gives 0
 
 } // namespace Kalvex

@@ -1,5 +1,6 @@
 #include "framework/layout/CExpressView.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -64,10 +65,16 @@ bool FindDouble(const CExpressionScope* scope, const char* name, double& out)
     const Variable* v = Lookup(scope, name);
     if (!v)
         return false;
-    if (HasText(*v))
-        out = std::strtod(v->text, nullptr);
-    else
+    if (!HasText(*v)) {
         out = v->number == kUndefinedLong ? 0.0 : double(v->number);
+        return true;
+    }
+    // A text that reads as no finite number ("nan", "1e999") counts as absent: no
+    // builder can place, count or show such a value.
+    const double value = std::strtod(v->text, nullptr);
+    if (!std::isfinite(value))
+        return false;
+    out = value;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/layout/LumoReaders.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "framework/drawing/CDrawTools.h"
@@ -178,68 +179,72 @@ CRectL LumoMargin(const CExpressView& ev, const CRectL& d)
 
 // Size and position
 
+// Every sum of metrics, cushions and the parent's origin is taken in 64 bits and pinned,
+// so that a frame read from any layout lies within what a view holds.
+
 int LumoWidth(const CExpressView& ev, const CView* view)
 {
     CRectL interior;
     if (InteriorOf(ev, view, interior))
-        return interior.right - interior.left;
+        return PinCoordinate(std::int64_t(interior.right) - interior.left);
     const int width = ev.Metrics().width;
     if (!CLumoMetrics::IsSet(width))
         return 0;
-    return width - CushionLeftOf(ev) - CushionRightOf(ev);
+    return PinCoordinate(std::int64_t(width) - CushionLeftOf(ev) - CushionRightOf(ev));
 }
 
 int LumoHeight(const CExpressView& ev, const CView* view)
 {
     CRectL interior;
     if (InteriorOf(ev, view, interior))
-        return interior.bottom - interior.top;
+        return PinCoordinate(std::int64_t(interior.bottom) - interior.top);
     const int height = ev.Metrics().height;
     if (!CLumoMetrics::IsSet(height))
         return 0;
-    return height - CushionTopOf(ev) - CushionBottomOf(ev);
+    return PinCoordinate(std::int64_t(height) - CushionTopOf(ev) - CushionBottomOf(ev));
 }
 
 int LumoLeft(const CExpressView& ev, const CView* view)
 {
     CRectL interior;
     if (InteriorOf(ev, view, interior))
-        return interior.left;
+        return PinCoordinate(interior.left);
     const int left = ev.Metrics().left;
-    return (CLumoMetrics::IsSet(left) ? left + CushionLeftOf(ev) : 0) + BoundsOrigin(view).h;
+    return PinCoordinate((CLumoMetrics::IsSet(left) ? std::int64_t(left) + CushionLeftOf(ev) : 0)
+                         + BoundsOrigin(view).h);
 }
 
 int LumoTop(const CExpressView& ev, const CView* view)
 {
     CRectL interior;
     if (InteriorOf(ev, view, interior))
-        return interior.top;
+        return PinCoordinate(interior.top);
     const int top = ev.Metrics().top;
-    return (CLumoMetrics::IsSet(top) ? top + CushionTopOf(ev) : 0) + BoundsOrigin(view).v;
+    return PinCoordinate((CLumoMetrics::IsSet(top) ? std::int64_t(top) + CushionTopOf(ev) : 0) + BoundsOrigin(view).v);
 }
 
 int LumoRight(const CExpressView& ev, const CView* view)
 {
     CRectL interior;
     if (InteriorOf(ev, view, interior))
-        return interior.right;
+        return PinCoordinate(interior.right);
     const CLumoMetrics& m = ev.Metrics();
-    int edge = CLumoMetrics::IsSet(m.left) ? m.left + CushionLeftOf(ev) : 0;
+    std::int64_t edge = CLumoMetrics::IsSet(m.left) ? std::int64_t(m.left) + CushionLeftOf(ev) : 0;
     if (CLumoMetrics::IsSet(m.width))
-        edge += m.width - CushionLeftOf(ev) - CushionRightOf(ev);
-    return edge + BoundsOrigin(view).h;
+        edge += std::int64_t(m.width) - CushionLeftOf(ev) - CushionRightOf(ev);
+    return PinCoordinate(edge + BoundsOrigin(view).h);
 }
 
 int LumoBottom(const CExpressView& ev, const CView* view)
 {
     CRectL interior;
     if (InteriorOf(ev, view, interior))
-        return interior.bottom;
+        return PinCoordinate(interior.bottom);
     const CLumoMetrics& m = ev.Metrics();
-    int edge = CLumoMetrics::IsSet(m.top) ? m.top + CushionTopOf(ev) : 0;
+    std::int64_t edge = CLumoMetrics::IsSet(m.top) ? std::int64_t(m.top) + CushionTopOf(ev) : 0;
     if (CLumoMetrics::IsSet(m.height))
-        edge += m.height - CushionTopOf(ev) - CushionBottomOf(ev);
-    return edge + BoundsOrigin(view).v;
+        edge += std::int64_t(m.height) - CushionTopOf(ev) - CushionBottomOf(ev);
+    return PinCoordinate(edge + BoundsOrigin(view).v);
 }
 
 CRectL LumoFrame(const CExpressView& ev, const CView* view)

@@ -4,6 +4,8 @@
 
 #include "framework/layout/LumoRegisterClasses.h"
 
+#include <cstdint>
+
 #include "framework/controls/drawn/CAngleSlider.h"
 #include "framework/controls/drawn/CButton.h"
 #include "framework/controls/drawn/CCustomButton.h"
@@ -44,6 +46,7 @@
 #include "framework/controls/native/CSizeBox.h"
 #include "framework/controls/native/CSystemButton.h"
 #include "framework/controls/native/CSystemControl.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/layout/LumoReaders.h"
@@ -156,9 +159,9 @@ void CPaneBuilder<CPane>::Measure(CContext& context, CExpressView& ev)
 {
     CLumoMetrics& m = ev.Metrics();
     if (CLumoMetrics::IsSet(m.width))
-        m.width += LumoCushionLeft(ev, 0) + LumoCushionRight(ev, 0);
+        m.width = PinCoordinate(std::int64_t(m.width) + LumoCushionLeft(ev, 0) + LumoCushionRight(ev, 0));
     if (CLumoMetrics::IsSet(m.height))
-        m.height += LumoCushionTop(ev, 0) + LumoCushionBottom(ev, 0);
+        m.height = PinCoordinate(std::int64_t(m.height) + LumoCushionTop(ev, 0) + LumoCushionBottom(ev, 0));
     CPaneBuilderBase::Measure(context, ev);
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "framework/drawing/CRegion.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
 
@@ -18,9 +19,9 @@ double Identity(double x)
 
 int ScaledSize(int n, double scale, double baseResolution, double localResolution)
 {
-    if (baseResolution <= 0 || localResolution <= 0 || scale <= 0)
+    if (!(baseResolution > 0 && localResolution > 0 && scale > 0))
         return n;
-    return int(RoundF(localResolution / baseResolution * scale * n));
+    return PinCoordinateF(RoundF(localResolution / baseResolution * scale * n));
 }
 
 // One axis of the linear map from a source extent onto a target extent; a source

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "framework/controls/drawn/CEditNumber.h"
@@ -13,6 +14,7 @@
 #include "framework/drawing/ThemeMetrics.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
 #include "framework/layout/LumoWindowFunctions.h"
@@ -78,22 +80,19 @@ void CPaneBuilder<CEditPopupSlider>::Measure(CContext& context, CExpressView& ev
         CFontMetrics metrics;
         context.FontMetrics(font, metrics);
         if (!CLumoMetrics::IsSet(m.height))
-            m.height = CEditString::DefaultHeight(metrics, 1, true) + LumoPadHeight(ev, 0);
+            m.height = PinCoordinate(std::int64_t(CEditString::DefaultHeight(metrics, 1, true)) + LumoPadHeight(ev, 0));
         if (!CLumoMetrics::IsSet(m.width)) {
             const double lo = std::round(LumoSliderMin(ev, 0.0).Value());
             const double hi = std::round(LumoSliderMax(ev, 0.0).Value());
             // Limits beyond 32 bits still measure, at the most digits a 64-bit number has.
             const double big = std::min(std::max(std::fabs(lo), std::fabs(hi)), 9.0e18);
             const int zero = context.StringWidth(CString("0"), font, CFlags<unsigned int>());
-            int base = zero * DecimalDigits((long long)big);
-            if (lo < 0)
-                base += zero;
-            const int digits = LumoTextDigits(ev, 0), characters = LumoTextCharacters(ev, 0);
-            if (digits > 0)
-                base = std::max(base, zero * digits);
-            if (characters > 0)
-                base = std::max(base, characters * int(metrics.widMax));
-            m.width = base + CEditString::DefaultWidth(true) + DropDownButtonWidth(m.height) + LumoPadWidth(ev, 0) + 2;
+            const int base = zero * (DecimalDigits((long long)big) + (lo < 0 ? 1 : 0));
+            // The digits and characters widen the base as a text field's do, without its frame.
+            const int field = EditCalcDefaultWidth(base, LumoTextDigits(ev, 0), LumoTextCharacters(ev, 0), zero,
+                                                   int(metrics.widMax), CRectL(), CRectL());
+            m.width = PinCoordinate(std::int64_t(field) + CEditString::DefaultWidth(true)
+                                    + DropDownButtonWidth(m.height) + LumoPadWidth(ev, 0));
         }
     }
     CPaneBuilder<CPane>::Measure(context, ev);

@@ -1,12 +1,14 @@
 #include "framework/controls/drawn/CEditSlider.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/controls/drawn/CEditNumber.h"
 #include "framework/controls/drawn/CStaticText.h"
 #include "framework/controls/native/CValMsg.h"
 #include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CKeyboardMessage.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
 #include "framework/ui/CContext.h"
@@ -92,10 +94,11 @@ void CPaneBuilder<CEditSlider>::Measure(CContext& context, CExpressView& ev)
         const int half = CVelmoraSlider::DefaultLength(style, kControlSize_Small) / 2;
         if (!CLumoMetrics::IsSet(m.width))
             m.width = std::max(CVelmoraSlider::CalcDefaultLength(ev, style, kControlSize_Small),
-                               LumoEditIndent(ev, 0) + 2 * half + FieldWidth(ev, &context, font, metrics, margins));
+                               PinCoordinate(std::int64_t(LumoEditIndent(ev, 0)) + 2 * half
+                                             + FieldWidth(ev, &context, font, metrics, margins)));
         if (!CLumoMetrics::IsSet(m.height))
-            m.height = CVelmoraSlider::DefaultThickness(style, kControlSize_Small) + LumoEditGap(ev, 2)
-                + FieldHeight(ev, metrics, margins);
+            m.height = PinCoordinate(std::int64_t(CVelmoraSlider::DefaultThickness(style, kControlSize_Small))
+                                     + LumoEditGap(ev, 2) + FieldHeight(ev, metrics, margins));
     }
     CPaneBuilder<CPane>::Measure(context, ev);
 }
@@ -150,8 +153,10 @@ void CEditSlider::BuildChildren(const CRectL& margins, const CFont& font, int fi
     const CRectL b = GetBounds();
     halfIndicator_ = CVelmoraSlider::DefaultLength(style, kControlSize_Small) / 2;
     const int thickness = CVelmoraSlider::DefaultThickness(style, kControlSize_Small);
-    const int right = b.right - halfIndicator_ - indent;
-    const CRectL fieldRect(right - fieldWidth, b.top, right, b.top + fieldHeight);
+    // The indent and the field's size come from layouts: sums in 64 bits, edges pinned.
+    const int right = PinCoordinate(std::int64_t(b.right) - halfIndicator_ - indent);
+    const CRectL fieldRect(PinCoordinate(std::int64_t(right) - fieldWidth), b.top, right,
+                           PinCoordinate(std::int64_t(b.top) + fieldHeight));
     const int extra = std::clamp((b.bottom - thickness) - fieldRect.bottom, 0, 4);
     const CRectL sliderRect(b.left, b.bottom - thickness - extra, b.right, b.bottom);
     fieldLeft_ = fieldRect.left - b.left;

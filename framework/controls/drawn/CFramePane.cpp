@@ -1,9 +1,11 @@
 #include "framework/controls/drawn/CFramePane.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/drawing/CRegion.h"
 #include "framework/drawing/CSystemPort.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
 #include "framework/ui/CViewState.h"
@@ -91,9 +93,9 @@ void CPaneBuilder<CFramePane>::Measure(CContext& context, CExpressView& ev)
     const CRectL d = LayoutDelta(ev);
     CLumoMetrics& m = ev.Metrics();
     if (!CLumoMetrics::IsSet(m.width))
-        m.width = d.left + d.right;
+        m.width = PinCoordinate(std::int64_t(d.left) + d.right);
     if (!CLumoMetrics::IsSet(m.height))
-        m.height = d.top + d.bottom;
+        m.height = PinCoordinate(std::int64_t(d.top) + d.bottom);
     MeasureBands(context, ev, d);
 }
 
@@ -112,9 +114,9 @@ void CPaneBuilder<CStaticImage>::Measure(CContext& context, CExpressView& ev)
     const CRectL d = LayoutDelta(ev);
     CLumoMetrics& m = ev.Metrics();
     if (!CLumoMetrics::IsSet(m.width))
-        m.width = LumoInteriorWidth(ev, 32) + d.left + d.right;
+        m.width = PinCoordinate(std::int64_t(LumoInteriorWidth(ev, 32)) + d.left + d.right);
     if (!CLumoMetrics::IsSet(m.height))
-        m.height = LumoInteriorHeight(ev, 32) + d.top + d.bottom;
+        m.height = PinCoordinate(std::int64_t(LumoInteriorHeight(ev, 32)) + d.top + d.bottom);
     MeasureBands(context, ev, d);
 }
 

@@ -1,5 +1,6 @@
 #include "framework/controls/drawn/CScroller.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "framework/controls/drawn/CCustomScrollbar.h"
@@ -70,22 +71,24 @@ void CPaneBuilder<CScroller>::Measure(CContext& context, CExpressView& ev)
     if (!CLumoMetrics::IsSet(m.width) || !CLumoMetrics::IsSet(m.height)) {
         const CRectL gaps = LumoScrollerGaps(ev, CRectL(0, 0, 0, 0));
         if (!CLumoMetrics::IsSet(m.width)) {
-            m.width = f.left + f.right;
+            std::int64_t w = std::int64_t(f.left) + f.right;
             if (xBar)
-                m.width += length + gaps.left + gaps.right;
+                w += std::int64_t(length) + gaps.left + gaps.right;
             else if (yBar)
-                m.width += thickness;
+                w += thickness;
             else if (sizeBox)
-                m.width += CSizeBox::DefaultWidth();
+                w += CSizeBox::DefaultWidth();
+            m.width = PinCoordinate(w);
         }
         if (!CLumoMetrics::IsSet(m.height)) {
-            m.height = f.top + f.bottom;
+            std::int64_t h = std::int64_t(f.top) + f.bottom;
             if (yBar)
-                m.height += length + gaps.top + gaps.bottom;
+                h += std::int64_t(length) + gaps.top + gaps.bottom;
             else if (xBar)
-                m.height += thickness;
+                h += thickness;
             else if (sizeBox)
-                m.height += CSizeBox::DefaultHeight();
+                h += CSizeBox::DefaultHeight();
+            m.height = PinCoordinate(h);
         }
     }
     if (!CLumoMetrics::IsSet(m.margin)) {
@@ -93,13 +96,13 @@ void CPaneBuilder<CScroller>::Measure(CContext& context, CExpressView& ev)
             if (!CLumoMetrics::IsSet(m.margin_left))
                 m.margin_left = f.left;
             if (!CLumoMetrics::IsSet(m.margin_right))
-                m.margin_right = f.right + (yBar ? e : 0);
+                m.margin_right = PinCoordinate(std::int64_t(f.right) + (yBar ? e : 0));
         }
         if (!CLumoMetrics::IsSet(m.margin_height)) {
             if (!CLumoMetrics::IsSet(m.margin_top))
                 m.margin_top = f.top;
             if (!CLumoMetrics::IsSet(m.margin_bottom))
-                m.margin_bottom = f.bottom + (xBar ? e : 0);
+                m.margin_bottom = PinCoordinate(std::int64_t(f.bottom) + (xBar ? e : 0));
         }
     }
     CPaneBuilder<CFramePane>::Measure(context, ev);
@@ -159,30 +162,37 @@ CRectL CScroller::FrameInterior() const
 
 void CScroller::Construct()
 {
-    const int t = DefaultBarThickness(barStyle_), o = DefaultBarOverlap(barStyle_);
-    const int e = t - o, e2 = t - 2 * o;
+    const std::int64_t t = DefaultBarThickness(barStyle_), o = DefaultBarOverlap(barStyle_);
+    const std::int64_t e = t - o, e2 = t - 2 * o;
     const CRectL b = GetBounds();
     const CRectL i = FrameInterior();
     const bool xBar = attributes_.IsSet(kScroller_XBar), yBar = attributes_.IsSet(kScroller_YBar);
     const bool sizeBox = attributes_.IsSet(kScroller_SizeBox);
-    paneInset_ = CRectL(i.left - b.left, i.top - b.top, b.right - i.right + (yBar ? e : 0),
-                        b.bottom - i.bottom + (xBar ? e : 0));
+    // The gaps come from layouts: every sum in 64 bits, every edge pinned to what a view holds.
+    const auto pinned = [](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+        return CRectL(PinCoordinate(l), PinCoordinate(t), PinCoordinate(r), PinCoordinate(b));
+    };
+    paneInset_ =
+        pinned(std::int64_t(i.left) - b.left, std::int64_t(i.top) - b.top,
+               std::int64_t(b.right) - i.right + (yBar ? e : 0), std::int64_t(b.bottom) - i.bottom + (xBar ? e : 0));
 
-    CRectL h(i.left - o, i.bottom - e, i.right - e2, i.bottom + o);
+    std::int64_t hl = i.left - o, hr = i.right - e2;
     if (!yBar && !sizeBox)
-        h.right = i.right + o;
+        hr = i.right + o;
     if (gaps_.left > 0)
-        h.left = i.left + gaps_.left;
+        hl = std::int64_t(i.left) + gaps_.left;
     if (gaps_.right > 0)
-        h.right -= gaps_.right + o;
-    CRectL v(i.right - e, i.top - o, i.right + o, i.bottom - e2);
+        hr -= gaps_.right + o;
+    const CRectL h = pinned(hl, i.bottom - e, hr, i.bottom + o);
+    std::int64_t vt = i.top - o, vb = i.bottom - e2;
     if (!xBar && !sizeBox)
-        v.bottom = i.bottom + o;
+        vb = i.bottom + o;
     if (gaps_.top > 0)
-        v.top = i.top + gaps_.top;
+        vt = std::int64_t(i.top) + gaps_.top;
     if (gaps_.bottom > 0)
-        v.bottom -= gaps_.bottom + o;
-    const CRectL s(i.right - e, i.bottom - e, i.right + o, i.bottom + o);
+        vb -= gaps_.bottom + o;
+    const CRectL v = pinned(i.right - e, vt, i.right + o, vb);
+    const CRectL s = pinned(i.right - e, i.bottom - e, i.right + o, i.bottom + o);
 
     std::vector<CPane*> made;
     try {

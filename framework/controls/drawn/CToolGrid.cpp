@@ -1,8 +1,11 @@
 #include "framework/controls/drawn/CToolGrid.h"
 
+#include <cstdint>
+
 #include "framework/controls/native/CFrameGraphic.h"
 #include "framework/drawing/CRegion.h"
 #include "framework/drawing/CSystemPort.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/ui/CViewState.h"
 
@@ -61,9 +64,9 @@ void CPaneBuilder<CToolGrid>::Measure(CContext& context, CExpressView& ev)
         const CRectL f = CToolGrid::FrameSize(ev.Get_num32("tool_frame", kToolFrame_Normal));
         const CPointL n = CellCount(ev);
         if (!CLumoMetrics::IsSet(m.width))
-            m.width = 30 * n.h - 1 + f.left + f.right;
+            m.width = PinCoordinate(30 * std::int64_t(PinCoordinate(n.h)) - 1 + f.left + f.right);
         if (!CLumoMetrics::IsSet(m.height))
-            m.height = 26 * n.v - 1 + f.top + f.bottom;
+            m.height = PinCoordinate(26 * std::int64_t(PinCoordinate(n.v)) - 1 + f.top + f.bottom);
     }
     CPaneBuilder<CGridPane>::Measure(context, ev);
 }

@@ -1,8 +1,9 @@
 // Text fields built from layouts: the layout constructor and the builder's measure.
-#include <algorithm>
+#include <cstdint>
 
 #include "framework/controls/native/CEditString.h"
 #include "framework/drawing/CFont.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
 #include "framework/ui/CContext.h"
@@ -42,10 +43,12 @@ void CPaneBuilder<CEditString>::Measure(CContext& context, CExpressView& ev)
         const CRectL frame = FrameBand(options);
         if (!CLumoMetrics::IsSet(m.width))
             m.width =
-                CEditString::CalcDefaultWidth(ev, context, font, metrics, frame, whiteSpace) + LumoPadWidth(ev, 0);
+                PinCoordinate(std::int64_t(CEditString::CalcDefaultWidth(ev, context, font, metrics, frame, whiteSpace))
+                              + LumoPadWidth(ev, 0));
         if (!CLumoMetrics::IsSet(m.height))
-            m.height =
-                CEditString::CalcDefaultHeight(LumoTextLines(ev, 1), metrics, frame, whiteSpace) + LumoPadHeight(ev, 0);
+            m.height = PinCoordinate(
+                std::int64_t(CEditString::CalcDefaultHeight(LumoTextLines(ev, 1), metrics, frame, whiteSpace))
+                + LumoPadHeight(ev, 0));
     }
     CPaneBuilder<CSystemControl>::Measure(context, ev);
 }
@@ -54,13 +57,8 @@ int CEditString::CalcDefaultWidth(CExpressView& ev, CContext& context, const CFo
                                   const CRectL& frame, const CRectL& whiteSpace)
 {
     const int zero = context.StringWidth(CString("0"), font, CFlags<unsigned int>());
-    int w = std::max(LumoTextWidth(ev, 0), zero);
-    const int digits = LumoTextDigits(ev, 0), characters = LumoTextCharacters(ev, 0);
-    if (digits > 0)
-        w = std::max(w, zero * digits);
-    if (characters > 0)
-        w = std::max(w, characters * int(m.widMax));
-    return w + frame.left + frame.right + whiteSpace.left + whiteSpace.right + 2;
+    return EditCalcDefaultWidth(LumoTextWidth(ev, 0), LumoTextDigits(ev, 0), LumoTextCharacters(ev, 0), zero,
+                                int(m.widMax), frame, whiteSpace);
 }
 
 CEditString::CEditString(CView& parent, CExpressView& layout)

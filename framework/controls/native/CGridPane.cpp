@@ -1,5 +1,8 @@
 #include "framework/controls/native/CGridPane.h"
 
+#include <cstdint>
+
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
 
@@ -24,13 +27,29 @@ CPointL ReadPair(const CExpressView& ev, const char* name, const CPointL& d)
     return p;
 }
 
+// One axis of a grid's extent: the inputs pinned to what a view holds, so that the
+// 64-bit products and sums cannot overflow, and the result pinned again.
+int GridExtent(int frameBefore, int frameAfter, int count, int size, int spacing)
+{
+    const std::int64_t n = PinCoordinate(count);
+    return PinCoordinate(std::int64_t(PinCoordinate(frameBefore)) + PinCoordinate(frameAfter) + n * PinCoordinate(size)
+                         + (n - 1) * PinCoordinate(spacing));
+}
+
+// The place of a cell along one axis, from the grid's start.
+int CellStart(int start, int frameBefore, int size, int spacing, int cell)
+{
+    return PinCoordinate(std::int64_t(start) + PinCoordinate(frameBefore)
+                         + (std::int64_t(PinCoordinate(size)) + PinCoordinate(spacing)) * PinCoordinate(cell));
+}
+
 CRectL GridFrame(const CPointL& origin, const CPointL& count, const CPointL& size, const CPointL& spacing,
                  const CRectL& frame)
 {
     CPointL extent = CGridPane::MeasureGrid(count, size, spacing, frame);
-    int left = origin.h - frame.left;
-    int top = origin.v - frame.top;
-    return CRectL(left, top, left + extent.h, top + extent.v);
+    int left = PinCoordinate(std::int64_t(origin.h) - frame.left);
+    int top = PinCoordinate(std::int64_t(origin.v) - frame.top);
+    return CRectL(left, top, PinCoordinate(std::int64_t(left) + extent.h), PinCoordinate(std::int64_t(top) + extent.v));
 }
 
 } // namespace
@@ -95,17 +114,17 @@ CView* CPaneBuilder<CGridPane>::Build(CView& parent, CExpressView& ev)
 
 CPointL CGridPane::MeasureGrid(const CPointL& count, const CPointL& size, const CPointL& spacing, const CRectL& frame)
 {
-    return CPointL(frame.left + frame.right + count.h * size.h + (count.h - 1) * spacing.h,
-                   frame.top + frame.bottom + count.v * size.v + (count.v - 1) * spacing.v);
+    return CPointL(GridExtent(frame.left, frame.right, count.h, size.h, spacing.h),
+                   GridExtent(frame.top, frame.bottom, count.v, size.v, spacing.v));
 }
 
 void CGridPane::GetCellBounds(const CPointL& cell, CRectL& r) const
 {
     CRectL b = GetBounds();
-    r.left = b.left + frame_.left + (size_.h + spacing_.h) * cell.h;
-    r.top = b.top + frame_.top + (size_.v + spacing_.v) * cell.v;
-    r.right = r.left + size_.h;
-    r.bottom = r.top + size_.v;
+    r.left = CellStart(b.left, frame_.left, size_.h, spacing_.h, cell.h);
+    r.top = CellStart(b.top, frame_.top, size_.v, spacing_.v, cell.v);
+    r.right = PinCoordinate(std::int64_t(r.left) + PinCoordinate(size_.h));
+    r.bottom = PinCoordinate(std::int64_t(r.top) + PinCoordinate(size_.v));
 }
 
 CRectL CGridPane::CellBounds(const CPointL& cell) const
@@ -123,7 +142,8 @@ void CGridPane::GetInterior(CRectL& r, unsigned int index) const
         return;
     }
     CRectL b = GetBounds();
-    r = CRectL(b.left + frame_.left, b.top + frame_.top, b.left + frame_.left, b.top + frame_.top);
+    const int left = CellStart(b.left, frame_.left, 0, 0, 0), top = CellStart(b.top, frame_.top, 0, 0, 0);
+    r = CRectL(left, top, left, top);
 }
 
 } // namespace Kalvex

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "framework/foundation/CKeyboardMessage.h"
+#include "framework/foundation/KalvexMath.h"
 
 namespace Kalvex {
 namespace {
@@ -12,6 +14,22 @@ constexpr unsigned int kKeyC = 8; // the C key's virtual code: Control-C is not 
 // The framework's key numbers of the letters (a is 10, in alphabet order).
 constexpr unsigned int kLetterA = 10, kLetterC = 12, kLetterV = 31, kLetterX = 33;
 constexpr unsigned int kSpaceBar = 49;
+
+// Bands and line heights of layout values, summed in 64 bits.
+std::int64_t Across(const CRectL& band)
+{
+    return std::int64_t(band.left) + band.right;
+}
+
+std::int64_t Down(const CRectL& band)
+{
+    return std::int64_t(band.top) + band.bottom;
+}
+
+std::int64_t LineHeight(int ascent, int descent, int leading)
+{
+    return std::int64_t(ascent) + descent + leading;
+}
 
 bool Has(unsigned int bits, unsigned int bit)
 {
@@ -234,14 +252,14 @@ int EditWantedWidth(bool empty, double textWidth, int minWidth, int maxWidth, co
     // Widths of text are whole points on the port; a fraction widens to the next.
     int w = empty || !std::isfinite(textWidth) ? minWidth : int(std::ceil(std::min(textWidth, 1e9)));
     w = std::clamp(w, minWidth, maxWidth);
-    return ws.left + ws.right + w + scrollBarExtra;
+    return PinCoordinate(Across(ws) + w + scrollBarExtra);
 }
 
 int EditWantedHeight(int lines, int lineHeight, int minLines, int maxLines, const CRectL& ws)
 {
     minLines = std::max(minLines, 1);
     maxLines = std::max(maxLines, minLines);
-    return std::clamp(lines, minLines, maxLines) * lineHeight + ws.top + ws.bottom;
+    return PinCoordinate(std::int64_t(std::clamp(lines, minLines, maxLines)) * lineHeight + Down(ws));
 }
 
 CRectL EditDefaultWhiteSpace()
@@ -261,23 +279,25 @@ int EditDefaultWidth(bool framed)
 
 int EditDefaultHeight(int ascent, int descent, int leading, int lines, bool framed)
 {
-    return (ascent + descent + leading) * lines + (framed ? 2 : 0) + 3;
+    return PinCoordinate(LineHeight(ascent, descent, leading) * lines + (framed ? 2 : 0) + 3);
 }
 
 int EditCalcDefaultWidth(int textWidth, int digits, int characters, int zeroWidth, int widestCharWidth,
                          const CRectL& frame, const CRectL& ws)
 {
-    int w = std::max(textWidth, zeroWidth);
+    // Layout values: every product and sum in 64 bits, the width pinned to what a view holds.
+    std::int64_t w = std::max(textWidth, zeroWidth);
     if (digits > 0)
-        w = std::max(w, zeroWidth * digits);
+        w = std::max(w, std::int64_t(zeroWidth) * digits);
     if (characters > 0)
-        w = std::max(w, characters * widestCharWidth);
-    return w + frame.left + frame.right + ws.left + ws.right + 2;
+        w = std::max(w, std::int64_t(characters) * widestCharWidth);
+    return PinCoordinate(w + Across(frame) + Across(ws) + 2);
 }
 
 int EditCalcDefaultHeight(int textLines, int ascent, int descent, int leading, const CRectL& frame, const CRectL& ws)
 {
-    return std::max(textLines, 1) * (ascent + descent + leading) + frame.top + frame.bottom + ws.top + ws.bottom;
+    return PinCoordinate(std::max<std::int64_t>(textLines, 1) * LineHeight(ascent, descent, leading) + Down(frame)
+                         + Down(ws));
 }
 
 } // namespace Kalvex

@@ -219,6 +219,23 @@ TEST_F(LayoutTest, TypedReadersConvertNumbersTextsAndIds)
                   });
 }
 
+TEST_F(LayoutTest, TextsThatReadAsNoFiniteNumberAreAbsentNumbers)
+{
+    WhileMeasured("a: 'nan', b: '-nan', c: '1e999', d: '-inf', e: '1e300'", [](CExpressView& ev) {
+        for (const char* name : {"a", "b", "c", "d"}) {
+            double real = 4;
+            EXPECT_FALSE(ev.Find_floatT(name, real)) << name;
+            EXPECT_EQ(real, 4.0) << name;
+            CNumber number(5.0);
+            EXPECT_FALSE(ev.Find_CNumber(name, number)) << name;
+            EXPECT_EQ(ev.Get_CNumber(name, 6.0).Value(), 6.0) << name;
+            EXPECT_EQ(ev.Get_floatT(name, 7.0), 7.0) << name;
+        }
+        // Large but finite stays what it says.
+        EXPECT_EQ(ev.Get_floatT("e"), 1e300);
+    });
+}
+
 TEST_F(LayoutTest, ReadersWithoutAnEvaluationAnswerTheirDefaults)
 {
     CExpressView ev;
