@@ -112,7 +112,8 @@ void CProgressBar::Draw(const CViewState& s)
 
 int CProgressBar::FillWidth(double progress, int width)
 {
-    return int(RoundF(progress * double(width)));
+    // Not a number fills as finished, as the setters store it.
+    return PinCoordinateF(RoundF((std::isnan(progress) ? 1.0 : progress) * double(width)));
 }
 
 void CProgressBar::DrawProgress(const CViewState& s)

@@ -11,6 +11,7 @@
 #include "framework/controls/drawn/CProgressBar.h"
 #include "framework/controls/drawn/CSystemProgress.h"
 #include "framework/drawing/CDrawTools.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/ui/ViewFixture.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -175,6 +176,15 @@ TEST_F(ProgressBar, TheDrawnFillRoundsItsWidthAndHasNoFrame)
     bar->SetProgress(-1, false);
     Paint();
     EXPECT_EQ(Pixel(21, 12), done);
+}
+
+TEST(ProgressBarFill, AFractionThatIsNotANumberFillsAsFinished)
+{
+    EXPECT_EQ(CProgressBar::FillWidth(std::numeric_limits<double>::quiet_NaN(), 40), 40);
+    EXPECT_EQ(CProgressBar::FillWidth(0.5, 41), 21);
+    // Far beyond the bar, the fill stays a coordinate.
+    EXPECT_EQ(CProgressBar::FillWidth(1e300, 40), kCoordinateLimit);
+    EXPECT_EQ(CProgressBar::FillWidth(-1e300, 40), -kCoordinateLimit);
 }
 
 TEST_F(ProgressBar, AFinishedAutoHidingBarPaintsOnlyWhatLiesBehindIt)
