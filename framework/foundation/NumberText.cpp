@@ -102,8 +102,16 @@ double ParseFloat(const std::string& text)
 
 double Rounded(double value, int decimals)
 {
-    double scale = std::pow(10.0, decimals);
-    return value >= 0 ? std::floor(value * scale + 0.5) / scale : std::ceil(value * scale - 0.5) / scale;
+    const double scale = std::pow(10.0, decimals);
+    // Places a double cannot resolve at this size leave it as it is; a step beyond
+    // every double rounds it to zero.
+    if (!std::isfinite(value * scale))
+        return value;
+    if (scale == 0)
+        return 0.0;
+    const double rounded =
+        value >= 0 ? std::floor(value * scale + 0.5) / scale : std::ceil(value * scale - 0.5) / scale;
+    return std::isfinite(rounded) ? rounded : value;
 }
 } // namespace
 

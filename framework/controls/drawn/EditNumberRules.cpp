@@ -26,6 +26,9 @@ std::int32_t Saturated(double x)
 
 CString EditNumberText(double value, unsigned int format, int digits)
 {
+    // A value without a finite number shows as the 0 its text would read back as.
+    if (!std::isfinite(value))
+        value = 0.0;
     CString text;
     if (format & kNumber_Decimal) {
         text = FloatToLocalizedString(value, digits, (format & kNumber_FixedDecimal) != 0);

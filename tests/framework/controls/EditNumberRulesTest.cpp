@@ -54,6 +54,35 @@ TEST(EditNumberRules, FormatsRoundPadAndShowPlus)
         EXPECT_EQ(Text(c.value, c.format, c.digits), c.text) << c.value << " " << c.format;
 }
 
+TEST(EditNumberRules, AValueWithoutAFiniteNumberShowsAsZeroInEveryFormat)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        unsigned int format;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {nan, kNumber_Decimal, 2, "0"},
+        {nan, kNumber_Decimal | kNumber_FixedDecimal, 2, "0.00"},
+        {-nan, kNumber_Decimal, 2, "0"},
+        {nan, kNumber_PadInteger, 3, "000"},
+        {inf, kNumber_Decimal, 2, "0"},
+        {-inf, kNumber_Integer, 0, "0"},
+        {inf, kNumber_Decimal | kNumber_ShowPlus, 1, "0"},
+        // More places than a double resolves leave the value as it is.
+        {1e300, kNumber_Decimal, 400, "1e+300"},
+        {-1e300, kNumber_Decimal, 400, "-1e+300"},
+        {0.0, kNumber_Decimal, 400, "0"},
+        {2.5, kNumber_Decimal, 400, "2.5"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Text(c.value, c.format, c.digits);
+        EXPECT_EQ(text, c.text) << c.value << " " << c.format << " " << c.digits;
+        EXPECT_EQ(text.find("nan"), std::string::npos);
+    }
+}
+
 TEST(EditNumberRules, TypedTextWithoutAFiniteNumberReadsAsZero)
 {
     EXPECT_DOUBLE_EQ(EditNumberValue(CString("150")), 150);

@@ -45,6 +45,32 @@ TEST(NumberText, FloatsRoundHalvesAwayFromZero)
     EXPECT_EQ(S(FloatToString(1e20)), "1e+20");
 }
 
+TEST(NumberText, RoundingBeyondWhatADoubleResolvesKeepsTheNumber)
+{
+    struct Case {
+        double value;
+        int decimals;
+        bool fixed;
+        const char* text;
+    };
+    const Case cases[] = {
+        // 10^400 is no double: the value has no places that far out to round.
+        {1e300, 400, false, "1e+300"},
+        {2.5, 400, false, "2.5"},
+        {0.0, 400, false, "0"},
+        // 10^300 is one, but 1e300 times it is not.
+        {1e300, 300, false, "1e+300"},
+        // A step of 10^400 rounds every double to zero.
+        {123.0, -400, false, "0"},
+        {-1e300, -400, false, "0"},
+        // Rounding up past the largest double keeps the value.
+        {1.7976931348623157e308, -308, false, "1.797693134862e+308"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(S(FloatToString(c.value, c.decimals, c.fixed)), c.text) << c.value << " " << c.decimals;
+    }
+}
+
 TEST(NumberText, IntegerParsingCountsEveryOtherByteAsZero)
 {
     struct Case {
