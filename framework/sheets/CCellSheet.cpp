@@ -42,6 +42,19 @@ CRectL NotNegative(const CRectL& r)
     return CRectL(std::max(r.left, 0), std::max(r.top, 0), std::max(r.right, 0), std::max(r.bottom, 0));
 }
 
+// The smallest k >= 0 with start + k * pitch > limit along a strip of equal steps;
+// kNever when the steps never pass the limit.
+constexpr std::int64_t kNever = INT64_MAX;
+
+std::int64_t StepsBeyond(std::int64_t start, std::int64_t pitch, std::int64_t limit)
+{
+    if (start > limit)
+        return 0;
+    if (pitch <= 0)
+        return kNever;
+    return (limit - start) / pitch + 1;
+}
+
 } // namespace
 
 // --- Items
@@ -229,7 +242,7 @@ void CCellSheet::DisposeCells()
 
 void CCellSheet::InvalidateCellSizes()
 {
-    for (int i = 0; i < count_; ++i)
+    for (int i = 0, n = ItemLimit(); i < n; ++i)
         if (CCellSheetItem* item = GetCellItem(i))
             item->InvalidateSize();
 }
@@ -240,8 +253,9 @@ void CCellSheet::RebuildCells(bool now)
     SelectNone(0, false);
     DisposeCells();
     const int count = BuildCells();
+    // Forced: new items of the same count may have other sizes, and the bounds must cover them.
     SetCellInfo(count, size_, spacing_, margin_, HasOption(kCellSheet_FlowRight), HasOption(kCellSheet_OneDimension),
-                HasOption(kCellSheet_SizeVariable), HasOption(kCellSheet_VariableResizes), true, false, false);
+                HasOption(kCellSheet_SizeVariable), HasOption(kCellSheet_VariableResizes), true, false, true);
     RedrawView(now);
 }
 
@@ -357,8 +371,10 @@ void CCellSheet::CalculateSheetBounds(CRectL& bounds)
     std::int64_t right = std::int64_t(m.left) + c * (std::int64_t(a.h) + p.h) - p.h + m.right;
     std::int64_t bottom = std::int64_t(m.top) + r * (std::int64_t(a.v) + p.v) - p.v + m.bottom;
     if (IsVariableColumn() || IsVariableRow()) {
-        std::int64_t sum = 0;
-        for (int i = 0; i < count_; ++i)
+        // Cells past the items all take the actual size, so huge counts cost no more.
+        const int items = ItemLimit();
+        std::int64_t sum = std::int64_t(count_ - items) * CellExtent(items);
+        for (int i = 0; i < items; ++i)
             sum += CellExtent(i);
         if (IsVariableColumn())
             bottom = std::int64_t(m.top) + m.bottom + (r - 1) * p.v + sum;
@@ -415,8 +431,10 @@ CRectL CCellSheet::GetCellRect(const CPointL& cell)
         const int gap = column ? p.v : p.h;
         std::int64_t offset = 0, extent = 0;
         if (along >= 0) {
-            for (int i = 0; i < along; ++i)
+            const int items = std::min(along, ItemLimit());
+            for (int i = 0; i < items; ++i)
                 offset += std::int64_t(CellExtent(i)) + gap;
+            offset += std::int64_t(along - items) * (std::int64_t(CellExtent(items)) + gap);
             extent = CellExtent(along);
         }
         if (column)
@@ -470,7 +488,9 @@ bool CCellSheet::DrawRectToCellRange(const CRectL& rect, CRectL& range)
         const int lines = column ? matrix_.v : matrix_.h;
         std::int64_t top = column ? m.top : m.left;
         int first = -1, last = -1;
-        for (int i = 0; top < to && i < lines; ++i) {
+        const int items = std::min(lines, ItemLimit());
+        int i = 0;
+        for (; top < to && i < items; ++i) {
             const std::int64_t extent = CellExtent(i);
             if (top + extent + 2 * gap > from) {
                 if (first < 0)
@@ -478,6 +498,17 @@ bool CCellSheet::DrawRectToCellRange(const CRectL& rect, CRectL& range)
                 last = i;
             }
             top += extent + gap;
+        }
+        if (i == items && i < lines) {
+            // The rest share one extent: the rows that start before the end and reach the start.
+            const std::int64_t extent = CellExtent(i), pitch = extent + gap;
+            const std::int64_t end = i + std::min<std::int64_t>(lines - i, StepsBeyond(top, pitch, to - 1));
+            const std::int64_t reach = StepsBeyond(top, pitch, from - extent - 2 * gap);
+            if (reach < end - i) {
+                if (first < 0)
+                    first = int(i + reach);
+                last = int(end - 1);
+            }
         }
         if (first < 0)
             return false;
@@ -528,7 +559,8 @@ bool CCellSheet::GetCellByLocation(const CPointL& point, int* index)
         if (at < start || lines <= 0)
             return false;
         std::int64_t top = start;
-        for (int i = 0; i < lines; ++i) {
+        const int items = std::min(lines, ItemLimit());
+        for (int i = 0; i < items; ++i) {
             const std::int64_t extent = CellExtent(i);
             if (at < top + extent + 2 * gap) {
                 if (index)
@@ -539,7 +571,16 @@ bool CCellSheet::GetCellByLocation(const CPointL& point, int* index)
             if (top > at)
                 return false;
         }
-        return false;
+        if (items >= lines)
+            return false;
+        // The rest share one extent: the first of them that reaches past the point is hit.
+        const std::int64_t extent = CellExtent(items);
+        const std::int64_t k = StepsBeyond(top, extent + gap, at - extent - 2 * gap);
+        if (k >= lines - items)
+            return false;
+        if (index)
+            *index = int(items + k);
+        return true;
     }
     const CPointL a = ActualCellSize();
     auto axis = [](std::int64_t x, std::int64_t pitch, std::int64_t count, std::int64_t margin, std::int64_t gap,

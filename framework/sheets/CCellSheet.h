@@ -162,7 +162,9 @@ public:
     virtual void CalculateSheetMatrix(CPointL& matrix);
     virtual void CalculateSheetBounds(CRectL& bounds);
     virtual void UpdateSheetBounds(bool home, bool redraw, bool now);
-    virtual int BuildCells() { return 0; }
+    // Makes the cells' items and answers their count; without items of its own a sheet
+    // keeps the count it was given (by a layout or a setter).
+    virtual int BuildCells() { return GetCellCount(); }
     virtual void DisposeCells();
 
     // Keyboard moves.

@@ -320,6 +320,45 @@ TEST_F(CellSheets, AVariableRowLaysItsItemsWidthsSideBySide)
     EXPECT_EQ(index, 1);
 }
 
+TEST_F(CellSheets, ARebuiltVariableColumnOfTheSameCountCoversItsNewItems)
+{
+    // Three cells without items: each as high as the cell size.
+    TestSheet& s = Make(120, 200, kCellSheet_OneDimension | kCellSheet_SizeVariable, CPointL(10, 10), CPointL(2, 2), 3,
+                        CRectL(3, 3, 3, 3));
+    EXPECT_EQ(s.GetSheetFrame().bottom, 3 + 3 * 10 + 2 * 2 + 3);
+    s.itemSizes = {{50, 20}, {50, 30}, {50, 25}};
+    s.RebuildCells(false);
+    ASSERT_EQ(s.GetCellCount(), 3);
+    EXPECT_EQ(s.GetSheetFrame().bottom, 3 + 20 + 30 + 25 + 2 * 2 + 3);
+    EXPECT_EQ(s.GetCellRect(CPointL(0, 2)).bottom, 3 + 20 + 2 + 30 + 2 + 25);
+}
+
+TEST_F(CellSheets, AVariableStripOfAHugeCountIsMeasuredAndHitWithoutVisitingEveryCell)
+{
+    TestSheet& s = Make(120, 100, kCellSheet_OneDimension | kCellSheet_SizeVariable, CPointL(10, 1), CPointL(), 0,
+                        CRectL(3, 3, 3, 3), {{50, 20}, {50, 30}, {50, 25}});
+    const int n = 2000000000;
+    s.SetCellCount(n, 0, false, false);
+    ASSERT_EQ(s.GetCellCount(), n);
+    // Three items of 75 together, then n - 3 cells one high.
+    EXPECT_EQ(s.GetSheetFrame().bottom, 3 + 75 + (n - 3) + 3);
+    const CRectL last = s.GetCellRect(CPointL(0, n - 1));
+    EXPECT_EQ(last.top, 3 + 75 + (n - 1 - 3));
+    EXPECT_EQ(last.bottom - last.top, 1);
+    struct Hit {
+        int y, index;
+    } hits[] = {{3, 0}, {52, 1}, {77, 2}, {78, 3}, {1000000000, 1000000000 - 75}, {3 + 75 + n - 4, n - 1}};
+    for (const Hit& h : hits) {
+        int index = -7;
+        EXPECT_TRUE(s.GetCellByLocation(CPointL(10, h.y), &index)) << h.y;
+        EXPECT_EQ(index, h.index) << h.y;
+    }
+    CRectL range;
+    ASSERT_TRUE(s.DrawRectToCellRange(CRectL(0, 70, 10, 90), range));
+    // The last item reaches 70; the one-high cells from 78 start before 90.
+    EXPECT_EQ(range, CRectL(0, 2, 0, 2 + 90 - 78));
+}
+
 TEST_F(CellSheets, ItemSizesAreCachedUntilVariableResizesInvalidatesThem)
 {
     TestSheet& s = Make(120, 200, kCellSheet_OneDimension | kCellSheet_SizeVariable, CPointL(10, 10), CPointL(), 0,
@@ -649,6 +688,22 @@ TEST_F(CellSheets, LayoutsBuildACellSheetByClassName)
     EXPECT_EQ(s->GetMatrix(), CPointL(4, 3));
     EXPECT_EQ(s->GetState().IsSet(CView::kInvalidOnActivate), true);
     EXPECT_EQ(s->GetBinding().Value(), 0xC303u);
+}
+
+TEST_F(CellSheets, ASheetFromALayoutKeepsItsCountWhenItsViewIsInitialised)
+{
+    CExpressView ev;
+    std::unique_ptr<CPane> pane(
+        ev.MakePane("CCellSheet(left: 0, top: 0, width: 150, height: 90, cell_size: 32, cell_count: 10);", *holder));
+    auto* s = dynamic_cast<CCellSheet*>(pane.get());
+    ASSERT_NE(s, nullptr);
+    s->InitializeView();
+    EXPECT_EQ(s->GetCellCount(), 10);
+    // 150 div 32 = 4 columns, so 3 rows; (40, 40) is column 1 of row 1.
+    EXPECT_EQ(s->GetMatrix(), CPointL(4, 3));
+    int index = -1;
+    EXPECT_TRUE(s->GetCellByLocation(CPointL(40, 40), &index));
+    EXPECT_EQ(index, 5);
 }
 
 // A band selector driven step by step: the mouse-down and the moves are set as the
