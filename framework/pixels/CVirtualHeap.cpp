@@ -51,6 +51,11 @@ CVirtualHeap* CVirtualHeap::Get(bool create)
     return InitVirtualHeapService().Get(create);
 }
 
+void CVirtualHeap::DisposeInstance()
+{
+    InitVirtualHeapService().Dispose();
+}
+
 unsigned char CVirtualHeap::MinPackSize(unsigned char sizeClass)
 {
     return sizeClass <= 6 ? 0 : static_cast<unsigned char>(sizeClass - 6);

@@ -32,6 +32,8 @@ public:
     // The instance; with create, made and listed for framework shut-down when there
     // is none. Without create it may answer null.
     static CVirtualHeap* Get(bool create);
+    // Deletes the instance with every block it holds; a later Get(true) makes a fresh one.
+    static void DisposeInstance();
     // The pack size of packed data: a slot of 1/64 of the block, 256 bytes at least.
     static unsigned char MinPackSize(unsigned char sizeClass);
     // The larger of half the physical memory and 16 MiB.

@@ -9,6 +9,7 @@
 #include "framework/foundation/CReporter.h"
 #include "framework/foundation/CString.h"
 #include "framework/foundation/KalvexStartup.h"
+#include "framework/pixels/CVirtualBlock.h"
 #include "framework/pixels/CVirtualHeap.h"
 #include "plugin/host/CBufferSuiteAllocator.h"
 #include "plugin/host/CMarrowickError.h"
@@ -32,6 +33,7 @@ CMarrowickFilter::CMarrowickFilter(CFlags<unsigned int> pluginFlags, CFlags<unsi
 
 CMarrowickFilter::~CMarrowickFilter()
 {
+    ReleaseHostBuffers();
     ClearResourceRefNum();
     if (current_ == this)
         current_ = nullptr;
@@ -180,8 +182,10 @@ void CMarrowickFilter::ConfigureVirtualHeap()
     CVirtualBlock::SetAllocator(nullptr);
     if (useHostBufferSuite_) {
         auto allocator = std::make_unique<CBufferSuiteAllocator>(record_ ? record_->basicSuite : nullptr);
-        if (allocator->AcquireSuite())
+        if (allocator->AcquireSuite()) {
+            hostBuffers_ = allocator.get();
             CVirtualBlock::SetAllocator(allocator.release());
+        }
     }
     heap->SetVirtualMaximum(std::min(ramPart, bufferPart));
     if (!heap->IsSwapReady()) {
@@ -191,6 +195,22 @@ void CMarrowickFilter::ConfigureVirtualHeap()
         heap->InitSwap(&list);
     }
     heapConfigured_ = true;
+}
+
+void CMarrowickFilter::ReleaseHostBuffers() noexcept
+{
+    CVirtualAllocator* mine = hostBuffers_;
+    hostBuffers_ = nullptr;
+    // Another object's allocator (or none) is left alone.
+    if (!mine || CVirtualBlock::GetAllocator() != mine)
+        return;
+    // The blocks die before the allocator that gave them; a later heap starts afresh.
+    try {
+        CVirtualHeap::DisposeInstance();
+    } catch (...) {}
+    try {
+        CVirtualBlock::SetAllocator(nullptr);
+    } catch (...) {}
 }
 
 unsigned int CMarrowickFilter::GetBufferBytes() const

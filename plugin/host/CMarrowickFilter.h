@@ -16,6 +16,8 @@
 
 namespace Kalvex {
 
+class CVirtualAllocator;
+
 class CMarrowickFilter : public CMarrowickPlugin {
 public:
     // Filter flag bit: the parameters selector was served in this invocation.
@@ -229,6 +231,9 @@ private:
     template <typename Step>
     short Guarded(Step step);
     void Record(FilterRecord* record, void** data, short selector);
+    // Gives the virtual heap's blocks back to the host's buffers and removes the
+    // allocator this object installed, while the host session it came from lives.
+    void ReleaseHostBuffers() noexcept;
 
     static inline CMarrowickFilter* current_ = nullptr;
 
@@ -238,6 +243,8 @@ private:
     short selector_ = -1;
     bool useHostBufferSuite_ = true;
     bool heapConfigured_ = false;
+    // The tile allocator this object installed (the framework owns it).
+    CVirtualAllocator* hostBuffers_ = nullptr;
     HostHandle iccProfile_ = nullptr;
 };
 

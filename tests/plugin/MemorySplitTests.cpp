@@ -174,6 +174,32 @@ TEST_F(MemorySplit, TheEntryReleasesTheBufferSuiteAfterTheHeapGaveItsBlocksBack)
     EXPECT_EQ(Kalvex::CVirtualBlock::GetAllocator(), nullptr);
 }
 
+TEST_F(MemorySplit, AFilterObjectTakesItsHostBuffersAlongWhenItGoesOutsideTheEntry)
+{
+    Prepared();
+    ASSERT_NE(Kalvex::CVirtualBlock::GetAllocator(), nullptr);
+    // The heap keeps a block of the host's buffers on its free list.
+    Kalvex::CVirtualHeap* heap = Kalvex::CVirtualHeap::Get(true);
+    Kalvex::CVirtualTile* tile = heap->AcquireTile(2, 0, 1);
+    heap->AllocateTileBlock(tile);
+    heap->ReleaseTile(tile);
+    ASSERT_NE(heap->GetFreeBlocks(2), nullptr);
+    ASSERT_EQ(Session().Buffers().Blocks(), 1u);
+    filter.reset();
+    EXPECT_EQ(Kalvex::CVirtualBlock::GetAllocator(), nullptr);
+    EXPECT_EQ(Session().Buffers().Blocks(), 0u);
+    EXPECT_EQ(Session().Releases(kBufferSuiteName, 1), 1);
+    // The next session's object installs its own allocator; nothing of the ended
+    // session is touched (the sanitizers see any use of it).
+    MakeSession(settings_);
+    Prepared();
+    ASSERT_EQ(result, 0);
+    EXPECT_NE(Kalvex::CVirtualBlock::GetAllocator(), nullptr);
+    EXPECT_EQ(Session().Acquisitions(kBufferSuiteName, 1), 1);
+    Kalvex::CVirtualBlock block(2);
+    EXPECT_EQ(Session().Buffers().Blocks(), 1u);
+}
+
 TEST_F(MemorySplit, WithoutABufferSuiteTheHeapUsesTheProcessHeap)
 {
     HostBasic none = Session().Basic();
