@@ -649,6 +649,8 @@ int XQGRectInRegion(const XQGRegion* region, std::int32_t x, std::int32_t y, std
     bool partIn = false;
     bool partOut = false;
     std::int32_t ry = y;
+    // How far the current band covers the rectangle from its left edge.
+    std::int32_t rx = x;
     for (std::int32_t i = 0; i < region->count; ++i) {
         const Box& b = region->boxes[i];
         if (b.y2 <= ry)
@@ -659,9 +661,9 @@ int XQGRectInRegion(const XQGRegion* region, std::int32_t x, std::int32_t y, std
                 break;
             ry = b.y1;
         }
-        if (b.x2 <= x)
+        if (b.x2 <= rx)
             continue;
-        if (b.x1 > x) {
+        if (b.x1 > rx) {
             partOut = true;
             if (partIn)
                 break;
@@ -675,6 +677,10 @@ int XQGRectInRegion(const XQGRegion* region, std::int32_t x, std::int32_t y, std
             ry = b.y2;
             if (ry >= bottom)
                 break;
+            rx = x;
+        } else if (i + 1 < region->count && region->boxes[i + 1].y1 == b.y1 && region->boxes[i + 1].x1 == b.x2) {
+            // A scan-converted band may hold touching boxes: the cover goes on in the next.
+            rx = b.x2;
         } else {
             break;
         }

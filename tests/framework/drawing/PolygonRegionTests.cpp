@@ -121,6 +121,42 @@ TEST(PolygonRegion, StarUnderBothRules)
     EXPECT_GT(checked, 300);
 }
 
+// What the region's points say of a rectangle: none, all or some of them inside.
+int Containment(const XQGRegion* r, int x, int y, int w, int h)
+{
+    int in = 0;
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx)
+            in += XQGPointInRegion(r, xx, yy);
+    return in == 0 ? kXQGRectangleOut : in == w * h ? kXQGRectangleIn : kXQGRectanglePart;
+}
+
+TEST(PolygonRegion, RectangleContainmentAgreesWithThePointsOfEveryRegionMade)
+{
+    // An even-odd bow tie: on its crossing line the two halves' spans touch.
+    const std::vector<XQGPoint> bowTie = {{8, 8}, {8, 0}, {0, 8}, {0, 0}};
+    Owned tie(XQGPolygonRegion(bowTie.data(), 4, kXQGEvenOddRule));
+    EXPECT_EQ(XQGRectInRegion(tie.r, 0, 4, 8, 1), kXQGRectangleIn);
+    const std::vector<XQGPoint> star = {{20, 0}, {32, 38}, {0, 14}, {40, 14}, {8, 38}};
+    for (int rule : {kXQGEvenOddRule, kXQGWindingRule}) {
+        for (const std::vector<XQGPoint>* shape : {&bowTie, &star}) {
+            Owned region(XQGPolygonRegion(shape->data(), int(shape->size()), rule));
+            // Every rectangle of a few sizes over the shape, and its part with a band.
+            Owned clipped(XQGCreateRegion());
+            const XQGRect band{0, 3, 60, 9};
+            XQGUnionRectWithRegion(&band, clipped.r, clipped.r);
+            XQGIntersectRegion(region.r, clipped.r, clipped.r);
+            for (const XQGRegion* r : {region.r, clipped.r})
+                for (int y = -1; y < 40; ++y)
+                    for (int x = -1; x < 42; ++x)
+                        for (int w : {1, 2, 3, 5, 8, 13})
+                            for (int h : {1, 2, 4, 7})
+                                ASSERT_EQ(XQGRectInRegion(r, x, y, w, h), Containment(r, x, y, w, h))
+                                    << rule << " " << shape->size() << " at " << x << "," << y << " " << w << "x" << h;
+        }
+    }
+}
+
 TEST(PolygonRegion, RepeatedSingleSpansMergeDownward)
 {
     // A quadrilateral with vertical sides: one box per run of equal spans.
