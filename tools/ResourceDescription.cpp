@@ -1,11 +1,6 @@
 #include "tools/ResourceDescription.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -13,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/system/RegularFile.h"
 #include "platform/system/ReplacementFile.h"
 
 namespace Orthelion::Tools {
@@ -25,39 +21,21 @@ constexpr std::size_t kMaxInput = Native::ResourceFile::kMaxFileSize;
 // Opening never blocks (a FIFO answers at once and is refused as not regular).
 std::string ReadRegularFile(const std::string& path, const std::string& where)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw DescriptionError(where + ": cannot open " + path + ": " + std::strerror(errno));
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw DescriptionError(where + ": cannot read " + path + ": " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
+    const Native::RegularFileContents file = Native::ReadRegularFile(path, kMaxInput);
+    switch (file.status) {
+    case Native::RegularFileContents::kRead:
+        break;
+    case Native::RegularFileContents::kCannotOpen:
+        throw DescriptionError(where + ": cannot open " + path + ": " + std::strerror(file.error));
+    case Native::RegularFileContents::kNotRegular:
         throw DescriptionError(where + ": " + path + " is not a regular file");
-    const auto tooLarge = [&] {
+    case Native::RegularFileContents::kTooLarge:
         throw DescriptionError(where + ": " + path + " is larger than the " + std::to_string(kMaxInput >> 20)
                                + " MiB a resource file may hold");
-    };
-    if (std::uint64_t(info.st_size) > kMaxInput)
-        tooLarge();
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw DescriptionError(where + ": cannot read " + path + ": " + std::strerror(errno));
-        if (n == 0)
-            break;
-        if (bytes.size() + std::size_t(n) > kMaxInput)
-            tooLarge(); // it grew while being read
-        bytes.append(chunk, std::size_t(n));
+    case Native::RegularFileContents::kCannotRead:
+        throw DescriptionError(where + ": cannot read " + path + ": " + std::strerror(file.error));
     }
-    return bytes;
+    return std::string(file.bytes.begin(), file.bytes.end());
 }
 
 // The entry's file with every link resolved, refused when it leaves the folder.

@@ -1,18 +1,18 @@
 #include "framework/foundation/CResourceDataProvider.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "framework/foundation/CProcessInterface.h"
+#include "platform/system/RegularFile.h"
 
 namespace Kalvex {
 
 namespace {
 
 // Index and data files are a few megabytes; anything far larger is not one of them.
-constexpr long kMaxFileSize = 256l << 20;
+constexpr std::size_t kMaxFileSize = std::size_t(256) << 20;
 
 std::string ResourcesFolder()
 {
@@ -20,19 +20,15 @@ std::string ResourcesFolder()
     return process ? process->PluginResourcesPath() : std::string();
 }
 
-// Reads a whole file into a new array; null when it cannot be read or is empty.
+// Reads a whole regular file into a new array; null when it cannot be read or is empty.
 char* ReadWholeFile(const std::string& path, unsigned long& size)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0)
+    const Native::RegularFileContents file = Native::ReadRegularFile(path, kMaxFileSize);
+    if (file.status != Native::RegularFileContents::kRead || file.bytes.empty())
         return nullptr;
-    const long length = std::ftell(f.get());
-    if (length <= 0 || length > kMaxFileSize || std::fseek(f.get(), 0, SEEK_SET) != 0)
-        return nullptr;
-    std::unique_ptr<char[]> bytes(new char[std::size_t(length)]);
-    if (std::fread(bytes.get(), 1, std::size_t(length), f.get()) != std::size_t(length))
-        return nullptr;
-    size = static_cast<unsigned long>(length);
+    std::unique_ptr<char[]> bytes(new char[file.bytes.size()]);
+    std::memcpy(bytes.get(), file.bytes.data(), file.bytes.size());
+    size = static_cast<unsigned long>(file.bytes.size());
     return bytes.release();
 }
 

@@ -25,6 +25,7 @@
 #include "framework/ui/CTaskStack.h"
 #include "framework/ui/CallbackGuard.h"
 #include "framework/ui/NativeEvents.h"
+#include "platform/system/RegularFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 
@@ -235,29 +236,11 @@ bool CProcess::LoadPrefsData(const CString&, const CString&, const CString& name
         CDirectory folder;
         GetPreferencesDirectory(folder);
         const std::string path = folder.Path().GetUTF8String() + "/" + file;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
+        const Native::RegularFileContents read = Native::ReadRegularFile(path, kMaxPrefsBytes);
+        if (read.status != Native::RegularFileContents::kRead || read.bytes.empty())
             return fail();
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer{fd};
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0
-            || std::uint64_t(st.st_size) > kMaxPrefsBytes)
-            return fail();
-        std::vector<unsigned char> bytes(std::size_t(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += std::size_t(n);
-        }
-        if (got == 0)
-            return fail();
+        const std::vector<std::uint8_t>& bytes = read.bytes;
+        const std::size_t got = bytes.size();
         data.SetLength(0);
         data.PutAt(bytes.data(), got, 0);
         data.SetLength(got);

@@ -1,12 +1,11 @@
 #include "platform/resources/ResourceFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <system_error>
 
+#include "platform/system/RegularFile.h"
 #include "platform/system/ReplacementFile.h"
 
 namespace Native {
@@ -174,22 +173,20 @@ ResourceFile ResourceFile::Parse(std::vector<std::uint8_t> bytes)
 
 ResourceFile ResourceFile::Load(const std::string& path)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f)
-        throw ResourceFormatError("cannot open resource file " + path + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get());
-        if (n == 0)
-            break;
-        if (bytes.size() + n > kMaxFileSize)
-            throw ResourceFormatError("resource file too large: " + path);
-        bytes.insert(bytes.end(), chunk, chunk + n);
+    RegularFileContents file = ReadRegularFile(path, kMaxFileSize);
+    switch (file.status) {
+    case RegularFileContents::kRead:
+        break;
+    case RegularFileContents::kCannotOpen:
+        throw ResourceFormatError("cannot open resource file " + path + ": " + std::strerror(file.error));
+    case RegularFileContents::kNotRegular:
+        throw ResourceFormatError("resource file " + path + " is not a regular file");
+    case RegularFileContents::kTooLarge:
+        throw ResourceFormatError("resource file too large: " + path);
+    case RegularFileContents::kCannotRead:
+        throw ResourceFormatError("cannot read resource file " + path + ": " + std::strerror(file.error));
     }
-    if (std::ferror(f.get()))
-        throw ResourceFormatError("cannot read resource file " + path);
-    return Parse(std::move(bytes));
+    return Parse(std::move(file.bytes));
 }
 
 void ResourceFile::Add(std::uint32_t type, std::int16_t id, std::optional<std::string> name,

@@ -1,14 +1,18 @@
 #include "platform/resources/ResourceFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ScratchFolder.h"
@@ -276,3 +280,38 @@ TEST(ResourceFile, WriterRefusesWhatTheLoaderWouldRefuse)
     EXPECT_THROW(tooLarge.Save(folder / "other.rsrc"), ResourceFormatError);
     EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"big.rsrc"}));
 }
+
+namespace {
+
+TEST(ResourceFile, OnlyARegularFileIsLoadedAndAFifoIsRefusedAtOnce)
+{
+    ScratchFolder folder;
+    const std::string fifo = folder / "pipe.rsrc";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A reader that blocked in the open would be let go by this writer, late.
+    std::promise<void> returned;
+    std::thread unblock([&fifo, done = returned.get_future()] {
+        if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
+            return;
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    std::string what;
+    try {
+        ResourceFile::Load(fifo);
+    } catch (const ResourceFormatError& e) {
+        what = e.what();
+    }
+    returned.set_value();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_NE(what.find("not a regular file"), std::string::npos) << what;
+    unblock.join();
+
+    std::filesystem::create_directory(folder / "folder.rsrc");
+    EXPECT_THROW(ResourceFile::Load(folder / "folder.rsrc"), ResourceFormatError);
+    EXPECT_THROW(ResourceFile::Load(folder / "missing.rsrc"), ResourceFormatError);
+}
+
+} // namespace
