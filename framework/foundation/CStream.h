@@ -69,7 +69,8 @@ public:
         }
         return *this;
     }
-    // A count whose bytes do not fit 64 bits is the end-of-data error.
+    // A count whose bytes do not fit 64 bits is the end-of-data error. Without a
+    // buffer the values are read past, unreversed.
     template <int N>
     CStream& GetArrayN(void* first, std::uint64_t count)
     {
@@ -77,8 +78,12 @@ public:
             return *this;
         if (count > std::numeric_limits<std::uint64_t>::max() / N)
             ThrowEndOfData();
+        if (!first) {
+            Skip(count * N);
+            return *this;
+        }
         Get(first, count * N);
-        if (swap && first) {
+        if (swap) {
             auto* bytes = static_cast<unsigned char*>(first);
             for (std::uint64_t i = 0; i < count; ++i)
                 Reverse(bytes + i * N, N);

@@ -148,6 +148,24 @@ TEST(CContainer, ArraysSwapEachElement)
     c.GetArrayN<4>(nullptr, 0);
 }
 
+TEST(CContainer, AnArrayReadWithoutABufferIsPassedOver)
+{
+    const std::uint32_t values[3] = {0x01020304, 0x0A0B0C0D, 0x11223344};
+    for (bool swap : {false, true}) {
+        CMemoryContainer c;
+        c.swap = swap;
+        c.PutArrayN<4>(values, 3);
+        c.SetReadPosition(0);
+        c.GetArrayN<4>(nullptr, 2);
+        EXPECT_EQ(c.GetPosition(), 8u) << swap;
+        std::uint32_t third = 0;
+        c.GetArrayN<4>(&third, 1);
+        EXPECT_EQ(third, values[2]) << swap;
+        // Past the end it is the end-of-data error, as a read into a buffer is.
+        EXPECT_THROW(c.GetArrayN<4>(nullptr, 1), CError) << swap;
+    }
+}
+
 TEST(CContainer, PositionsLengthsAndAlignment)
 {
     CMemoryContainer c;
