@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "ValueModelSupport.h"
 #include "framework/controls/drawn/CCustomScrollbar.h"
@@ -15,6 +17,7 @@
 #include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CKeyboard.h"
 #include "framework/ui/CScrollPane.h"
+#include "platform/ui/ControlView.h"
 
 using namespace Kalvex;
 using ValueModelSupport::PaneTest;
@@ -151,6 +154,50 @@ TEST_F(Scroller, PartsFollowTheAttributesAndTwoBarsWithoutASizeBoxGetAFiller)
         if (c.x) {
             EXPECT_EQ(0, s->GetScrollBarX()->GetMaximum());
         }
+    }
+}
+
+// A window root that refuses to invalidate one rectangle, so the part made there
+// fails to attach as a part that runs out of memory does; it keeps the senders of the
+// disposal notices that climb to it.
+class RefusingRoot : public viewtest::TestContext {
+public:
+    explicit RefusingRoot(const CRectL& refused) : TestContext(CRectL(0, 0, 300, 200)), refused_(refused) {}
+    void InvalidateContext(const CRegion& r) override
+    {
+        if (r.Equals(CRegion(refused_)))
+            throw std::bad_alloc();
+        TestContext::InvalidateContext(r);
+    }
+    bool HandleCommand(const CCommandMessage& m) override
+    {
+        if (m.ID() == kMsg_DisposePane && m.GetSender())
+            disposed.push_back(m.GetSender()->ID());
+        return false;
+    }
+    std::vector<CObjID> disposed;
+
+private:
+    CRectL refused_;
+};
+
+TEST_F(Scroller, APartThatFailsTakesThePartsMadeBeforeItAlong)
+{
+    for (EScrollbarStyle style : {kScrollbarStyle_Default, kScrollbarStyle_Spanwell}) {
+        // The size box of a 200 x 150 scroller at (10, 20) with bars 15 thick, made last.
+        RefusingRoot root(CRectL(10 + 185, 20 + 135, 10 + 200, 20 + 150));
+        root.Open();
+        EXPECT_THROW(new CScroller(root, CRectL(10, 20, 210, 170), CFlags<unsigned int>(), CFlags<unsigned int>(),
+                                   CObjID("test/failing"), CRectL(0, 0, 0, 0),
+                                   CFlags<unsigned int>(kScroller_AllControls), kFrameEmpty, style),
+                     std::bad_alloc)
+            << style;
+        // The bars went before the exception left the scroller, the last made first;
+        // then the scroller itself.
+        EXPECT_EQ(root.disposed, (std::vector<CObjID>{kID_ScrollerYBar, kID_ScrollerXBar, CObjID("test/failing")}))
+            << style;
+        EXPECT_EQ(root.ChildCount(), 0u) << style;
+        EXPECT_TRUE(Native::ControlsOf(root.GetOSWindow()).empty()) << style;
     }
 }
 
