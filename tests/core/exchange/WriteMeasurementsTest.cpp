@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -139,8 +141,42 @@ TEST(WriteMeasurements, SixteenBitColoursAreWidened)
     ImagePixel16 const centre = scene.Image().Get16()->Get(400, 399);
     EXPECT_EQ(centre.r, 32768);
     EXPECT_EQ(centre.b, 32768);
-    // A label box in 16 bits: its channels widened.
-    EXPECT_FALSE(renderer.texts.empty());
+    // The distance label, 9 x 5 around (360, 400), with each channel v as v x 32768 / 255.
+    ASSERT_EQ(renderer.texts.size(), 2u);
+    auto widened = [](int v) { return static_cast<std::uint16_t>(v * 32768 / 255); };
+    for (Point<int> at : {Point<int>(356, 398), Point<int>(364, 402), Point<int>(360, 400)}) {
+        ImagePixel16 const p = scene.Image().Get16()->Get(at.x, at.y);
+        EXPECT_EQ(p.b, widened(kDistanceBox.b)) << at.x << "," << at.y;
+        EXPECT_EQ(p.g, widened(kDistanceBox.g)) << at.x << "," << at.y;
+        EXPECT_EQ(p.r, widened(kDistanceBox.r)) << at.x << "," << at.y;
+        EXPECT_EQ(p.a, 32768) << at.x << "," << at.y;
+    }
+    EXPECT_EQ(widened(kDistanceBox.r), 385);
+    // Just outside the box the picture is as it was: the label covers no more.
+    EXPECT_NE(scene.Image().Get16()->Get(355, 398).r, widened(kDistanceBox.r));
+}
+
+TEST(WriteMeasurements, OfTwoOverlappingMeasurementsTheLaterInHitTestOrderIsPaintedOver)
+{
+    ImagePixel const outline{255, 128, 79, 255};
+    for (bool firstSelected : {true, false}) {
+        Scene scene;
+        BoxRenderer renderer;
+        // The first's distance label (9 x 5 around (360, 400)) holds the second's end
+        // handle, whose lower rim passes (357, 401).
+        Measurement* first = scene.Add(Point<double>(300, 400), Point<double>(400, 400));
+        Measurement* second = scene.Add(Point<double>(360, 300), Point<double>(360, 400));
+        first->selected = firstSelected;
+        std::list<Measurement*> const order = scene.Measures().GetHitTestOrderedList();
+        ASSERT_EQ(order.size(), 2u);
+        Measurement* const later = order.back();
+        ASSERT_EQ(later, firstSelected ? second : first);
+        WriteMeasurements(scene.document);
+        ImagePixel const rim = scene.Image().Get8()->Get(357, 401);
+        EXPECT_EQ(rim, later == second ? outline : kDistanceBox) << firstSelected;
+        // The handle's top rim lies above the label: it is there either way.
+        EXPECT_EQ(scene.Image().Get8()->Get(358, 397), outline) << firstSelected;
+    }
 }
 
 TEST(WriteMeasurements, TextsInThePosixNumberFormWhateverTheLocale)
