@@ -16,6 +16,9 @@ namespace {
 
 using namespace Kalvex;
 
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInfinity = std::numeric_limits<double>::infinity();
+
 std::string Text(double v, unsigned int format, int digits)
 {
     return EditNumberText(v, format, digits).GetUTF8String();
@@ -48,28 +51,15 @@ TEST(EditNumberRules, FormatsRoundPadAndShowPlus)
         // Whole numbers saturate into 32 bits; not-a-number shows 0.
         {1e12, kNumber_Integer, 0, "2147483647"},
         {-1e12, kNumber_Integer, 0, "-2147483648"},
-        {std::numeric_limits<double>::quiet_NaN(), kNumber_Integer, 0, "0"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Text(c.value, c.format, c.digits), c.text) << c.value << " " << c.format;
-}
-
-TEST(EditNumberRules, AValueWithoutAFiniteNumberShowsAsZeroInEveryFormat)
-{
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        double value;
-        unsigned int format;
-        int digits;
-        const char* text;
-    } cases[] = {
-        {nan, kNumber_Decimal, 2, "0"},
-        {nan, kNumber_Decimal | kNumber_FixedDecimal, 2, "0.00"},
-        {-nan, kNumber_Decimal, 2, "0"},
-        {nan, kNumber_PadInteger, 3, "000"},
-        {inf, kNumber_Decimal, 2, "0"},
-        {-inf, kNumber_Integer, 0, "0"},
-        {inf, kNumber_Decimal | kNumber_ShowPlus, 1, "0"},
+        {kNaN, kNumber_Integer, 0, "0"},
+        // A value without a finite number shows as 0 in every format.
+        {kNaN, kNumber_Decimal, 2, "0"},
+        {kNaN, kNumber_Decimal | kNumber_FixedDecimal, 2, "0.00"},
+        {-kNaN, kNumber_Decimal, 2, "0"},
+        {kNaN, kNumber_PadInteger, 3, "000"},
+        {kInfinity, kNumber_Decimal, 2, "0"},
+        {-kInfinity, kNumber_Integer, 0, "0"},
+        {kInfinity, kNumber_Decimal | kNumber_ShowPlus, 1, "0"},
         // More places than a double resolves leave the value as it is.
         {1e300, kNumber_Decimal, 400, "1e+300"},
         {-1e300, kNumber_Decimal, 400, "-1e+300"},
@@ -79,7 +69,7 @@ TEST(EditNumberRules, AValueWithoutAFiniteNumberShowsAsZeroInEveryFormat)
     for (const Case& c : cases) {
         const std::string text = Text(c.value, c.format, c.digits);
         EXPECT_EQ(text, c.text) << c.value << " " << c.format << " " << c.digits;
-        EXPECT_EQ(text.find("nan"), std::string::npos);
+        EXPECT_EQ(text.find("nan"), std::string::npos) << c.value;
     }
 }
 
@@ -110,7 +100,7 @@ TEST(EditNumberRules, StepsStopAtTheLimitsOrWrapAround)
         {350, 20, 360, 0, true, 10},
         // A huge step is one remainder, not a long loop.
         {0, -(360.0 * 1e12 + 10), 0, 360, true, 350},
-        {0, std::numeric_limits<double>::quiet_NaN(), 0, 360, false, 0},
+        {0, kNaN, 0, 360, false, 0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(EditNumberStep(c.value, c.step, c.minimum, c.maximum, c.wrap), c.result, 1e-9)

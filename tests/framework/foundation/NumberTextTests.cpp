@@ -34,26 +34,12 @@ TEST(NumberText, FloatsRoundHalvesAwayFromZero)
         const char* text;
     };
     const Case cases[] = {
-        {2.375, 2, true, "2.38"}, {-2.375, 2, true, "-2.38"}, {1.5, 0, false, "2"},
-        {2.0, 2, true, "2.00"},   {0.125, 2, false, "0.13"},  {-0.5, 0, false, "-1"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(S(FloatToString(c.value, c.decimals, c.fixed)), c.text) << c.value;
-    }
-    EXPECT_EQ(S(FloatToString(0.1)), "0.1");
-    EXPECT_EQ(S(FloatToString(1.0 / 3.0)), "0.3333333333333");
-    EXPECT_EQ(S(FloatToString(1e20)), "1e+20");
-}
-
-TEST(NumberText, RoundingBeyondWhatADoubleResolvesKeepsTheNumber)
-{
-    struct Case {
-        double value;
-        int decimals;
-        bool fixed;
-        const char* text;
-    };
-    const Case cases[] = {
+        {2.375, 2, true, "2.38"},
+        {-2.375, 2, true, "-2.38"},
+        {1.5, 0, false, "2"},
+        {2.0, 2, true, "2.00"},
+        {0.125, 2, false, "0.13"},
+        {-0.5, 0, false, "-1"},
         // 10^400 is no double: the value has no places that far out to round.
         {1e300, 400, false, "1e+300"},
         {2.5, 400, false, "2.5"},
@@ -67,8 +53,11 @@ TEST(NumberText, RoundingBeyondWhatADoubleResolvesKeepsTheNumber)
         {1.7976931348623157e308, -308, false, "1.797693134862e+308"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(S(FloatToString(c.value, c.decimals, c.fixed)), c.text) << c.value << " " << c.decimals;
+        EXPECT_EQ(S(FloatToString(c.value, c.decimals, c.fixed)), c.text) << c.value;
     }
+    EXPECT_EQ(S(FloatToString(0.1)), "0.1");
+    EXPECT_EQ(S(FloatToString(1.0 / 3.0)), "0.3333333333333");
+    EXPECT_EQ(S(FloatToString(1e20)), "1e+20");
 }
 
 TEST(NumberText, IntegerParsingCountsEveryOtherByteAsZero)
