@@ -53,6 +53,7 @@ struct Window::FocusSurface {
 Window::Window(const Rect& contentRect) : number_(g_nextNumber++), frame_(contentRect)
 {
     Application& app = Application::Shared();
+    frame_ = app.GetBackend().AlignFrame(contentRect);
     app.windows_.push_back(this);
     MakeSurface();
     peer_ = app.GetBackend().MakePeer(*this);

@@ -178,6 +178,7 @@ public:
     {
         if (!gdk_)
             return;
+        focused_ = false;
         gdk_window_hide(gdk_);
         Flush();
     }
@@ -494,6 +495,9 @@ void ButtonType(guint button, bool press, Event& e)
     }
 }
 
+// Milliseconds the focus stays put before the application follows it.
+constexpr guint kFocusSettle = 40;
+
 // The focus moved: once the display's events of the move are in, the window of ours
 // that has it becomes key (the application active); when another client has taken
 // it, the key window resigns and the application is no longer active. A popup of ours
@@ -506,17 +510,20 @@ gboolean CheckFocus(gpointer)
     g_desktop->focusCheck = 0;
     DesktopPeer* key = nullptr;
     bool ours = false;
+    // A hidden window's focus is gone whatever the display last said of it.
     for (const auto& [gdk, peer] : g_desktop->peers)
-        if (peer->HasFocus()) {
+        if (peer->HasFocus() && peer->GetWindow().IsVisible()) {
             ours = true;
-            if (!peer->IsPopup() && peer->GetWindow().IsVisible())
+            if (!peer->IsPopup())
                 key = peer;
         }
     Application& app = Application::Shared();
     if (key) {
         SetApplicationActive(true);
         key->GetWindow().MakeKeyWindow();
-    } else if (!ours && FocusWithAnotherClient(g_desktop->display)) {
+    } else if (!ours && FocusWithAnotherClient(g_desktop->display, [](GdkWindow* w) {
+                   return g_desktop->peers.count(w) != 0;
+               })) {
         if (Window* w = app.KeyWindow())
             w->ResignKeyWindow();
         if (Window* w = app.MainWindow())
@@ -528,8 +535,13 @@ gboolean CheckFocus(gpointer)
 
 void ScheduleFocusCheck()
 {
-    if (g_desktop && !g_desktop->focusCheck)
-        g_desktop->focusCheck = g_idle_add(&CheckFocus, nullptr);
+    if (!g_desktop)
+        return;
+    // Looked at once the display has been quiet about the focus for a moment: a move
+    // of the focus comes as several events, and the window manager may move it again.
+    if (g_desktop->focusCheck)
+        g_source_remove(g_desktop->focusCheck);
+    g_desktop->focusCheck = g_timeout_add(kFocusSettle, &CheckFocus, nullptr);
 }
 
 void Translate(GdkEvent* gdk, DesktopPeer& peer)

@@ -8,7 +8,7 @@
 
 namespace Native {
 
-bool FocusWithAnotherClient(GdkDisplay* display)
+bool FocusWithAnotherClient(GdkDisplay* display, const std::function<bool(GdkWindow*)>& ours)
 {
     if (!display || !GDK_IS_X11_DISPLAY(display))
         return false;
@@ -20,11 +20,13 @@ bool FocusWithAnotherClient(GdkDisplay* display)
     if (focus == None || focus == PointerRoot || focus == root)
         return false;
     gdk_x11_display_error_trap_push(display);
-    bool ours = false;
-    // GDK may focus a child of its toplevel: the walk up meets our window first.
+    bool mine = false;
+    // GDK may focus a child of its toplevel: the walk up meets our window first. GDK
+    // knows other clients' windows too (drags, selections): only ours count.
     for (::Window w = focus; w && w != root;) {
-        if (gdk_x11_window_lookup_for_display(display, w)) {
-            ours = true;
+        GdkWindow* known = gdk_x11_window_lookup_for_display(display, w);
+        if (known && ours(known)) {
+            mine = true;
             break;
         }
         ::Window rootReturn = 0, parent = 0, *children = nullptr;
@@ -36,7 +38,7 @@ bool FocusWithAnotherClient(GdkDisplay* display)
         w = parent;
     }
     gdk_x11_display_error_trap_pop_ignored(display);
-    return !ours;
+    return !mine;
 }
 
 void FocusWindow(GdkWindow* window)

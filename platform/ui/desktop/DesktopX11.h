@@ -3,12 +3,15 @@
 // it: Xlib's names would clash with ours.
 #include <gdk/gdk.h>
 
+#include <functional>
+
 namespace Native {
 
 // Whether the keyboard focus lies with a window of another client: the application
 // has lost it to someone. False while it lies with one of ours or with nobody (the
 // root window, or a window manager that lets the focus follow the pointer).
-bool FocusWithAnotherClient(GdkDisplay* display);
+// Ours answers whether a window GDK knows is one of the application's.
+bool FocusWithAnotherClient(GdkDisplay* display, const std::function<bool(GdkWindow*)>& ours);
 // Gives the keyboard focus to the window, which must be shown; an X error (the window
 // not yet viewable) is ignored.
 void FocusWindow(GdkWindow* window);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HostEditRun.h"
@@ -476,6 +477,98 @@ TEST_F(FlyoutRun, OnTheDesktopTheMenuAndTheBrushPanelShowAsHeadless)
     ASSERT_GE(left, 0);
     EXPECT_EQ(MenuColumns(dm), MenuColumns(hm)) << "the menu stands in the same place, as wide";
     EXPECT_EQ(0, Differing(hm, dm, left, 30, right + 1, 280, false)) << "the open menu";
+}
+
+// Under the window manager: while the dialog waits, the window manager moves it and
+// makes it smaller (as asked by another client, xdotool); the dialog's screenshot, taken
+// where the window now is, has the new size with the options bar in its corner and OK
+// and Cancel in theirs as headless, and the flyout menu opens under its button without
+// a frame of its own.
+const char* kMovedAndResized = "window\n"
+                               "wait 3\n"
+                               "screenshot MOVED\n"
+                               "click 21 24\nwait 0.5\nscreenshot MENU\n"
+                               "key Escape\nwait 0.3\n"
+                               "key Escape\n";
+
+class WindowManagerRun : public EditRun {};
+
+// Pixels differing by more than a little between the w x h blocks at the bottom-right
+// corners of two pictures.
+int DifferingInTheCorner(const Host::PngImage& a, const Host::PngImage& b, int w, int h)
+{
+    int count = 0;
+    for (int y = 1; y <= h; ++y)
+        for (int x = 1; x <= w; ++x) {
+            const std::size_t ia =
+                (std::size_t(a.height - y) * std::size_t(a.width) + std::size_t(a.width - x)) * std::size_t(a.channels);
+            const std::size_t ib =
+                (std::size_t(b.height - y) * std::size_t(b.width) + std::size_t(b.width - x)) * std::size_t(b.channels);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(a.pixels[ia + std::size_t(c)]) - int(b.pixels[ib + std::size_t(c)])) > 48) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+TEST_F(WindowManagerRun, OnTheDesktopTheDialogFollowsTheWindowManagersMoveAndResize)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display";
+    if (!std::getenv("ORTH_WINDOW_MANAGER") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no window manager or no xdotool";
+    const std::string h = dir / "h-", d = dir / "d-";
+    std::string headless = kMovedAndResized, desktop = kMovedAndResized;
+    for (const char* mark : {"MOVED", "MENU"}) {
+        headless.replace(headless.find(mark), std::string(mark).size(), h + mark + ".png");
+        desktop.replace(desktop.find(mark), std::string(mark).size(), d + mark + ".png");
+    }
+    ASSERT_EQ(1, Run({"edit", "-o", dir / "h.png", "--script", Script("h.txt", headless)})) << messages;
+    // The window, found by the title the layout gives it, is moved, then made smaller.
+    const std::string geometry = dir / "geometry.txt";
+    const std::string drive = "w=$(timeout 20 xdotool search --sync --name '^Orthelion$' | head -n 1) && "
+                              "xdotool windowmove \"$w\" 150 90 && sleep 0.5 && "
+                              "xdotool windowsize \"$w\" 900 700 && sleep 0.5 && "
+                              "xdotool getwindowgeometry --shell \"$w\" > '"
+        + geometry + "'";
+    int driven = -1;
+    std::thread driver([&] { driven = std::system(drive.c_str()); });
+    const int status = Run(
+        {"edit", "-o", dir / "d.png", "--script", Script("d.txt", desktop)},
+        {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1", "NO_AT_BRIDGE=1"});
+    driver.join();
+    ASSERT_EQ(1, status) << messages;
+    ASSERT_EQ(0, driven) << "the window manager moved and resized the dialog";
+    const std::string where = support::ReadText(geometry);
+    EXPECT_NE(where.find("WIDTH=900"), std::string::npos) << where;
+    EXPECT_NE(where.find("HEIGHT=700"), std::string::npos) << where;
+    EXPECT_EQ(where.find("X=2\n"), std::string::npos) << "moved: " << where;
+
+    const std::string keep = std::string(ORTH_BUILD_DIR) + "/window-manager-";
+    for (const char* shot : {"MOVED", "MENU"})
+        std::filesystem::copy_file(d + shot + ".png", keep + shot + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    const Host::PngImage hm = Host::ReadPng(h + "MOVED.png", Host::PngForm::kColor);
+    const Host::PngImage dm = Host::ReadPng(d + "MOVED.png", Host::PngForm::kColor);
+    EXPECT_EQ(dm.width, 900) << "the window took the window manager's size";
+    EXPECT_EQ(dm.height, 700);
+    EXPECT_EQ(0, Differing(hm, dm, 0, 0, 300, 45, false)) << "the options bar, taken where the window now is";
+    EXPECT_EQ(0, DifferingInTheCorner(hm, dm, 200, 34)) << "OK and Cancel in the bottom-right corner";
+    const Host::PngImage hmenu = Host::ReadPng(h + "MENU.png", Host::PngForm::kColor);
+    const Host::PngImage dmenu = Host::ReadPng(d + "MENU.png", Host::PngForm::kColor);
+    const auto [left, right] = MenuColumns(hmenu);
+    ASSERT_GE(left, 0);
+    EXPECT_EQ(MenuColumns(dmenu), MenuColumns(hmenu)) << "the menu under its button, without a frame";
+    // Down to the menu's bottom edge: below it lies the canvas, which the sizes change.
+    const std::uint32_t edge = RGBAt(hmenu, left, 45);
+    int bottom = 45;
+    while (bottom + 1 < hmenu.height && RGBAt(hmenu, left, bottom + 1) == edge)
+        ++bottom;
+    ASSERT_GT(bottom, 100);
+    EXPECT_EQ(0, Differing(hmenu, dmenu, left, 30, right + 1, bottom + 1, false)) << "the open menu";
 }
 
 } // namespace

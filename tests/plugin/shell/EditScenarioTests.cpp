@@ -539,7 +539,7 @@ TEST_F(EditScenario, OnTheDesktopTheSameSessionShowsAndWritesWhatTheHeadlessOneD
     const Host::PngImage b = Host::ReadPng(dir / "desktop-shot.png", Host::PngForm::kColor);
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
-    // Antialiased text may differ by a little, anything else not at all. The help line is
+    // Antialiased text may differ by a little in colour, nothing more. The help line is
     // left out: it names what lies under the pointer, and the display's pointer rests
     // where the last click left it, while the headless one stays where the canvas saw it.
     const Area helpLine{240, a.height - 48, 1100, a.height};
@@ -555,16 +555,15 @@ TEST_F(EditScenario, OnTheDesktopTheSameSessionShowsAndWritesWhatTheHeadlessOneD
                     break;
                 }
         }
-    EXPECT_LT(differing, 100) << "the screenshots match";
+    EXPECT_EQ(differing, 0) << "the screenshots match";
 
     EXPECT_EQ(2u, StoredPlanes(desktopOut).size());
     const Host::PngImage h = Host::ReadPng(headlessOut, Host::PngForm::kColor);
     const Host::PngImage d = Host::ReadPng(desktopOut, Host::PngForm::kColor);
     ASSERT_EQ(h.pixels.size(), d.pixels.size());
-    // The display merges motion events while a slower (sanitizer) build is busy, which can
-    // place a few of the clone stroke's dabs elsewhere; the edits themselves must agree.
-    EXPECT_LT(PixelDiff(h, d).Count({0, 0, h.width, h.height}), h.width * h.height / 500)
-        << "the same edits land in OUT";
+    // Every motion reaches the canvas one by one on both back ends, at the same points:
+    // the same strokes land, pixel for pixel.
+    EXPECT_EQ(PixelDiff(h, d).Count({0, 0, h.width, h.height}), 0) << "the same edits land in OUT";
 }
 
 } // namespace

@@ -1,0 +1,169 @@
+// The desktop back end under the window manager: a window put between pixels takes
+// whole ones, so that a click lands on the point it names; the window manager's close
+// button asks the window; the keyboard focus makes the application active and a
+// window key, and its going to another client deactivates them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/Window.h"
+
+// After ours: Xlib's macros (None, Bool, ...) would rewrite our names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+class NotingDelegate : public Native::WindowDelegate {
+public:
+    bool WindowShouldClose() override
+    {
+        ++asked;
+        return allow;
+    }
+    void WindowWillClose() override { ++closing; }
+    void WindowDidBecomeKey() override { ++becameKey; }
+    void WindowDidResignKey() override { ++resignedKey; }
+    bool WindowCanBecomeMain() override { return true; }
+    int asked = 0, closing = 0, becameKey = 0, resignedKey = 0;
+    bool allow = true;
+};
+
+class WindowManagerDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (app.IsHeadless())
+            GTEST_SKIP() << "no display could be opened";
+        if (!std::getenv("ORTH_WINDOW_MANAGER"))
+            GTEST_SKIP() << "no window manager";
+        x = XOpenDisplay(std::getenv("DISPLAY"));
+        ASSERT_NE(x, nullptr);
+    }
+    void TearDown() override
+    {
+        if (x)
+            XCloseDisplay(x);
+    }
+    // Runs the loop until the condition holds or two seconds pass.
+    bool Until(const std::function<bool()>& done)
+    {
+        const double until = Native::RunLoop::Main().Now() + 2;
+        while (!done() && Native::RunLoop::Main().Now() < until)
+            Native::RunLoop::Main().RunOnce(Native::kDefaultRunLoopMode, Native::RunLoop::Main().Now() + 0.02);
+        return done();
+    }
+    // The display's window with the title, as another client finds it.
+    ::Window Find(const std::string& title)
+    {
+        const std::string command = "xdotool search --name '^" + title + "$' 2>/dev/null | head -n 1";
+        FILE* out = popen(command.c_str(), "r");
+        if (!out)
+            return 0;
+        unsigned long id = 0;
+        if (std::fscanf(out, "%lu", &id) != 1)
+            id = 0;
+        pclose(out);
+        return ::Window(id);
+    }
+    Native::Application& app = Native::Application::Shared();
+    Display* x = nullptr;
+};
+
+} // namespace
+
+TEST_F(WindowManagerDesktop, AWindowPutBetweenPixelsTakesWholeOnesAndAClickLandsOnItsPoint)
+{
+    Native::Window w({{200.4, 300.6}, {120.3, 80.5}});
+    EXPECT_EQ(w.Frame().origin.x, 200);
+    EXPECT_EQ(w.Frame().origin.y, 301);
+    // The edges go to the nearest pixels: 200.4 to 320.7, 300.6 to 381.1.
+    EXPECT_EQ(w.Frame().size.width, 121);
+    EXPECT_EQ(w.Frame().size.height, 80);
+    w.OrderFront();
+    app.DiscardEvents(Native::kAnyEvent);
+    ASSERT_TRUE(Native::PlayPointer(w, {30, 20}));
+    ASSERT_TRUE(Native::PlayButton(1, true));
+    Native::EventRef down = app.NextEvent(Native::MaskOf(Native::EventType::LeftMouseDown),
+                                          Native::RunLoop::Main().Now() + 2, Native::kDefaultRunLoopMode, true);
+    Native::PlayButton(1, false);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->location.x, 30);
+    EXPECT_EQ(down->location.y, 20);
+}
+
+TEST_F(WindowManagerDesktop, TheCloseButtonAsksTheWindowAndClosesItOnlyWhenItAgrees)
+{
+    NotingDelegate delegate;
+    Native::Window w({{300, 300}, {200, 120}}, Native::kTitledWindowMask | Native::kClosableWindowMask,
+                     Native::WindowKind::Window);
+    w.SetDelegate(&delegate);
+    w.SetTitle(u"Close Me");
+    w.OrderFront();
+    ASSERT_TRUE(Until([&] { return Find("Close Me") != 0; })) << "the window manager shows the title";
+    const ::Window id = Find("Close Me");
+    // What the window manager's close button sends.
+    const auto close = [&] {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = id;
+        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, id, False, NoEventMask, &e);
+        XFlush(x);
+    };
+    delegate.allow = false;
+    close();
+    EXPECT_TRUE(Until([&] { return delegate.asked == 1; }));
+    EXPECT_TRUE(w.IsVisible());
+    EXPECT_EQ(delegate.closing, 0);
+    delegate.allow = true;
+    close();
+    EXPECT_TRUE(Until([&] { return !w.IsVisible(); }));
+    EXPECT_EQ(delegate.asked, 2);
+    EXPECT_EQ(delegate.closing, 1);
+    w.SetDelegate(nullptr);
+}
+
+TEST_F(WindowManagerDesktop, TheFocusMakesTheApplicationActiveAndTheWindowKeyAndTakesThemAway)
+{
+    NotingDelegate delegate;
+    Native::Window w({{300, 300}, {200, 120}}, Native::kTitledWindowMask, Native::WindowKind::Window);
+    w.SetDelegate(&delegate);
+    w.SetTitle(u"Focus Me");
+    w.OrderFront();
+    ASSERT_TRUE(Until([&] { return Find("Focus Me") != 0; }));
+    const ::Window id = Find("Focus Me");
+    // Another client's window, mapped where the window manager likes.
+    const ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 100, 100, 100, 0, 0, 0xFFFFFF);
+    XStoreName(x, other, "Another Client");
+    XMapWindow(x, other);
+    XSync(x, False);
+    ASSERT_TRUE(Until([&] { return Find("Another Client") != 0; }));
+    const auto focus = [&](::Window target) {
+        const std::string command = "xdotool windowfocus " + std::to_string(target) + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    };
+    ASSERT_TRUE(focus(id));
+    EXPECT_TRUE(Until([&] { return w.IsKeyWindow(); }));
+    EXPECT_TRUE(app.IsActive());
+    EXPECT_EQ(delegate.becameKey, 1);
+    ASSERT_TRUE(focus(other));
+    EXPECT_TRUE(Until([&] { return !app.IsActive(); }));
+    EXPECT_FALSE(w.IsKeyWindow());
+    EXPECT_EQ(delegate.resignedKey, 1);
+    ASSERT_TRUE(focus(id));
+    EXPECT_TRUE(Until([&] { return w.IsKeyWindow() && app.IsActive(); }));
+    EXPECT_EQ(delegate.becameKey, 2);
+    XDestroyWindow(x, other);
+    XSync(x, False);
+    w.SetDelegate(nullptr);
+}
