@@ -16,6 +16,7 @@
 #include "framework/ui/CWindow.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/DragOutline.h"
 #include "platform/ui/DragSession.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Pasteboard.h"
@@ -142,6 +143,7 @@ void CDrag::TrackEnd(bool cancelled)
 
 void CDrag::TrackDispose()
 {
+    outline_.reset();
     outlinePort_.reset();
 }
 
@@ -173,18 +175,58 @@ void CDrag::DrawDragGraphic(const CPointD& p)
     if (!outlinePort_)
         return;
     const CPointD start = GetStartClick().GetPosition();
+    const CPointL offset(int(std::floor(p.h - start.h)), int(std::floor(p.v - start.v)));
+    if (!outlinePort_->GetOSPort()) {
+        // Drawing again where it shows takes it away, as inverting twice would.
+        if (outline_ && outline_->IsShown() && offset == outlineOffset_)
+            outline_->Hide();
+        else
+            ShowOutline(offset);
+        return;
+    }
     CRegion r(region_);
-    r.Offset(int(std::floor(p.h - start.h)), int(std::floor(p.v - start.v)));
+    r.Offset(offset.h, offset.v);
     outlinePort_->GlobalToDraw(r);
     // Inverting twice restores the screen, so erasing draws the same again.
     outlinePort_->FillRegion(r, CDrawTools::Get()->Brush_Invert50());
     outlinePort_->FlushPortBuffer();
 }
 
+void CDrag::ShowOutline(const CPointL& offset)
+{
+    CRegion r(region_);
+    r.Offset(offset.h, offset.v);
+    const int count = r.GetCGRects(nullptr, 0);
+    std::vector<Native::Rect> bands(count > 0 ? std::size_t(count) : 0);
+    if (count > 0)
+        r.GetCGRects(bands.data(), count);
+    std::vector<Native::Rect> screen;
+    for (const Native::Rect& b : bands) {
+        const CRectL global(int(b.origin.x), int(b.origin.y), int(b.origin.x + b.size.width),
+                            int(b.origin.y + b.size.height));
+        screen.push_back(TranslateFlippedCRectToUnflippedNSRect(global));
+    }
+    if (!outline_)
+        outline_ = std::make_unique<Native::DragOutline>();
+    outline_->Show(screen);
+    outlineOffset_ = offset;
+}
+
 void CDrag::MoveDragGraphic(const CPointD& from, const CPointD& to)
 {
+    // A window of its own is only moved: no moment without the outline.
+    if (outlinePort_ && !outlinePort_->GetOSPort() && outline_ && outline_->IsShown()) {
+        const CPointD start = GetStartClick().GetPosition();
+        ShowOutline(CPointL(int(std::floor(to.h - start.h)), int(std::floor(to.v - start.v))));
+        return;
+    }
     EraseDragGraphic(from);
     DrawDragGraphic(to);
+}
+
+const Native::Window* CDrag::OutlineWindow() const
+{
+    return outline_ ? outline_->OutlineWindow() : nullptr;
 }
 
 void CDrag::HandleDrag()

@@ -4,7 +4,8 @@
 // minimum distance, then starts the native drag with its image and the drag
 // pasteboard, and records where the native drag ended and which operation the
 // receiver chose. Subclasses may instead drag an inverted outline over the desktop to
-// the framework's own drop targets.
+// the framework's own drop targets; where the desktop port cannot draw, the outline
+// shows in a window of its own over the others.
 #include <list>
 #include <memory>
 
@@ -15,8 +16,10 @@
 #include "framework/ui/CTracker.h"
 
 namespace Native {
+class DragOutline;
 class Image;
-}
+class Window;
+} // namespace Native
 
 namespace Kalvex {
 
@@ -75,6 +78,8 @@ public:
     virtual void DrawDragGraphic(const CPointD& p);
     virtual void EraseDragGraphic(const CPointD& p) { DrawDragGraphic(p); }
     virtual void MoveDragGraphic(const CPointD& from, const CPointD& to);
+    // The window showing the outline while it shows there, else null.
+    const Native::Window* OutlineWindow() const;
     virtual void NullDrop() {}
     virtual void DroppedOnTrash() {}
     // Outline mode: offers the drag to the framework's drop target under the mouse.
@@ -115,9 +120,15 @@ protected:
     }
 
 private:
+    void ShowOutline(const CPointL& offset);
+
     CView* source_;
     CView* dropView_ = nullptr;
     std::unique_ptr<CDesktopPort> outlinePort_;
+    // The outline where the desktop port cannot draw: a shaped window over the
+    // windows, and the offset from the start at which it shows.
+    std::unique_ptr<Native::DragOutline> outline_;
+    CPointL outlineOffset_;
     CFlags<unsigned int> flags_;
     CRegion region_;
     CPointD minimum_;

@@ -23,6 +23,8 @@ public:
     // Some of the backing surface changed: the rectangle in base coordinates.
     virtual void Flushed(const Rect&) {}
     virtual void CursorChanged() {}
+    // The window's shape or its taking of clicks changed.
+    virtual void ShapeChanged() {}
     // The title, the style or the size limits changed.
     virtual void TitleChanged() {}
     virtual void StyleChanged() {}

@@ -1,14 +1,19 @@
 #pragma once
 // The stand-in's native progress indicator: determinate or indeterminate, a value
 // kept as given (a partner may store a negative one for the indeterminate look),
-// and an animation that is only started and stopped: the indeterminate look does
-// not step on its own here. The partner's draw hook runs before the indicator's
-// own flat bar and may take the drawing away.
+// and an animation: while it is started and the indicator is indeterminate, the
+// stripes of the indeterminate look move on one step every kStepInterval seconds,
+// in every run-loop mode. The partner's draw hook runs before the indicator's own
+// flat bar and may take the drawing away.
 #include <functional>
+#include <memory>
 
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/ui/ControlView.h"
 
 namespace Native {
+
+class Timer;
 
 class ProgressIndicator : public ControlView {
 public:
@@ -25,6 +30,17 @@ public:
     bool IsAnimating() const { return animating_; }
     void StartAnimation();
     void StopAnimation();
+    // Whether the stripes move now: animating and indeterminate.
+    bool IsStepping() const { return timer_ != nullptr; }
+    // The stripes' offset, 0 to kStripePeriod - 1; each step adds one.
+    int Phase() const { return phase_; }
+    void Step();
+
+    static constexpr double kStepInterval = 0.05;
+    static constexpr int kStripePeriod = 8;
+    // Diagonal stripes across the area, kStripePeriod apart and half as wide, moved
+    // along by the phase: the indeterminate look.
+    static void DrawStripes(GraphicsContext& context, const Rect& area, const Color& stripe, int phase);
 
     // Answer true to take the drawing away from the indicator; the rectangle is the
     // part to draw, in the indicator's bounds.
@@ -33,9 +49,13 @@ public:
     void Draw(GraphicsContext& context, const Rect& bounds) override;
 
 private:
+    void FollowAnimation();
+
     bool indeterminate_ = false;
     bool animating_ = false;
     double value_ = 0.0;
+    int phase_ = 0;
+    std::unique_ptr<Timer> timer_;
 };
 
 } // namespace Native

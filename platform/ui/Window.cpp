@@ -396,6 +396,31 @@ void Window::SetCursor(const Cursor& cursor)
         peer_->CursorChanged();
 }
 
+void Window::SetShape(std::vector<Rect> rects)
+{
+    shape_ = std::move(rects);
+    if (peer_)
+        peer_->ShapeChanged();
+}
+
+bool Window::ShapeContains(Point base) const
+{
+    if (shape_.empty())
+        return true;
+    for (const Rect& r : shape_)
+        if (base.x >= r.origin.x && base.x < r.origin.x + r.size.width && base.y >= r.origin.y
+            && base.y < r.origin.y + r.size.height)
+            return true;
+    return false;
+}
+
+void Window::SetIgnoresMouseEvents(bool on)
+{
+    ignoresMouse_ = on;
+    if (peer_)
+        peer_->ShapeChanged();
+}
+
 void Window::OrderFront()
 {
     orderStamp_ = g_nextStamp++;

@@ -220,6 +220,14 @@ public:
     void FollowScreenScale();
 
     void SetCursor(const Cursor& cursor);
+
+    // The window shows only inside these rectangles (base coordinates); none means the
+    // whole window. One that ignores the mouse lets clicks through to what lies below.
+    void SetShape(std::vector<Rect> rects);
+    const std::vector<Rect>& Shape() const { return shape_; }
+    bool ShapeContains(Point base) const;
+    bool IgnoresMouseEvents() const { return ignoresMouse_; }
+    void SetIgnoresMouseEvents(bool on);
     const Cursor& GetCursor() const { return cursor_; }
 
 private:
@@ -263,6 +271,8 @@ private:
     std::vector<std::shared_ptr<FocusSurface>> focusLocks_;
     std::vector<Rect> dirty_;
     Cursor cursor_;
+    std::vector<Rect> shape_;
+    bool ignoresMouse_ = false;
     std::unique_ptr<WindowPeer> peer_;
 };
 

@@ -63,6 +63,23 @@ void CCocoaProgressBar::Draw(Native::GraphicsContext& context, const Native::Rec
     context.SetFillColor(FillColor(kalvexProgress_->GetEraser(nullptr).GetForeground()));
     context.FillPath();
 
+    if (IsIndeterminate()) {
+        // The whole capsule in the content colour, striped between its caps; the stripes
+        // move on as the indicator steps.
+        context.BeginPath();
+        context.MoveToPoint(CL, y1);
+        context.AddLineToPoint(CR, y1);
+        context.AddCurveToPoint(IR, y1, IR, y2, CR, y2);
+        context.AddLineToPoint(CL, y2);
+        context.AddCurveToPoint(IL, y2, IL, y1, CL, y1);
+        context.ClosePath();
+        context.SetFillColor(FillColor(tools.Color_3DContent()));
+        context.FillPath();
+        DrawStripes(context, {{double(CL), double(y1)}, {double(CR - CL), double(y2 - y1)}},
+                    FillColor(tools.Color_3DSelect()), Phase());
+        context.RestoreGState();
+        return;
+    }
     const int F = FillEnd(DoubleValue(), IL, IR);
     context.BeginPath();
     context.MoveToPoint(CL, y1);

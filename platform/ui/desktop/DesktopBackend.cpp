@@ -154,6 +154,9 @@ public:
             pending_.erase(pending_.begin());
         shown_ = r;
         gdk_window_move_resize(gdk_, r.x, r.y, r.width, r.height);
+        // The shape counts from the top, which moves with the height.
+        if (!window_.Shape().empty())
+            ShapeChanged();
         Flush();
     }
     void Show() override
@@ -233,6 +236,7 @@ public:
     }
     void Flushed(const Rect& r) override { Present(r); }
     void CursorChanged() override;
+    void ShapeChanged() override;
 
     // The display mapped the window: a focus asked for before now is given.
     void Mapped()
@@ -313,6 +317,34 @@ void DesktopPeer::Create()
     }
     LevelChanged();
     CursorChanged();
+    ShapeChanged();
+}
+
+void DesktopPeer::ShapeChanged()
+{
+    if (!gdk_)
+        return;
+    const Rect& frame = window_.Frame();
+    cairo_region_t* shape = nullptr;
+    if (!window_.Shape().empty()) {
+        // Base rectangles (y up from the bottom) as the window's pixels from its top.
+        shape = cairo_region_create();
+        for (const Rect& r : window_.Shape()) {
+            const cairo_rectangle_int_t p{int(std::lround(r.origin.x)),
+                                          int(std::lround(frame.size.height - r.origin.y - r.size.height)),
+                                          int(std::lround(r.size.width)), int(std::lround(r.size.height))};
+            if (p.width > 0 && p.height > 0)
+                cairo_region_union_rectangle(shape, &p);
+        }
+    }
+    gdk_window_shape_combine_region(gdk_, shape, 0, 0);
+    cairo_region_t* none = window_.IgnoresMouseEvents() ? cairo_region_create() : nullptr;
+    gdk_window_input_shape_combine_region(gdk_, none, 0, 0);
+    if (shape)
+        cairo_region_destroy(shape);
+    if (none)
+        cairo_region_destroy(none);
+    Flush();
 }
 
 void DesktopPeer::Destroy()

@@ -45,8 +45,9 @@ Picture ShownPicture(const Window& window)
             if (oy < 0 || oy >= o.PixelHeight())
                 continue;
             for (int x = 0; x < p.width; ++x) {
-                const int ox = int(std::floor((frame.origin.x + (x + 0.5) / scale - of.origin.x) * os));
-                if (ox < 0 || ox >= o.PixelWidth())
+                const double sx = frame.origin.x + (x + 0.5) / scale;
+                const int ox = int(std::floor((sx - of.origin.x) * os));
+                if (ox < 0 || ox >= o.PixelWidth() || !o.ShapeContains(o.ConvertScreenToBase({sx, sy})))
                     continue;
                 const std::uint32_t src = o.PixelAt(ox, oy);
                 std::uint32_t& dst = p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)];

@@ -312,3 +312,47 @@ TEST_F(ProgressBar, TheNativeBarsFillEndsAtTheInnerEdgesAndAPartialRedrawKeepsIt
     EXPECT_EQ(half->PixelAt(60, 6) & 0xFFFFFF, rest);
     EXPECT_EQ(half->PixelAt(40, 6) & 0xFFFFFF, 0u);
 }
+
+namespace {
+
+// An indeterminate value makes the native bar a striped capsule, stripes of the done
+// part's colour over the rest's, and its running animation moves them along: a
+// twentieth of a second later the picture has moved.
+TEST_F(ProgressBar, AnIndeterminateNativeBarShowsStripesThatMoveWhileItAnimates)
+{
+    auto* bar = new CSystemProgress(*root, CRectL(0, 0, 100, 13), kNone, kNone, CObjID("t/native"), false);
+    bar->SetProgress(-1, false);
+    CCocoaProgressBar* view = bar->GetNativeView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsIndeterminate());
+    EXPECT_TRUE(view->IsAnimating());
+    EXPECT_TRUE(view->IsStepping());
+    CDrawTools& tools = *CDrawTools::Get();
+    const std::uint32_t done = Opaque(tools.Color_3DSelect()), rest = Opaque(tools.Color_3DContent());
+    const auto row = [&] {
+        auto surface = Native::GraphicsContext::MakeSurface(100, 13, 1.0, true);
+        view->Draw(*surface, view->Bounds());
+        std::vector<std::uint32_t> r;
+        for (int x = 0; x < 100; ++x)
+            r.push_back(surface->PixelAt(x, 6) & 0xFFFFFF);
+        return r;
+    };
+    const std::vector<std::uint32_t> first = row();
+    int striped = 0, plain = 0;
+    for (int x = 8; x < 92; ++x) {
+        striped += first[std::size_t(x)] == done;
+        plain += first[std::size_t(x)] == rest;
+    }
+    EXPECT_GT(striped, 20) << "stripes of the done colour";
+    EXPECT_GT(plain, 20) << "over the rest's";
+    const int phase = view->Phase();
+    const double until = Native::RunLoop::Main().Now() + Native::ProgressIndicator::kStepInterval + 0.001;
+    while (Native::RunLoop::Main().Now() < until)
+        Native::RunLoop::Main().RunOnce(Native::kDefaultRunLoopMode, until);
+    EXPECT_EQ(view->Phase(), (phase + 1) % Native::ProgressIndicator::kStripePeriod);
+    EXPECT_NE(row(), first) << "the stripes moved";
+    bar->SetProgress(0.5, true); // the value reaches the view as the bar draws
+    EXPECT_FALSE(view->IsStepping()) << "a known value stops them";
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,6 +25,7 @@
 #include "framework/sheets/CTabDock.h"
 #include "framework/sheets/CTabEnclosure.h"
 #include "framework/sheets/CTabStack.h"
+#include "framework/ui/CDesktop.h"
 #include "framework/ui/CDrop.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/ViewFixture.h"
@@ -31,6 +33,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NativeCursors.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
 
 using namespace Kalvex;
 using namespace viewtest;
@@ -551,6 +555,67 @@ TEST_F(TabDocks, APressThatMovesFarEnoughStartsADragThatTearsTheTabOff)
     EXPECT_EQ(dock.TabCount(), 1u);
     EXPECT_EQ(hub.panels[1]->enclosure, 7u);
     EXPECT_TRUE(hub.panels[1]->flags.IsSet(CTabPanel::kSelected));
+}
+
+// While a tab is dragged its outline shows over the windows: a window of its own,
+// shaped to the drag region (the dock's frame and the tab's outline) and moved by the
+// mouse's travel, that takes no clicks; it is gone once the tab is let go.
+TEST_F(TabDocks, ADraggedTabShowsItsOutlineUntilItIsLetGo)
+{
+    hub.Add("a", 0, 0, 0).flags.Set(CTabPanel::kSelected, true);
+    hub.Add("b", 0, 0, 1);
+    TestEnclosure& n = MakeEnclosure(0);
+    CTabDock& dock = *n.GetStack()->GetDock(0);
+    dock.UpdateTabGraphics();
+    const CRectL r = dock.GetTab(1)->GetTabRect();
+    CPointD g(r.left + 5, r.top + 5);
+    dock.LocalToGlobal(g);
+    std::vector<std::unique_ptr<Native::Timer>> timers;
+    const auto later = [&](double at, std::function<void()> f) {
+        timers.push_back(std::make_unique<Native::Timer>(at, false, [f](Native::Timer&) { f(); }));
+        timers.back()->Schedule(Native::kCommonRunLoopModes);
+    };
+    const auto mouse = [&](Native::EventType type, double dx, double dy) {
+        Native::Event e;
+        e.type = type;
+        e.location = {g.h + dx, 900 - g.v - dy};
+        app->ReceiveEvent(e);
+    };
+    const auto outline = []() -> const Native::Window* {
+        for (const Native::Window* w : Native::OrderedWindows())
+            if (!w->Shape().empty() && w->IgnoresMouseEvents())
+                return w;
+        return nullptr;
+    };
+    const Native::Window* during = nullptr;
+    Native::Rect frame;
+    std::size_t bands = 0;
+    later(0.1, [&] { mouse(Native::EventType::LeftMouseDragged, 2, 1); });
+    later(0.2, [&] { mouse(Native::EventType::LeftMouseDragged, 30, 20); });
+    later(0.3, [&] {
+        during = outline();
+        if (during) {
+            frame = during->Frame();
+            bands = during->Shape().size();
+        }
+    });
+    later(0.4, [&] { mouse(Native::EventType::LeftMouseUp, 30, 20); });
+    dock.Click(Press(dock, CPointD(r.left + 5, r.top + 5)));
+    ASSERT_NE(during, nullptr) << "an outline showed while dragging";
+    EXPECT_GT(bands, 4u) << "the frame's sides and the tab's outline";
+    // The dock's frame grown by one, moved 30 right and 20 down (20 down is 20 lower on
+    // the screen, whose y grows upward).
+    CRectL bounds = dock.GetView();
+    dock.LocalToGlobal(bounds);
+    const Native::Rect expected = TranslateFlippedCRectToUnflippedNSRect(
+        CRectL(bounds.left - 1 + 30, bounds.top - 1 + 20, bounds.right + 1 + 30, bounds.bottom - 6 + 20));
+    EXPECT_NEAR(frame.origin.x, expected.origin.x, 1);
+    EXPECT_NEAR(frame.origin.y, expected.origin.y, 1);
+    EXPECT_NEAR(frame.size.width, expected.size.width, 1);
+    EXPECT_NEAR(frame.size.height, expected.size.height, 1);
+    EXPECT_EQ(outline(), nullptr) << "gone after the drop";
+    app->DiscardEvents(Native::kAnyEvent);
+    RunEvents();
 }
 
 TEST_F(TabDocks, AHubThatRefusesTearOffsLeavesEverything)

@@ -11,6 +11,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlView.h"
+#include "platform/ui/ProgressIndicator.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
@@ -121,6 +122,48 @@ TEST(ControlDesktop, ControlsShowOverTheContentAndTakeTheDisplaysClicks)
     Native::WritePNG(dir + "/controls-desktop-checked.png", shown);
     EXPECT_EQ(0, support::DifferingPixels(drawn, shown));
     EXPECT_EQ(0xFFB3B3B3u, drawn.pixels[22 * 200 + 22]); // the ticked box's fill
+    window.OrderOut();
+}
+
+// The indeterminate indicator's stripes move on the display as on its surface: after
+// a few of its steps the display shows the surface's picture, and it has changed.
+TEST(ControlDesktop, TheIndeterminateIndicatorsStripesMoveOnTheDisplay)
+{
+    Native::Application& app = Native::Application::Shared();
+    if (app.IsHeadless())
+        GTEST_SKIP() << "no display could be opened";
+    Native::Window window({{320, 420}, {200, 40}});
+    window.SetDrawHandler([](Native::GraphicsContext& c, const Native::Rect&) {
+        c.SetFillColor({0x53 / 255.0, 0x53 / 255.0, 0x53 / 255.0, 1});
+        c.FillRect({{0, 0}, {200, 40}});
+    });
+    Native::ProgressIndicator bar({{20, 14}, {160, 12}});
+    bar.AddToWindow(&window);
+    bar.SetIndeterminate(true);
+    bar.StartAnimation();
+    window.OrderFront();
+    window.Display();
+    support::Settle(app);
+    const Native::Picture before = Native::WindowPicture(window);
+    const int phase = bar.Phase();
+    // Steps come from the run loop; each redraws the bar before the loop waits. Three
+    // steps' time moves it three, give or take one.
+    const double until = Native::RunLoop::Main().Now() + 3 * Native::ProgressIndicator::kStepInterval + 0.02;
+    while (Native::RunLoop::Main().Now() < until)
+        if (Native::EventRef e = app.NextEvent(Native::kAnyEvent, until, Native::kDefaultRunLoopMode, true))
+            app.SendEvent(e);
+    const int steps =
+        (bar.Phase() - phase + Native::ProgressIndicator::kStripePeriod) % Native::ProgressIndicator::kStripePeriod;
+    EXPECT_GE(steps, 2) << "it stepped";
+    EXPECT_LE(steps, 4);
+    bar.StopAnimation();
+    window.DisplayIfNeeded();
+    support::Settle(app);
+    const Native::Picture drawn = Native::WindowPicture(window);
+    const Native::Picture shown = Native::CaptureScreen(window.Frame());
+    Native::WritePNG(std::string(ORTH_BUILD_DIR) + "/progress-indeterminate-desktop.png", shown);
+    EXPECT_EQ(0, support::DifferingPixels(drawn, shown));
+    EXPECT_GT(support::DifferingPixels(before, drawn), 50) << "the stripes moved";
     window.OrderOut();
 }
 

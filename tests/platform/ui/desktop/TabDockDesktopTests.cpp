@@ -245,7 +245,7 @@ TEST(TabDocksWindow, AClickedAndADraggedTabShowAsTheHeadlessRender)
     });
     // Over the second dock's body the drop would go into it: the dock shows so.
     ETabDrag overSecond = kTabDrag_None;
-    Native::Picture draggingShown, dragging;
+    Native::Picture draggingShown, dragging, draggingComposed;
     CPointD inRing, insideRing;
     at(1.7, [&] {
         overSecond = w.Dock(1).DropMode();
@@ -256,6 +256,7 @@ TEST(TabDocksWindow, AClickedAndADraggedTabShowAsTheHeadlessRender)
         insideRing = w.InWindow(w.Dock(1), CPointD(v.left + 10, (v.top + v.bottom - 14) / 2));
         dragging = Native::WindowPicture(os);
         draggingShown = Native::CaptureScreen(os.ContentRect());
+        draggingComposed = Native::ShownPicture(os);
     });
     at(1.8, [&] { Native::PlayButton(1, false); });
     at(2.4, [&] {
@@ -283,6 +284,11 @@ TEST(TabDocksWindow, AClickedAndADraggedTabShowAsTheHeadlessRender)
         return support::ColourAt(p, int(at.h), int(at.v));
     };
     EXPECT_EQ(pixel(dragging, inRing), CDrawTools::Get(true)->Brush_3DSelect().GetForeground().Value() & 0xFFFFFFu);
+    // The dragged tab's outline shows over the window, on the display as the window's
+    // surface with the outline's window laid over it where its shape lets it show.
+    Native::WritePNG(dir + "/tab-docks-dragging-composed.png", draggingComposed);
+    EXPECT_GT(support::DifferingColours(draggingShown, dragging), 100) << "the outline shows";
+    EXPECT_EQ(support::DifferingColours(draggingShown, draggingComposed), 0);
     EXPECT_EQ(pixel(dragging, insideRing), pixel(desktop.moved, insideRing));
     EXPECT_EQ(desktop.movedState, "[Layers*][Swatches Paths*]");
     EXPECT_EQ(desktop.movedState, headless.movedState);
