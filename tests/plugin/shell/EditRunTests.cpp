@@ -34,15 +34,14 @@ class EditRun : public support::HostEditRun {};
 
 // The room fills the dialog at 74.3 %, its top-left corner at (143, 47) of the window:
 // the floor plane's corners (400, 900), (600, 700), (1000, 700), (1200, 900) of the image.
-const char* kFloorPlane = "window\n"
-                          "wait 0.3\n"
-                          "move 440 716\nclick 440 716\n"
-                          "move 589 567\nclick 589 567\n"
-                          "move 886 567\nclick 886 567\n"
-                          "move 1035 716\nclick 1035 716\n"
-                          "wait 0.3\n"
-                          "screenshot SHOT\n"
-                          "key Return\n";
+const std::string kFloorCorners = "window\n"
+                                  "wait 0.3\n"
+                                  "move 440 716\nclick 440 716\n"
+                                  "move 589 567\nclick 589 567\n"
+                                  "move 886 567\nclick 886 567\n"
+                                  "move 1035 716\nclick 1035 716\n"
+                                  "wait 0.3\n";
+const std::string kFloorPlane = kFloorCorners + "screenshot SHOT\nkey Return\n";
 
 TEST_F(EditRun, FourCornersMakeTheFloorPlaneAndReturnAppliesItWithThePictureUnchanged)
 {
@@ -125,20 +124,14 @@ TEST_F(EditRun, RenderGridsAndReturn3DLayerFromTheFlyoutDrawTheGridOnlyInsideThe
 // one-point perspective around the room's centre has no camera, so the 3D layer fails.
 // After the alert (ALERT: the steps that answer it) the dialog goes on: the plane is
 // deleted and OK applies with the grids still on, giving the picture back as it was.
-const char* kFailingOK = "window\n"
-                         "wait 0.3\n"
-                         "move 440 716\nclick 440 716\n"
-                         "move 589 567\nclick 589 567\n"
-                         "move 886 567\nclick 886 567\n"
-                         "move 1035 716\nclick 1035 716\n"
-                         "wait 0.3\n"
-                         "click 21 24\nwait 0.3\nclick 90 92\nwait 0.3\n"
-                         "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\n"
-                         "key Return\n"
-                         "ALERT"
-                         "wait 0.3\n"
-                         "key BackSpace\nwait 0.3\n"
-                         "key Return\n";
+const std::string kFailingOK = kFloorCorners
+    + "click 21 24\nwait 0.3\nclick 90 92\nwait 0.3\n"
+      "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\n"
+      "key Return\n"
+      "ALERT"
+      "wait 0.3\n"
+      "key BackSpace\nwait 0.3\n"
+      "key Return\n";
 
 const char* kLayerError = "Error: Cannot Export a Marrowick 3D Layer Planes could not be exported as 3D geometry. "
                           "Ensure all your planes are 3D-valid (colored blue) before exporting a 3D layer.";
@@ -159,17 +152,12 @@ TEST_F(EditRun, AFailedOKShowsTheLayersErrorInPlainWordsAndTheDialogGoesOn)
 // The planes the sidecar of OUT holds, in image pixels: each plane's four corners.
 std::vector<Tavolin::Box<double>> StoredPlanes(const std::string& out)
 {
-    const Host::SidecarContents sidecar = Host::ParseSidecar(support::ReadText(Host::SidecarPath(out)));
-    std::vector<Tavolin::Box<double>> boxes;
-    if (!sidecar.resources.count(Tavolin::kPlanesResourceType))
-        return boxes;
     support::FakeShellAccess shell(1.0f);
     Tavolin::Document document;
-    std::istringstream planes(sidecar.resources.at(Tavolin::kPlanesResourceType).front());
-    if (Tavolin::DocumentFromStream(document, planes) != Tavolin::kDocumentStreamRead)
-        return boxes;
-    for (Tavolin::Surface* plane : *document.GetDocumentData()->GetSurfacesModeManager())
-        boxes.push_back(plane->GetSurfaceBox().GetBox());
+    std::vector<Tavolin::Box<double>> boxes;
+    if (support::ReadStoredPlanes(out, document))
+        for (Tavolin::Surface* plane : *document.GetDocumentData()->GetSurfacesModeManager())
+            boxes.push_back(plane->GetSurfaceBox().GetBox());
     return boxes;
 }
 
