@@ -152,7 +152,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     MakeFolders(FolderOf(statePath));
     const std::size_t stateFile = outputs.Add(statePath, 0600, false);
 
-    ShareUiOptions(UiOptions{cl.headless, cl.script});
+    ShareUiOptions(UiOptions{cl.headless, cl.script, FolderOf(image)});
     PluginBundle bundle(cl.plugin.empty() ? DefaultPluginBundle() : cl.plugin);
 
     Session session(setup);
@@ -210,7 +210,7 @@ int RunAbout(const CommandLine& cl, std::ostream& err)
     pixel.width = pixel.height = 1;
     pixel.pixels.assign(3, 255);
     std::unique_ptr<HostDocument> doc = HostDocument::FromPng(pixel, "about");
-    ShareUiOptions(UiOptions{cl.headless, cl.script});
+    ShareUiOptions(UiOptions{cl.headless, cl.script, {}});
     PluginBundle bundle(cl.plugin.empty() ? DefaultPluginBundle() : cl.plugin);
     SessionSetup setup;
     setup.document = doc.get();

@@ -1,5 +1,6 @@
 #include "host/UiOptions.h"
 
+#include <limits.h>
 #include <stdlib.h>
 
 namespace Host {
@@ -11,6 +12,12 @@ void ShareUiOptions(const UiOptions& options)
         unsetenv(kScriptVariable);
     else
         setenv(kScriptVariable, options.script.c_str(), 1);
+    char* folder = options.documentFolder.empty() ? nullptr : realpath(options.documentFolder.c_str(), nullptr);
+    if (folder)
+        setenv(kDocumentFolderVariable, folder, 1);
+    else
+        unsetenv(kDocumentFolderVariable);
+    free(folder);
 }
 
 } // namespace Host

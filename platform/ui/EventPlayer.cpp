@@ -2,6 +2,7 @@
 
 #include <gdk/gdk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/KeyTable.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
 
@@ -22,6 +24,12 @@ std::unique_ptr<EventPlayer>& TheCurrent()
 {
     static std::unique_ptr<EventPlayer> player;
     return player;
+}
+
+std::vector<const EventPlayer*>& Started()
+{
+    static auto* started = new std::vector<const EventPlayer*>;
+    return *started;
 }
 
 // X key symbols of the modifier keys: Ctrl is Command, Alt is Option, Super is Control.
@@ -142,6 +150,21 @@ std::vector<PlayStep> ParseEventScript(const std::string& text)
                 step.seconds = ParseNumber(in, "seconds");
                 if (!(step.seconds >= 0) || step.seconds > 3600)
                     throw std::invalid_argument("a wait from 0 to 3600 seconds");
+            } else if (word == "save-panel") {
+                step.kind = K::SavePanel;
+                std::string answer;
+                in >> answer;
+                if (answer == "save") {
+                    step.confirm = true;
+                    std::getline(in >> std::ws, step.path);
+                    while (!step.path.empty()
+                           && (step.path.back() == ' ' || step.path.back() == '\t' || step.path.back() == '\r'))
+                        step.path.pop_back();
+                    if (step.path.empty())
+                        throw std::invalid_argument("expected a path");
+                } else if (answer != "cancel") {
+                    throw std::invalid_argument("expected save PATH or cancel");
+                }
             } else if (word == "screenshot") {
                 step.kind = K::Screenshot;
                 if (!(in >> step.path))
@@ -166,10 +189,18 @@ EventPlayer::~EventPlayer()
 {
     if (timer_)
         timer_->Invalidate();
+    std::erase(Started(), this);
+}
+
+bool EventPlayer::AnyPlaying()
+{
+    return std::any_of(Started().begin(), Started().end(), [](const EventPlayer* p) { return !p->IsDone(); });
 }
 
 void EventPlayer::Start()
 {
+    if (std::find(Started().begin(), Started().end(), this) == Started().end())
+        Started().push_back(this);
     timer_ = std::make_unique<Timer>(kStepInterval, true, [this](Timer&) { Tick(); });
     timer_->Schedule(kCommonRunLoopModes);
 }
@@ -241,21 +272,14 @@ bool EventPlayer::Perform(const PlayStep& step)
     using K = PlayStep::Kind;
     const double now = RunLoop::Main().Now();
     Window* window = Front();
-    if (step.kind == K::Window) {
-        if (window && window->IsVisible()) {
-            windowSince_ = -1;
-            return true;
-        }
-        if (windowSince_ < 0)
-            windowSince_ = now;
-        else if (now - windowSince_ > kWindowTimeout)
-            Fail(step, "no window came");
-        return false;
-    }
+    if (step.kind == K::Window)
+        return Came(window && window->IsVisible(), windowSince_, step, "no window came");
     if (step.kind == K::Wait) {
         resumeAt_ = now + step.seconds;
         return true;
     }
+    if (step.kind == K::SavePanel)
+        return AnswerSavePanel(step);
     if (!window) {
         Fail(step, "no window to play into");
         return false;
@@ -480,6 +504,30 @@ void EventPlayer::Wheel(const PlayStep& step, Window& window)
     }
 }
 
+bool EventPlayer::Came(bool here, double& since, const PlayStep& step, const char* missing)
+{
+    if (here) {
+        since = -1;
+        return true;
+    }
+    const double now = RunLoop::Main().Now();
+    if (since < 0)
+        since = now;
+    else if (now - since > kWindowTimeout)
+        Fail(step, missing);
+    return false;
+}
+
+bool EventPlayer::AnswerSavePanel(const PlayStep& step)
+{
+    SavePanel* panel = SavePanel::Running();
+    if (!Came(panel && panel->Peer() && panel->Peer()->IsAsking(), panelSince_, step, "no save panel came"))
+        return false;
+    if (const std::string refused = panel->Peer()->Answer(step.confirm, step.path); !refused.empty())
+        Fail(step, "save panel: " + refused);
+    return true;
+}
+
 bool EventPlayer::Screenshot(const PlayStep& step, Window& window)
 {
     Application& app = Application::Shared();
@@ -497,7 +545,10 @@ bool EventPlayer::Screenshot(const PlayStep& step, Window& window)
             return false;
         }
         captureArmed_ = false;
-        picture = CaptureScreen(window.Frame());
+        Rect frame = window.Frame();
+        if (const SavePanel* panel = SavePanel::Running(); panel && panel->Peer())
+            panel->Peer()->Frame(frame);
+        picture = CaptureScreen(frame);
     }
     if (!WritePNG(step.path, picture))
         Fail(step, "cannot write " + step.path);

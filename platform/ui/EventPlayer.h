@@ -19,7 +19,14 @@
 //                                             where the pointer is
 //   wait SECONDS            idle on the loop's clock
 //   screenshot PATH         the front window's pixels as a PNG, with the popups in front of it
-//                           over it (the display's, on the desktop)
+//                           over it (the display's, on the desktop, where an open save
+//                           panel is the front window)
+//   save-panel save PATH | save-panel cancel
+//                           waits (up to 30 s) for a save panel to be open, then answers
+//                           it: PATH (the rest of the line) goes into its name field as
+//                           typed (a name or a path from the folder shown, or an absolute
+//                           path) and the panel confirms; or the panel cancels. A panel
+//                           that asks again (a name declined) takes the next such step.
 // Steps run one per interval (0.05 s) of the loop's clock.
 #include <memory>
 #include <string>
@@ -32,7 +39,22 @@ namespace Native {
 class Window;
 
 struct PlayStep {
-    enum class Kind { Window, Move, Drag, Down, Up, Click, Key, KeyDown, KeyUp, Modifiers, Wheel, Wait, Screenshot };
+    enum class Kind {
+        Window,
+        Move,
+        Drag,
+        Down,
+        Up,
+        Click,
+        Key,
+        KeyDown,
+        KeyUp,
+        Modifiers,
+        Wheel,
+        Wait,
+        Screenshot,
+        SavePanel
+    };
     Kind kind = Kind::Wait;
     double x = 0, y = 0;
     bool right = false;
@@ -40,7 +62,8 @@ struct PlayStep {
     unsigned modifiers = 0; // Event modifier flags, for Modifiers
     double seconds = 0;
     int wheelX = 0, wheelY = 0; // notches for Wheel: x right, y down
-    std::string path;
+    std::string path; // for SavePanel: the typed text; confirm tells save from cancel
+    bool confirm = false;
     int line = 0;
 };
 
@@ -68,6 +91,8 @@ public:
     // standard error and plays nothing.
     static void StartFromEnvironment();
     static EventPlayer* Current();
+    // Whether a player that has been started has steps left to play.
+    static bool AnyPlaying();
 
 private:
     void Tick();
@@ -78,6 +103,10 @@ private:
     void HoldModifiers(unsigned modifiers, Window& window);
     void Wheel(const PlayStep& step, Window& window);
     bool Screenshot(const PlayStep& step, Window& window);
+    bool AnswerSavePanel(const PlayStep& step);
+    // A step waiting for something: true once it is here; the script fails when it has
+    // not come within the timeout.
+    bool Came(bool here, double& since, const PlayStep& step, const char* missing);
     void Fail(const PlayStep& step, const std::string& why);
 
     std::vector<PlayStep> steps_;
@@ -85,6 +114,7 @@ private:
     std::unique_ptr<Timer> timer_;
     double resumeAt_ = 0;
     double windowSince_ = -1;
+    double panelSince_ = -1;
     bool captureArmed_ = false;
     unsigned held_ = 0;
     bool leftDown_ = false, rightDown_ = false;

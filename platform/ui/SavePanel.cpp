@@ -1,18 +1,16 @@
 #include "platform/ui/SavePanel.h"
 
+#include <glib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
-#include "platform/graphics/Font.h"
-#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EventPlayer.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/Pasteboard.h"
 
 namespace Native {
 
@@ -30,64 +28,25 @@ std::deque<SavePanel::Answer>& TheAnswers()
     return *answers;
 }
 
-// How many "save-panel" lines of the event script have been answered.
-std::size_t& ScriptLinesUsed()
+SavePanel*& TheRunning()
 {
-    static std::size_t used = 0;
-    return used;
-}
-
-// The next unused "save-panel" line of the event script, when there is one.
-bool NextScriptAnswer(SavePanel::Answer& answer)
-{
-    const char* script = std::getenv("ORTHELION_EVENT_SCRIPT");
-    if (!script || !*script)
-        return false;
-    std::ifstream in(script);
-    std::string line;
-    std::size_t seen = 0;
-    constexpr std::size_t kMaxLine = 4096;
-    while (std::getline(in, line)) {
-        if (line.size() > kMaxLine || line.compare(0, 11, "save-panel ") != 0)
-            continue;
-        if (seen++ < ScriptLinesUsed())
-            continue;
-        ++ScriptLinesUsed();
-        const std::string rest = line.substr(11);
-        if (rest.compare(0, 5, "save ") == 0 && rest.size() > 5) {
-            answer = {true, rest.substr(5)};
-            return true;
-        }
-        answer = {false, {}};
-        return true;
-    }
-    return false;
+    static SavePanel* running = nullptr;
+    return running;
 }
 
 std::u16string FromUTF8(const std::string& s)
 {
-    // The script's paths are ASCII or UTF-8; anything outside the BMP is rare enough
-    // for a replacement character.
     std::u16string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        unsigned int cp = 0xFFFD;
-        std::size_t n = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 6 && i + 1 < s.size()) {
-            cp = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-            n = 2;
-        } else if ((c >> 4) == 14 && i + 2 < s.size()) {
-            cp = (c & 0x0Fu) << 12 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6
-                | (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
-            n = 3;
-        } else if ((c >> 3) == 30) {
-            n = 4;
-        }
-        out.push_back(char16_t(cp));
-        i += n;
+    glong count = 0;
+    gunichar2* units = g_utf8_to_utf16(s.data(), glong(s.size()), nullptr, &count, nullptr);
+    if (units) {
+        out.assign(reinterpret_cast<const char16_t*>(units), std::size_t(count));
+        g_free(units);
+        return out;
     }
+    // Not UTF-8: each byte outside ASCII becomes a replacement character.
+    for (unsigned char c : s)
+        out.push_back(c < 0x80 ? char16_t(c) : u'\uFFFD');
     return out;
 }
 
@@ -97,7 +56,106 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool IsFolder(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && path[0] == '/' && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The part after the last dot of a name, when the dot is neither its first nor its
+// last character.
+std::string ExtensionOf(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+        return {};
+    return name.substr(dot + 1);
+}
+
+bool SameExtension(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return g_ascii_tolower(x) == g_ascii_tolower(y);
+           });
+}
+
+// Removes "." and "x/.." pairs from an absolute path, as the file system would walk it.
+std::string Tidy(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        std::size_t slash = path.find('/', at);
+        if (slash == std::string::npos)
+            slash = path.size();
+        const std::string part = path.substr(at, slash - at);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = slash + 1;
+    }
+    std::string out;
+    for (const std::string& p : parts)
+        out += "/" + p;
+    return out.empty() ? "/" : out;
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && IsFolder(home))
+        return Tidy(home);
+    if (const char* home = g_get_home_dir(); home && IsFolder(home))
+        return Tidy(home);
+    return "/";
+}
+
+// Headless: the event script's "save-panel" steps answer; the panel cancels when
+// there is no script playing or once it has ended.
+class ScriptPeer : public SavePanelPeer {
+public:
+    int Ask(SavePanel& panel) override
+    {
+        answered_ = false;
+        asking_ = true;
+        SavePanel::RunUntil([this] { return answered_ || !EventPlayer::AnyPlaying(); });
+        asking_ = false;
+        if (!answered_ || !confirm_)
+            return kSavePanelCancel;
+        panel.TakeTypedName(typed_);
+        return kSavePanelOK;
+    }
+    std::string Answer(bool confirm, const std::string& typed) override
+    {
+        if (confirm) {
+            const SavePanel* panel = SavePanel::Running();
+            const SavePanel::TypedName t = SavePanel::ResolveTypedName(typed, panel ? panel->Directory() : "");
+            if (!IsFolder(t.folder))
+                return "no folder " + t.folder;
+        }
+        confirm_ = confirm;
+        typed_ = typed;
+        answered_ = true;
+        return {};
+    }
+    bool IsAsking() const override { return asking_ && !answered_; }
+
+private:
+    bool asking_ = false, answered_ = false, confirm_ = false;
+    std::string typed_;
+};
+
 } // namespace
+
+SavePanel::SavePanel() = default;
+
+SavePanel::~SavePanel()
+{
+    if (TheRunning() == this)
+        TheRunning() = outer_;
+}
 
 void SavePanel::SetResponder(Responder responder)
 {
@@ -114,6 +172,19 @@ void SavePanel::ClearAnswers()
     TheAnswers().clear();
 }
 
+SavePanel* SavePanel::Running()
+{
+    return TheRunning();
+}
+
+std::string SavePanel::DefaultDirectory()
+{
+    // Only an absolute path to a folder is taken from the environment.
+    if (const char* document = std::getenv("ORTHELION_DOCUMENT_FOLDER"); document && IsFolder(document))
+        return Tidy(document);
+    return HomeFolder();
+}
+
 std::string SavePanel::Path() const
 {
     const std::string name = ToUTF8(name_);
@@ -122,8 +193,62 @@ std::string SavePanel::Path() const
     return directory_.back() == '/' ? directory_ + name : directory_ + "/" + name;
 }
 
+SavePanel::TypedName SavePanel::ResolveTypedName(const std::string& typed, const std::string& shownFolder)
+{
+    std::string path = typed;
+    if (path == "~" || path.compare(0, 2, "~/") == 0)
+        path = HomeFolder() + "/" + path.substr(1);
+    else if (path.empty() || path[0] != '/')
+        path = (IsFolder(shownFolder) ? shownFolder : DefaultDirectory()) + "/" + path;
+    const bool folderOnly = path.back() == '/';
+    path = Tidy(path);
+    if (folderOnly || IsFolder(path))
+        return {path, {}};
+    const std::size_t slash = path.rfind('/');
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+void SavePanel::TakeTypedName(const std::string& typed)
+{
+    TypedName t = ResolveTypedName(typed, directory_);
+    directory_ = std::move(t.folder);
+    name_ = FromUTF8(t.name);
+}
+
+void SavePanel::EnsureExtension()
+{
+    if (allowed_.empty() || name_.empty())
+        return;
+    const std::string name = ToUTF8(name_);
+    const std::string extension = ExtensionOf(name);
+    if (!extension.empty()) {
+        for (const std::string& allowed : allowed_)
+            if (SameExtension(extension, allowed))
+                return;
+        if (allowsOther_)
+            return;
+    }
+    name_ += FromUTF8("." + allowed_.front());
+}
+
 int SavePanel::RunModal()
 {
+    struct Running {
+        SavePanel& panel;
+        explicit Running(SavePanel& p) : panel(p)
+        {
+            panel.outer_ = TheRunning();
+            TheRunning() = &panel;
+        }
+        ~Running()
+        {
+            TheRunning() = panel.outer_;
+            panel.outer_ = nullptr;
+            panel.peer_.reset();
+        }
+    } running(*this);
+    if (directory_.empty() || !IsFolder(directory_))
+        directory_ = DefaultDirectory();
     while (!pending_.empty()) {
         auto call = std::move(pending_.front());
         pending_.pop_front();
@@ -134,6 +259,7 @@ int SavePanel::RunModal()
         const int answer = Ask();
         if (answer != kSavePanelOK)
             return kSavePanelCancel;
+        EnsureExtension();
         if (name_.empty())
             continue;
         if (!Exists(Path()) || ConfirmReplace())
@@ -146,25 +272,72 @@ int SavePanel::Ask()
 {
     if (TheResponder())
         return TheResponder()(*this) == kSavePanelOK ? kSavePanelOK : kSavePanelCancel;
-    if (!Application::Shared().IsHeadless())
-        return RunWindow();
-    Answer answer;
     if (!TheAnswers().empty()) {
-        answer = TheAnswers().front();
+        const Answer answer = TheAnswers().front();
         TheAnswers().pop_front();
-    } else if (!NextScriptAnswer(answer)) {
-        return kSavePanelCancel;
+        if (!answer.confirm)
+            return kSavePanelCancel;
+        TakeTypedName(answer.path);
+        return kSavePanelOK;
     }
-    if (!answer.confirm)
-        return kSavePanelCancel;
-    const std::size_t slash = answer.path.rfind('/');
-    if (slash == std::string::npos) {
-        name_ = FromUTF8(answer.path);
+    if (!peer_) {
+        if (Application::Shared().IsHeadless())
+            peer_ = std::make_unique<ScriptPeer>();
+        else
+            peer_ = MakeDesktopSavePanelPeer(*this);
+    }
+    return peer_ ? peer_->Ask(*this) : kSavePanelCancel;
+}
+
+void SavePanel::RunUntil(const std::function<bool()>& done)
+{
+    Application& app = Application::Shared();
+    RunLoop& loop = RunLoop::Main();
+    while (!done()) {
+        loop.RunOnce(kModalPanelRunLoopMode, kDistantFuture);
+        // The panel is modal: the user's input to the windows behind it goes nowhere.
+        while (EventRef event = app.NextEvent(kAnyEvent, 0, kModalPanelRunLoopMode, true)) {
+            const EventType t = event->type;
+            if (IsMouseType(t) || t == EventType::KeyDown || t == EventType::KeyUp || t == EventType::FlagsChanged
+                || t == EventType::ScrollWheel)
+                continue;
+            app.SendEvent(event);
+        }
+    }
+}
+
+bool SavePanel::PerformEditCommand(const std::string& selector)
+{
+    SavePanel* panel = Running();
+    if (!panel)
+        return false;
+    if (panel->peer_)
+        return panel->peer_->PerformEditCommand(selector);
+    // Without a shown field the command works on the name and its selected prefix.
+    const std::size_t selected = std::min(panel->selection_, panel->name_.size());
+    if (selector == "selectAll:") {
+        panel->selection_ = panel->name_.size();
+    } else if (selector == "copy:" || selector == "cut:") {
+        if (selected == 0)
+            return true;
+        Pasteboard::SetString(ToUTF8(panel->name_.substr(0, selected)));
+        if (selector == "cut:")
+            panel->name_.erase(0, selected), panel->selection_ = 0;
+    } else if (selector == "delete:") {
+        panel->name_.erase(0, selected);
+        panel->selection_ = 0;
+    } else if (selector == "paste:") {
+        std::string text;
+        if (!Pasteboard::GetString(text))
+            return true;
+        // A name holds no folder separator and no control character.
+        std::erase_if(text, [](char c) { return c == '/' || static_cast<unsigned char>(c) < 32; });
+        panel->name_.replace(0, selected, FromUTF8(text));
+        panel->selection_ = 0;
     } else {
-        directory_ = slash == 0 ? "/" : answer.path.substr(0, slash);
-        name_ = FromUTF8(answer.path.substr(slash + 1));
+        return false;
     }
-    return kSavePanelOK;
+    return true;
 }
 
 bool SavePanel::ConfirmReplace()
@@ -176,103 +349,6 @@ bool SavePanel::ConfirmReplace()
     alert.AddButtonWithTitle(u"Replace");
     alert.AddButtonWithTitle(u"Cancel");
     return alert.RunModal() == kAlertFirstButtonReturn;
-}
-
-int SavePanel::RunWindow()
-{
-    constexpr double kWidth = 460, kHeight = 170, kButtonWidth = 88, kButtonHeight = 24, kGap = 12;
-    Rect frame{{200, 400}, {kWidth, kHeight}};
-    const auto screens = Screens::All();
-    if (!screens.empty()) {
-        const Rect& s = screens[0].frame;
-        frame.origin = {s.origin.x + (s.size.width - kWidth) / 2, s.origin.y + (s.size.height - kHeight) * 2 / 3};
-    }
-    Window window(frame);
-    window.SetLevel(kFloatingWindowLevel);
-    const std::u16string okLabel = prompt_.empty() ? u"Save" : prompt_;
-    auto buttonRect = [&](int i) {
-        return Rect{{kWidth - kGap - (kButtonWidth + kGap) * double(i) - kButtonWidth, kGap},
-                    {kButtonWidth, kButtonHeight}};
-    };
-    // Typing replaces the selected part of the name first, as in a name field.
-    bool selected = selection_ > 0;
-    window.SetDrawHandler([&](GraphicsContext& g, const Rect&) {
-        g.SetFillColor({0.93, 0.93, 0.93, 1});
-        g.FillRect({{0, 0}, {kWidth, kHeight}});
-        GraphicsContext::TextStyle bold, plain, small;
-        bold.font = Font::BoldSystemFontOfSize(Font::SystemFontSize());
-        plain.font = Font::SystemFontOfSize(Font::SystemFontSize());
-        small.font = Font::SystemFontOfSize(Font::SmallSystemFontSize());
-        g.DrawText(ToUTF8(title_.empty() ? u"Save" : title_), bold, {{kGap, kHeight - 30}, {kWidth - 2 * kGap, 20}});
-        if (!message_.empty())
-            g.DrawText(ToUTF8(message_), small, {{kGap, kHeight - 50}, {kWidth - 2 * kGap, 16}});
-        g.DrawText("Save As:", plain, {{kGap, kHeight - 82}, {70, 20}});
-        const Rect field{{90, kHeight - 86}, {kWidth - 90 - kGap, 24}};
-        g.SetFillColor(Color::White());
-        g.FillRect(field);
-        const std::string name = ToUTF8(name_);
-        if (selected && selection_ > 0) {
-            // About the width of the selected characters in the field's font.
-            const double w = double(std::min(selection_, name_.size())) * Font::SystemFontSize() * 0.55;
-            g.SetFillColor({0.7, 0.82, 1.0, 1});
-            g.FillRect({{field.origin.x + 4, field.origin.y + 3}, {w, field.size.height - 6}});
-        }
-        g.DrawText(name, plain, {{field.origin.x + 4, field.origin.y + 3}, {field.size.width - 8, 18}});
-        g.DrawText("Where: " + (directory_.empty() ? std::string(".") : directory_), small,
-                   {{kGap, kHeight - 112}, {kWidth - 2 * kGap, 16}});
-        const std::u16string labels[2] = {okLabel, u"Cancel"};
-        for (int i = 0; i < 2; ++i) {
-            const Rect r = buttonRect(i);
-            g.SetFillColor(i == 0 ? Color{0.2, 0.4, 0.85, 1} : Color{0.75, 0.75, 0.75, 1});
-            g.FillRect(r);
-            GraphicsContext::TextStyle label = plain;
-            label.color = i == 0 ? Color::White() : Color::Black();
-            g.DrawTextBox(ToUTF8(labels[i]), label, GraphicsContext::kTextAlignCenter,
-                          {{r.origin.x, r.origin.y}, {r.size.width, r.size.height - 4}});
-        }
-    });
-    Application& app = Application::Shared();
-    window.SetEventHandler([&](const Event& e) {
-        if (e.type == EventType::KeyDown) {
-            if (e.keyCode == 36 || e.keyCode == 76) {
-                app.StopModal(kSavePanelOK);
-            } else if (e.keyCode == 53) {
-                app.StopModal(kSavePanelCancel);
-            } else if (e.keyCode == 51) {
-                if (selected) {
-                    name_.erase(0, std::min(selection_, name_.size()));
-                    selected = false;
-                } else if (!name_.empty()) {
-                    name_.pop_back();
-                }
-                window.SetNeedsDisplay();
-            } else {
-                for (char16_t c : e.characters) {
-                    if (c < 32 || c == '/' || c == 127)
-                        continue;
-                    if (selected) {
-                        name_.replace(0, std::min(selection_, name_.size()), 1, c);
-                        selection_ = 1;
-                        selected = false;
-                    } else {
-                        name_.push_back(c);
-                    }
-                }
-                window.SetNeedsDisplay();
-            }
-        } else if (e.type == EventType::LeftMouseUp) {
-            for (int i = 0; i < 2; ++i) {
-                const Rect r = buttonRect(i);
-                if (e.location.x >= r.origin.x && e.location.x < r.origin.x + r.size.width && e.location.y >= r.origin.y
-                    && e.location.y < r.origin.y + r.size.height)
-                    app.StopModal(i == 0 ? kSavePanelOK : kSavePanelCancel);
-            }
-        }
-    });
-    window.SetNeedsDisplay();
-    const int code = app.RunModal(window);
-    window.OrderOut();
-    return code;
 }
 
 } // namespace Native

@@ -3,22 +3,61 @@
 // proposed name (with the part before its extension selected), the extensions it
 // allows, and a confirmation before an existing file is replaced. It answers 1 when
 // the user chose a file (Directory and NameFieldStringValue then say which) and 0
-// on cancel. Headless, the answers come from a test's responder, then the queued
-// answers, then the "save-panel" lines of the event script
-// (ORTHELION_EVENT_SCRIPT): "save-panel save PATH" or "save-panel cancel"; none
-// left means cancel. The desktop shows a plain window with the name field.
+// on cancel.
+//
+// The folder shown is the one given, else the folder of the document being edited
+// (ORTHELION_DOCUMENT_FOLDER, an absolute path the host sets), else the user's home
+// folder; never the process's working folder. A name typed without an allowed
+// extension gains the first one (the chosen filter's on the desktop); another
+// extension is kept only while other file types are allowed.
+//
+// Headless, the answers come from a test's responder, then the queued answers, then
+// the event script's "save-panel" steps (see EventPlayer.h); with none of them, or
+// once the script has ended, the panel cancels. On the desktop it is the toolkit's
+// file chooser (folders to browse and make, the allowed types as filters), which the
+// same script steps answer as a user would.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/system/Geometry.h"
 
 namespace Native {
 
 enum : int { kSavePanelCancel = 0, kSavePanelOK = 1 };
 
+class SavePanel;
+
+// What a back end keeps for a running panel: it shows the panel (the first time) and
+// waits for the user's answer, takes a script's answer, and performs the edit
+// commands on the panel's name field.
+class SavePanelPeer {
+public:
+    virtual ~SavePanelPeer() = default;
+    // kSavePanelOK with the panel's folder and name set from the user's choice.
+    virtual int Ask(SavePanel& panel) = 0;
+    // The answer of a script's step: the text typed into the name field and confirm,
+    // or cancel; Ask then returns, or keeps asking when the text names a folder (the
+    // panel shows it). Answers why the text cannot be taken (its folder is not there),
+    // empty when it was.
+    virtual std::string Answer(bool confirm, const std::string& typed) = 0;
+    // Whether Ask is waiting for an answer and has been given none.
+    virtual bool IsAsking() const = 0;
+    // Where the panel is on the screen (screen coordinates), when it is shown.
+    virtual bool Frame(Rect&) const { return false; }
+    // "cut:", "copy:", "paste:", "delete:" or "selectAll:" on the name field; false
+    // when the field does not respond to it.
+    virtual bool PerformEditCommand(const std::string&) { return false; }
+};
+
 class SavePanel {
 public:
-    SavePanel() = default;
+    SavePanel();
+    ~SavePanel();
+    SavePanel(const SavePanel&) = delete;
+    SavePanel& operator=(const SavePanel&) = delete;
 
     void SetTitle(std::u16string title) { title_ = std::move(title); }
     const std::u16string& Title() const { return title_; }
@@ -55,10 +94,35 @@ public:
     int RunModal();
     void PerformWhenRunning(std::function<void(SavePanel&)> call) { pending_.push_back(std::move(call)); }
 
+    // The folder a panel shows when it is given none.
+    static std::string DefaultDirectory();
+    // The innermost panel whose RunModal is running, or null.
+    static SavePanel* Running();
+    // Its peer while it waits for the back end's answer, or null.
+    SavePanelPeer* Peer() const { return peer_.get(); }
+    // Runs the main loop in the modal-panel mode until done answers true; the user's
+    // input to the application's windows is dropped meanwhile, as behind a modal panel.
+    static void RunUntil(const std::function<bool()>& done);
+    // While a panel runs it is the key window: the application's edit commands go to
+    // its name field. Answers whether it took the command (false without a panel).
+    static bool PerformEditCommand(const std::string& selector);
+
+    // A text typed into the name field as the field takes it: a name, a path from the
+    // folder shown, or an absolute path ("~/" starts at the home folder), made the
+    // folder and the name it names; a text naming a folder (an existing one, or with a
+    // trailing "/") gives that folder and no name.
+    struct TypedName {
+        std::string folder, name;
+    };
+    static TypedName ResolveTypedName(const std::string& typed, const std::string& shownFolder);
+    // Puts a typed text into the panel's folder and name.
+    void TakeTypedName(const std::string& typed);
+
     // The test's stand-in for the user: fills in the panel and answers.
     using Responder = std::function<int(SavePanel&)>;
     static void SetResponder(Responder responder);
-    // Headless answers, in turn: confirm with a path ("FOLDER/NAME"), or cancel.
+    // Headless answers, in turn: confirm with a path ("FOLDER/NAME", or a name in the
+    // folder shown), or cancel.
     struct Answer {
         bool confirm = false;
         std::string path;
@@ -68,7 +132,7 @@ public:
 
 private:
     int Ask();
-    int RunWindow();
+    void EnsureExtension();
     bool ConfirmReplace();
 
     std::u16string title_, prompt_, message_, name_;
@@ -78,6 +142,11 @@ private:
          extensionHidden_ = false;
     std::size_t selection_ = 0;
     std::deque<std::function<void(SavePanel&)>> pending_;
+    std::unique_ptr<SavePanelPeer> peer_;
+    SavePanel* outer_ = nullptr;
 };
+
+// The desktop back end's file chooser for a panel (platform/ui/desktop).
+std::unique_ptr<SavePanelPeer> MakeDesktopSavePanelPeer(SavePanel& panel);
 
 } // namespace Native

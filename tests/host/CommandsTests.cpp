@@ -281,6 +281,11 @@ TEST_F(HostCommands, TheUserInterfaceOptionsReachThePlatformThroughItsVariables)
     ASSERT_EQ(Run({"edit", in, "--headless", "--script", script}), 0) << messages.str();
     EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "headless");
     EXPECT_EQ(std::string(getenv("ORTHELION_EVENT_SCRIPT")), script);
+    // The image's folder, made absolute, for a save panel that is given none.
+    char* folder = realpath(in.substr(0, in.rfind('/')).c_str(), nullptr);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_STREQ(getenv("ORTHELION_DOCUMENT_FOLDER"), folder);
+    free(folder);
     Set("DISPLAY", ":99"); // never opened: the probe shows no window
     ASSERT_EQ(Run({"edit", in}), 0) << messages.str();
     EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "desktop");

@@ -15,6 +15,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/desktop/DesktopClipboard.h"
+#include "platform/ui/desktop/DesktopToolkit.h"
 #include "platform/ui/desktop/DesktopX11.h"
 
 namespace Native {
@@ -44,6 +45,8 @@ struct Desktop {
     guint focusCheck = 0;
 };
 Desktop* g_desktop = nullptr;
+// Where events for windows that are not ours go (the toolkit's), once it started.
+void (*g_toolkitEvents)(void*) = nullptr;
 
 GdkMonitor* FirstMonitor(GdkDisplay* display)
 {
@@ -777,6 +780,8 @@ void HandleGdkEvent(GdkEvent* event, gpointer)
             return;
         if (DesktopPeer* peer = PeerOf(event->any.window))
             Translate(event, *peer);
+        else if (g_toolkitEvents)
+            g_toolkitEvents(event);
     } catch (...) {}
 }
 
@@ -889,6 +894,18 @@ GdkWindow* GdkWindowOf(const Window& window)
 }
 
 } // namespace
+
+void ShareEventsWithToolkit(void (*handler)(void* gdkEvent))
+{
+    g_toolkitEvents = handler;
+    if (g_desktop)
+        gdk_event_handler_set(&HandleGdkEvent, nullptr, nullptr);
+}
+
+void* DisplayWindowOf(const Window& window)
+{
+    return GdkWindowOf(window);
+}
 
 bool SimulateButton(const Window& window, Point at, unsigned button, bool press, unsigned gdkState)
 {

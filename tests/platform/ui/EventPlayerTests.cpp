@@ -59,6 +59,19 @@ TEST(EventScript, StepsReadWithTheirArguments)
     EXPECT_EQ(steps[9].line, 12);
 }
 
+TEST(EventScript, SavePanelStepsTakeTheRestOfTheLineAsTheTypedPath)
+{
+    const std::vector<PlayStep> steps =
+        ParseEventScript("save-panel save /tmp/my plans/a b.dxf  \nsave-panel cancel\nsave-panel save x.3ds # c\n");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, K::SavePanel);
+    EXPECT_TRUE(steps[0].confirm);
+    EXPECT_EQ(steps[0].path, "/tmp/my plans/a b.dxf");
+    EXPECT_EQ(steps[1].kind, K::SavePanel);
+    EXPECT_FALSE(steps[1].confirm);
+    EXPECT_EQ(steps[2].path, "x.3ds");
+}
+
 TEST(EventScript, BadLinesAreNamed)
 {
     const struct {
@@ -80,6 +93,10 @@ TEST(EventScript, BadLinesAreNamed)
         {"wheel up 0", "line 1: a wheel count from 1 to 100"},
         {"wheel up 2x", "line 1: a wheel count from 1 to 100"},
         {"wheel up 2 3", "line 1: unexpected \"3\""},
+        {"save-panel", "line 1: expected save PATH or cancel"},
+        {"save-panel keep", "line 1: expected save PATH or cancel"},
+        {"save-panel save  ", "line 1: expected a path"},
+        {"save-panel cancel now", "line 1: unexpected \"now\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

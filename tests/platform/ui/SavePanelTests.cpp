@@ -5,10 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EventPlayer.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/SavePanel.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -20,15 +25,21 @@ protected:
         Native::SavePanel::ClearAnswers();
         dir = std::filesystem::temp_directory_path() / ("orth-savepanel-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
+        dir = std::filesystem::canonical(dir);
+        if (const char* h = std::getenv("HOME"))
+            home = h;
     }
     void TearDown() override
     {
         Native::SavePanel::ClearAnswers();
+        Native::SavePanel::SetResponder({});
         Native::Alert::SetResponder({});
-        ::unsetenv("ORTHELION_EVENT_SCRIPT");
+        if (home)
+            ::setenv("HOME", home->c_str(), 1);
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir;
+    std::optional<std::string> home;
 };
 
 TEST_F(SavePanelHeadless, WithoutAnswersThePanelCancels)
@@ -54,19 +65,160 @@ TEST_F(SavePanelHeadless, QueuedAnswersChooseTheFolderAndName)
     EXPECT_EQ(panel.RunModal(), Native::kSavePanelCancel);
 }
 
-TEST_F(SavePanelHeadless, TheEventScriptsSavePanelLinesAnswerInTurn)
+// The script's "save-panel" steps answer the panels in turn while the other steps
+// play on; a panel that opens once the script has ended cancels.
+TEST_F(SavePanelHeadless, TheEventScriptsSavePanelStepsAnswerInTurn)
 {
-    const std::filesystem::path script = dir / "script.txt";
-    std::ofstream(script) << "click 10 10\nsave-panel save " << (dir / "a.3ds").string()
-                          << "\nkey a\nsave-panel cancel\n";
-    ::setenv("ORTHELION_EVENT_SCRIPT", script.c_str(), 1);
+    Native::Window window({{100, 100}, {80, 60}});
+    int keys = 0;
+    window.SetEventHandler([&](const Native::Event& e) { keys += e.type == Native::EventType::KeyDown; });
+    window.OrderFront();
+    Native::EventPlayer player(Native::ParseEventScript("window\nsave-panel save " + (dir / "a.3ds").string()
+                                                        + "\nkey a\nsave-panel cancel\n"));
+    player.Start();
     Native::SavePanel first;
     ASSERT_EQ(first.RunModal(), Native::kSavePanelOK);
     EXPECT_EQ(first.Path(), (dir / "a.3ds").string());
+    // The key goes to the window behind the panel, which a modal panel holds back.
     Native::SavePanel second;
     EXPECT_EQ(second.RunModal(), Native::kSavePanelCancel);
+    EXPECT_EQ(keys, 0);
+    EXPECT_TRUE(player.IsDone());
+    EXPECT_EQ(player.Failure(), "");
     Native::SavePanel third;
     EXPECT_EQ(third.RunModal(), Native::kSavePanelCancel);
+}
+
+TEST_F(SavePanelHeadless, AScriptAnswerIntoAMissingFolderStopsTheScriptAndThePanelCancels)
+{
+    Native::EventPlayer player(Native::ParseEventScript("save-panel save " + (dir / "missing" / "x.dxf").string()));
+    player.Start();
+    Native::SavePanel panel;
+    EXPECT_EQ(panel.RunModal(), Native::kSavePanelCancel);
+    EXPECT_EQ(player.Failure(), "event script line 1: save panel: no folder " + (dir / "missing").string());
+}
+
+// What a typed text names, from the folder shown (worked out by hand).
+TEST_F(SavePanelHeadless, TypedTextsNameAFolderAndAName)
+{
+    std::filesystem::create_directories(dir / "sub");
+    const std::string d = dir.string();
+    ::setenv("HOME", d.c_str(), 1);
+    const struct {
+        std::string typed, folder, name;
+    } cases[] = {
+        {"plan.dxf", d, "plan.dxf"}, {"sub/plan.dxf", d + "/sub", "plan.dxf"}, {"/etc/x.dxf", "/etc", "x.dxf"},
+        {"/x.dxf", "/", "x.dxf"},    {"sub/../sub/./y", d + "/sub", "y"},      {"~/z.3ds", d, "z.3ds"},
+        {"sub", d + "/sub", ""},     {"newfolder/", d + "/newfolder", ""},     {"a b.orx", d, "a b.orx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Native::SavePanel::TypedName t = Native::SavePanel::ResolveTypedName(c.typed, d);
+        EXPECT_EQ(t.folder, c.folder);
+        EXPECT_EQ(t.name, c.name);
+    }
+}
+
+// The folder a panel shows when given none: the document's, else home, never the
+// working folder.
+TEST_F(SavePanelHeadless, WithoutAFolderThePanelShowsTheDocumentsFolderElseHome)
+{
+    std::filesystem::create_directories(dir / "doc");
+    std::filesystem::create_directories(dir / "home");
+    std::filesystem::create_directories(dir / "work");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "work");
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    const struct {
+        const char* document;
+        std::filesystem::path shown;
+    } cases[] = {
+        {nullptr, dir / "home"},
+        {"DOC", dir / "doc"},
+        {"doc", dir / "home"}, // a relative path is not taken
+        {"MISSING", dir / "home"},
+    };
+    for (const auto& c : cases) {
+        const std::string document = c.document == nullptr ? ""
+            : std::string(c.document) == "DOC"             ? (dir / "doc").string()
+            : std::string(c.document) == "MISSING"         ? (dir / "missing").string()
+                                                           : c.document;
+        SCOPED_TRACE(document);
+        if (c.document)
+            ::setenv("ORTHELION_DOCUMENT_FOLDER", document.c_str(), 1);
+        else
+            ::unsetenv("ORTHELION_DOCUMENT_FOLDER");
+        Native::SavePanel::QueueAnswer({true, "plan.dxf"});
+        Native::SavePanel panel;
+        ASSERT_EQ(panel.RunModal(), Native::kSavePanelOK);
+        EXPECT_EQ(panel.Path(), (c.shown / "plan.dxf").string());
+    }
+    ::unsetenv("ORTHELION_DOCUMENT_FOLDER");
+    std::filesystem::current_path(before);
+}
+
+// A chosen name gains the first allowed extension when it has none, or another while
+// other types are not allowed; an allowed one (in any case) stays.
+TEST_F(SavePanelHeadless, TheChosenNameGainsTheAllowedExtensionAsTheTypesAsk)
+{
+    const struct {
+        std::vector<std::string> allowed;
+        bool others;
+        std::string typed, chosen;
+    } cases[] = {
+        {{"dxf"}, true, "plan", "plan.dxf"},
+        {{"dxf"}, true, "plan.DXF", "plan.DXF"},
+        {{"dxf"}, true, "plan.txt", "plan.txt"},
+        {{"dxf"}, false, "plan.txt", "plan.txt.dxf"},
+        {{"3ds", "orx"}, false, "scene.orx", "scene.orx"},
+        {{"3ds", "orx"}, false, "scene.", "scene..3ds"},
+        {{"dxf"}, true, ".hidden", ".hidden.dxf"},
+        {{}, true, "plan", "plan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Native::SavePanel::QueueAnswer({true, (dir / c.typed).string()});
+        Native::SavePanel panel;
+        panel.SetAllowedFileTypes(c.allowed);
+        panel.SetAllowsOtherFileTypes(c.others);
+        ASSERT_EQ(panel.RunModal(), Native::kSavePanelOK);
+        EXPECT_EQ(panel.Path(), (dir / c.chosen).string());
+    }
+}
+
+// While a panel runs the application's edit commands work on its name field: the
+// selected base is copied, all is selected, pasted over, cleared.
+TEST_F(SavePanelHeadless, EditCommandsWorkOnTheRunningPanelsName)
+{
+    EXPECT_FALSE(Native::SavePanel::PerformEditCommand("selectAll:"));
+    std::vector<std::u16string> names;
+    Native::SavePanel::SetResponder([&](Native::SavePanel& p) {
+        EXPECT_TRUE(Native::SavePanel::PerformEditCommand("copy:"));
+        std::string copied;
+        Native::Pasteboard::GetString(copied);
+        EXPECT_EQ(copied, "Untitled");
+        EXPECT_TRUE(Native::SavePanel::PerformEditCommand("selectAll:"));
+        EXPECT_EQ(p.NameFieldSelection(), 12u);
+        Native::Pasteboard::SetString("a/b\tc.dxf");
+        EXPECT_TRUE(Native::SavePanel::PerformEditCommand("paste:"));
+        names.push_back(p.NameFieldStringValue());
+        p.SelectNameFieldPrefix(2);
+        EXPECT_TRUE(Native::SavePanel::PerformEditCommand("cut:"));
+        names.push_back(p.NameFieldStringValue());
+        EXPECT_TRUE(Native::SavePanel::PerformEditCommand("selectAll:"));
+        EXPECT_TRUE(Native::SavePanel::PerformEditCommand("delete:"));
+        names.push_back(p.NameFieldStringValue());
+        EXPECT_FALSE(Native::SavePanel::PerformEditCommand("transpose:"));
+        return Native::kSavePanelCancel;
+    });
+    Native::SavePanel panel;
+    panel.SetNameFieldStringValue(u"Untitled.dxf");
+    panel.SelectNameFieldPrefix(8);
+    EXPECT_EQ(panel.RunModal(), Native::kSavePanelCancel);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"abc.dxf", u"c.dxf", u""}));
+    std::string cut;
+    Native::Pasteboard::GetString(cut);
+    EXPECT_EQ(cut, "ab");
 }
 
 TEST_F(SavePanelHeadless, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)

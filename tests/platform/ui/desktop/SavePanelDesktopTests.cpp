@@ -1,10 +1,21 @@
-// The save panel on the desktop back end: shown as its surface holds it, typing into
-// the name field over the selected base, Return confirming.
+// The save panel on the desktop back end is the toolkit's file chooser: it starts in
+// the folder given with the proposed name's base selected, Ctrl+A then typing an
+// absolute path into the name field chooses a file in another folder, the chosen
+// filter's extension is added, an existing file is replaced only when the user
+// agrees (the chooser staying open after a no), and the application's edit commands
+// reach its name field.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 #include <string>
 
+#include "ScratchFolder.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EventPlayer.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/Screenshot.h"
@@ -14,47 +25,210 @@
 
 namespace {
 
-TEST(SavePanelOnTheDesktop, ShowsAsRenderedAndTakesTheTypedName)
+using namespace Native;
+
+constexpr unsigned kCtrlL = 0xFFE3, kShiftL = 0xFFE1, kReturn = 0xFF0D;
+
+// Printable ASCII typed as a hand would, capitals with Shift.
+void Type(const std::string& text)
 {
-    Native::Application& app = Native::Application::Shared();
-    if (app.IsHeadless())
-        GTEST_SKIP() << "no display could be opened";
-    Native::SavePanel panel;
-    panel.SetTitle(u"Export DXF");
-    panel.SetMessage(u"The planes and measurements as DXF text");
-    panel.SetDirectory("/tmp");
-    panel.SetNameFieldStringValue(u"Untitled.dxf");
-    panel.SelectNameFieldPrefix(8);
+    for (char c : text) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        const unsigned keysym = static_cast<unsigned char>(c);
+        if (upper)
+            PlayKey(kShiftL, true);
+        PlayKey(keysym, true);
+        PlayKey(keysym, false);
+        if (upper)
+            PlayKey(kShiftL, false);
+    }
+}
 
-    Native::Picture drawn, shown;
-    bool modal = false;
-    Native::Timer look(0.5, false, [&](Native::Timer&) {
-        Native::Window* w = app.ModalWindow();
-        modal = w != nullptr;
-        if (!w)
-            return;
-        drawn = Native::WindowPicture(*w);
-        shown = Native::CaptureScreen(w->ContentRect());
-        // "p" replaces the selected base, Return confirms (X key symbols).
-        Native::SimulateKey(*w, 'p', true);
-        Native::SimulateKey(*w, 'p', false);
-        Native::SimulateKey(*w, 0xFF0D, true);
-        Native::SimulateKey(*w, 0xFF0D, false);
+void Chord(unsigned modifier, unsigned keysym)
+{
+    PlayKey(modifier, true);
+    PlayKey(keysym, true);
+    PlayKey(keysym, false);
+    PlayKey(modifier, false);
+}
+
+class DesktopSavePanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (app.IsHeadless())
+            GTEST_SKIP() << "no display could be opened";
+        SavePanel::ClearAnswers();
+    }
+    void TearDown() override { Alert::SetResponder({}); }
+
+    // A panel as the exporters make it: title, message, the folder, one type.
+    void Prepare(SavePanel& panel)
+    {
+        panel.SetTitle(u"Export DXF");
+        panel.SetMessage(u"The planes and measurements as DXF text");
+        panel.SetCanCreateDirectories(true);
+        panel.SetDirectory(dir.Path());
+        panel.SetAllowedFileTypes({"dxf"});
+        panel.SetAllowsOtherFileTypes(true);
+        panel.SetNameFieldStringValue(u"Untitled.dxf");
+        panel.SelectNameFieldPrefix(8);
+    }
+
+    // Once the chooser is up, the typing; a moment later Return confirms. A panel still
+    // open after ten seconds is cancelled, so that a failure ends the test.
+    static void TypeAndConfirm(support::TimedSteps& at, std::function<void()> typing)
+    {
+        at(1.5, std::move(typing));
+        at(2.5, [] {
+            PlayKey(kReturn, true);
+            PlayKey(kReturn, false);
+        });
+        at(10, [] {
+            if (SavePanel* running = SavePanel::Running(); running && running->Peer())
+                running->Peer()->Answer(false, {});
+        });
+    }
+
+    Application& app = Application::Shared();
+    ScratchFolder dir;
+};
+
+TEST_F(DesktopSavePanel, CtrlAThenAnAbsolutePathChoosesAFileInAnotherFolderWithTheFiltersExtension)
+{
+    ::mkdir((dir / "elsewhere").c_str(), 0700);
+    // A window of ours under the panel, as the dialog is.
+    Window under({{100, 100}, {400, 300}});
+    under.OrderFront();
+    SavePanel panel;
+    Prepare(panel);
+    Picture shown;
+    Rect frame;
+    bool open = false;
+    support::TimedSteps at;
+    TypeAndConfirm(at, [&] {
+        SavePanel* running = SavePanel::Running();
+        open = running && running->Peer() && running->Peer()->IsAsking() && running->Peer()->Frame(frame);
+        if (open)
+            shown = CaptureScreen(frame);
+        Chord(kCtrlL, 'a');
+        Type(dir / "elsewhere/plan");
     });
-    look.Schedule(Native::kCommonRunLoopModes);
-    Native::Timer guard(5, false, [&](Native::Timer&) { app.StopModal(Native::kSavePanelCancel); });
-    guard.Schedule(Native::kCommonRunLoopModes);
-    EXPECT_EQ(panel.RunModal(), Native::kSavePanelOK);
-    EXPECT_TRUE(modal);
-    EXPECT_EQ(panel.NameFieldStringValue(), u"p.dxf");
+    EXPECT_EQ(panel.RunModal(), kSavePanelOK);
+    ASSERT_TRUE(open);
+    WritePNG(ORTH_BUILD_DIR "/savepanel-desktop.png", shown);
+    EXPECT_GT(frame.size.width, 300);
+    EXPECT_GT(frame.size.height, 200);
+    EXPECT_EQ(panel.Directory(), dir / "elsewhere");
+    EXPECT_EQ(panel.NameFieldStringValue(), u"plan.dxf");
+    EXPECT_EQ(SavePanel::Running(), nullptr);
+}
 
-    const std::string dir = ORTH_BUILD_DIR;
-    Native::WritePNG(dir + "/savepanel-desktop.png", shown);
-    Native::WritePNG(dir + "/savepanel-desktop-surface.png", drawn);
-    ASSERT_EQ(drawn.width, 460);
-    ASSERT_EQ(shown.width, drawn.width);
-    ASSERT_EQ(shown.height, drawn.height);
-    EXPECT_EQ(support::DifferingPixels(drawn, shown), 0);
+// Plays the script while the panels run; the player's steps wait for each panel.
+class Script {
+public:
+    explicit Script(const std::string& text) : player_(ParseEventScript(text)) { player_.Start(); }
+    const EventPlayer& Player() const { return player_; }
+
+private:
+    EventPlayer player_;
+};
+
+TEST_F(DesktopSavePanel, ScriptStepsAnswerTheChooserWithANameAnAbsolutePathOrACancel)
+{
+    ::mkdir((dir / "elsewhere").c_str(), 0700);
+    Window under({{100, 100}, {400, 300}});
+    under.OrderFront();
+    Script script("save-panel save " + (dir / "elsewhere/two.DXF") + "\nsave-panel cancel\nsave-panel save three\n");
+    SavePanel first, second, third;
+    for (SavePanel* p : {&first, &second, &third})
+        Prepare(*p);
+    ASSERT_EQ(first.RunModal(), kSavePanelOK);
+    EXPECT_EQ(first.Path(), dir / "elsewhere/two.DXF") << "an allowed extension in capitals is kept";
+    EXPECT_EQ(second.RunModal(), kSavePanelCancel);
+    ASSERT_EQ(third.RunModal(), kSavePanelOK);
+    EXPECT_EQ(third.Path(), dir / "three.dxf") << "a bare name lies in the folder shown";
+    EXPECT_TRUE(script.Player().IsDone());
+    EXPECT_EQ(script.Player().Failure(), "");
+}
+
+TEST_F(DesktopSavePanel, AnExistingFileIsReplacedOnlyAfterAYesAndTheChooserStaysOpenAfterANo)
+{
+    std::ofstream(dir / "old.dxf") << "old";
+    Window under({{100, 100}, {400, 300}});
+    under.OrderFront();
+    int asked = 0, shownWhileAsked = 0;
+    Alert::SetResponder([&](const Alert&) {
+        ++asked;
+        Rect frame;
+        if (SavePanel* p = SavePanel::Running(); p && p->Peer() && p->Peer()->Frame(frame))
+            ++shownWhileAsked;
+        return asked == 1 ? kAlertSecondButtonReturn : kAlertFirstButtonReturn;
+    });
+    // The typed name gains the extension before the question is asked.
+    Script script("save-panel save old\nsave-panel save old\n");
+    SavePanel panel;
+    Prepare(panel);
+    ASSERT_EQ(panel.RunModal(), kSavePanelOK);
+    EXPECT_EQ(panel.Path(), dir / "old.dxf");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(shownWhileAsked, 2);
+    EXPECT_EQ(script.Player().Failure(), "");
+}
+
+TEST_F(DesktopSavePanel, TheApplicationsEditCommandsReachTheNameField)
+{
+    Window under({{100, 100}, {400, 300}});
+    under.OrderFront();
+    SavePanel panel;
+    Prepare(panel);
+    bool selectAll = false, unknown = true;
+    support::TimedSteps at;
+    TypeAndConfirm(at, [&] {
+        selectAll = SavePanel::PerformEditCommand("selectAll:");
+        SavePanel::PerformEditCommand("delete:");
+        unknown = SavePanel::PerformEditCommand("transpose:");
+        Type("fresh");
+    });
+    ASSERT_EQ(panel.RunModal(), kSavePanelOK);
+    EXPECT_TRUE(selectAll);
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(panel.NameFieldStringValue(), u"fresh.dxf");
+    EXPECT_FALSE(SavePanel::PerformEditCommand("selectAll:")) << "no panel runs";
+}
+
+// A folder typed that is not there: the chooser's own message runs a loop of the
+// toolkit's, and the script goes on through it, dismisses it and cancels. A script's
+// own answer into a missing folder stops the script with the reason.
+TEST_F(DesktopSavePanel, TheScriptGoesOnThroughTheChoosersOwnMessage)
+{
+    Window under({{100, 100}, {400, 300}});
+    under.OrderFront();
+    support::TimedSteps at;
+    at(1.5, [&] {
+        Chord(kCtrlL, 'a');
+        Type(dir / "missing/x");
+        PlayKey(kReturn, true);
+        PlayKey(kReturn, false);
+    });
+    Script script("wait 3\nscreenshot " ORTH_BUILD_DIR "/savepanel-desktop-message.png\nkey Return\nwait 0.5\n"
+                  "save-panel cancel\n");
+    SavePanel panel;
+    Prepare(panel);
+    EXPECT_EQ(panel.RunModal(), kSavePanelCancel);
+    EXPECT_TRUE(script.Player().IsDone());
+    EXPECT_EQ(script.Player().Failure(), "");
+
+    Script refused("save-panel save " + (dir / "missing/x") + "\n");
+    support::TimedSteps later;
+    later(1, [&] {
+        if (SavePanel* running = SavePanel::Running(); running && running->Peer())
+            running->Peer()->Answer(false, {});
+    });
+    SavePanel again;
+    Prepare(again);
+    EXPECT_EQ(again.RunModal(), kSavePanelCancel);
+    EXPECT_EQ(refused.Player().Failure(), "event script line 1: save panel: no folder " + (dir / "missing"));
 }
 
 } // namespace

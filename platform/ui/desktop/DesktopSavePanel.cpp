@@ -1,0 +1,382 @@
+// The save panel on the desktop: GTK 3's file chooser in save mode, shown over our
+// windows and run by our loop (never the toolkit's own), so that timers, the event
+// script and our windows' drawing go on while it is up.
+#include <gtk/gtk.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Menu.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/SavePanel.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/desktop/DesktopToolkit.h"
+
+namespace Native {
+
+namespace {
+
+void ToToolkit(void* event)
+{
+    gtk_main_do_event(static_cast<GdkEvent*>(event));
+}
+
+// Whether the user's session has a message bus, where the toolkit keeps its settings.
+bool HasSessionBus()
+{
+    if (g_getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    return runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// Starts the toolkit once, on the display the back end opened.
+bool ToolkitReady()
+{
+    static int ready = -1;
+    if (ready < 0) {
+        // The process's locale stays as it is: numbers are written with a point.
+        gtk_disable_setlocale();
+        // Without a session bus the chooser's settings (its size, the last folder
+        // shown) live in memory for the run instead of failing on every change.
+        if (!HasSessionBus())
+            g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
+        ready = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+        if (ready)
+            ShareEventsWithToolkit(&ToToolkit);
+        else
+            g_printerr("save panel: GTK could not start on this display; the panel cancels\n");
+    }
+    return ready == 1;
+}
+
+// A label's text with its underscores kept (the toolkit reads one as a mnemonic).
+std::string Literal(const std::u16string& text)
+{
+    std::string out;
+    for (char c : ToUTF8(text)) {
+        out.push_back(c);
+        if (c == '_')
+            out.push_back('_');
+    }
+    return out;
+}
+
+// "*.[dD][xX][fF]": the toolkit's patterns match case.
+std::string PatternFor(const std::string& extension)
+{
+    std::string pattern = "*.";
+    for (char c : extension) {
+        if (g_ascii_isalpha(c)) {
+            pattern += '[';
+            pattern += g_ascii_tolower(c);
+            pattern += g_ascii_toupper(c);
+            pattern += ']';
+        } else if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\') {
+            pattern += '\\';
+            pattern += c;
+        } else {
+            pattern += c;
+        }
+    }
+    return pattern;
+}
+
+void FindNameEntry(GtkWidget* widget, gpointer data)
+{
+    auto** found = static_cast<GtkWidget**>(data);
+    if (*found)
+        return;
+    if (GTK_IS_ENTRY(widget) && g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0) {
+        *found = widget;
+        return;
+    }
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), &FindNameEntry, data);
+}
+
+// The chooser runs a loop of the toolkit's own for its messages (a folder that is
+// not there); meanwhile our timers still fire, so the event script and the windows'
+// timers go on.
+class ForeignLoopPump {
+public:
+    ForeignLoopPump() : base_(g_main_depth()), source_(g_timeout_add(50, &ForeignLoopPump::Tick, this)) {}
+    ~ForeignLoopPump() { g_source_remove(source_); }
+    ForeignLoopPump(const ForeignLoopPump&) = delete;
+    ForeignLoopPump& operator=(const ForeignLoopPump&) = delete;
+
+private:
+    static gboolean Tick(gpointer self)
+    {
+        // One level is our own loop dispatching this source; more is a loop inside it.
+        if (g_main_depth() > static_cast<ForeignLoopPump*>(self)->base_ + 1)
+            RunLoop::Main().RunOnce(kModalPanelRunLoopMode, 0);
+        return G_SOURCE_CONTINUE;
+    }
+    int base_;
+    guint source_;
+};
+
+class ChooserPeer : public SavePanelPeer {
+public:
+    explicit ChooserPeer(SavePanel& panel)
+    {
+        const std::string title = panel.Title().empty() ? std::string("Save") : ToUTF8(panel.Title());
+        const std::string prompt = panel.Prompt().empty() ? std::string("_Save") : Literal(panel.Prompt());
+        dialog_ = gtk_file_chooser_dialog_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
+                                              GTK_RESPONSE_CANCEL, prompt.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+        g_object_ref_sink(dialog_);
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog_), GTK_RESPONSE_ACCEPT);
+        gtk_window_set_position(GTK_WINDOW(dialog_), GTK_WIN_POS_CENTER);
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
+        gtk_file_chooser_set_local_only(chooser, TRUE);
+        gtk_file_chooser_set_create_folders(chooser, panel.CanCreateDirectories());
+        // The panel asks before a file is replaced, once the extension is settled.
+        gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
+        gtk_file_chooser_set_current_folder(chooser, panel.Directory().c_str());
+        gtk_file_chooser_set_current_name(chooser, ToUTF8(panel.NameFieldStringValue()).c_str());
+        for (const std::string& extension : panel.AllowedFileTypes()) {
+            GtkFileFilter* filter = gtk_file_filter_new();
+            gtk_file_filter_set_name(filter, (extension + " (." + extension + ")").c_str());
+            gtk_file_filter_add_pattern(filter, PatternFor(extension).c_str());
+            gtk_file_chooser_add_filter(chooser, filter);
+            filters_.push_back({filter, extension});
+        }
+        if (!filters_.empty() && panel.AllowsOtherFileTypes()) {
+            GtkFileFilter* all = gtk_file_filter_new();
+            gtk_file_filter_set_name(all, "All Files");
+            gtk_file_filter_add_pattern(all, "*");
+            gtk_file_chooser_add_filter(chooser, all);
+        }
+        if (!filters_.empty())
+            gtk_file_chooser_set_filter(chooser, filters_.front().filter);
+        if (!panel.Message().empty()) {
+            GtkWidget* label = gtk_label_new(ToUTF8(panel.Message()).c_str());
+            gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+            gtk_widget_set_margin_top(label, 6);
+            gtk_widget_set_margin_bottom(label, 6);
+            GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(dialog_));
+            gtk_box_pack_start(GTK_BOX(area), label, FALSE, FALSE, 0);
+            gtk_box_reorder_child(GTK_BOX(area), label, 0);
+            gtk_widget_show(label);
+        }
+        g_signal_connect(dialog_, "response", G_CALLBACK(&ChooserPeer::Responded), this);
+        g_signal_connect(dialog_, "map-event", G_CALLBACK(&ChooserPeer::Mapped), this);
+        g_signal_connect(dialog_, "current-folder-changed", G_CALLBACK(&ChooserPeer::FolderChanged), this);
+        shown_ = panel.Directory();
+        selection_ = panel.NameFieldSelection();
+        nameLength_ = g_utf8_strlen(ToUTF8(panel.NameFieldStringValue()).c_str(), -1);
+    }
+    ~ChooserPeer() override
+    {
+        Hide();
+        g_signal_handlers_disconnect_by_data(dialog_, this);
+        gtk_widget_destroy(dialog_);
+        g_object_unref(dialog_);
+        if (over_)
+            g_object_unref(over_);
+    }
+
+    int Ask(SavePanel& panel) override
+    {
+        gtk_widget_set_sensitive(dialog_, TRUE);
+        if (!gtk_widget_get_visible(dialog_)) {
+            gtk_widget_show(dialog_);
+            // Over the window the panel is for, as a sheet would be.
+            for (Window* w : OrderedWindows())
+                if (w->Level() == kNormalWindowLevel) {
+                    // Held, so that a window gone meanwhile is only seen as gone.
+                    if (over_)
+                        g_object_unref(over_);
+                    over_ = static_cast<GdkWindow*>(DisplayWindowOf(*w));
+                    if (over_) {
+                        g_object_ref(over_);
+                        gdk_window_set_transient_for(gtk_widget_get_window(dialog_), over_);
+                    }
+                    break;
+                }
+            gtk_window_present(GTK_WINDOW(dialog_));
+        }
+        response_ = kNoResponse;
+        answered_ = false;
+        scripted_.clear();
+        asking_ = true;
+        {
+            ForeignLoopPump pump;
+            SavePanel::RunUntil([this] { return response_ != kNoResponse; });
+        }
+        asking_ = false;
+        if (response_ != GTK_RESPONSE_ACCEPT) {
+            Hide();
+            return kSavePanelCancel;
+        }
+        std::string chosen = scripted_;
+        if (chosen.empty()) {
+            GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog_));
+            char* path = file ? g_file_get_path(file) : nullptr;
+            if (file)
+                g_object_unref(file);
+            if (!path)
+                return kSavePanelCancel;
+            chosen = path;
+            g_free(path);
+        }
+        // A name without an extension takes the chosen filter's.
+        const std::size_t slash = chosen.rfind('/');
+        const std::string name = chosen.substr(slash + 1);
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) {
+            GtkFileFilter* current = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog_));
+            for (const Filter& f : filters_)
+                if (f.filter == current)
+                    chosen += "." + f.extension;
+        }
+        panel.TakeTypedName(chosen);
+        // Until the panel asks again (a replacement declined), the chooser waits.
+        gtk_widget_set_sensitive(dialog_, FALSE);
+        return kSavePanelOK;
+    }
+
+    std::string Answer(bool confirm, const std::string& typed) override
+    {
+        if (!confirm) {
+            answered_ = true;
+            gtk_dialog_response(GTK_DIALOG(dialog_), GTK_RESPONSE_CANCEL);
+            return {};
+        }
+        // The text is taken as the name field takes it, from the folder shown now.
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
+        const SavePanel::TypedName t = SavePanel::ResolveTypedName(typed, shown_);
+        struct stat st {};
+        if (::stat(t.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return "no folder " + t.folder;
+        gtk_file_chooser_set_current_folder(chooser, t.folder.c_str());
+        shown_ = t.folder;
+        if (t.name.empty())
+            return {};
+        // The chooser shows the answer; the choice is the answer itself, not what the
+        // chooser makes of it while it is still reading the folder.
+        gtk_file_chooser_set_current_name(chooser, t.name.c_str());
+        answered_ = true;
+        scripted_ = t.folder + "/" + t.name;
+        response_ = GTK_RESPONSE_ACCEPT;
+        return {};
+    }
+
+    bool IsAsking() const override { return asking_ && !answered_; }
+
+    bool Frame(Rect& frame) const override
+    {
+        GdkWindow* shown = gtk_widget_get_window(dialog_);
+        if (!shown || !gtk_widget_get_visible(dialog_))
+            return false;
+        int x = 0, y = 0;
+        gdk_window_get_origin(shown, &x, &y);
+        const int w = gdk_window_get_width(shown), h = gdk_window_get_height(shown);
+        // Screen coordinates have y up from the bottom of the first screen.
+        const auto screens = Screens::All();
+        const double top = screens.empty() ? 0 : screens[0].frame.origin.y + screens[0].frame.size.height;
+        frame = {{double(x), top - double(y + h)}, {double(w), double(h)}};
+        return true;
+    }
+
+    bool PerformEditCommand(const std::string& selector) override
+    {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog_));
+        if (!focus || !GTK_IS_EDITABLE(focus))
+            focus = NameEntry();
+        if (!focus || !GTK_IS_EDITABLE(focus))
+            return false;
+        GtkEditable* field = GTK_EDITABLE(focus);
+        if (selector == "cut:")
+            gtk_editable_cut_clipboard(field);
+        else if (selector == "copy:")
+            gtk_editable_copy_clipboard(field);
+        else if (selector == "paste:")
+            gtk_editable_paste_clipboard(field);
+        else if (selector == "delete:")
+            gtk_editable_delete_selection(field);
+        else if (selector == "selectAll:")
+            gtk_editable_select_region(field, 0, -1);
+        else
+            return false;
+        return true;
+    }
+
+private:
+    static constexpr int kNoResponse = 1;
+    struct Filter {
+        GtkFileFilter* filter;
+        std::string extension;
+    };
+
+    // The window the chooser was over takes the keyboard back, as it would from a sheet.
+    void Hide()
+    {
+        if (!gtk_widget_get_visible(dialog_))
+            return;
+        gtk_widget_hide(dialog_);
+        if (over_ && !gdk_window_is_destroyed(over_) && gdk_window_is_visible(over_))
+            gdk_window_focus(over_, GDK_CURRENT_TIME);
+    }
+
+    GtkWidget* NameEntry() const
+    {
+        GtkWidget* found = nullptr;
+        FindNameEntry(dialog_, &found);
+        return found;
+    }
+
+    // The folder the user went to; the chooser answers none while it reads one.
+    static void FolderChanged(GtkFileChooser* chooser, gpointer self)
+    {
+        if (char* folder = gtk_file_chooser_get_current_folder(chooser)) {
+            if (folder[0] == '/')
+                static_cast<ChooserPeer*>(self)->shown_ = folder;
+            g_free(folder);
+        }
+    }
+    static void Responded(GtkDialog*, gint response, gpointer self)
+    {
+        static_cast<ChooserPeer*>(self)->response_ = response;
+    }
+    // The name's base is selected as the panel asks, once the field is shown.
+    static gboolean Mapped(GtkWidget*, GdkEvent*, gpointer self)
+    {
+        auto* peer = static_cast<ChooserPeer*>(self);
+        if (GtkWidget* entry = peer->NameEntry()) {
+            gtk_widget_grab_focus(entry);
+            const glong end = std::min<glong>(glong(peer->selection_), peer->nameLength_);
+            if (end > 0)
+                gtk_editable_select_region(GTK_EDITABLE(entry), 0, gint(end));
+            else
+                gtk_editable_set_position(GTK_EDITABLE(entry), -1);
+        }
+        return FALSE;
+    }
+
+    GtkWidget* dialog_ = nullptr;
+    GdkWindow* over_ = nullptr;
+    std::string shown_; // the folder shown, for the names a script types
+    std::vector<Filter> filters_;
+    int response_ = kNoResponse;
+    bool asking_ = false, answered_ = false;
+    std::string scripted_; // a script's answer, taken as it was given
+    std::size_t selection_ = 0;
+    glong nameLength_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<SavePanelPeer> MakeDesktopSavePanelPeer(SavePanel& panel)
+{
+    if (!ToolkitReady())
+        return nullptr;
+    return std::make_unique<ChooserPeer>(panel);
+}
+
+} // namespace Native
