@@ -3,6 +3,8 @@
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/ui/CMenu.h"
+#include "framework/ui/CSaveFile.h"
+#include "platform/ui/SavePanel.h"
 
 namespace Kalvex {
 
@@ -26,13 +28,48 @@ CDialog::CDialog(CExecutable* owner, CFlags<unsigned int> features, const CWindo
     : CWindow(owner, kWin_Dialog, features, state, id, false)
 {}
 
+namespace {
+
+// The edit commands a native file panel's fields take, with the selector each maps to.
+struct PanelCommand {
+    const CItemID* id;
+    const char* selector;
+};
+const PanelCommand kPanelCommands[] = {
+    {&kCmnd_Cut, "cut:"},      {&kCmnd_Copy, "copy:"},           {&kCmnd_Paste, "paste:"},
+    {&kCmnd_Clear, "delete:"}, {&kCmnd_SelectAll, "selectAll:"},
+};
+
+const char* PanelSelector(unsigned int id)
+{
+    for (const PanelCommand& c : kPanelCommands)
+        if (c.id->GetValue() == id)
+            return c.selector;
+    return nullptr;
+}
+
+} // namespace
+
 bool CDialog::HandleMenu(const CMenuMessage& message)
 {
-    if (message.ID().GetValue() == kMenu_Apple.GetValue()) {
+    const unsigned int id = message.ID().GetValue();
+    if (id == kMenu_Apple.GetValue()
+        || (CNavigator::sNavIsOpen && (id == kMenu_Edit.GetValue() || PanelSelector(id)))) {
         message.SetEnabled(true);
         return true;
     }
     return CWindow::HandleMenu(message);
+}
+
+bool CDialog::HandleCommand(const CCommandMessage& message)
+{
+    if (CNavigator::sNavIsOpen)
+        if (const char* selector = PanelSelector(message.ID().GetValue())) {
+            // The panel is the key window; its field takes the command when it responds.
+            Native::SavePanel::PerformEditCommand(selector);
+            return true;
+        }
+    return CWindow::HandleCommand(message);
 }
 
 } // namespace Kalvex

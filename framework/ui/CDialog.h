@@ -10,9 +10,10 @@ public:
     CDialog(CExecutable* owner, CExpressView& layout);
     CDialog(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
     static CWindowBuilder<CDialog>* GetBuilder();
-    // The application menu stays usable over a dialog; the edit commands follow once
-    // the native file panel can be open over it.
+    // The application menu stays usable over a dialog; while a native file panel is
+    // open over it, so are the edit commands, which go to the panel's text field.
     bool HandleMenu(const CMenuMessage& message) override;
+    bool HandleCommand(const CCommandMessage& message) override;
 };
 
 template <>
