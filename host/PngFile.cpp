@@ -223,6 +223,8 @@ constexpr std::size_t kBandBytes = std::size_t(1) << 20;
 // Deflate's window: each band starts knowing the bytes before it, so that
 // splitting the image loses no match.
 constexpr std::size_t kWindow = 32768;
+// The raw bytes at the start of a band that choose how it is packed.
+constexpr std::size_t kSampleBytes = 65536;
 
 std::size_t FileRowBytes(const PngImage& image)
 {
@@ -264,6 +266,43 @@ struct Band {
     std::size_t length = 0; // filtered bytes
 };
 
+// The bytes of raw deflate that data comes to at a level and strategy.
+std::size_t Deflated(std::vector<unsigned char>& data, int level, int strategy)
+{
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) != Z_OK)
+        throw HostFailure("cannot write the PNG: not enough memory");
+    std::vector<unsigned char> out(deflateBound(&z, uLong(data.size())) + 64);
+    z.next_in = data.data();
+    z.avail_in = uInt(data.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    const int r = deflate(&z, Z_FINISH);
+    const std::size_t size = out.size() - z.avail_out;
+    deflateEnd(&z);
+    if (r != Z_STREAM_END)
+        throw HostFailure("cannot write the PNG: the compressor failed");
+    return size;
+}
+
+// Without a strategy asked for: whether the band starting at row first is
+// better packed by runs alone. Where looking for matches finds none worth
+// having (noise, grain), runs pack its first rows no larger, in a fraction of
+// the time.
+bool RunsPay(const PngImage& image, const PngWriteOptions& options, int first, int end)
+{
+    if (options.strategy >= 0)
+        return false;
+    std::vector<unsigned char> sample;
+    std::vector<unsigned char> row(FileRowBytes(image));
+    for (int y = first; y < end && sample.size() < kSampleBytes; ++y) {
+        FilterRow(image, y, row.data());
+        sample.insert(sample.end(), row.begin(), row.end());
+    }
+    return Deflated(sample, 1, Z_RLE)
+        <= Deflated(sample, options.level < 0 ? Z_DEFAULT_COMPRESSION : options.level, Z_DEFAULT_STRATEGY);
+}
+
 // Rows [first, end) as raw deflate, primed with the filtered bytes before
 // first; the last band finishes the stream, the others end on a byte with a
 // flush, so that the bands join into one stream.
@@ -273,9 +312,10 @@ void CompressBand(const PngImage& image, const PngWriteOptions& options, int fir
     const bool last = end == image.height;
     std::vector<unsigned char> row(fileRow);
     z_stream z{};
-    if (deflateInit2(&z, options.level < 0 ? Z_DEFAULT_COMPRESSION : options.level, Z_DEFLATED, -15, 8,
-                     options.strategy < 0 ? Z_DEFAULT_STRATEGY : options.strategy)
-        != Z_OK)
+    const bool runs = RunsPay(image, options, first, end);
+    const int level = runs ? 1 : options.level < 0 ? Z_DEFAULT_COMPRESSION : options.level;
+    const int strategy = runs ? Z_RLE : options.strategy < 0 ? Z_DEFAULT_STRATEGY : options.strategy;
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) != Z_OK)
         throw HostFailure("cannot write the PNG: not enough memory");
     std::unique_ptr<z_stream, int (*)(z_stream*)> ender(&z, deflateEnd);
     const int primers = int(std::min<std::size_t>(std::size_t(first), (kWindow + fileRow - 1) / fileRow));

@@ -29,6 +29,8 @@ constexpr std::size_t kWindow = 32768;
 // it packs tighter than the fastest levels, and, the bands shared among the
 // threads, it writes in a small part of the time libpng's defaults take.
 constexpr int kLevel = 4;
+// The raw bytes at the start of a band that choose how it is packed.
+constexpr std::size_t kSampleBytes = 65536;
 // The zlib header for that level (deflate with a 32K window, level flag 1).
 constexpr unsigned char kZlibHeader[2] = {0x78, 0x5E};
 
@@ -93,6 +95,39 @@ void FilterRow(Rows const& rows, int y, unsigned char* out)
         samples[i] = static_cast<unsigned char>(samples[i] - samples[i - pixel]);
 }
 
+// The bytes of raw deflate that data comes to at a level and strategy.
+std::size_t Deflated(std::vector<unsigned char>& data, int level, int strategy)
+{
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) != Z_OK)
+        throw std::bad_alloc();
+    std::vector<unsigned char> out(deflateBound(&z, static_cast<uLong>(data.size())) + 64);
+    z.next_in = data.data();
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    int const r = deflate(&z, Z_FINISH);
+    std::size_t const size = out.size() - z.avail_out;
+    deflateEnd(&z);
+    if (r != Z_STREAM_END)
+        throw std::bad_alloc();
+    return size;
+}
+
+// Whether the band starting at row first is better packed by runs alone:
+// where looking for matches finds none worth having (noise, grain), runs pack
+// its first rows no larger, in a fraction of the time.
+bool RunsPay(Rows const& rows, int first, int end)
+{
+    std::vector<unsigned char> sample;
+    std::vector<unsigned char> row(rows.FileRow());
+    for (int y = first; y < end && sample.size() < kSampleBytes; ++y) {
+        FilterRow(rows, y, row.data());
+        sample.insert(sample.end(), row.begin(), row.end());
+    }
+    return Deflated(sample, 1, Z_RLE) <= Deflated(sample, kLevel, Z_DEFAULT_STRATEGY);
+}
+
 // Rows [first, end) as raw deflate, primed with the filtered bytes before
 // first; the last band finishes the stream, the others end on a byte with a
 // flush, so that the bands join into one stream.
@@ -102,7 +137,8 @@ void CompressBand(Rows const& rows, int first, int end, bool last, std::vector<u
     std::size_t const fileRow = rows.FileRow();
     std::vector<unsigned char> row(fileRow);
     z_stream z{};
-    if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    bool const runs = RunsPay(rows, first, end);
+    if (deflateInit2(&z, runs ? 1 : kLevel, Z_DEFLATED, -15, 8, runs ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
     struct Ender {
         z_stream* z;

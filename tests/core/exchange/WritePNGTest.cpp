@@ -181,9 +181,12 @@ TEST(WritePNG, FailuresReturnFalseWithoutThrowing)
 namespace {
 
 // Noise that changes at every sample, with flat runs, so that a slip in any
-// row's filter or in the joining of the compressed pieces shows.
+// row's filter or in the joining of the compressed pieces shows; from row 1000
+// down a repeating pattern, which is packed by matches rather than by runs.
 std::uint16_t NoiseAt(int x, int y, int c, std::uint16_t top)
 {
+    if (y >= 1000)
+        return static_cast<std::uint16_t>(((x % 37) * 53 + (y % 23) * 29 + c * 17) % 256 * (top / 255));
     std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u ^ std::uint32_t(c) * 83492791u;
     h = (h ^ (h >> 13)) * 1274126177u;
     if ((x / 40 + y / 30) % 4 == 0)
