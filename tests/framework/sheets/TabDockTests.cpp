@@ -217,6 +217,19 @@ protected:
         c.SetPosition(local);
         return c;
     }
+    // Two tabs in enclosure 0, "a" selected and "b" behind it: the dock, the back tab's
+    // rectangle and the global point 5 inside its corner.
+    CTabDock& TwoTabDock(CRectL& backTab, CPointD& onBackTab)
+    {
+        hub.Add("a", 0, 0, 0).flags.Set(CTabPanel::kSelected, true);
+        hub.Add("b", 0, 0, 1);
+        CTabDock& dock = *MakeEnclosure(0).GetStack()->GetDock(0);
+        dock.UpdateTabGraphics();
+        backTab = dock.GetTab(1)->GetTabRect();
+        onBackTab = CPointD(backTab.left + 5, backTab.top + 5);
+        dock.LocalToGlobal(onBackTab);
+        return dock;
+    }
     void RunEvents()
     {
         while (process->CountProcessEvents())
@@ -524,14 +537,9 @@ TEST_F(TabDocks, DoubleClicksToggleADockButNeverTheOnlyExpandedOne)
 
 TEST_F(TabDocks, APressThatMovesFarEnoughStartsADragThatTearsTheTabOff)
 {
-    hub.Add("a", 0, 0, 0).flags.Set(CTabPanel::kSelected, true);
-    hub.Add("b", 0, 0, 1);
-    TestEnclosure& n = MakeEnclosure(0);
-    CTabDock& dock = *n.GetStack()->GetDock(0);
-    dock.UpdateTabGraphics();
-    const CRectL r = dock.GetTab(1)->GetTabRect();
-    CPointD g(r.left + 5, r.top + 5);
-    dock.LocalToGlobal(g);
+    CRectL r;
+    CPointD g;
+    CTabDock& dock = TwoTabDock(r, g);
     for (int step : {2, 30}) {
         Native::Event e;
         e.type = Native::EventType::LeftMouseDragged;
@@ -562,14 +570,9 @@ TEST_F(TabDocks, APressThatMovesFarEnoughStartsADragThatTearsTheTabOff)
 // mouse's travel, that takes no clicks; it is gone once the tab is let go.
 TEST_F(TabDocks, ADraggedTabShowsItsOutlineUntilItIsLetGo)
 {
-    hub.Add("a", 0, 0, 0).flags.Set(CTabPanel::kSelected, true);
-    hub.Add("b", 0, 0, 1);
-    TestEnclosure& n = MakeEnclosure(0);
-    CTabDock& dock = *n.GetStack()->GetDock(0);
-    dock.UpdateTabGraphics();
-    const CRectL r = dock.GetTab(1)->GetTabRect();
-    CPointD g(r.left + 5, r.top + 5);
-    dock.LocalToGlobal(g);
+    CRectL r;
+    CPointD g;
+    CTabDock& dock = TwoTabDock(r, g);
     std::vector<std::unique_ptr<Native::Timer>> timers;
     const auto later = [&](double at, std::function<void()> f) {
         timers.push_back(std::make_unique<Native::Timer>(at, false, [f](Native::Timer&) { f(); }));
@@ -1137,14 +1140,9 @@ TEST_F(TabDocks, TheDragBarCursorOpensWithOptionAndOnlyWhereTheBarCanMove)
 
 TEST_F(TabDocks, APressThatMovesLessThanFourPointsSelectsItsTab)
 {
-    hub.Add("a", 0, 0, 0).flags.Set(CTabPanel::kSelected, true);
-    hub.Add("b", 0, 0, 1);
-    TestEnclosure& n = MakeEnclosure(0);
-    CTabDock& dock = *n.GetStack()->GetDock(0);
-    dock.UpdateTabGraphics();
-    const CRectL r = dock.GetTab(1)->GetTabRect();
-    CPointD g(r.left + 5, r.top + 5);
-    dock.LocalToGlobal(g);
+    CRectL r;
+    CPointD g;
+    CTabDock& dock = TwoTabDock(r, g);
     Native::Event moved;
     moved.type = Native::EventType::LeftMouseDragged;
     moved.location = {g.h + 3, 900 - g.v - 3};

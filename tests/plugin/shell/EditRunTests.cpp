@@ -346,8 +346,9 @@ TEST_F(EditRun, OnTheDesktopTheSameRunShowsTheOptionsBarPaletteAndHelpLineAsHead
     EXPECT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType)) << "the desktop run made its plane too";
 }
 
-// The floor plane, the brush tool's panel (BRUSH), the hand tool's (HAND), and the
-// flyout menu opened from the hand panel's button (MENU), closed again before Return.
+// The floor plane, the marquee tool's panel (MARQUEE), the brush tool's (BRUSH), the
+// hand tool's (HAND), and the flyout menu opened from the hand panel's button (MENU),
+// closed again before Return.
 const char* kFlyoutAndSwatch = "window\n"
                                "wait 0.3\n"
                                "move 440 716\nclick 440 716\n"
@@ -355,6 +356,7 @@ const char* kFlyoutAndSwatch = "window\n"
                                "move 886 567\nclick 886 567\n"
                                "move 1035 716\nclick 1035 716\n"
                                "wait 0.3\n"
+                               "key m\nwait 0.3\nscreenshot MARQUEE\n"
                                "key b\nwait 0.3\nscreenshot BRUSH\n"
                                "key h\nwait 0.3\nscreenshot HAND\n"
                                "click 21 24\nwait 0.5\nscreenshot MENU\n"
@@ -363,7 +365,7 @@ const char* kFlyoutAndSwatch = "window\n"
 
 std::string WithShots(std::string script, const std::string& prefix)
 {
-    for (const char* mark : {"BRUSH", "HAND", "MENU"})
+    for (const char* mark : {"MARQUEE", "BRUSH", "HAND", "MENU"})
         script.replace(script.find(mark), std::string(mark).size(), prefix + mark + ".png");
     return script;
 }
@@ -436,8 +438,9 @@ TEST_F(FlyoutRun, TheMenuFitsItsWidestItemAndTheSwatchLeavesTheFlyoutButtonAlone
 }
 
 // The same run on the desktop back end (under scripts/with-xvfb on a 1440 x 856 screen)
-// shows the brush panel and the open menu as the headless back end draws them.
-TEST_F(FlyoutRun, OnTheDesktopTheMenuAndTheBrushPanelShowAsHeadless)
+// shows the marquee and brush panels and the open menu as the headless back end draws
+// them.
+TEST_F(FlyoutRun, OnTheDesktopTheMenuAndTheMarqueeAndBrushPanelsShowAsHeadless)
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
@@ -459,6 +462,11 @@ TEST_F(FlyoutRun, OnTheDesktopTheMenuAndTheBrushPanelShowAsHeadless)
     const Host::PngImage hb = Host::ReadPng(h + "BRUSH.png", Host::PngForm::kColor);
     const Host::PngImage db = Host::ReadPng(d + "BRUSH.png", Host::PngForm::kColor);
     EXPECT_EQ(0, Differing(hb, db, 0, 0, 700, 45, false)) << "the brush panel";
+    const Host::PngImage hq = Host::ReadPng(h + "MARQUEE.png", Host::PngForm::kColor);
+    const Host::PngImage dq = Host::ReadPng(d + "MARQUEE.png", Host::PngForm::kColor);
+    EXPECT_EQ(0, Differing(hq, dq, 0, 0, 700, 45, false)) << "the marquee panel";
+    std::filesystem::copy_file(d + "MARQUEE.png", keep + "marquee-desktop.png",
+                               std::filesystem::copy_options::overwrite_existing);
     const Host::PngImage hm = Host::ReadPng(h + "MENU.png", Host::PngForm::kColor);
     const Host::PngImage dm = Host::ReadPng(d + "MENU.png", Host::PngForm::kColor);
     const auto [left, right] = MenuColumns(hm);
