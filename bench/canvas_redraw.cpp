@@ -1,8 +1,8 @@
 // A full redraw of the editing dialog's canvas, 1600 x 1000 on the headless back end,
-// at zoom 1 (a 1600 x 1000 picture) and at 1/3 (a 4800 x 3000 picture filling the
-// canvas), beside a memcpy of the canvas's display bytes (1600 x 1000 x 4) in the same
-// run. The canvas is the shell's pane with its seven layers over a document with no
-// planes, drawn by the window's update into its surface.
+// at zoom 1 (a 1600 x 1000 picture), at 1/3 (a 4800 x 3000 picture filling the canvas)
+// and at 2/3 and 2 (part of the picture), beside a memcpy of the canvas's display bytes
+// (1600 x 1000 x 4) in the same run. The canvas is the shell's pane with its seven
+// layers over a document with no planes, drawn by the window's update into its surface.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -115,6 +115,19 @@ void BM_CanvasRedraw1600x1000ZoomThird(benchmark::State& state)
     Redraw(state, 1.0 / 3.0);
 }
 BENCHMARK(BM_CanvasRedraw1600x1000ZoomThird)->Unit(benchmark::kMillisecond);
+
+// Between the whole steps: every canvas pixel reads its own place of the picture.
+void BM_CanvasRedraw1600x1000ZoomTwoThirds(benchmark::State& state)
+{
+    Redraw(state, 2.0 / 3.0);
+}
+BENCHMARK(BM_CanvasRedraw1600x1000ZoomTwoThirds)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasRedraw1600x1000Zoom2(benchmark::State& state)
+{
+    Redraw(state, 2.0);
+}
+BENCHMARK(BM_CanvasRedraw1600x1000Zoom2)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasRedraw1600x1000Zoom1WindowPixels(benchmark::State& state)
 {

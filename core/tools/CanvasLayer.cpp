@@ -5,7 +5,6 @@
 #include "core/images/ImagePixel.h"
 #include "core/images/SourceImage.h"
 #include "core/images/TiledImage.h"
-#include "core/model/CreateTransMatrix.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/MultiUndoer.h"
@@ -78,6 +77,26 @@ bool Positive(Rect<int> const& r)
 {
     return r.width > 0 && r.height > 0;
 }
+
+// One axis of the display's resampling: the device pixel at offset D from the image's
+// edge shows the source pixel under its centre, floor((D + 1/2) x source pixels per
+// device pixel); a centre on the edge between two pixels shows the right or lower one.
+// Quick scale rounds half away from zero, so it is given the centre less half a pixel.
+// The step is raised to the next multiple of 2^-28: every position quick scale reaches,
+// stepping along a row or starting one, is then exact in a double (up to 2^20 device
+// pixels from the edge), so the pixel shown depends on D alone and not on where the
+// painted rectangle starts; and a centre that lies on an edge at the zoom asked for
+// stays on that edge or just past it, never before it.
+struct CentreSampling {
+    static constexpr double kGrid = 268435456.0;
+
+    CentreSampling(double firstPixel, double sourcePerDevice)
+        : step(std::max(std::ceil(sourcePerDevice * kGrid), 1.0) / kGrid), first((firstPixel + 0.5) * step - 0.5)
+    {}
+
+    double step; // source pixels per device pixel
+    double first; // the destination's first pixel, less half a pixel
+};
 
 } // namespace
 
@@ -171,15 +190,14 @@ bool CanvasLayer::PaintImage(Rect<double> const& area, PlatformDrawer& drawer) c
     try {
         TiledImage<ImagePixel> destination(Point<int>(static_cast<int>(s * L.width), static_cast<int>(s * L.height)),
                                            true);
-        Rect<double> sourceData(L);
-        view_->LocalToData(sourceData);
-        Rect<int> R(static_cast<int>(sourceData.x * s), static_cast<int>(sourceData.y * s),
-                    static_cast<int>(sourceData.width * s), static_cast<int>(sourceData.height * s));
-        image->ScaleToProxy(R);
+        // Counted from the image's edge, not from the painted rectangle's, so that a
+        // place shows the same source pixel in every repaint that reaches it.
+        Point<int> const t = view_->GetTranslation();
         Point<double> const z = view_->GetZoomFactor();
-        TransformMatrix M =
-            CreateTransMatrix::Translate(R.x, R.y, 1.0) * CreateTransMatrix::Scale(1.0 / z.x, 1.0 / z.y);
-        image->ScaleToProxy(M);
+        double const p = image->GetProxyScale();
+        CentreSampling const across((L.x - t.x) * static_cast<double>(s), p / z.x);
+        CentreSampling const down((L.y - t.y) * static_cast<double>(s), p / z.y);
+        TransformMatrix const M(across.step, 0, across.first, 0, down.step, down.first, 0, 0, 1);
         ImageReference<TiledImage> const* const pixels = image->GetImage();
         if (pixels->Get8() != nullptr)
             IUQuickScale(*pixels->Get8(), destination, destination.Bounds(), M, true, false);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,137 @@ TEST(CanvasLayer, PaintsTheImageAtTheBackingScaleWithMarginsAndFrame)
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].rect, Rect<int>(99, 74, 202, 152));
     EXPECT_EQ(frames[0].pen, kBlack);
+}
+
+// Puts every image the layer copies into a picture of the screen's device pixels, and
+// marks which it wrote; nothing else is drawn.
+struct ScreenDrawer : RecordingDrawer {
+    ScreenDrawer(DrawLog& log, float scale, Point<int> localSize)
+        : RecordingDrawer(log, scale, Rect<int>(0, 0, localSize.x, localSize.y)),
+          width(static_cast<int>(localSize.x * scale)), height(static_cast<int>(localSize.y * scale)),
+          pixels(std::size_t(width) * std::size_t(height)), written(pixels.size(), false)
+    {}
+    void CopyImage(Image<ImagePixel> const& image, Rect<int> const& source, Rect<int> const& destination) override
+    {
+        float const s = GetBackingScaleFactor();
+        Point<int> origin;
+        GetOrigin(origin);
+        // The source rectangle and the place are in local units, the image in device pixels.
+        int const left = static_cast<int>((destination.x - origin.x) * s);
+        int const top = static_cast<int>((destination.y - origin.y) * s);
+        int const x0 = static_cast<int>(source.x * s), y0 = static_cast<int>(source.y * s);
+        for (int y = 0; y < static_cast<int>(source.height * s); ++y)
+            for (int x = 0; x < static_cast<int>(source.width * s); ++x) {
+                int const X = left + x, Y = top + y;
+                if (X < 0 || Y < 0 || X >= width || Y >= height)
+                    continue;
+                std::size_t const at = std::size_t(Y) * std::size_t(width) + std::size_t(X);
+                pixels[at] = image.Get(x0 + x, y0 + y);
+                written[at] = true;
+            }
+    }
+    int width, height;
+    std::vector<ImagePixel> pixels;
+    std::vector<bool> written;
+};
+
+// Blue x mod 256, green y mod 256, red x / 256 and y / 256 in its nibbles.
+std::unique_ptr<SourceImage> Places(Point<int> size)
+{
+    auto image = std::make_unique<TiledImage<ImagePixel>>(size, true);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            image->Set(ImagePixel{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                  static_cast<std::uint8_t>((x >> 8) << 4 | (y >> 8)), 100},
+                       x, y);
+    return std::make_unique<SourceImage>(std::make_unique<ImageReference<TiledImage>>(std::move(image), nullptr),
+                                         L"places");
+}
+
+// The view at a zoom num / den over a picture at a backing scale, sampled from the
+// full picture or from a proxy of scale pNum / pDen.
+struct SamplingCase {
+    long num, den;
+    float scale;
+    long pNum = 1, pDen = 1;
+};
+
+TEST(CanvasLayer, EveryDevicePixelShowsTheSourcePixelUnderItsCentreInEveryRepaint)
+{
+    ThemeColors theme;
+    Point<int> const size(530, 310);
+    SamplingCase const cases[] = {
+        {1, 2, 1},       {2, 3, 1},        {1, 1, 1}, {2, 1, 1}, {3, 1, 1},       {3, 7, 1},
+        {1, 2, 2},       {2, 3, 2},        {1, 1, 2}, {3, 1, 2}, {2, 3, 1, 1, 2}, {2, 1, 1, 1, 2},
+        {1, 1, 2, 1, 2}, {3, 1, 1, 3, 10}, {3, 4, 1}, {3, 4, 2}, {5, 7, 1, 1, 2},
+    };
+    // Data rectangles a repaint might name, edges between the units.
+    Rect<double> const parts[] = {{3.3, 4.6, 20.2, 9.9}, {0, 0, 1.5, 1.5},       {101.25, 77.5, 0.5, 33},
+                                  {200.8, 140.1, 64, 3}, {250.5, 150.2, 90, 90}, {17, 33, 11, 6}};
+    for (SamplingCase const& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "zoom " << c.num << "/" << c.den << ", backing scale " << c.scale
+                                          << ", proxy " << c.pNum << "/" << c.pDen);
+        Point<int> const data(static_cast<int>(size.x / c.scale), static_cast<int>(size.y / c.scale));
+        PlaneCanvas canvas(data, Point<int>(200, 150));
+        canvas.Data().InstallSourceImage(Places(size));
+        SourceImage* const image = canvas.Data().GetSourceImage();
+        if (c.pNum != c.pDen)
+            image->CreateProxy(double(c.pNum) / double(c.pDen));
+        double const z = double(c.num) / double(c.den);
+        canvas.view.SetZoomFactor(Point<double>(z, z), Point<double>(0, 0));
+        Point<int> const t = canvas.view.GetTranslation();
+        Point<int> const local(t.x + static_cast<int>(std::ceil(data.x * z)) + 2,
+                               t.y + static_cast<int>(std::ceil(data.y * z)) + 2);
+        TiledImage<ImagePixel> const& shown = *image->GetImage()->Get8();
+
+        DrawLog log;
+        ScreenDrawer full(log, c.scale, local);
+        canvas.canvasLayer->DoImageRect(Rect<double>(0, 0, data.x, data.y), full);
+        // Device pixel D from the image's edge shows the pixel floor((D + 1/2) p / z) of
+        // the picture sampled (the proxy while there is one, p its scale), in whole numbers.
+        auto const sourceOf = [&](long d) { return (2 * d + 1) * c.den * c.pNum / (2 * c.num * c.pDen); };
+        int const left = static_cast<int>(t.x * c.scale), top = static_cast<int>(t.y * c.scale);
+        int wrong = 0, compared = 0;
+        std::string first;
+        for (int Y = top; Y < full.height; ++Y)
+            for (int X = left; X < full.width; ++X) {
+                long const u = sourceOf(X - left), v = sourceOf(Y - top);
+                if (u >= shown.Size().x || v >= shown.Size().y)
+                    continue;
+                ++compared;
+                std::size_t const at = std::size_t(Y) * std::size_t(full.width) + std::size_t(X);
+                ImagePixel expected = shown.Get(static_cast<int>(u), static_cast<int>(v));
+                expected.a = 255;
+                if ((!full.written[at] || !(full.pixels[at] == expected)) && wrong++ == 0)
+                    first = "device pixel (" + std::to_string(X) + ", " + std::to_string(Y) + ") is not source ("
+                        + std::to_string(u) + ", " + std::to_string(v) + ")";
+            }
+        EXPECT_GT(compared, static_cast<int>(size.x * z * size.y * z / 2));
+        EXPECT_EQ(wrong, 0) << first;
+
+        for (Rect<double> const& r : parts) {
+            SCOPED_TRACE(::testing::Message()
+                         << "repaint of {" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}");
+            ScreenDrawer part(log, c.scale, local);
+            canvas.canvasLayer->DoImageRect(r, part);
+            int differ = 0, missing = 0;
+            Rect<double> l = r;
+            canvas.view.DataToLocal(l);
+            for (int Y = 0; Y < part.height; ++Y)
+                for (int X = 0; X < part.width; ++X) {
+                    std::size_t const at = std::size_t(Y) * std::size_t(part.width) + std::size_t(X);
+                    if (part.written[at] && (!full.written[at] || !(part.pixels[at] == full.pixels[at])))
+                        ++differ;
+                    double const x = X / c.scale, y = Y / c.scale;
+                    bool const asked = x >= std::floor(l.x) && x < std::ceil(l.x + l.width) && y >= std::floor(l.y)
+                        && y < std::ceil(l.y + l.height);
+                    if (asked && full.written[at] && !part.written[at])
+                        ++missing;
+                }
+            EXPECT_EQ(differ, 0) << "pixels unlike the full paint's";
+            EXPECT_EQ(missing, 0) << "pixels of the area not painted";
+        }
+    }
 }
 
 TEST(CanvasLayer, WithoutAnImageTheAreaIsFilledAndNotFramed)

@@ -84,24 +84,6 @@ TEST(CanvasWindow, ScreenAndMousePointsMeetTheLocalOnes)
 
 namespace {
 
-// Paints a whole data rectangle in one colour while it is on.
-class PaintLayer : public Tavolin::Layer {
-public:
-    PaintLayer() : Tavolin::Layer(kOverlayLayer, true) {}
-    void DoImageRect(const Tavolin::Rect<double>& area, Tavolin::PlatformDrawer& drawer) const override
-    {
-        if (!on)
-            return;
-        Tavolin::Rect<double> local = area;
-        view->DataToLocal(local);
-        drawer.SetPenColor(Tavolin::RGBColor{255, 0xFF, 0x00, 0xFF});
-        drawer.FillRect(
-            Tavolin::Rect<int>(int(local.x) - 2, int(local.y) - 2, int(local.width) + 4, int(local.height) + 4));
-    }
-    bool on = false;
-    Tavolin::LayeredView* view = nullptr;
-};
-
 // A tracker's redraw of a data rectangle during a drag, outside any display pass, shows
 // in the window once it displays, and only there.
 TEST(CanvasWindow, ADataRectangleDrawnAtOnceOutsideADisplayShowsInTheWindow)

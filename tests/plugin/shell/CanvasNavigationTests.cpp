@@ -113,29 +113,31 @@ std::vector<std::uint8_t> CanvasPixels(const Host::PngImage& shot)
     return out;
 }
 
-// Canvas pixels, sampled every few points, that do not show the image pixel the view
-// puts under them (nearest sampling may land on a neighbour, so one pixel either way
-// on each axis is taken as right); and how many samples fell on the image.
+// Canvas pixels, sampled every few points, that do not show the image pixel under
+// their centre (a centre on the edge between two pixels shows the right or lower one);
+// and how many samples fell on the image.
 struct Mismatch {
     int wrong = 0, samples = 0;
     std::string first;
 };
+
+// The image pixel under a point's centre; within a hair of an edge counts as on it.
+int PixelUnder(double centre)
+{
+    return int(std::floor(centre + 1e-9));
+}
 
 Mismatch Compare(const Host::PngImage& shot, const View& view)
 {
     Mismatch m;
     for (int wy = kCanvasTop; wy < kCanvasTop + kCanvasHeight; wy += 11)
         for (int wx = kCanvasLeft; wx < kCanvasLeft + kCanvasWidth; wx += 13) {
-            const int x = int(std::floor(view.DataX(wx))), y = int(std::floor(view.DataY(wy)));
-            if (x < 1 || y < 1 || x >= kWidth - 1 || y >= kHeight - 1)
+            const int x = PixelUnder(view.DataX(wx + 0.5)), y = PixelUnder(view.DataY(wy + 0.5));
+            if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
                 continue;
             ++m.samples;
             const std::uint8_t* p = support::ShotPixel(shot, wx, wy);
-            bool found = false;
-            for (int dy = -1; dy <= 1 && !found; ++dy)
-                for (int dx = -1; dx <= 1 && !found; ++dx)
-                    found = p[0] == Sample(x + dx, y + dy, 0) && p[1] == Sample(x + dx, y + dy, 1)
-                        && p[2] == Sample(x + dx, y + dy, 2);
+            const bool found = p[0] == Sample(x, y, 0) && p[1] == Sample(x, y, 1) && p[2] == Sample(x, y, 2);
             if (!found && m.wrong++ == 0) {
                 std::ostringstream s;
                 s << "window (" << wx << ", " << wy << ") shows image (" << (p[2] / 16) * 256 + p[0] << ", "
