@@ -235,6 +235,12 @@ EventRef Application::NextEvent(EventMask mask, double deadline, RunLoopMode mod
     }
 }
 
+bool Application::HasQueuedEvents() const
+{
+    std::lock_guard<std::mutex> lock(queueLock_);
+    return !queue_.empty();
+}
+
 void Application::DiscardEvents(EventMask mask)
 {
     std::lock_guard<std::mutex> lock(queueLock_);

@@ -54,6 +54,8 @@ public:
     // or the deadline (the loop's clock) passes, or the innermost run is stopped; a
     // deadline already past makes one non-blocking pass. Null when none came.
     EventRef NextEvent(EventMask mask, double deadline, RunLoopMode mode, bool dequeue);
+    // Whether any event waits in the queue; safe from any thread.
+    bool HasQueuedEvents() const;
     // Removes every queued event in the mask.
     void DiscardEvents(EventMask mask);
     // Hands the event to its window's handler, or to the application's handler.

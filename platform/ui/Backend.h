@@ -57,6 +57,8 @@ public:
     // Ours: the process's copy stands; Theirs: another client's text, in the string;
     // NoText: another client holds no text we can take, or did not answer in time.
     virtual ClipboardAnswer ClipboardText(std::string&) { return ClipboardAnswer::Ours; }
+    // Whether the display has input not yet taken into the application's queue.
+    virtual bool InputPending() { return false; }
     // Whether queued motion may merge with the next (the application's coalescing); the
     // desktop delivers every motion the display reports, one by one.
     virtual bool MergesMotion() const { return true; }

@@ -261,6 +261,17 @@ void EventPlayer::Tick()
     }
     if (RunLoop::Main().Now() < resumeAt_)
         return;
+    // The next step waits until what the last one made has been handled (the display's
+    // events of it come in and go out of the queue), as headless, where each step's
+    // events are handled before the next: a busy application sees every step alike.
+    Application& app = Application::Shared();
+    if (app.HasQueuedEvents() || app.GetBackend().InputPending()) {
+        if (busySince_ < 0)
+            busySince_ = RunLoop::Main().Now();
+        if (RunLoop::Main().Now() - busySince_ < kBusyWait)
+            return;
+    }
+    busySince_ = -1;
     if (Perform(steps_[next_]) && failure_.empty())
         ++next_;
     if (IsDone() && timer_)

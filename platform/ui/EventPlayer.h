@@ -74,6 +74,8 @@ class EventPlayer {
 public:
     static constexpr double kStepInterval = 0.05;
     static constexpr double kWindowTimeout = 30;
+    // The longest a step waits for the events before it to be handled.
+    static constexpr double kBusyWait = 2;
 
     explicit EventPlayer(std::vector<PlayStep> steps);
     ~EventPlayer();
@@ -115,6 +117,7 @@ private:
     double resumeAt_ = 0;
     double windowSince_ = -1;
     double panelSince_ = -1;
+    double busySince_ = -1;
     bool captureArmed_ = false;
     unsigned held_ = 0;
     bool leftDown_ = false, rightDown_ = false;

@@ -850,6 +850,7 @@ public:
     // one, lie outside it (none under a bare X server).
     double TitleBarHeight() const override { return 0; }
     bool MergesMotion() const override { return false; }
+    bool InputPending() override { return gdk_events_pending() != FALSE; }
     Rect AlignFrame(const Rect& f) const override
     {
         const double left = std::round(f.origin.x), bottom = std::round(f.origin.y);

@@ -48,7 +48,8 @@ bool PlayPointer(const Window& window, Point at)
     const int px = int(std::lround(frame.origin.x + at.x));
     const int py = int(std::lround(double(g.y + g.height) - (frame.origin.y + at.y)));
     XTestFakeMotionEvent(x, -1, px, py, CurrentTime);
-    XFlush(x);
+    // Once the server has made the events, the player can tell they are still to come.
+    XSync(x, False);
     return true;
 }
 
@@ -58,7 +59,7 @@ bool PlayButton(unsigned button, bool press)
     if (!x)
         return false;
     XTestFakeButtonEvent(x, button, press ? True : False, CurrentTime);
-    XFlush(x);
+    XSync(x, False);
     return true;
 }
 
@@ -71,7 +72,7 @@ bool PlayKey(unsigned keysym, bool press)
     if (!code)
         return false;
     XTestFakeKeyEvent(x, code, press ? True : False, CurrentTime);
-    XFlush(x);
+    XSync(x, False);
     return true;
 }
 

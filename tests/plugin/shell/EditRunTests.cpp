@@ -298,15 +298,18 @@ TEST_F(EditRun, AFloorDrawnOnTheRoomsTilesAndWallsTornOffItFitTheRoomsWalls)
 }
 
 // Pixels of a screenshot that differ from the other's by more than antialiasing does,
-// within the rectangle counted from the top-left (bottom false) or the bottom-left corner.
-int Differing(const Host::PngImage& a, const Host::PngImage& b, int x0, int y0, int x1, int y1, bool bottom)
+// within the rectangle counted from the top-left (bottom false) or the bottom-left corner,
+// or with right from the right edge instead of the left.
+int Differing(const Host::PngImage& a, const Host::PngImage& b, int x0, int y0, int x1, int y1, bool bottom,
+              bool right = false)
 {
     int count = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const int ya = bottom ? a.height - y : y, yb = bottom ? b.height - y : y;
-            const std::size_t ia = (std::size_t(ya) * std::size_t(a.width) + std::size_t(x)) * std::size_t(a.channels);
-            const std::size_t ib = (std::size_t(yb) * std::size_t(b.width) + std::size_t(x)) * std::size_t(b.channels);
+            const int xa = right ? a.width - x : x, xb = right ? b.width - x : x;
+            const std::size_t ia = (std::size_t(ya) * std::size_t(a.width) + std::size_t(xa)) * std::size_t(a.channels);
+            const std::size_t ib = (std::size_t(yb) * std::size_t(b.width) + std::size_t(xb)) * std::size_t(b.channels);
             for (int c = 0; c < 3; ++c)
                 if (std::abs(int(a.pixels[ia + std::size_t(c)]) - int(b.pixels[ib + std::size_t(c)])) > 48) {
                     ++count;
@@ -489,26 +492,6 @@ const char* kMovedAndResized = "window\n"
 
 class WindowManagerRun : public EditRun {};
 
-// Pixels differing by more than a little between the w x h blocks at the bottom-right
-// corners of two pictures.
-int DifferingInTheCorner(const Host::PngImage& a, const Host::PngImage& b, int w, int h)
-{
-    int count = 0;
-    for (int y = 1; y <= h; ++y)
-        for (int x = 1; x <= w; ++x) {
-            const std::size_t ia =
-                (std::size_t(a.height - y) * std::size_t(a.width) + std::size_t(a.width - x)) * std::size_t(a.channels);
-            const std::size_t ib =
-                (std::size_t(b.height - y) * std::size_t(b.width) + std::size_t(b.width - x)) * std::size_t(b.channels);
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(a.pixels[ia + std::size_t(c)]) - int(b.pixels[ib + std::size_t(c)])) > 48) {
-                    ++count;
-                    break;
-                }
-        }
-    return count;
-}
-
 TEST_F(WindowManagerRun, OnTheDesktopTheDialogFollowsTheWindowManagersMoveAndResize)
 {
     const char* display = std::getenv("DISPLAY");
@@ -552,7 +535,8 @@ TEST_F(WindowManagerRun, OnTheDesktopTheDialogFollowsTheWindowManagersMoveAndRes
     EXPECT_EQ(dm.width, 900) << "the window took the window manager's size";
     EXPECT_EQ(dm.height, 700);
     EXPECT_EQ(0, Differing(hm, dm, 0, 0, 300, 45, false)) << "the options bar, taken where the window now is";
-    EXPECT_EQ(0, DifferingInTheCorner(hm, dm, 200, 34)) << "OK and Cancel in the bottom-right corner";
+    // The 200 x 34 block at the bottom-right corner.
+    EXPECT_EQ(0, Differing(hm, dm, 1, 1, 201, 35, true, true)) << "OK and Cancel in the bottom-right corner";
     const Host::PngImage hmenu = Host::ReadPng(h + "MENU.png", Host::PngForm::kColor);
     const Host::PngImage dmenu = Host::ReadPng(d + "MENU.png", Host::PngForm::kColor);
     const auto [left, right] = MenuColumns(hmenu);
