@@ -52,6 +52,15 @@ THandlerInfo CurrentEventInfo()
     return info;
 }
 
+// The window's handler, given the application's current event.
+void ForwardEvent(CWindow* window, int (CWindow::*handler)(THandlerInfo&))
+{
+    Forward(window, [handler](CWindow& w) {
+        THandlerInfo info = CurrentEventInfo();
+        (w.*handler)(info);
+    });
+}
+
 bool g_haveStandard = false;
 Native::Rect g_standard;
 
@@ -70,10 +79,7 @@ bool OrthelionCocoaWindowDelegate::WindowShouldClose()
 
 void OrthelionCocoaWindowDelegate::WindowWillClose()
 {
-    Forward(window_, [](CWindow& w) {
-        THandlerInfo info = CurrentEventInfo();
-        w.HandleWindowClose(info);
-    });
+    ForwardEvent(window_, &CWindow::HandleWindowClose);
 }
 
 Native::Rect OrthelionCocoaWindowDelegate::WindowWillUseStandardFrame(const Native::Rect& d)
@@ -200,42 +206,27 @@ void OrthelionCocoaWindowDelegate::WindowDidResignMain()
 
 void OrthelionCocoaWindowDelegate::WindowDidMiniaturize()
 {
-    Forward(window_, [](CWindow& w) {
-        THandlerInfo info = CurrentEventInfo();
-        w.HandleWindowCollapsed(info);
-    });
+    ForwardEvent(window_, &CWindow::HandleWindowCollapsed);
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidDeminiaturize()
 {
-    Forward(window_, [](CWindow& w) {
-        THandlerInfo info = CurrentEventInfo();
-        w.HandleWindowExpanded(info);
-    });
+    ForwardEvent(window_, &CWindow::HandleWindowExpanded);
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidZoom()
 {
-    Forward(window_, [](CWindow& w) {
-        THandlerInfo info = CurrentEventInfo();
-        w.HandleWindowZoomed(info);
-    });
+    ForwardEvent(window_, &CWindow::HandleWindowZoomed);
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidShow()
 {
-    Forward(window_, [](CWindow& w) {
-        THandlerInfo info = CurrentEventInfo();
-        w.HandleWindowShown(info);
-    });
+    ForwardEvent(window_, &CWindow::HandleWindowShown);
 }
 
 void OrthelionCocoaWindowDelegate::WindowDidHide()
 {
-    Forward(window_, [](CWindow& w) {
-        THandlerInfo info = CurrentEventInfo();
-        w.HandleWindowHidden(info);
-    });
+    ForwardEvent(window_, &CWindow::HandleWindowHidden);
 }
 
 namespace {

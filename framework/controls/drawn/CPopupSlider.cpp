@@ -47,21 +47,9 @@ CRectL VisibleFrameOf(const CWindow* window)
     const Native::Window* os = window ? window->GetOSWindow() : nullptr;
     if (!os)
         return CRectL(0, 0, 0, 0);
-    const Native::Rect f = os->Frame();
-    double best = 0;
-    const Native::ScreenInfo* chosen = nullptr;
-    const std::vector<Native::ScreenInfo> screens = Native::Screens::All();
-    for (const Native::ScreenInfo& s : screens) {
-        const double w = std::min(f.origin.x + f.size.width, s.frame.origin.x + s.frame.size.width)
-            - std::max(f.origin.x, s.frame.origin.x);
-        const double h = std::min(f.origin.y + f.size.height, s.frame.origin.y + s.frame.size.height)
-            - std::max(f.origin.y, s.frame.origin.y);
-        if (w > 0 && h > 0 && w * h > best) {
-            best = w * h;
-            chosen = &s;
-        }
-    }
-    return chosen ? TranslateScreenCGtoCRect(chosen->visibleFrame) : CRectL(0, 0, 0, 0);
+    Native::ScreenInfo screen;
+    return Native::Screens::ForFrame(os->Frame(), screen) ? TranslateScreenCGtoCRect(screen.visibleFrame)
+                                                          : CRectL(0, 0, 0, 0);
 }
 
 } // namespace
