@@ -5,9 +5,11 @@
 
 namespace Project {
 
-// Makes the folder (mode 0700) when missing and returns it. A link in its place, or
-// a folder of another owner, is refused with the platform's error (CSystemError);
-// the user's own folder is closed to others again.
+// Makes the folder (mode 0700) when missing and returns it. Failures are the file
+// layer's result codes as CSystemError, so that the alert says what went wrong: a
+// file or a link in its place is a duplicate name, a folder of another owner is
+// access denied, a system error is its file-layer code. The user's own folder is
+// closed to others again.
 std::filesystem::path PrepareLayer3DFolder(const std::filesystem::path& privateTemp);
 
 } // namespace Project
