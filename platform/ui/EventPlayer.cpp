@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/KeyTable.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
@@ -215,6 +216,11 @@ void EventPlayer::StartFromEnvironment()
     const char* path = std::getenv("ORTHELION_EVENT_SCRIPT");
     if (!path || !*path || TheCurrent())
         return;
+    // A headless dialog waits for input that only the script gives.
+    RunLoop::Main().SetEndlessWaitReason([] {
+        return TheCurrent() ? TheCurrent()->WhyNothingMoreHappens()
+                            : std::string("The event script could not be played.");
+    });
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     constexpr std::streamsize kMaxScript = 1 << 20;
@@ -233,8 +239,25 @@ void EventPlayer::StartFromEnvironment()
     TheCurrent()->Start();
 }
 
+std::string EventPlayer::WhyNothingMoreHappens() const
+{
+    if (!failure_.empty())
+        return "The event script stopped at line " + std::to_string(failureLine_) + ": " + failureWhy_ + ".";
+    if (!IsDone())
+        return {};
+    const Window* window = Front();
+    if (!window)
+        return "The event script ended while nothing was open.";
+    const bool dialog = window == Application::Shared().ModalWindow();
+    const std::string title = ToUTF8(window->Title());
+    return std::string("The event script ended with ") + (dialog ? "the dialog" : "the window")
+        + (title.empty() ? "" : " \"" + title + "\"") + " still open.";
+}
+
 void EventPlayer::Fail(const PlayStep& step, const std::string& why)
 {
+    failureLine_ = step.line;
+    failureWhy_ = why;
     failure_ = "event script line " + std::to_string(step.line) + ": " + why;
     std::fprintf(stderr, "%s\n", failure_.c_str());
     if (timer_)

@@ -87,10 +87,16 @@ public:
     bool IsDone() const { return next_ >= steps_.size() || !failure_.empty(); }
     // Why the script stopped early; empty while it goes well.
     const std::string& Failure() const { return failure_; }
+    // What the user is told when, after this script, nothing more can happen (a
+    // headless loop with nothing left to wait for): that it ended, or stopped at a step,
+    // with the front window still open. Empty while the script still plays.
+    std::string WhyNothingMoreHappens() const;
 
     // The script the environment names (ORTHELION_EVENT_SCRIPT), started once the
     // application exists; a script that cannot be read or parsed is reported on
-    // standard error and plays nothing.
+    // standard error and plays nothing. From then on the main run loop's endless wait
+    // says why nothing more happens (WhyNothingMoreHappens, or that the script could
+    // not be played).
     static void StartFromEnvironment();
     static EventPlayer* Current();
     // Whether a player that has been started has steps left to play.
@@ -127,6 +133,8 @@ private:
     double lastPressX_ = 0, lastPressY_ = 0;
     int clickCount_ = 0;
     std::string failure_;
+    int failureLine_ = 0;
+    std::string failureWhy_;
 };
 
 } // namespace Native

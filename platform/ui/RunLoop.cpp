@@ -70,6 +70,11 @@ void RunLoop::AdvanceClock(double seconds)
     virtualLimit_ += seconds;
 }
 
+void RunLoop::SetEndlessWaitReason(std::function<std::string()> reason)
+{
+    endlessWaitReason_ = std::move(reason);
+}
+
 int RunLoop::AddObserver(unsigned modes, bool repeats, int order, Callback callback)
 {
     auto observer = std::make_shared<Observer>(Observer{nextObserverId_++, modes, repeats, order, std::move(callback)});
@@ -175,7 +180,7 @@ void RunLoop::RunOnce(RunLoopMode mode, double deadline)
     if (blocks) {
         if (virtual_) {
             if (std::isinf(target) || target > virtualLimit_)
-                throw EndlessWait();
+                throw EndlessWait(endlessWaitReason_ ? endlessWaitReason_() : std::string());
             virtualNow_ = target;
         } else if (std::isinf(target)) {
             waitMs = glibTimeout;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Native {
@@ -24,9 +26,18 @@ inline constexpr double kDistantFuture = std::numeric_limits<double>::infinity()
 
 // Thrown by a headless pass that would have to wait while nothing (no timer, no
 // deadline, no wake-up) can end the wait, or would move the virtual clock past a day
-// from its start (only repeating timers keep such a loop going).
+// from its start (only repeating timers keep such a loop going). Its text says why,
+// in the user's words, when the loop was told (SetEndlessWaitReason).
 struct EndlessWait : std::exception {
-    const char* what() const noexcept override { return "run loop: a wait that nothing can end"; }
+    EndlessWait() = default;
+    explicit EndlessWait(std::string why) : why_(std::move(why)) {}
+    const char* what() const noexcept override
+    {
+        return why_.empty() ? "run loop: a wait that nothing can end" : why_.c_str();
+    }
+
+private:
+    std::string why_;
 };
 
 class RunLoop {
@@ -51,6 +62,11 @@ public:
 
     // Makes the next or current wait end at once. Safe from any thread.
     void WakeUp();
+
+    // What an endless wait says from now on: the reason's answer at the moment of the
+    // throw (empty for the plain text). The event player tells it why its script
+    // leaves nothing to end the wait.
+    void SetEndlessWaitReason(std::function<std::string()> reason);
 
     // One pass in the mode: due timers, then glib's sources, waiting at most until the
     // deadline (the loop's clock); a deadline already past makes a pass that never
@@ -80,6 +96,7 @@ private:
     bool virtual_ = false;
     double virtualNow_ = 0;
     double virtualLimit_ = 0;
+    std::function<std::string()> endlessWaitReason_;
     std::atomic<bool> woken_{false};
     int nextObserverId_ = 1;
     std::vector<std::shared_ptr<Observer>> observers_;

@@ -11,6 +11,7 @@
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/pixels/CVirtualBlock.h"
 #include "framework/pixels/CVirtualHeap.h"
+#include "platform/ui/RunLoop.h"
 #include "plugin/host/CBufferSuiteAllocator.h"
 #include "plugin/host/CMarrowickError.h"
 
@@ -59,6 +60,13 @@ short CMarrowickFilter::Guarded(Step step)
             return e.Code();
         } catch (const CException& e) {
             CReporter::Get(true)->ReportError(e);
+        } catch (const Native::EndlessWait& e) {
+            // A headless dialog whose event script has nothing more to give: the user
+            // is told why, not only that the operation failed.
+            CString why;
+            why.AssignUTF8(reinterpret_cast<const unsigned char*>(e.what()));
+            const CError error(why);
+            CReporter::Get(true)->ReportError(error);
         } catch (const std::exception& e) {
             const CError error(e);
             CReporter::Get(true)->ReportError(error);

@@ -127,6 +127,10 @@ protected:
     {
         EventPlayer player(ParseEventScript(text));
         player.Start();
+        PlayOut(player);
+    }
+    void PlayOut(EventPlayer& player)
+    {
         for (int i = 0; i < 10000 && !player.IsDone(); ++i) {
             RunLoop::Main().RunOnce(kDefaultRunLoopMode, RunLoop::Main().Now() + 1);
             while (EventRef e = app.NextEvent(kAnyEvent, 0, kDefaultRunLoopMode, true))
@@ -264,6 +268,58 @@ TEST_F(EventPlayback, AScriptWithoutAWindowStopsWithItsReason)
     for (int i = 0; i < 100000 && !player.IsDone(); ++i)
         RunLoop::Main().RunOnce(kDefaultRunLoopMode, RunLoop::Main().Now() + 1);
     EXPECT_EQ(player.Failure(), "event script line 1: no window came");
+    EXPECT_EQ(player.WhyNothingMoreHappens(), "The event script stopped at line 1: no window came.");
+}
+
+// What the user is told when nothing can follow the script: nothing while it plays,
+// then that it ended with the front window (named by its title) still open, or that
+// nothing was open.
+TEST_F(EventPlayback, AFinishedScriptSaysWhichWindowItLeftOpen)
+{
+    window.SetTitle(u"Sketch");
+    EventPlayer player(ParseEventScript("window\nwait 0.2\nclick 5 5\n"));
+    EXPECT_EQ(player.WhyNothingMoreHappens(), "") << "before it plays";
+    player.Start();
+    RunLoop::Main().RunOnce(kDefaultRunLoopMode, RunLoop::Main().Now() + 0.1);
+    EXPECT_EQ(player.WhyNothingMoreHappens(), "") << "while it plays";
+    PlayOut(player);
+    EXPECT_EQ(player.WhyNothingMoreHappens(), "The event script ended with the window \"Sketch\" still open.");
+    window.SetTitle(u"");
+    EXPECT_EQ(player.WhyNothingMoreHappens(), "The event script ended with the window still open.");
+    window.OrderOut();
+    EXPECT_EQ(player.WhyNothingMoreHappens(), "The event script ended while nothing was open.");
+}
+
+// A script named by the environment that cannot be played: it is named on standard
+// error, nothing plays, and the loop's endless wait says that it could not be played.
+TEST_F(EventPlayback, AnUnplayableScriptFromTheEnvironmentIsWhatTheEndlessWaitSays)
+{
+    const std::string path = ::testing::TempDir() + "orth-unplayable-" + std::to_string(::getpid()) + ".txt";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("window\nstroll 5 5\n", f);
+    std::fclose(f);
+    ::setenv("ORTHELION_EVENT_SCRIPT", path.c_str(), 1);
+    struct Restore {
+        std::string path;
+        ~Restore()
+        {
+            ::unsetenv("ORTHELION_EVENT_SCRIPT");
+            RunLoop::Main().SetEndlessWaitReason(nullptr);
+            std::filesystem::remove(path);
+        }
+    } restore{path};
+    ::testing::internal::CaptureStderr();
+    EventPlayer::StartFromEnvironment();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(EventPlayer::Current(), nullptr);
+    EXPECT_EQ(said, path + ": event script line 2: unknown step \"stroll\"\n");
+    try {
+        RunLoop::Main().RunOnce(kDefaultRunLoopMode, kDistantFuture);
+        ADD_FAILURE() << "no endless wait";
+    } catch (const EndlessWait& e) {
+        EXPECT_STREQ(e.what(), "The event script could not be played.");
+    }
 }
 
 } // namespace

@@ -91,6 +91,31 @@ TEST_F(NativeRunLoop, WaitThatNothingCanEndFailsInsteadOfHanging)
     loop.RunOnce(kDefaultRunLoopMode, loop.Now() + 1);
 }
 
+TEST_F(NativeRunLoop, AnEndlessWaitSaysTheReasonItWasGivenAtTheMomentItIsThrown)
+{
+    std::string reason = "first";
+    loop.SetEndlessWaitReason([&] { return reason; });
+    struct Forget {
+        RunLoop& loop;
+        ~Forget() { loop.SetEndlessWaitReason(nullptr); }
+    } forget{loop};
+    reason = "The event script ended with the dialog still open.";
+    try {
+        loop.RunOnce(kDefaultRunLoopMode, kDistantFuture);
+        ADD_FAILURE() << "no endless wait";
+    } catch (const EndlessWait& e) {
+        EXPECT_STREQ(e.what(), "The event script ended with the dialog still open.");
+    }
+    // An empty reason, or none, leaves the plain text.
+    reason.clear();
+    try {
+        loop.RunOnce(kDefaultRunLoopMode, kDistantFuture);
+        ADD_FAILURE() << "no endless wait";
+    } catch (const EndlessWait& e) {
+        EXPECT_STREQ(e.what(), "run loop: a wait that nothing can end");
+    }
+}
+
 TEST_F(NativeRunLoop, TimersFireOnlyInTheirModes)
 {
     for (RunLoopMode mode : {kDefaultRunLoopMode, kModalPanelRunLoopMode, kEventTrackingRunLoopMode}) {
