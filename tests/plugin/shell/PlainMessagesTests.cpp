@@ -1,0 +1,44 @@
+// What marrowick-host edit says, headless, when a run cannot go on: an event script that
+// ends while the dialog is still open, and a Return 3D Layer whose export folder is
+// blocked, each in plain words with the documented exit status 1.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "HostEditRun.h"
+
+namespace {
+
+class PlainMessages : public support::HostEditRun {};
+
+TEST_F(PlainMessages, AScriptThatEndsWithTheDialogOpenSaysSo)
+{
+    EXPECT_EQ(1, Run({"edit", "-o", dir / "out.png", "--script", Script("s.txt", "window\nwait 1\n")})) << messages;
+    EXPECT_NE(messages.find("Error: The event script ended with the dialog \"Orthelion\" still open.\n"),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find("could not be completed"), std::string::npos) << messages;
+}
+
+// A file where the user's private temporary folder keeps the 3D layer's export folder:
+// OK with Return 3D Layer on says that the name is taken, and the dialog goes on.
+TEST_F(PlainMessages, AnExportFolderBlockedByAFileIsReportedInTheSystemsWords)
+{
+    const std::string temporary = dir / ("kalvex-" + std::to_string(::geteuid()));
+    ASSERT_EQ(0, ::mkdir(temporary.c_str(), 0700));
+    std::ofstream(temporary + "/_OT_EXPORT_TEMP_") << "in the way";
+    const std::string script = std::string("window\nwait 0.3\n") + support::kCameraPlaneCorners
+        + "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\nkey Return\nwait 0.5\nkey Escape\n";
+    EXPECT_EQ(1, Run({"edit", "-o", dir / "out.png", "--script", Script("blocked.txt", script)})) << messages;
+    EXPECT_NE(messages.find("Error: The operation could not be completed. A file or directory already exists with "
+                            "the same name.\n"),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find("unknown operating system error"), std::string::npos) << messages;
+}
+
+} // namespace
