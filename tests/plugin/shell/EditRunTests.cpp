@@ -72,20 +72,13 @@ TEST_F(EditRun, WithNothingToApplyEscapeCancelsAndWritesNothing)
     EXPECT_FALSE(std::ifstream(out).good());
 }
 
-// A plane with two vanishing points on the horizon, (-700, 500) and (2300, 500), so that
-// a camera fits it: corners (800, 700), (1300, 767), (800, 900), (300, 767) of the image.
-// Then the flyout (its button at the bar's left end, its menu below it, 18 points an
-// entry after a 4-point border and 8 a separator): Render Grids, Return 3D Layer.
-const char* kGridsAnd3DLayer = "window\n"
-                               "wait 0.3\n"
-                               "move 737 567\nclick 737 567\n"
-                               "move 1109 617\nclick 1109 617\n"
-                               "move 737 716\nclick 737 716\n"
-                               "move 366 617\nclick 366 617\n"
-                               "wait 0.3\n"
-                               "click 21 24\nwait 0.3\nclick 90 92\nwait 0.3\n"
-                               "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\n"
-                               "key Return\n";
+// A plane that a camera fits, then the flyout (its button at the bar's left end, its
+// menu below it, 18 points an entry after a 4-point border and 8 a separator): Render
+// Grids, Return 3D Layer.
+const std::string kGridsAnd3DLayer = std::string("window\nwait 0.3\n") + support::kCameraPlaneCorners
+    + "click 21 24\nwait 0.3\nclick 90 92\nwait 0.3\n"
+      "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\n"
+      "key Return\n";
 
 TEST_F(EditRun, RenderGridsAndReturn3DLayerFromTheFlyoutDrawTheGridOnlyInsideThePlaneAndLeaveTheScene)
 {
@@ -297,27 +290,7 @@ TEST_F(EditRun, AFloorDrawnOnTheRoomsTilesAndWallsTornOffItFitTheRoomsWalls)
     EXPECT_EQ(walls, 2);
 }
 
-// Pixels of a screenshot that differ from the other's by more than antialiasing does,
-// within the rectangle counted from the top-left (bottom false) or the bottom-left corner,
-// or with right from the right edge instead of the left.
-int Differing(const Host::PngImage& a, const Host::PngImage& b, int x0, int y0, int x1, int y1, bool bottom,
-              bool right = false)
-{
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const int ya = bottom ? a.height - y : y, yb = bottom ? b.height - y : y;
-            const int xa = right ? a.width - x : x, xb = right ? b.width - x : x;
-            const std::size_t ia = (std::size_t(ya) * std::size_t(a.width) + std::size_t(xa)) * std::size_t(a.channels);
-            const std::size_t ib = (std::size_t(yb) * std::size_t(b.width) + std::size_t(xb)) * std::size_t(b.channels);
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(a.pixels[ia + std::size_t(c)]) - int(b.pixels[ib + std::size_t(c)])) > 48) {
-                    ++count;
-                    break;
-                }
-        }
-    return count;
-}
+using support::Differing;
 
 // Under a private X server (scripts/with-xvfb): the same run on the desktop back end.
 TEST_F(EditRun, OnTheDesktopTheSameRunShowsTheOptionsBarPaletteAndHelpLineAsHeadless)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <list>
 #include <optional>
@@ -16,6 +17,8 @@
 #include "HostChild.h"
 #include "ScratchFolder.h"
 #include "core/exchange/HostPixels.h"
+#include "core/images/ColorConversion.h"
+#include "core/images/ImagePixel.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/DocumentStream.h"
@@ -37,6 +40,70 @@ inline const char* const kFloorAndWall = "window\nwait 0.3\nkey c\n"
                                          "mods command\ndown 737 515\n"
                                          "drag 737 485\ndrag 737 425\ndrag 737 325\ndrag 737 230\nup 737 230\n"
                                          "mods\nwait 0.3\n";
+
+// With the edit tool the floor of kFloorAndWall is selected (kSelectTheFloor); its near
+// right corner dragged up and in breaks the group's projection (kBreakTheFloor): both
+// planes are drawn red.
+inline const char* const kSelectTheFloor = "key v\nwait 0.2\nclick 700 650\nwait 0.3\n";
+inline const char* const kBreakTheFloor = "down 1239 760\ndrag 1200 740\ndrag 1100 700\ndrag 1000 650\nup 1000 650\n"
+                                          "wait 0.3\n";
+
+// A plane with two vanishing points on the horizon, (-700, 500) and (2300, 500), so that
+// a camera fits it: corners (800, 700), (1300, 767), (800, 900), (300, 767) of the image.
+inline const char* const kCameraPlaneCorners = "move 737 567\nclick 737 567\n"
+                                               "move 1109 617\nclick 1109 617\n"
+                                               "move 737 716\nclick 737 716\n"
+                                               "move 366 617\nclick 366 617\n"
+                                               "wait 0.3\n";
+
+// The outline colours: a plane's colour with its luma scaled by 0.6.
+inline const Tavolin::RGBColor kBlueOutline = Tavolin::AdjustColor(Tavolin::RGBColor{255, 79, 128, 255}, 0.6);
+inline const Tavolin::RGBColor kRedOutline = Tavolin::AdjustColor(Tavolin::RGBColor{255, 255, 0, 0}, 0.6);
+
+// The pixel of a screenshot at a window point: its red, green and blue samples.
+inline const std::uint8_t* ShotPixel(const Host::PngImage& shot, int x, int y)
+{
+    return &shot.pixels[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * std::size_t(shot.channels)];
+}
+
+// Pixels of a screenshot that differ from the other's by more than antialiasing does,
+// within the rectangle counted from the top-left (bottom false) or the bottom-left corner,
+// or with right from the right edge instead of the left.
+inline int Differing(const Host::PngImage& a, const Host::PngImage& b, int x0, int y0, int x1, int y1, bool bottom,
+                     bool right = false)
+{
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int ya = bottom ? a.height - y : y, yb = bottom ? b.height - y : y;
+            const int xa = right ? a.width - x : x, xb = right ? b.width - x : x;
+            const std::size_t ia = (std::size_t(ya) * std::size_t(a.width) + std::size_t(xa)) * std::size_t(a.channels);
+            const std::size_t ib = (std::size_t(yb) * std::size_t(b.width) + std::size_t(xb)) * std::size_t(b.channels);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(a.pixels[ia + std::size_t(c)]) - int(b.pixels[ib + std::size_t(c)])) > 48) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+// Columns across the back wall's top edge of kFloorAndWall (window x 600 to 900, y 200
+// to 260, where no other plane runs) that show the outline in the colour: 13 of 13
+// when it is drawn in it.
+inline int EdgeColumnsIn(const Host::PngImage& shot, const Tavolin::RGBColor& colour)
+{
+    int columns = 0;
+    for (int x = 600; x <= 900; x += 25) {
+        bool found = false;
+        for (int y = 200; y <= 260 && !found; ++y) {
+            const std::uint8_t* p = ShotPixel(shot, x, y);
+            found = p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
+        }
+        columns += found;
+    }
+    return columns;
+}
 
 class HostEditRun : public ::testing::Test {
 protected:
@@ -78,12 +145,6 @@ protected:
     ScratchFolder dir;
     std::string messages;
 };
-
-// The pixel of a screenshot at a window point: its red, green and blue samples.
-inline const std::uint8_t* ShotPixel(const Host::PngImage& shot, int x, int y)
-{
-    return &shot.pixels[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * std::size_t(shot.channels)];
-}
 
 // Reads the planes that the sidecar beside OUT keeps into the document (made while a
 // shell is installed); false without exactly one planes record or when it does not read.

@@ -18,34 +18,17 @@ namespace {
 
 // With the edit tool the floor is selected; its near right corner dragged up and in
 // breaks the projection, its near left corner dragged in mends it again.
-const std::string kDrags = std::string(support::kFloorAndWall)
-    + "key v\nwait 0.2\nclick 700 650\nwait 0.3\nscreenshot DIR/before.png\n"
-      "down 1239 760\ndrag 1200 740\ndrag 1100 700\ndrag 1000 650\nup 1000 650\nwait 0.3\n"
-      "screenshot DIR/broken.png\n"
+const std::string kDrags = std::string(support::kFloorAndWall) + support::kSelectTheFloor
+    + "screenshot DIR/before.png\n" + support::kBreakTheFloor
+    + "screenshot DIR/broken.png\n"
       "down 236 760\ndrag 300 740\ndrag 500 700\ndrag 700 650\nup 700 650\nwait 0.3\n"
       "screenshot DIR/mended.png\n"
       "mods command\nkey z\nmods\nwait 0.3\nscreenshot DIR/undone-once.png\n"
       "mods command\nkey z\nmods\nwait 0.3\nscreenshot DIR/undone.png\nkey Escape\n";
 
-// The outline colours: a plane's colour with its luma scaled by 0.6.
-const Tavolin::RGBColor kBlueOutline = Tavolin::AdjustColor(Tavolin::RGBColor{255, 79, 128, 255}, 0.6);
-const Tavolin::RGBColor kRedOutline = Tavolin::AdjustColor(Tavolin::RGBColor{255, 255, 0, 0}, 0.6);
-
-// Columns across the back wall's top edge (window x 600 to 900, y 200 to 260, where no
-// other plane runs) that show the outline in the colour.
-int EdgeColumnsIn(const Host::PngImage& shot, const Tavolin::RGBColor& colour)
-{
-    int columns = 0;
-    for (int x = 600; x <= 900; x += 25) {
-        bool found = false;
-        for (int y = 200; y <= 260 && !found; ++y) {
-            const std::uint8_t* p = support::ShotPixel(shot, x, y);
-            found = p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
-        }
-        columns += found;
-    }
-    return columns;
-}
+using support::EdgeColumnsIn;
+using support::kBlueOutline;
+using support::kRedOutline;
 
 class PlaneColourUndo : public support::HostEditRun {
 protected:
