@@ -102,6 +102,18 @@ void CheckDialogCanRun(const CommandLine& cl)
                           "a desktop session, or without a window as --headless --script FILE");
 }
 
+// A file the host keeps between runs that does not read stops the run at once, naming
+// it and what it holds, so that the user knows what to move away.
+template <class Parse>
+auto ReadKeptFile(const std::string& path, const std::string& holds, Parse parse)
+{
+    try {
+        return parse();
+    } catch (const HostFailure& e) {
+        throw HostFailure(path + ": " + e.what() + " (it holds " + holds + "; move it away to run without it)");
+    }
+}
+
 int RunFilter(const CommandLine& cl, std::ostream& err)
 {
     const bool apply = cl.command == "apply";
@@ -138,11 +150,12 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
 
     SidecarContents sidecar;
     if (auto bytes = ReadPrivateFile(SidecarPath(image), kMaxSidecarBytes))
-        sidecar = ParseSidecar(*bytes);
+        sidecar = ReadKeptFile(SidecarPath(image), "the planes and the last run of " + BaseName(image),
+                               [&] { return ParseSidecar(*bytes); });
     const std::string statePath = StateFilePath();
     std::optional<std::string> slot;
     if (auto bytes = ReadPrivateFile(statePath, kMaxStateBytes))
-        slot = ParseState(*bytes);
+        slot = ReadKeptFile(statePath, "the private clipboard between runs", [&] { return ParseState(*bytes); });
 
     // Everything the run will write is checked, and its temporary file made, before the
     // plug-in runs: a session is never lost to an output that cannot be written.

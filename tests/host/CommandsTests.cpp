@@ -255,6 +255,30 @@ TEST_F(HostCommands, TheHostsOwnFailuresExitThreeWithTheirReason)
     }
 }
 
+// A sidecar or state file that does not read stops the run before any selector, and
+// the message says which file it is and what it holds: the state file lies out of sight.
+TEST_F(HostCommands, AKeptFileThatDoesNotReadIsNamedWithWhatItHolds)
+{
+    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    mkdir((dir / "state").c_str(), 0700);
+    mkdir((dir / "state/marrowick-host").c_str(), 0700);
+    const std::string state = dir / "state/marrowick-host/state";
+    const struct {
+        std::string path;
+        const char* holds;
+    } cases[] = {{in + ".marrowick", "the planes and the last run of picture.png"},
+                 {state, "the private clipboard between runs"}};
+    for (const auto& c : cases) {
+        std::ofstream(c.path, std::ios::binary) << "not what the host writes";
+        unlink(log.c_str());
+        EXPECT_EQ(Run({"edit", in, "--headless", "--script", Script()}), 3);
+        EXPECT_NE(messages.str().find(c.path + ": "), std::string::npos) << messages.str();
+        EXPECT_NE(messages.str().find(c.holds), std::string::npos) << messages.str();
+        EXPECT_TRUE(Selectors(Lines(log)).empty()) << c.path;
+        unlink(c.path.c_str());
+    }
+}
+
 TEST_F(HostCommands, ALinkAtTheSidecarOrStatePathStopsTheRun)
 {
     std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
