@@ -192,8 +192,10 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     SidecarContents kept;
     kept.resources = session.Resources().All();
     HostHandle descriptor = session.Descriptor().descriptor;
-    if (descriptor && session.Handles().Knows(descriptor))
-        kept.descriptor = session.Handles().Bytes(descriptor);
+    // The run is kept as a host keeps an applied filter, with nothing more when the
+    // plug-in handed nothing back: apply replays it.
+    kept.descriptor = descriptor && session.Handles().Knows(descriptor) ? session.Handles().Bytes(descriptor)
+                                                                        : FormatDescriptor(Descriptor{});
     outputs.Write(sidecarFile, FormatSidecar(kept));
     std::optional<std::string> keptSlot;
     HostHandle data = static_cast<HostHandle>(session.DataSlot());

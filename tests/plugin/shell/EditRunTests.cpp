@@ -64,6 +64,24 @@ TEST_F(EditRun, FourCornersMakeTheFloorPlaneAndReturnAppliesItWithThePictureUnch
     EXPECT_GT(Host::ReadPng(shot, Host::PngForm::kColor).width, 880) << "the dialog's screenshot";
 }
 
+// What the README promises: a run applied in the dialog is replayed by apply without
+// one. The plug-in hands back no descriptor of its own; the host keeps the run anyway,
+// so that apply, headless with no script to answer a dialog, applies at once and keeps
+// the planes, and its own run is kept in turn.
+TEST_F(EditRun, AnEditAppliedInTheDialogIsReplayedByApplyWithoutIt)
+{
+    const std::string out = dir / "out.png", again = dir / "again.png", third = dir / "third.png";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("plane.txt", kFloorCorners + "key Return\n")})) << messages;
+    ASSERT_EQ(0, Run({"apply", out, "-o", again})) << messages;
+    ASSERT_EQ(0, Run({"apply", again, "-o", third})) << messages;
+    const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
+    EXPECT_TRUE(Host::ReadPng(third, Host::PngForm::kColor).pixels == edited.pixels);
+    support::FakeShellAccess shell(1.0f);
+    Tavolin::Document document;
+    ASSERT_TRUE(support::ReadStoredPlanes(third, document)) << "the planes go on with the replays";
+    EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size());
+}
+
 TEST_F(EditRun, WithNothingToApplyEscapeCancelsAndWritesNothing)
 {
     const std::string out = dir / "out.png";
