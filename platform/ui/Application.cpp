@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/system/MainScreen.h"
 #include "platform/ui/Backend.h"
@@ -14,6 +15,25 @@
 #include "platform/ui/headless/HeadlessBackend.h"
 
 namespace Native {
+
+namespace {
+
+// Why a window off screen waits for ever: no display, or no script to play it.
+std::string OffScreenReason(bool askedHeadless)
+{
+    if (askedHeadless)
+        return "The window is off screen (headless) and no event script plays it, so nothing can answer it.";
+    std::string tried;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            tried += std::string(tried.empty() ? " (" : ", ") + name + " \"" + value + "\"";
+    return "No display could be opened"
+        + (tried.empty() ? std::string(" (neither DISPLAY nor WAYLAND_DISPLAY is set)") : tried + ")")
+        + " to show the window on, and off screen only an event script can answer it: run it in a desktop "
+          "session, or headless with a script.";
+}
+
+} // namespace
 
 std::unique_ptr<Application>& Application::Instance()
 {
@@ -31,6 +51,10 @@ Application& Application::Shared()
             backend = MakeDesktopBackend();
         if (!backend) {
             backend = MakeHeadlessBackend();
+            // Off screen only an event script answers a window; a script, once started,
+            // says in its own words why nothing more happens.
+            RunLoop::Main().SetEndlessWaitReason(
+                [why = OffScreenReason(setting != nullptr && std::strcmp(setting, "headless") == 0)] { return why; });
             // A headless run may ask for a dense screen (ORTHELION_BACKING_SCALE 2).
             const char* scale = std::getenv("ORTHELION_BACKING_SCALE");
             if (scale && std::strcmp(scale, "2") == 0) {

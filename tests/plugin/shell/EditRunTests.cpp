@@ -82,6 +82,31 @@ TEST_F(EditRun, AnEditAppliedInTheDialogIsReplayedByApplyWithoutIt)
     EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size());
 }
 
+// A dialog with nothing to show it on and no script to play it off screen says so,
+// whether the display cannot be opened or the run was asked to be headless (an apply
+// with no run to replay opens the dialog), instead of the run loop's own words.
+TEST_F(EditRun, ADialogNothingCanAnswerSaysWhy)
+{
+    // Cancelled: the room is made, with no run kept beside it.
+    ASSERT_EQ(1, Run({"edit", "--script", Script("cancel.txt", "window\nwait 0.2\nkey Escape\n")})) << messages;
+    const std::string room = dir / "data/marrowick-host/room.png";
+    struct Case {
+        std::vector<std::string> args, display;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"edit", room, "-o", dir / "a.png"},
+         {"DISPLAY=:7391", "ORTHELION_DISPLAY=desktop"},
+         "No display could be opened (DISPLAY \":7391\")"},
+        {{"apply", room, "-o", dir / "b.png"}, {}, "no event script plays it"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(1, Run(c.args, c.display)) << messages;
+        EXPECT_NE(messages.find(c.says), std::string::npos) << messages;
+        EXPECT_EQ(messages.find("run loop"), std::string::npos) << messages;
+    }
+}
+
 TEST_F(EditRun, WithNothingToApplyEscapeCancelsAndWritesNothing)
 {
     const std::string out = dir / "out.png";
