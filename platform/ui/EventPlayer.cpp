@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/system/RegularFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/KeyTable.h"
@@ -221,17 +222,21 @@ void EventPlayer::StartFromEnvironment()
         return TheCurrent() ? TheCurrent()->WhyNothingMoreHappens()
                             : std::string("The event script could not be played.");
     });
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    constexpr std::streamsize kMaxScript = 1 << 20;
-    if (file)
-        text << file.rdbuf();
-    if (!file.is_open() || text.str().size() > std::size_t(kMaxScript)) {
-        std::fprintf(stderr, "event script %s: cannot be read (at most 1 MiB)\n", path);
+    // Read whole only from a regular file of a bounded size, without blocking on a FIFO.
+    constexpr std::size_t kMaxScript = 1 << 20;
+    const RegularFileContents read = ReadRegularFile(path, kMaxScript);
+    if (read.status != RegularFileContents::kRead) {
+        std::string why = "cannot be read: " + std::string(std::strerror(read.error));
+        if (read.status == RegularFileContents::kNotRegular)
+            why = "not a regular file";
+        else if (read.status == RegularFileContents::kTooLarge)
+            why = "larger than the 1 MiB a script may have";
+        std::fprintf(stderr, "event script %s: %s\n", path, why.c_str());
         return;
     }
     try {
-        TheCurrent() = std::make_unique<EventPlayer>(ParseEventScript(text.str()));
+        TheCurrent() =
+            std::make_unique<EventPlayer>(ParseEventScript(std::string(read.bytes.begin(), read.bytes.end())));
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "%s: %s\n", path, e.what());
         return;

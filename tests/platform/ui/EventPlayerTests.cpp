@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -319,6 +320,52 @@ TEST_F(EventPlayback, AnUnplayableScriptFromTheEnvironmentIsWhatTheEndlessWaitSa
         ADD_FAILURE() << "no endless wait";
     } catch (const EndlessWait& e) {
         EXPECT_STREQ(e.what(), "The event script could not be played.");
+    }
+}
+
+// A script is outside input read whole: only a regular file of at most 1 MiB, opened
+// without blocking, so that a folder, a FIFO with no writer or a huge file is refused
+// at once, named with its reason, before anything of it is read.
+TEST_F(EventPlayback, OnlyARegularScriptOfAtMostOneMebibyteIsRead)
+{
+    const std::string folder = ::testing::TempDir() + "orth-scripts-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    struct Restore {
+        std::string folder;
+        ~Restore()
+        {
+            ::unsetenv("ORTHELION_EVENT_SCRIPT");
+            RunLoop::Main().SetEndlessWaitReason(nullptr);
+            std::filesystem::remove_all(folder);
+        }
+    } restore{folder};
+    const std::string huge = folder + "/huge.txt", pipe = folder + "/pipe", inner = folder + "/folder";
+    std::filesystem::create_directory(inner);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    {
+        std::FILE* f = std::fopen(huge.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("window\n", f);
+        std::fclose(f);
+        std::filesystem::resize_file(huge, (std::uintmax_t(1) << 20) + 1);
+    }
+    const struct {
+        std::string path, says;
+    } cases[] = {
+        {huge, "larger than the 1 MiB a script may have"}, {inner, "not a regular file"}, {pipe, "not a regular file"}};
+    for (const auto& c : cases) {
+        ::setenv("ORTHELION_EVENT_SCRIPT", c.path.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        EventPlayer::StartFromEnvironment();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(EventPlayer::Current(), nullptr) << c.path;
+        EXPECT_EQ(said, "event script " + c.path + ": " + c.says + "\n");
+        try {
+            RunLoop::Main().RunOnce(kDefaultRunLoopMode, kDistantFuture);
+            ADD_FAILURE() << "no endless wait";
+        } catch (const EndlessWait& e) {
+            EXPECT_STREQ(e.what(), "The event script could not be played.");
+        }
     }
 }
 
