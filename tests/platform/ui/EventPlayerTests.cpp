@@ -291,36 +291,48 @@ TEST_F(EventPlayback, AFinishedScriptSaysWhichWindowItLeftOpen)
     EXPECT_EQ(player.WhyNothingMoreHappens(), "The event script ended while nothing was open.");
 }
 
-// A script named by the environment that cannot be played: it is named on standard
-// error, nothing plays, and the loop's endless wait says that it could not be played.
-TEST_F(EventPlayback, AnUnplayableScriptFromTheEnvironmentIsWhatTheEndlessWaitSays)
+// Removes the scripts of a test, and puts back the variable naming the environment's
+// script and the loop's endless-wait reason.
+struct ScriptsRemoved {
+    std::string path;
+    ~ScriptsRemoved()
+    {
+        ::unsetenv("ORTHELION_EVENT_SCRIPT");
+        RunLoop::Main().SetEndlessWaitReason(nullptr);
+        std::filesystem::remove_all(path);
+    }
+};
+
+// Starts the script at path as the environment's, which must not play: nothing plays
+// and the loop's endless wait says that it could not be played. Answers what was said
+// on standard error.
+std::string StartUnplayable(const std::string& path)
 {
-    const std::string path = ::testing::TempDir() + "orth-unplayable-" + std::to_string(::getpid()) + ".txt";
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("window\nstroll 5 5\n", f);
-    std::fclose(f);
     ::setenv("ORTHELION_EVENT_SCRIPT", path.c_str(), 1);
-    struct Restore {
-        std::string path;
-        ~Restore()
-        {
-            ::unsetenv("ORTHELION_EVENT_SCRIPT");
-            RunLoop::Main().SetEndlessWaitReason(nullptr);
-            std::filesystem::remove(path);
-        }
-    } restore{path};
     ::testing::internal::CaptureStderr();
     EventPlayer::StartFromEnvironment();
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(EventPlayer::Current(), nullptr);
-    EXPECT_EQ(said, path + ": event script line 2: unknown step \"stroll\"\n");
+    EXPECT_EQ(EventPlayer::Current(), nullptr) << path;
     try {
         RunLoop::Main().RunOnce(kDefaultRunLoopMode, kDistantFuture);
         ADD_FAILURE() << "no endless wait";
     } catch (const EndlessWait& e) {
         EXPECT_STREQ(e.what(), "The event script could not be played.");
     }
+    return said;
+}
+
+// A script named by the environment that cannot be played: it is named on standard
+// error, nothing plays, and the loop's endless wait says that it could not be played.
+TEST_F(EventPlayback, AnUnplayableScriptFromTheEnvironmentIsWhatTheEndlessWaitSays)
+{
+    const std::string path = ::testing::TempDir() + "orth-unplayable-" + std::to_string(::getpid()) + ".txt";
+    const ScriptsRemoved removed{path};
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("window\nstroll 5 5\n", f);
+    std::fclose(f);
+    EXPECT_EQ(StartUnplayable(path), path + ": event script line 2: unknown step \"stroll\"\n");
 }
 
 // A script is outside input read whole: only a regular file of at most 1 MiB, opened
@@ -329,18 +341,9 @@ TEST_F(EventPlayback, AnUnplayableScriptFromTheEnvironmentIsWhatTheEndlessWaitSa
 TEST_F(EventPlayback, OnlyARegularScriptOfAtMostOneMebibyteIsRead)
 {
     const std::string folder = ::testing::TempDir() + "orth-scripts-" + std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
-    struct Restore {
-        std::string folder;
-        ~Restore()
-        {
-            ::unsetenv("ORTHELION_EVENT_SCRIPT");
-            RunLoop::Main().SetEndlessWaitReason(nullptr);
-            std::filesystem::remove_all(folder);
-        }
-    } restore{folder};
+    const ScriptsRemoved removed{folder};
     const std::string huge = folder + "/huge.txt", pipe = folder + "/pipe", inner = folder + "/folder";
-    std::filesystem::create_directory(inner);
+    std::filesystem::create_directories(inner);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     {
         std::FILE* f = std::fopen(huge.c_str(), "w");
@@ -353,20 +356,8 @@ TEST_F(EventPlayback, OnlyARegularScriptOfAtMostOneMebibyteIsRead)
         std::string path, says;
     } cases[] = {
         {huge, "larger than the 1 MiB a script may have"}, {inner, "not a regular file"}, {pipe, "not a regular file"}};
-    for (const auto& c : cases) {
-        ::setenv("ORTHELION_EVENT_SCRIPT", c.path.c_str(), 1);
-        ::testing::internal::CaptureStderr();
-        EventPlayer::StartFromEnvironment();
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(EventPlayer::Current(), nullptr) << c.path;
-        EXPECT_EQ(said, "event script " + c.path + ": " + c.says + "\n");
-        try {
-            RunLoop::Main().RunOnce(kDefaultRunLoopMode, kDistantFuture);
-            ADD_FAILURE() << "no endless wait";
-        } catch (const EndlessWait& e) {
-            EXPECT_STREQ(e.what(), "The event script could not be played.");
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(StartUnplayable(c.path), "event script " + c.path + ": " + c.says + "\n");
 }
 
 } // namespace
