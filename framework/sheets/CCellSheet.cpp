@@ -323,11 +323,13 @@ void CCellSheet::CalculateSheetMatrix(CPointL& matrix)
         }
     } else if (!flow) {
         if (s.h >= 1) {
-            c = std::max<std::int64_t>(1, std::max<std::int64_t>(0, w - m.left - m.right + p.h) / (s.h + p.h));
+            c = std::max<std::int64_t>(
+                1, std::max<std::int64_t>(0, w - m.left - m.right + p.h) / (std::int64_t(s.h) + p.h));
             r = (n + c - 1) / c;
         }
     } else if (s.v >= 1) {
-        r = std::max<std::int64_t>(1, std::max<std::int64_t>(0, h - m.top - m.bottom + p.v) / (s.v + p.v));
+        r = std::max<std::int64_t>(1,
+                                   std::max<std::int64_t>(0, h - m.top - m.bottom + p.v) / (std::int64_t(s.v) + p.v));
         c = (n + r - 1) / r;
     }
     matrix = CPointL(Saturate(c), Saturate(r));

@@ -359,6 +359,19 @@ TEST_F(CellSheets, AVariableStripOfAHugeCountIsMeasuredAndHitWithoutVisitingEver
     EXPECT_EQ(range, CRectL(0, 2, 0, 2 + 90 - 78));
 }
 
+TEST_F(CellSheets, CellsAndGapsBeyondAnyViewWrapToOneColumnOrRow)
+{
+    // The pitch, 4 x 10^9, is wider than any view: one column (one row flowing right).
+    for (bool flow : {false, true}) {
+        TestSheet& s = Make(120, 90, flow ? kCellSheet_FlowRight : 0u, CPointL(2000000000, 2000000000),
+                            CPointL(2000000000, 2000000000), 3);
+        EXPECT_EQ(s.GetMatrix(), flow ? CPointL(3, 1) : CPointL(1, 3)) << flow;
+        int index = -1;
+        EXPECT_TRUE(s.GetCellByLocation(CPointL(5, 5), &index)) << flow;
+        EXPECT_EQ(index, 0) << flow;
+    }
+}
+
 TEST_F(CellSheets, ItemSizesAreCachedUntilVariableResizesInvalidatesThem)
 {
     TestSheet& s = Make(120, 200, kCellSheet_OneDimension | kCellSheet_SizeVariable, CPointL(10, 10), CPointL(), 0,
