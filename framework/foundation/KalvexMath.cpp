@@ -69,4 +69,21 @@ int PinCoordinateF(double v)
     return int(std::clamp(v, double(-kCoordinateLimit), double(kCoordinateLimit)));
 }
 
+CRectL PinRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    return CRectL(PinCoordinate(left), PinCoordinate(top), PinCoordinate(right), PinCoordinate(bottom));
+}
+
+CRectL OutsetPinned(const CRectL& r, const CRectL& by)
+{
+    return PinRect(std::int64_t(r.left) - by.left, std::int64_t(r.top) - by.top, std::int64_t(r.right) + by.right,
+                   std::int64_t(r.bottom) + by.bottom);
+}
+
+CRectL InsetPinned(const CRectL& r, const CRectL& by)
+{
+    return PinRect(std::int64_t(r.left) + by.left, std::int64_t(r.top) + by.top, std::int64_t(r.right) - by.right,
+                   std::int64_t(r.bottom) - by.bottom);
+}
+
 } // namespace Kalvex

@@ -3,6 +3,8 @@
 // point, tolerant comparison and view coordinates pinned into their range.
 #include <cstdint>
 
+#include "framework/foundation/CRect.h"
+
 namespace Kalvex {
 
 double PI();
@@ -26,5 +28,11 @@ bool CompareFloatsWithEpsilon(double a, double b, double epsilon);
 constexpr int kCoordinateLimit = 0x3FFFFFFF;
 int PinCoordinate(std::int64_t v);
 int PinCoordinateF(double v); // not a number gives 0
+// A rectangle of four such edges, each pinned; and a rectangle moved out (or in) by
+// a delta on each side, summed in 64 bits and pinned, as frames grown by a control's
+// outset or shrunk by a layout's inset are.
+CRectL PinRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+CRectL OutsetPinned(const CRectL& r, const CRectL& by);
+CRectL InsetPinned(const CRectL& r, const CRectL& by);
 
 } // namespace Kalvex

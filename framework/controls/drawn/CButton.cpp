@@ -3,6 +3,7 @@
 #include "framework/drawing/CRegion.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CKeyboardMessage.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
 #include "framework/ui/CContext.h"
@@ -15,11 +16,6 @@ namespace {
 CPaneBuilder<CButton> gButtonBuilder("CButton");
 
 constexpr unsigned int kSpaceKey = 49;
-
-CRectL Grown(const CRectL& r, const CRectL& by)
-{
-    return CRectL(r.left - by.left, r.top - by.top, r.right + by.right, r.bottom + by.bottom);
-}
 
 EButtonKind KindOf(int k)
 {
@@ -57,7 +53,7 @@ CView* CPaneBuilder<CButton>::Build(CView& parent, CExpressView& ev)
 }
 
 CButton::CButton(CView& parent, CExpressView& layout)
-    : CCustomButton(parent, layout, Grown(LumoFrame(layout, &parent), CButtonGraphic::StyleCushion(layout)),
+    : CCustomButton(parent, layout, OutsetPinned(LumoFrame(layout, &parent), CButtonGraphic::StyleCushion(layout)),
                     LumoViewOptions(layout, 0u), LumoViewBinding(layout, 0u), LumoViewID(layout, CObjID()),
                     KindOf(LumoButtonKind(layout, kPushButton)), ValueOf(LumoButtonValue(layout, kOff))),
       style_(EButtonStyle(LumoButtonStyle(layout, kButtonStyle_Default)))
@@ -67,8 +63,8 @@ CButton::CButton(CView& parent, CExpressView& layout)
 
 CButton::CButton(CView& parent, CExpressView& layout, const CRectL& frame, CFlags<unsigned int> options,
                  CFlags<unsigned int> binding, CObjID id, EButtonStyle style, EButtonKind kind, EButtonValue value)
-    : CCustomButton(parent, layout, Grown(frame, CButtonGraphic::StyleCushion(style)), options, binding, id, kind,
-                    value),
+    : CCustomButton(parent, layout, OutsetPinned(frame, CButtonGraphic::StyleCushion(style)), options, binding, id,
+                    kind, value),
       style_(style)
 {
     AdoptLook(CButtonGraphic::MakeStyle(style));
@@ -76,7 +72,8 @@ CButton::CButton(CView& parent, CExpressView& layout, const CRectL& frame, CFlag
 
 CButton::CButton(CView& parent, const CRectL& frame, CFlags<unsigned int> options, CFlags<unsigned int> binding,
                  CObjID id, EButtonStyle style, EButtonKind kind, EButtonValue value)
-    : CCustomButton(parent, Grown(frame, CButtonGraphic::StyleCushion(style)), options, binding, id, kind, value),
+    : CCustomButton(parent, OutsetPinned(frame, CButtonGraphic::StyleCushion(style)), options, binding, id, kind,
+                    value),
       style_(style)
 {
     AdoptLook(CButtonGraphic::MakeStyle(style));

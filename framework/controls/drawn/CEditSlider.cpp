@@ -157,12 +157,12 @@ void CEditSlider::BuildChildren(const CRectL& margins, const CFont& font, int fi
     const int right = PinCoordinate(std::int64_t(b.right) - halfIndicator_ - indent);
     const CRectL fieldRect(PinCoordinate(std::int64_t(right) - fieldWidth), b.top, right,
                            PinCoordinate(std::int64_t(b.top) + fieldHeight));
-    const int extra = std::clamp((b.bottom - thickness) - fieldRect.bottom, 0, 4);
-    const CRectL sliderRect(b.left, b.bottom - thickness - extra, b.right, b.bottom);
-    fieldLeft_ = fieldRect.left - b.left;
-    fieldRight_ = b.right - fieldRect.right;
+    const int extra = int(std::clamp<std::int64_t>(std::int64_t(b.bottom) - thickness - fieldRect.bottom, 0, 4));
+    const CRectL sliderRect(b.left, PinCoordinate(std::int64_t(b.bottom) - thickness - extra), b.right, b.bottom);
+    fieldLeft_ = PinCoordinate(std::int64_t(fieldRect.left) - b.left);
+    fieldRight_ = PinCoordinate(std::int64_t(b.right) - fieldRect.right);
     fieldHeight_ = fieldHeight;
-    sliderTop_ = sliderRect.top - b.top;
+    sliderTop_ = PinCoordinate(std::int64_t(sliderRect.top) - b.top);
     field_ = new CEditNumber(*this, fieldRect, margins, CFlags<unsigned int>(kView_TabStop),
                              CFlags<unsigned int>(kBind_FixedTopRight), kID_EditSliderEdit, CFlags<unsigned int>(),
                              font, align, maxCharacters, format, digits, value_, minimum_, maximum_, minorIncrement_,
@@ -383,20 +383,23 @@ CPointL CEditSlider::GetDefaultSize() const
 void CEditSlider::GetInterior(CRectL& r, unsigned int part) const
 {
     const CRectL b = GetBounds();
-    const int fieldLeft = b.left + fieldLeft_, fieldRight = b.right - fieldRight_;
-    const int fieldBottom = b.top + fieldHeight_, sliderTop = b.top + sliderTop_;
+    // Bounds and the field's places may come from layouts: sums in 64 bits, edges pinned.
+    const auto at = [](std::int64_t v) { return PinCoordinate(v); };
+    const std::int64_t fieldLeft = std::int64_t(b.left) + fieldLeft_, fieldRight = std::int64_t(b.right) - fieldRight_;
+    const int fieldBottom = at(std::int64_t(b.top) + fieldHeight_), sliderTop = at(std::int64_t(b.top) + sliderTop_);
+    const int left = at(std::int64_t(b.left) + halfIndicator_), right = at(std::int64_t(b.right) - halfIndicator_);
     switch (part) {
     case 1:
-        r = CRectL(b.left + halfIndicator_, b.top, fieldLeft - kLabelGap, fieldBottom);
+        r = CRectL(left, b.top, at(fieldLeft - kLabelGap), fieldBottom);
         break;
     case 2:
-        r = CRectL(fieldRight + kLabelGap, b.top, b.right - halfIndicator_, sliderTop);
+        r = CRectL(at(fieldRight + kLabelGap), b.top, right, sliderTop);
         break;
     case 3:
-        r = CRectL(fieldRight + kLabelGap, b.top, b.right - halfIndicator_, fieldBottom);
+        r = CRectL(at(fieldRight + kLabelGap), b.top, right, fieldBottom);
         break;
     default:
-        r = CRectL(b.left + halfIndicator_, b.top, fieldLeft - kLabelGap, sliderTop);
+        r = CRectL(left, b.top, at(fieldLeft - kLabelGap), sliderTop);
         break;
     }
 }

@@ -172,9 +172,10 @@ void CFramePane::CalcFrameRects(EFrameStyle style, const CRectL& bounds, const C
     gaps(inset.top, f.top, ot, it);
     gaps(inset.right, f.right, orr, ir);
     gaps(inset.bottom, f.bottom, ob, ib);
-    outer = CRectL(bounds.left + ol, bounds.top + ot, bounds.right - orr, bounds.bottom - ob);
-    inner = CRectL(outer.left + f.left, outer.top + f.top, outer.right - f.right, outer.bottom - f.bottom);
-    interior = CRectL(inner.left + il, inner.top + it, inner.right - ir, inner.bottom - ib);
+    // Bounds and insets may come from layouts: the edges are pinned to what a view holds.
+    outer = InsetPinned(bounds, CRectL(ol, ot, orr, ob));
+    inner = InsetPinned(outer, f);
+    interior = InsetPinned(inner, CRectL(il, it, ir, ib));
 }
 
 CFramePane::CFramePane(CView& parent, const CRectL& frame, const CRectL& inset, CFlags<unsigned int> options,
@@ -200,7 +201,7 @@ void CFramePane::GetInterior(CRectL& r, unsigned int which) const
 {
     const CRectL b = GetBounds();
     const CRectL d = GetInteriorDelta();
-    const CRectL in(b.left + d.left, b.top + d.top, b.right - d.right, b.bottom - d.bottom);
+    const CRectL in = InsetPinned(b, d);
     switch (which) {
     case kInterior_FrameInsertTop:
         r = CRectL(b.left, b.top, b.right, in.top);

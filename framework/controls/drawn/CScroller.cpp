@@ -169,9 +169,7 @@ void CScroller::Construct()
     const bool xBar = attributes_.IsSet(kScroller_XBar), yBar = attributes_.IsSet(kScroller_YBar);
     const bool sizeBox = attributes_.IsSet(kScroller_SizeBox);
     // The gaps come from layouts: every sum in 64 bits, every edge pinned to what a view holds.
-    const auto pinned = [](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
-        return CRectL(PinCoordinate(l), PinCoordinate(t), PinCoordinate(r), PinCoordinate(b));
-    };
+    const auto pinned = PinRect;
     paneInset_ =
         pinned(std::int64_t(i.left) - b.left, std::int64_t(i.top) - b.top,
                std::int64_t(b.right) - i.right + (yBar ? e : 0), std::int64_t(b.bottom) - i.bottom + (xBar ? e : 0));
@@ -254,8 +252,9 @@ void CScroller::GetInterior(CRectL& r, unsigned int which) const
 {
     const CRectL b = GetBounds();
     const CRectL i = FrameInterior();
-    const int e = DefaultBarThickness(barStyle_) - DefaultBarOverlap(barStyle_);
+    const std::int64_t e = DefaultBarThickness(barStyle_) - DefaultBarOverlap(barStyle_);
     const bool sizeBox = attributes_.IsSet(kScroller_SizeBox);
+    // The gaps come from layouts: every sum in 64 bits, every edge pinned.
     switch (which) {
     case kInterior_FrameInsertTop:
         r = CRectL(b.left, b.top, b.right, i.top);
@@ -270,24 +269,23 @@ void CScroller::GetInterior(CRectL& r, unsigned int which) const
         r = CRectL(i.right, b.top, b.right, b.bottom);
         break;
     case kInterior_ScrollerGapLeft:
-        r = CRectL(i.left, i.bottom - e, i.left + gaps_.left, i.bottom);
+        r = PinRect(i.left, i.bottom - e, std::int64_t(i.left) + gaps_.left, i.bottom);
         break;
     case kInterior_ScrollerGapTop:
-        r = CRectL(i.right - e, i.top, i.right, i.top + gaps_.top);
+        r = PinRect(i.right - e, i.top, i.right, std::int64_t(i.top) + gaps_.top);
         break;
     case kInterior_ScrollerGapRight: {
-        const int right = i.right - ((attributes_.IsSet(kScroller_YBar) || sizeBox) ? e : 0);
-        r = CRectL(right - gaps_.right, i.bottom - e, right, i.bottom);
+        const std::int64_t right = i.right - ((attributes_.IsSet(kScroller_YBar) || sizeBox) ? e : 0);
+        r = PinRect(right - gaps_.right, i.bottom - e, right, i.bottom);
         break;
     }
     case kInterior_ScrollerGapBottom: {
-        const int bottom = i.bottom - ((attributes_.IsSet(kScroller_XBar) || sizeBox) ? e : 0);
-        r = CRectL(i.right - e, bottom - gaps_.bottom, i.right, bottom);
+        const std::int64_t bottom = i.bottom - ((attributes_.IsSet(kScroller_XBar) || sizeBox) ? e : 0);
+        r = PinRect(i.right - e, bottom - gaps_.bottom, i.right, bottom);
         break;
     }
     default:
-        r = CRectL(b.left + paneInset_.left, b.top + paneInset_.top, b.right - paneInset_.right,
-                   b.bottom - paneInset_.bottom);
+        r = InsetPinned(b, paneInset_);
         break;
     }
 }

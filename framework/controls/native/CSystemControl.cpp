@@ -3,6 +3,7 @@
 #include "framework/controls/native/CTip.h"
 #include "framework/drawing/CCursor.h"
 #include "framework/drawing/CRegion.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/LumoReaders.h"
 #include "framework/ui/CContext.h"
 #include "framework/ui/CPopup.h"
@@ -13,12 +14,6 @@
 namespace Kalvex {
 
 namespace {
-
-CRectL Grown(const CRectL& frame, const CRectL& outset)
-{
-    return CRectL(frame.left - outset.left, frame.top - outset.top, frame.right + outset.right,
-                  frame.bottom + outset.bottom);
-}
 
 CFlags<unsigned int> WithOption(CFlags<unsigned int> flags, unsigned int add)
 {
@@ -46,7 +41,7 @@ CSystemControl::CSystemControl(CView& parent, CExpressView& layout, const CRectL
 
 CSystemControl::CSystemControl(CView& parent, CExpressView& layout, const CRectL& frame, const CRectL& outset,
                                CFlags<unsigned int> options, CFlags<unsigned int> binding, CObjID id, const CFont& font)
-    : CPane(parent, layout, Grown(frame, outset), WithOption(options, kView_InvalidOnActivate),
+    : CPane(parent, layout, OutsetPinned(frame, outset), WithOption(options, kView_InvalidOnActivate),
             WithOption(binding, kBind_PortCoordinates), id),
       outset_(outset), font_(font)
 {}
@@ -63,7 +58,7 @@ bool PartnerCall(const std::function<void()>& call)
 
 CSystemControl::CSystemControl(CView& parent, const CRectL& frame, const CRectL& outset, CFlags<unsigned int> options,
                                CFlags<unsigned int> binding, CObjID id, const CFont& font)
-    : CPane(parent, Grown(frame, outset), WithOption(options, kView_InvalidOnActivate),
+    : CPane(parent, OutsetPinned(frame, outset), WithOption(options, kView_InvalidOnActivate),
             WithOption(binding, kBind_PortCoordinates), id),
       outset_(outset), font_(font)
 {}

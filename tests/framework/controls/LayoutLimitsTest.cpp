@@ -87,6 +87,42 @@ TEST_F(LayoutLimits, HugeCountsBuildPanesWhoseCellsStayWithinReach)
     EXPECT_GE(last.left, -L);
 }
 
+TEST_F(LayoutLimits, PanesWhoseCushionsOutsetsOrGapsPassAnyWindowKeepTheirPartsWithinReach)
+{
+    // A frame's edges lie within the coordinate limit, so its size within twice that;
+    // the parts a pane places inside (its interiors) stay within the same reach.
+    constexpr std::int64_t reach = 2 * std::int64_t(L);
+    const char* texts[] = {
+        // Cushions larger than the measured size turn the frame inside out.
+        "CEditSlider(cushion: 2000000000, white_space: 2000000000);",
+        "CEditSlider(cushion: -2000000000, white_space: -2000000000);",
+        "CScroller(frame_size: 2000000000, cushion: 2000000000);",
+        "CFramePane(frame_size: 2000000000, cushion: 2000000000);",
+        // A native control's outset grows a frame already at the limit.
+        "CPushButton(cushion: -2000000000);",
+        "CRadioPopup(cushion: -2000000000);",
+        ("CScroller(frame_size: 2000000000, scroller_gap_left: 2000000000, scroller_gap_top: 2000000000, "
+         "scroller_gap_right: 2000000000, scroller_gap_bottom: 2000000000, scroller_attributes: 31);"),
+    };
+    const auto within = [](const CRectL& r) {
+        for (int edge : {r.left, r.top, r.right, r.bottom})
+            if (edge < -reach || edge > reach)
+                return false;
+        return true;
+    };
+    for (const char* text : texts) {
+        CExpressView ev;
+        std::unique_ptr<CPane> pane(ev.MakePane(text, *owner));
+        ASSERT_TRUE(pane) << text;
+        EXPECT_TRUE(within(pane->GetBounds())) << text;
+        for (unsigned int part = 0; part <= 8; ++part) {
+            CRectL r;
+            pane->GetInterior(r, part);
+            EXPECT_TRUE(within(r)) << text << " part " << part;
+        }
+    }
+}
+
 TEST_F(LayoutLimits, LimitsThatAreNoFiniteNumberReadAsAbsent)
 {
     // Without limits the slider's are 0 and 0: it measures as one digit.
