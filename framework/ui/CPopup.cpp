@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/LumoWindowFunctions.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CProcess.h"
@@ -109,8 +111,9 @@ void CPopup::Popup(const CPointL& anchor, double h_, double v_, const std::funct
     if (IsOpen())
         return;
     const CPointL size = PopupSize();
-    const int left = anchor.h - int(round(size.h * h_));
-    const int top = anchor.v - int(round(size.v * v_));
+    // The anchor fractions may come from layouts: a place beyond any screen is pinned.
+    const int left = PinCoordinate(std::int64_t(anchor.h) - PinCoordinateF(round(size.h * h_)));
+    const int top = PinCoordinate(std::int64_t(anchor.v) - PinCoordinateF(round(size.v * v_)));
     CProcess* process = CProcess::Get();
     if (process && !process->IsFrontProcess()) {
         process->MakeFrontProcess(false);

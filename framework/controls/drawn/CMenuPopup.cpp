@@ -1,6 +1,7 @@
 #include "framework/controls/drawn/CMenuPopup.h"
 
 #include "framework/drawing/CRegion.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
 #include "framework/ui/CMenu.h"
@@ -16,8 +17,9 @@ CPaneBuilder<CMenuPopup> gMenuPopupBuilder("CMenuPopup");
 
 CPointL PopupPoint(const CRectL& bounds, double fx, double fy)
 {
-    return CPointL(int(bounds.left + double(bounds.right - bounds.left) * fx),
-                   int(bounds.top + double(bounds.bottom - bounds.top) * fy));
+    // The fractions come from layouts: a point beyond any screen is the farthest coordinate.
+    return CPointL(PinCoordinateF(bounds.left + (double(bounds.right) - bounds.left) * fx),
+                   PinCoordinateF(bounds.top + (double(bounds.bottom) - bounds.top) * fy));
 }
 
 void CMenuPopupClick::Run(CPane& control, CMenu* menu, const CMouseClick& click) const

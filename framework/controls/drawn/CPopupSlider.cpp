@@ -1,12 +1,15 @@
 #include "framework/controls/drawn/CPopupSlider.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "framework/controls/drawn/CMenuPopup.h"
 #include "framework/controls/drawn/CSliderPopup.h"
 #include "framework/controls/native/CValMsg.h"
 #include "framework/drawing/CRegion.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/foundation/ScreenTranslation.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/layout/LumoReaders.h"
@@ -166,8 +169,7 @@ void CPopupSlider::SetState(CFlags<unsigned int> state, bool redraw)
 
 void CPopupSlider::CalcPopupLocation(const CRectL& rect, CPointL& point, double& anchorX, double& anchorY)
 {
-    point.h = int(rect.left + (rect.right - rect.left) * pointX_);
-    point.v = int(rect.top + (rect.bottom - rect.top) * pointY_);
+    point = PopupPoint(rect, pointX_, pointY_);
     anchorX = anchorX_;
     anchorY = anchorY_;
 }
@@ -252,11 +254,11 @@ void CPopupSlider::Click(const CMouseClick& click)
     const CRectL visible = VisibleFrameOf(GetWindow());
     if (visible.right > visible.left && visible.bottom > visible.top) {
         const CPointL size = popup_->PopupSize();
-        const int dx = int(size.h * anchorX), dy = int(size.v * anchorY);
-        int left = point.h - dx, top = point.v - dy;
+        const int dx = PinCoordinateF(size.h * anchorX), dy = PinCoordinateF(size.v * anchorY);
+        int left = PinCoordinate(std::int64_t(point.h) - dx), top = PinCoordinate(std::int64_t(point.v) - dy);
         left = std::max(std::min(left, visible.right - size.h), visible.left);
         top = std::max(std::min(top, visible.bottom - size.v), visible.top);
-        point = CPointL(left + dx, top + dy);
+        point = CPointL(PinCoordinate(std::int64_t(left) + dx), PinCoordinate(std::int64_t(top) + dy));
     }
 
     if (CContext* context = GetContext())

@@ -11,6 +11,7 @@
 #include "framework/controls/drawn/CVelmoraSlider.h"
 #include "framework/controls/native/CValMsg.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
 #include "framework/ui/CDocumentWindow.h"
 #include "framework/ui/CPopup.h"
@@ -214,4 +215,26 @@ TEST_F(PopupSliderTest, LayoutsReadTheNumbersAndPlacement)
     EXPECT_EQ(ax, 1.0);
     EXPECT_EQ(ay, 1.0);
     EXPECT_EQ(CViewBuilderBase::GetBuilder("CPopupSlider"), CPopupSlider::GetBuilder());
+}
+
+TEST_F(PopupSliderTest, PlacementFractionsBeyondAnyScreenPlaceAtTheFarthestCoordinate)
+{
+    Host(100, 100);
+    CExpressView ev;
+    std::unique_ptr<CPane> pane(
+        ev.MakePane("CPopupSlider(left: 10, top: 10, width: 30, height: 20, popup_pos_x: '1e300', "
+                    "popup_pos_y: '-1e300', menu_pos_x: '1e300', menu_pos_y: '-1e300');",
+                    *owner));
+    auto* b = dynamic_cast<CPopupSlider*>(pane.get());
+    ASSERT_TRUE(b);
+    CPointL point;
+    double ax = 0, ay = 0;
+    b->CalcPopupLocation(CRectL(10, 20, 51, 40), point, ax, ay);
+    EXPECT_EQ(point, CPointL(kCoordinateLimit, -kCoordinateLimit));
+    // Opening it keeps the popup on the screen as far as its anchor allows.
+    ClickOn(*b);
+    ASSERT_NE(b->GetPopup(), nullptr);
+    EXPECT_TRUE(b->GetPopup()->IsOpen());
+    CPopup::CloseAllPopups(false);
+    pane.reset();
 }
