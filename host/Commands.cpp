@@ -44,7 +44,8 @@ const char* const kUsage = "usage: marrowick-host COMMAND [IMAGE] [options]\n"
                            "\n"
                            "options, before or after the command:\n"
                            "  -o OUT              where the edited image goes; without it IMAGE-edited.png beside\n"
-                           "                      IMAGE (the room is edited in place); -o IMAGE replaces IMAGE\n"
+                           "                      IMAGE (-edited-2.png and so on when taken; the room is edited\n"
+                           "                      in place); -o IMAGE replaces IMAGE\n"
                            "  --headless          no window: the dialog runs off screen, played by --script\n"
                            "  --script FILE       pointer moves, clicks, keys and screenshots to play in the dialog\n"
                            "  --plugin BUNDLE     the plug-in bundle to load (default: this build's Orthelion.plugin)\n"
@@ -124,7 +125,9 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     if (image.empty()) {
         // The host's own sample room is edited where it is.
         image = RoomPath();
-        EnsureRoom(image);
+        if (EnsureRoom(image))
+            err << "marrowick-host: the sample room is drawn anew; the earlier one is " << EarlierRoomPath(image)
+                << "\n";
         if (out.empty())
             out = image;
     }
@@ -203,6 +206,8 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
         keptSlot = session.Handles().Bytes(data);
     outputs.Write(stateFile, FormatState(keptSlot));
     outputs.Commit();
+    if (cl.out.empty() && !cl.image.empty())
+        err << "marrowick-host: the edited image is " << out << "\n";
 
     const int status = StatusOf(session.Call(bundle.Entry(), kSelectorFinish), err);
     if (kept.descriptor)
@@ -261,15 +266,27 @@ std::string DefaultPluginBundle()
 
 std::string DefaultOutput(const std::string& image)
 {
+    std::string stem = image + "-edited";
+    std::string extension = ".png";
     const std::string name = BaseName(image);
     if (name.size() > 4) {
         std::string last = name.substr(name.size() - 4);
         std::transform(last.begin(), last.end(), last.begin(),
                        [](char c) { return char(std::tolower(std::uint8_t(c))); });
-        if (last == ".png")
-            return image.substr(0, image.size() - 4) + "-edited" + image.substr(image.size() - 4);
+        if (last == ".png") {
+            stem = image.substr(0, image.size() - 4) + "-edited";
+            extension = image.substr(image.size() - 4);
+        }
     }
-    return image + "-edited.png";
+    // An earlier edit's result was never asked to be replaced: the next free number.
+    for (int n = 1; n <= kMaxDefaultOutputs; ++n) {
+        std::string candidate = n == 1 ? stem + extension : stem + "-" + std::to_string(n) + extension;
+        struct stat st;
+        if (lstat(candidate.c_str(), &st) != 0 && errno == ENOENT)
+            return candidate;
+    }
+    throw HostFailure(stem + extension + ": " + std::to_string(kMaxDefaultOutputs)
+                      + " earlier edits are beside it; name the output with -o OUT");
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args)

@@ -45,7 +45,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 int RunCommand(const std::vector<std::string>& args, std::ostream& err);
 
 // Where the edited image goes without -o: "photo.png" gives "photo-edited.png" beside
-// it (the extension as written), a name without ".png" gets "-edited.png".
+// it (the extension as written), a name without ".png" gets "-edited.png"; when that is
+// taken by an earlier edit, "photo-edited-2.png" and so on, so no result is replaced
+// unasked. Throws HostFailure when all of them are taken.
+constexpr int kMaxDefaultOutputs = 999;
 std::string DefaultOutput(const std::string& image);
 
 // Copies the file the plug-in handed back into OUT's folder under its own name. Throws

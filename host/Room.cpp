@@ -1,9 +1,13 @@
 #include "host/Room.h"
 
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 
 #include <cmath>
 
+#include "host/HostFailure.h"
 #include "host/HostFiles.h"
 #include "host/PrivateFiles.h"
 
@@ -109,14 +113,34 @@ std::string RoomPath()
     return DataFolderPath() + "/room.png";
 }
 
-void EnsureRoom(const std::string& path)
+std::string EarlierRoomPath(const std::string& path)
 {
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0)
-        return;
-    std::string folder = path.substr(0, path.rfind('/'));
-    MakeFolders(folder);
+    return FolderOf(path) + "/room-earlier.png";
+}
+
+bool EnsureRoom(const std::string& path)
+{
+    const std::string stamp = path + ".generation";
+    const std::string generation = std::to_string(kRoomGeneration) + "\n";
+    bool movedAside = false;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (ReadPrivateFile(stamp, 64) == generation)
+            return false;
+        // A room an earlier build drew (and perhaps edited) moves aside with its planes,
+        // so the user keeps that work and the editor meets the room it expects.
+        const std::string earlier = EarlierRoomPath(path);
+        if (rename(path.c_str(), earlier.c_str()) != 0)
+            throw HostFailure(path + ": cannot move it aside to " + earlier + ": " + strerror(errno));
+        const std::string planes = SidecarPath(path);
+        if (lstat(planes.c_str(), &st) == 0 && rename(planes.c_str(), SidecarPath(earlier).c_str()) != 0)
+            throw HostFailure(planes + ": cannot move it aside: " + strerror(errno));
+        movedAside = true;
+    }
+    MakeFolders(FolderOf(path));
     WriteFileAtomically(path, EncodePng(MakeRoom(), HostPngOptions()), 0644);
+    WriteFileAtomically(stamp, generation);
+    return movedAside;
 }
 
 } // namespace Host

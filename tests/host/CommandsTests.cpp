@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -330,6 +331,31 @@ TEST_F(HostCommands, EditWithoutAnImageMakesTheRoomOnceAndEditsIt)
     ASSERT_EQ(Run({"edit", "--headless", "--script", Script()}), 0) << messages.str();
     EXPECT_EQ(Host::ReadPng(room, Host::PngForm::kColor).pixels, Host::MakeRoom().pixels)
         << "not made again: the second edit inverted the first one back";
+}
+
+// A room an earlier build drew stayed for ever: its perspective no longer matched the editor's.
+TEST_F(HostCommands, ARoomAnEarlierBuildDrewMovesAsideWithItsPlanes)
+{
+    const std::string folder = dir / "data/marrowick-host";
+    std::filesystem::create_directories(folder);
+    const std::string room = folder + "/room.png";
+    Host::PngImage old = Host::MakeRoom();
+    old.pixels.assign(old.pixels.size(), 7);
+    std::ofstream(room, std::ios::binary) << Host::EncodePng(old, Host::HostPngOptions());
+    std::ofstream(room + ".marrowick", std::ios::binary) << "earlier planes";
+
+    ASSERT_EQ(Run({"edit", "--headless", "--script", Script()}), 0) << messages.str();
+    EXPECT_NE(messages.str().find("the sample room is drawn anew; the earlier one is " + folder + "/room-earlier.png"),
+              std::string::npos)
+        << messages.str();
+    EXPECT_EQ(Host::ReadPng(folder + "/room-earlier.png", Host::PngForm::kColor).pixels, old.pixels);
+    EXPECT_EQ(ReadAll(folder + "/room-earlier.png.marrowick"), "earlier planes");
+    EXPECT_NE(Host::ReadPng(room, Host::PngForm::kColor).pixels, old.pixels) << "the present room, edited";
+
+    messages.str("");
+    ASSERT_EQ(Run({"edit", "--headless", "--script", Script()}), 0) << messages.str();
+    EXPECT_EQ(messages.str().find("drawn anew"), std::string::npos) << "the present room stays";
+    EXPECT_EQ(Host::ReadPng(room, Host::PngForm::kColor).pixels, Host::MakeRoom().pixels);
 }
 
 int RunProgram(const std::string& args)

@@ -240,4 +240,25 @@ TEST_F(HostOutputs, WithoutAnOutputTheInputStaysAndTheEditGoesBesideIt)
     EXPECT_NE(ReadAll(in), original);
 }
 
+// A second edit of the same photo went over the first one's result and its planes.
+TEST_F(HostOutputs, ASecondEditWithoutAnOutputKeepsTheFirstOnesResult)
+{
+    ASSERT_EQ(Run(Edit({"edit", in})), 0) << messages.str();
+    const std::string first = dir / "picture-edited.png";
+    EXPECT_NE(messages.str().find("the edited image is " + first), std::string::npos) << messages.str();
+    const std::string firstImage = ReadAll(first);
+    const std::string firstPlanes = ReadAll(first + ".marrowick");
+    ASSERT_NE(firstImage, "");
+    std::ofstream(first, std::ios::binary | std::ios::app) << "kept";
+
+    messages.str("");
+    ASSERT_EQ(Run(Edit({"edit", in})), 0) << messages.str();
+    const std::string second = dir / "picture-edited-2.png";
+    EXPECT_NE(messages.str().find("the edited image is " + second), std::string::npos) << messages.str();
+    EXPECT_EQ(ReadAll(first), firstImage + "kept");
+    EXPECT_EQ(ReadAll(first + ".marrowick"), firstPlanes);
+    EXPECT_NE(ReadAll(second), "");
+    EXPECT_EQ(Host::DefaultOutput(in), std::string(dir / "picture-edited-3.png"));
+}
+
 } // namespace
