@@ -9,6 +9,7 @@
 #include "core/model/DocumentData.h"
 #include "core/tools/LayeredView.h"
 #include "core/tools/Tracker.h"
+#include "framework/controls/native/CEditString.h"
 #include "framework/drawing/CRegion.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CString.h"
@@ -283,6 +284,8 @@ void KalvexFrameworkView::Click(const Kalvex::CMouseClick& click)
 {
     if (GetLayeredView() == nullptr)
         return;
+    if (!EndFieldEditing())
+        return;
     KalvexDrawStateInfo state(GetContext());
     const Point<double> point = LocalToDataPoint(click.GetPosition());
     const EKeyModifiers mods = TranslateModifiers(click.GetModifiers());
@@ -297,6 +300,21 @@ void KalvexFrameworkView::Click(const Kalvex::CMouseClick& click)
     trackModifiers_ = mods;
     tracker->BeginTracking(mods, point, false);
     tracker->ContinueTracking(mods, point);
+}
+
+bool KalvexFrameworkView::EndFieldEditing()
+{
+    // A value typed into a field is entered when the user goes on to the canvas, as
+    // with Return: the field gives the focus to its window before the click acts (and
+    // perhaps selects something else, whose value the field would then show instead).
+    if (dynamic_cast<Kalvex::CEditString*>(Kalvex::CMessenger::Bullseye()) == nullptr)
+        return true;
+    Kalvex::CWindow* window = GetWindow();
+    if (window == nullptr || !window->CanBullseye() || window->IsBullseye())
+        return true;
+    window->BecomeBullseye(false);
+    // A field that keeps the focus has said why (a value out of its range).
+    return dynamic_cast<Kalvex::CEditString*>(Kalvex::CMessenger::Bullseye()) == nullptr;
 }
 
 bool KalvexFrameworkView::MultiClick(const Kalvex::CMouseClick& click, unsigned int)

@@ -110,6 +110,9 @@ protected:
     // Ends the drag under way, if any, at the last point and with the modifiers its
     // tracker was last given, and lets the mouse go.
     void EndCurrentDrag();
+    // Moves the keyboard focus off an edit field to the window, which enters the
+    // field's text; false when the field keeps it.
+    bool EndFieldEditing();
 
 private:
     Kalvex::CTimer idleTimer_;

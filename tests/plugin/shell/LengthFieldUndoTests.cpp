@@ -2,7 +2,8 @@
 // undone and redone with the keys, headless and on the desktop: "250" typed and entered
 // is one undo step, so one Command-Z gives back the length the measurement had before,
 // Command-Shift-Z brings 250 back, and a second Command-Z takes away the measurement
-// itself; Return in the field with nothing typed changes nothing.
+// itself; Return in the field with nothing typed changes nothing; a click on the canvas
+// after the typing enters it as Return does, before the click deselects the measurement.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +24,10 @@ const std::string kFloorAndMeasurement = std::string(support::kFloorAndWall)
 // The length field at the bar's left: its whole text replaced by 250, one key at a time.
 const char* kType250 = "click 113 23\nwait 0.2\nmods command\nkey a\nmods\n"
                        "key 2\nwait 0.1\nkey 5\nwait 0.1\nkey 0\nwait 0.1\nkey Return\nwait 0.3\n";
+
+// The same typing left by a click on the back wall, which deselects the measurement.
+const char* kType250ClickAway = "click 113 23\nwait 0.2\nmods command\nkey a\nmods\n"
+                                "key 2\nwait 0.1\nkey 5\nwait 0.1\nkey 0\nwait 0.1\nclick 600 300\nwait 0.3\n";
 
 // The field clicked into and left with Return, nothing typed: it shows the length
 // rounded to a whole number, which is not what the measurement measures.
@@ -77,6 +82,8 @@ TEST_F(LengthFieldUndo, TypingALengthIsOneStepThatUndoesAndRedoesInOrder)
         {"redone", base + kType250 + kUndo + kRedo, 250.0},
         {"undone-again", base + kType250 + kUndo + kRedo + kUndo, *before},
         {"undone-twice", base + kType250 + kUndo + kUndo, std::nullopt},
+        {"clicked-away", base + kType250ClickAway, 250.0},
+        {"clicked-away-undone", base + kType250ClickAway + kUndo, *before},
         {"untyped", base + kEnterUntyped, *before},
         {"untyped-undone", base + kEnterUntyped + kUndo, std::nullopt},
     };
