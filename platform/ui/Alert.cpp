@@ -63,11 +63,19 @@ void Alert::ForgetAnswered()
 
 int Alert::RunWindow()
 {
-    // Tall enough for the whole informative text, over the window running modally (the
-    // dialog the alert is about) or else the main screen.
+    // Tall enough for the whole message, which may break into lines (the framework's
+    // texts mark breaks with a carriage return), and the whole informative text under
+    // it; over the window running modally (the dialog the alert is about) or else the
+    // main screen.
+    const double kTextWidth = kWidth - 100, kTop = 20, kBelowMessage = 8;
+    const double message =
+        std::ceil(GraphicsContext::TextBoundingSize(ToUTF8(message_),
+                                                    *Font::BoldSystemFontOfSize(Font::SystemFontSize()), kTextWidth)
+                      .height);
     const Size text = GraphicsContext::TextBoundingSize(
-        ToUTF8(informative_), *Font::SystemFontOfSize(Font::SmallSystemFontSize()), kWidth - 100);
-    const double kHeight = std::max(kMinHeight, std::ceil(text.height) + 2 + 48 + kButtonHeight + 2 * kGap);
+        ToUTF8(informative_), *Font::SystemFontOfSize(Font::SmallSystemFontSize()), kTextWidth);
+    const double kHeight =
+        std::max(kMinHeight, std::ceil(text.height) + 2 + kTop + message + kBelowMessage + kButtonHeight + 2 * kGap);
     Rect frame{{200, 400}, {kWidth, kHeight}};
     auto over = [&](const Rect& s) {
         frame.origin = {s.origin.x + (s.size.width - kWidth) / 2, s.origin.y + (s.size.height - kHeight) * 2 / 3};
@@ -92,9 +100,11 @@ int Alert::RunWindow()
         GraphicsContext::TextStyle bold, plain;
         bold.font = Font::BoldSystemFontOfSize(Font::SystemFontSize());
         plain.font = Font::SystemFontOfSize(Font::SmallSystemFontSize());
-        g.DrawText(ToUTF8(message_), bold, {{84, kHeight - 40}, {kWidth - 100, 20}});
+        g.DrawTextBox(ToUTF8(message_), bold, GraphicsContext::kTextAlignLeft,
+                      {{84, kHeight - kTop - message}, {kTextWidth, message}});
         g.DrawTextBox(ToUTF8(informative_), plain, GraphicsContext::kTextAlignLeft,
-                      {{84, kButtonHeight + 2 * kGap}, {kWidth - 100, kHeight - 48 - kButtonHeight - 2 * kGap}});
+                      {{84, kButtonHeight + 2 * kGap},
+                       {kTextWidth, kHeight - kTop - message - kBelowMessage - kButtonHeight - 2 * kGap}});
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
             g.SetFillColor(i == 0 ? Color{0.2, 0.4, 0.85, 1} : Color{0.75, 0.75, 0.75, 1});
             const Rect r = buttonRect(i);

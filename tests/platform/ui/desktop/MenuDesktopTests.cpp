@@ -9,6 +9,7 @@
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/ui/CMarrowickMenuBar.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
@@ -187,6 +188,41 @@ TEST_F(DesktopMenus, AnAlertIsShownAsDrawnAndReturnPressesTheDefault)
         if (drawn.pixels[i] != shown.pixels[i])
             ++differing;
     EXPECT_EQ(differing, 0);
+}
+
+// A message that breaks into lines (the framework's range alert marks the break with a
+// carriage return) shows every line: the alert's text reaches as far down as the
+// message's wrapped height, not one line's.
+TEST_F(DesktopMenus, AnAlertShowsEveryLineOfItsMessage)
+{
+    const std::string message = "A value between 1 and 1000 is\rrequired. Closest value inserted.";
+    Alert alert;
+    alert.SetMessageText(u"A value between 1 and 1000 is\rrequired. Closest value inserted.");
+    Picture drawn;
+    Timer look(0.5, false, [&](Timer&) {
+        Window* window = app.ModalWindow();
+        ASSERT_NE(window, nullptr);
+        window->DisplayIfNeeded();
+        drawn = WindowPicture(*window);
+        SimulateKey(*window, 0xff0d, true); // Return
+    });
+    look.Schedule(kModalPanelRunLoopMode);
+    EXPECT_EQ(alert.RunModal(), kAlertFirstButtonReturn);
+    ASSERT_GT(drawn.height, 0);
+    // The text column, from the alert's top down to its buttons: the lowest row with ink.
+    const double lines =
+        GraphicsContext::TextBoundingSize(message, *Font::BoldSystemFontOfSize(Font::SystemFontSize()), 320).height;
+    ASSERT_GT(lines, 1.5 * GraphicsContext::TextSize("A", *Font::BoldSystemFontOfSize(Font::SystemFontSize())).height)
+        << "two lines";
+    int lowest = -1;
+    for (int y = 0; y < drawn.height - 48; ++y)
+        for (int x = 84; x < 404 && x < drawn.width; ++x) {
+            const std::uint32_t p = drawn.pixels[std::size_t(y) * std::size_t(drawn.width) + std::size_t(x)];
+            if (((p >> 16) & 0xff) < 100 && ((p >> 8) & 0xff) < 100 && (p & 0xff) < 100)
+                lowest = y;
+        }
+    const double scale = double(drawn.width) / 420;
+    EXPECT_GE(lowest, int((20 + lines - 6) * scale)) << "the message's last line shows";
 }
 
 // An alert about a window running modally (the dialog whose OK failed) stands over that
