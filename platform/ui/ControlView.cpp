@@ -268,6 +268,11 @@ bool DispatchToControls(Window& window, const Event& event)
     Content* c = Find(&window);
     if (!c)
         return false;
+    if (event.type == EventType::MouseMoved || IsButtonDownType(event.type)
+        || (IsDraggedType(event.type) && !c->mouseTarget)) {
+        const ControlView* under = ControlAt(&window, ContentPoint(window, event.location));
+        window.SetControlCursor(under ? under->OwnCursor() : std::nullopt);
+    }
     if (IsButtonDownType(event.type)) {
         ControlView* hit = ControlAt(&window, ContentPoint(window, event.location));
         if (!hit)

@@ -7,10 +7,12 @@
 // control under the point, keys to the window's first responder. The same on both
 // back ends: no toolkit widgets.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/system/Geometry.h"
+#include "platform/ui/Cursor.h"
 
 namespace Native {
 
@@ -69,6 +71,9 @@ public:
     // True when the key was taken; an untaken key goes on to the window.
     virtual bool KeyDown(const Event&) { return false; }
     virtual bool KeyUp(const Event&) { return false; }
+    // The cursor the window shows while the pointer is over the control; none leaves
+    // the application's.
+    virtual std::optional<CursorShape> OwnCursor() const { return std::nullopt; }
     virtual bool AcceptsFirstResponder() const { return false; }
     virtual bool BecomeFirstResponder() { return true; }
     virtual bool ResignFirstResponder() { return true; }

@@ -72,6 +72,13 @@ bool TextField::KeyUp(const Event& event)
     return IsEnabled() && editor_.KeyUp(event);
 }
 
+std::optional<CursorShape> TextField::OwnCursor() const
+{
+    if (selectable_ || IsEditable())
+        return CursorShape::IBeam;
+    return std::nullopt;
+}
+
 bool TextField::AcceptsFirstResponder() const
 {
     return IsEnabled() && !IsHidden() && (selectable_ || IsEditable());

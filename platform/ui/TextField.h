@@ -29,6 +29,7 @@ public:
     void MouseDragged(const Event& event) override;
     bool KeyDown(const Event& event) override;
     bool KeyUp(const Event& event) override;
+    std::optional<CursorShape> OwnCursor() const override;
     bool AcceptsFirstResponder() const override;
     bool BecomeFirstResponder() override;
     bool ResignFirstResponder() override;

@@ -396,6 +396,24 @@ void Window::SetCursor(const Cursor& cursor)
         peer_->CursorChanged();
 }
 
+Cursor Window::ShownCursor() const
+{
+    if (!controlCursor_ || cursor_.shape == CursorShape::Hidden)
+        return cursor_;
+    Cursor own;
+    own.shape = *controlCursor_;
+    return own;
+}
+
+void Window::SetControlCursor(std::optional<CursorShape> shape)
+{
+    if (shape == controlCursor_)
+        return;
+    controlCursor_ = shape;
+    if (peer_)
+        peer_->CursorChanged();
+}
+
 void Window::SetShape(std::vector<Rect> rects)
 {
     shape_ = std::move(rects);

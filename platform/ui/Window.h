@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -228,7 +229,12 @@ public:
     bool ShapeContains(Point base) const;
     bool IgnoresMouseEvents() const { return ignoresMouse_; }
     void SetIgnoresMouseEvents(bool on);
+    // The cursor the application set; the window shows it except over a control that
+    // has a cursor of its own (a text field's I-beam), as native controls show theirs.
     const Cursor& GetCursor() const { return cursor_; }
+    Cursor ShownCursor() const;
+    // The shape the control under the pointer asks for; none shows the application's.
+    void SetControlCursor(std::optional<CursorShape> shape);
 
 private:
     void MakeSurface();
@@ -271,6 +277,7 @@ private:
     std::vector<std::shared_ptr<FocusSurface>> focusLocks_;
     std::vector<Rect> dirty_;
     Cursor cursor_;
+    std::optional<CursorShape> controlCursor_;
     std::vector<Rect> shape_;
     bool ignoresMouse_ = false;
     std::unique_ptr<WindowPeer> peer_;

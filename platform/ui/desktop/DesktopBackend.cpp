@@ -438,7 +438,7 @@ void DesktopPeer::CursorChanged()
 {
     if (!gdk_)
         return;
-    const Cursor& c = window_.GetCursor();
+    const Cursor c = window_.ShownCursor();
     const char* name = "default";
     switch (c.shape) {
     case CursorShape::IBeam:

@@ -1,7 +1,8 @@
 // The text controls in a headless window: clicks focus and place the caret, keys
 // edit through the window, Return fires a field's action, Tab walks the fields top
 // to bottom then left to right, the secure field shows bullets and keeps its text
-// off the pasteboard, and the text view breaks lines.
+// off the pasteboard, the text view breaks lines, and the pointer over a field that
+// takes text is the I-beam.
 #include "platform/ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,14 @@ protected:
     {
         auto e = std::make_shared<Event>();
         e->type = EventType::LeftMouseDown;
+        e->location = {x, 100 - y};
+        e->windowNumber = window.Number();
+        app.SendEvent(e);
+    }
+    void Move(double x, double y)
+    {
+        auto e = std::make_shared<Event>();
+        e->type = EventType::MouseMoved;
         e->location = {x, 100 - y};
         e->windowNumber = window.Number();
         app.SendEvent(e);
@@ -127,6 +136,39 @@ TEST_F(NativeTextFields, TheTextViewBreaksLinesAndGrowsItsContent)
     Key(0, u"b");
     EXPECT_EQ("a\nb", view.StringValue());
     EXPECT_DOUBLE_EQ(2 * one, view.ContentHeight());
+}
+
+// As a native field shows its own cursor: over a field that can be edited or selected
+// the window shows the I-beam whatever the application set, elsewhere (and over a
+// disabled field or a plain label) the application's cursor.
+TEST_F(NativeTextFields, ThePointerOverAFieldThatTakesTextIsTheIBeam)
+{
+    TextField field({{10, 10}, {80, 22}}), label({{10, 40}, {80, 22}}), off({{100, 10}, {80, 22}});
+    label.SetEditable(false);
+    label.SetSelectable(false);
+    off.SetEnabled(false);
+    for (TextField* f : {&field, &label, &off})
+        f->AddToWindow(&window);
+    Cursor cross;
+    cross.shape = CursorShape::Crosshair;
+    window.SetCursor(cross);
+    const struct {
+        double x, y;
+        CursorShape shown;
+    } moves[] = {{50, 20, CursorShape::IBeam},
+                 {50, 80, CursorShape::Crosshair},
+                 {50, 50, CursorShape::Crosshair},
+                 {140, 20, CursorShape::Crosshair},
+                 {12, 30, CursorShape::IBeam}};
+    for (const auto& m : moves) {
+        Move(m.x, m.y);
+        EXPECT_EQ(int(m.shown), int(window.ShownCursor().shape)) << m.x << ", " << m.y;
+        EXPECT_EQ(int(CursorShape::Crosshair), int(window.GetCursor().shape)) << "the application's stays";
+    }
+    // A read-only field whose text can still be selected shows the I-beam too.
+    field.SetEditable(false);
+    Move(50, 21);
+    EXPECT_EQ(int(CursorShape::IBeam), int(window.ShownCursor().shape));
 }
 
 } // namespace

@@ -13,8 +13,17 @@
 #include "platform/ui/NativeCursors.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/TestProcess.h"
+
+namespace {
+// Here, before Xlib's CursorShape macro.
+bool ShowsTheIBeam(const Native::Window& window)
+{
+    return window.ShownCursor().shape == Native::CursorShape::IBeam;
+}
+} // namespace
 
 // After ours: Xlib's macros would rewrite our names.
 #include <X11/Xlib.h>
@@ -103,6 +112,36 @@ TEST_F(DesktopCursors, TheDisplayShowsEachNamedCursorsPictureWithItsHotSpot)
         EXPECT_EQ(shown.picture.pixels, low.pixels);
         EXPECT_EQ(window.GetCursor().pixels, low.pixels);
     }
+    window.OrderOut();
+}
+
+// Over a field that takes text the display shows its text cursor, not the arrow the
+// application set; off the field, the arrow again.
+TEST_F(DesktopCursors, OverATextFieldTheDisplayShowsTheTextCursor)
+{
+    Native::Window window({{100, 300}, {200, 150}});
+    // Content points (y down); the pointer is played at base points (y up).
+    Native::TextField field({{20, 20}, {120, 24}});
+    field.AddToWindow(&window);
+    window.OrderFront();
+    Pump(0.3);
+    Kalvex::CIconCursor arrow(26000);
+    ASSERT_NE(arrow.NativeCursor(), nullptr);
+    arrow.Set();
+    const Native::CursorRepresentation& picture = Native::GetCursorInfo(arrow.NativeCursor())->representations[0];
+    ASSERT_TRUE(Native::PlayPointer(window, {100, 40}));
+    Pump(0.3);
+    EXPECT_EQ(DisplayedPointer().picture.pixels, picture.pixels) << "off the field";
+    ASSERT_TRUE(Native::PlayPointer(window, {60, 150 - 32}));
+    Pump(0.3);
+    const PointerPicture over = DisplayedPointer();
+    Native::WritePNG(std::string(ORTH_BUILD_DIR) + "/cursor-text-field-desktop.png", over.picture);
+    EXPECT_GT(over.width, 0);
+    EXPECT_NE(over.picture.pixels, picture.pixels) << "over the field";
+    EXPECT_TRUE(ShowsTheIBeam(window));
+    ASSERT_TRUE(Native::PlayPointer(window, {100, 40}));
+    Pump(0.3);
+    EXPECT_EQ(DisplayedPointer().picture.pixels, picture.pixels) << "off the field again";
     window.OrderOut();
 }
 
