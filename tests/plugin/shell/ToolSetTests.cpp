@@ -1,6 +1,7 @@
 // The tool palette's ids both ways and which tools the document can use.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "framework/foundation/CResourceDataProvider.h"
 #include "framework/foundation/KalvexStartup.h"
 #include "framework/pixels/CIconSet.h"
+#include "framework/pixels/CMemoryPixmap.h"
 #include "platform/resources/ResourceManager.h"
 #include "platform/ui/Application.h"
 #include "plugin/shell/ToolSet.h"
@@ -134,6 +136,56 @@ TEST(ToolIcons, EachToolsIconLoadsFromTheResourceFileAtBothResolutions)
         EXPECT_EQ(24, set.Height()) << ToolIconName(ToolID(t));
         const Kalvex::CMemoryPixmap* high = set.Normal().Pixmap(Kalvex::kIconResolutionHigh);
         ASSERT_NE(nullptr, high) << ToolIconName(ToolID(t));
+    }
+    Native::ResourceManager::Get().CloseFile(file);
+    Kalvex::ClearResourceRefNum();
+    Kalvex::CResourceDataProvider::Instance().Reset();
+}
+
+// The share of the pixels a map covers (alpha at least half) that stand out from a
+// background gray by 40 levels of luma once laid over it; maps of planes red, green,
+// blue and alpha.
+double ShareStandingOut(const Kalvex::CMemoryPixmap& map, double background)
+{
+    const unsigned char* base = map.Base();
+    const std::size_t plane = std::size_t(map.GetPlaneBytes());
+    int covered = 0, standing = 0;
+    for (int y = 0; y < map.GetHeight(); ++y)
+        for (int x = 0; x < map.GetWidth(); ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(map.GetRowBytes()) + std::size_t(x);
+            const double a = base[3 * plane + at] / 255.0;
+            if (a < 0.5)
+                continue;
+            ++covered;
+            const double luma = 0.299 * base[at] + 0.587 * base[plane + at] + 0.114 * base[2 * plane + at];
+            standing += std::abs(luma * a + background * (1 - a) - background) >= 40;
+        }
+    return covered ? double(standing) / covered : 0;
+}
+
+// The current tool's button is lit with the darker fill of a pressed button, and the
+// dialog may take any of the four colour themes: on every theme's face (0xF0F0F0,
+// 0xB8B8B8, 0x535353, 0x323232) and lit fill (0xBFBFBF, 0x808080, 0x363636, 0x1F1F1F)
+// a fifth of each icon at least stands out, so no tool's picture sinks into its button.
+TEST(ToolIcons, EachToolsIconStandsOutOnEveryThemesFaceAndLitButton)
+{
+    Native::Application::UseHeadless();
+    TestSupport::TestProcess process;
+    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
+    ASSERT_GT(file, 0);
+    Kalvex::ClearResourceRefNum();
+    Kalvex::CResourceDataProvider::Instance().Reset();
+    const double backgrounds[] = {0xF0, 0xB8, 0x53, 0x32, 0xBF, 0x80, 0x36, 0x1F};
+    for (int t = 1; t <= 10; ++t) {
+        Kalvex::CIconSet set(ToolIconName(ToolID(t)));
+        for (Kalvex::ResourceIconResolution r : {Kalvex::kIconResolutionLow, Kalvex::kIconResolutionHigh}) {
+            const Kalvex::CMemoryPixmap* map = set.Normal().Pixmap(r);
+            ASSERT_NE(nullptr, map) << ToolIconName(ToolID(t));
+            ASSERT_GE(map->GetPlanes(), 4);
+            for (double gray : backgrounds)
+                EXPECT_GE(ShareStandingOut(*map, gray), 0.2)
+                    << ToolIconName(ToolID(t)) << " at resolution " << int(r) << " on gray " << gray;
+        }
     }
     Native::ResourceManager::Get().CloseFile(file);
     Kalvex::ClearResourceRefNum();
