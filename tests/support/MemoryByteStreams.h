@@ -75,11 +75,13 @@ public:
     std::vector<unsigned int> blockSizes; // one entry per WriteBlock call
     int puts = 0;
     bool failWrites = false; // every write throws byte_stream_exception
+    // A write that would take the stream past this many bytes throws instead.
+    std::size_t failPast = static_cast<std::size_t>(-1);
 
 private:
     void Write(unsigned char const* data, unsigned int count)
     {
-        if (failWrites)
+        if (failWrites || count > failPast || pos_ > failPast - count)
             throw byte_stream_exception();
         if (bytes.size() < pos_ + count)
             bytes.resize(pos_ + count);

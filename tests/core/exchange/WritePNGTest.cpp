@@ -162,6 +162,24 @@ TEST(WritePNG, FailuresReturnFalseWithoutThrowing)
         EXPECT_FALSE(WritePNG(image, out, nullptr));
     }
     {
+        // Noise does not compress: the file is about as large as the pixels,
+        // several bands of them, and the stream fails inside a later band.
+        SCOPED_TRACE("stream fails in a later band");
+        auto image = Filled8(1200, 1000, ImagePixel{});
+        std::uint32_t seed = 5;
+        for (int y = 0; y < 1000; ++y)
+            for (int x = 0; x < 1200; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                image.Get8()->Set(ImagePixel{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16),
+                                             std::uint8_t(seed >> 8), std::uint8_t(seed >> 3)},
+                                  x, y);
+            }
+        MemoryOutStream out;
+        out.failPast = std::size_t{5} << 19;
+        EXPECT_FALSE(WritePNG(image, out, nullptr));
+        EXPECT_GT(out.bytes.size(), std::size_t{1} << 20) << "the first bands went out";
+    }
+    {
         SCOPED_TRACE("progress throws");
         ThrowingDisplay display;
         auto image = Filled8(8, 8, ImagePixel{});
