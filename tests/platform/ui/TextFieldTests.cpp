@@ -24,22 +24,16 @@ protected:
     Application& app = Application::UseHeadless();
     void SetUp() override { Pasteboard::Clear(); }
     // Content point (x, y) of the 200 x 100 window is base (x, 100 - y).
-    void Click(double x, double y)
+    void Mouse(EventType type, double x, double y)
     {
         auto e = std::make_shared<Event>();
-        e->type = EventType::LeftMouseDown;
+        e->type = type;
         e->location = {x, 100 - y};
         e->windowNumber = window.Number();
         app.SendEvent(e);
     }
-    void Move(double x, double y)
-    {
-        auto e = std::make_shared<Event>();
-        e->type = EventType::MouseMoved;
-        e->location = {x, 100 - y};
-        e->windowNumber = window.Number();
-        app.SendEvent(e);
-    }
+    void Click(double x, double y) { Mouse(EventType::LeftMouseDown, x, y); }
+    void Move(double x, double y) { Mouse(EventType::MouseMoved, x, y); }
     void Key(unsigned short code, std::u16string chars, unsigned mods = 0)
     {
         auto e = std::make_shared<Event>();

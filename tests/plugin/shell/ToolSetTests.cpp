@@ -104,7 +104,29 @@ TEST(ToolsState, UndoingTheOnlyPlaneDisablesThePlaneToolsAgain)
     EXPECT_EQ(kToolCreatePlane, ToolsStateFor(doc.document).replacement);
 }
 
-TEST(ToolIcons, EachToolHasItsOwnIconResource)
+// The tools' icons as the plug-in's resource file holds them.
+class ToolIcons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Native::Application::UseHeadless();
+        file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
+        ASSERT_GT(file, 0);
+        Kalvex::ClearResourceRefNum();
+        Kalvex::CResourceDataProvider::Instance().Reset();
+    }
+    void TearDown() override
+    {
+        if (file > 0)
+            Native::ResourceManager::Get().CloseFile(file);
+        Kalvex::ClearResourceRefNum();
+        Kalvex::CResourceDataProvider::Instance().Reset();
+    }
+    TestSupport::TestProcess process;
+    short file = 0;
+};
+
+TEST_F(ToolIcons, EachToolHasItsOwnIconResource)
 {
     const char* icons[] = {nullptr,
                            "TB_editPlane.png",
@@ -122,14 +144,8 @@ TEST(ToolIcons, EachToolHasItsOwnIconResource)
     EXPECT_EQ(nullptr, ToolIconName(kNoTool));
 }
 
-TEST(ToolIcons, EachToolsIconLoadsFromTheResourceFileAtBothResolutions)
+TEST_F(ToolIcons, EachToolsIconLoadsFromTheResourceFileAtBothResolutions)
 {
-    Native::Application::UseHeadless();
-    TestSupport::TestProcess process;
-    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
-    ASSERT_GT(file, 0);
-    Kalvex::ClearResourceRefNum();
-    Kalvex::CResourceDataProvider::Instance().Reset();
     for (int t = 1; t <= 10; ++t) {
         Kalvex::CIconSet set(ToolIconName(ToolID(t)));
         EXPECT_EQ(24, set.Width()) << ToolIconName(ToolID(t));
@@ -137,9 +153,6 @@ TEST(ToolIcons, EachToolsIconLoadsFromTheResourceFileAtBothResolutions)
         const Kalvex::CMemoryPixmap* high = set.Normal().Pixmap(Kalvex::kIconResolutionHigh);
         ASSERT_NE(nullptr, high) << ToolIconName(ToolID(t));
     }
-    Native::ResourceManager::Get().CloseFile(file);
-    Kalvex::ClearResourceRefNum();
-    Kalvex::CResourceDataProvider::Instance().Reset();
 }
 
 // The share of the pixels a map covers (alpha at least half) that stand out from a
@@ -167,14 +180,8 @@ double ShareStandingOut(const Kalvex::CMemoryPixmap& map, double background)
 // dialog may take any of the four colour themes: on every theme's face (0xF0F0F0,
 // 0xB8B8B8, 0x535353, 0x323232) and lit fill (0xBFBFBF, 0x808080, 0x363636, 0x1F1F1F)
 // a fifth of each icon at least stands out, so no tool's picture sinks into its button.
-TEST(ToolIcons, EachToolsIconStandsOutOnEveryThemesFaceAndLitButton)
+TEST_F(ToolIcons, EachToolsIconStandsOutOnEveryThemesFaceAndLitButton)
 {
-    Native::Application::UseHeadless();
-    TestSupport::TestProcess process;
-    const short file = Native::ResourceManager::Get().OpenFile(ORTH_BUILD_DIR "/resources/Orthelion.rsrc");
-    ASSERT_GT(file, 0);
-    Kalvex::ClearResourceRefNum();
-    Kalvex::CResourceDataProvider::Instance().Reset();
     const double backgrounds[] = {0xF0, 0xB8, 0x53, 0x32, 0xBF, 0x80, 0x36, 0x1F};
     for (int t = 1; t <= 10; ++t) {
         Kalvex::CIconSet set(ToolIconName(ToolID(t)));
@@ -187,9 +194,6 @@ TEST(ToolIcons, EachToolsIconStandsOutOnEveryThemesFaceAndLitButton)
                     << ToolIconName(ToolID(t)) << " at resolution " << int(r) << " on gray " << gray;
         }
     }
-    Native::ResourceManager::Get().CloseFile(file);
-    Kalvex::ClearResourceRefNum();
-    Kalvex::CResourceDataProvider::Instance().Reset();
 }
 
 } // namespace
