@@ -10,6 +10,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace Native {
@@ -475,7 +476,17 @@ int Menu::TrackPopup(Window& owner, Point where)
     height += 4;
     const double width = PopupWidth();
     const Point screen = owner.ConvertBaseToScreen(where);
-    Window popup({{screen.x, screen.y - height}, {width, height}});
+    // Kept on the screen it opens on, as the system keeps its menus: opened near the
+    // bottom edge (the zoom strip's) it rises, near the right edge it moves left, so
+    // that every entry can be reached.
+    Rect frame{{screen.x, screen.y - height}, {width, height}};
+    ScreenInfo on;
+    if (Screens::ForFrame({{screen.x, screen.y - 1}, {1, 1}}, on)) {
+        const Rect& v = on.visibleFrame;
+        frame.origin.x = std::max(v.origin.x, std::min(frame.origin.x, v.origin.x + v.size.width - width));
+        frame.origin.y = std::min(std::max(frame.origin.y, v.origin.y), v.origin.y + v.size.height - height);
+    }
+    Window popup(frame);
     popup.SetLevel(kStatusWindowLevel);
     int highlighted = -1;
     auto entryAt = [&](Point base) {

@@ -155,6 +155,32 @@ TEST_F(NativeMenus, APopupTracksTheMouseAndRunsTheChoiceAfterClosing)
     menu->SetDelegate(nullptr);
 }
 
+// A popup opened near the bottom of the screen (1440 x 900) rises until it fits, and
+// near its right edge moves left: its entries are where the mouse can reach them.
+TEST_F(NativeMenus, APopupStaysOnTheScreen)
+{
+    auto menu = std::make_shared<Menu>(u"zoom");
+    for (int k = 0; k < 12; ++k)
+        menu->InsertItemWithTitle(
+            u"Entry " + std::u16string(1, char16_t(u'a' + k)), [this](MenuItem& i) { chosen.push_back(i.Title()); },
+            u"", k);
+    // 4 + 12 x 18 + 4 points high; opened 30 points above the screen's bottom edge and
+    // 20 left of its right edge.
+    Window owner({{1300, 20}, {120, 40}});
+    const double height = 4 + 12 * 18 + 4, width = menu->PopupWidth();
+    ASSERT_GT(width, 20);
+    // Entry f (the sixth), where a popup lying on the screen's bottom edge and against
+    // its right edge has it.
+    const Point f{1440 - width / 2, height - 4 - 5 * 18 - 9};
+    Mouse(EventType::MouseMoved, f);
+    Mouse(EventType::LeftMouseUp, f);
+    Key(53); // Escape, should the entry not be there
+    EXPECT_EQ(menu->PopUpContextMenu(owner, {100, 10}), 5);
+    EXPECT_EQ(chosen, (std::vector<std::u16string>{u"Entry f"}));
+    RunLoop::Main().RunOnce(kDefaultRunLoopMode, RunLoop::Main().Now());
+    while (app->NextEvent(kAnyEvent, RunLoop::Main().Now(), kDefaultRunLoopMode, true)) {}
+}
+
 // A popup's picture in a bitmap of its size, or of a size given, as premultiplied
 // 0xAARRGGBB words, the top row first.
 struct Drawn {
