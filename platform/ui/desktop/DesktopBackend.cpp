@@ -579,6 +579,48 @@ void ScheduleFocusCheck()
     g_desktop->focusCheck = g_timeout_add(kFocusSettle, &CheckFocus, nullptr);
 }
 
+// The releases of keys let go while another window had the keyboard (a file chooser,
+// another client's window) went to it: when the keyboard comes back, each key the
+// application still holds that the display no longer does is let go, a modifier as
+// its flags change, another key as a key-up without characters (which only the live
+// key state hears).
+void LetGoKeysReleasedElsewhere(Window& window)
+{
+    std::vector<unsigned> codes;
+    if (!g_desktop || !KeysHeld(g_desktop->display, codes))
+        return;
+    bool held[128] = {};
+    GdkKeymap* keymap = gdk_keymap_get_for_display(g_desktop->display);
+    for (const unsigned code : codes) {
+        guint* keyvals = nullptr;
+        gint count = 0;
+        if (!gdk_keymap_get_entries_for_keycode(keymap, code, nullptr, &keyvals, &count))
+            continue;
+        for (gint i = 0; i < count; ++i)
+            if (const unsigned vk = VirtualKeyForKeyval(keyvals[i]); vk < 128)
+                held[vk] = true;
+        g_free(keyvals);
+    }
+    Application& app = Application::Shared();
+    for (unsigned vk = 0; vk < 128; ++vk) {
+        if (held[vk] || !app.IsKeyDown(vk))
+            continue;
+        Event e;
+        e.windowNumber = window.Number();
+        e.timestamp = RunLoop::Main().Now();
+        e.keyCode = static_cast<unsigned short>(vk);
+        e.location = window.ConvertScreenToBase(app.MouseLocation());
+        e.modifiers = app.ModifierFlags();
+        if (const unsigned flag = ModifierFlagForVirtualKey(vk)) {
+            e.type = EventType::FlagsChanged;
+            e.modifiers &= ~flag;
+        } else {
+            e.type = EventType::KeyUp;
+        }
+        app.ReceiveEvent(std::move(e));
+    }
+}
+
 void Translate(GdkEvent* gdk, DesktopPeer& peer)
 {
     Application& app = Application::Shared();
@@ -751,6 +793,8 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer)
     }
     case GDK_FOCUS_CHANGE:
         peer.SetFocus(gdk->focus_change.in != 0);
+        if (gdk->focus_change.in)
+            LetGoKeysReleasedElsewhere(window);
         ScheduleFocusCheck();
         return;
     case GDK_CONFIGURE: {

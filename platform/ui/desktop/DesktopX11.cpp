@@ -76,4 +76,17 @@ bool WaitUntilViewable(GdkWindow* window, double seconds)
     }
 }
 
+bool KeysHeld(GdkDisplay* display, std::vector<unsigned>& keycodes)
+{
+    keycodes.clear();
+    if (!display || !GDK_IS_X11_DISPLAY(display))
+        return false;
+    char keys[32] = {};
+    XQueryKeymap(gdk_x11_display_get_xdisplay(display), keys);
+    for (unsigned code = 0; code < 256; ++code)
+        if (keys[code >> 3] & (1 << (code & 7)))
+            keycodes.push_back(code);
+    return true;
+}
+
 } // namespace Native

@@ -4,6 +4,7 @@
 #include <gdk/gdk.h>
 
 #include <functional>
+#include <vector>
 
 namespace Native {
 
@@ -18,5 +19,8 @@ void FocusWindow(GdkWindow* window);
 // Waits, up to the time given, until the window manager has put the window on the
 // screen (it maps a window when it has framed it); answers whether it is there.
 bool WaitUntilViewable(GdkWindow* window, double seconds);
+// The display's key codes of the keys held down now, whichever window has the
+// keyboard; false when the display cannot say.
+bool KeysHeld(GdkDisplay* display, std::vector<unsigned>& keycodes);
 
 } // namespace Native

@@ -1,7 +1,8 @@
 // The desktop back end under the window manager: a window put between pixels takes
 // whole ones, so that a click lands on the point it names; the window manager's close
 // button asks the window; the keyboard focus makes the application active and a
-// window key, and its going to another client deactivates them.
+// window key, and its going to another client deactivates them; keys let go while
+// another window had the keyboard are let go when it comes back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
@@ -17,6 +19,7 @@
 // After ours: Xlib's macros (None, Bool, ...) would rewrite our names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -51,10 +54,10 @@ protected:
         if (x)
             XCloseDisplay(x);
     }
-    // Runs the loop until the condition holds or two seconds pass.
-    bool Until(const std::function<bool()>& done)
+    // Runs the loop until the condition holds or the time (seconds) passes.
+    bool Until(const std::function<bool()>& done, double seconds = 2)
     {
-        const double until = Native::RunLoop::Main().Now() + 2;
+        const double until = Native::RunLoop::Main().Now() + seconds;
         while (!done() && Native::RunLoop::Main().Now() < until)
             Native::RunLoop::Main().RunOnce(Native::kDefaultRunLoopMode, Native::RunLoop::Main().Now() + 0.02);
         return done();
@@ -71,6 +74,21 @@ protected:
             id = 0;
         pclose(out);
         return ::Window(id);
+    }
+    // Gives the keyboard to the display's window, as the window manager would.
+    static bool Focus(::Window target)
+    {
+        const std::string command = "xdotool windowfocus " + std::to_string(target) + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    // Another client's window, mapped where the window manager likes.
+    ::Window AnotherClient()
+    {
+        const ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 100, 100, 100, 0, 0, 0xFFFFFF);
+        XStoreName(x, other, "Another Client");
+        XMapWindow(x, other);
+        XSync(x, False);
+        return other;
     }
     Native::Application& app = Native::Application::Shared();
     Display* x = nullptr;
@@ -142,27 +160,65 @@ TEST_F(WindowManagerDesktop, TheFocusMakesTheApplicationActiveAndTheWindowKeyAnd
     w.OrderFront();
     ASSERT_TRUE(Until([&] { return Find("Focus Me") != 0; }));
     const ::Window id = Find("Focus Me");
-    // Another client's window, mapped where the window manager likes.
-    const ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 100, 100, 100, 0, 0, 0xFFFFFF);
-    XStoreName(x, other, "Another Client");
-    XMapWindow(x, other);
-    XSync(x, False);
+    const ::Window other = AnotherClient();
     ASSERT_TRUE(Until([&] { return Find("Another Client") != 0; }));
-    const auto focus = [&](::Window target) {
-        const std::string command = "xdotool windowfocus " + std::to_string(target) + " >/dev/null 2>&1";
-        return std::system(command.c_str()) == 0;
-    };
-    ASSERT_TRUE(focus(id));
+    ASSERT_TRUE(Focus(id));
     EXPECT_TRUE(Until([&] { return w.IsKeyWindow(); }));
     EXPECT_TRUE(app.IsActive());
     EXPECT_EQ(delegate.becameKey, 1);
-    ASSERT_TRUE(focus(other));
+    ASSERT_TRUE(Focus(other));
     EXPECT_TRUE(Until([&] { return !app.IsActive(); }));
     EXPECT_FALSE(w.IsKeyWindow());
     EXPECT_EQ(delegate.resignedKey, 1);
-    ASSERT_TRUE(focus(id));
+    ASSERT_TRUE(Focus(id));
     EXPECT_TRUE(Until([&] { return w.IsKeyWindow() && app.IsActive(); }));
     EXPECT_EQ(delegate.becameKey, 2);
+    XDestroyWindow(x, other);
+    XSync(x, False);
+    w.SetDelegate(nullptr);
+}
+
+// Command-E opens a file chooser, which takes the keyboard: the releases of Ctrl and E
+// go to it. Back in the window, neither may still count as held (Ctrl stands for
+// Command: the dialog would show its Command-held buttons until Ctrl was pressed again).
+TEST_F(WindowManagerDesktop, KeysLetGoWhileAnotherWindowHadTheKeyboardAreUpWhenItComesBack)
+{
+    NotingDelegate delegate;
+    Native::Window w({{300, 300}, {200, 120}}, Native::kTitledWindowMask, Native::WindowKind::Window);
+    w.SetDelegate(&delegate);
+    w.SetTitle(u"Hold Keys");
+    w.OrderFront();
+    ASSERT_TRUE(Until([&] { return Find("Hold Keys") != 0; }));
+    const ::Window id = Find("Hold Keys");
+    const ::Window other = AnotherClient();
+    ASSERT_TRUE(Until([&] { return Find("Another Client") != 0; }));
+    ASSERT_TRUE(Focus(id));
+    ASSERT_TRUE(Until([&] { return w.IsKeyWindow(); }));
+    const unsigned command = 55, e = 14; // the framework's Command and E keys
+    ASSERT_TRUE(Native::PlayKey(XK_Control_L, true));
+    ASSERT_TRUE(Native::PlayKey(XK_e, true));
+    ASSERT_TRUE(Until([&] { return app.IsKeyDown(command) && app.IsKeyDown(e); }));
+    EXPECT_TRUE(app.ModifierFlags() & Native::kCommandKey);
+    ASSERT_TRUE(Focus(other));
+    ASSERT_TRUE(Until([&] { return !w.IsKeyWindow(); }));
+    Native::PlayKey(XK_e, false);
+    Native::PlayKey(XK_Control_L, false);
+    XSync(x, False);
+    ASSERT_TRUE(Focus(id));
+    ASSERT_TRUE(Until([&] { return w.IsKeyWindow(); }));
+    EXPECT_TRUE(Until([&] { return !app.IsKeyDown(command) && !app.IsKeyDown(e); }));
+    EXPECT_FALSE(app.ModifierFlags() & Native::kCommandKey);
+    // A key still held when the keyboard comes back stays held.
+    ASSERT_TRUE(Native::PlayKey(XK_Shift_L, true));
+    ASSERT_TRUE(Until([&] { return app.IsKeyDown(56); }));
+    ASSERT_TRUE(Focus(other));
+    ASSERT_TRUE(Until([&] { return !w.IsKeyWindow(); }));
+    ASSERT_TRUE(Focus(id));
+    ASSERT_TRUE(Until([&] { return w.IsKeyWindow(); }));
+    Until([] { return false; }, 0.5); // whatever the display has to say about it, said
+    EXPECT_TRUE(app.IsKeyDown(56));
+    Native::PlayKey(XK_Shift_L, false);
+    EXPECT_TRUE(Until([&] { return !app.IsKeyDown(56); }));
     XDestroyWindow(x, other);
     XSync(x, False);
     w.SetDelegate(nullptr);
