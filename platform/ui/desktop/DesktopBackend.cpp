@@ -13,6 +13,7 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/KeyTable.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/desktop/DesktopClipboard.h"
 #include "platform/ui/desktop/DesktopToolkit.h"
@@ -43,6 +44,11 @@ struct Desktop {
     std::unique_ptr<DesktopClipboard> clipboard;
     // The pending look at where the focus went (a glib source), or 0.
     guint focusCheck = 0;
+    // How far the window manager's frame reaches above a titled window's content (0
+    // without one), as the last titled window it framed showed; learned from a probe
+    // until one has shown, so that the first window's frame counts it too.
+    double frameAbove = 0;
+    bool frameAboveKnown = false;
 };
 Desktop* g_desktop = nullptr;
 // Where events for windows that are not ours go (the toolkit's), once it started.
@@ -176,7 +182,8 @@ public:
         // manager maps the window only once it has framed it.
         if (!popup_) {
             gdk_display_flush(g_desktop->display);
-            WaitUntilViewable(gdk_, kMapWait);
+            if (WaitUntilViewable(gdk_, kMapWait) && (window_.StyleMask() & kTitledWindowMask))
+                KeepTitleBarOnScreen();
         }
         Present({{0, 0}, window_.Frame().size});
     }
@@ -272,6 +279,26 @@ private:
     void Create();
     void Destroy();
     void ApplyHints();
+    // The window manager has framed the window: its title bar counts in the window's
+    // frame from now on, and a frame reaching above its screen's visible part comes
+    // down onto it (a resizable one taller than that part fits into it), as a
+    // titled window coming onto the screen is kept reachable by its title bar.
+    void KeepTitleBarOnScreen()
+    {
+        g_desktop->frameAbove = FrameAbove(gdk_);
+        g_desktop->frameAboveKnown = true;
+        const Rect frame = window_.WindowFrame();
+        ScreenInfo screen;
+        if (!Screens::ForFrame(frame, screen))
+            return;
+        const Rect kept = window_.ConstrainFrameRect(frame, screen.visibleFrame);
+        if (kept.origin.x != frame.origin.x || kept.origin.y != frame.origin.y || kept.size.width != frame.size.width
+            || kept.size.height != frame.size.height) {
+            window_.SetWindowFrame(kept);
+            // Drawn at its new size before it is first seen.
+            window_.DisplayIfNeeded();
+        }
+    }
     void Flush()
     {
         if (g_desktop)
@@ -891,8 +918,16 @@ public:
 
     std::unique_ptr<WindowPeer> MakePeer(Window& window) override { return std::make_unique<DesktopPeer>(window); }
     // The content lies where it is put; a window manager's decorations, when there is
-    // one, lie outside it (none under a bare X server).
-    double TitleBarHeight() const override { return 0; }
+    // one, lie outside it (none under a bare X server): the title bar is what the
+    // window manager's frames show of themselves.
+    double TitleBarHeight() const override
+    {
+        if (!desktop_.frameAboveKnown && g_desktop == &desktop_) {
+            g_desktop->frameAboveKnown = true;
+            g_desktop->frameAbove = ProbeFrameAbove(desktop_.display, DesktopPeer::kMapWait);
+        }
+        return desktop_.frameAbove;
+    }
     bool MergesMotion() const override { return false; }
     bool InputPending() override { return gdk_events_pending() != FALSE; }
     Rect AlignFrame(const Rect& f) const override

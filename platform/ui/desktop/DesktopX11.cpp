@@ -76,6 +76,96 @@ bool WaitUntilViewable(GdkWindow* window, double seconds)
     }
 }
 
+namespace {
+
+// How far the frame around the window (the root's child holding it) reaches above its
+// content; errors must be trapped by the caller.
+int FrameAboveOf(Display* x, ::Window window)
+{
+    const ::Window root = DefaultRootWindow(x);
+    ::Window frame = window;
+    for (;;) {
+        ::Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x, frame, &rootReturn, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || !parent)
+            break;
+        frame = parent;
+    }
+    XWindowAttributes f{};
+    int contentX = 0, contentY = 0;
+    ::Window child = 0;
+    if (frame == window || !XGetWindowAttributes(x, frame, &f)
+        || !XTranslateCoordinates(x, window, root, 0, 0, &contentX, &contentY, &child))
+        return 0;
+    const int above = contentY - f.y; // to the frame's outer edge, its border included
+    return above > 0 ? above : 0;
+}
+
+} // namespace
+
+int FrameAbove(GdkWindow* window)
+{
+    GdkDisplay* display = gdk_window_get_display(window);
+    if (!GDK_IS_X11_DISPLAY(display))
+        return 0;
+    gdk_x11_display_error_trap_push(display);
+    const int above = FrameAboveOf(gdk_x11_display_get_xdisplay(display), gdk_x11_window_get_xid(window));
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return above;
+}
+
+int ProbeFrameAbove(GdkDisplay* display, double seconds)
+{
+    if (!display || !GDK_IS_X11_DISPLAY(display))
+        return 0;
+    Display* ours = gdk_x11_display_get_xdisplay(display);
+    // A window manager is the client that redirects the root's children to itself.
+    XWindowAttributes root{};
+    if (!XGetWindowAttributes(ours, DefaultRootWindow(ours), &root)
+        || !(root.all_event_masks & SubstructureRedirectMask))
+        return 0;
+    // A connection of its own: the probe's events stay out of the toolkit's queue.
+    Display* x = XOpenDisplay(DisplayString(ours));
+    if (!x)
+        return 0;
+    XSetWindowAttributes a{};
+    // Far off the screen, where the window manager is asked to leave it.
+    const ::Window probe = XCreateWindow(x, DefaultRootWindow(x), -4000, -4000, 64, 64, 0, CopyFromParent, InputOutput,
+                                         CopyFromParent, 0, &a);
+    XSizeHints size{};
+    size.flags = USPosition | PPosition | PWinGravity;
+    size.x = size.y = -4000;
+    size.win_gravity = StaticGravity;
+    XSetWMNormalHints(x, probe, &size);
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints(x, probe, &hints);
+    XMapWindow(x, probe);
+    XSync(x, False);
+    int above = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        XWindowAttributes p{};
+        if (!XGetWindowAttributes(x, probe, &p))
+            break;
+        if (p.map_state == IsViewable) {
+            above = FrameAboveOf(x, probe);
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    XDestroyWindow(x, probe);
+    XCloseDisplay(x);
+    return above;
+}
+
 bool KeysHeld(GdkDisplay* display, std::vector<unsigned>& keycodes)
 {
     keycodes.clear();

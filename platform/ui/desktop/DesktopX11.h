@@ -19,6 +19,13 @@ void FocusWindow(GdkWindow* window);
 // Waits, up to the time given, until the window manager has put the window on the
 // screen (it maps a window when it has framed it); answers whether it is there.
 bool WaitUntilViewable(GdkWindow* window, double seconds);
+// How far the window manager's frame (its title bar and border) reaches above the
+// window's content, in pixels; 0 when no window manager frames it.
+int FrameAbove(GdkWindow* window);
+// The same for a window the window manager would frame now, learned from a small one
+// it is given off the screen for the purpose (waiting up to the time given); 0 when
+// no window manager runs.
+int ProbeFrameAbove(GdkDisplay* display, double seconds);
 // The display's key codes of the keys held down now, whichever window has the
 // keyboard; false when the display cannot say.
 bool KeysHeld(GdkDisplay* display, std::vector<unsigned>& keycodes);

@@ -571,7 +571,7 @@ TEST_F(WindowManagerRun, OnTheDesktopTheDialogFollowsTheWindowManagersMoveAndRes
 
 namespace {
 
-// Under a private X server of the headless screen's size: the failed OK's alert stands
+// Under a private X server on which the dialog has its headless size: the failed OK's alert stands
 // over the dialog with all its text, Return (the pointer over it) answers it, and the
 // dialog goes on as headless.
 TEST_F(EditRun, AlertOnTheDesktopOfAFailedOKStandsOverTheDialog)

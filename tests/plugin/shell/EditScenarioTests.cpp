@@ -512,7 +512,7 @@ TEST_F(EditScenario, AtBackingScaleTwoACalibratedLengthIsStoredSoThatItReadsTheS
     EXPECT_NEAR(250, *length, 0.01);
 }
 
-// Under a private X server of the headless screen's working area (scripts/with-xvfb): the same
+// Under a private X server on which the dialog has its headless size (scripts/with-xvfb): the same
 // session on the desktop back end shows the dialog as the headless back end draws it,
 // up to text antialiasing, and writes the same picture and planes.
 TEST_F(EditScenario, OnTheDesktopTheSameSessionShowsAndWritesWhatTheHeadlessOneDoes)

@@ -1,5 +1,7 @@
 // The desktop back end under the window manager: a window put between pixels takes
-// whole ones, so that a click lands on the point it names; the window manager's close
+// whole ones, so that a click lands on the point it names; a window shown with its
+// content at the top of the screen keeps the window manager's title bar on the
+// screen, its frame counting that title bar from then on; the window manager's close
 // button asks the window; the keyboard focus makes the application active and a
 // window key, and its going to another client deactivates them; keys let go while
 // another window had the keyboard are let go when it comes back.
@@ -13,6 +15,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
 
@@ -114,6 +117,47 @@ TEST_F(WindowManagerDesktop, AWindowPutBetweenPixelsTakesWholeOnesAndAClickLands
     ASSERT_TRUE(down);
     EXPECT_EQ(down->location.x, 30);
     EXPECT_EQ(down->location.y, 20);
+}
+
+// The window manager frames the window outside its content, where it was put: a
+// window whose content starts at the top of the screen (a placement saved without a
+// window manager, say) would have its title bar above the screen, out of the user's
+// reach.
+TEST_F(WindowManagerDesktop, AWindowShownAtTheTopOfTheScreenKeepsItsTitleBarOnTheScreen)
+{
+    const Native::Rect visible = Native::Screens::Main().visibleFrame;
+    Native::Window w(visible, Native::kTitledWindowMask | Native::kResizableWindowMask, Native::WindowKind::Window);
+    w.SetTitle(u"Whole Screen");
+    w.OrderFront();
+    ASSERT_TRUE(Until([&] { return Find("Whole Screen") != 0; }));
+    ::Window frame = Find("Whole Screen");
+    // The window manager's frame: our window's ancestor that is a child of the root.
+    for (;;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        ASSERT_TRUE(XQueryTree(x, frame, &root, &parent, &children, &count));
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        frame = parent;
+    }
+    const auto frameTop = [&] {
+        XSync(x, False);
+        XWindowAttributes a{};
+        XGetWindowAttributes(x, frame, &a);
+        return a.y; // the outer edge, border included
+    };
+    EXPECT_TRUE(Until([&] { return frameTop() >= 0; })) << "the title bar lies above the screen";
+    EXPECT_EQ(frameTop(), 0) << "it moved no further than it had to";
+    // The platform's frame now holds the title bar, and the content gave up its height.
+    const double titleBar = w.WindowFrame().size.height - w.Frame().size.height;
+    EXPECT_GT(titleBar, 0);
+    EXPECT_EQ(w.WindowFrame().size.height, visible.size.height);
+    EXPECT_EQ(w.Frame().size.width, visible.size.width);
+    // A later window's frame counts the title bar from the start.
+    Native::Window later({{100, 100}, {200, 100}}, Native::kTitledWindowMask, Native::WindowKind::Window);
+    EXPECT_EQ(later.WindowFrame().size.height, 100 + titleBar);
 }
 
 TEST_F(WindowManagerDesktop, TheCloseButtonAsksTheWindowAndClosesItOnlyWhenItAgrees)
