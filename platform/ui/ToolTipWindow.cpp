@@ -112,6 +112,10 @@ void ToolTipWindow::SetString(const std::string& text, const Rect& rect, int pla
         s.window = std::make_unique<Window>(frame);
         s.window->SetFloatingHelper(true);
         s.window->SetLevel(kStatusWindowLevel);
+        // A tip that comes up under the pointer (kept on the screen, say) leaves the
+        // pointer and its clicks to the window beneath: taking it would leave that
+        // window, which takes the tip away.
+        s.window->SetIgnoresMouseEvents(true);
         s.window->SetDrawHandler([](GraphicsContext& context, const Rect&) { DrawTip(context, State().text); });
     } else {
         s.window->SetFrame(frame);

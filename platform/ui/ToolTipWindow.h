@@ -2,7 +2,8 @@
 // The floating window of a tool tip: borderless, at the status level, shown in front
 // without taking the focus; a light yellow background at opacity 0.9 with a frame
 // in white 0.925, and the text in the small system font wrapped at 256 points. One
-// exists while a tip is shown; each showing makes a fresh one. Main thread only.
+// exists while a tip is shown; each showing makes a fresh one. The pointer passes
+// through it to the window beneath. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>

@@ -4,7 +4,8 @@
 // screen, its frame counting that title bar from then on; the window manager's close
 // button asks the window; the keyboard focus makes the application active and a
 // window key, and its going to another client deactivates them; keys let go while
-// another window had the keyboard are let go when it comes back.
+// another window had the keyboard are let go when it comes back; a tool tip shown
+// under the pointer leaves the pointer to the window beneath it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/ToolTipWindow.h"
 #include "platform/ui/Window.h"
 
 // After ours: Xlib's macros (None, Bool, ...) would rewrite our names.
@@ -266,4 +268,36 @@ TEST_F(WindowManagerDesktop, KeysLetGoWhileAnotherWindowHadTheKeyboardAreUpWhenI
     XDestroyWindow(x, other);
     XSync(x, False);
     w.SetDelegate(nullptr);
+}
+
+// A tip placed over the pointer (the help line's tip at the bottom of the screen has no
+// room below it) must not take the pointer from the window beneath: leaving that window
+// took the tip away, coming back showed it again at once, and so on for ever, the
+// dialog busy and deaf to keys and clicks.
+TEST_F(WindowManagerDesktop, AToolTipOverThePointerLeavesThePointerToTheWindowBeneath)
+{
+    Native::Window w({{300, 300}, {300, 200}});
+    w.OrderFront();
+    Until([] { return false; }, 0.3);
+    ASSERT_TRUE(Native::PlayPointer(w, {150, 100}));
+    Until([] { return false; }, 0.3);
+    app.DiscardEvents(Native::kAnyEvent);
+    const Native::Rect around{{w.Frame().origin.x + 140, w.Frame().origin.y + 90}, {20, 20}};
+    Native::ToolTipWindow::SetString("Over the pointer", around, Native::ToolTipWindow::kAbsoluteCenter, {});
+    const Native::Rect tip = Native::ToolTipWindow::TipFrame();
+    const Native::Point pointer{w.Frame().origin.x + 150, w.Frame().origin.y + 100};
+    ASSERT_TRUE(tip.origin.x < pointer.x && pointer.x < tip.origin.x + tip.size.width && tip.origin.y < pointer.y
+                && pointer.y < tip.origin.y + tip.size.height);
+    const Native::EventRef left = app.NextEvent(Native::MaskOf(Native::EventType::MouseExited),
+                                                Native::RunLoop::Main().Now() + 0.5, Native::kDefaultRunLoopMode, true);
+    EXPECT_FALSE(left) << "the window was left for the tip";
+    ASSERT_TRUE(Native::PlayButton(1, true));
+    const Native::EventRef down = app.NextEvent(Native::MaskOf(Native::EventType::LeftMouseDown),
+                                                Native::RunLoop::Main().Now() + 2, Native::kDefaultRunLoopMode, true);
+    Native::PlayButton(1, false);
+    ASSERT_TRUE(down) << "the click under the tip reached no window of ours";
+    EXPECT_EQ(down->windowNumber, w.Number());
+    EXPECT_EQ(down->location.x, 150);
+    EXPECT_EQ(down->location.y, 100);
+    Native::ToolTipWindow::Release();
 }
