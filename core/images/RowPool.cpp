@@ -73,9 +73,17 @@ public:
             return false;
         }
         work_ = &work;
-        rows_ = rows;
         grain_ = grain;
-        next_.store(0, std::memory_order_relaxed);
+        // Each thread starts on a band of its own, so that it walks
+        // neighbouring rows (whose source and destination lines its cache
+        // holds) for as long as the others keep up.
+        int const shares = helpers_ + 1;
+        for (int i = 0; i < shares; ++i) {
+            bands_[i].rows.store(Pack(static_cast<int>(static_cast<std::int64_t>(rows) * i / shares),
+                                      static_cast<int>(static_cast<std::int64_t>(rows) * (i + 1) / shares)),
+                                 std::memory_order_relaxed);
+        }
+        joined_.store(1, std::memory_order_relaxed);
         failed_.store(false, std::memory_order_relaxed);
         failure_ = nullptr;
         open_.store(true);
@@ -84,7 +92,7 @@ public:
             generation_.notify_all();
         }
         tInPool = true;
-        Work();
+        Work(0);
         tInPool = false;
         // A thread that joins after this sees the operation closed; one that
         // joined before is waited for.
@@ -135,25 +143,94 @@ private:
         } catch (std::bad_alloc const&) {}
     }
 
-    // Takes ranges until none is left (or one has failed).
-    void Work()
+    static std::uint64_t Pack(int first, int end)
     {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) << 32 | static_cast<std::uint32_t>(end);
+    }
+    static int First(std::uint64_t band) { return static_cast<int>(band >> 32); }
+    static int End(std::uint64_t band) { return static_cast<int>(band & 0xFFFFFFFFu); }
+
+    // Takes ranges from the front of band own (a thread that joins with an
+    // index past the bands has none) until it is empty, then half of what
+    // is left of the fullest band, from its back, as its own band again; so
+    // the ranges shrink as the work runs out and the threads end together
+    // (or one has failed).
+    void Work(int own)
+    {
+        int const shares = helpers_ + 1;
         for (;;) {
             if (failed_.load(std::memory_order_relaxed)) {
                 return;
             }
-            int const first = next_.fetch_add(grain_, std::memory_order_relaxed);
-            if (first >= rows_) {
+            int first = 0, end = 0;
+            if (own < shares) {
+                std::atomic<std::uint64_t>& band = bands_[own].rows;
+                std::uint64_t seen = band.load(std::memory_order_relaxed);
+                while (First(seen) < End(seen)) {
+                    int const left = End(seen) - First(seen);
+                    int const take = std::min(left, std::clamp(left / 2, 1, grain_));
+                    if (band.compare_exchange_weak(seen, Pack(First(seen) + take, End(seen)),
+                                                   std::memory_order_relaxed)) {
+                        first = First(seen);
+                        end = first + take;
+                        break;
+                    }
+                }
+            }
+            if (first == end && !Steal(own, first, end)) {
                 return;
             }
+            if (first == end) {
+                continue; // the stolen rows became band own
+            }
             try {
-                (*work_)(first, std::min(rows_, first + grain_));
+                (*work_)(first, end);
             } catch (...) {
                 std::lock_guard<std::mutex> lock(failureLock_);
                 if (!failure_) {
                     failure_ = std::current_exception();
                 }
                 failed_.store(true, std::memory_order_relaxed);
+            }
+        }
+    }
+
+    // Takes rows from the back of the band with most left: half of them into
+    // band own, which is empty, or (for a thread without a band) a range to
+    // work at once in [first, end). False when every band is empty.
+    bool Steal(int own, int& first, int& end)
+    {
+        int const shares = helpers_ + 1;
+        for (;;) {
+            int fullest = -1, most = 0;
+            for (int i = 0; i < shares; ++i) {
+                std::uint64_t const band = bands_[i].rows.load(std::memory_order_relaxed);
+                if (End(band) - First(band) > most) {
+                    most = End(band) - First(band);
+                    fullest = i;
+                }
+            }
+            if (fullest < 0) {
+                return false;
+            }
+            std::atomic<std::uint64_t>& band = bands_[fullest].rows;
+            std::uint64_t seen = band.load(std::memory_order_relaxed);
+            int const left = End(seen) - First(seen);
+            if (left <= 0) {
+                continue;
+            }
+            int const take = own < shares ? (left + 1) / 2 : std::min(left, std::clamp(left / 2, 1, grain_));
+            if (band.compare_exchange_weak(seen, Pack(First(seen), End(seen) - take), std::memory_order_relaxed)) {
+                if (own < shares) {
+                    // Band own is empty, and others take only from a band
+                    // with rows: one holding an older value of it fails.
+                    bands_[own].rows.store(Pack(End(seen) - take, End(seen)), std::memory_order_relaxed);
+                    first = end = 0;
+                } else {
+                    first = End(seen) - take;
+                    end = End(seen);
+                }
+                return true;
             }
         }
     }
@@ -196,7 +273,7 @@ private:
             }
             active_.fetch_add(1);
             if (open_.load()) {
-                Work();
+                Work(joined_.fetch_add(1, std::memory_order_relaxed));
             }
             active_.fetch_sub(1);
         }
@@ -211,9 +288,14 @@ private:
     std::atomic<int> active_{0};
     // The operation, set while no thread works on one.
     std::function<void(int, int)> const* work_ = nullptr;
-    int rows_ = 0;
     int grain_ = 1;
-    std::atomic<int> next_{0};
+    // The rows not yet taken of each thread's band, first << 32 | end, a
+    // line each so that taking from one never slows the others.
+    struct alignas(64) Band {
+        std::atomic<std::uint64_t> rows{0};
+    };
+    Band bands_[kMostThreads];
+    std::atomic<int> joined_{0}; // the next thread's band
     std::atomic<bool> failed_{false};
     std::mutex failureLock_;
     std::exception_ptr failure_;

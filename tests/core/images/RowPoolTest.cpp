@@ -82,6 +82,34 @@ TEST(RowPool, AFailureIsPassedOnAfterTheStartedRangesEnd)
     EXPECT_TRUE(tally.EachOnce());
 }
 
+// The range holding row 0 waits until every other row is done: the threads
+// that finish their own rows first must take the rest of its thread's rows.
+// (A deadline turns a pool that left them waiting into a failure, not a hang.)
+TEST(RowPool, RowsBehindARangeThatWaitsAreTakenByTheOtherThreads)
+{
+    if (RowPool::Helpers() == 0)
+        GTEST_SKIP() << "one core: no threads";
+    for (int grain : {1, 3, 32}) {
+        SCOPED_TRACE(::testing::Message() << "grain " << grain);
+        int const rows = 2000;
+        Tally tally(rows);
+        std::atomic<int> done{0};
+        std::atomic<bool> waited{false};
+        RowPool::ForEachRange(rows, grain, [&](int first, int end) {
+            if (first == 0) {
+                auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (done.load() < rows - end && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                waited = done.load() == rows - end;
+            }
+            tally.Work(first, end, grain);
+            done += end - first;
+        });
+        EXPECT_TRUE(waited.load());
+        EXPECT_TRUE(tally.EachOnce());
+    }
+}
+
 // Work that itself shares out rows, and two callers at once: every row is
 // still worked once (the inner and the second caller's on their own thread).
 TEST(RowPool, NestedAndSimultaneousCallersEachWorkTheirOwnRows)
