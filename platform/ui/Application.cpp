@@ -273,6 +273,15 @@ void Application::DiscardEvents(EventMask mask)
                  queue_.end());
 }
 
+bool Application::InputHeldFrom(const Window& window) const
+{
+    if (runs_.empty() || !runs_.back()->modal)
+        return false;
+    const Window* modal = runs_.back()->window;
+    // Popups over a modal window keep their clicks.
+    return modal && &window != modal && !window.WorksWhenModal();
+}
+
 bool Application::DroppedByModal(const Event& event) const
 {
     if (runs_.empty() || !runs_.back()->modal)
@@ -280,8 +289,7 @@ bool Application::DroppedByModal(const Event& event) const
     const Window* modal = runs_.back()->window;
     if (!modal || event.windowNumber == 0 || event.windowNumber == modal->Number())
         return false;
-    // Popups over a modal window keep their clicks.
-    if (const Window* target = WindowWithNumber(event.windowNumber); target && target->WorksWhenModal())
+    if (const Window* target = WindowWithNumber(event.windowNumber); target && !InputHeldFrom(*target))
         return false;
     const EventType t = event.type;
     return IsButtonDownType(t) || IsButtonUpType(t) || IsDraggedType(t) || t == EventType::KeyDown

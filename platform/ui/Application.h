@@ -45,6 +45,9 @@ public:
     int RunModal(Window& window);
     void StopModal(int code);
     Window* ModalWindow() const;
+    // Whether the innermost modal run, one of another window (an alert over this one),
+    // keeps the user's input from the window: its clicks and keys are dropped meanwhile.
+    bool InputHeldFrom(const Window& window) const;
 
     // Queues the event at the head or the tail; safe from any thread.
     void PostEvent(EventRef event, bool atHead);

@@ -13,6 +13,7 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/KeyTable.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/desktop/DesktopClipboard.h"
@@ -833,8 +834,10 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer)
         peer.Mapped();
         return;
     case GDK_DELETE:
-        // The window manager's close button: the window is asked, as its own would be.
-        if (window.StyleMask() & kTitledWindowMask)
+        // The window manager's close button: the window is asked, as its own would be;
+        // as a click on that, it does nothing while a modal run of another window (an
+        // alert over it) or the save panel holds the user's input.
+        if ((window.StyleMask() & kTitledWindowMask) && !app.InputHeldFrom(window) && !SavePanel::Running())
             window.PerformClose();
         return;
     default:

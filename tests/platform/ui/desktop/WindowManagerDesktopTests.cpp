@@ -2,7 +2,8 @@
 // whole ones, so that a click lands on the point it names; a window shown with its
 // content at the top of the screen keeps the window manager's title bar on the
 // screen, its frame counting that title bar from then on; the window manager's close
-// button asks the window; the keyboard focus makes the application active and a
+// button asks the window, unless a modal run of another window or the save panel holds
+// the user's input; the keyboard focus makes the application active and a
 // window key, and its going to another client deactivates them; keys let go while
 // another window had the keyboard are let go when it comes back; a tool tip shown
 // under the pointer leaves the pointer to the window beneath it.
@@ -16,8 +17,10 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/ToolTipWindow.h"
 #include "platform/ui/Window.h"
 
@@ -85,6 +88,19 @@ protected:
     {
         const std::string command = "xdotool windowfocus " + std::to_string(target) + " >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
+    }
+    // What the window manager's close button sends.
+    void SendClose(::Window id)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = id;
+        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, id, False, NoEventMask, &e);
+        XFlush(x);
     }
     // Another client's window, mapped where the window manager likes.
     ::Window AnotherClient()
@@ -172,18 +188,7 @@ TEST_F(WindowManagerDesktop, TheCloseButtonAsksTheWindowAndClosesItOnlyWhenItAgr
     w.OrderFront();
     ASSERT_TRUE(Until([&] { return Find("Close Me") != 0; })) << "the window manager shows the title";
     const ::Window id = Find("Close Me");
-    // What the window manager's close button sends.
-    const auto close = [&] {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = id;
-        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x, id, False, NoEventMask, &e);
-        XFlush(x);
-    };
+    const auto close = [&] { SendClose(id); };
     delegate.allow = false;
     close();
     EXPECT_TRUE(Until([&] { return delegate.asked == 1; }));
@@ -194,6 +199,59 @@ TEST_F(WindowManagerDesktop, TheCloseButtonAsksTheWindowAndClosesItOnlyWhenItAgr
     EXPECT_TRUE(Until([&] { return !w.IsVisible(); }));
     EXPECT_EQ(delegate.asked, 2);
     EXPECT_EQ(delegate.closing, 1);
+    w.SetDelegate(nullptr);
+}
+
+// The close button of a window behind a modal one does nothing, as a click on its own
+// would: the dialog closed under the failed OK's alert, which then stood alone without
+// the keyboard; or under the save panel's chooser.
+TEST_F(WindowManagerDesktop, TheCloseButtonOfAWindowBehindAnAlertOrTheSavePanelDoesNothing)
+{
+    NotingDelegate delegate;
+    Native::Window w({{300, 300}, {300, 200}}, Native::kTitledWindowMask | Native::kClosableWindowMask,
+                     Native::WindowKind::Window);
+    w.SetDelegate(&delegate);
+    w.SetTitle(u"Behind");
+    w.OrderFront();
+    ASSERT_TRUE(Until([&] { return Find("Behind") != 0; }));
+    const ::Window id = Find("Behind");
+    Native::Window front({{350, 350}, {160, 80}}, Native::kTitledWindowMask, Native::WindowKind::Window);
+    front.SetTitle(u"In Front");
+    front.OrderFront();
+    // Closes the window behind while the modal run holds, and ends it a while later,
+    // noting whether the window was asked meanwhile.
+    int askedDuring = -1;
+    bool done = false;
+    Native::Timer close(0.3, false, [&](Native::Timer&) { SendClose(id); });
+    Native::Timer end(1.0, false, [&](Native::Timer&) {
+        askedDuring = delegate.asked;
+        done = true;
+        app.StopModal(0);
+    });
+    close.Schedule(Native::kCommonRunLoopModes);
+    end.Schedule(Native::kCommonRunLoopModes);
+    app.RunModal(front);
+    EXPECT_EQ(askedDuring, 0) << "under the modal window";
+    EXPECT_TRUE(w.IsVisible());
+    front.OrderOut();
+
+    askedDuring = -1;
+    done = false;
+    Native::SavePanel::SetResponder([&](Native::SavePanel&) {
+        Native::SavePanel::RunUntil([&] { return done; });
+        return Native::kSavePanelCancel;
+    });
+    close.Schedule(Native::kCommonRunLoopModes);
+    end.Schedule(Native::kCommonRunLoopModes);
+    Native::SavePanel panel;
+    panel.RunModal();
+    Native::SavePanel::SetResponder(nullptr);
+    EXPECT_EQ(askedDuring, 0) << "under the save panel";
+    EXPECT_TRUE(w.IsVisible());
+
+    // Alone again, the window is asked.
+    SendClose(id);
+    EXPECT_TRUE(Until([&] { return delegate.asked == 1; }));
     w.SetDelegate(nullptr);
 }
 
