@@ -759,14 +759,19 @@ template <class Pixels>
         xa[i] = _mm256_broadcast_sd(w + 4 * i);
         xb[i] = _mm256_broadcast_sd(w + 4 * i + 2);
     }
+    // The first term starts each sum: the sampler's 0 + t is t but where t
+    // is -0, and a sum of zeros clamps to 0 either way. One addition less
+    // in each chain, which the sample waits for.
     __m256d sa = _mm256_setzero_pd(), sb = _mm256_setzero_pd();
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
         __m256d const ya = _mm256_broadcast_sd(w + 4 * j + 1), yb = _mm256_broadcast_sd(w + 4 * j + 3);
 #pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
-            sa = _mm256_add_pd(sa, _mm256_mul_pd(_mm256_mul_pd(Pixels::At(a, i), xa[i]), ya));
-            sb = _mm256_add_pd(sb, _mm256_mul_pd(_mm256_mul_pd(Pixels::At(b, i), xb[i]), yb));
+            __m256d const ta = _mm256_mul_pd(_mm256_mul_pd(Pixels::At(a, i), xa[i]), ya);
+            __m256d const tb = _mm256_mul_pd(_mm256_mul_pd(Pixels::At(b, i), xb[i]), yb);
+            sa = i == 0 && j == 0 ? ta : _mm256_add_pd(sa, ta);
+            sb = i == 0 && j == 0 ? tb : _mm256_add_pd(sb, tb);
         }
         a += aStep;
         b += bStep;
