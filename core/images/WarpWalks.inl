@@ -253,6 +253,9 @@ private:
             if (k + 1 < quads)
                 next = Fixed4<Affine>(xy, dd, step, dstep, nextXY, nextD);
             ImagePixel* const d = pixels + 4 * k;
+            // As the nearest walk does: the lines of a tile's next row (and
+            // of a flat row further on), which the stores read first.
+            _mm_prefetch(reinterpret_cast<char const*>(d + 256), _MM_HINT_T0);
             __m256i const r = _mm256_sub_epi32(f, c.origin);
             int const bad = _mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_sub_epi32(r, c.low), c.limit)) | c.invalid;
             if (bad) [[unlikely]] {
