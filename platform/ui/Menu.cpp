@@ -17,6 +17,10 @@ namespace Native {
 
 namespace {
 
+// How often a tracked popup looks whether its window and the application's activity
+// still hold, in seconds.
+constexpr double kLookAgain = 0.25;
+
 std::shared_ptr<Menu>& MainMenuSlot()
 {
     static auto* slot = new std::shared_ptr<Menu>;
@@ -512,10 +516,18 @@ int Menu::TrackPopup(Window& owner, Point where)
         | MaskOf(EventType::RightMouseDown) | MaskOf(EventType::RightMouseUp) | MaskOf(EventType::MouseMoved)
         | MaskOf(EventType::LeftMouseDragged) | MaskOf(EventType::RightMouseDragged) | MaskOf(EventType::KeyDown);
     bool pressed = false, moved = false;
+    const double until = RunLoop::Main().Now() + 3600;
     for (;;) {
-        EventRef event = app.NextEvent(mask, RunLoop::Main().Now() + 3600, kEventTrackingRunLoopMode, true);
-        if (!event)
-            return -1;
+        // Clicks outside the application's windows never come: the popup also goes when
+        // its window does (the window manager closed it) or the user turns to another
+        // application, as the system's menus do; a stopped run ends it too.
+        const double lookAgain = std::min(until, RunLoop::Main().Now() + kLookAgain);
+        EventRef event = app.NextEvent(mask, lookAgain, kEventTrackingRunLoopMode, true);
+        if (!event) {
+            if (RunLoop::Main().Now() < lookAgain || lookAgain >= until || !owner.IsVisible() || !app.IsActive())
+                return -1;
+            continue;
+        }
         const Event& e = *event;
         if (e.type == EventType::KeyDown) {
             if (e.keyCode == 53)

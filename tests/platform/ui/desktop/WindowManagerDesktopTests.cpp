@@ -6,7 +6,8 @@
 // the user's input; the keyboard focus makes the application active and a
 // window key, and its going to another client deactivates them; keys let go while
 // another window had the keyboard are let go when it comes back; a tool tip shown
-// under the pointer leaves the pointer to the window beneath it.
+// under the pointer leaves the pointer to the window beneath it; an open popup menu
+// goes when its window is closed or the user turns to another client.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/Screen.h"
@@ -358,4 +360,52 @@ TEST_F(WindowManagerDesktop, AToolTipOverThePointerLeavesThePointerToTheWindowBe
     EXPECT_EQ(down->location.x, 150);
     EXPECT_EQ(down->location.y, 100);
     Native::ToolTipWindow::Release();
+}
+
+// Clicks outside the application's windows never reach it: a popup menu left open
+// when its window went (the window manager's close button) or the user turned to
+// another client stood on the screen, its tracking waiting for a click that could not
+// come.
+TEST_F(WindowManagerDesktop, AnOpenPopupMenuGoesWithItsWindowOrWhenAnotherClientTakesTheKeyboard)
+{
+    NotingDelegate delegate;
+    Native::Window w({{300, 300}, {300, 200}}, Native::kTitledWindowMask | Native::kClosableWindowMask,
+                     Native::WindowKind::Window);
+    w.SetDelegate(&delegate);
+    w.SetTitle(u"Menu Owner");
+    w.OrderFront();
+    ASSERT_TRUE(Until([&] { return Find("Menu Owner") != 0; }));
+    const ::Window id = Find("Menu Owner");
+    const ::Window other = AnotherClient();
+    ASSERT_TRUE(Until([&] { return Find("Another Client") != 0; }));
+    ASSERT_TRUE(Focus(id));
+    ASSERT_TRUE(Until([&] { return w.IsKeyWindow() && app.IsActive(); }));
+    auto menu = std::make_shared<Native::Menu>(u"popup");
+    menu->InsertItemWithTitle(
+        u"one", [](Native::MenuItem&) {}, u"", 0);
+    // What takes the menu away, a while after it opened; should it stay, a click
+    // outside it that our own window takes.
+    const auto popUp = [&](const std::function<void()>& away) {
+        Native::Timer take(0.3, false, [&](Native::Timer&) { away(); });
+        Native::Timer outside(3, false, [&](Native::Timer&) {
+            Native::Event click;
+            click.type = Native::EventType::LeftMouseDown;
+            click.windowNumber = w.Number();
+            click.location = {290, 10};
+            app.PostEvent(std::make_shared<Native::Event>(click), false);
+        });
+        take.Schedule(Native::kEventTrackingRunLoopMode);
+        outside.Schedule(Native::kEventTrackingRunLoopMode);
+        const double start = Native::RunLoop::Main().Now();
+        EXPECT_EQ(menu->PopUpContextMenu(w, {20, 180}), -1);
+        return Native::RunLoop::Main().Now() - start;
+    };
+    EXPECT_LT(popUp([&] { Focus(other); }), 2) << "another client took the keyboard";
+    ASSERT_TRUE(Focus(id));
+    ASSERT_TRUE(Until([&] { return w.IsKeyWindow() && app.IsActive(); }));
+    EXPECT_LT(popUp([&] { SendClose(id); }), 2) << "the window manager closed the window";
+    EXPECT_FALSE(w.IsVisible());
+    XDestroyWindow(x, other);
+    XSync(x, False);
+    w.SetDelegate(nullptr);
 }
