@@ -67,11 +67,13 @@ TEST(RowPool, AFailureIsPassedOnAfterTheStartedRangesEnd)
 {
     std::atomic<int> running{0};
     EXPECT_THROW(RowPool::ForEachRange(400, 2,
-                                       [&](int first, int) {
+                                       [&](int first, int end) {
                                            ++running;
                                            std::this_thread::sleep_for(std::chrono::microseconds(50));
                                            --running;
-                                           if (first == 40)
+                                           // Ranges need not start on a multiple of the grain
+                                           // (a thread may take half of another's rows).
+                                           if (first <= 40 && 40 < end)
                                                throw std::runtime_error("row");
                                        }),
                  std::runtime_error);
