@@ -30,10 +30,16 @@ inline std::string HostLeakOptions()
 }
 #endif
 
-// argv[0] is the program's path. With a log path the child's standard error goes
-// there and its text comes back in messages.
-inline int RunChild(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log = {},
-                    std::string* messages = nullptr)
+// The leak checker's own thread-stopping tracer now and then crashes at a child's exit
+// under load, a known fault of the sanitizer runtime and no leak: its words in the log.
+inline bool LeakCheckerCrashed(const std::string& text)
+{
+    return text.find("Tracer caught signal") != std::string::npos
+        && text.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
+}
+
+inline int RunChildOnce(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log,
+                        std::string* messages)
 {
     std::vector<char*> cargv, cenv;
     for (auto& a : argv)
@@ -56,6 +62,23 @@ inline int RunChild(std::vector<std::string> argv, std::vector<std::string> env,
     if (messages && !log.empty())
         *messages = ReadText(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// argv[0] is the program's path. With a log path the child's standard error goes
+// there and its text comes back in messages. A run whose only fault was the leak
+// checker's tracer crashing is run once more.
+inline int RunChild(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log = {},
+                    std::string* messages = nullptr)
+{
+    std::string text;
+    const int status = RunChildOnce(argv, env, log, &text);
+    if (log.empty() || !LeakCheckerCrashed(text)) {
+        if (messages)
+            *messages = std::move(text);
+        return status;
+    }
+    std::fprintf(stderr, "the leak checker's tracer crashed at the child's exit; running it once more\n");
+    return RunChildOnce(std::move(argv), std::move(env), log, messages);
 }
 
 } // namespace support
