@@ -104,14 +104,25 @@ protected:
         XSendEvent(x, id, False, NoEventMask, &e);
         XFlush(x);
     }
-    // Another client's window, mapped where the window manager likes.
+    // Another client's window, mapped where the window manager likes; the caller
+    // destroys it. Answered once the window manager has put it up.
     ::Window AnotherClient()
     {
         const ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 100, 100, 100, 0, 0, 0xFFFFFF);
         XStoreName(x, other, "Another Client");
         XMapWindow(x, other);
         XSync(x, False);
+        Until([&] { return Find("Another Client") != 0; });
         return other;
+    }
+    // Shows the window under the title and answers the display's window for it once
+    // the window manager has put it up (0 if it did not).
+    ::Window ShowTitled(Native::Window& w, const std::string& title)
+    {
+        w.SetTitle(std::u16string(title.begin(), title.end()));
+        w.OrderFront();
+        Until([&] { return Find(title) != 0; });
+        return Find(title);
     }
     Native::Application& app = Native::Application::Shared();
     Display* x = nullptr;
@@ -147,10 +158,8 @@ TEST_F(WindowManagerDesktop, AWindowShownAtTheTopOfTheScreenKeepsItsTitleBarOnTh
 {
     const Native::Rect visible = Native::Screens::Main().visibleFrame;
     Native::Window w(visible, Native::kTitledWindowMask | Native::kResizableWindowMask, Native::WindowKind::Window);
-    w.SetTitle(u"Whole Screen");
-    w.OrderFront();
-    ASSERT_TRUE(Until([&] { return Find("Whole Screen") != 0; }));
-    ::Window frame = Find("Whole Screen");
+    ::Window frame = ShowTitled(w, "Whole Screen");
+    ASSERT_NE(frame, 0u);
     // The window manager's frame: our window's ancestor that is a child of the root.
     for (;;) {
         ::Window root = 0, parent = 0, *children = nullptr;
@@ -186,10 +195,8 @@ TEST_F(WindowManagerDesktop, TheCloseButtonAsksTheWindowAndClosesItOnlyWhenItAgr
     Native::Window w({{300, 300}, {200, 120}}, Native::kTitledWindowMask | Native::kClosableWindowMask,
                      Native::WindowKind::Window);
     w.SetDelegate(&delegate);
-    w.SetTitle(u"Close Me");
-    w.OrderFront();
-    ASSERT_TRUE(Until([&] { return Find("Close Me") != 0; })) << "the window manager shows the title";
-    const ::Window id = Find("Close Me");
+    const ::Window id = ShowTitled(w, "Close Me");
+    ASSERT_NE(id, 0u) << "the window manager shows the title";
     const auto close = [&] { SendClose(id); };
     delegate.allow = false;
     close();
@@ -213,10 +220,8 @@ TEST_F(WindowManagerDesktop, TheCloseButtonOfAWindowBehindAnAlertOrTheSavePanelD
     Native::Window w({{300, 300}, {300, 200}}, Native::kTitledWindowMask | Native::kClosableWindowMask,
                      Native::WindowKind::Window);
     w.SetDelegate(&delegate);
-    w.SetTitle(u"Behind");
-    w.OrderFront();
-    ASSERT_TRUE(Until([&] { return Find("Behind") != 0; }));
-    const ::Window id = Find("Behind");
+    const ::Window id = ShowTitled(w, "Behind");
+    ASSERT_NE(id, 0u);
     Native::Window front({{350, 350}, {160, 80}}, Native::kTitledWindowMask, Native::WindowKind::Window);
     front.SetTitle(u"In Front");
     front.OrderFront();
@@ -262,12 +267,10 @@ TEST_F(WindowManagerDesktop, TheFocusMakesTheApplicationActiveAndTheWindowKeyAnd
     NotingDelegate delegate;
     Native::Window w({{300, 300}, {200, 120}}, Native::kTitledWindowMask, Native::WindowKind::Window);
     w.SetDelegate(&delegate);
-    w.SetTitle(u"Focus Me");
-    w.OrderFront();
-    ASSERT_TRUE(Until([&] { return Find("Focus Me") != 0; }));
-    const ::Window id = Find("Focus Me");
+    const ::Window id = ShowTitled(w, "Focus Me");
+    ASSERT_NE(id, 0u);
     const ::Window other = AnotherClient();
-    ASSERT_TRUE(Until([&] { return Find("Another Client") != 0; }));
+    ASSERT_NE(Find("Another Client"), 0u);
     ASSERT_TRUE(Focus(id));
     EXPECT_TRUE(Until([&] { return w.IsKeyWindow(); }));
     EXPECT_TRUE(app.IsActive());
@@ -292,12 +295,10 @@ TEST_F(WindowManagerDesktop, KeysLetGoWhileAnotherWindowHadTheKeyboardAreUpWhenI
     NotingDelegate delegate;
     Native::Window w({{300, 300}, {200, 120}}, Native::kTitledWindowMask, Native::WindowKind::Window);
     w.SetDelegate(&delegate);
-    w.SetTitle(u"Hold Keys");
-    w.OrderFront();
-    ASSERT_TRUE(Until([&] { return Find("Hold Keys") != 0; }));
-    const ::Window id = Find("Hold Keys");
+    const ::Window id = ShowTitled(w, "Hold Keys");
+    ASSERT_NE(id, 0u);
     const ::Window other = AnotherClient();
-    ASSERT_TRUE(Until([&] { return Find("Another Client") != 0; }));
+    ASSERT_NE(Find("Another Client"), 0u);
     ASSERT_TRUE(Focus(id));
     ASSERT_TRUE(Until([&] { return w.IsKeyWindow(); }));
     const unsigned command = 55, e = 14; // the framework's Command and E keys
@@ -372,12 +373,10 @@ TEST_F(WindowManagerDesktop, AnOpenPopupMenuGoesWithItsWindowOrWhenAnotherClient
     Native::Window w({{300, 300}, {300, 200}}, Native::kTitledWindowMask | Native::kClosableWindowMask,
                      Native::WindowKind::Window);
     w.SetDelegate(&delegate);
-    w.SetTitle(u"Menu Owner");
-    w.OrderFront();
-    ASSERT_TRUE(Until([&] { return Find("Menu Owner") != 0; }));
-    const ::Window id = Find("Menu Owner");
+    const ::Window id = ShowTitled(w, "Menu Owner");
+    ASSERT_NE(id, 0u);
     const ::Window other = AnotherClient();
-    ASSERT_TRUE(Until([&] { return Find("Another Client") != 0; }));
+    ASSERT_NE(Find("Another Client"), 0u);
     ASSERT_TRUE(Focus(id));
     ASSERT_TRUE(Until([&] { return w.IsKeyWindow() && app.IsActive(); }));
     auto menu = std::make_shared<Native::Menu>(u"popup");
