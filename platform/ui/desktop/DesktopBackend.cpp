@@ -1,6 +1,7 @@
 #include <gdk/gdk.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -332,7 +333,12 @@ void DesktopPeer::Create()
     attr.event_mask = GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK
         | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK
         | GDK_SMOOTH_SCROLL_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK | GDK_TOUCHPAD_GESTURE_MASK;
-    gdk_ = gdk_window_new(nullptr, &attr, GDK_WA_X | GDK_WA_Y);
+    // The program names a top-level window's class (WM_CLASS), which task bars and
+    // window rules go by.
+    attr.wmclass_name = const_cast<gchar*>(g_get_prgname());
+    attr.wmclass_class = const_cast<gchar*>(gdk_get_program_class());
+    const bool named = !popup_ && attr.wmclass_name && attr.wmclass_class;
+    gdk_ = gdk_window_new(nullptr, &attr, GDK_WA_X | GDK_WA_Y | (named ? GDK_WA_WMCLASS : 0));
     if (!gdk_)
         return;
     g_desktop->peers[gdk_] = this;
@@ -1013,6 +1019,9 @@ std::unique_ptr<Backend> MakeDesktopBackend()
 {
     if (g_desktop)
         return nullptr;
+    // Without argv nothing names the program, which names the windows' class.
+    if (!g_get_prgname())
+        g_set_prgname(program_invocation_short_name);
     if (!gdk_init_check(nullptr, nullptr))
         return nullptr;
     GdkDisplay* display = gdk_display_get_default();

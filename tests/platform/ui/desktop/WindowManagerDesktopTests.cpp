@@ -10,6 +10,7 @@
 // goes when its window is closed or the user turns to another client.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@
 // After ours: Xlib's macros (None, Bool, ...) would rewrite our names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -187,6 +189,21 @@ TEST_F(WindowManagerDesktop, AWindowShownAtTheTopOfTheScreenKeepsItsTitleBarOnTh
     // A later window's frame counts the title bar from the start.
     Native::Window later({{100, 100}, {200, 100}}, Native::kTitledWindowMask, Native::WindowKind::Window);
     EXPECT_EQ(later.WindowFrame().size.height, 100 + titleBar);
+}
+
+// Task bars and window rules know a window by the program its WM_CLASS names.
+TEST_F(WindowManagerDesktop, ATitledWindowNamesItsProgramForTheWindowManager)
+{
+    Native::Window w({{300, 300}, {200, 120}}, Native::kTitledWindowMask, Native::WindowKind::Window);
+    const ::Window id = ShowTitled(w, "Named");
+    ASSERT_NE(id, 0u);
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(x, id, &hint), 0) << "no WM_CLASS";
+    const std::string name = hint.res_name ? hint.res_name : "", kind = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    EXPECT_EQ(name, program_invocation_short_name);
+    EXPECT_FALSE(kind.empty());
 }
 
 TEST_F(WindowManagerDesktop, TheCloseButtonAsksTheWindowAndClosesItOnlyWhenItAgrees)
