@@ -23,23 +23,18 @@ inline std::string ReadText(const std::string& path)
 }
 
 #ifdef ORTH_HOST_LSAN_SUPPRESSIONS
-// The environment entry that gives a spawned host the leak suppressions.
+// The environment entry that gives a spawned host the leak suppressions, and keeps the
+// leak checker's tracer from misreading dynamic TLS at exit (see scripts/test).
 inline std::string HostLeakOptions()
 {
-    return std::string("LSAN_OPTIONS=suppressions=") + ORTH_HOST_LSAN_SUPPRESSIONS;
+    return std::string("LSAN_OPTIONS=intercept_tls_get_addr=0:suppressions=") + ORTH_HOST_LSAN_SUPPRESSIONS;
 }
 #endif
 
-// The leak checker's own thread-stopping tracer now and then crashes at a child's exit
-// under load, a known fault of the sanitizer runtime and no leak: its words in the log.
-inline bool LeakCheckerCrashed(const std::string& text)
-{
-    return text.find("Tracer caught signal") != std::string::npos
-        && text.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
-}
-
-inline int RunChildOnce(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log,
-                        std::string* messages)
+// argv[0] is the program's path. With a log path the child's standard error goes
+// there and its text comes back in messages.
+inline int RunChild(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log = {},
+                    std::string* messages = nullptr)
 {
     std::vector<char*> cargv, cenv;
     for (auto& a : argv)
@@ -62,23 +57,6 @@ inline int RunChildOnce(std::vector<std::string> argv, std::vector<std::string> 
     if (messages && !log.empty())
         *messages = ReadText(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// argv[0] is the program's path. With a log path the child's standard error goes
-// there and its text comes back in messages. A run whose only fault was the leak
-// checker's tracer crashing is run once more.
-inline int RunChild(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log = {},
-                    std::string* messages = nullptr)
-{
-    std::string text;
-    const int status = RunChildOnce(argv, env, log, &text);
-    if (log.empty() || !LeakCheckerCrashed(text)) {
-        if (messages)
-            *messages = std::move(text);
-        return status;
-    }
-    std::fprintf(stderr, "the leak checker's tracer crashed at the child's exit; running it once more\n");
-    return RunChildOnce(std::move(argv), std::move(env), log, messages);
 }
 
 } // namespace support
