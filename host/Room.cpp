@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "host/HostFailure.h"
 #include "host/HostFiles.h"
@@ -15,17 +16,8 @@ namespace Host {
 
 namespace {
 
-// Camera at the origin looking along +z, y up, its principal point at the image's
-// centre as the editor assumes for the centre of projection, so that planes torn off
-// the room's floor stand as its walls do; the floor 1.6 below the eye, the ceiling 1.4
-// above, side walls 2 to either side, the back wall 8 ahead.
-constexpr double kFocal = 1000;
 constexpr double kCentreX = kRoomWidth / 2.0;
 constexpr double kHorizon = kRoomHeight / 2.0;
-constexpr double kEyeHeight = 1.6;
-constexpr double kCeiling = 1.4;
-constexpr double kHalfWidth = 2.0;
-constexpr double kDepth = 8.0;
 constexpr double kSquare = 0.5;
 
 struct Rgb {
@@ -37,46 +29,63 @@ int Cell(double v, double size)
     return int(std::floor(v / size));
 }
 
+Rgb Floor(double x, double z)
+{
+    bool dark = ((Cell(x, kSquare) + Cell(z, kSquare)) & 1) != 0;
+    return dark ? Rgb{62, 54, 48} : Rgb{214, 204, 184};
+}
+
+// Bricks in courses of 0.1, each 0.3 long, every other course shifted by half.
+Rgb Bricks(double along, double y)
+{
+    int course = Cell(y, 0.1);
+    along += course & 1 ? 0.15 : 0.0;
+    bool mortar = y - 0.1 * course < 0.012 || along - 0.3 * std::floor(along / 0.3) < 0.012;
+    return mortar ? Rgb{200, 196, 188} : Rgb{150, 72, 52};
+}
+
+// Square tiles 0.4 wide in two blues with thin grout.
+Rgb Tiles(double u, double v)
+{
+    bool grout = u - 0.4 * Cell(u, 0.4) < 0.02 || v - 0.4 * Cell(v, 0.4) < 0.02;
+    if (grout)
+        return Rgb{236, 236, 236};
+    return ((Cell(u, 0.4) + Cell(v, 0.4)) & 1) ? Rgb{70, 110, 160} : Rgb{110, 150, 200};
+}
+
+// What the camera sees through a point of the picture: the nearest of the floor, the
+// brick wall on the floor's right side (x = width), the tiled wall on its far side (z =
+// depth) and the plain ground around them; the sky where the ray meets none.
 Rgb Shade(double px, double py)
 {
-    double dx = (px - kCentreX) / kFocal;
-    double dy = (kHorizon - py) / kFocal; // up is positive
-    double best = kDepth; // the back wall
-    int surface = 0;
-    if (dy < 0 && -kEyeHeight / dy < best)
-        best = -kEyeHeight / dy, surface = 1;
-    if (dy > 0 && kCeiling / dy < best)
-        best = kCeiling / dy, surface = 2;
-    if (dx < 0 && -kHalfWidth / dx < best)
-        best = -kHalfWidth / dx, surface = 3;
-    if (dx > 0 && kHalfWidth / dx < best)
-        best = kHalfWidth / dx, surface = 3;
-    double x = dx * best, y = dy * best, z = best;
-    switch (surface) {
-    case 1: {
-        bool dark = ((Cell(x, kSquare) + Cell(z, kSquare)) & 1) != 0;
-        return dark ? Rgb{62, 54, 48} : Rgb{214, 204, 184};
+    const RoomCamera& c = kRoomCamera;
+    const double yaw = c.yawDegrees * std::numbers::pi / 180;
+    const double side = px - kCentreX, up = kHorizon - py;
+    const double dx = c.focal * std::sin(yaw) + side * std::cos(yaw);
+    const double dy = up;
+    const double dz = c.focal * std::cos(yaw) - side * std::sin(yaw);
+    double best = INFINITY;
+    Rgb colour{206, 214, 224};
+    auto within = [](double v, double lo, double hi) { return v >= lo && v <= hi; };
+    if (dy < 0) {
+        const double t = c.eyeHeight / -dy;
+        const double x = c.eyeX + t * dx, z = c.eyeZ + t * dz;
+        best = t;
+        colour = within(x, 0, kRoomFloorWidth) && within(z, 0, kRoomFloorDepth) ? Floor(x, z) : Rgb{92, 104, 112};
     }
-    case 2:
-        return Rgb{232, 230, 224};
-    case 3: {
-        // Bricks in courses of 0.1, each 0.3 long, every other course shifted by half.
-        int course = Cell(y + kEyeHeight, 0.1);
-        double along = z + (course & 1 ? 0.15 : 0.0);
-        double inCourse = std::fmod(y + kEyeHeight, 0.1);
-        double inBrick = std::fmod(along, 0.3);
-        bool mortar = inCourse < 0.012 || inBrick < 0.012;
-        return mortar ? Rgb{200, 196, 188} : Rgb{150, 72, 52};
+    if (dx > 0) {
+        const double t = (kRoomFloorWidth - c.eyeX) / dx;
+        const double y = c.eyeHeight + t * dy, z = c.eyeZ + t * dz;
+        if (t < best && within(y, 0, kRoomWallHeight) && within(z, 0, kRoomFloorDepth))
+            best = t, colour = Bricks(z, y);
     }
-    default: {
-        // Square tiles 0.4 wide in two blues with thin grout.
-        double u = x + kHalfWidth, v = y + kEyeHeight;
-        bool grout = std::fmod(u, 0.4) < 0.02 || std::fmod(v, 0.4) < 0.02;
-        if (grout)
-            return Rgb{236, 236, 236};
-        return ((Cell(u, 0.4) + Cell(v, 0.4)) & 1) ? Rgb{70, 110, 160} : Rgb{110, 150, 200};
+    if (dz > 0) {
+        const double t = (kRoomFloorDepth - c.eyeZ) / dz;
+        const double x = c.eyeX + t * dx, y = c.eyeHeight + t * dy;
+        if (t < best && within(x, 0, kRoomFloorWidth) && within(y, 0, kRoomWallHeight))
+            best = t, colour = Tiles(x, y);
     }
-    }
+    return colour;
 }
 
 } // namespace

@@ -334,28 +334,40 @@ TEST_F(HostCommands, EditWithoutAnImageMakesTheRoomOnceAndEditsIt)
 }
 
 // A room an earlier build drew stayed for ever: its perspective no longer matched the editor's.
+// Earlier builds left no stamp beside it, or the generation of their picture: 2 for the
+// room seen straight down its depth, in one-point perspective.
 TEST_F(HostCommands, ARoomAnEarlierBuildDrewMovesAsideWithItsPlanes)
 {
     const std::string folder = dir / "data/marrowick-host";
     std::filesystem::create_directories(folder);
     const std::string room = folder + "/room.png";
-    Host::PngImage old = Host::MakeRoom();
-    old.pixels.assign(old.pixels.size(), 7);
-    std::ofstream(room, std::ios::binary) << Host::EncodePng(old, Host::HostPngOptions());
-    std::ofstream(room + ".marrowick", std::ios::binary) << "earlier planes";
+    for (const char* stamp : {static_cast<const char*>(nullptr), "2\n"}) {
+        SCOPED_TRACE(stamp ? "stamped 2" : "no stamp");
+        std::filesystem::remove(folder + "/room-earlier.png");
+        std::filesystem::remove(folder + "/room-earlier.png.marrowick");
+        std::filesystem::remove(room + ".generation");
+        Host::PngImage old = Host::MakeRoom();
+        old.pixels.assign(old.pixels.size(), 7);
+        std::ofstream(room, std::ios::binary) << Host::EncodePng(old, Host::HostPngOptions());
+        std::ofstream(room + ".marrowick", std::ios::binary) << "earlier planes";
+        if (stamp)
+            std::ofstream(room + ".generation", std::ios::binary) << stamp;
 
-    ASSERT_EQ(Run({"edit", "--headless", "--script", Script()}), 0) << messages.str();
-    EXPECT_NE(messages.str().find("the sample room is drawn anew; the earlier one is " + folder + "/room-earlier.png"),
-              std::string::npos)
-        << messages.str();
-    EXPECT_EQ(Host::ReadPng(folder + "/room-earlier.png", Host::PngForm::kColor).pixels, old.pixels);
-    EXPECT_EQ(ReadAll(folder + "/room-earlier.png.marrowick"), "earlier planes");
-    EXPECT_NE(Host::ReadPng(room, Host::PngForm::kColor).pixels, old.pixels) << "the present room, edited";
+        messages.str("");
+        ASSERT_EQ(Run({"edit", "--headless", "--script", Script()}), 0) << messages.str();
+        EXPECT_NE(
+            messages.str().find("the sample room is drawn anew; the earlier one is " + folder + "/room-earlier.png"),
+            std::string::npos)
+            << messages.str();
+        EXPECT_EQ(Host::ReadPng(folder + "/room-earlier.png", Host::PngForm::kColor).pixels, old.pixels);
+        EXPECT_EQ(ReadAll(folder + "/room-earlier.png.marrowick"), "earlier planes");
+        EXPECT_NE(Host::ReadPng(room, Host::PngForm::kColor).pixels, old.pixels) << "the present room, edited";
 
-    messages.str("");
-    ASSERT_EQ(Run({"edit", "--headless", "--script", Script()}), 0) << messages.str();
-    EXPECT_EQ(messages.str().find("drawn anew"), std::string::npos) << "the present room stays";
-    EXPECT_EQ(Host::ReadPng(room, Host::PngForm::kColor).pixels, Host::MakeRoom().pixels);
+        messages.str("");
+        ASSERT_EQ(Run({"edit", "--headless", "--script", Script()}), 0) << messages.str();
+        EXPECT_EQ(messages.str().find("drawn anew"), std::string::npos) << "the present room stays";
+        EXPECT_EQ(Host::ReadPng(room, Host::PngForm::kColor).pixels, Host::MakeRoom().pixels);
+    }
 }
 
 int RunProgram(const std::string& args)

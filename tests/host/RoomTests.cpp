@@ -8,8 +8,8 @@
 
 namespace {
 
-using support::CheckerEdges;
-using support::Luma;
+using support::ImageSpot;
+using support::RoomPoint;
 
 TEST(Room, IsTheSameEveryTime)
 {
@@ -20,64 +20,78 @@ TEST(Room, IsTheSameEveryTime)
     EXPECT_EQ(a.pixels, b.pixels);
 }
 
-TEST(Room, FloorCheckerCornersLieOnLinesThroughOneVanishingPoint)
+// The pixel a pixel and a half from a point of a line of the picture, along the line's
+// normal towards the point toward: wholly on that side, so that its supersamples are of
+// one colour only when the line lies within about a pixel of where the camera puts it.
+ImageSpot Beside(ImageSpot on, ImageSpot along, ImageSpot toward)
 {
-    Host::PngImage room = Host::MakeRoom();
-    // The checker's two colours are the most common values near the bottom middle.
-    double dark = 1e9, light = -1e9;
-    for (int x = 600; x < 1000; ++x) {
-        dark = std::min(dark, Luma(room, x, 990));
-        light = std::max(light, Luma(room, x, 990));
-    }
-    // Rows in the floor's lower part that cross the same squares in the middle of their
-    // depth: find the rows whose edges are clean and all present.
-    std::vector<std::pair<int, std::vector<double>>> rows;
-    for (int y = 700; y <= 995; y += 5) {
-        std::vector<double> e = CheckerEdges(room, y, dark, light);
-        if (e.size() == 7)
-            rows.push_back({y, e});
-    }
-    ASSERT_GE(rows.size(), 4u) << "rows with all seven inner edges of the floor";
-    // Edge k of every row lies on the line through edge k of the first and last rows.
-    const int y0 = rows.front().first, y1 = rows.back().first;
-    const std::vector<double>& e0 = rows.front().second;
-    const std::vector<double>& e1 = rows.back().second;
-    // The vanishing point: where the outermost two of those lines cross.
-    auto lineX = [&](int k, double y) { return e0[k] + (e1[k] - e0[k]) * (y - y0) / (y1 - y0); };
-    double slope0 = (e1[0] - e0[0]) / (y1 - y0), slope6 = (e1[6] - e0[6]) / (y1 - y0);
-    double vy = y0 + (e0[6] - e0[0]) / (slope0 - slope6);
-    double vx = lineX(0, vy);
-    EXPECT_GT(vy, 0);
-    EXPECT_LT(vy, 700) << "above the floor";
-    for (int k = 1; k < 6; ++k) {
-        // The line of edge k, extended, passes through the same point.
-        double slope = (e1[k] - e0[k]) / (y1 - y0);
-        double atV = e0[k] + slope * (vy - y0);
-        EXPECT_NEAR(atV, vx, 1.5) << "edge " << k;
-    }
-    for (const auto& [y, e] : rows)
-        for (int k = 0; k < 7; ++k)
-            EXPECT_NEAR(e[k], lineX(k, y), 0.35) << "row " << y << " edge " << k;
-    // Edges are evenly spaced along every row, as squares of one size at one depth.
-    for (const auto& [y, e] : rows)
-        for (int k = 1; k + 1 < 7; ++k)
-            EXPECT_NEAR(e[k + 1] - e[k], e[k] - e[k - 1], 0.5) << "row " << y;
+    const double n = std::hypot(along.x, along.y);
+    double nx = -along.y / n, ny = along.x / n;
+    if (nx * (toward.x - on.x) + ny * (toward.y - on.y) < 0)
+        nx = -nx, ny = -ny;
+    return {on.x + 1.5 * nx, on.y + 1.5 * ny};
 }
 
-// The room is seen by a camera whose principal point is the picture's centre, as the
-// editor takes the centre of projection to be: the floor's lines in depth all meet
-// there, to within a pixel.
-TEST(Room, TheFloorsLinesInDepthMeetAtThePicturesCentre)
+// The sides of the floor's squares, half a metre apart, lie where the room's camera puts
+// them: across every inner side, at the middle of each square it bounds, the square on
+// either side shows whole in its own colour. The squares' sides then run to two
+// vanishing points on the horizon through the picture's centre, the camera's.
+TEST(Room, TheFloorsSquaresLieWhereTheRoomsCameraSeesThem)
 {
     const Host::PngImage room = Host::MakeRoom();
-    const auto lines = support::FloorDepthLines(room);
-    ASSERT_TRUE(lines);
-    for (std::size_t k = 0; k < lines->size(); ++k) {
-        if (k == lines->size() / 2)
-            continue; // the middle line runs straight up through it
-        const auto [x, y] = support::Crossing((*lines)[k], (*lines)[lines->size() - 1 - k]);
-        EXPECT_NEAR(x, room.width / 2.0, 1.0) << "lines " << k << " and " << lines->size() - 1 - k;
-        EXPECT_NEAR(y, room.height / 2.0, 1.0) << "lines " << k << " and " << lines->size() - 1 - k;
+    int checked = 0;
+    for (int across = 0; across < 2; ++across) {
+        // across 0: the sides x = k / 2 running in depth; 1: the sides z = k / 2.
+        const double length = across ? Host::kRoomFloorWidth : Host::kRoomFloorDepth;
+        const double width = across ? Host::kRoomFloorDepth : Host::kRoomFloorWidth;
+        for (int k = 1; k < int(width / 0.5); ++k)
+            for (double t = 0.25; t < length; t += 0.5) {
+                auto floor = [&](double u, double v) { return across ? RoomPoint(v, 0, u) : RoomPoint(u, 0, v); };
+                const double u = k * 0.5;
+                const ImageSpot on = floor(u, t), ahead = floor(u, t + 0.01);
+                const ImageSpot along{ahead.x - on.x, ahead.y - on.y};
+                for (double side : {-0.25, 0.25}) {
+                    const double x = across ? t : u + side, z = across ? u + side : t;
+                    const ImageSpot at = Beside(on, along, RoomPoint(x, 0, z));
+                    EXPECT_TRUE(support::IsFloorSquare(support::RoomPixel(room, at), support::DarkSquareAt(x, z)))
+                        << "the square at " << x << ", " << z << " beside the side " << (across ? "z" : "x") << " = "
+                        << u << ", at " << at.x << ", " << at.y;
+                    ++checked;
+                }
+            }
+    }
+    EXPECT_GT(checked, 200);
+}
+
+// The floor's corners are all in the picture, its edges meet the ground, and the two
+// walls stand upright on its far sides: their seam, and the near end of the brick wall,
+// are columns of the picture from the floor to the walls' top.
+TEST(Room, TheFloorsCornersAreInThePictureAndItsWallsStandUpright)
+{
+    const Host::PngImage room = Host::MakeRoom();
+    for (int i = 0; i < 4; ++i) {
+        const ImageSpot corner = support::FloorCorner(i);
+        EXPECT_GT(corner.x, 50) << "corner " << i;
+        EXPECT_LT(corner.x, room.width - 50) << "corner " << i;
+        EXPECT_GT(corner.y, room.height / 2.0 + 50) << "corner " << i << " below the horizon";
+        EXPECT_LT(corner.y, room.height - 30) << "corner " << i;
+    }
+    // Just inside the floor at its near corner, its square; beyond its near edges, ground.
+    const ImageSpot inside = RoomPoint(0.05, 0, 0.05), outside = RoomPoint(-0.05, 0, -0.05);
+    EXPECT_TRUE(support::IsFloorSquare(support::RoomPixel(room, inside), false));
+    EXPECT_FALSE(support::IsFloorSquare(support::RoomPixel(room, outside), false));
+    EXPECT_FALSE(support::IsFloorSquare(support::RoomPixel(room, outside), true));
+
+    auto bluish = [](const std::uint8_t* p) { return p[2] >= p[0]; };
+    const double w = Host::kRoomFloorWidth, d = Host::kRoomFloorDepth;
+    for (double y = 0.15; y < Host::kRoomWallHeight; y += 0.2) {
+        const ImageSpot seam = RoomPoint(w, y, d), foot = RoomPoint(w, 0, d);
+        EXPECT_DOUBLE_EQ(seam.x, foot.x) << "a level camera keeps uprights upright";
+        EXPECT_TRUE(bluish(support::RoomPixel(room, {seam.x - 1.5, seam.y}))) << "the tiled wall left of the seam";
+        EXPECT_FALSE(bluish(support::RoomPixel(room, {seam.x + 1.5, seam.y}))) << "the brick wall right of it";
+        const ImageSpot end = RoomPoint(w, y, 0);
+        EXPECT_FALSE(bluish(support::RoomPixel(room, {end.x - 1.5, end.y}))) << "the brick wall's near end";
+        EXPECT_TRUE(bluish(support::RoomPixel(room, {end.x + 1.5, end.y}))) << "the sky or ground beyond it";
     }
 }
 

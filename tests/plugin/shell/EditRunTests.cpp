@@ -157,7 +157,7 @@ TEST_F(EditRun, RenderGridsAndReturn3DLayerFromTheFlyoutDrawTheGridOnlyInsideThe
 }
 
 // The floor plane, Render Grids and Return 3D Layer from the flyout, then OK: the floor in
-// one-point perspective around the room's centre has no camera, so the 3D layer fails.
+// one-point perspective around the picture's centre has no camera, so the 3D layer fails.
 // After the alert (ALERT: the steps that answer it) the dialog goes on: the plane is
 // deleted and OK applies with the grids still on, giving the picture back as it was.
 const std::string kFailingOK = kFloorCorners
@@ -218,119 +218,155 @@ std::string TearOff(Spot from, Spot to)
     return steps + Step("up", to) + "mods\nwait 0.3\n";
 }
 
-// At actual pixels a point of the dialog is a pixel of the image: the floor's corners
-// are clicked to within half a pixel. Zoom In from the fitted view gives it, around the
-// image's centre.
-const char* kActualPixels = "window\nwait 0.3\nmods command\nkey plus\nmods\nwait 0.3\n";
+// Where the image's pixels lie in the dialog at its fitted view: a plane drawn at four
+// points of the dialog whose sides all meet somewhere is stored as drawn, so its corners
+// give the scale and offset of each axis.
+struct DialogToImage {
+    double scale = 0, x = 0, y = 0;
+    Spot Window(Spot image) const { return {(image.x - x) / scale, (image.y - y) / scale}; }
+};
 
-// Where two lines of the picture, each through two points, cross.
-Spot Crossing(Spot a, Spot b, Spot c, Spot d)
+// The floor drawn on the room's four corners and a wall torn off each of its far sides,
+// up to the wall's top, then the exchange file exported (the flyout's last export) and
+// the planes applied; SHOT: the dialog with its three planes.
+std::string RoomFloorAndWalls(const DialogToImage& to, const std::string& exchange, const std::string& shot)
 {
-    const double den = (a.x - b.x) * (c.y - d.y) - (a.y - b.y) * (c.x - d.x);
-    const double u = ((a.x - c.x) * (c.y - d.y) - (a.y - c.y) * (c.x - d.x)) / den;
-    return Spot{a.x + u * (b.x - a.x), a.y + u * (b.y - a.y)};
+    using support::RoomPoint;
+    const double w = Host::kRoomFloorWidth, d = Host::kRoomFloorDepth, top = Host::kRoomWallHeight;
+    auto window = [&](support::ImageSpot p) { return to.Window({p.x, p.y}); };
+    std::string script = "window\nwait 0.3\nkey c\nwait 0.2\n";
+    for (int i = 0; i < 4; ++i)
+        script += Step("move", window(support::FloorCorner(i))) + Step("click", window(support::FloorCorner(i)))
+            + "wait 0.3\n";
+    // A side's handle sits at its middle in depth, the picture of the side's middle.
+    script += TearOff(window(RoomPoint(w, 0, d / 2)), window(RoomPoint(w, top, d / 2)));
+    script += Step("click", window(RoomPoint(w / 2, 0, d / 2))) + "wait 0.3\n";
+    script += TearOff(window(RoomPoint(w / 2, 0, d)), window(RoomPoint(w / 2, top, d)));
+    script += "screenshot " + shot + "\n";
+    script += "click 21 24\nwait 0.3\nclick 90 200\nwait 1\nsave-panel save " + exchange + "\nwait 0.3\n";
+    return script + "key Return\n";
 }
 
-// A floor drawn on the room's tiles, a square standing on a corner whose corners are
-// corners of squares of the checker (three squares apart across, on the middle line and
-// on the lines three squares to either side), so that its sides run to two vanishing
-// points on the horizon and give the camera; then a wall torn off each of its far
-// sides. The walls stand as the room's walls do: their sides are upright to within a
-// pixel, which they are only when the room is seen with its principal point at the
-// centre, where the editor puts the centre of projection.
-TEST_F(EditRun, AFloorDrawnOnTheRoomsTilesAndWallsTornOffItFitTheRoomsWalls)
+// The number an exchange file's tag holds; NaN without it.
+double ExchangeNumber(const std::string& text, const std::string& tag)
 {
-    // Where image pixels lie in the dialog: a plane drawn at four points of it whose
-    // sides all meet somewhere is stored as drawn, each corner a whole pixel off.
-    const Spot drawn[4] = {{400, 300}, {1000, 340}, {1060, 700}, {340, 650}};
-    std::string calibrate = kActualPixels;
-    for (Spot p : drawn)
-        calibrate += Step("click", p);
-    const std::string first = dir / "first.png";
-    ASSERT_EQ(0, Run({"edit", "-o", first, "--script", Script("calibrate.txt", calibrate + "wait 0.3\nkey Return\n")}))
-        << messages;
-    const std::vector<Tavolin::Box<double>> calibration = StoredPlanes(first);
-    ASSERT_EQ(calibration.size(), 1u);
-    // The stored corner with the least x + y is the first drawn point.
-    int firstCorner = 0;
-    for (int i = 1; i < 4; ++i)
-        if (calibration[0][i].x + calibration[0][i].y < calibration[0][firstCorner].x + calibration[0][firstCorner].y)
-            firstCorner = i;
-    const Spot offset{std::round(calibration[0][firstCorner].x - drawn[0].x),
-                      std::round(calibration[0][firstCorner].y - drawn[0].y)};
-    for (Spot p : drawn) {
-        bool kept = false;
-        for (int i = 0; i < 4; ++i)
-            kept =
-                kept || std::hypot(calibration[0][i].x - p.x - offset.x, calibration[0][i].y - p.y - offset.y) < 1e-3;
-        ASSERT_TRUE(kept) << "a point of the dialog is a pixel of the image at " << p.x << ", " << p.y;
-    }
-    auto window = [&](Spot p) { return Spot{p.x - offset.x, p.y - offset.y}; };
+    const std::size_t at = text.find("<" + tag + ">");
+    if (at == std::string::npos)
+        return std::nan("");
+    return std::strtod(text.c_str() + at + tag.size() + 2, nullptr);
+}
 
-    // The checker's corners as the picture shows them.
-    const Host::PngImage room = Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor);
-    const auto lines = support::FloorDepthLines(room);
-    ASSERT_TRUE(lines);
-    const auto [levelDark, levelLight] = support::CheckerLevels(room);
-    // Rows where squares meet, down a column just right of the middle line, whose
-    // squares it stays in at every depth.
-    const std::vector<double> rows =
-        support::CheckerEdgesDown(room, int(std::ceil((*lines)[4].X(room.height))) + 3, levelDark, levelLight);
-    // The nearest row in view and the rows three and six squares farther.
-    const auto nearest = std::find_if(rows.rbegin(), rows.rend(), [](double y) { return y < 860; });
-    ASSERT_TRUE(nearest != rows.rend() && nearest + 6 < rows.rend()) << "rows of squares in view";
-    const double nearRow = *nearest, middleRow = *(nearest + 3), farRow = *(nearest + 6);
-    const Spot nearCorner{(*lines)[4].X(nearRow), nearRow}, rightCorner{(*lines)[7].X(middleRow), middleRow};
-    const Spot farCorner{(*lines)[4].X(farRow), farRow}, leftCorner{(*lines)[1].X(middleRow), middleRow};
-    const Spot centre = Crossing(nearCorner, farCorner, leftCorner, rightCorner);
-    // A side's handle sits at its middle in depth: on the line from the other sides'
-    // vanishing point through the floor's centre.
-    auto middle = [&](Spot a, Spot b, Spot c, Spot d) { // side ab; sides ad and bc run the other way
-        return Crossing(a, b, Crossing(a, d, b, c), centre);
-    };
-    const Spot farRight = middle(farCorner, rightCorner, nearCorner, leftCorner);
-    const Spot farLeft = middle(farCorner, leftCorner, nearCorner, rightCorner);
-
-    std::string script = kActualPixels;
-    for (Spot corner : {farCorner, rightCorner, nearCorner, leftCorner})
-        script += Step("move", window(corner)) + Step("click", window(corner));
-    script += "wait 0.3\n";
-    script += TearOff(window(farRight), window({farRight.x, 400}));
-    script += Step("click", window(centre)) + "wait 0.3\n";
-    script += TearOff(window(farLeft), window({farLeft.x, 400}));
-    script += "key Return\n";
-    const std::string out = dir / "out.png";
-    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("walls.txt", script)})) << messages;
-
-    const std::vector<Tavolin::Box<double>> planes = StoredPlanes(out);
-    ASSERT_EQ(planes.size(), 3u) << "the floor and two walls";
-    auto at = [](Tavolin::Point<double> p, Spot s) { return std::hypot(p.x - s.x, p.y - s.y) <= 1.0; };
-    int floors = 0, walls = 0;
-    for (const Tavolin::Box<double>& box : planes) {
-        // Around the quad as 0, 1, 3, 2.
-        const int cycle[4] = {0, 1, 3, 2};
-        std::vector<int> onFloor;
-        for (int i = 0; i < 4; ++i)
-            for (Spot corner : {farCorner, rightCorner, nearCorner, leftCorner})
-                if (at(box[cycle[i]], corner))
-                    onFloor.push_back(i);
-        if (onFloor.size() == 4) {
-            ++floors;
-            continue;
+// The room's floor drawn on its four corners, as a newcomer draws it first, and a wall
+// torn off each of its far sides: the planes stand as the room does, blue, and the
+// exported camera is the room's own. The true camera is worked out from the room's
+// camera alone (support/RoomPicture.h); the picture is checked to show the floor's
+// corners where the clicks go, so the run is on the room the user sees.
+class RoomCameraRun : public EditRun {
+protected:
+    void DrawTheFloorAndItsWalls(const std::vector<std::string>& display)
+    {
+        const Spot drawn[4] = {{400, 300}, {1000, 340}, {1060, 700}, {340, 650}};
+        std::string calibrate = "window\nwait 0.3\nkey c\nwait 0.2\n";
+        for (Spot p : drawn)
+            calibrate += Step("move", p) + Step("click", p) + "wait 0.3\n";
+        const std::string first = dir / "first.png";
+        ASSERT_EQ(0,
+                  Run({"edit", "-o", first, "--script", Script("calibrate.txt", calibrate + "key Return\n")}, display))
+            << messages;
+        const std::vector<Tavolin::Box<double>> calibration = StoredPlanes(first);
+        ASSERT_EQ(calibration.size(), 1u);
+        // Corners and points in the order of their x, and of their y, which the view keeps;
+        // the planes keep corners to a hundredth of a pixel.
+        auto sorted = [](std::vector<double> v) { return std::sort(v.begin(), v.end()), v; };
+        std::vector<double> cx, cy, px, py;
+        for (int i = 0; i < 4; ++i) {
+            cx.push_back(calibration[0][i].x), cy.push_back(calibration[0][i].y);
+            px.push_back(drawn[i].x), py.push_back(drawn[i].y);
         }
-        ASSERT_EQ(onFloor.size(), 2u) << "a wall stands on a side of the floor";
-        SCOPED_TRACE(testing::Message() << "wall " << ++walls);
-        for (int i : onFloor) {
-            // The corner next to i around the quad that is not on the floor is above it.
-            const int other = onFloor[0] == i ? onFloor[1] : onFloor[0];
-            const int j = (i + 1) % 4 == other ? (i + 3) % 4 : (i + 1) % 4;
-            const Tavolin::Point<double> foot = box[cycle[i]], head = box[cycle[j]];
-            EXPECT_NEAR(head.x, foot.x, 1.0) << "an upright side at " << foot.x << ", " << foot.y;
-            EXPECT_LT(head.y, foot.y - 100) << "standing up from the floor";
+        cx = sorted(cx), cy = sorted(cy), px = sorted(px), py = sorted(py);
+        DialogToImage to;
+        to.scale = (cx[3] - cx[0]) / (px[3] - px[0]);
+        to.x = cx[0] - to.scale * px[0];
+        to.y = cy[0] - to.scale * py[0];
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_NEAR(cx[i], to.x + to.scale * px[i], 0.02) << "one scale and offset for every point";
+            ASSERT_NEAR(cy[i], to.y + to.scale * py[i], 0.02) << "and the same scale down";
         }
+
+        // The picture shows the floor's corners where they are clicked: the floor's
+        // squares just inside each, none just outside.
+        const Host::PngImage room = Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor);
+        ASSERT_EQ(room.width, Host::kRoomWidth);
+        const double w = Host::kRoomFloorWidth, d = Host::kRoomFloorDepth;
+        for (double x : {0.05, w - 0.05})
+            for (double z : {0.05, d - 0.05}) {
+                EXPECT_TRUE(support::IsFloorSquare(support::RoomPixel(room, support::RoomPoint(x, 0, z)),
+                                                   support::DarkSquareAt(x, z)))
+                    << "the floor inside its corner at " << x << ", " << z;
+            }
+        for (const auto& [x, z] : {std::pair{-0.05, -0.05}, {w + 0.05, -0.05}, {-0.05, d + 0.05}}) {
+            const std::uint8_t* beyond = support::RoomPixel(room, support::RoomPoint(x, 0, z));
+            EXPECT_FALSE(support::IsFloorSquare(beyond, false) || support::IsFloorSquare(beyond, true))
+                << "no floor beyond its corner at " << x << ", " << z;
+        }
+
+        const std::string out = dir / "out.png", exchange = dir / "room.orx";
+        ASSERT_EQ(0,
+                  Run({"edit", "-o", out, "--script",
+                       Script("walls.txt", RoomFloorAndWalls(to, exchange, dir / "walls.png"))},
+                      display))
+            << messages;
+
+        // The exchange file is written only when every plane is blue (the editor's valid
+        // projection); its camera's angle of view across the picture is the room's.
+        const std::string text = support::ReadText(exchange);
+        EXPECT_NEAR(ExchangeNumber(text, "angleOfView"), support::RoomAngleOfView(), 1.0) << text;
+
+        const std::vector<Tavolin::Box<double>> planes = StoredPlanes(out);
+        ASSERT_EQ(planes.size(), 3u) << "the floor and two walls";
+        auto at = [](Tavolin::Point<double> p, support::ImageSpot s) { return std::hypot(p.x - s.x, p.y - s.y) <= 1; };
+        int floors = 0, walls = 0;
+        for (const Tavolin::Box<double>& box : planes) {
+            // Around the quad as 0, 1, 3, 2.
+            const int cycle[4] = {0, 1, 3, 2};
+            std::vector<int> onFloor;
+            for (int i = 0; i < 4; ++i)
+                for (int k = 0; k < 4; ++k)
+                    if (at(box[cycle[i]], support::FloorCorner(k)))
+                        onFloor.push_back(i);
+            if (onFloor.size() == 4) {
+                ++floors;
+                continue;
+            }
+            ASSERT_EQ(onFloor.size(), 2u) << "a wall stands on a side of the floor";
+            SCOPED_TRACE(testing::Message() << "wall " << ++walls);
+            for (int i : onFloor) {
+                // The corner next to i around the quad that is not on the floor is above it.
+                const int other = onFloor[0] == i ? onFloor[1] : onFloor[0];
+                const int j = (i + 1) % 4 == other ? (i + 3) % 4 : (i + 1) % 4;
+                const Tavolin::Point<double> foot = box[cycle[i]], head = box[cycle[j]];
+                EXPECT_NEAR(head.x, foot.x, 1.0) << "an upright side at " << foot.x << ", " << foot.y;
+                EXPECT_LT(head.y, foot.y - 150) << "standing up from the floor";
+            }
+        }
+        EXPECT_EQ(floors, 1);
+        EXPECT_EQ(walls, 2);
+        const Host::PngImage shot = Host::ReadPng(dir / "walls.png", Host::PngForm::kColor);
+        EXPECT_GT(shot.width, 700) << "the dialog with its planes";
     }
-    EXPECT_EQ(floors, 1);
-    EXPECT_EQ(walls, 2);
+};
+
+TEST_F(RoomCameraRun, TheRoomsFloorDrawnOnItsCornersAndWallsTornOffItGiveTheRoomsCamera)
+{
+    DrawTheFloorAndItsWalls({});
+}
+
+// Under a private X server, on the desktop back end, whose dialog may be of another size.
+TEST_F(RoomCameraRun, OnTheDesktopTheRoomsFloorAndWallsGiveTheRoomsCamera)
+{
+    if (Desktop().empty())
+        GTEST_SKIP() << "no display";
+    DrawTheFloorAndItsWalls(Desktop());
 }
 
 using support::Differing;
