@@ -1,13 +1,20 @@
 // The host's PNG reading and writing of a 4K picture in 8 and 16 bits, and its writer
 // (banded on up to eight threads) against libpng's default settings and its fastest
-// level with the Sub filter on the same picture into the same memory.
+// level with the Sub filter on the same picture into the same memory; and a large
+// input file read whole.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "host/PngFile.h"
+#include "host/PrivateFiles.h"
 
 namespace {
 
@@ -89,9 +96,34 @@ void BM_HostPngRead(benchmark::State& state)
                             * std::int64_t(Picture(int(state.range(0))).pixels.size()));
 }
 
+// A large input file read whole, as the host reads an image: the memory it holds for
+// the bytes, per byte of the file (1 when the buffer is sized from the file once;
+// up to 2 when it grows by doubling).
+void BM_HostReadLargeFile(benchmark::State& state)
+{
+    const std::string path = "/tmp/orth-bench-read-" + std::to_string(getpid()) + ".bin";
+    const std::size_t size = std::size_t(state.range(0)) << 20 | 1;
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (std::size_t written = 0; written < size; written += block.size())
+            out.write(block.data(), std::streamsize(std::min(block.size(), size - written)));
+    }
+    std::size_t held = 0;
+    for (auto _ : state) {
+        std::string bytes = Host::ReadInputFile(path, Host::kMaxPngFileBytes);
+        held = bytes.capacity();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    std::remove(path.c_str());
+    state.counters["held_per_byte"] = double(held) / double(size);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
+}
+
 BENCHMARK(BM_HostPngWrite)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibpngDefaultWrite)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibpngLevel1Write)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostPngRead)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostReadLargeFile)->Arg(96)->Unit(benchmark::kMillisecond);
 
 } // namespace

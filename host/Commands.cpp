@@ -24,6 +24,7 @@
 #include "host/PrivateFiles.h"
 #include "host/Room.h"
 #include "host/UiOptions.h"
+#include "host/Utf.h"
 
 #ifndef ORTH_DEFAULT_PLUGIN_BUNDLE
 #define ORTH_DEFAULT_PLUGIN_BUNDLE "Orthelion.plugin"
@@ -216,7 +217,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
                 try {
                     CopyReturnedFile(*file, out);
                 } catch (const HostFailure& e) {
-                    err << "marrowick-host: " << e.what() << "\n";
+                    err << "marrowick-host: " << Printable(e.what()) << "\n";
                     return kExitFailure;
                 }
             }
@@ -372,13 +373,14 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         return cl.command == "about" ? RunAbout(cl, err) : RunFilter(cl, err);
     } catch (const UsageError& e) {
-        err << "marrowick-host: " << e.what() << "\n(marrowick-host --help lists the commands and options)\n";
+        err << "marrowick-host: " << Printable(e.what())
+            << "\n(marrowick-host --help lists the commands and options)\n";
     } catch (const HostFailure& e) {
-        err << "marrowick-host: " << e.what() << "\n";
+        err << "marrowick-host: " << Printable(e.what()) << "\n";
     } catch (const std::bad_alloc&) {
         err << "marrowick-host: out of memory\n";
     } catch (const std::exception& e) {
-        err << "marrowick-host: " << e.what() << "\n";
+        err << "marrowick-host: " << Printable(e.what()) << "\n";
     }
     return kExitFailure;
 }

@@ -16,6 +16,7 @@
 
 #include "host/HostFailure.h"
 #include "host/PrivateFiles.h"
+#include "host/Utf.h"
 
 namespace Host {
 
@@ -69,38 +70,63 @@ struct PngOutline {
     std::uint64_t compressedBytes = 0; // all IDAT data
 };
 
+bool FourLetters(const char* type)
+{
+    for (int i = 0; i < 4; ++i) {
+        const unsigned char c = static_cast<unsigned char>(type[i]);
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
 // Walks the chunks to IEND or the end of the data. Every length is checked against the
-// bytes left, so that libpng never allocates for data that is not there.
+// bytes left, so that libpng never allocates for data that is not there. The limits
+// are read from the header, so it must come first and once: libpng takes a header
+// after other chunks, which would pass every limit unread.
 PngOutline Outline(const std::string& bytes)
 {
     PngOutline o;
     std::size_t at = 8;
+    if (at >= bytes.size())
+        throw std::invalid_argument("the file ends before its IHDR chunk");
     while (at < bytes.size()) {
         if (bytes.size() - at < 8)
             throw std::invalid_argument("the file ends inside a chunk header at byte " + std::to_string(at));
         const std::uint32_t length = BigEndian32(bytes, at);
-        const std::string type = bytes.substr(at + 4, 4);
+        const char* type = bytes.data() + at + 4;
         const std::size_t left = bytes.size() - at - 8;
-        const std::string chunk = "the " + type + " chunk at byte " + std::to_string(at);
+        // Made only for a message: a file of many small chunks is walked quickly.
+        const auto chunk = [&] {
+            return "the " + Printable(std::string(type, 4)) + " chunk at byte " + std::to_string(at);
+        };
+        if (!FourLetters(type))
+            throw std::invalid_argument(chunk() + " has a type that is not four letters");
+        const bool header = std::memcmp(type, "IHDR", 4) == 0;
+        if (at == 8 && (!header || length != 13))
+            throw std::invalid_argument("a PNG begins with a 13-byte IHDR chunk, not " + chunk() + " ("
+                                        + std::to_string(length) + " bytes)");
+        if (at != 8 && header)
+            throw std::invalid_argument(chunk() + " is a second header");
         if (length > 0x7FFFFFFFu)
-            throw std::invalid_argument(chunk + " claims " + std::to_string(length)
+            throw std::invalid_argument(chunk() + " claims " + std::to_string(length)
                                         + " bytes, more than a chunk may hold");
         if (std::uint64_t(length) + 4 > left)
-            throw std::invalid_argument("the file ends before " + chunk + " does: it claims " + std::to_string(length)
+            throw std::invalid_argument("the file ends before " + chunk() + " does: it claims " + std::to_string(length)
                                         + " bytes, " + std::to_string(left < 4 ? 0 : left - 4) + " are left");
-        if (type == "IHDR" && at == 8 && length == 13) {
+        if (header) {
             o.width = BigEndian32(bytes, at + 8);
             o.height = BigEndian32(bytes, at + 12);
             o.bitDepth = std::uint8_t(bytes[at + 16]);
             o.colorType = std::uint8_t(bytes[at + 17]);
             o.interlace = std::uint8_t(bytes[at + 20]);
-        } else if (type == "IDAT") {
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
             o.compressedBytes += length;
-        } else if (type == "tRNS") {
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
             o.transparency = true;
         }
         at += 12 + std::size_t(length);
-        if (type == "IEND")
+        if (std::memcmp(type, "IEND", 4) == 0)
             break;
     }
     return o;

@@ -66,10 +66,13 @@ public:
     OpenFile& operator=(const OpenFile&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
-    void CheckSize()
+    // Refuses a file over the cap, and makes room for all of it at once: a string grown
+    // by doubling would hold up to twice the file while it is read.
+    void CheckSize(std::string& bytes)
     {
         if (size_ < 0 || std::uint64_t(size_) > maxBytes_)
             Fail(TooLong());
+        bytes.reserve(std::size_t(size_));
     }
 
     // Appends up to `count` more bytes (all that are left when count is 0).
@@ -116,8 +119,8 @@ std::optional<std::string> ReadPrivateFile(const std::string& path, std::size_t 
     OpenFile file(path, maxBytes, false, true);
     if (!file.IsOpen())
         return std::nullopt;
-    file.CheckSize();
     std::string bytes;
+    file.CheckSize(bytes);
     file.ReadInto(bytes);
     return bytes;
 }
@@ -131,7 +134,7 @@ std::string ReadInputFile(const std::string& path, std::size_t maxBytes, std::si
         file.ReadInto(bytes, headBytes);
         head(bytes);
     }
-    file.CheckSize();
+    file.CheckSize(bytes);
     file.ReadInto(bytes);
     return bytes;
 }

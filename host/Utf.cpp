@@ -35,6 +35,45 @@ std::vector<std::uint16_t> Utf8ToUtf16(const std::string& name)
     return utf16;
 }
 
+std::string Printable(const std::string& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    const auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        // One code point of a UTF-8 sequence, kept when it is well formed and no control.
+        const std::size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool ok = len > 0 && i + len <= text.size();
+        std::uint32_t cp = ok ? c & (0x3Fu >> (len - 1)) : 0;
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+            ok = (cc >> 6) == 2;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static const std::uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+        ok = ok && cp >= kLeast[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp < 0xE000) && cp > 0x9F;
+        if (!ok) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        out.append(text, i, len);
+        i += len;
+    }
+    return out;
+}
+
 std::string Utf16ToUtf8(const std::uint16_t* units, std::size_t count)
 {
     std::string out;

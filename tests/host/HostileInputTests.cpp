@@ -148,6 +148,73 @@ TEST(HostilePng, AnImageOverTheHostsAllowanceIsRefusedBeforeItIsDecoded)
         << "as a selection it is one 8-bit channel, 900 MB, within the allowance";
 }
 
+// The header must come first: libpng takes one after other chunks, and the limits
+// read from it were then never checked. 83 bytes claimed a 7 GB image.
+TEST_F(HostCommands, AnImageWhoseHeaderIsNotItsFirstChunkIsRefusedBeforeItIsRead)
+{
+    const std::string tail = Chunk("IDAT", Deflated(std::string(10, '\0'))) + Chunk("IEND", "");
+    const std::string hidden =
+        kSignature + Chunk("tEXt", std::string("a\0b", 3)) + Header(30000, 30000, 16, 6, 1) + tail;
+    ASSERT_EQ(hidden.size(), 83u);
+    // A real image is no more taken with its header behind a chunk.
+    const std::string real = HostTest::ReadAll(Image(HostTest::Pattern(4, 4, 3, 8), "real.png"));
+    const std::string realBehind = kSignature + Chunk("gAMA", U32(45455)) + real.substr(8);
+    const std::string twice = kSignature + Header(4, 4, 8, 2, 0) + real.substr(8);
+    struct Case {
+        std::string name, bytes, why;
+    };
+    const Case files[] = {
+        {"hidden.png", hidden, "a PNG begins with a 13-byte IHDR chunk, not the tEXt chunk at byte 8 (3 bytes)"},
+        {"behind.png", realBehind, "a PNG begins with a 13-byte IHDR chunk, not the gAMA chunk at byte 8 (4 bytes)"},
+        {"long.png", kSignature + Chunk("IHDR", real.substr(16, 13) + "xyz") + real.substr(33),
+         "a PNG begins with a 13-byte IHDR chunk, not the IHDR chunk at byte 8 (16 bytes)"},
+        {"twice.png", twice, "the IHDR chunk at byte 33 is a second header"},
+        {"bare.png", kSignature, "the file ends before its IHDR chunk"},
+    };
+    const std::string plain = Image(HostTest::Pattern(4, 4, 3, 8));
+    for (const Case& f : files) {
+        const std::string path = dir / f.name;
+        std::ofstream(path, std::ios::binary) << f.bytes;
+        for (const char* option : {"", "--selection", "--clipboard", "--lower"}) {
+            unlink(log.c_str());
+            std::vector<std::string> args = {"edit", *option ? plain : path};
+            if (*option)
+                args.insert(args.end(), {option, path});
+            args.insert(args.end(), {"-o", dir / "out.png", "--headless", "--script", Script()});
+            EXPECT_EQ(Run(args), Host::kExitFailure) << f.name << " " << option;
+            EXPECT_NE(messages.str().find(path + ": cannot read the PNG: " + f.why), std::string::npos)
+                << option << "\n"
+                << messages.str();
+            EXPECT_TRUE(Selectors(Lines(log)).empty()) << f.name << " " << option;
+        }
+    }
+    // Chunks other than the header may still come before the image's data.
+    const std::string text = kSignature + real.substr(8, 25) + Chunk("tEXt", std::string("a\0b", 3)) + real.substr(33);
+    std::ofstream(dir / "text.png", std::ios::binary) << text;
+    unlink(log.c_str());
+    EXPECT_EQ(Run({"edit", dir / "text.png", "-o", dir / "out.png", "--headless", "--script", Script()}),
+              Host::kExitApplied)
+        << messages.str();
+}
+
+// A chunk type is four letters: the walk stops at the first that is not, and the
+// terminal is shown its bytes, never given them (ESC [2J would clear it).
+TEST_F(HostCommands, AChunkTypeOfOtherBytesIsRefusedAndShownEscaped)
+{
+    const std::string real = HostTest::ReadAll(Image(HostTest::Pattern(4, 4, 3, 8), "real.png"));
+    const std::string file = kSignature + real.substr(8, 25) + Chunk("\x1b[2J", "") + real.substr(33);
+    const std::string path = dir / "escape.png";
+    std::ofstream(path, std::ios::binary) << file;
+    EXPECT_EQ(Run({"edit", path, "-o", dir / "out.png", "--headless", "--script", Script()}), Host::kExitFailure);
+    const std::string programErr = messages.str();
+    EXPECT_NE(programErr.find(path
+                              + ": cannot read the PNG: the \\x1b[2J chunk at byte 33 has a type that is not "
+                                "four letters"),
+              std::string::npos)
+        << programErr;
+    EXPECT_EQ(programErr.find('\x1b'), std::string::npos) << programErr;
+}
+
 std::string MakeFifo(const ScratchFolder& dir, const std::string& name)
 {
     std::string path = dir / name;
