@@ -116,6 +116,21 @@ auto ReadKeptFile(const std::string& path, const std::string& holds, Parse parse
     }
 }
 
+// An output that is another file of the run would take that file's place: the edited
+// image renamed over the state, or the sidecar over the image.
+void CheckOutputsAreOwn(const std::string& image, const std::string& out, const std::string& statePath)
+{
+    const std::string sidecar = SidecarPath(out);
+    for (const std::string& output : {out, sidecar})
+        if (SameFile(output, statePath))
+            throw HostFailure(output + ": refused as an output, it is the host's state file");
+    const std::string imageSidecar = SidecarPath(image);
+    if (SameFile(out, imageSidecar))
+        throw HostFailure(out + ": refused as an output, it is the sidecar of " + image);
+    if (!SameFile(out, image) && SameFile(sidecar, imageSidecar))
+        throw HostFailure(sidecar + ": refused as an output, it is the sidecar of " + image);
+}
+
 int RunFilter(const CommandLine& cl, std::ostream& err)
 {
     const bool apply = cl.command == "apply";
@@ -123,6 +138,12 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
         CheckDialogCanRun(cl);
     std::string image = cl.image;
     std::string out = cl.out;
+    const std::string statePath = StateFilePath();
+    // A commit a killed run left unfinished is completed before anything is read.
+    FileCommit::Tidy(FolderOf(statePath));
+    FileCommit::Tidy(FolderOf(image.empty() ? RoomPath() : image));
+    if (!out.empty())
+        FileCommit::Tidy(FolderOf(out));
     if (image.empty()) {
         // The host's own sample room is edited where it is.
         image = RoomPath();
@@ -134,6 +155,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     }
     if (out.empty())
         out = DefaultOutput(image);
+    CheckOutputsAreOwn(image, out, statePath);
 
     std::unique_ptr<HostDocument> doc = HostDocument::FromPng(ReadPng(image, PngForm::kColor), image);
     if (!cl.selection.empty())
@@ -156,7 +178,6 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     if (auto bytes = ReadPrivateFile(SidecarPath(image), kMaxSidecarBytes))
         sidecar = ReadKeptFile(SidecarPath(image), "the planes and the last run of " + BaseName(image),
                                [&] { return ParseSidecar(*bytes); });
-    const std::string statePath = StateFilePath();
     std::optional<std::string> slot;
     if (auto bytes = ReadPrivateFile(statePath, kMaxStateBytes))
         slot = ReadKeptFile(statePath, "the private clipboard between runs", [&] { return ParseState(*bytes); });

@@ -167,6 +167,18 @@ void MakeFolders(const std::string& path)
         throw HostFailure(path + ": not a folder");
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    if (lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (BaseName(a) != BaseName(b))
+        return false;
+    // A file not made yet: its folder decides, however it is named.
+    return stat(FolderOf(a).c_str(), &sa) == 0 && stat(FolderOf(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
+}
+
 std::string FolderOf(const std::string& path)
 {
     std::size_t slash = path.rfind('/');

@@ -28,6 +28,10 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes, unsi
 // Makes the folder and its missing parents (mode 0700 for the ones made).
 void MakeFolders(const std::string& path);
 
+// Whether two paths name one file: the same name in the same folder, or one file
+// under two names.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The folder of a path ("." for a bare name) and its last part.
 std::string FolderOf(const std::string& path);
 std::string BaseName(const std::string& path);

@@ -64,6 +64,7 @@ protected:
         Set("XDG_DATA_HOME", (dir / "data").c_str());
         Set("PROBE_LOG", log.c_str());
         Set("PROBE_MAKE_FOLDER", nullptr);
+        Set("PROBE_REMOVE_FILE", nullptr);
         Set("PROBE_RETURN_FILE", nullptr);
         for (int s = 0; s <= 5; ++s)
             Set(("PROBE_ANSWER_" + std::to_string(s)).c_str(), nullptr);

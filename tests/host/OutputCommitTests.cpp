@@ -2,9 +2,12 @@
 // dialog, the three outputs change together or not at all, and the input photo is
 // replaced only when asked.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 
 #include "CommandFixture.h"
 #include "HostFixtures.h"
+#include "host/FileCommit.h"
 #include "host/HostFiles.h"
 #include "host/PngFile.h"
 
@@ -164,19 +168,25 @@ TEST_F(HostOutputs, AFileSizeLimitFailsTheWriteWithAMessage)
     EXPECT_EQ(Names(dir.Path()), files);
 }
 
-// A killed run's temporary files stayed for ever.
+// A killed run's temporary files stayed for ever; then a live run's were taken for a
+// killed one's when its process id meant nothing here (another PID namespace, another
+// machine sharing the folder), and removed under it.
 TEST_F(HostOutputs, StaleTemporaryFilesOfTheHostAreRemovedByALaterRun)
 {
     Earlier();
     const int dead = DeadPid();
     ASSERT_NE(dead, 0);
-    const std::string stale = ".out.png.marrowick-host-" + std::to_string(dead) + "-Ab12Cd";
+    const std::string stale = ".out.png.marrowick-host-1-Ab12Cd"; // init is alive, but holds nothing
     const std::string staleState = ".state.marrowick-host-" + std::to_string(dead) + "-xY34zW";
-    const std::string live = ".out.png.marrowick-host-1-Ab12Cd"; // init's, alive
+    const std::string live = ".out.png.marrowick-host-" + std::to_string(dead) + "-Ef56Gh"; // held elsewhere
     const std::string foreign = "out.png.Ab12Cd"; // not recognisably ours
     for (const std::string& name : {stale, live, foreign})
         std::ofstream(dir / name) << "half an image";
     std::ofstream(dir / "state/marrowick-host" + "/" + staleState) << "half a state";
+    // Its run holds it as the host holds its own while it runs.
+    const int held = open((dir / live).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
     std::vector<std::string> expected = Names(dir.Path());
     expected.erase(std::find(expected.begin(), expected.end(), stale));
     ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
@@ -188,6 +198,106 @@ TEST_F(HostOutputs, StaleTemporaryFilesOfTheHostAreRemovedByALaterRun)
     EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitCancelled);
     EXPECT_EQ(Names(dir.Path()), expected);
     EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"});
+
+    // Once its run ends, it is abandoned.
+    close(held);
+    expected.erase(std::find(expected.begin(), expected.end(), live));
+    EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitCancelled);
+    EXPECT_EQ(Names(dir.Path()), expected);
+}
+
+// The number of renames after which the child of a test is killed.
+int stopAfter = 0;
+
+// A kill between the renames left the new image beside the old sidecar and state, and
+// the next run removed the kept old files as stale temporaries.
+TEST_F(HostOutputs, ARunKilledWhileTheOutputsAreRenamedIsCompletedByTheNextRun)
+{
+    // Three files replaced, each renamed aside and then over: six renames.
+    for (stopAfter = 1; stopAfter <= 6; ++stopAfter) {
+        for (const std::string& name : Names(dir.Path()))
+            if (name != "picture.png" && name != "state")
+                unlink((dir / name).c_str());
+        unlink(state.c_str());
+        rmdir((dir / "state/marrowick-host").c_str());
+        rmdir((dir / "state").c_str());
+        Earlier();
+        const pid_t child = fork();
+        if (child == 0) {
+            Host::FileCommit::afterRename = [](int renames) {
+                if (renames == stopAfter)
+                    raise(SIGKILL);
+            };
+            Run({"apply", in, "-o", out});
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "killed after " << stopAfter << " renames";
+
+        // Whatever run comes next completes the commit, even one that is cancelled.
+        Set("PROBE_ANSWER_3", "1");
+        EXPECT_EQ(Run({"apply", in, "-o", dir / "other.png"}), Host::kExitCancelled) << messages.str();
+        Set("PROBE_ANSWER_3", nullptr);
+        const std::string why = "killed after " + std::to_string(stopAfter) + " renames";
+        EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 6) << why;
+        const Host::SidecarContents planes = Host::ParseSidecar(ReadAll(out + ".marrowick"));
+        EXPECT_EQ(planes.resources.at(HOST_FOURCC('T', 'v', 'l', 'n')), std::vector<std::string>{"run 1"}) << why;
+        EXPECT_EQ(StateSlot(), "count=1") << why;
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"out.png", "out.png.marrowick", "picture.png", "state"}))
+            << why;
+        EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"}) << why;
+    }
+}
+
+// Where the old image could not be kept by a second link (here: it was removed during
+// the dialog), a later failing rename left the new image with the old sidecar.
+TEST_F(HostOutputs, AFailureAfterTheImageWasRemovedDuringTheDialogLeavesNoNewImage)
+{
+    Earlier();
+    Set("PROBE_REMOVE_FILE", out.c_str());
+    Set("PROBE_MAKE_FOLDER", state.c_str());
+    ASSERT_EQ(unlink(state.c_str()), 0);
+    EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
+    EXPECT_NE(messages.str().find(state + ": cannot replace"), std::string::npos) << messages.str();
+    EXPECT_EQ(access(out.c_str(), F_OK), -1) << "the image as it was when the run ended: gone";
+    EXPECT_EQ(ReadAll(out + ".marrowick"), before[1]);
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"out.png.marrowick", "picture.png", "state"}));
+}
+
+// -o naming the state file wrote the image there, then the state over it.
+TEST_F(HostOutputs, AnOutputThatIsAnotherFileOfTheRunIsRefusedBeforeTheDialog)
+{
+    const std::string linked = dir / "linked.png";
+    Earlier();
+    ASSERT_EQ(link(state.c_str(), (linked + ".marrowick").c_str()), 0);
+    std::ofstream(in + ".marrowick", std::ios::binary) << before[1];
+    Script();
+    const std::vector<std::string> files = Names(dir.Path());
+    struct Case {
+        std::string out;
+        std::string message;
+    };
+    const Case cases[] = {
+        {state, state + ": refused as an output, it is the host's state file"},
+        {dir / "state/marrowick-host/../marrowick-host/state", "it is the host's state file"},
+        {linked, linked + ".marrowick: refused as an output, it is the host's state file"},
+        {in + ".marrowick", in + ".marrowick: refused as an output, it is the sidecar of " + in},
+    };
+    for (const Case& c : cases) {
+        unlink(log.c_str());
+        EXPECT_EQ(Run(Edit({"edit", in, "-o", c.out})), Host::kExitFailure) << c.out;
+        EXPECT_NE(messages.str().find(c.message), std::string::npos) << messages.str();
+        EXPECT_TRUE(Selectors(Lines(log)).empty()) << "no dialog for " << c.out;
+        ExpectEarlierKept(c.out);
+        EXPECT_EQ(ReadAll(in + ".marrowick"), before[1]);
+        EXPECT_EQ(Names(dir.Path()), files);
+    }
+    // A state file not made yet is the state file all the same.
+    ASSERT_EQ(unlink(state.c_str()), 0);
+    EXPECT_EQ(Run(Edit({"edit", in, "-o", state})), Host::kExitFailure);
+    EXPECT_NE(messages.str().find("it is the host's state file"), std::string::npos) << messages.str();
+    EXPECT_EQ(access(state.c_str(), F_OK), -1);
 }
 
 // A 0640 OUT became 0644 and its owner the user's.

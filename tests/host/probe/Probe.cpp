@@ -4,8 +4,8 @@
 // 'Tvln' resource "run N" by "run N+1", counts its runs in the data handle
 // ("count=N") and hands back the descriptor "desc N+1", or with PROBE_RETURN_FILE set a
 // descriptor made through the host's suites holding that path under 'File'. It logs
-// the number of layers too. With PROBE_MAKE_FOLDER set, start makes that folder, as a
-// user might while the dialog is open.
+// the number of layers too. With PROBE_REMOVE_FILE set, start removes that file, and with
+// PROBE_MAKE_FOLDER set it makes that folder, as a user might while the dialog is open.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -200,6 +200,8 @@ short Start(FilterRecord* r, void** data)
     } else {
         d->descriptor = NewText(h, "desc " + std::to_string(run + 1));
     }
+    if (const char* file = std::getenv("PROBE_REMOVE_FILE"))
+        std::remove(file);
     if (const char* folder = std::getenv("PROBE_MAKE_FOLDER"))
         mkdir(folder, 0700);
     Log("wrote run " + std::to_string(run + 1) + " " + count);

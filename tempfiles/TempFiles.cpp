@@ -1,0 +1,166 @@
+#include "tempfiles/TempFiles.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+
+namespace TempFiles {
+
+namespace {
+
+// Room for the rest of a temporary name within the 255 bytes a name may have.
+constexpr std::size_t kMaxNameKept = 200;
+constexpr int kMakeTries = 100;
+
+std::string BaseName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+std::string Prefix(const std::string& path, const std::string& marker)
+{
+    std::string name = BaseName(path);
+    if (name.size() > kMaxNameKept) {
+        std::size_t cut = kMaxNameKept;
+        while (cut > 0 && (std::uint8_t(name[cut]) & 0xC0) == 0x80) // not inside a UTF-8 character
+            --cut;
+        name.resize(cut);
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    return folder + "." + name + marker + std::to_string(getpid()) + "-";
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& marker, std::string* suffix, int* pid)
+{
+    const std::size_t at0 = name.rfind(marker);
+    if (marker.empty() || name.size() < 2 || name[0] != '.' || at0 == std::string::npos || at0 < 2)
+        return false;
+    std::size_t at = at0 + marker.size();
+    const std::size_t digits = at;
+    long value = 0;
+    while (at < name.size() && std::isdigit(std::uint8_t(name[at])) && at - digits < 10)
+        value = value * 10 + (name[at++] - '0');
+    if (at == digits || at >= name.size() || name[at] != '-')
+        return false;
+    ++at;
+    for (int i = 0; i < 6; ++i, ++at)
+        if (at >= name.size() || !std::isalnum(std::uint8_t(name[at])))
+            return false;
+    if (at != name.size() && !suffix)
+        return false;
+    if (value <= 0 || value > 0x7FFFFFFF)
+        return false;
+    if (suffix)
+        *suffix = name.substr(at);
+    if (pid)
+        *pid = int(value);
+    return true;
+}
+
+namespace {
+
+// Until the lock is taken a clean-up may take the new file for an abandoned one and
+// remove it: then the name no longer leads to it, and another must be made.
+bool LockNew(int fd, const std::string& name)
+{
+    struct stat mine, named;
+    return flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &mine) == 0 && lstat(name.c_str(), &named) == 0
+        && SameFile(mine, named);
+}
+
+} // namespace
+
+int MakeFromPattern(std::string* pattern)
+{
+    for (int tries = 0; tries < kMakeTries; ++tries) {
+        std::string name = *pattern;
+        // mkostemp opens with O_CREAT | O_EXCL and mode 0600: a link or file of that name fails it.
+        const int fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        if (LockNew(fd, name)) {
+            *pattern = name;
+            return fd;
+        }
+        close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int MakeExact(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (LockNew(fd, path))
+        return fd;
+    close(fd);
+    errno = EEXIST;
+    return -1;
+}
+
+int Make(const std::string& path, const std::string& marker, std::string* made)
+{
+    *made = Prefix(path, marker) + "XXXXXX";
+    return MakeFromPattern(made);
+}
+
+int TakeAbandoned(int folder, const std::string& name)
+{
+    struct stat named;
+    if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
+        || named.st_uid != geteuid())
+        return -1;
+    int fd = openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened;
+    // A lock that cannot be tried (a file system without locks) leaves the file alone.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &opened) != 0
+        || fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(opened, named)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void RemoveAbandoned(const std::string& folder, const std::string& marker,
+                     const std::function<bool(const std::string&)>& keep)
+{
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        std::string suffix;
+        if (!IsTemporaryName(name, marker, &suffix) || !suffix.empty() || (keep && keep(name)))
+            continue;
+        const int fd = TakeAbandoned(dirfd(d), name);
+        if (fd < 0)
+            continue;
+        unlinkat(dirfd(d), name.c_str(), 0);
+        close(fd);
+    }
+    closedir(d);
+}
+
+} // namespace TempFiles

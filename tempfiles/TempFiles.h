@@ -1,0 +1,43 @@
+#pragma once
+// Temporary files beside the files they replace. A temporary is named
+// ".NAME" MARKER "PID-XXXXXX" (NAME the target's name, cut to leave room for the rest) and
+// is made new, mode 0600, never through a link, and locked (flock, exclusive) before its
+// name is handed out: it stays its maker's for as long as the descriptor is open, in
+// this process or in any other, on this machine or another sharing the folder. A
+// temporary whose lock can be taken is abandoned. Nothing here throws: failures answer
+// -1 with errno set.
+#include <functional>
+#include <string>
+
+namespace TempFiles {
+
+// The temporary's path beside `path`, less its last six characters.
+std::string Prefix(const std::string& path, const std::string& marker);
+
+// Whether a name in a folder is a temporary of the marker's. What follows the six
+// characters, if anything, goes to *suffix (a name with a suffix is a temporary only
+// when suffix is given); the process id in the name to *pid.
+bool IsTemporaryName(const std::string& name, const std::string& marker, std::string* suffix = nullptr,
+                     int* pid = nullptr);
+
+// Makes and locks a new temporary beside path; answers its open descriptor (read and
+// write, close-on-exec) and its path in *made, or -1 with errno set. Keep the descriptor
+// open while the temporary is needed: closing it lets the next clean-up remove it.
+int Make(const std::string& path, const std::string& marker, std::string* made);
+
+// The same for a file of another kind: a new file from a pattern that ends in six X
+// (replaced in *pattern by the name made), or of exactly the path given.
+int MakeFromPattern(std::string* pattern);
+int MakeExact(const std::string& path);
+
+// Opens and locks the file named `name` in the folder (an open descriptor of it) when
+// it is a regular file of this user whose lock no one holds; answers the descriptor,
+// or -1. The caller may then remove it while the lock is held, and closes it.
+int TakeAbandoned(int folder, const std::string& name);
+
+// Removes from the folder the marker's temporaries (names without a suffix) that are
+// abandoned, but those for which keep answers true.
+void RemoveAbandoned(const std::string& folder, const std::string& marker,
+                     const std::function<bool(const std::string&)>& keep = {});
+
+} // namespace TempFiles
