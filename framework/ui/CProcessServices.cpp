@@ -26,6 +26,7 @@
 #include "framework/ui/CallbackGuard.h"
 #include "framework/ui/NativeEvents.h"
 #include "platform/system/RegularFile.h"
+#include "platform/system/SpecialFolders.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 
@@ -257,6 +258,11 @@ bool CProcess::SavePrefsData(const CString&, const CString&, const CString& name
         const std::string file = PrefsFileName(name);
         if (file.empty())
             return false;
+        // A fresh account may have no configuration folder yet: it is made (0700, with
+        // its missing parents) when something is first written there.
+        Native::FileRef configuration;
+        (void)Native::FindFolder(0, Native::FolderType("pref"), Native::FolderDomain::kAppropriate, true,
+                                 configuration);
         CDirectory folder;
         GetPreferencesDirectory(folder);
         const std::string dir = folder.Path().GetUTF8String();

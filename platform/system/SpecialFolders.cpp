@@ -118,6 +118,7 @@ bool DefaultPlace(std::uint32_t type, FolderDomain domain, Place& place)
         break;
     case Code("pref"):
         place.path = XdgDir("XDG_CONFIG_HOME", ".config");
+        place.kind = Kind::kUserData;
         break;
     case Code("extn"):
         place.path = "/usr/lib";
