@@ -132,10 +132,15 @@ bool CSaveFile::SaveFile(const CFileType& type, CDirectory& folder, CString& nam
         panel.SetAllowsOtherFileTypes(true);
     } else {
         std::vector<std::string> allowed;
-        for (unsigned long i = 0; i < CountTypes(); ++i)
-            allowed.push_back(
-                Resolved(CFileType::ExtToString(GetTypeAtIndex(i).GetPrimaryExtension())).GetUTF8String());
+        std::vector<std::u16string> names;
+        for (unsigned long i = 0; i < CountTypes(); ++i) {
+            const CFileType& type = GetTypeAtIndex(i);
+            allowed.push_back(Resolved(CFileType::ExtToString(type.GetPrimaryExtension())).GetUTF8String());
+            // The front end's own name of the type, as the panel's filter.
+            names.push_back(ToU16(Resolved(type.Description())));
+        }
         panel.SetAllowedFileTypes(std::move(allowed));
+        panel.SetFileTypeNames(std::move(names));
         panel.SetAllowsOtherFileTypes(true);
         panel.SetCanSelectHiddenExtension(false);
         panel.SetExtensionHidden(false);

@@ -47,6 +47,8 @@ public:
     virtual bool IsAsking() const = 0;
     // Where the panel is on the screen (screen coordinates), when it is shown.
     virtual bool Frame(Rect&) const { return false; }
+    // The names of the file type filters the panel offers, in order.
+    virtual std::vector<std::string> FilterNames() const { return {}; }
     // "cut:", "copy:", "paste:", "delete:" or "selectAll:" on the name field; false
     // when the field does not respond to it.
     virtual bool PerformEditCommand(const std::string&) { return false; }
@@ -74,6 +76,10 @@ public:
     // Empty: every type.
     void SetAllowedFileTypes(std::vector<std::string> extensions) { allowed_ = std::move(extensions); }
     const std::vector<std::string>& AllowedFileTypes() const { return allowed_; }
+    // What each allowed type is called where the panel names it (its filter on the
+    // desktop), in the same order; a type without a name is called "EXT (.EXT)".
+    void SetFileTypeNames(std::vector<std::u16string> names) { typeNames_ = std::move(names); }
+    const std::vector<std::u16string>& FileTypeNames() const { return typeNames_; }
     void SetAllowsOtherFileTypes(bool on) { allowsOther_ = on; }
     bool AllowsOtherFileTypes() const { return allowsOther_; }
 
@@ -138,6 +144,7 @@ private:
     std::u16string title_, prompt_, message_, name_;
     std::string directory_;
     std::vector<std::string> allowed_;
+    std::vector<std::u16string> typeNames_;
     bool allowsOther_ = true, canCreateDirectories_ = false, canSelectHiddenExtension_ = false,
          extensionHidden_ = false;
     std::size_t selection_ = 0;

@@ -139,9 +139,14 @@ public:
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
         gtk_file_chooser_set_current_folder(chooser, panel.Directory().c_str());
         gtk_file_chooser_set_current_name(chooser, ToUTF8(panel.NameFieldStringValue()).c_str());
-        for (const std::string& extension : panel.AllowedFileTypes()) {
+        const std::vector<std::string>& allowed = panel.AllowedFileTypes();
+        const std::vector<std::u16string>& names = panel.FileTypeNames();
+        for (std::size_t i = 0; i < allowed.size(); ++i) {
+            const std::string& extension = allowed[i];
+            const std::string name =
+                i < names.size() && !names[i].empty() ? ToUTF8(names[i]) : extension + " (." + extension + ")";
             GtkFileFilter* filter = gtk_file_filter_new();
-            gtk_file_filter_set_name(filter, (extension + " (." + extension + ")").c_str());
+            gtk_file_filter_set_name(filter, name.c_str());
             gtk_file_filter_add_pattern(filter, PatternFor(extension).c_str());
             gtk_file_chooser_add_filter(chooser, filter);
             filters_.push_back({filter, extension});
@@ -268,6 +273,17 @@ public:
     }
 
     bool IsAsking() const override { return asking_ && !answered_; }
+    std::vector<std::string> FilterNames() const override
+    {
+        std::vector<std::string> names;
+        GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog_));
+        for (GSList* f = filters; f; f = f->next) {
+            const char* name = gtk_file_filter_get_name(GTK_FILE_FILTER(f->data));
+            names.push_back(name ? name : "");
+        }
+        g_slist_free(filters);
+        return names;
+    }
 
     bool Frame(Rect& frame) const override
     {

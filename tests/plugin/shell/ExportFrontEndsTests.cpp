@@ -73,26 +73,30 @@ TEST_F(ExportFrontEnds, ThePanelsProposeTheirNamesAndTitles)
         void (*run)(Tavolin::Document&);
         std::u16string name, title;
         std::vector<std::string> allowed;
+        std::vector<std::u16string> typeNames; // the panel's filters
     };
     auto dxf = [](Tavolin::Document& d) { Project::DocumentToDXF(d); };
     const Case cases[] = {
-        {&Project::DocumentTo3ds, u"Untitled.3ds", u"Export 3ds", {"3ds"}},
-        {&Project::DocumentToORX, u"Untitled.orx", u"Export orx", {"orx"}},
-        {dxf, u"Untitled.dxf", u"Export DXF", {"dxf"}},
+        {&Project::DocumentTo3ds, u"Untitled.3ds", u"Export 3ds", {"3ds"}, {u"3ds (.3ds)"}},
+        {&Project::DocumentToORX, u"Untitled.orx", u"Export orx", {"orx"}, {u"orx (.orx)"}},
+        {dxf, u"Untitled.dxf", u"Export DXF", {"dxf"}, {u"DXF (.dxf)"}},
     };
     for (const Case& c : cases) {
         std::u16string name, title;
         std::vector<std::string> allowed;
+        std::vector<std::u16string> typeNames;
         Native::SavePanel::SetResponder([&](Native::SavePanel& p) {
             name = p.NameFieldStringValue();
             title = p.Title();
             allowed = p.AllowedFileTypes();
+            typeNames = p.FileTypeNames();
             return Native::kSavePanelCancel;
         });
         c.run(document);
         EXPECT_EQ(name, c.name);
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(allowed, c.allowed);
+        EXPECT_EQ(typeNames, c.typeNames);
     }
     // Cancelled: nothing was written.
     EXPECT_TRUE(std::filesystem::is_empty(dir));

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ScratchFolder.h"
 #include "platform/ui/Alert.h"
@@ -122,6 +123,30 @@ TEST_F(DesktopSavePanel, CtrlAThenAnAbsolutePathChoosesAFileInAnotherFolderWithT
     EXPECT_EQ(panel.Directory(), dir / "elsewhere");
     EXPECT_EQ(panel.NameFieldStringValue(), u"plan.dxf");
     EXPECT_EQ(SavePanel::Running(), nullptr);
+}
+
+// The chooser's filters are called by the types' names where the panel is given them.
+TEST_F(DesktopSavePanel, TheFiltersAreCalledByTheTypesNames)
+{
+    Window under({{100, 100}, {400, 300}});
+    under.OrderFront();
+    SavePanel named, unnamed;
+    Prepare(named);
+    named.SetFileTypeNames({u"DXF (.dxf)"});
+    Prepare(unnamed);
+    for (SavePanel* panel : {&named, &unnamed}) {
+        std::vector<std::string> filters;
+        support::TimedSteps at;
+        at(1.5, [&] {
+            if (SavePanel* running = SavePanel::Running(); running && running->Peer()) {
+                filters = running->Peer()->FilterNames();
+                running->Peer()->Answer(false, {});
+            }
+        });
+        EXPECT_EQ(panel->RunModal(), kSavePanelCancel);
+        const std::string first = panel == &named ? "DXF (.dxf)" : "dxf (.dxf)";
+        EXPECT_EQ(filters, (std::vector<std::string>{first, "All Files"}));
+    }
 }
 
 // Plays the script while the panels run; the player's steps wait for each panel.
