@@ -51,6 +51,7 @@ void DocumentToDXF(Document const& document, ExportFolder& folder, std::string n
     auto file = folder.CreateFile(name);
     WriteDXF(document, file->Stream());
     file->Close();
+    folder.Commit();
 }
 
 } // namespace Tavolin

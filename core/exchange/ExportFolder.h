@@ -28,10 +28,16 @@ public:
 class ExportFolder {
 public:
     virtual ~ExportFolder();
-    // A file of that name written from its first byte; once closed it
-    // replaces the whole content of an existing file of that name. Failures
+    // A file of that name written from its first byte; it replaces the whole
+    // content of an existing file of that name once closed, or, in a folder
+    // that writes through temporary files, once the folder commits. Failures
     // are thrown.
     virtual std::unique_ptr<ExportFile> CreateFile(std::string const& name) = 0;
+    // The files closed so far take their names together: all of them, or, when
+    // that fails (thrown), none, every earlier file left as it was. A writer
+    // commits once every file of its export is complete; a folder destroyed
+    // before that leaves the earlier files untouched.
+    virtual void Commit() = 0;
 };
 
 } // namespace Tavolin

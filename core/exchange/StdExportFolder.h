@@ -15,6 +15,8 @@ public:
     // outside the folder and is refused with export_error, as is a file that
     // cannot be made; write failures are byte_stream_exception.
     std::unique_ptr<ExportFile> CreateFile(std::string const& name) override;
+    // The files are written in place: each has its name once closed.
+    void Commit() override {}
 
 private:
     std::filesystem::path folder_;

@@ -1,6 +1,7 @@
 #include "core/exchange/WriteSceneFiles.h"
 
 #include <cstdint>
+#include <exception>
 #include <list>
 #include <memory>
 #include <stdexcept>
@@ -71,8 +72,47 @@ void CheckProjections(std::list<Surface*> const& planes)
     }
 }
 
-// Writes the plane's texture; false when it cannot be made, encoded or stored.
-bool WriteTexture(Document& document, Surface& plane, ExportFile& file, PlatformProgress& planeScope)
+// The stream a texture is written to, keeping the failure that stopped it: the PNG
+// writer only answers that it failed, and the reason (a full disk) is what the user
+// is to be told.
+class FailureKeepingStream : public OByteStream {
+public:
+    explicit FailureKeepingStream(OByteStream& out) : out_(out) {}
+    void Put(unsigned char byte) override
+    {
+        Kept([&] { out_.Put(byte); });
+    }
+    void WriteBlock(unsigned char const* data, unsigned int count) override
+    {
+        Kept([&] { out_.WriteBlock(data, count); });
+    }
+    unsigned long long CurPos() const override { return out_.CurPos(); }
+    void CurPos(unsigned long long position) override
+    {
+        Kept([&] { out_.CurPos(position); });
+    }
+    std::exception_ptr const& Failure() const { return failure_; }
+
+private:
+    template <class Step>
+    void Kept(Step step)
+    {
+        try {
+            step();
+        } catch (...) {
+            if (!failure_)
+                failure_ = std::current_exception();
+            throw;
+        }
+    }
+    OByteStream& out_;
+    std::exception_ptr failure_;
+};
+
+// Writes the plane's texture; false when it cannot be made, encoded or stored, with
+// the stream's failure, if that was the cause, in *cause.
+bool WriteTexture(Document& document, Surface& plane, ExportFile& file, PlatformProgress& planeScope,
+                  std::exception_ptr* cause)
 {
     std::unique_ptr<ImageReference<Image>> image;
     {
@@ -84,7 +124,8 @@ bool WriteTexture(Document& document, Surface& plane, ExportFile& file, Platform
         }
     }
     IUFillAlpha(*image, 255);
-    OBufferedByteStream stream(file.Stream(), 131072, 16384);
+    FailureKeepingStream kept(file.Stream());
+    OBufferedByteStream stream(kept, 131072, 16384);
     PlatformProgress encoding(&planeScope, 0.5);
     bool written = WritePNG(*image, stream, &encoding);
     try {
@@ -92,6 +133,8 @@ bool WriteTexture(Document& document, Surface& plane, ExportFile& file, Platform
     } catch (...) {
         written = false;
     }
+    if (!written && kept.Failure() && !*cause)
+        *cause = kept.Failure();
     return written;
 }
 
@@ -126,6 +169,7 @@ void WriteSceneFiles(Document& document, std::string& name, ExportFolder& folder
     camera.widthAngle = 45;
     AxisTable cameraTable = IdentityAxisTable();
     std::vector<std::string> failedTextures;
+    std::exception_ptr textureFailure;
     int index = 0;
     for (Surface* plane : planes) {
         PlatformProgress planeScope(&root, 1.0 / static_cast<double>(planes.size()));
@@ -133,7 +177,7 @@ void WriteSceneFiles(Document& document, std::string& name, ExportFolder& folder
         auto textureFile = folder.CreateFile(fileName);
         SurfaceRelationsProjectionData const& group = plane->GetRelations()->GetProjectionData();
         XYZPlane const corners = group.GetProjectionData(plane)->corners;
-        bool textureWritten = WriteTexture(document, *plane, *textureFile, planeScope);
+        bool textureWritten = WriteTexture(document, *plane, *textureFile, planeScope, &textureFailure);
         std::string const textureName = TextureName(textureFile->DisplayName());
         AxisTable const table = IdentityAxisTable();
         if (plane->GetRelations()->GetRootSurface() == plane) {
@@ -151,6 +195,8 @@ void WriteSceneFiles(Document& document, std::string& name, ExportFolder& folder
                 textureFile->Close();
             } catch (...) {
                 textureWritten = false;
+                if (!textureFailure)
+                    textureFailure = std::current_exception();
             }
         }
         if (!textureWritten)
@@ -170,12 +216,22 @@ void WriteSceneFiles(Document& document, std::string& name, ExportFolder& folder
     sceneBuffer.Flush();
     sceneFile->Close();
 
+    // The files take their names only as a whole set: a scene whose texture failed
+    // leaves every earlier file of the export as it was.
     if (!failedTextures.empty()) {
         std::string list;
         for (auto const& f : failedTextures)
             list += (list.empty() ? "" : ", ") + f;
-        throw export_error("could not write the texture " + list);
+        export_error const failure("could not write the texture " + list);
+        if (!textureFailure)
+            throw failure;
+        try {
+            std::rethrow_exception(textureFailure);
+        } catch (...) {
+            std::throw_with_nested(failure);
+        }
     }
+    folder.Commit();
 }
 
 } // namespace Tavolin

@@ -2,17 +2,23 @@
 // A file written under a temporary name beside the file it is to replace, which takes
 // that file's place only when committed: readers never see half a file, and a failed
 // write leaves the old file as it was. The temporary is made new under a unique name
-// (never an existing file, never through a link) and is its owner's alone until it is
-// finished; it then gets the mode a new file gets under the process's umask.
+// (never an existing file, never through a link), ".NAME.replacing-PID-XXXXXX", and is
+// its owner's alone, held by a lock while the owner keeps it; a later replacement in
+// the same folder removes the temporaries nobody holds any more (a killed process's).
+// Once finished it has the mode a new file gets under the umask or, when asked to keep
+// them, the mode of the file it replaces (and, where the user may give them, its owner
+// and group).
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Native {
 
 class ReplacementFile {
 public:
+    enum class Mode { kNew, kKeptFromReplaced };
     // Throws std::system_error naming the path when the temporary cannot be made.
-    explicit ReplacementFile(std::string path);
+    explicit ReplacementFile(std::string path, Mode mode = Mode::kNew);
     // Removes the temporary unless it was committed; never the target.
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
@@ -23,16 +29,22 @@ public:
 
     // Each throws std::system_error naming the target on failure.
     void Write(const void* bytes, std::size_t count);
-    // Closes the temporary and gives it its final mode; several replacements can be
-    // finished before any of them is committed.
+    // Puts the temporary's bytes on the disk and gives it its final mode; nothing can be
+    // written afterwards. Several replacements can be finished before any is committed.
     void Finish();
     // Finishes when that is not done yet, then renames the temporary over the target.
     void Commit();
+    // Finishes every file, then renames each over its target in turn. When a rename
+    // fails, the targets replaced before it are put back as they were (a second name
+    // keeps each old file meanwhile) and the failure is thrown: all of them change, or
+    // none.
+    static void CommitTogether(const std::vector<ReplacementFile*>& files);
 
 private:
     std::string path_;
     std::string temporary_;
-    int fd_ = -1;
+    Mode mode_;
+    int fd_ = -1; // open, and so holding the temporary's lock, until committed
     bool finished_ = false;
     bool committed_ = false;
 };

@@ -90,16 +90,15 @@ auto Replacing(Step step)
     }
 }
 
-// Written through a container on a temporary file beside the target, which takes the
-// target's place only when the file is closed: an export that fails on the way leaves
-// the earlier file of that name whole.
+// Written through a container on a temporary file beside the target, which the folder
+// keeps: the file is complete once closed, and takes the target's place when the
+// folder commits. A file given up before it is closed takes its temporary with it.
 class KalvexExportFile : public Tavolin::ExportFile {
 public:
-    KalvexExportFile(const Kalvex::CDirectory& folder, const std::string& name)
-        : name_(Kalvex::ResolvedUTF8(Kalvex::TextFromUTF8(name))),
-          replacement_(Replacing([&] { return std::make_unique<Native::ReplacementFile>(PlaceIn(folder, name_)); })),
+    KalvexExportFile(std::string name, KalvexExportFolder::Staged& staged)
+        : name_(std::move(name)), staged_(staged),
           container_(std::make_unique<Kalvex::CFileContainer>(
-              Kalvex::CFile(Kalvex::TextFromUTF8(replacement_->TemporaryPath())), Kalvex::kFileAccess_ReadWrite,
+              Kalvex::CFile(Kalvex::TextFromUTF8(staged_.file->TemporaryPath())), Kalvex::kFileAccess_ReadWrite,
               Kalvex::kFilePort_Data, Kalvex::CFlags<unsigned int>())),
           stream_(*container_)
     {}
@@ -108,6 +107,8 @@ public:
         try {
             container_.reset();
         } catch (...) {}
+        if (!staged_.closed)
+            staged_.file.reset();
     }
     ::OByteStream& Stream() override { return stream_; }
     std::string DisplayName() const override { return name_; }
@@ -119,23 +120,47 @@ public:
         container->Flush();
         container.reset();
         Replacing([&] {
-            replacement_->Commit();
+            staged_.file->Finish();
             return 0;
         });
+        staged_.closed = true;
     }
 
 private:
     std::string name_;
-    std::unique_ptr<Native::ReplacementFile> replacement_;
+    KalvexExportFolder::Staged& staged_;
     std::unique_ptr<Kalvex::CFileContainer> container_;
     Tavolin::OKalvexByteStream stream_;
 };
 
 } // namespace
 
+KalvexExportFolder::KalvexExportFolder(const Kalvex::CDirectory& folder) : folder_(folder) {}
+
+KalvexExportFolder::~KalvexExportFolder() = default;
+
 std::unique_ptr<Tavolin::ExportFile> KalvexExportFolder::CreateFile(const std::string& name)
 {
-    return std::make_unique<KalvexExportFile>(folder_, name);
+    std::string resolved = Kalvex::ResolvedUTF8(Kalvex::TextFromUTF8(name));
+    const std::string path = PlaceIn(folder_, resolved);
+    staged_.push_back({Replacing([&] {
+        return std::make_unique<Native::ReplacementFile>(path, Native::ReplacementFile::Mode::kKeptFromReplaced);
+    })});
+    return std::make_unique<KalvexExportFile>(std::move(resolved), staged_.back());
+}
+
+void KalvexExportFolder::Commit()
+{
+    std::vector<Native::ReplacementFile*> closed;
+    for (const Staged& staged : staged_)
+        if (staged.file && staged.closed && !staged.committed)
+            closed.push_back(staged.file.get());
+    Replacing([&] {
+        Native::ReplacementFile::CommitTogether(closed);
+        return 0;
+    });
+    for (Staged& staged : staged_)
+        staged.committed = staged.committed || (staged.file && staged.closed);
 }
 
 } // namespace Project

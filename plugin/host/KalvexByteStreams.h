@@ -2,6 +2,7 @@
 // The core's byte streams over a framework file container, and the export folder the
 // core's writers are given: files made by name in a framework folder. Every stream
 // operation is one call on the container, whose rules apply unchanged.
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "core/model/OByteStream.h"
 #include "framework/foundation/CDirectory.h"
 #include "framework/foundation/CFileContainer.h"
+#include "platform/system/ReplacementFile.h"
 
 namespace Tavolin {
 
@@ -48,14 +50,27 @@ private:
 namespace Project {
 
 // Files made in a framework folder, each written through a file container on a
-// temporary file that replaces the file of its name when it is closed.
+// temporary file beside the file of its name; the files closed replace theirs together
+// when the folder commits, and a folder destroyed before that removes its temporaries.
 class KalvexExportFolder : public Tavolin::ExportFolder {
 public:
-    explicit KalvexExportFolder(const Kalvex::CDirectory& folder) : folder_(folder) {}
+    explicit KalvexExportFolder(const Kalvex::CDirectory& folder);
+    ~KalvexExportFolder() override;
+    // The file's temporary is made at once; what cannot be made is the framework's error.
     std::unique_ptr<Tavolin::ExportFile> CreateFile(const std::string& name) override;
+    void Commit() override;
+
+    // One per file made; emptied when its file is given up unclosed.
+    struct Staged {
+        std::unique_ptr<Native::ReplacementFile> file;
+        bool closed = false;
+        bool committed = false;
+    };
 
 private:
     Kalvex::CDirectory folder_;
+    // A deque, so that each file's place stays where its file holds it.
+    std::deque<Staged> staged_;
 };
 
 } // namespace Project

@@ -1,9 +1,11 @@
 #include "plugin/shell/ExportFrontEnds.h"
 
+#include <exception>
 #include <string>
 
 #include "core/exchange/DocumentToDXF.h"
 #include "core/exchange/WriteSceneFiles.h"
+#include "core/exchange/export_error.h"
 #include "framework/foundation/CDirectory.h"
 #include "framework/foundation/CFileType.h"
 #include "framework/ui/CExecutable.h"
@@ -59,7 +61,13 @@ void SceneExport(Tavolin::Document& document, const PanelTexts& texts)
     if (!AskForFile(texts, folder, name))
         return;
     KalvexExportFolder files(folder);
-    Tavolin::WriteSceneFiles(document, name, files, true);
+    try {
+        Tavolin::WriteSceneFiles(document, name, files, true);
+    } catch (const Tavolin::export_error& e) {
+        // A texture the disk could not take: the user is told why.
+        std::rethrow_if_nested(e);
+        throw;
+    }
 }
 
 } // namespace

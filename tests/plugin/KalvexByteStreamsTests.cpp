@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +52,8 @@ TEST(KalvexByteStreams, WritesThroughTheContainerAndRepositionsWithinIt)
         EXPECT_EQ(out.CurPos(), 5u);
         EXPECT_EQ(file->DisplayName(), "out.bin");
         file->Close();
+        EXPECT_FALSE(std::filesystem::exists(scratch / "out.bin")) << "closed, the file waits for the commit";
+        folder.Commit();
     }
     EXPECT_EQ(Contents(scratch / "out.bin"), "0123x56789");
 
@@ -61,6 +62,7 @@ TEST(KalvexByteStreams, WritesThroughTheContainerAndRepositionsWithinIt)
         auto file = folder.CreateFile("out.bin");
         file->Stream().Put('a');
         file->Close();
+        folder.Commit();
     }
     EXPECT_EQ(Contents(scratch / "out.bin"), "a");
 }
@@ -124,39 +126,29 @@ TEST(KalvexByteStreams, AFileThatCannotBeMadeIsAFrameworkErrorAndTouchesNothing)
     EXPECT_EQ(Entries(scratch.Path()), (std::vector<std::string>{"locked", "taken"}));
 }
 
-// A scene export whose texture cannot be made reports it and leaves the earlier texture
-// of that name whole, while the scene, the exchange file and the other textures are new.
-TEST(KalvexByteStreams, ASceneExportKeepsTheEarlierTextureItCouldNotReplace)
+// A scene export whose texture cannot be made reports it, and its files take their
+// names only as a whole: the scene, the exchange file and every texture of the earlier
+// export stay as they were, and no temporary is left.
+TEST(KalvexByteStreams, ASceneExportWhoseTextureFailsLeavesEveryEarlierFileAsItWas)
 {
     exportfixture::ExportFixture f;
     f.AddForeshortenedPlane();
-    std::vector<std::string> textures;
-    const std::list<Tavolin::Surface*> order = f.Hub().GetSurfacesModeManager()->GetHitTestOrderedList();
-    std::string failing;
-    int index = 0;
-    for (Tavolin::Surface* plane : order) {
-        const std::string texture = "ab" + std::to_string(index++) + ".png";
-        textures.push_back(texture);
-        if (plane->GetRelations() != f.groupA && plane->GetRelations() != f.groupB)
-            failing = texture;
-    }
-    ASSERT_FALSE(failing.empty());
+    std::vector<std::string> names = {"a b.3ds", "a b.orx"};
+    const std::size_t planes = f.Hub().GetSurfacesModeManager()->GetHitTestOrderedList().size();
+    for (std::size_t i = 0; i < planes; ++i)
+        names.push_back("ab" + std::to_string(i) + ".png");
     ScratchFolder scratch;
-    for (const std::string& name : {std::string("a b.3ds"), std::string("a b.orx")})
-        std::ofstream(scratch / name, std::ios::binary) << "earlier";
-    for (const std::string& texture : textures)
-        std::ofstream(scratch / texture, std::ios::binary) << "earlier";
-    Project::KalvexExportFolder folder{Kalvex::CDirectory(Utf8(scratch.Path()))};
-    std::string name = "a b";
-    EXPECT_THROW(Tavolin::WriteSceneFiles(f.doc, name, folder, true), Tavolin::export_error);
-    for (const std::string& texture : textures)
-        EXPECT_EQ(Contents(scratch / texture) == "earlier", texture == failing) << texture;
-    EXPECT_NE(Contents(scratch / "a b.3ds"), "earlier");
-    EXPECT_NE(Contents(scratch / "a b.orx"), "earlier");
-    std::vector<std::string> expected = textures;
-    expected.insert(expected.end(), {"a b.3ds", "a b.orx"});
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Entries(scratch.Path()), expected) << "no temporary file is left";
+    for (const std::string& name : names)
+        std::ofstream(scratch / name, std::ios::binary) << "earlier " << name;
+    {
+        Project::KalvexExportFolder folder{Kalvex::CDirectory(Utf8(scratch.Path()))};
+        std::string name = "a b";
+        EXPECT_THROW(Tavolin::WriteSceneFiles(f.doc, name, folder, true), Tavolin::export_error);
+    }
+    for (const std::string& file : names)
+        EXPECT_EQ(Contents(scratch / file), "earlier " + file);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(Entries(scratch.Path()), names) << "no temporary file is left";
 }
 
 TEST(KalvexByteStreams, ReadingPastTheEndIsTheContainersError)

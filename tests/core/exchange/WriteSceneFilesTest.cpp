@@ -241,6 +241,7 @@ public:
             return file;
         return std::make_unique<Failing>(std::move(file));
     }
+    void Commit() override { inner_.Commit(); }
 
 private:
     class Failing : public ExportFile {

@@ -1,7 +1,10 @@
 #include "platform/system/ReplacementFile.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -84,4 +87,103 @@ TEST(NativeReplacementFile, FailuresNameTheTarget)
     } catch (const std::system_error& e) {
         EXPECT_NE(std::string(e.what()).find("missing/out.bin"), std::string::npos) << e.what();
     }
+}
+
+// Asked to, a replaced file keeps its mode; a new one gets what the umask leaves of
+// 0666, and so does every file when not asked.
+TEST(NativeReplacementFile, AReplacedFileKeepsItsModeWhenAskedANewOneTakesTheUmasks)
+{
+    const mode_t mask = umask(027);
+    struct Case {
+        const char* name;
+        int earlierMode; // -1: no earlier file
+        ReplacementFile::Mode mode;
+        mode_t expected;
+    };
+    const ReplacementFile::Mode kept = ReplacementFile::Mode::kKeptFromReplaced;
+    const Case cases[] = {
+        {"private.dxf", 0600, kept, 0600},
+        {"shared.dxf", 0664, kept, 0664},
+        {"executable.bin", 0750, kept, 0750},
+        {"new.dxf", -1, kept, 0640},
+        {"resources.rsrc", 0600, ReplacementFile::Mode::kNew, 0640},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = folder / c.name;
+        if (c.earlierMode >= 0) {
+            std::ofstream(target) << "old";
+            ASSERT_EQ(chmod(target.c_str(), static_cast<mode_t>(c.earlierMode)), 0);
+        }
+        ReplacementFile file(target, c.mode);
+        file.Write("new", 3);
+        file.Commit();
+        struct stat info {};
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.expected);
+        EXPECT_EQ(Read(target), "new");
+    }
+    umask(mask);
+}
+
+// Files committed together all change, or none does: a rename that fails puts back the
+// files replaced before it, and removes the new ones that had no earlier file.
+TEST(NativeReplacementFile, FilesCommittedTogetherChangeAllOrNone)
+{
+    ScratchFolder folder;
+    std::ofstream(folder / "scene.3ds") << "earlier scene";
+    std::ofstream(folder / "scene.orx") << "earlier exchange";
+    // A folder of a texture's name, not empty: no file can be renamed over it.
+    std::filesystem::create_directories(folder / "scene0.png/inside");
+    {
+        ReplacementFile scene(folder / "scene.3ds"), exchange(folder / "scene.orx"), fresh(folder / "scene1.png"),
+            texture(folder / "scene0.png");
+        for (ReplacementFile* f : {&scene, &exchange, &fresh, &texture})
+            f->Write("new", 3);
+        EXPECT_THROW(ReplacementFile::CommitTogether({&scene, &exchange, &fresh, &texture}), std::system_error);
+    }
+    EXPECT_EQ(Read(folder / "scene.3ds"), "earlier scene");
+    EXPECT_EQ(Read(folder / "scene.orx"), "earlier exchange");
+    EXPECT_FALSE(std::filesystem::exists(folder / "scene1.png"));
+    EXPECT_EQ(EntryCount(folder.Path()), 3u) << "no temporary, no second name left";
+
+    std::filesystem::remove_all(folder / "scene0.png");
+    {
+        ReplacementFile scene(folder / "scene.3ds"), texture(folder / "scene0.png");
+        scene.Write("new scene", 9);
+        texture.Write("new texture", 11);
+        ReplacementFile::CommitTogether({&scene, &texture});
+    }
+    EXPECT_EQ(Read(folder / "scene.3ds"), "new scene");
+    EXPECT_EQ(Read(folder / "scene0.png"), "new texture");
+    EXPECT_EQ(EntryCount(folder.Path()), 3u);
+}
+
+// What a killed process was writing is removed by the next replacement in that folder;
+// a temporary that a live writer holds is not, wherever that writer's process is.
+TEST(NativeReplacementFile, AKilledWritersTemporaryGoesWithTheNextReplacementALiveOnesStays)
+{
+    ScratchFolder folder;
+    std::ofstream(folder / "y0.png") << "earlier";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ReplacementFile killed(folder / "y0.png");
+        killed.Write("half a texture", 14);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(EntryCount(folder.Path()), 2u) << "the killed writer's temporary is there";
+
+    ReplacementFile live(folder / "y1.png");
+    EXPECT_EQ(EntryCount(folder.Path()), 2u) << "the killed writer's temporary went, the live one's is made";
+    {
+        ReplacementFile other(folder / "y.3ds");
+        EXPECT_TRUE(std::filesystem::exists(live.TemporaryPath())) << "a held temporary stays";
+    }
+    EXPECT_EQ(Read(folder / "y0.png"), "earlier");
 }

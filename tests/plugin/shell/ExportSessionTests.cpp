@@ -6,10 +6,14 @@
 // the same script writes the same files byte for byte.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,13 +27,17 @@ class ExportSession : public ::testing::Test {
 protected:
     int Run(const std::string& out, const std::string& scriptName, const std::vector<std::string>& display = {})
     {
+        return RunScript(scriptName, Script(out), display);
+    }
+    int RunScript(const std::string& scriptName, const std::string& text, const std::vector<std::string>& display = {})
+    {
         std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
                                         "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
                                         "TMPDIR=" + dir.Path()};
         env.insert(env.end(), display.begin(), display.end());
         env.push_back(support::HostLeakOptions());
         const std::string script = dir / scriptName;
-        std::ofstream(script) << Script(out);
+        std::ofstream(script) << text;
         std::vector<std::string> argv = {ORTH_HOST_PROGRAM, "edit", "-o",       dir / "edited.png",
                                          "--script",        script, "--plugin", ORTH_ORTHELION_BUNDLE};
         if (display.empty())
@@ -66,6 +74,34 @@ protected:
     ScratchFolder dir;
     std::string messages;
 };
+
+// A floor, a wall torn off its far side, then DXF to OUT/x and 3DS to OUT/y; the
+// dialog is cancelled, so that the host itself writes nothing.
+std::string FloorWallAndExports(const std::string& out)
+{
+    return "window\nwait 0.3\n"
+           "move 600 500\nclick 600 500\nmove 900 470\nclick 900 470\n"
+           "move 1100 700\nclick 1100 700\nmove 450 740\nclick 450 740\nwait 0.3\n"
+           "mods command\nmove 750 485\nwait 0.2\ndown 750 485\n"
+           "drag 750 460\ndrag 750 430\ndrag 750 400\ndrag 750 350\ndrag 750 300\nup 750 300\nmods\nwait 0.3\n"
+           "mods command\nkey e\nmods\nsave-panel save "
+        + out
+        + "/x\nwait 0.3\n"
+          "mods command shift\nkey e\nmods\nsave-panel save "
+        + out + "/y.3ds\nwait 1\nkey Escape\n";
+}
+
+// The files in a folder, with their inode numbers.
+std::map<std::string, ino_t> Inodes(const std::string& folder)
+{
+    std::map<std::string, ino_t> found;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) == 0)
+            found[e.path().filename().string()] = st.st_ino;
+    }
+    return found;
+}
 
 const char* const kSceneFiles[] = {"scene.3ds", "scene.orx", "scene0.png", "exchange.3ds", "exchange.orx"};
 
@@ -119,6 +155,61 @@ TEST_F(ExportSession, OnTheDesktopTheChoosersTakeTheSameStepsAndTheFilesAreTheSa
     EXPECT_GT(chooser.width, 400);
     EXPECT_GT(chooser.height, 300);
     EXPECT_NE(chooser.width, dialog.width) << "headless, the dialog behind the panel";
+}
+
+// Exports over earlier files keep their modes and take along the temporaries a killed
+// export left; an export the disk cannot take says so and leaves every earlier file of
+// the set as it was, the scene, the exchange file and the textures alike.
+TEST_F(ExportSession, AnExportSetChangesAsAWholeKeepsTheModesAndSaysWhyItFailed)
+{
+    const std::string out = Folder("out");
+    const std::vector<std::string> files = {"x.dxf", "y.3ds", "y.orx", "y0.png", "y1.png"};
+    for (const std::string& name : files) {
+        std::ofstream(out + "/" + name) << "earlier";
+        ::chmod((out + "/" + name).c_str(), 0600);
+    }
+    // What an export killed while it wrote its first texture leaves beside it.
+    const std::string killed = out + "/.y0.png.replacing-4000000-Ab12Cd";
+    std::ofstream(killed) << std::string(100000, 'k');
+    ASSERT_EQ(1, RunScript("exports.txt", FloorWallAndExports(out))) << messages;
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(support::ReadText(out + "/" + name), "earlier");
+        struct stat st {};
+        ASSERT_EQ(::stat((out + "/" + name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "a replaced file keeps its mode";
+    }
+    EXPECT_EQ(Inodes(out).size(), files.size()) << "the killed export's temporary is gone";
+    EXPECT_GT(Host::ReadPng(out + "/y1.png", Host::PngForm::kColor).width, 0) << "the wall's texture";
+
+    // The same exports again, with no file allowed over 16 KiB: the DXF and the scene
+    // are small enough, the textures are not.
+    const std::map<std::string, ino_t> before = Inodes(out);
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : files)
+        contents[name] = support::ReadText(out + "/" + name);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 16384;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int status = RunScript("again.txt", FloorWallAndExports(out));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_EQ(1, status) << messages;
+    EXPECT_NE(messages.find("The disk is full."), std::string::npos) << messages;
+    EXPECT_NE(Inodes(out).at("x.dxf"), before.at("x.dxf")) << "the DXF, a set of its own, was written";
+    std::map<std::string, ino_t> after = Inodes(out);
+    after.erase("x.dxf");
+    std::map<std::string, ino_t> scene = before;
+    scene.erase("x.dxf");
+    EXPECT_EQ(after, scene) << "no file of the scene was replaced, and no temporary is left";
+    for (const char* name : {"y.3ds", "y.orx", "y0.png", "y1.png"})
+        EXPECT_EQ(support::ReadText(out + "/" + name), contents[name]) << name;
 }
 
 } // namespace
