@@ -23,6 +23,7 @@
 #include "host/PngFile.h"
 #include "host/PrivateFiles.h"
 #include "host/Room.h"
+#include "host/SceneFile.h"
 #include "host/UiOptions.h"
 #include "host/Utf.h"
 
@@ -72,6 +73,48 @@ unsigned FileMode()
     mode_t mask = umask(0);
     umask(mask);
     return 0666u & ~unsigned(mask);
+}
+
+// Where ".png" ends a name, any case; npos when it does not, or is all there is.
+std::size_t PngExtensionAt(const std::string& name)
+{
+    if (name.size() <= 4)
+        return std::string::npos;
+    std::string last = name.substr(name.size() - 4);
+    std::transform(last.begin(), last.end(), last.begin(), [](char c) { return char(std::tolower(std::uint8_t(c))); });
+    return last == ".png" ? name.size() - 4 : std::string::npos;
+}
+
+// OUT's name without ".png": its 3D layer's files are named after it.
+std::string OutputStem(const std::string& out)
+{
+    const std::string name = BaseName(out);
+    const std::size_t at = PngExtensionAt(name);
+    return at == std::string::npos ? name : name.substr(0, at);
+}
+
+// The start of the texture names, which the scene holds: what 3DS readers take, at most
+// 63 bytes of printable ASCII without spaces (as the plug-in names its own). A name
+// that cannot be kept so is cut and told apart from others by a hash of it.
+std::string TexturePrefix(const std::string& stem)
+{
+    constexpr std::size_t kMaxMapName = 63;
+    constexpr std::size_t kRest = 16; // "-3d-", the number, ".png"
+    const bool plain = std::all_of(stem.begin(), stem.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+    if (plain && stem.size() + kRest <= kMaxMapName)
+        return stem + "-3d-";
+    std::string kept;
+    for (char c : stem)
+        if (c > 0x20 && c < 0x7F && kept.size() < 24)
+            kept.push_back(c);
+    std::uint32_t hash = 2166136261u;
+    for (char c : stem)
+        hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    static const char* const kHex = "0123456789abcdef";
+    std::string hex;
+    for (int shift = 28; shift >= 0; shift -= 4)
+        hex.push_back(kHex[(hash >> shift) & 15]);
+    return (kept.empty() ? "" : kept + "-") + hex + "-3d-";
 }
 
 // The result of a selector as the command's exit status.
@@ -227,21 +270,30 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     if (data && session.Handles().Knows(data))
         keptSlot = session.Handles().Bytes(data);
     outputs.Write(stateFile, FormatState(keptSlot));
-    outputs.Commit();
-    if (cl.out.empty() && !cl.image.empty())
-        err << "marrowick-host: the edited image is " << out << "\n";
-
-    const int status = StatusOf(session.Call(bundle.Entry(), kSelectorFinish), err);
+    // The 3D layer goes with the outputs, or not at all: the edit is never lost to it.
+    std::string scene, sceneFailure;
     if (kept.descriptor)
         if (std::optional<Descriptor> d = ParseDescriptor(*kept.descriptor))
             if (std::optional<std::string> file = d->Text(HOST_FOURCC('F', 'i', 'l', 'e'))) {
+                const std::size_t before = outputs.Count();
                 try {
-                    CopyReturnedFile(*file, out);
-                } catch (const HostFailure& e) {
-                    err << "marrowick-host: " << Printable(e.what()) << "\n";
-                    return kExitFailure;
+                    scene = AddReturnedScene(outputs, *file, out);
+                } catch (const std::exception& e) {
+                    outputs.DropFrom(before);
+                    sceneFailure = e.what();
                 }
             }
+    outputs.Commit();
+    if (cl.out.empty() && !cl.image.empty())
+        err << "marrowick-host: the edited image is " << out << "\n";
+    if (!scene.empty())
+        err << "marrowick-host: the 3D layer is " << Printable(scene) << ", its textures beside it\n";
+
+    const int status = StatusOf(session.Call(bundle.Entry(), kSelectorFinish), err);
+    if (!sceneFailure.empty()) {
+        err << "marrowick-host: " << Printable(sceneFailure) << "\n";
+        return kExitFailure;
+    }
     return status;
 }
 
@@ -265,20 +317,57 @@ int RunAbout(const CommandLine& cl, std::ostream& err)
 
 } // namespace
 
-void CopyReturnedFile(const std::string& file, const std::string& out)
+std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const std::string& out)
 {
+    auto fail = [](const std::string& why) { throw HostFailure("the 3D layer was not copied: " + why); };
     const std::string name = BaseName(file);
     if (file.empty() || file[0] != '/' || name.empty() || name == "." || name == "..")
-        throw HostFailure("the returned file " + file + " is not a full path to a file");
+        fail("the returned file " + file + " is not a full path to a file");
     std::optional<std::string> bytes;
     try {
         bytes = ReadPrivateFile(file, kMaxReturnedFileBytes);
     } catch (const HostFailure& e) {
-        throw HostFailure("the returned file was not copied: " + std::string(e.what()));
+        fail(e.what());
     }
     if (!bytes)
-        throw HostFailure("the returned file was not copied: " + file + " does not exist");
-    WriteFileAtomically(FolderOf(out) + "/" + name, *bytes, FileMode());
+        fail(file + " does not exist");
+    const std::string from = FolderOf(file) == "/" ? "" : FolderOf(file);
+    const std::string to = FolderOf(out) == "/" ? "" : FolderOf(out);
+    const std::string stem = OutputStem(out);
+    const std::string prefix = TexturePrefix(stem);
+    std::vector<std::pair<std::string, std::string>> textures; // as the plug-in named it, as it is copied
+    std::string scene;
+    try {
+        scene = RenameSceneMaps(*bytes, [&](const std::string& map) {
+            for (const auto& [named, copied] : textures)
+                if (named == map)
+                    return copied;
+            if (map.empty() || map.size() > 255 || map == "." || map == ".." || map.find('/') != std::string::npos)
+                fail("the scene names a texture that is not a file beside it: \"" + map + "\"");
+            if (textures.size() >= kMaxReturnedTextures)
+                fail("the scene names more than " + std::to_string(kMaxReturnedTextures) + " textures");
+            textures.emplace_back(map, prefix + std::to_string(textures.size()) + ".png");
+            return textures.back().second;
+        });
+    } catch (const HostFailure& e) {
+        if (std::string(e.what()).rfind("the 3D layer", 0) == 0)
+            throw;
+        fail(file + ": " + e.what());
+    }
+    const std::string path = to + "/" + stem + "-3d.3ds";
+    outputs.Write(outputs.Add(path, FileMode(), true), scene);
+    for (const auto& [named, copied] : textures) {
+        std::optional<std::string> texture;
+        try {
+            texture = ReadPrivateFile(from + "/" + named, kMaxReturnedFileBytes);
+        } catch (const HostFailure& e) {
+            fail(e.what());
+        }
+        if (!texture)
+            fail("the scene names the texture " + from + "/" + named + ", which does not exist");
+        outputs.Write(outputs.Add(to + "/" + copied, FileMode(), true), *texture);
+    }
+    return path;
 }
 
 std::string DefaultPluginBundle()
@@ -290,15 +379,9 @@ std::string DefaultOutput(const std::string& image)
 {
     std::string stem = image + "-edited";
     std::string extension = ".png";
-    const std::string name = BaseName(image);
-    if (name.size() > 4) {
-        std::string last = name.substr(name.size() - 4);
-        std::transform(last.begin(), last.end(), last.begin(),
-                       [](char c) { return char(std::tolower(std::uint8_t(c))); });
-        if (last == ".png") {
-            stem = image.substr(0, image.size() - 4) + "-edited";
-            extension = image.substr(image.size() - 4);
-        }
+    if (PngExtensionAt(BaseName(image)) != std::string::npos) {
+        stem = image.substr(0, image.size() - 4) + "-edited";
+        extension = image.substr(image.size() - 4);
     }
     // An earlier edit's result was never asked to be replaced: the next free number.
     for (int n = 1; n <= kMaxDefaultOutputs; ++n) {

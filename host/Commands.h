@@ -8,15 +8,18 @@
 // or after the command; -h or --help anywhere prints the usage. Without -o the edited
 // image goes beside IMAGE as IMAGE-edited.png, never over IMAGE (the sample room, edited
 // without an IMAGE, is the host's own and edited in place). OUT, OUT.marrowick and the
-// state file are checked before the plug-in runs and change together or not at all. A
-// file the plug-in hands back under 'File' in its descriptor is copied beside OUT under
-// its own name (a regular file only; otherwise exit status 3 after the rest is written).
+// state file are checked before the plug-in runs and change together or not at all. The
+// 3DS scene the plug-in hands back under 'File' in its descriptor is copied beside OUT
+// with its textures, in the same commit (a scene that cannot be copied gives exit status
+// 3 after the rest is written).
 // Exit status: 0 applied (or help), 1 cancelled or an error the plug-in showed, 2 a host
 // error the plug-in answered (its code and text are printed), 3 the host's own failure.
 #include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "host/FileCommit.h"
 
 namespace Host {
 
@@ -51,11 +54,17 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& err);
 constexpr int kMaxDefaultOutputs = 999;
 std::string DefaultOutput(const std::string& image);
 
-// Copies the file the plug-in handed back into OUT's folder under its own name. Throws
-// HostFailure for a path that is not absolute, a link, anything but a regular file, or
-// one over kMaxReturnedFileBytes.
+// Adds to the run's outputs the 3D layer the plug-in handed back, the 3DS scene at
+// `file`: beside OUT ("DIR/NAME.png" or "DIR/NAME"), the scene as "NAME-3d.3ds" and each
+// texture its materials name (files beside the scene) as "NAME-3d-0.png",
+// "NAME-3d-1.png" and so on, the names in the scene changed to match (a NAME that 3DS
+// readers would not take is cut and followed by a hash of it). Answers the scene's
+// path. Throws HostFailure for a path that is not absolute, a link, anything but a
+// regular file, one over kMaxReturnedFileBytes, a file that is not a scene, or a texture
+// that is not there.
 constexpr std::size_t kMaxReturnedFileBytes = std::size_t(256) << 20;
-void CopyReturnedFile(const std::string& file, const std::string& out);
+constexpr std::size_t kMaxReturnedTextures = 9999;
+std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const std::string& out);
 
 // The bundle used without --plugin: the product bundle of the build tree.
 std::string DefaultPluginBundle();

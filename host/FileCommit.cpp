@@ -385,6 +385,12 @@ std::size_t FileCommit::Add(const std::string& path, unsigned mode, bool keepOwn
     } else if (errno != ENOENT) {
         fail(Reason(errno));
     }
+    // In a sticky folder (/tmp) only the file's owner, or the folder's, may rename it or
+    // over it: found now, not after the dialog.
+    struct stat folderStat;
+    if (exists && st.st_uid != geteuid() && geteuid() != 0 && stat(FolderOf(path).c_str(), &folderStat) == 0
+        && (folderStat.st_mode & S_ISVTX) && folderStat.st_uid != geteuid())
+        fail("another user's file, in a folder where only its owner may replace it");
     File f;
     f.path = path;
     f.name = BaseName(path);

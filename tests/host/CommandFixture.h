@@ -1,6 +1,7 @@
 #pragma once
 // The host's commands run in-process on the probe bundle: each test has its own state
 // and data folders, probe log and variables, put back when it ends.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,6 +37,20 @@ inline std::vector<std::string> Lines(const std::string& path)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// A folder's entries, sorted, but the one named `but`.
+inline std::vector<std::string> Names(const std::string& folder, const std::string& but = "")
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != ".." && e->d_name != but)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The selectors the probe saw, in order.

@@ -122,25 +122,6 @@ TEST_F(HostCommands, ALowerLayerGivesTheDocumentTwoLayersAndIsNotWritten)
     EXPECT_NE(messages.str().find("lower layer"), std::string::npos) << messages.str();
 }
 
-TEST_F(HostCommands, AFileHandedBackUnderFileIsCopiedBesideTheOutput)
-{
-    std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
-    ASSERT_EQ(mkdir((dir / "export").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir((dir / "out").c_str(), 0700), 0);
-    std::ofstream(dir / "export/temp.3ds", std::ios::binary) << "scene bytes";
-    Set("PROBE_RETURN_FILE", (dir / "export/temp.3ds").c_str());
-    ASSERT_EQ(Run({"apply", in, "-o", dir / "out/picture.png"}), 0) << messages.str();
-    EXPECT_EQ(ReadAll(dir / "out/temp.3ds"), "scene bytes");
-    Host::SidecarContents side = Host::ParseSidecar(ReadAll(dir / "out/picture.png.marrowick"));
-    ASSERT_TRUE(side.descriptor.has_value());
-
-    // A folder handed back is refused after the image and the sidecar are written.
-    Set("PROBE_RETURN_FILE", (dir / "export").c_str());
-    ASSERT_EQ(Run({"apply", in, "-o", dir / "out/second.png"}), Host::kExitFailure);
-    EXPECT_NE(messages.str().find("not copied"), std::string::npos) << messages.str();
-    EXPECT_EQ(access((dir / "out/second.png").c_str(), F_OK), 0);
-}
-
 struct Answer {
     const char* what;
     const char* command;

@@ -112,31 +112,4 @@ TEST(LowerLayer, OnlyAnOpaqueImageOfTheSameSizeAndDepth)
     EXPECT_EQ(&doc->Merged(), &doc->Layer()) << "without a lower layer the merged image is the layer";
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-TEST(ReturnedFile, ARegularFileIsCopiedBesideTheOutputUnderItsOwnName)
-{
-    ScratchFolder tmp;
-    const std::string from = tmp.Path() + "/export";
-    const std::string to = tmp.Path() + "/out";
-    ASSERT_EQ(mkdir(from.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(to.c_str(), 0700), 0);
-    std::ofstream(from + "/temp.3ds", std::ios::binary) << std::string("3ds\0bytes", 9);
-    Host::CopyReturnedFile(from + "/temp.3ds", to + "/picture.png");
-    EXPECT_EQ(ReadAll(to + "/temp.3ds"), std::string("3ds\0bytes", 9));
-
-    ASSERT_EQ(symlink((from + "/temp.3ds").c_str(), (from + "/link.3ds").c_str()), 0);
-    const std::vector<std::pair<const char*, std::string>> refused = {
-        {"a link", from + "/link.3ds"},  {"a folder", from},           {"missing", from + "/none.3ds"},
-        {"relative", "export/temp.3ds"}, {"a dot name", from + "/.."}, {"empty", ""},
-    };
-    for (const auto& [what, path] : refused)
-        EXPECT_THROW(Host::CopyReturnedFile(path, to + "/picture.png"), Host::HostFailure) << what;
-    EXPECT_NE(access((to + "/link.3ds").c_str(), F_OK), 0);
-}
-
 } // namespace

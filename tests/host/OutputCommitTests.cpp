@@ -29,16 +29,7 @@ using HostTest::Selectors;
 // The folder's entries but the probe's log.
 std::vector<std::string> Names(const std::string& folder)
 {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != ".."
-                && std::string(e->d_name) != "probe.log")
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return HostTest::Names(folder, "probe.log");
 }
 
 // A process id that no process has now.
@@ -263,6 +254,34 @@ TEST_F(HostOutputs, AFailureAfterTheImageWasRemovedDuringTheDialogLeavesNoNewIma
     EXPECT_EQ(access(out.c_str(), F_OK), -1) << "the image as it was when the run ended: gone";
     EXPECT_EQ(ReadAll(out + ".marrowick"), before[1]);
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"out.png.marrowick", "picture.png", "state"}));
+}
+
+// Another user's OUT in a sticky folder cannot be renamed aside nor over: the run
+// found it only after the dialog.
+TEST_F(HostOutputs, AnOutputNoRenameCanReplaceIsRefusedBeforeTheDialog)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a second user to own the output";
+    Earlier();
+    // The run is a user's; the folder and the old image are root's, as in /tmp.
+    ASSERT_EQ(chmod(dir.Path().c_str(), 01777), 0);
+    for (const std::string& folder : {dir / "state", dir / "state/marrowick-host"})
+        ASSERT_EQ(chown(folder.c_str(), 1234, 1234), 0);
+    ASSERT_EQ(chown(state.c_str(), 1234, 1234), 0);
+    ASSERT_EQ(chmod(out.c_str(), 0666), 0);
+    Set("PROBE_LOG", (dir / "user.log").c_str());
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setresgid(1234, 1234, 1234) != 0 || setresuid(1234, 1234, 1234) != 0)
+            _exit(100);
+        _exit(Run({"apply", in, "-o", out}));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), Host::kExitFailure);
+    EXPECT_TRUE(Selectors(Lines(dir / "user.log")).empty()) << "no dialog";
+    ExpectEarlierKept("another user's image");
 }
 
 // -o naming the state file wrote the image there, then the state over it.

@@ -150,10 +150,17 @@ TEST_F(EditRun, RenderGridsAndReturn3DLayerFromTheFlyoutDrawTheGridOnlyInsideThe
         }
     EXPECT_GT(inside, 1000) << "the grid is drawn into the picture";
     EXPECT_EQ(0, outside) << "nothing outside the plane changes";
-    const std::string scene = support::ReadText(dir / "temp.3ds");
-    ASSERT_GE(scene.size(), 6u) << "the 3D layer's scene lies beside OUT";
-    EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[0]));
-    EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[1]));
+    // The 3D layer lies beside OUT, named after it, and a 3DS reader finds the texture
+    // its material names there: the plug-in's texture, copied.
+    EXPECT_EQ(support::ExpectThe3DLayerBeside(dir.Path(), "out"), 1) << "one plane, one material";
+    EXPECT_NE(messages.find("the 3D layer is " + (dir / "out-3d.3ds")), std::string::npos) << messages;
+    const std::string first = support::ReadText(dir / "out-3d-0.png");
+
+    // Another output keeps the first one's files.
+    ASSERT_EQ(0, Run({"edit", "-o", dir / "other.png", "--script", Script("grids.txt", kGridsAnd3DLayer)})) << messages;
+    EXPECT_EQ(support::ExpectThe3DLayerBeside(dir.Path(), "other"), 1);
+    EXPECT_EQ(support::ReadText(dir / "out-3d-0.png"), first);
+    EXPECT_NE(Host::ReadPng(dir / "other.png", Host::PngForm::kColor).width, 0);
 }
 
 // The floor plane, Render Grids and Return 3D Layer from the flyout, then OK: the floor in

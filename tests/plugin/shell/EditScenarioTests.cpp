@@ -273,7 +273,8 @@ TEST_F(EditScenario, ThePrivateClipboardPastesInTheNextTwoRuns)
 }
 
 // Render Measurements and Return 3D Layer: the measurement's marks are drawn into OUT
-// along its line and nowhere else, and the scene's 3DS file lies beside OUT.
+// along its line and nowhere else, and the scene's 3DS file lies beside OUT with the
+// textures its materials name.
 TEST_F(EditScenario, RenderMeasurementsAndReturn3DLayerLeaveTheMarksAndTheScene)
 {
     const std::string out = dir / "out.png";
@@ -286,10 +287,7 @@ TEST_F(EditScenario, RenderMeasurementsAndReturn3DLayerLeaveTheMarksAndTheScene)
     const Area band{330, 830, 1170, 930};
     EXPECT_GT(diff.Count(band), 500) << "the marks along the measurement";
     EXPECT_EQ(diff.Count({0, 0, room.width, room.height}), diff.Count(band)) << "and nothing else";
-    const std::string scene = support::ReadText(dir / "temp.3ds");
-    ASSERT_GE(scene.size(), 6u) << "the 3D layer's scene lies beside OUT";
-    EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[0]));
-    EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[1]));
+    EXPECT_EQ(support::ExpectThe3DLayerBeside(dir.Path(), "out"), 2) << "the floor and the wall";
 }
 
 // On a screen of backing scale 2 the room fits at 100 %, 800 x 500 points with its

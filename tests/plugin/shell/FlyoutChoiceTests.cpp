@@ -61,10 +61,7 @@ TEST_F(FlyoutChoice, InAFreshDialogReturn3DLayerChosenByMouseHandsBackTheScene)
     const std::string script =
         std::string("window\nwait 0.3\n") + kReturn3DLayer + support::kCameraPlaneCorners + "key Return\n";
     ASSERT_EQ(0, Run({"edit", "-o", dir / "out.png", "--script", Script("fresh.txt", script)})) << messages;
-    const std::string scene = support::ReadText(dir / "temp.3ds");
-    ASSERT_GE(scene.size(), 6u) << "the 3D layer's scene lies beside OUT";
-    EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[0]));
-    EXPECT_EQ(0x4D, static_cast<unsigned char>(scene[1]));
+    EXPECT_EQ(support::ExpectThe3DLayerBeside(dir.Path(), "out"), 1);
 }
 
 TEST_F(FlyoutChoice, WithTheProjectionBrokenShowEdgesChosenByMouseHidesAndShowsTheRedOutlines)

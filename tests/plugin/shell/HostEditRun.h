@@ -3,6 +3,9 @@
 // script: private settings, state and data folders, headless unless the test asks for
 // the desktop back end by its environment; and what the run left in OUT's sidecar.
 #include <gtest/gtest.h>
+#include <lib3ds/file.h>
+#include <lib3ds/material.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -172,6 +175,29 @@ inline std::optional<double> LengthOf(const Tavolin::Measurement& measurement)
     if (!measuring)
         return std::nullopt;
     return Tavolin::MeasuredLength(*measuring, start, end);
+}
+
+// The 3D layer a run with OUT "FOLDER/NAME.png" left: the scene "NAME-3d.3ds" beside OUT,
+// read as a 3DS reader reads it, each material's texture named "NAME-3d-N.png" and found
+// beside it, a PNG and the very texture the plug-in made for it in its temporary folder
+// (TMPDIR is FOLDER). Answers the number of materials, 0 for a scene that does not read.
+inline int ExpectThe3DLayerBeside(const std::string& folder, const std::string& name)
+{
+    const std::string exported = folder + "/kalvex-" + std::to_string(geteuid()) + "/_OT_EXPORT_TEMP_";
+    Lib3dsFile* file = lib3ds_file_load((folder + "/" + name + "-3d.3ds").c_str());
+    EXPECT_NE(file, nullptr) << "the 3D layer's scene lies beside OUT";
+    if (!file)
+        return 0;
+    int materials = 0;
+    for (Lib3dsMaterial* m = file->materials; m; m = m->next, ++materials) {
+        const std::string texture = m->texture1_map.name;
+        EXPECT_EQ(texture, name + "-3d-" + std::to_string(materials) + ".png");
+        EXPECT_TRUE(ReadText(folder + "/" + texture) == ReadText(exported + "/" + m->name))
+            << texture << " is " << m->name;
+        EXPECT_GT(Host::ReadPng(folder + "/" + texture, Host::PngForm::kColor).width, 0) << texture;
+    }
+    lib3ds_file_free(file);
+    return materials;
 }
 
 } // namespace support
