@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/native/CTip.h"
 #include "framework/foundation/CAppleEvent.h"
 #include "framework/foundation/CContainer.h"
 #include "framework/foundation/CDirectory.h"
@@ -110,6 +111,60 @@ CObjID ObjID(CItemID id)
     return CObjID::FromValue(id.GetValue());
 }
 
+// A native event's class and kind, as event handlers tell them apart: mouse buttons
+// down 1 and up 2, moves 5, drags 6, entering 8, leaving 9, the wheel 10; keys down 1,
+// repeated 2, up 3 and modifier changes 4. False for the others.
+bool ClassAndKindOf(const Native::Event& event, unsigned int& eventClass, unsigned int& eventKind)
+{
+    using T = Native::EventType;
+    eventClass = Code("mous");
+    switch (event.type) {
+    case T::LeftMouseDown:
+    case T::RightMouseDown:
+    case T::OtherMouseDown:
+        eventKind = 1;
+        return true;
+    case T::LeftMouseUp:
+    case T::RightMouseUp:
+    case T::OtherMouseUp:
+        eventKind = 2;
+        return true;
+    case T::MouseMoved:
+        eventKind = 5;
+        return true;
+    case T::LeftMouseDragged:
+    case T::RightMouseDragged:
+    case T::OtherMouseDragged:
+        eventKind = 6;
+        return true;
+    case T::MouseEntered:
+        eventKind = 8;
+        return true;
+    case T::MouseExited:
+        eventKind = 9;
+        return true;
+    case T::ScrollWheel:
+        eventKind = 10;
+        return true;
+    default:
+        break;
+    }
+    eventClass = Code("keyb");
+    switch (event.type) {
+    case T::KeyDown:
+        eventKind = event.isRepeat ? 2 : 1;
+        return true;
+    case T::KeyUp:
+        eventKind = 3;
+        return true;
+    case T::FlagsChanged:
+        eventKind = 4;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // A system event's parameters as the delegate hands them on; nothing is missed.
@@ -169,6 +224,17 @@ public:
                 process_->HandleAppQuit(info);
             }
         });
+    }
+    // Clicks and keys take the tool tip away, wherever they go.
+    void ApplicationWillSendEvent(const Native::Event& event) override
+    {
+        GuardedCall([&] {
+            unsigned int eventClass = 0, eventKind = 0;
+            if (ClassAndKindOf(event, eventClass, eventKind))
+                CTip::TipEvent(&event, eventClass, eventKind);
+        });
+        if (Previous())
+            oldDelegate_->ApplicationWillSendEvent(event);
     }
     bool HandleAppleEvent(unsigned int eventClass, unsigned int eventID)
     {

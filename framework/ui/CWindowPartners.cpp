@@ -393,6 +393,7 @@ int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
         case T::OtherMouseDown:
             if (IgnoreEvent())
                 return 0;
+            CTip::ClearCurrentTip();
             // A click outside the open popups closes those above this window first;
             // the topmost popup may keep the click from going on.
             if (CPopup::PopupsAreOpen()) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/system/MainScreen.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/ControlView.h"
 #include "platform/ui/EventPlayer.h"
@@ -298,7 +299,11 @@ bool Application::DroppedByModal(const Event& event) const
 
 void Application::SendEvent(const EventRef& event)
 {
-    if (!event || DroppedByModal(*event))
+    if (!event)
+        return;
+    if (ApplicationDelegate* delegate = GetApplicationDelegate())
+        delegate->ApplicationWillSendEvent(*event);
+    if (DroppedByModal(*event))
         return;
     const EventDispatchScope dispatching(*event);
     if (event->windowNumber != 0)

@@ -61,7 +61,8 @@ public:
     bool HasQueuedEvents() const;
     // Removes every queued event in the mask.
     void DiscardEvents(EventMask mask);
-    // Hands the event to its window's handler, or to the application's handler.
+    // Hands the event to its window's handler, or to the application's handler; the
+    // application's delegate hears of it first, whether a modal run then drops it or not.
     void SendEvent(const EventRef& event);
     using EventHandler = std::function<void(const Event&)>;
     void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }

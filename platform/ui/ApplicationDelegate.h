@@ -6,6 +6,8 @@
 
 namespace Native {
 
+struct Event;
+
 class ApplicationDelegate {
 public:
     virtual ~ApplicationDelegate() = default;
@@ -17,6 +19,8 @@ public:
     virtual void ApplicationDidChangeScreenParameters() {}
     // The application menu's Quit entry.
     virtual void HandleApplicationQuit() {}
+    // Each event the application sends, before its window or a modal run sees it.
+    virtual void ApplicationWillSendEvent(const Event&) {}
 };
 
 ApplicationDelegate* GetApplicationDelegate();

@@ -1,7 +1,8 @@
 // What the native window's partners do with the platform's calls: moves, resizes and
 // the loss of the keyboard close the open popups; which windows deactivate as they
 // resign; the mouse-moved of a window becoming key; the gate on clicks behind a modal
-// window; the native window coming and going; and a popup outliving its owner view.
+// window; the native window coming and going; a popup outliving its owner view; and
+// the clicks and keys that take a tool tip away.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,8 @@
 #include "framework/ui/CWindowPartners.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/ToolTipWindow.h"
 #include "platform/ui/Window.h"
 
 using namespace Kalvex;
@@ -259,4 +262,89 @@ TEST_F(WindowPartners, MakingTheProcessFrontActivatesTheApplication)
     process->MakeFrontProcess(false);
     EXPECT_TRUE(app->IsActive());
     EXPECT_TRUE(process->IsFrontProcess());
+}
+
+namespace {
+
+class WindowTips : public WindowPartners {
+protected:
+    void SetUp() override
+    {
+        WindowPartners::SetUp();
+        Native::ToolTipWindow::SetMeasurer([](const std::string&, double) { return Native::Size{60, 14}; });
+        owner->AddTip("owner's tip", CTip::kTip);
+        process->InstallEventHooks();
+        host->GetOSWindow()->MakeKeyWindow();
+    }
+    void TearDown() override
+    {
+        CTip::ClearCurrentTip();
+        process->RemoveEventHooks();
+        Native::ToolTipWindow::SetMeasurer(nullptr);
+        WindowPartners::TearDown();
+    }
+    void RunFor(double seconds)
+    {
+        const double end = Now() + seconds;
+        while (Now() < end)
+            Native::RunLoop::Main().RunOnce(Native::kDefaultRunLoopMode, end);
+    }
+    // An event at the owner pane's middle, content (35, 25), as the display sends it.
+    void Send(Native::EventType type, bool toWindow = true)
+    {
+        Native::Window& native = *host->GetOSWindow();
+        auto e = std::make_shared<Native::Event>();
+        e->type = type;
+        e->windowNumber = toWindow ? native.Number() : 0;
+        e->location = {35, native.ContentRect().size.height - 25};
+        e->clickCount = Native::IsButtonDownType(type) || Native::IsButtonUpType(type) ? 1 : 0;
+        e->keyCode = 0;
+        e->characters = e->charactersIgnoringModifiers = u"a";
+        e->timestamp = Now();
+        // Where the display's events have left the pointer.
+        app->SetMouseLocation(native.ConvertBaseToScreen(e->location));
+        app->SendEvent(e);
+    }
+    bool Shown() const { return Native::ToolTipWindow::Shown() && Native::ToolTipWindow::ShownText() == "owner's tip"; }
+};
+
+} // namespace
+
+TEST_F(WindowTips, ClicksAndKeysTakeTheTipAwayAndModifierChangesLeaveIt)
+{
+    using T = Native::EventType;
+    const struct {
+        const char* what;
+        T type;
+        bool toWindow;
+        bool stays;
+    } cases[] = {
+        {"a modifier change", T::FlagsChanged, true, true},
+        {"the wheel", T::ScrollWheel, true, true},
+        {"a move over the same pane", T::MouseMoved, true, true},
+        {"a key", T::KeyDown, true, false},
+        {"a key let go", T::KeyUp, true, false},
+        {"a key no window takes", T::KeyDown, false, false},
+        {"a mouse-up", T::LeftMouseUp, true, false},
+        {"a click", T::LeftMouseDown, true, false},
+        {"a right click", T::RightMouseDown, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTip::ClearCurrentTip();
+        RunFor(1.5); // past the quick re-show
+        CView::ClearMouseView();
+        Send(T::MouseMoved);
+        RunFor(1.1);
+        ASSERT_TRUE(Shown()) << "the tip shows after a second's rest";
+        Send(c.type, c.toWindow);
+        EXPECT_EQ(c.stays, Shown());
+        // Without another move it does not come back.
+        RunFor(1.5);
+        EXPECT_EQ(c.stays, Shown());
+        if (Native::IsButtonDownType(c.type)) {
+            EXPECT_EQ(CTip::GetCurrentTip(), nullptr) << "a mouse-down clears the tip";
+            Send(c.type == T::LeftMouseDown ? T::LeftMouseUp : T::RightMouseUp);
+        }
+    }
 }
