@@ -1,13 +1,23 @@
 // The editing dialog's layout resource: the options bar with its ten panels and every
-// control bound, the tool palette shown through its switcher, the help line and OK.
+// control bound, the tool palette shown through its switcher, the help line, OK, and
+// the measurement's length to two decimals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <list>
 #include <memory>
 #include <string>
 
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
+#include "core/tools/EditSurfaceUtils.h"
+#include "core/tools/Measurement.h"
+#include "core/tools/MeasurementLength.h"
+#include "core/tools/MeasurementManager.h"
+#include "framework/controls/drawn/CEditNumber.h"
+#include "framework/controls/drawn/CEditPopupSlider.h"
 #include "framework/controls/drawn/CStaticText.h"
 #include "framework/controls/drawn/CSwitchPane.h"
 #include "framework/controls/drawn/CToolButton.h"
@@ -22,6 +32,7 @@
 #include "plugin/shell/OptionsBar.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/ToolSet.h"
+#include "support/DocumentPlanes.h"
 #include "support/RecordingAlertUI.h"
 #include "support/ShellDocument.h"
 #include "support/TestProcess.h"
@@ -142,6 +153,33 @@ TEST_F(DialogLayout, ThePaletteShowsItsTenButtonsTheHelpLineItsTextAndOKWaits)
         dialog->GetOSWindow()->Display();
         EXPECT_TRUE(Native::WritePNG(path, Native::WindowPicture(*dialog->GetOSWindow())));
     }
+}
+
+TEST_F(DialogLayout, TheLengthFieldShowsTheMeasurementsLengthToTwoDecimals)
+{
+    support::DocumentPlanes planes(doc.document);
+    Tavolin::Surface* plane =
+        planes.Add(planes.NewGroup(),
+                   Tavolin::EditSurfaceUtils::WoundPointsToSurfaceBox({2, 2}, {400, 40}, {380, 300}, {40, 280}));
+    auto* measurement = new Tavolin::Measurement(plane, {100, 120}, {300, 200});
+    std::list<Tavolin::Measurement*> added{measurement};
+    doc.Data().GetMeasurementManager()->AddMeasurements(added);
+    doc.Data().SetCurTool(Tavolin::kToolMeasure);
+
+    Tavolin::Point<double> start, end;
+    measurement->GetLocation(start, end);
+    const Tavolin::SurfaceProjectionData* measuring = Tavolin::GetMeasuringData(plane);
+    ASSERT_NE(nullptr, measuring);
+    const double length = Tavolin::MeasuredLength(*measuring, start, end);
+    ASSERT_GT(std::abs(length - std::round(length)), 0.05) << "a length that rounding would change";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", length);
+
+    auto* slider =
+        dynamic_cast<CEditPopupSlider*>(bar->FindChildPane(CObjID("tavolin/optionsbar/measure/length"), true));
+    ASSERT_NE(nullptr, slider);
+    ASSERT_NE(nullptr, slider->GetEditField());
+    EXPECT_EQ(text, slider->GetEditField()->GetString().GetUTF8String());
 }
 
 } // namespace

@@ -30,8 +30,12 @@ const char* kType250ClickAway = "click 113 23\nwait 0.2\nmods command\nkey a\nmo
                                 "key 2\nwait 0.1\nkey 5\nwait 0.1\nkey 0\nwait 0.1\nclick 600 300\nwait 0.3\n";
 
 // The field clicked into and left with Return, nothing typed: it shows the length
-// rounded to a whole number, which is not what the measurement measures.
+// to two decimals, which is not quite what the measurement measures.
 const char* kEnterUntyped = "click 113 23\nwait 0.2\nkey Return\nwait 0.3\n";
+
+// A length with decimals typed in the same way.
+const char* kType12345 = "click 113 23\nwait 0.2\nmods command\nkey a\nmods\n"
+                         "key 1\nkey 2\nkey 3\nkey .\nkey 4\nkey 5\nwait 0.1\nkey Return\nwait 0.3\n";
 
 const char* kUndo = "mods command\nkey z\nmods\nwait 0.2\n";
 const char* kRedo = "mods command shift\nkey z\nmods\nwait 0.2\n";
@@ -95,6 +99,13 @@ TEST_F(LengthFieldUndo, TypingALengthIsOneStepThatUndoesAndRedoesInOrder)
             EXPECT_NEAR(*c.length, *length, 0.01);
         }
     }
+}
+
+TEST_F(LengthFieldUndo, ALengthTypedWithDecimalsIsKeptWithThem)
+{
+    const std::optional<double> length = StoredLength("decimals", kFloorAndMeasurement + kType12345);
+    ASSERT_TRUE(length.has_value());
+    EXPECT_NEAR(123.45, *length, 0.001);
 }
 
 TEST_F(LengthFieldUndo, OnTheDesktopTheTypedLengthUndoesAndRedoesAsOneStepToo)
