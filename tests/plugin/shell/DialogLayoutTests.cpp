@@ -1,12 +1,13 @@
 // The editing dialog's layout resource: the options bar with its ten panels and every
-// control bound, the tool palette shown through its switcher, the help line, OK, and
-// the measurement's length to two decimals.
+// control bound, the tool palette shown through its switcher with a tip on each tool,
+// the help line, OK, and the measurement's length to two decimals.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "framework/controls/drawn/CSwitchPane.h"
 #include "framework/controls/drawn/CToolButton.h"
 #include "framework/controls/native/CPushButton.h"
+#include "framework/controls/native/CTip.h"
 #include "framework/drawing/CRegion.h"
 #include "framework/ui/CView.h"
 #include "platform/resources/ResourceManager.h"
@@ -153,6 +155,31 @@ TEST_F(DialogLayout, ThePaletteShowsItsTenButtonsTheHelpLineItsTextAndOKWaits)
         dialog->GetOSWindow()->Display();
         EXPECT_TRUE(Native::WritePNG(path, Native::WindowPicture(*dialog->GetOSWindow())));
     }
+}
+
+TEST_F(DialogLayout, EachToolButtonsTipNamesItsToolAndTheKeyThatSelectsIt)
+{
+    // The tools' names, and the letters the canvas's tool keys take for them.
+    const std::map<std::string, std::string> expected = {
+        {"tavolin/tool/arrow", "Edit Plane Tool (V)"},
+        {"tavolin/tool/create", "Create Plane Tool (C)"},
+        {"tavolin/tool/marquee", "Marquee Tool (M)"},
+        {"tavolin/tool/stamp", "Clone Stamp Tool (S)"},
+        {"tavolin/tool/brush", "Brush Tool (B)"},
+        {"tavolin/tool/transform", "Transform Tool (T)"},
+        {"tavolin/tool/eyedropper", "Eyedropper Tool (I)"},
+        {"tavolin/tool/measure", "Measure Tool (R)"},
+        {"tavolin/tool/hand", "Hand Tool (H)"},
+        {"tavolin/tool/zoom", "Zoom Tool (Z)"},
+    };
+    std::map<std::string, std::string> tips;
+    for (CToolButton* button : palette->Buttons()) {
+        unsigned int length = 0;
+        const char* name = button->ID().GetName(length);
+        CTip* tip = button->FindTip(CTip::kTip, CTip::kTip);
+        tips[std::string(name, length)] = tip ? tip->text.GetUTF8String() : "(none)";
+    }
+    EXPECT_EQ(expected, tips);
 }
 
 TEST_F(DialogLayout, TheLengthFieldShowsTheMeasurementsLengthToTwoDecimals)
