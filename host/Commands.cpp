@@ -277,7 +277,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
             if (std::optional<std::string> file = d->Text(HOST_FOURCC('F', 'i', 'l', 'e'))) {
                 const std::size_t before = outputs.Count();
                 try {
-                    scene = AddReturnedScene(outputs, *file, out);
+                    scene = AddReturnedScene(outputs, *file, out, image);
                 } catch (const std::exception& e) {
                     outputs.DropFrom(before);
                     sceneFailure = e.what();
@@ -317,7 +317,8 @@ int RunAbout(const CommandLine& cl, std::ostream& err)
 
 } // namespace
 
-std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const std::string& out)
+std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const std::string& out,
+                             const std::string& image)
 {
     auto fail = [](const std::string& why) { throw HostFailure("the 3D layer was not copied: " + why); };
     const std::string name = BaseName(file);
@@ -336,26 +337,35 @@ std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const
     const std::string stem = OutputStem(out);
     const std::string prefix = TexturePrefix(stem);
     std::vector<std::pair<std::string, std::string>> textures; // as the plug-in named it, as it is copied
-    std::string scene;
+    std::string scene, refused;
     try {
         scene = RenameSceneMaps(*bytes, [&](const std::string& map) {
             for (const auto& [named, copied] : textures)
                 if (named == map)
                     return copied;
-            if (map.empty() || map.size() > 255 || map == "." || map == ".." || map.find('/') != std::string::npos)
-                fail("the scene names a texture that is not a file beside it: \"" + map + "\"");
-            if (textures.size() >= kMaxReturnedTextures)
-                fail("the scene names more than " + std::to_string(kMaxReturnedTextures) + " textures");
+            if (map.empty() || map.size() > 255 || map == "." || map == ".." || map.find('/') != std::string::npos) {
+                if (refused.empty())
+                    refused = "the scene names a texture that is not a file beside it: \"" + map + "\"";
+                return map;
+            }
+            if (textures.size() >= kMaxReturnedTextures && refused.empty())
+                refused = "the scene names more than " + std::to_string(kMaxReturnedTextures) + " textures";
             textures.emplace_back(map, prefix + std::to_string(textures.size()) + ".png");
             return textures.back().second;
         });
     } catch (const HostFailure& e) {
-        if (std::string(e.what()).rfind("the 3D layer", 0) == 0)
-            throw;
         fail(file + ": " + e.what());
     }
+    if (!refused.empty())
+        fail(refused);
+    auto add = [&](const std::string& path, const std::string& bytes) {
+        // The image edited is never replaced unasked, not even by a texture of its name.
+        if (SameFile(path, image))
+            fail(path + " is the image edited");
+        outputs.Write(outputs.Add(path, FileMode(), true), bytes);
+    };
     const std::string path = to + "/" + stem + "-3d.3ds";
-    outputs.Write(outputs.Add(path, FileMode(), true), scene);
+    add(path, scene);
     for (const auto& [named, copied] : textures) {
         std::optional<std::string> texture;
         try {
@@ -365,7 +375,7 @@ std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const
         }
         if (!texture)
             fail("the scene names the texture " + from + "/" + named + ", which does not exist");
-        outputs.Write(outputs.Add(to + "/" + copied, FileMode(), true), *texture);
+        add(to + "/" + copied, *texture);
     }
     return path;
 }

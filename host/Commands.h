@@ -60,11 +60,12 @@ std::string DefaultOutput(const std::string& image);
 // "NAME-3d-1.png" and so on, the names in the scene changed to match (a NAME that 3DS
 // readers would not take is cut and followed by a hash of it). Answers the scene's
 // path. Throws HostFailure for a path that is not absolute, a link, anything but a
-// regular file, one over kMaxReturnedFileBytes, a file that is not a scene, or a texture
-// that is not there.
+// regular file, one over kMaxReturnedFileBytes, a file that is not a scene, a texture
+// that is not there, or a copy that would replace IMAGE.
 constexpr std::size_t kMaxReturnedFileBytes = std::size_t(256) << 20;
 constexpr std::size_t kMaxReturnedTextures = 9999;
-std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const std::string& out);
+std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const std::string& out,
+                             const std::string& image);
 
 // The bundle used without --plugin: the product bundle of the build tree.
 std::string DefaultPluginBundle();

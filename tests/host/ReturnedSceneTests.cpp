@@ -204,6 +204,15 @@ TEST_F(ReturnedScene, TheSceneGoesWithTheOutputsOrNotAtAllAndNeverCostsTheEdit)
         EXPECT_EQ(Names(to), (std::vector<std::string>{"picture.png", "picture.png.marrowick"})) << r.file;
     }
     EXPECT_EQ(ReadAll(away), "a file outside the export");
+
+    // An image whose name a texture would take is edited, its 3D layer not copied.
+    Set("PROBE_RETURN_FILE", (from + "/temp.3ds").c_str());
+    const std::string image = to + "/picture-3d-1.png";
+    std::ofstream(image, std::ios::binary) << ReadAll(in);
+    EXPECT_EQ(Run({"apply", image, "-o", to + "/picture.png"}), Host::kExitFailure);
+    EXPECT_NE(messages.str().find(image + " is the image edited"), std::string::npos) << messages.str();
+    EXPECT_EQ(ReadAll(image), ReadAll(in));
+    EXPECT_EQ(Names(to), (std::vector<std::string>{"picture-3d-1.png", "picture.png", "picture.png.marrowick"}));
 }
 
 } // namespace
