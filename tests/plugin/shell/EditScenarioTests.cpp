@@ -375,6 +375,7 @@ TEST_F(EditScenario, AtBackingScaleTwoAPastedCopyLandsInPlaceAndUndoTakesBackJus
     for (const std::string& undo : undos) {
         const std::string out = dir / ("out" + std::to_string(outs.size()) + ".png");
         std::filesystem::remove_all(dir / "state");
+        std::filesystem::remove_all(dir / "config");
         ASSERT_EQ(0,
                   Run({"edit", "-o", out, "--script", Script("undo2.txt", edits + undo + "key Return\n")},
                       {"ORTHELION_BACKING_SCALE=2"}))
