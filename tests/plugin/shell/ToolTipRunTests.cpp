@@ -1,7 +1,7 @@
 // The tool buttons' tips in marrowick-host edit, headless and on the desktop: with a
 // plane in the room every tool but transform is able, and the pointer resting on its
-// button shows a tip under it, as wide as its text, which a click on the button takes
-// away at once.
+// button shows a tip under it, as wide as its text, which a click on the button or a
+// key takes away at once, and a modifier key leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +74,11 @@ protected:
             if (kButtons[i].able)
                 steps += "click " + x1 + " " + y1 + "\nwait 0.2\nscreenshot DIR/clicked" + std::to_string(i) + ".png\n";
         }
+        // On the hand button again: Shift pressed and let go, then a key that does nothing here.
+        const std::string hand = std::to_string(ButtonY(8));
+        steps += "move 400 400\nwait 0.3\nmove 22 " + hand + "\nmove 23 " + hand + "\nwait 1.5\n"
+            + "mods shift\nwait 0.2\nmods\nwait 0.2\nscreenshot DIR/shifted.png\n"
+            + "key F5\nwait 0.2\nscreenshot DIR/typed.png\n";
         steps += "move 400 400\nkey Return\n";
         ASSERT_EQ(0, Run({"edit", "-o", dir / "out.png", "--script", Script("tips.txt", steps)}, display)) << messages;
         for (std::size_t i = 0; i < std::size(kButtons); ++i) {
@@ -84,6 +89,8 @@ protected:
                                   Host::ReadPng(dir / ("clicked" + n + ".png"), Host::PngForm::kColor), ButtonY(i))
                                                : 0);
         }
+        shifted = TipWidthUnder(Host::ReadPng(dir / "shifted.png", Host::PngForm::kColor), ButtonY(8));
+        typed = TipWidthUnder(Host::ReadPng(dir / "typed.png", Host::PngForm::kColor), ButtonY(8));
     }
     void Check(const std::vector<std::string>& display)
     {
@@ -104,7 +111,10 @@ protected:
         }
         // The longest text gives a wider tip than the shortest.
         EXPECT_GT(resting[1], resting[8] + 30) << "Create Plane Tool (C) against Hand Tool (H)";
+        EXPECT_EQ(resting[8], shifted) << "a modifier change leaves the tip";
+        EXPECT_EQ(0, typed) << "a key takes it away";
     }
+    int shifted = -1, typed = -1;
 };
 
 TEST_F(ToolTipRun, EachAbleToolButtonShowsItsTipAtRestAndAClickTakesItAway)
