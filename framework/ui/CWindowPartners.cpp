@@ -273,6 +273,7 @@ OrthelionCocoaContentView::OrthelionCocoaContentView(CWindow* window, Native::Wi
     : window_(window), native_(native)
 {
     native_.SetEventHandler([this](const Native::Event& event) { HandleEvent(event); });
+    native_.SetModalInputGate([this](const Native::Event& event) { return IgnoresModalInput(event); });
     native_.SetDrawHandler(
         [this](Native::GraphicsContext& context, const Native::Rect& dirty) { DrawRect(context, dirty); });
     native_.SetBackingChangeHandler([this] { BackingPropertiesChanged(); });
@@ -286,6 +287,7 @@ OrthelionCocoaContentView::~OrthelionCocoaContentView()
     Native::SetDragDestination(&native_, nullptr);
     Native::SetDragSource(&native_, nullptr);
     native_.SetEventHandler(nullptr);
+    native_.SetModalInputGate(nullptr);
     native_.SetDrawHandler(nullptr);
     native_.SetBackingChangeHandler(nullptr);
     native_.SetGeometryHandler(nullptr);
@@ -314,6 +316,22 @@ bool OrthelionCocoaContentView::IgnoreEvent() const
         return false;
     // A popup over the modal window still gets its clicks.
     return !CPopup::PopupsAreOpen();
+}
+
+bool OrthelionCocoaContentView::IgnoresModalInput(const Native::Event& event)
+{
+    // The rest of a click goes where its press went: a press that closed the popups
+    // still gets its release.
+    if (Native::IsButtonUpType(event.type) || Native::IsDraggedType(event.type)) {
+        const bool ignored = !pressTaken_;
+        if (Native::IsButtonUpType(event.type))
+            pressTaken_ = false;
+        return ignored;
+    }
+    const bool ignored = IgnoreEvent();
+    if (Native::IsButtonDownType(event.type))
+        pressTaken_ = !ignored;
+    return ignored;
 }
 
 void OrthelionCocoaContentView::BackingPropertiesChanged()
@@ -398,8 +416,10 @@ int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
             // the topmost popup may keep the click from going on.
             if (CPopup::PopupsAreOpen()) {
                 const CPointD at = CMouseState(&event).GetPosition();
-                if (!CPopup::PassWindowClick(&w, CPointL(int(std::floor(at.h)), int(std::floor(at.v)))))
+                if (!CPopup::PassWindowClick(&w, CPointL(int(std::floor(at.h)), int(std::floor(at.v))))) {
+                    pressTaken_ = false;
                     return 0;
+                }
             }
             break;
         default:

@@ -59,6 +59,9 @@ public:
     void GeometryChanged(bool resized);
     // Whether a click or key must not reach the window: another window is modal.
     bool IgnoreEvent() const;
+    // The native window's gate while another window runs modally: clicks and keys as
+    // IgnoreEvent says, and the release and drags of a click as its press went.
+    bool IgnoresModalInput(const Native::Event& event);
     // The mouse-moved a window sees as it becomes key: the view under the pointer
     // takes it as entered.
     void DoMouseEntered(const Native::Event& event);
@@ -78,6 +81,8 @@ public:
 private:
     CWindow* window_;
     Native::Window& native_;
+    // Whether the last press the modal gate saw went on to the window.
+    bool pressTaken_ = false;
 };
 
 } // namespace Kalvex

@@ -290,11 +290,20 @@ bool Application::DroppedByModal(const Event& event) const
     const Window* modal = runs_.back()->window;
     if (!modal || event.windowNumber == 0 || event.windowNumber == modal->Number())
         return false;
-    if (const Window* target = WindowWithNumber(event.windowNumber); target && !InputHeldFrom(*target))
-        return false;
     const EventType t = event.type;
-    return IsButtonDownType(t) || IsButtonUpType(t) || IsDraggedType(t) || t == EventType::KeyDown
+    const bool input = IsButtonDownType(t) || IsButtonUpType(t) || IsDraggedType(t) || t == EventType::KeyDown
         || t == EventType::KeyUp || t == EventType::ScrollWheel;
+    if (!input)
+        return false;
+    const Window* target = WindowWithNumber(event.windowNumber);
+    if (!target)
+        return true;
+    if (!InputHeldFrom(*target))
+        return false;
+    // A window with a gate of its own decides, so that nothing here contradicts it.
+    if (const Window::InputGate& gate = target->ModalInputGate())
+        return gate(event);
+    return true;
 }
 
 void Application::SendEvent(const EventRef& event)

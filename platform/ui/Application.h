@@ -41,7 +41,8 @@ public:
     void Stop();
     bool IsRunning() const { return !runs_.empty(); }
     // Runs the window modally in the modal-panel mode until StopModal; answers the code.
-    // Mouse and key events for other windows are dropped meanwhile.
+    // Mouse and key events for other windows are dropped meanwhile, unless the window
+    // works when modal or its input gate lets them through.
     int RunModal(Window& window);
     void StopModal(int code);
     Window* ModalWindow() const;

@@ -171,6 +171,12 @@ public:
     using EventHandler = std::function<void(const Event&)>;
     void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
     const EventHandler& GetEventHandler() const { return handler_; }
+    // The owner's word on the user's input while another window runs modally: the
+    // gate answers whether a click, key or wheel event aimed at the window is ignored.
+    // Without one the modal run holds them all back from the window.
+    using InputGate = std::function<bool(const Event&)>;
+    void SetModalInputGate(InputGate gate) { modalGate_ = std::move(gate); }
+    const InputGate& ModalInputGate() const { return modalGate_; }
 
     // The backing surface: the content at the backing scale, drawn through a bitmap
     // context whose base space is the window's (points, y up). Pixels are premultiplied
@@ -264,6 +270,7 @@ private:
     bool floatingHelper_ = false;
     unsigned long orderStamp_ = 0;
     EventHandler handler_;
+    InputGate modalGate_;
     DrawHandler drawHandler_;
     BackingHandler backingHandler_;
     GeometryHandler geometryHandler_;

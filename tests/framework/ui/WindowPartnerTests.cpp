@@ -242,6 +242,65 @@ TEST_F(WindowPartners, AClickBehindAModalWindowIsSwallowedUnlessPopupsAreOpen)
     EXPECT_EQ(clicks, (std::vector<std::string>{"swallowed", "clicked"}));
 }
 
+// The user's click on the window behind the modal dialog, as the platform's queue
+// delivers it: with a popup of the dialog open it closes the popup and goes on to the
+// window, press and release; with none open the window sees nothing of it.
+TEST_F(WindowPartners, AClickQueuedForTheWindowBehindAModalDialogClosesItsPopupsOrIsIgnored)
+{
+    for (const bool withPopup : {false, true}) {
+        SCOPED_TRACE(withPopup ? "a popup of the dialog open" : "no popup open");
+        auto dialog = std::make_unique<CDialog>(process.get(), CFlags<unsigned int>(0x180u),
+                                                CWindowState(kWinState_Normal, CRectL(600, 300, 800, 400)), kID_NULL);
+        auto* field = new RecordingPane(log, "field", *dialog, CRectL(10, 10, 60, 40), CFlags<unsigned int>(),
+                                        CFlags<unsigned int>(), kID_NULL);
+        field->Show();
+        std::unique_ptr<CPopup> list;
+        Native::Window& behind = *host->GetOSWindow();
+        bool openDuring = false, openAfter = true;
+        struct Step : CProcessEvent {
+            std::function<void()> f;
+            void Execute() override { f(); }
+        };
+        auto* finish = new Step;
+        finish->f = [&] {
+            openAfter = CPopup::PopupsAreOpen();
+            dialog->SetClosing(true);
+        };
+        auto* click = new Step;
+        click->f = [&] {
+            if (withPopup) {
+                list = std::make_unique<CPopup>(*field, 0u, CWindowState(), kID_NULL);
+                list->Popup(CPointL(620, 420), 0, 0, Floor);
+            }
+            openDuring = CPopup::PopupsAreOpen();
+            log.Clear();
+            // On the host's owner pane, in the native window's base space (y up).
+            Native::Event down;
+            down.type = Native::EventType::LeftMouseDown;
+            down.windowNumber = behind.Number();
+            down.location = {35, behind.ContentRect().size.height - 25};
+            down.clickCount = 1;
+            down.buttonNumber = 0;
+            Native::Event up = down;
+            up.type = Native::EventType::LeftMouseUp;
+            app->ReceiveEvent(down);
+            app->ReceiveEvent(up);
+            process->PostProcessEvent(finish);
+        };
+        dialog->Open();
+        process->PostProcessEvent(click);
+        dialog->RunExecute();
+        EXPECT_EQ(openDuring, withPopup);
+        EXPECT_FALSE(openAfter);
+        EXPECT_EQ(log.Count("Click", "owner"), withPopup ? 1 : 0);
+        EXPECT_EQ(log.Count("MouseUp", "owner"), withPopup ? 1 : 0);
+        EXPECT_EQ(log.Count("Click", "field"), 0);
+        CPopup::CloseAllPopups(false);
+        list.reset();
+        dialog.reset();
+    }
+}
+
 TEST_F(WindowPartners, APopupWhoseOwnerViewGoesFirstSendsItsCloseToItsExecutable)
 {
     OpenPopup();
