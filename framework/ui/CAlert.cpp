@@ -24,4 +24,9 @@ CAlert::CAlert(CExecutable* owner, CFlags<unsigned int> features, const CWindowS
     : CWindow(owner, kWin_Alert, features, state, id, false)
 {}
 
+CAlert::~CAlert()
+{
+    DestructWindow();
+}
+
 } // namespace Kalvex

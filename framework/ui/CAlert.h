@@ -9,6 +9,7 @@ class CAlert : public CWindow {
 public:
     CAlert(CExecutable* owner, CExpressView& layout);
     CAlert(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
+    ~CAlert() override;
     static CWindowBuilder<CAlert>* GetBuilder();
 };
 

@@ -28,6 +28,11 @@ CDialog::CDialog(CExecutable* owner, CFlags<unsigned int> features, const CWindo
     : CWindow(owner, kWin_Dialog, features, state, id, false)
 {}
 
+CDialog::~CDialog()
+{
+    DestructWindow();
+}
+
 namespace {
 
 // The edit commands a native file panel's fields take, with the selector each maps to.

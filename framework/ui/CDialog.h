@@ -9,6 +9,7 @@ class CDialog : public CWindow {
 public:
     CDialog(CExecutable* owner, CExpressView& layout);
     CDialog(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id);
+    ~CDialog() override;
     static CWindowBuilder<CDialog>* GetBuilder();
     // The application menu stays usable over a dialog; while a native file panel is
     // open over it, so are the edit commands, which go to the panel's text field.

@@ -28,6 +28,11 @@ CDocumentWindow::CDocumentWindow(CExecutable* owner, CFlags<unsigned int> featur
     : CWindow(owner, kWin_Document, features, state, id, autoOpen)
 {}
 
+CDocumentWindow::~CDocumentWindow()
+{
+    DestructWindow();
+}
+
 bool CDocumentWindow::HandleMenu(const CMenuMessage& message)
 {
     if (message.ID().GetValue() == kCmnd_Close.GetValue()) {

@@ -11,6 +11,7 @@ public:
     CDocumentWindow(CExecutable* owner, CExpressView& layout);
     CDocumentWindow(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id,
                     bool autoOpen);
+    ~CDocumentWindow() override;
     static CWindowBuilder<CDocumentWindow>* GetBuilder();
     static int OwnerToStyle(CExecutable*) { return 1; }
 

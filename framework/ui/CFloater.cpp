@@ -25,4 +25,9 @@ CFloater::CFloater(CExecutable* owner, CFlags<unsigned int> features, const CWin
     : CWindow(owner, kWin_Palette, features, state, id, autoOpen)
 {}
 
+CFloater::~CFloater()
+{
+    DestructWindow();
+}
+
 } // namespace Kalvex

@@ -9,6 +9,7 @@ class CFloater : public CWindow {
 public:
     CFloater(CExecutable* owner, CExpressView& layout);
     CFloater(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id, bool autoOpen);
+    ~CFloater() override;
     static CWindowBuilder<CFloater>* GetBuilder();
 };
 

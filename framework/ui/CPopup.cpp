@@ -58,7 +58,8 @@ CPopup::CPopup(CView& ownerView, CFlags<unsigned int> features, const CWindowSta
 
 CPopup::~CPopup()
 {
-    // A popup deleted while open must not stay on the stack.
+    // Closed while still a popup: it leaves the stack and its owner hears of it.
+    DestructWindow();
     Unlink();
     auto& owned = OwnedPopups();
     owned.erase(std::remove(owned.begin(), owned.end(), this), owned.end());
@@ -165,9 +166,8 @@ bool CPopup::PopupClick(const CMouseClick& click)
     local.SetPosition(p);
     view->Orient();
     view->ClipContent();
-    // The view's own click runs its tracking, as a click inside the popup would.
     if (view->IsAble() && view->IsActive())
-        view->Click(local);
+        FollowClick(*view, local, CTracker::kTrack_AutoScrollY, true);
     return CSystemTime::Now().GetSeconds() - click.GetTime().GetSeconds() > CSystemTime::DoubleClick().GetSeconds();
 }
 

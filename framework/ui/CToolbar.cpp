@@ -25,6 +25,11 @@ CToolbar::CToolbar(CExecutable* owner, CFlags<unsigned int> features, const CWin
     : CWindow(owner, kWin_Toolbar, features, state, id, autoOpen)
 {}
 
+CToolbar::~CToolbar()
+{
+    DestructWindow();
+}
+
 bool CToolbar::HandleKeyboard(const CKeyboardMessage& message)
 {
     if (IsVisible() && IsActive() && IsAble() && message.IsOK() && IsTarget())

@@ -9,6 +9,7 @@ class CToolbar : public CWindow {
 public:
     CToolbar(CExecutable* owner, CExpressView& layout);
     CToolbar(CExecutable* owner, CFlags<unsigned int> features, const CWindowState& state, CObjID id, bool autoOpen);
+    ~CToolbar() override;
     static CWindowBuilder<CToolbar>* GetBuilder();
     bool HandleKeyboard(const CKeyboardMessage& message) override;
 };

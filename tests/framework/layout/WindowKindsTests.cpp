@@ -278,7 +278,13 @@ public:
         CViewTracker t(*this, CFlags<unsigned int>(), nullptr);
         t.TrackView(c, nullptr);
     }
+    bool TrackBegin(CViewTracker&) override
+    {
+        ++tracked;
+        return true;
+    }
     int clicks = 0;
+    int tracked = 0;
 };
 
 class PanePopup : public CPopup {
@@ -322,7 +328,7 @@ protected:
     std::vector<std::unique_ptr<Native::Timer>> timers;
 };
 
-TEST_F(PopupClickTest, TheOpeningClickReachesThePopupViewAndAHoldCountsAsAPress)
+TEST_F(PopupClickTest, TheOpeningClickIsTrackedInThePopupViewAndAHoldCountsAsAPress)
 {
     struct Case {
         double hold;
@@ -333,7 +339,9 @@ TEST_F(PopupClickTest, TheOpeningClickReachesThePopupViewAndAHoldCountsAsAPress)
         EXPECT_EQ(c.pressed, popup.PopupWithClick(HeldFor(c.hold), CPointL(150, 150), 0, 0, Floor)) << c.hold;
         EXPECT_TRUE(popup.IsOpen());
         ASSERT_NE(nullptr, popup.view);
-        EXPECT_EQ(1, popup.view->clicks);
+        // A view tracker of the popup's follows it, not the view's own click.
+        EXPECT_EQ(1, popup.view->tracked);
+        EXPECT_EQ(0, popup.view->clicks);
         CPopup::CloseAllPopups(false);
     }
 }
