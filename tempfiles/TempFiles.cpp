@@ -76,12 +76,15 @@ bool IsTemporaryName(const std::string& name, const std::string& marker, std::st
 namespace {
 
 // Until the lock is taken a clean-up may take the new file for an abandoned one and
-// remove it: then the name no longer leads to it, and another must be made.
+// remove it: then the name no longer leads to it, and another must be made. On a file
+// system without locks the file goes unlocked: no clean-up can take it for abandoned
+// there either.
 bool LockNew(int fd, const std::string& name)
 {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
     struct stat mine, named;
-    return flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &mine) == 0 && lstat(name.c_str(), &named) == 0
-        && SameFile(mine, named);
+    return fstat(fd, &mine) == 0 && lstat(name.c_str(), &named) == 0 && SameFile(mine, named);
 }
 
 } // namespace
