@@ -174,6 +174,27 @@ void CheckOutputsAreOwn(const std::string& image, const std::string& out, const 
         throw HostFailure(sidecar + ": refused as an output, it is the sidecar of " + image);
 }
 
+// The plug-in's check of the event script: a script it cannot play stops the run before
+// any input is read, as a bad input does, not once the dialog waits for it.
+void CheckScript(const PluginBundle& bundle, const std::string& script)
+{
+    const auto check = reinterpret_cast<CheckScriptRoutine>(bundle.Routine(kCheckScriptRoutine));
+    if (script.empty() || !check)
+        return;
+    char why[1024] = {};
+    if (check(script.c_str(), why, sizeof why) != 0)
+        throw HostFailure(why);
+}
+
+// The colour chooser the plug-in's platform shows, for the host's colour picker.
+HostColorServices::Chooser ChooserOf(const PluginBundle& bundle)
+{
+    const auto choose = reinterpret_cast<ChooseColorRoutine>(bundle.Routine(kChooseColorRoutine));
+    if (!choose)
+        return {};
+    return [choose](std::uint8_t(&rgb)[3]) { return choose(rgb) == 1; };
+}
+
 int RunFilter(const CommandLine& cl, std::ostream& err)
 {
     const bool apply = cl.command == "apply";
@@ -199,6 +220,9 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     if (out.empty())
         out = DefaultOutput(image);
     CheckOutputsAreOwn(image, out, statePath);
+    ShareUiOptions(UiOptions{cl.headless, cl.script, FolderOf(image)});
+    PluginBundle bundle(cl.plugin.empty() ? DefaultPluginBundle() : cl.plugin);
+    CheckScript(bundle, cl.script);
 
     std::unique_ptr<HostDocument> doc = HostDocument::FromPng(ReadPng(image, PngForm::kColor), image);
     if (!cl.selection.empty())
@@ -233,9 +257,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     MakeFolders(FolderOf(statePath));
     const std::size_t stateFile = outputs.Add(statePath, 0600, false);
 
-    ShareUiOptions(UiOptions{cl.headless, cl.script, FolderOf(image)});
-    PluginBundle bundle(cl.plugin.empty() ? DefaultPluginBundle() : cl.plugin);
-
+    setup.chooser = ChooserOf(bundle);
     Session session(setup);
     session.Resources().Replace(sidecar.resources);
     if (apply && sidecar.descriptor)
@@ -306,6 +328,7 @@ int RunAbout(const CommandLine& cl, std::ostream& err)
     std::unique_ptr<HostDocument> doc = HostDocument::FromPng(pixel, "about");
     ShareUiOptions(UiOptions{cl.headless, cl.script, {}});
     PluginBundle bundle(cl.plugin.empty() ? DefaultPluginBundle() : cl.plugin);
+    CheckScript(bundle, cl.script);
     SessionSetup setup;
     setup.document = doc.get();
     if (!cl.settings.empty())

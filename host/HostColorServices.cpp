@@ -1,5 +1,6 @@
 #include "host/HostColorServices.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "host/HostFailure.h"
@@ -92,9 +93,15 @@ std::int16_t HostColorServices::Serve(ColorServicesInfo* info)
     if (info->infoSize != COLOR_SERVICES_INFO_SIZE || info->selector != kColorServicesChooseColor
         || (info->resultSpace != 0 && info->resultSpace != 4))
         return kBadRequest;
-    if (next_ >= answers_.size())
-        return kCancelled;
-    const ColorAnswer a = answers_[next_++];
+    ColorAnswer a;
+    if (next_ < answers_.size()) {
+        a = answers_[next_++];
+    } else if (answers_.empty() && chooser_) {
+        // The chooser starts from the colour asked about, in 8-bit RGB as it came.
+        for (int i = 0; i < 3; ++i)
+            a.rgb[i] = std::uint8_t(std::min<std::uint16_t>(info->components[i], 255));
+        a.cancel = !chooser_(a.rgb);
+    }
     if (a.cancel)
         return kCancelled;
     if (info->resultSpace == 4) {

@@ -1,8 +1,10 @@
 #pragma once
-// The host's colour picker, answered from the settings instead of a window: each
-// request takes the next answer of a queue ("#RRGGBB" or "cancel"; cancel once the
-// queue is empty), and every request is kept as it came for the tests to read.
+// The host's colour picker: a chooser the user answers (on the desktop, the one the
+// plug-in's platform shows), or, for tests and scripted runs, a queue of answers from
+// the settings ("#RRGGBB" or "cancel"; cancel once the queue is empty). Every request
+// is kept as it came for the tests to read.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,12 @@ public:
     // (R + G + B + 1) / 3 in the first component; other spaces and selectors are refused.
     std::int16_t Serve(ColorServicesInfo* info);
 
+    // Shows the colour in rgb and answers whether the user chose one (then in rgb).
+    using Chooser = std::function<bool(std::uint8_t (&rgb)[3])>;
+    // Asked when no answer is queued and none was ever given (answers given once mean
+    // a scripted picker: cancel when they run out). Without one the picker cancels.
+    void SetChooser(Chooser chooser) { chooser_ = std::move(chooser); }
+
     void Queue(const ColorAnswer& answer) { answers_.push_back(answer); }
     const std::vector<Request>& Requests() const { return requests_; }
     std::size_t AnswersLeft() const { return answers_.size() - next_; }
@@ -55,6 +63,7 @@ private:
     std::vector<ColorAnswer> answers_;
     std::size_t next_ = 0;
     std::vector<Request> requests_;
+    Chooser chooser_;
     HostColorServices* previous_;
 };
 

@@ -325,6 +325,8 @@ Session::Session(const SessionSetup& setup)
     r.channelPortProcs = &channelPortProcs_;
     for (const ColorAnswer& a : setup_.settings.colorAnswers)
         colors_.Queue(a);
+    if (!setup_.settings.hasColorAnswers)
+        colors_.SetChooser(setup_.chooser);
     r.colorServices = HostColorServices::Proc();
     r.displayPixels = DisplayPixels;
     r.advanceState = AdvanceStateProc;

@@ -28,6 +28,8 @@ struct SessionSetup {
     bool playing = false; // 'plip'
     std::string fileName; // 'unnm', without folders
     HostSettings settings;
+    // The plug-in's colour chooser, asked when the settings give no colour answers.
+    HostColorServices::Chooser chooser;
 };
 
 class Session {

@@ -95,6 +95,7 @@ HostSettings ParseSettings(const std::string& text)
                 s.scratchVolumes.push_back(std::int32_t(v));
             }
         } else if (name == "colorAnswers") {
+            s.hasColorAnswers = true;
             try {
                 s.colorAnswers = ParseColorAnswers(value);
             } catch (const HostFailure& e) {

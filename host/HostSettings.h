@@ -26,7 +26,10 @@ struct HostSettings {
     std::optional<std::intptr_t> version = (13 << 16) | (0 << 8) | 1;
     bool hasScratchVolumes = false;
     std::vector<std::int32_t> scratchVolumes;
-    std::vector<ColorAnswer> colorAnswers; // "colorAnswers": the picker's answers in turn
+    // "colorAnswers": the picker's answers in turn; with the line (even empty) the picker
+    // answers from them alone and shows no chooser.
+    bool hasColorAnswers = false;
+    std::vector<ColorAnswer> colorAnswers;
 };
 
 constexpr std::size_t kMaxScratchVolumes = 64;

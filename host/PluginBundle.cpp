@@ -43,6 +43,11 @@ PluginBundle::PluginBundle(const std::string& bundlePath) : library_(LibraryIn(b
     entry_ = reinterpret_cast<PluginEntryProc>(entry);
 }
 
+void* PluginBundle::Routine(const char* name) const
+{
+    return dlsym(handle_, name);
+}
+
 PluginBundle::~PluginBundle()
 {
     if (handle_)

@@ -19,6 +19,8 @@ public:
     PluginEntryProc Entry() const { return entry_; }
     const std::string& LibraryPath() const { return library_; }
     void* Handle() const { return handle_; }
+    // A routine the library exports besides its entry, or null.
+    void* Routine(const char* name) const;
 
     // NAME.so inside NAME.plugin, from the bundle's canonical path.
     static std::string LibraryIn(const std::string& bundlePath);

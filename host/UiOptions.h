@@ -4,7 +4,12 @@
 // being edited (where a save panel given no folder starts). This is the one seam
 // between the host and the plug-in's user interface; the platform reads the
 // environment variables when it starts (the application object reads the first) and
-// when a save panel opens (the third).
+// when a save panel opens (the third). Across the same seam a bundle may offer the
+// host two routines besides its entry (the product's does): the check of an event
+// script, so that a bad one stops the run before anything is read, and the colour
+// chooser its platform shows, so that the host's colour picker has a window.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Host {
@@ -12,6 +17,15 @@ namespace Host {
 constexpr const char* kBackEndVariable = "ORTHELION_DISPLAY"; // "desktop" or "headless"
 constexpr const char* kScriptVariable = "ORTHELION_EVENT_SCRIPT"; // a path, or unset
 constexpr const char* kDocumentFolderVariable = "ORTHELION_DOCUMENT_FOLDER"; // an absolute path, or unset
+
+// 0 when the script at path can be played; else 1, with why (a line, cut to size
+// bytes with its NUL) naming the script and what is wrong.
+constexpr const char* kCheckScriptRoutine = "OrthelionCheckEventScript";
+using CheckScriptRoutine = int (*)(const char* path, char* why, std::size_t size);
+// Shows the chooser with the colour in rgb (red, green, blue) and waits for the user:
+// 1 with the chosen colour in rgb, 0 when the user cancelled or none can be shown.
+constexpr const char* kChooseColorRoutine = "OrthelionChooseColor";
+using ChooseColorRoutine = int (*)(std::uint8_t* rgb);
 
 struct UiOptions {
     bool headless = false;

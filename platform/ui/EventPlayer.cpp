@@ -3,6 +3,7 @@
 #include <gdk/gdk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "platform/system/RegularFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/ColorPanel.h"
 #include "platform/ui/KeyTable.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/SavePanel.h"
@@ -48,6 +50,24 @@ constexpr ModifierKey kModifierKeys[] = {
     {"control", kControlKey, GDK_KEY_Super_L, 59},
 };
 
+// A word of the script as a message quotes it: bytes outside printable ASCII are shown
+// as \xNN, so that a script's bytes never drive the terminal.
+std::string Quoted(const std::string& word)
+{
+    std::string out = "\"";
+    for (const char c : word) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F) {
+            out += c;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
 double ParseNumber(std::istringstream& in, const std::string& what)
 {
     double v = 0;
@@ -62,7 +82,7 @@ unsigned ParseKey(const std::string& name)
         return gdk_unicode_to_keyval(static_cast<unsigned char>(name[0]));
     const unsigned keysym = gdk_keyval_from_name(name.c_str());
     if (keysym == GDK_KEY_VoidSymbol || keysym == 0)
-        throw std::invalid_argument("unknown key \"" + name + "\"");
+        throw std::invalid_argument("unknown key " + Quoted(name));
     return keysym;
 }
 
@@ -99,7 +119,7 @@ std::vector<PlayStep> ParseEventScript(const std::string& text)
                 std::string button;
                 if (in >> button) {
                     if (button != "right" || step.kind == K::Move || step.kind == K::Drag)
-                        throw std::invalid_argument("unexpected \"" + button + "\"");
+                        throw std::invalid_argument("unexpected " + Quoted(button));
                     step.right = true;
                 }
             } else if (word == "key" || word == "keydown" || word == "keyup") {
@@ -119,7 +139,7 @@ std::vector<PlayStep> ParseEventScript(const std::string& text)
                             known = true;
                         }
                     if (!known)
-                        throw std::invalid_argument("unknown modifier \"" + name + "\"");
+                        throw std::invalid_argument("unknown modifier " + Quoted(name));
                 }
             } else if (word == "wheel") {
                 step.kind = K::Wheel;
@@ -146,7 +166,7 @@ std::vector<PlayStep> ParseEventScript(const std::string& text)
                 else if (direction == "right")
                     step.wheelX = count;
                 else
-                    throw std::invalid_argument("unknown wheel direction \"" + direction + "\"");
+                    throw std::invalid_argument("unknown wheel direction " + Quoted(direction));
             } else if (word == "wait") {
                 step.kind = K::Wait;
                 step.seconds = ParseNumber(in, "seconds");
@@ -167,22 +187,57 @@ std::vector<PlayStep> ParseEventScript(const std::string& text)
                 } else if (answer != "cancel") {
                     throw std::invalid_argument("expected save PATH or cancel");
                 }
+            } else if (word == "color-panel") {
+                step.kind = K::ColorPanel;
+                std::string answer;
+                in >> answer;
+                if (answer == "choose") {
+                    step.confirm = true;
+                    for (unsigned char& channel : step.rgb) {
+                        const double v = ParseNumber(in, "red, green and blue from 0 to 255");
+                        if (!(v >= 0 && v <= 255) || v != std::floor(v))
+                            throw std::invalid_argument("red, green and blue from 0 to 255");
+                        channel = static_cast<unsigned char>(v);
+                    }
+                } else if (answer != "cancel") {
+                    throw std::invalid_argument("expected choose R G B or cancel");
+                }
             } else if (word == "screenshot") {
                 step.kind = K::Screenshot;
                 if (!(in >> step.path))
                     throw std::invalid_argument("expected a path");
             } else {
-                throw std::invalid_argument("unknown step \"" + word + "\"");
+                throw std::invalid_argument("unknown step " + Quoted(word));
             }
             std::string extra;
             if (in >> extra)
-                throw std::invalid_argument("unexpected \"" + extra + "\"");
+                throw std::invalid_argument("unexpected " + Quoted(extra));
         } catch (const std::invalid_argument& e) {
             throw std::invalid_argument("event script line " + std::to_string(number) + ": " + e.what());
         }
         steps.push_back(step);
     }
     return steps;
+}
+
+std::vector<PlayStep> ReadEventScript(const std::string& path)
+{
+    // Read whole only from a regular file of a bounded size, without blocking on a FIFO.
+    constexpr std::size_t kMaxScript = 1 << 20;
+    const RegularFileContents read = ReadRegularFile(path, kMaxScript);
+    if (read.status != RegularFileContents::kRead) {
+        std::string why = "cannot be read: " + std::string(std::strerror(read.error));
+        if (read.status == RegularFileContents::kNotRegular)
+            why = "not a regular file";
+        else if (read.status == RegularFileContents::kTooLarge)
+            why = "larger than the 1 MiB a script may have";
+        throw std::invalid_argument("event script " + path + ": " + why);
+    }
+    try {
+        return ParseEventScript(std::string(read.bytes.begin(), read.bytes.end()));
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(path + ": " + e.what());
+    }
 }
 
 EventPlayer::EventPlayer(std::vector<PlayStep> steps) : steps_(std::move(steps)) {}
@@ -222,23 +277,10 @@ void EventPlayer::StartFromEnvironment()
         return TheCurrent() ? TheCurrent()->WhyNothingMoreHappens()
                             : std::string("The event script could not be played.");
     });
-    // Read whole only from a regular file of a bounded size, without blocking on a FIFO.
-    constexpr std::size_t kMaxScript = 1 << 20;
-    const RegularFileContents read = ReadRegularFile(path, kMaxScript);
-    if (read.status != RegularFileContents::kRead) {
-        std::string why = "cannot be read: " + std::string(std::strerror(read.error));
-        if (read.status == RegularFileContents::kNotRegular)
-            why = "not a regular file";
-        else if (read.status == RegularFileContents::kTooLarge)
-            why = "larger than the 1 MiB a script may have";
-        std::fprintf(stderr, "event script %s: %s\n", path, why.c_str());
-        return;
-    }
     try {
-        TheCurrent() =
-            std::make_unique<EventPlayer>(ParseEventScript(std::string(read.bytes.begin(), read.bytes.end())));
+        TheCurrent() = std::make_unique<EventPlayer>(ReadEventScript(path));
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "%s: %s\n", path, e.what());
+        std::fprintf(stderr, "%s\n", e.what());
         return;
     }
     TheCurrent()->Start();
@@ -319,6 +361,8 @@ bool EventPlayer::Perform(const PlayStep& step)
     }
     if (step.kind == K::SavePanel)
         return AnswerSavePanel(step);
+    if (step.kind == K::ColorPanel)
+        return AnswerColorPanel(step);
     if (!window) {
         Fail(step, "no window to play into");
         return false;
@@ -567,6 +611,15 @@ bool EventPlayer::AnswerSavePanel(const PlayStep& step)
     return true;
 }
 
+bool EventPlayer::AnswerColorPanel(const PlayStep& step)
+{
+    ColorPanel* panel = ColorPanel::Running();
+    if (!Came(panel && panel->Peer() && panel->Peer()->IsAsking(), panelSince_, step, "no colour panel came"))
+        return false;
+    panel->Peer()->Answer(step.confirm, PanelColor{step.rgb[0], step.rgb[1], step.rgb[2]});
+    return true;
+}
+
 bool EventPlayer::Screenshot(const PlayStep& step, Window& window)
 {
     Application& app = Application::Shared();
@@ -586,6 +639,8 @@ bool EventPlayer::Screenshot(const PlayStep& step, Window& window)
         captureArmed_ = false;
         Rect frame = window.Frame();
         if (const SavePanel* panel = SavePanel::Running(); panel && panel->Peer())
+            panel->Peer()->Frame(frame);
+        if (const ColorPanel* panel = ColorPanel::Running(); panel && panel->Peer())
             panel->Peer()->Frame(frame);
         picture = CaptureScreen(frame);
     }

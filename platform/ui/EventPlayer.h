@@ -27,6 +27,10 @@
 //                           typed (a name or a path from the folder shown, or an absolute
 //                           path) and the panel confirms; or the panel cancels. A panel
 //                           that asks again (a name declined) takes the next such step.
+//   color-panel choose R G B | color-panel cancel
+//                           waits (up to 30 s) for a colour panel to be open, then
+//                           answers it: the panel shows the colour (red, green and blue
+//                           from 0 to 255) and it is chosen; or the panel cancels.
 // Steps run one per interval (0.05 s) of the loop's clock.
 #include <memory>
 #include <string>
@@ -53,7 +57,8 @@ struct PlayStep {
         Wheel,
         Wait,
         Screenshot,
-        SavePanel
+        SavePanel,
+        ColorPanel
     };
     Kind kind = Kind::Wait;
     double x = 0, y = 0;
@@ -63,12 +68,16 @@ struct PlayStep {
     double seconds = 0;
     int wheelX = 0, wheelY = 0; // notches for Wheel: x right, y down
     std::string path; // for SavePanel: the typed text; confirm tells save from cancel
-    bool confirm = false;
+    bool confirm = false; // for SavePanel and ColorPanel: the answer is not cancel
+    unsigned char rgb[3] = {0, 0, 0}; // for ColorPanel
     int line = 0;
 };
 
 // Throws std::invalid_argument naming the line of the first bad step.
 std::vector<PlayStep> ParseEventScript(const std::string& text);
+// The steps of the script file at path; throws std::invalid_argument naming the file
+// and why it cannot be played (unreadable, not a regular file, too large, a bad step).
+std::vector<PlayStep> ReadEventScript(const std::string& path);
 
 class EventPlayer {
 public:
@@ -112,6 +121,7 @@ private:
     void Wheel(const PlayStep& step, Window& window);
     bool Screenshot(const PlayStep& step, Window& window);
     bool AnswerSavePanel(const PlayStep& step);
+    bool AnswerColorPanel(const PlayStep& step);
     // A step waiting for something: true once it is here; the script fails when it has
     // not come within the timeout.
     bool Came(bool here, double& since, const PlayStep& step, const char* missing);

@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/ColorPanel.h"
 #include "platform/ui/KeyTable.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/SavePanel.h"
@@ -842,8 +843,9 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer)
     case GDK_DELETE:
         // The window manager's close button: the window is asked, as its own would be;
         // as a click on that, it does nothing while a modal run of another window (an
-        // alert over it) or the save panel holds the user's input.
-        if ((window.StyleMask() & kTitledWindowMask) && !app.InputHeldFrom(window) && !SavePanel::Running())
+        // alert over it), the save panel or the colour panel holds the user's input.
+        if ((window.StyleMask() & kTitledWindowMask) && !app.InputHeldFrom(window) && !SavePanel::Running()
+            && !ColorPanel::Running())
             window.PerformClose();
         return;
     default:

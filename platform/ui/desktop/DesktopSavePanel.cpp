@@ -34,7 +34,54 @@ bool HasSessionBus()
     return runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-// Starts the toolkit once, on the display the back end opened.
+} // namespace
+
+void* PresentOverFrontWindow(void* dialog)
+{
+    GtkWidget* widget = static_cast<GtkWidget*>(dialog);
+    gtk_widget_show(widget);
+    GdkWindow* over = nullptr;
+    for (Window* w : OrderedWindows())
+        if (w->Level() == kNormalWindowLevel) {
+            // Held, so that a window gone meanwhile is only seen as gone.
+            over = static_cast<GdkWindow*>(DisplayWindowOf(*w));
+            if (over) {
+                g_object_ref(over);
+                gdk_window_set_transient_for(gtk_widget_get_window(widget), over);
+            }
+            break;
+        }
+    gtk_window_present(GTK_WINDOW(widget));
+    return over;
+}
+
+void HideFromWindow(void* dialog, void* window)
+{
+    GtkWidget* widget = static_cast<GtkWidget*>(dialog);
+    GdkWindow* over = static_cast<GdkWindow*>(window);
+    if (!gtk_widget_get_visible(widget))
+        return;
+    gtk_widget_hide(widget);
+    if (over && !gdk_window_is_destroyed(over) && gdk_window_is_visible(over))
+        gdk_window_focus(over, GDK_CURRENT_TIME);
+}
+
+bool ShownFrameOf(void* dialog, Rect& frame)
+{
+    GtkWidget* widget = static_cast<GtkWidget*>(dialog);
+    GdkWindow* shown = gtk_widget_get_window(widget);
+    if (!shown || !gtk_widget_get_visible(widget))
+        return false;
+    int x = 0, y = 0;
+    gdk_window_get_origin(shown, &x, &y);
+    const int w = gdk_window_get_width(shown), h = gdk_window_get_height(shown);
+    // Screen coordinates have y up from the bottom of the first screen.
+    const auto screens = Screens::All();
+    const double top = screens.empty() ? 0 : screens[0].frame.origin.y + screens[0].frame.size.height;
+    frame = {{double(x), top - double(y + h)}, {double(w), double(h)}};
+    return true;
+}
+
 bool ToolkitReady()
 {
     static int ready = -1;
@@ -49,10 +96,12 @@ bool ToolkitReady()
         if (ready)
             ShareEventsWithToolkit(&ToToolkit);
         else
-            g_printerr("save panel: GTK could not start on this display; the panel cancels\n");
+            g_printerr("GTK could not start on this display; the save panel and the colour chooser cancel\n");
     }
     return ready == 1;
 }
+
+namespace {
 
 // A label's text with its underscores kept (the toolkit reads one as a mnemonic).
 std::string Literal(const std::u16string& text)
@@ -190,21 +239,9 @@ public:
     {
         gtk_widget_set_sensitive(dialog_, TRUE);
         if (!gtk_widget_get_visible(dialog_)) {
-            gtk_widget_show(dialog_);
-            // Over the window the panel is for, as a sheet would be.
-            for (Window* w : OrderedWindows())
-                if (w->Level() == kNormalWindowLevel) {
-                    // Held, so that a window gone meanwhile is only seen as gone.
-                    if (over_)
-                        g_object_unref(over_);
-                    over_ = static_cast<GdkWindow*>(DisplayWindowOf(*w));
-                    if (over_) {
-                        g_object_ref(over_);
-                        gdk_window_set_transient_for(gtk_widget_get_window(dialog_), over_);
-                    }
-                    break;
-                }
-            gtk_window_present(GTK_WINDOW(dialog_));
+            if (over_)
+                g_object_unref(over_);
+            over_ = static_cast<GdkWindow*>(PresentOverFrontWindow(dialog_));
         }
         response_ = kNoResponse;
         answered_ = false;
@@ -285,20 +322,7 @@ public:
         return names;
     }
 
-    bool Frame(Rect& frame) const override
-    {
-        GdkWindow* shown = gtk_widget_get_window(dialog_);
-        if (!shown || !gtk_widget_get_visible(dialog_))
-            return false;
-        int x = 0, y = 0;
-        gdk_window_get_origin(shown, &x, &y);
-        const int w = gdk_window_get_width(shown), h = gdk_window_get_height(shown);
-        // Screen coordinates have y up from the bottom of the first screen.
-        const auto screens = Screens::All();
-        const double top = screens.empty() ? 0 : screens[0].frame.origin.y + screens[0].frame.size.height;
-        frame = {{double(x), top - double(y + h)}, {double(w), double(h)}};
-        return true;
-    }
+    bool Frame(Rect& frame) const override { return ShownFrameOf(dialog_, frame); }
 
     bool PerformEditCommand(const std::string& selector) override
     {
@@ -330,15 +354,7 @@ private:
         std::string extension;
     };
 
-    // The window the chooser was over takes the keyboard back, as it would from a sheet.
-    void Hide()
-    {
-        if (!gtk_widget_get_visible(dialog_))
-            return;
-        gtk_widget_hide(dialog_);
-        if (over_ && !gdk_window_is_destroyed(over_) && gdk_window_is_visible(over_))
-            gdk_window_focus(over_, GDK_CURRENT_TIME);
-    }
+    void Hide() { HideFromWindow(dialog_, over_); }
 
     GtkWidget* NameEntry() const
     {

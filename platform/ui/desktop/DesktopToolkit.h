@@ -1,10 +1,24 @@
 #pragma once
-// The desktop back end beside the toolkit whose file chooser is the save panel: the
-// toolkit makes itself the display's event handler when it starts, so the back end
-// takes the events back and hands on those for windows that are not ours.
+// The desktop back end beside the toolkit whose file and colour choosers are the save
+// and colour panels: the toolkit makes itself the display's event handler when it
+// starts, so the back end takes the events back and hands on those for windows that
+// are not ours.
+#include "platform/system/Geometry.h"
+
 namespace Native {
 
 class Window;
+
+// Starts the toolkit once, on the display the back end opened; false when it cannot.
+bool ToolkitReady();
+// Shows a toolkit dialog (a GtkWidget*) over the front normal window, as a sheet would
+// be; answers that window's display window (a GdkWindow*, held: unref it), or null.
+void* PresentOverFrontWindow(void* dialog);
+// Hides the dialog; the window it was over (a GdkWindow*, or null) takes the keyboard
+// back, as it would from a sheet.
+void HideFromWindow(void* dialog, void* over);
+// Where a shown toolkit dialog is on the screen (screen coordinates).
+bool ShownFrameOf(void* dialog, Rect& frame);
 
 // Makes the back end the event handler again; events for windows that are not its
 // own go to handler (with the GdkEvent*).
