@@ -1,5 +1,5 @@
 // The event script a headless or scripted run plays, on arbitrary text: steps within
-// their ranges, or an error naming the line.
+// their ranges, or an error naming the line that quotes no control byte of the text.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -19,10 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             if (!std::isfinite(step.x) || !std::isfinite(step.y))
                 std::abort();
+            if (step.kind == Native::PlayStep::Kind::ColorPanel && !step.confirm
+                && (step.rgb[0] | step.rgb[1] | step.rgb[2]) != 0)
+                std::abort();
         }
     } catch (const std::invalid_argument& e) {
-        if (std::string(e.what()).rfind("event script line ", 0) != 0)
+        const std::string why = e.what();
+        if (why.rfind("event script line ", 0) != 0)
             std::abort();
+        for (const char c : why)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                std::abort();
     }
     return 0;
 }
