@@ -72,11 +72,12 @@ bool IsOwnTemporary(const std::string& name)
     return TempFiles::IsTemporaryName(name, kMarker, &suffix) && suffix.empty();
 }
 
-// A regular file of this user at the path.
-bool IsOwnFile(const std::string& path)
+// A regular file at the path, not a link. Whose it is matters not: a record of this
+// user's names it (a file kept for its owner may be another user's).
+bool IsFile(const std::string& path)
 {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::optional<std::string> RealFolder(const std::string& folder)
@@ -274,7 +275,7 @@ void Recover(const std::string& folder, int folderFd, const std::string& recordN
     if (!decided) {
         for (const auto& [name, temporary] : record->entries) {
             const std::string backup = Join(folder, temporary + kBackupSuffix);
-            if (IsOwnFile(backup) && rename(backup.c_str(), Join(folder, name).c_str()) != 0) {
+            if (IsFile(backup) && rename(backup.c_str(), Join(folder, name).c_str()) != 0) {
                 protect(*record);
                 release();
                 return;
@@ -289,12 +290,12 @@ void Recover(const std::string& folder, int folderFd, const std::string& recordN
         bool done = true;
         for (const auto& [name, temporary] : r.entries) {
             const std::string from = Join(where, temporary);
-            if (IsOwnFile(from) && rename(from.c_str(), Join(where, name).c_str()) != 0) {
+            if (IsFile(from) && rename(from.c_str(), Join(where, name).c_str()) != 0) {
                 done = false;
                 continue;
             }
             const std::string backup = Join(where, temporary + kBackupSuffix);
-            if (IsOwnFile(backup))
+            if (IsFile(backup))
                 unlink(backup.c_str());
         }
         SyncFolder(where);

@@ -213,6 +213,11 @@ TEST_F(HostOutputs, ARunKilledWhileTheOutputsAreRenamedIsCompletedByTheNextRun)
         rmdir((dir / "state/marrowick-host").c_str());
         rmdir((dir / "state").c_str());
         Earlier();
+        // Another user's image is replaced by a temporary file of its owner's.
+        const bool foreign = geteuid() == 0 && stopAfter % 2 == 1;
+        if (foreign) {
+            ASSERT_EQ(chown(out.c_str(), 1234, 1234), 0);
+        }
         const pid_t child = fork();
         if (child == 0) {
             Host::FileCommit::afterRename = [](int renames) {
@@ -232,6 +237,9 @@ TEST_F(HostOutputs, ARunKilledWhileTheOutputsAreRenamedIsCompletedByTheNextRun)
         Set("PROBE_ANSWER_3", nullptr);
         const std::string why = "killed after " + std::to_string(stopAfter) + " renames";
         EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 6) << why;
+        struct stat st;
+        ASSERT_EQ(stat(out.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, foreign ? 1234u : geteuid()) << why;
         const Host::SidecarContents planes = Host::ParseSidecar(ReadAll(out + ".marrowick"));
         EXPECT_EQ(planes.resources.at(HOST_FOURCC('T', 'v', 'l', 'n')), std::vector<std::string>{"run 1"}) << why;
         EXPECT_EQ(StateSlot(), "count=1") << why;
