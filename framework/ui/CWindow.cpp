@@ -253,15 +253,19 @@ void CWindow::GetTitle(CString& title) const
 void CWindow::SetTitle(const CString& title)
 {
     title_ = title;
-    if (osWindow_) {
-        CString shown(title);
-        shown.ConvertTokstring();
-        const unsigned short* text = shown.AsUTF16();
-        std::u16string t;
-        for (; text && *text; ++text)
-            t.push_back(char16_t(*text));
-        osWindow_->SetTitle(t);
-    }
+    if (osWindow_)
+        ShowTitle(title);
+}
+
+void CWindow::ShowTitle(const CString& title)
+{
+    CString shown(title);
+    shown.ConvertTokstring();
+    const unsigned short* text = shown.AsUTF16();
+    std::u16string t;
+    for (; text && *text; ++text)
+        t.push_back(char16_t(*text));
+    osWindow_->SetTitle(t);
 }
 
 // Lookups ---------------------------------------------------------------------------
@@ -544,6 +548,14 @@ void CWindow::MakeOSWindow(unsigned int windowClass, unsigned int attributes, sh
     if (windowClass == 14)
         window->SetOpaque(false);
     osWindow_ = std::move(window);
+    // A window given no title of its own is known by the program's name, not left
+    // untitled in the window manager's title bar and lists.
+    CString title(title_);
+    if (title.IsEmpty())
+        if (CProcess* process = CProcess::Get())
+            process->GetProcessName(title);
+    if (title.NotEmpty())
+        ShowTitle(title);
     if (orderBehind && windowClass != 10)
         osWindow_->OrderBelow(behind ? behind->Number() : 0);
     if (windowClass == 10)

@@ -361,6 +361,8 @@ public:
     void Bullseye_Changed() override;
 
 private:
+    // Sets the native window's title, resolved as a localisable key.
+    void ShowTitle(const CString& title);
     void ChangeSizeBox(bool on, bool liveResize);
     // Gives the native window the minimum and maximum sizes.
     void ShowSizeLimits();

@@ -202,6 +202,8 @@ std::vector<PlayStep> ParseEventScript(const std::string& text)
                 } else if (answer != "cancel") {
                     throw std::invalid_argument("expected choose R G B or cancel");
                 }
+            } else if (word == "close") {
+                step.kind = K::Close;
             } else if (word == "screenshot") {
                 step.kind = K::Screenshot;
                 if (!(in >> step.path))
@@ -391,6 +393,14 @@ bool EventPlayer::Perform(const PlayStep& step)
         return true;
     case K::Screenshot:
         return Screenshot(step, *window);
+    case K::Close:
+        // On the desktop the request comes back through the display, as the window
+        // manager's does.
+        if (Application::Shared().IsHeadless())
+            window->HandleCloseRequest();
+        else if (!PlayCloseRequest(*window))
+            Fail(step, "the window manager's close request could not be sent");
+        return true;
     default:
         return true;
     }

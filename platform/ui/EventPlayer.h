@@ -18,6 +18,8 @@
 //   wheel up|down|left|right [COUNT]          COUNT notches (default 1) of the wheel
 //                                             where the pointer is
 //   wait SECONDS            idle on the loop's clock
+//   close                   the window manager's close request to the front window (its
+//                           close button; WM_DELETE_WINDOW on the desktop)
 //   screenshot PATH         the front window's pixels as a PNG, with the popups in front of it
 //                           over it (the display's, on the desktop, where an open save
 //                           panel is the front window)
@@ -58,7 +60,8 @@ struct PlayStep {
         Wait,
         Screenshot,
         SavePanel,
-        ColorPanel
+        ColorPanel,
+        Close
     };
     Kind kind = Kind::Wait;
     double x = 0, y = 0;

@@ -40,5 +40,9 @@ bool SimulateKey(const Window& window, unsigned keysym, bool press, unsigned gdk
 bool PlayPointer(const Window& window, Point at);
 bool PlayButton(unsigned button, bool press);
 bool PlayKey(unsigned keysym, bool press);
+// Sends the window the window manager's request to close it (WM_DELETE_WINDOW), which
+// comes back through the display as the window manager's would. False on the
+// headless back end or before the window is on the display.
+bool PlayCloseRequest(const Window& window);
 
 } // namespace Native

@@ -12,7 +12,9 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/ColorPanel.h"
 #include "platform/ui/ControlView.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
 
@@ -685,10 +687,19 @@ void Window::Deminiaturize()
 
 bool Window::PerformClose()
 {
+    if (!(style_ & kClosableWindowMask))
+        return false;
     if (delegate_ && !delegate_->WindowShouldClose())
         return false;
     Close();
     return true;
+}
+
+bool Window::HandleCloseRequest()
+{
+    if (const Application* app = Application::Existing(); app && app->InputHeldFrom(*this))
+        return false;
+    return !SavePanel::Running() && !ColorPanel::Running() && PerformClose();
 }
 
 void Window::Close()

@@ -144,9 +144,14 @@ public:
     // Shows the window just below the visible window of that number at its level,
     // below all of its level for 0 or a number not shown.
     void OrderBelow(int number);
-    // Asks the delegate, then closes: hidden and told it will close. Answers whether
-    // it closed.
+    // What a click on the close box does: asks the delegate, then closes (hidden and
+    // told it will close). A window without a close box stays as it is. Answers
+    // whether it closed.
     bool PerformClose();
+    // The window manager's request to close the window (its close button): as a click
+    // on the close box, except while a modal run of another window, the save panel or
+    // the colour panel holds the user's input, when nothing happens.
+    bool HandleCloseRequest();
     void Close();
 
     int Number() const { return number_; }

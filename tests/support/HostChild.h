@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,29 @@ inline std::string HostLeakOptions()
     return std::string("LSAN_OPTIONS=intercept_tls_get_addr=0:suppressions=") + ORTH_HOST_LSAN_SUPPRESSIONS;
 }
 #endif
+
+// Why a run on the desktop under the window manager cannot be tested here: no display,
+// no window manager, or one of the X tools that act as another client missing. Empty
+// when it can.
+inline std::string WhyNoWindowManager(std::initializer_list<const char*> tools = {"xdotool"})
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return "no display";
+    if (!std::getenv("ORTH_WINDOW_MANAGER"))
+        return "no window manager";
+    for (const char* tool : tools)
+        if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
+            return std::string("no ") + tool;
+    return {};
+}
+
+// A shell command that waits (up to 20 s) for the window with the title to show, then
+// runs the commands with its id in $w.
+inline std::string OnWindowNamed(const std::string& title, const std::string& commands)
+{
+    return "w=$(timeout 20 xdotool search --sync --name '^" + title + "$' | head -n 1) && " + commands;
+}
 
 // argv[0] is the program's path. With a log path the child's standard error goes
 // there and its text comes back in messages.

@@ -12,10 +12,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Backend.h"
-#include "platform/ui/ColorPanel.h"
 #include "platform/ui/KeyTable.h"
 #include "platform/ui/RunLoop.h"
-#include "platform/ui/SavePanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/desktop/DesktopClipboard.h"
@@ -234,6 +232,7 @@ public:
         if (!gdk_ || popup_)
             return;
         ApplyHints();
+        ApplyFeatures();
         HelperChanged();
     }
     void SizeLimitsChanged() override
@@ -282,6 +281,7 @@ private:
     void Create();
     void Destroy();
     void ApplyHints();
+    void ApplyFeatures();
     // The window manager has framed the window: its title bar counts in the window's
     // frame from now on, and a frame reaching above its screen's visible part comes
     // down onto it (a resizable one taller than that part fits into it), as a
@@ -352,6 +352,7 @@ void DesktopPeer::Create()
     if (!popup_) {
         TitleChanged();
         ApplyHints();
+        ApplyFeatures();
     }
     LevelChanged();
     CursorChanged();
@@ -416,6 +417,31 @@ void DesktopPeer::ApplyHints()
         g.min_height = g.max_height = r.height;
     }
     gdk_window_set_geometry_hints(gdk_, &g, GdkWindowHints(mask));
+}
+
+// What the window manager offers the user and draws around the window, as its style
+// has them: a titled window moves by its title bar, a borderless one neither moves
+// nor sizes, and only a window with a close box has a close button.
+void DesktopPeer::ApplyFeatures()
+{
+    const unsigned style = window_.StyleMask();
+    unsigned functions = 0, decorations = 0;
+    if (style & kTitledWindowMask) {
+        functions |= GDK_FUNC_MOVE;
+        decorations |= GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
+    }
+    if (style & kResizableWindowMask) {
+        functions |= GDK_FUNC_RESIZE | GDK_FUNC_MAXIMIZE;
+        decorations |= GDK_DECOR_RESIZEH | GDK_DECOR_MAXIMIZE;
+    }
+    if (style & kMiniaturizableWindowMask) {
+        functions |= GDK_FUNC_MINIMIZE;
+        decorations |= GDK_DECOR_MINIMIZE;
+    }
+    if (style & kClosableWindowMask)
+        functions |= GDK_FUNC_CLOSE;
+    gdk_window_set_functions(gdk_, GdkWMFunction(functions));
+    gdk_window_set_decorations(gdk_, GdkWMDecoration(decorations));
 }
 
 void DesktopPeer::Present(const Rect& r)
@@ -841,12 +867,7 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer)
         peer.Mapped();
         return;
     case GDK_DELETE:
-        // The window manager's close button: the window is asked, as its own would be;
-        // as a click on that, it does nothing while a modal run of another window (an
-        // alert over it), the save panel or the colour panel holds the user's input.
-        if ((window.StyleMask() & kTitledWindowMask) && !app.InputHeldFrom(window) && !SavePanel::Running()
-            && !ColorPanel::Running())
-            window.PerformClose();
+        window.HandleCloseRequest();
         return;
     default:
         return;

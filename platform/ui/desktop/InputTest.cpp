@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/desktop/DesktopToolkit.h"
 
 // After ours: Xlib's macros (None, Bool, ...) would rewrite our names.
 #include <gdk/gdk.h>
@@ -72,6 +73,29 @@ bool PlayKey(unsigned keysym, bool press)
     if (!code)
         return false;
     XTestFakeKeyEvent(x, code, press ? True : False, CurrentTime);
+    XSync(x, False);
+    return true;
+}
+
+bool PlayCloseRequest(const Window& window)
+{
+    Application* app = Application::Existing();
+    if (!app || app->IsHeadless())
+        return false;
+    GdkDisplay* gdk = gdk_display_get_default();
+    auto* shown = static_cast<GdkWindow*>(DisplayWindowOf(window));
+    if (!gdk || !GDK_IS_X11_DISPLAY(gdk) || !shown)
+        return false;
+    Display* x = gdk_x11_display_get_xdisplay(gdk);
+    const ::Window id = gdk_x11_window_get_xid(shown);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = id;
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, id, False, NoEventMask, &e);
     XSync(x, False);
     return true;
 }

@@ -98,6 +98,7 @@ TEST(EventScript, BadLinesAreNamed)
         {"save-panel keep", "line 1: expected save PATH or cancel"},
         {"save-panel save  ", "line 1: expected a path"},
         {"save-panel cancel now", "line 1: unexpected \"now\""},
+        {"close 1", "line 1: unexpected \"1\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -289,6 +290,46 @@ TEST_F(EventPlayback, AFinishedScriptSaysWhichWindowItLeftOpen)
     EXPECT_EQ(player.WhyNothingMoreHappens(), "The event script ended with the window still open.");
     window.OrderOut();
     EXPECT_EQ(player.WhyNothingMoreHappens(), "The event script ended while nothing was open.");
+}
+
+// The window manager's close request to the front window: a window with a close box is
+// asked, as a click on that box asks it, and closes when it agrees; a window without
+// one (a dialog left only by its buttons) is not even asked.
+TEST_F(EventPlayback, ACloseRequestClosesOnlyAWindowWithACloseBoxThatAgrees)
+{
+    struct Asked : WindowDelegate {
+        bool WindowShouldClose() override
+        {
+            ++asked;
+            return allow;
+        }
+        int asked = 0;
+        bool allow = true;
+    };
+    const struct {
+        unsigned style;
+        bool allow;
+        int asked;
+        bool closes;
+    } cases[] = {
+        {kTitledWindowMask | kClosableWindowMask, true, 1, true},
+        {kTitledWindowMask | kClosableWindowMask, false, 1, false},
+        {kTitledWindowMask | kResizableWindowMask, true, 0, false},
+        {kBorderlessWindowMask, true, 0, false},
+    };
+    window.OrderOut();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        Window front({{100, 200}, {80, 60}}, c.style, WindowKind::Window);
+        Asked delegate;
+        delegate.allow = c.allow;
+        front.SetDelegate(&delegate);
+        front.OrderFront();
+        Play("window\nclose\nwait 0.2\n");
+        EXPECT_EQ(delegate.asked, c.asked);
+        EXPECT_EQ(front.IsVisible(), !c.closes);
+        front.SetDelegate(nullptr);
+    }
 }
 
 // Removes the scripts of a test, and puts back the variable naming the environment's

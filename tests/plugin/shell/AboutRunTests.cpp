@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HostChild.h"
@@ -101,6 +103,48 @@ TEST_F(AboutRun, OnTheDesktopTheDisplayShowsWhatTheHeadlessBackEndDraws)
                 }
         }
     EXPECT_EQ(differing, 0);
+}
+
+// The box has no close box: the window manager's close request changes nothing, and a
+// script that ends with the box open is told so by the box's name, the plug-in's.
+TEST_F(AboutRun, ACloseRequestLeavesTheBoxWhichIsNamedAfterThePlugIn)
+{
+    const std::string path = dir / "close.txt";
+    std::ofstream(path) << "window\nclose\nwait 0.3\n";
+    EXPECT_EQ(1, Run(path)) << messages;
+    EXPECT_NE(messages.find("The event script ended with the dialog \"Orthelion\" still open."), std::string::npos)
+        << messages;
+}
+
+// Under the window manager: the box is named, offers neither a move, a size nor a close
+// and has no frame (the Motif hints' functions and decorations both 0), keeps its size
+// (equal minimum and maximum sizes), and stays through a close request until a click.
+TEST_F(AboutRun, OnTheDesktopTheWindowManagerNeitherMovesSizesNorClosesTheBox)
+{
+    if (const std::string why = support::WhyNoWindowManager({"xdotool", "xprop"}); !why.empty())
+        GTEST_SKIP() << why;
+    const char* display = std::getenv("DISPLAY");
+    const std::string hints = dir / "hints.txt", shot = dir / "about.png", path = dir / "close.txt";
+    std::ofstream(path) << "window\nwait 1.5\nclose\nwait 0.5\nscreenshot " << shot << "\nclick 200 300\n";
+    const std::string look = support::OnWindowNamed(
+        "Orthelion", "xprop -id \"$w\" _MOTIF_WM_HINTS WM_NORMAL_HINTS WM_NAME > '" + hints + "'");
+    int looked = -1;
+    std::thread looker([&] { looked = std::system(look.c_str()); });
+    const int status = Run(
+        path,
+        {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1", "NO_AT_BRIDGE=1"});
+    looker.join();
+    ASSERT_EQ(0, status) << messages;
+    ASSERT_EQ(0, looked) << "the window manager knows the box as Orthelion";
+    const std::string said = support::ReadText(hints);
+    EXPECT_NE(said.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x0, 0x0,"), std::string::npos) << said;
+    EXPECT_NE(said.find("minimum size: 400 by 350"), std::string::npos) << said;
+    EXPECT_NE(said.find("maximum size: 400 by 350"), std::string::npos) << said;
+    const Host::PngImage box = Host::ReadPng(shot, Host::PngForm::kColor);
+    EXPECT_EQ(box.width, 400) << "the box was still there after the close request";
+    EXPECT_EQ(box.height, 350);
+    std::filesystem::copy_file(shot, std::string(ORTH_BUILD_DIR) + "/about-after-close.png",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace

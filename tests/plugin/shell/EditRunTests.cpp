@@ -553,11 +553,9 @@ class WindowManagerRun : public EditRun {};
 
 TEST_F(WindowManagerRun, OnTheDesktopTheDialogFollowsTheWindowManagersMoveAndResize)
 {
+    if (const std::string why = support::WhyNoWindowManager(); !why.empty())
+        GTEST_SKIP() << why;
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "no display";
-    if (!std::getenv("ORTH_WINDOW_MANAGER") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no window manager or no xdotool";
     const std::string h = dir / "h-", d = dir / "d-";
     std::string headless = kMovedAndResized, desktop = kMovedAndResized;
     for (const char* mark : {"MOVED", "MENU"}) {
@@ -567,11 +565,11 @@ TEST_F(WindowManagerRun, OnTheDesktopTheDialogFollowsTheWindowManagersMoveAndRes
     ASSERT_EQ(1, Run({"edit", "-o", dir / "h.png", "--script", Script("h.txt", headless)})) << messages;
     // The window, found by the title the layout gives it, is moved, then made smaller.
     const std::string geometry = dir / "geometry.txt";
-    const std::string drive = "w=$(timeout 20 xdotool search --sync --name '^Orthelion$' | head -n 1) && "
-                              "xdotool windowmove \"$w\" 150 90 && sleep 0.5 && "
-                              "xdotool windowsize \"$w\" 900 700 && sleep 0.5 && "
-                              "xdotool getwindowgeometry --shell \"$w\" > '"
-        + geometry + "'";
+    const std::string drive = support::OnWindowNamed("Orthelion",
+                                                     "xdotool windowmove \"$w\" 150 90 && sleep 0.5 && "
+                                                     "xdotool windowsize \"$w\" 900 700 && sleep 0.5 && "
+                                                     "xdotool getwindowgeometry --shell \"$w\" > '"
+                                                         + geometry + "'");
     int driven = -1;
     std::thread driver([&] { driven = std::system(drive.c_str()); });
     const int status = Run(
@@ -613,6 +611,64 @@ TEST_F(WindowManagerRun, OnTheDesktopTheDialogFollowsTheWindowManagersMoveAndRes
 } // namespace
 
 namespace {
+
+// The dialog has no close box: the window manager's close request (its close button,
+// or a task bar's Close) changes nothing, and the session goes on to OK.
+class WindowFeaturesRun : public EditRun {
+protected:
+    int CloseThenOK(const std::string& shot, const std::vector<std::string>& display = {})
+    {
+        const std::string script = kFloorCorners + "close\nwait 0.5\nscreenshot " + shot + "\nkey Return\n";
+        return Run({"edit", "-o", dir / "out.png", "--script", Script("close.txt", script)}, display);
+    }
+};
+
+TEST_F(WindowFeaturesRun, ACloseRequestLeavesTheDialogAndItsPlaneToOK)
+{
+    const std::string shot = dir / "closed.png";
+    ASSERT_EQ(0, CloseThenOK(shot)) << messages;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "the dialog was still there";
+    support::FakeShellAccess shell(1.0f);
+    Tavolin::Document document;
+    ASSERT_TRUE(support::ReadStoredPlanes(dir / "out.png", document)) << "the edit was applied";
+    EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size());
+}
+
+// Under the window manager: the dialog offers it a move, a resize and a maximize but no
+// close (the Motif hints' functions 4, 2 and 16, not 32), is named by its layout, and a
+// close request sent as the window manager's close button sends it changes nothing.
+TEST_F(WindowFeaturesRun, OnTheDesktopTheWindowManagerOffersNoCloseAndACloseRequestChangesNothing)
+{
+    if (const std::string why = support::WhyNoWindowManager({"xdotool", "xprop"}); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string hints = dir / "hints.txt";
+    const std::string look =
+        support::OnWindowNamed("Orthelion", "xprop -id \"$w\" _MOTIF_WM_HINTS WM_NAME > '" + hints + "'");
+    int looked = -1;
+    std::thread looker([&] { looked = std::system(look.c_str()); });
+    const std::string shot = dir / "closed.png";
+    const int status = CloseThenOK(shot, Desktop());
+    looker.join();
+    ASSERT_EQ(0, status) << messages;
+    ASSERT_EQ(0, looked) << "the window manager knows the dialog as Orthelion";
+    const std::string said = support::ReadText(hints);
+    EXPECT_NE(said.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x16, 0x5e,"), std::string::npos) << said;
+    EXPECT_NE(said.find("WM_NAME(STRING) = \"Orthelion\""), std::string::npos) << said;
+    std::filesystem::copy_file(shot, std::string(ORTH_BUILD_DIR) + "/window-features-closed.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    support::FakeShellAccess shell(1.0f);
+    Tavolin::Document document;
+    ASSERT_TRUE(support::ReadStoredPlanes(dir / "out.png", document)) << "the edit was applied";
+    EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size());
+    // The dialog after the request, as the same steps leave it headless.
+    const std::string headless = dir / "headless.png";
+    ASSERT_EQ(0, CloseThenOK(headless)) << messages;
+    const Host::PngImage h = Host::ReadPng(headless, Host::PngForm::kColor);
+    const Host::PngImage d = Host::ReadPng(shot, Host::PngForm::kColor);
+    ASSERT_EQ(d.width, h.width);
+    ASSERT_EQ(d.height, h.height);
+    EXPECT_EQ(0, Differing(h, d, 0, 0, h.width, h.height, false));
+}
 
 // Under a private X server on which the dialog has its headless size: the failed OK's alert stands
 // over the dialog with all its text, Return (the pointer over it) answers it, and the

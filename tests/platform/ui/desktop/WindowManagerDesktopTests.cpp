@@ -93,19 +93,6 @@ protected:
         const std::string command = "xdotool windowfocus " + std::to_string(target) + " >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
     }
-    // What the window manager's close button sends.
-    void SendClose(::Window id)
-    {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = id;
-        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x, id, False, NoEventMask, &e);
-        XFlush(x);
-    }
     // Another client's window, mapped where the window manager likes; the caller
     // destroys it. Answered once the window manager has put it up.
     ::Window AnotherClient()
@@ -214,7 +201,7 @@ TEST_F(WindowManagerDesktop, TheCloseButtonAsksTheWindowAndClosesItOnlyWhenItAgr
     w.SetDelegate(&delegate);
     const ::Window id = ShowTitled(w, "Close Me");
     ASSERT_NE(id, 0u) << "the window manager shows the title";
-    const auto close = [&] { SendClose(id); };
+    const auto close = [&] { ASSERT_TRUE(Native::PlayCloseRequest(w)); };
     delegate.allow = false;
     close();
     EXPECT_TRUE(Until([&] { return delegate.asked == 1; }));
@@ -226,6 +213,52 @@ TEST_F(WindowManagerDesktop, TheCloseButtonAsksTheWindowAndClosesItOnlyWhenItAgr
     EXPECT_EQ(delegate.asked, 2);
     EXPECT_EQ(delegate.closing, 1);
     w.SetDelegate(nullptr);
+}
+
+// The window manager learns from the style what to offer (the Motif hints' functions and
+// decorations), and a window without a close box ignores a close request that comes
+// anyway: the user's work in it is not thrown away by a button it does not have.
+TEST_F(WindowManagerDesktop, TheWindowManagerOffersWhatTheStyleAllowsAndNoCloseWithoutACloseBox)
+{
+    // The Motif hints' bits: functions resize 2, move 4, minimize 8, maximize 16, close
+    // 32; decorations border 2, resize handles 4, title 8, menu 16, minimize 32,
+    // maximize 64.
+    const struct {
+        const char* title;
+        unsigned style;
+        long functions, decorations;
+        bool closes;
+    } cases[] = {
+        {"Dialog", Native::kTitledWindowMask | Native::kResizableWindowMask, 2 | 4 | 16, 2 | 4 | 8 | 16 | 64, false},
+        {"Document", Native::kTitledWindowMask | Native::kClosableWindowMask | Native::kMiniaturizableWindowMask,
+         4 | 8 | 32, 2 | 8 | 16 | 32, true},
+        {"Plain", Native::kBorderlessWindowMask, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        NotingDelegate delegate;
+        Native::Window w({{300, 300}, {200, 120}}, c.style, Native::WindowKind::Window);
+        w.SetDelegate(&delegate);
+        const ::Window id = ShowTitled(w, c.title);
+        ASSERT_NE(id, 0u);
+        const Atom hints = XInternAtom(x, "_MOTIF_WM_HINTS", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        ASSERT_EQ(XGetWindowProperty(x, id, hints, 0, 5, False, hints, &type, &format, &count, &after, &data), Success);
+        ASSERT_EQ(count, 5u) << "no Motif hints";
+        const long* words = reinterpret_cast<const long*>(data);
+        EXPECT_EQ(words[0] & 3, 3) << "functions and decorations given";
+        EXPECT_EQ(words[1], c.functions);
+        EXPECT_EQ(words[2], c.decorations);
+        XFree(data);
+        Native::PlayCloseRequest(w);
+        Until([&] { return delegate.asked > 0; }, 1);
+        EXPECT_EQ(delegate.asked, c.closes ? 1 : 0);
+        EXPECT_EQ(w.IsVisible(), !c.closes);
+        w.SetDelegate(nullptr);
+    }
 }
 
 // The close button of a window behind a modal one does nothing, as a click on its own
@@ -246,7 +279,7 @@ TEST_F(WindowManagerDesktop, TheCloseButtonOfAWindowBehindAnAlertOrTheSavePanelD
     // noting whether the window was asked meanwhile.
     int askedDuring = -1;
     bool done = false;
-    Native::Timer close(0.3, false, [&](Native::Timer&) { SendClose(id); });
+    Native::Timer close(0.3, false, [&](Native::Timer&) { Native::PlayCloseRequest(w); });
     Native::Timer end(1.0, false, [&](Native::Timer&) {
         askedDuring = delegate.asked;
         done = true;
@@ -274,7 +307,7 @@ TEST_F(WindowManagerDesktop, TheCloseButtonOfAWindowBehindAnAlertOrTheSavePanelD
     EXPECT_TRUE(w.IsVisible());
 
     // Alone again, the window is asked.
-    SendClose(id);
+    Native::PlayCloseRequest(w);
     EXPECT_TRUE(Until([&] { return delegate.asked == 1; }));
     w.SetDelegate(nullptr);
 }
@@ -419,7 +452,7 @@ TEST_F(WindowManagerDesktop, AnOpenPopupMenuGoesWithItsWindowOrWhenAnotherClient
     EXPECT_LT(popUp([&] { Focus(other); }), 2) << "another client took the keyboard";
     ASSERT_TRUE(Focus(id));
     ASSERT_TRUE(Until([&] { return w.IsKeyWindow() && app.IsActive(); }));
-    EXPECT_LT(popUp([&] { SendClose(id); }), 2) << "the window manager closed the window";
+    EXPECT_LT(popUp([&] { Native::PlayCloseRequest(w); }), 2) << "the window manager closed the window";
     EXPECT_FALSE(w.IsVisible());
     XDestroyWindow(x, other);
     XSync(x, False);
