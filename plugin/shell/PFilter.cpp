@@ -24,6 +24,7 @@
 #include "framework/ui/CKeyboard.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CWindow.h"
+#include "platform/ui/Application.h"
 #include "plugin/adapters/CanvasViewPane.h"
 #include "plugin/host/CHostAccess.h"
 #include "plugin/host/CMarrowickError.h"
@@ -45,6 +46,16 @@ PDialogFactory& TheDialogFactory()
 {
     static auto* factory = new PDialogFactory;
     return *factory;
+}
+
+// The headless back end's screens are made up: where the dialog was left on them
+// stays in the process, so that a script or a test never moves or resizes the
+// user's window, whose placement the preferences keep.
+Kalvex::CWindowState& DialogPlacement(PPreferences& prefs)
+{
+    static Kalvex::CWindowState* headless = new Kalvex::CWindowState(PPreferences());
+    const Native::Application* app = Native::Application::Existing();
+    return app && app->IsHeadless() ? *headless : prefs;
 }
 
 // The core's view of the shell while the filter object lives.
@@ -306,7 +317,8 @@ bool PFilter::RunProjectDialog()
         if (!dialog)
             throw Kalvex::CException();
         runningDialog_ = dialog.get();
-        dialog->SetWindowState(prefs);
+        Kalvex::CWindowState& placement = DialogPlacement(prefs);
+        dialog->SetWindowState(placement);
         dialog->OpenFromResourceName("PDialog.lumo");
         dialog->ConfirmOnScreen(true);
         dialog->TakeFocus();
@@ -318,7 +330,7 @@ bool PFilter::RunProjectDialog()
         data.GetMultiUndoer()->Reset();
         dialog->Reveal();
         dialog->Run();
-        dialog->GetWindowState(prefs);
+        dialog->GetWindowState(placement);
         ok = dialog->GetOKResult();
         const double f = DialogScaleFactor();
         runningDialog_ = nullptr;

@@ -21,10 +21,12 @@
 #include "core/model/DocumentStream.h"
 #include "core/model/Surface.h"
 #include "core/tools/SurfacesModeManager.h"
+#include "framework/foundation/CContainer.h"
 #include "host/HostFiles.h"
 #include "host/PngFile.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "plugin/shell/PPreferences.h"
 #include "support/FakeShellAccess.h"
 #include "support/RoomPicture.h"
 
@@ -668,6 +670,91 @@ TEST_F(WindowFeaturesRun, OnTheDesktopTheWindowManagerOffersNoCloseAndACloseRequ
     ASSERT_EQ(d.width, h.width);
     ASSERT_EQ(d.height, h.height);
     EXPECT_EQ(0, Differing(h, d, 0, 0, h.width, h.height, false));
+}
+
+// Where the dialog's placement is kept between runs: the preferences file, which a
+// headless run (a script, a test, on screens of its own making) reads and writes for
+// its options but whose placement it leaves as the desktop left it.
+class PlacementRun : public EditRun {
+protected:
+    std::string PrefsPath() const { return dir / "config/Velmora Marrowick ZR 2025 Settings/Orthelion Prefs.twp"; }
+    Project::PPreferences ReadPrefs() const
+    {
+        const std::string bytes = support::ReadText(PrefsPath());
+        Kalvex::CMemoryContainer file(4096);
+        file.PutAt(bytes.data(), bytes.size(), 0);
+        file.SetLength(bytes.size());
+        Project::PPreferences prefs;
+        prefs.Read(file);
+        return prefs;
+    }
+    static const Kalvex::CWindowState& Placement(const Project::PPreferences& prefs) { return prefs; }
+    int Cancel(const std::vector<std::string>& display = {}, const std::string& wait = "0.2")
+    {
+        return Run({"edit", "-o", dir / "out.png", "--script",
+                    Script("cancel.txt", "window\nwait " + wait + "\nkey Escape\n")},
+                   display);
+    }
+};
+
+TEST_F(PlacementRun, AHeadlessRunLeavesTheUsersPlacementAndTakesItsOptions)
+{
+    // The user's desktop left the dialog on a second screen, right of the first.
+    Project::PPreferences user;
+    user.SetBounds(Kalvex::CRectL(1500, 120, 2400, 820));
+    user.settings.cloneWidth = 33;
+    {
+        Kalvex::CMemoryContainer file(4096);
+        user.Write(file);
+        std::filesystem::create_directories(std::filesystem::path(PrefsPath()).parent_path());
+        std::ofstream(PrefsPath(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.GetData()), std::streamsize(file.GetLength()));
+    }
+    ASSERT_EQ(1, Cancel()) << messages;
+    const Project::PPreferences after = ReadPrefs();
+    EXPECT_TRUE(Placement(after) == Placement(user)) << "the headless screens reshaped the user's window";
+    EXPECT_EQ(after.settings.cloneWidth, 33) << "the options were read and kept";
+}
+
+// Under the window manager, the user moves and resizes the dialog; a headless run comes
+// between; the next desktop run opens the dialog where the user left it.
+TEST_F(PlacementRun, OnTheDesktopAHeadlessRunBetweenTwoDesktopRunsLeavesTheDialogWhereTheUserPutIt)
+{
+    if (const std::string why = support::WhyNoWindowManager(); !why.empty())
+        GTEST_SKIP() << why;
+    const auto drive = [&](const std::string& moves, const std::string& geometry) {
+        return support::OnWindowNamed("Orthelion",
+                                      moves
+                                          + "sleep 0.5 && xdotool getwindowgeometry --shell \"$w\" | "
+                                            "grep -v WINDOW= > '"
+                                          + geometry + "'");
+    };
+    const std::string first = dir / "first.txt", last = dir / "last.txt";
+    std::filesystem::create_directories(dir / "config");
+    int driven = -1;
+    std::thread mover([&] {
+        driven = std::system(
+            drive("xdotool windowmove \"$w\" 150 90 && sleep 0.5 && xdotool windowsize \"$w\" 900 700 && ", first)
+                .c_str());
+    });
+    const int moved = Cancel(Desktop(), "3");
+    mover.join();
+    ASSERT_EQ(1, moved) << messages;
+    ASSERT_EQ(0, driven);
+    const Project::PPreferences left = ReadPrefs();
+    EXPECT_FALSE(Placement(left) == Placement(Project::PPreferences())) << "the desktop run kept the user's placement";
+
+    ASSERT_EQ(1, Cancel()) << messages;
+    EXPECT_TRUE(Placement(ReadPrefs()) == Placement(left)) << "the headless run changed the placement";
+
+    std::thread looker([&] { driven = std::system(drive("", last).c_str()); });
+    const int again = Cancel(Desktop(), "2");
+    looker.join();
+    ASSERT_EQ(1, again) << messages;
+    ASSERT_EQ(0, driven);
+    const std::string was = support::ReadText(first), is = support::ReadText(last);
+    EXPECT_NE(was.find("WIDTH=900"), std::string::npos) << was;
+    EXPECT_EQ(is, was) << "the dialog opened where the user left it";
 }
 
 // Under a private X server on which the dialog has its headless size: the failed OK's alert stands
