@@ -75,9 +75,11 @@ void CProcess::MakeFrontProcess(bool allWindows)
 {
     // The application comes to the front (its delegate resumes the process), with
     // all its windows or only its front one.
-    Native::ActivateApplication(allWindows);
+    const auto bringForward = [allWindows] { Native::ActivateApplication(allWindows); };
     if (GetHooks().restoreFrontWindow)
-        GetHooks().restoreFrontWindow();
+        GetHooks().restoreFrontWindow(bringForward);
+    else
+        bringForward();
 }
 
 bool CProcess::Pending()

@@ -97,8 +97,10 @@ public:
         std::function<void()> exitModalState;
         std::function<void()> updateMonitors;
         std::function<void()> closeAllPopups;
-        // The front window shown again when it was collapsed.
-        std::function<void()> restoreFrontWindow;
+        // Runs the step that brings the process forward, then shows the front window
+        // again when it was collapsed. The front window is taken before the step, which
+        // reorders the windows on screen and so would put a collapsed one behind them.
+        std::function<void(const std::function<void()>& bringForward)> restoreFrontWindow;
         // Follows a click with a tracker that hands its hooks to the view, until the
         // button goes up; key events go to the view too when asked.
         std::function<void(CView& view, const CMouseClick& click, unsigned int options, bool keyEvents)> trackView;

@@ -36,10 +36,17 @@ const CObjID kMsg_WindowMove("Kalvex/Message/WindowMove");
 namespace {
 // Bringing the process to the front shows its front window again when it was collapsed.
 const bool gFrontWindowHookInstalled = [] {
-    CProcess::GetHooks().restoreFrontWindow = [] {
-        if (CWindow* w = CWindow::OSWinToWindow(CWindow::FindMacWindow(true, true, true, false, true, false, true)))
-            if (w->IsCollapsed())
-                w->Zoom();
+    CProcess::GetHooks().restoreFrontWindow = [](const std::function<void()>& bringForward) {
+        CWindow* front = CWindow::GetFrontWindow();
+        Native::Window* os = front ? front->GetOSWindow() : nullptr;
+        bringForward();
+        // The window may have gone while the process came forward.
+        if (Native::Application* app = Native::Application::Existing())
+            for (Native::Window* w : app->Windows())
+                if (w == os && CWindow::OSWinToWindow(w) == front && front->IsCollapsed()) {
+                    front->Zoom();
+                    break;
+                }
     };
     return true;
 }();
@@ -283,6 +290,18 @@ Native::Window* CWindow::FindMacWindow(bool frontToBack, bool onScreen, bool sto
     }
     if (!frontToBack)
         std::reverse(list.begin(), list.end());
+    return FirstStop(list, stopAtForeign, stopAtPopup, stopAtModal, stopAtFloating, stopAtPlain);
+}
+
+CWindow* CWindow::GetFrontWindow()
+{
+    // A collapsed window is off the screen, so the on-screen walk alone never meets one.
+    return OSWinToWindow(FirstStop(Native::OrderedWindowsWithMiniaturized(), true, false, true, false, true));
+}
+
+Native::Window* CWindow::FirstStop(const std::vector<Native::Window*>& list, bool stopAtForeign, bool stopAtPopup,
+                                   bool stopAtModal, bool stopAtFloating, bool stopAtPlain)
+{
     for (Native::Window* w : list) {
         CWindow* window = OSWinToWindow(w);
         if (!window) {

@@ -172,6 +172,10 @@ public:
     static Native::Window* FindMacWindow(bool frontToBack, bool onScreen, bool stopAtForeign, bool stopAtPopup,
                                          bool stopAtModal, bool stopAtFloating, bool stopAtPlain);
     static CWindow* GetTopNonFloater(bool includeModal);
+    // The front window as bringing the process forward sees it: the first plain or modal
+    // window, on screen or collapsed, passing over popups and floating windows; none when
+    // a window of no framework window stands before it.
+    static CWindow* GetFrontWindow();
     static CWindow* WindowFromPoint(const CPointD& global);
     static void UpdateAllWindows();
     // In the order of the application's windows: the one before, the one after, and
@@ -363,6 +367,9 @@ public:
 private:
     // Sets the native window's title, resolved as a localisable key.
     void ShowTitle(const CString& title);
+    // The first window of list at which the walk stops, by the stops of FindMacWindow.
+    static Native::Window* FirstStop(const std::vector<Native::Window*>& list, bool stopAtForeign, bool stopAtPopup,
+                                     bool stopAtModal, bool stopAtFloating, bool stopAtPlain);
     void ChangeSizeBox(bool on, bool liveResize);
     // Gives the native window the minimum and maximum sizes.
     void ShowSizeLimits();

@@ -60,7 +60,7 @@ void ActivateApplication(bool allWindows)
         return;
     // Back to front, so that the order stays as it was.
     if (allWindows)
-        for (auto it = windows.rbegin() + 1; it != windows.rend(); ++it)
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
             (*it)->OrderFront();
     windows.front()->Focus();
 }

@@ -709,17 +709,32 @@ void Window::Close()
     OrderOut();
 }
 
-std::vector<Window*> OrderedWindows()
+namespace {
+// The windows kept, higher levels first, then the most recently ordered front.
+template <class Keep, class Stamp>
+std::vector<Window*> WindowsInOrder(Keep keep, Stamp stamp)
 {
     std::vector<Window*> out;
     if (Application* app = Application::Existing())
         for (Window* w : app->Windows())
-            if (w->visible_)
+            if (keep(*w))
                 out.push_back(w);
-    std::sort(out.begin(), out.end(), [](const Window* a, const Window* b) {
-        return a->level_ != b->level_ ? a->level_ > b->level_ : a->orderStamp_ > b->orderStamp_;
+    std::sort(out.begin(), out.end(), [&](const Window* a, const Window* b) {
+        return a->Level() != b->Level() ? a->Level() > b->Level() : stamp(*a) > stamp(*b);
     });
     return out;
+}
+} // namespace
+
+std::vector<Window*> OrderedWindows()
+{
+    return WindowsInOrder([](const Window& w) { return w.visible_; }, [](const Window& w) { return w.orderStamp_; });
+}
+
+std::vector<Window*> OrderedWindowsWithMiniaturized()
+{
+    return WindowsInOrder([](const Window& w) { return w.visible_ || w.miniaturized_; },
+                          [](const Window& w) { return w.orderStamp_; });
 }
 
 } // namespace Native

@@ -261,6 +261,7 @@ private:
     void ShowFocusDrawing();
 
     friend std::vector<Window*> OrderedWindows();
+    friend std::vector<Window*> OrderedWindowsWithMiniaturized();
     int number_;
     Rect frame_;
     unsigned style_ = kBorderlessWindowMask;
@@ -298,5 +299,8 @@ private:
 // Visible windows front to back: higher levels first, then the most recently
 // ordered front.
 std::vector<Window*> OrderedWindows();
+// The same with the miniaturized windows among them, each where it stood when it left
+// the screen.
+std::vector<Window*> OrderedWindowsWithMiniaturized();
 
 } // namespace Native

@@ -13,6 +13,7 @@
 #include "framework/ui/CWindow.h"
 #include "framework/ui/CWindowPartners.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowFace.h"
 #include "platform/ui/headless/HeadlessBackend.h"
@@ -1086,4 +1087,58 @@ TEST_F(WindowTest, AWindowWithoutItsNativeWindowDrawsIntoNothingNotIntoAnotherWi
     EXPECT_EQ(Native::GraphicsContext::Current(), focus);
     native.UnlockFocus();
     EXPECT_EQ(native.PixelAt(10, 10), before);
+}
+
+TEST_F(WindowTest, BringingTheProcessForwardRestoresACollapsedFrontWindow)
+{
+    for (bool allWindows : {false, true}) {
+        SCOPED_TRACE(allWindows);
+        auto back = Open(kWin_Document, kWin_CanZoom, 100, 100, 200, 100);
+        auto front = Open(kWin_Document, kWin_CanZoom, 150, 150, 200, 100);
+        ASSERT_EQ(Native::OrderedWindows().front(), front->GetOSWindow());
+        front->Collapse();
+        ASSERT_TRUE(front->IsCollapsed());
+        ASSERT_FALSE(front->GetOSWindow()->IsVisible());
+        Native::SetApplicationActive(false);
+        process->MakeFrontProcess(allWindows);
+        EXPECT_FALSE(front->IsCollapsed());
+        EXPECT_TRUE(front->GetOSWindow()->IsVisible());
+        EXPECT_EQ(Native::OrderedWindows().front(), front->GetOSWindow());
+        EXPECT_FALSE(back->IsCollapsed());
+
+        // A window collapsed behind the front one is not the front window: it stays down.
+        back->Collapse();
+        Native::SetApplicationActive(false);
+        process->MakeFrontProcess(allWindows);
+        EXPECT_TRUE(back->IsCollapsed());
+        EXPECT_FALSE(back->GetOSWindow()->IsVisible());
+    }
+}
+
+TEST_F(WindowTest, BringingTheProcessForwardWithAllWindowsRaisesEveryOneOfThem)
+{
+    struct Case {
+        bool allWindows;
+        // Front to back afterwards: 0 the front window, 1 the back one, 2 the other.
+        std::vector<int> order;
+    } cases[] = {{true, {0, 1, 2}}, {false, {0, 2, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allWindows);
+        auto back = Open(kWin_Document, 0, 100, 100, 200, 100);
+        auto front = Open(kWin_Document, 0, 150, 150, 200, 100);
+        // A window in front of both that the activation does not bring forward, as a
+        // helper of the display's is not.
+        Native::Window other({{120, 120}, {50, 50}});
+        other.SetFloatingHelper(true);
+        other.OrderFront();
+        Native::SetApplicationActive(false);
+        process->MakeFrontProcess(c.allWindows);
+        const Native::Window* windows[] = {front->GetOSWindow(), back->GetOSWindow(), &other};
+        std::vector<int> order;
+        for (Native::Window* w : Native::OrderedWindows())
+            for (int i = 0; i < 3; ++i)
+                if (w == windows[i])
+                    order.push_back(i);
+        EXPECT_EQ(order, c.order);
+    }
 }
