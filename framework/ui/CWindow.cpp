@@ -860,8 +860,41 @@ int CWindow::HandleWindowClose(THandlerInfo&)
 void CWindow::Activate()
 {
     CView::Activate();
-    if (TargetOnActivate() && IsVisible() && IsAble())
+    if (TargetOnActivate() && IsVisible() && IsAble()) {
         BecomeTarget(true);
+        UpdateMenuBar(false, true);
+    }
+}
+
+void CWindow::UpdateMenuBar(bool keysOnly, bool menusOnly)
+{
+    if (CDesktop* desktop = CDesktop::Get(false))
+        desktop->UpdateMenuBar(keysOnly, menusOnly);
+}
+
+// The menus follow what the front window can do.
+void CWindow::DoEnable()
+{
+    CContext::DoEnable();
+    UpdateMenuBar(false, true);
+}
+
+void CWindow::DoDisable()
+{
+    CContext::DoDisable();
+    UpdateMenuBar(false, true);
+}
+
+void CWindow::DoActivate()
+{
+    CContext::DoActivate();
+    UpdateMenuBar(false, true);
+}
+
+void CWindow::DoDeactivate()
+{
+    CContext::DoDeactivate();
+    UpdateMenuBar(false, true);
 }
 
 // Painting --------------------------------------------------------------------------

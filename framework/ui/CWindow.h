@@ -325,6 +325,12 @@ public:
     virtual bool IsSelected() const;
     virtual bool ShouldBeActive() const;
     void Activate() override;
+    // Brings the installed menu bar up to date with the window's state.
+    virtual void UpdateMenuBar(bool keysOnly, bool menusOnly);
+    void DoEnable() override;
+    void DoDisable() override;
+    void DoActivate() override;
+    void DoDeactivate() override;
     void DoOpen() override;
     void DoClose() override;
     bool ConfirmClose() override;

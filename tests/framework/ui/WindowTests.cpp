@@ -6,10 +6,13 @@
 
 #include "ViewFixture.h"
 #include "framework/controls/native/CSizeBox.h"
+#include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/foundation/CValueMessage.h"
 #include "framework/foundation/ScreenTranslation.h"
 #include "framework/ui/CDesktop.h"
+#include "framework/ui/CMenu.h"
+#include "framework/ui/CMenuBar.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/CWindowPartners.h"
 #include "platform/ui/Application.h"
@@ -27,8 +30,9 @@ namespace {
 
 class TestWindow : public CWindow {
 public:
-    TestWindow(int kind, unsigned int features, const CWindowState& state = CWindowState())
-        : CWindow(nullptr, kind, CFlags<unsigned int>(features), state, kID_NULL, false)
+    TestWindow(int kind, unsigned int features, const CWindowState& state = CWindowState(),
+               CExecutable* owner = nullptr)
+        : CWindow(owner, kind, CFlags<unsigned int>(features), state, kID_NULL, false)
     {}
     ~TestWindow() override { DestructWindow(); }
     void UpdateContext(const CRegion& r) override
@@ -71,10 +75,19 @@ public:
         log.push_back("char");
         return CWindow::HandleTextInputUnicodeForKeyEvent(info);
     }
+    // A menu of the window's own: usable while the window is active and able.
+    bool HandleMenu(const CMenuMessage& m) override
+    {
+        if (!ownMenu || m.ID().GetValue() != ownMenu->GetValue())
+            return CWindow::HandleMenu(m);
+        m.SetEnabled(IsActive() && IsAble());
+        return true;
+    }
     std::vector<CRegion> updates;
     std::vector<CObjID> commands;
     std::vector<std::string> log;
     bool throwOnKey = false;
+    const CMenuID* ownMenu = nullptr;
 };
 
 // A pane that records its wheel amounts.
@@ -1141,4 +1154,36 @@ TEST_F(WindowTest, BringingTheProcessForwardWithAllWindowsRaisesEveryOneOfThem)
                     order.push_back(i);
         EXPECT_EQ(order, c.order);
     }
+}
+
+TEST_F(WindowTest, TheMenuBarFollowsTheWindowsActivationAndAbility)
+{
+    const CMenuID kOwnMenu("test/window/menu");
+    CMenuBar bar;
+    auto* menu = new CMenu(&bar, CString("Window"), kOwnMenu, 0);
+    CDesktop* desktop = CDesktop::Get(true);
+    desktop->InstallMenuBar(&bar);
+    process->InstallEventHooks();
+    process->MakeFrontProcess(false);
+    auto w = std::make_unique<TestWindow>(kWin_Document, 0, CWindowState(kWinState_Normal, CRectL(100, 100, 300, 200)),
+                                          process.get());
+    w->ownMenu = &kOwnMenu;
+    menu->SetReceiver(w.get());
+    w->Open();
+    EXPECT_TRUE(menu->IsEnabled()) << "opened";
+    // The user turns to another program and back.
+    Native::SetApplicationActive(false);
+    ASSERT_FALSE(w->IsActive());
+    EXPECT_FALSE(menu->IsEnabled()) << "deactivated";
+    Native::SetApplicationActive(true);
+    ASSERT_TRUE(w->IsActive());
+    EXPECT_TRUE(menu->IsEnabled()) << "activated";
+    w->Disable();
+    EXPECT_FALSE(menu->IsEnabled()) << "disabled";
+    w->Enable();
+    EXPECT_TRUE(menu->IsEnabled()) << "enabled";
+    menu->SetReceiver(nullptr);
+    w.reset();
+    desktop->RemoveMenuBar();
+    process->RemoveEventHooks();
 }
