@@ -4,6 +4,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -297,12 +299,14 @@ std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Chan
         sources.push_back(alphaSource);
 
     Point<int> const size = BoundsSize(host, list->front());
-    // One buffer per source, each sized for its own depth, so that a block's channels are
-    // all at hand when its pixels are laid.
+    constexpr int readerDepth = sizeof(typename PixelTraits<T>::Channel) * 8;
+    // One buffer per source, so that a block's channels are all at hand when its pixels
+    // are laid; each holds a block at the channel's depth and at the reader's alike, as
+    // the host fills it at the one and a colour sample is taken at the other.
     std::vector<Scratch> buffers;
     buffers.reserve(sources.size());
     for (Channel const* c : sources)
-        buffers.emplace_back(CheckedDepth(host, *c));
+        buffers.emplace_back(std::max(CheckedDepth(host, *c), readerDepth));
     std::optional<Layout> const direct = DirectLayout<T>(sources);
     auto image = std::make_unique<TiledImage<T>>(size, false);
     stamp = 0;
@@ -322,6 +326,11 @@ std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Chan
             Channel const* c = sources[k];
             if (c->readPort == nullptr)
                 continue;
+            // What the host leaves of a shallower channel's block reads as 0, not as
+            // the block before.
+            if (c->depth < readerDepth)
+                std::memset(buffers[k].Data(), 0,
+                            static_cast<std::size_t>(block.width) * block.height * (readerDepth / 8));
             if (ports->CanRead(c->readPort) != 0
                 || ports->Read(c->readPort, ToArea(block), buffers[k].Memory(block.width, c->depth)) != 0)
                 host.Fail(-128);
@@ -333,11 +342,12 @@ std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Chan
                     continue;
                 int const type = c->type;
                 int const depth = c->depth;
+                // A transparency or mask sample is taken at the channel's depth, which
+                // decides its scaling; any other at the reader's own width.
+                int const width = type == kChannelTransparency || type == kChannelSelection ? depth : readerDepth;
                 Scratch& buffer = buffers[k];
-                // A colour sample takes the reader's own width; the buffer is
-                // walked at the channel's depth so that it is never overrun.
                 ForEachPixel(*image, block,
-                             [&](T& p, std::size_t i) { StoreSample(p, type, depth, buffer.Sample(i, depth), stamp); });
+                             [&](T& p, std::size_t i) { StoreSample(p, type, depth, buffer.Sample(i, width), stamp); });
             }
             if (flatten)
                 ForEachPixel(*image, block, [](T& p, std::size_t) { FlattenPixel(p); });

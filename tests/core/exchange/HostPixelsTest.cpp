@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "FakeHost.h"
 #include "ProgressRecorder.h"
@@ -327,6 +330,78 @@ TEST(DoLoadImage, InstallsTheFlattenedCompositeAndReadsTheSingleOfPlanesResource
         EXPECT_EQ(document.GetDocumentData()->DataRef(), std::string("pl\0nes", 6));
         EXPECT_EQ(doc.host.acquired, doc.host.released);
         EXPECT_FALSE(progress.shown.empty());
+    }
+}
+
+// A colour sample is as wide as the reader's, whatever depth its channel reports: the
+// host fills each 256 x 256 block at the channel's depth, and the reader takes that
+// block's bytes one sample of its own width after another, what the host left unfilled
+// reading as 0.
+TEST(DoLoadImage, TakesColourSamplesAtTheReadersWidthWhateverDepthAChannelReports)
+{
+    struct Case {
+        int depth, blueDepth;
+    } cases[] = {{16, 8}, {8, 16}, {16, 32}, {8, 32}};
+    for (Case c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " " << c.blueDepth);
+        int const width = 300, height = 260;
+        HostDocument doc(c.depth, width, height);
+        auto* blue = doc.host.AddPlane(c.blueDepth, width, height, [&](int x, int y) {
+            std::uint32_t const v = static_cast<std::uint32_t>(x * 40503 + y * 2654435761u);
+            return c.blueDepth == 32 ? v : v & ((1u << c.blueDepth) - 1);
+        });
+        doc.host.document.mergedComposite[2] = FakeHost::ChannelOf(blue, 3);
+        Document document;
+        ASSERT_TRUE(DoLoadImage(document));
+        auto* ref = document.GetDocumentData()->GetSourceImage()->GetImage();
+        ASSERT_TRUE(ref);
+
+        // The reader's samples of a block from the block's bytes as the host lays them.
+        std::size_t const hostBytes = static_cast<std::size_t>(c.blueDepth / 8);
+        std::size_t const readerBytes = static_cast<std::size_t>(c.depth / 8);
+        auto samples = [&](int bx, int by, int bw, int bh) {
+            std::size_t const n = static_cast<std::size_t>(bw) * bh;
+            std::vector<unsigned char> bytes(n * std::max(hostBytes, readerBytes));
+            std::size_t k = 0;
+            for (int y = by; y < by + bh; ++y)
+                for (int x = bx; x < bx + bw; ++x, ++k) {
+                    std::uint32_t const v = blue->at(x, y);
+                    std::uint16_t const v16 = static_cast<std::uint16_t>(v);
+                    std::uint8_t const v8 = static_cast<std::uint8_t>(v);
+                    void const* from = hostBytes == 4 ? static_cast<void const*>(&v)
+                        : hostBytes == 2              ? static_cast<void const*>(&v16)
+                                                      : static_cast<void const*>(&v8);
+                    std::memcpy(&bytes[k * hostBytes], from, hostBytes);
+                }
+            std::vector<std::uint32_t> out(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                std::uint16_t w = bytes[i];
+                if (readerBytes == 2)
+                    std::memcpy(&w, &bytes[i * 2], 2);
+                out[i] = w;
+            }
+            return out;
+        };
+        auto check = [&](auto& image) {
+            for (int by = 0; by < height; by += 256)
+                for (int bx = 0; bx < width; bx += 256) {
+                    int const bw = std::min(256, width - bx), bh = std::min(256, height - by);
+                    std::vector<std::uint32_t> const want = samples(bx, by, bw, bh);
+                    std::size_t i = 0;
+                    for (int y = by; y < by + bh; ++y)
+                        for (int x = bx; x < bx + bw; ++x, ++i) {
+                            auto const p = Pixel(image, x, y);
+                            ASSERT_EQ(p.b, want[i]) << x << " " << y;
+                            ASSERT_EQ(p.r, Sample(c.depth, x, y, 0)) << x << " " << y;
+                            ASSERT_EQ(p.a, 0u) << x << " " << y;
+                        }
+                }
+        };
+        if (c.depth == 8)
+            check(*ref->Get8());
+        else
+            check(*ref->Get16());
+        EXPECT_EQ(doc.host.acquired, doc.host.released);
     }
 }
 
