@@ -5,8 +5,10 @@
 // of state bits with two-part visibility and ability, tool tips, optional colours,
 // and converts between its six coordinate spaces. Views and their class-wide state
 // (mouse view, drag view, last click, backing-scale depth) are main-thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "framework/drawing/CBrush.h"
@@ -18,6 +20,7 @@
 #include "framework/foundation/CPoint.h"
 #include "framework/foundation/CRect.h"
 #include "framework/foundation/CSystemTime.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CViewState.h"
 
@@ -639,19 +642,29 @@ protected:
     std::vector<CPane*> children_;
 
 private:
+    // A coordinate moved by an offset; whole coordinates, which layout values may put
+    // near the ends of the range, are summed wide and pinned.
+    template <typename T, typename D>
+    static T MovedCoordinate(T v, D d, int sign)
+    {
+        if constexpr (std::is_integral_v<T> && std::is_integral_v<D>)
+            return T(PinCoordinate(std::int64_t{v} + std::int64_t{d} * sign));
+        else
+            return v + T(d * sign);
+    }
     template <typename P, typename O>
     static void Move(P& p, const O& o, int sign)
     {
-        p.h += decltype(p.h)(o.h * sign);
-        p.v += decltype(p.v)(o.v * sign);
+        p.h = MovedCoordinate(p.h, o.h, sign);
+        p.v = MovedCoordinate(p.v, o.v, sign);
     }
     template <typename T, typename O>
     static void Move(CRectT<T>& r, const O& o, int sign)
     {
-        r.left += T(o.h * sign);
-        r.right += T(o.h * sign);
-        r.top += T(o.v * sign);
-        r.bottom += T(o.v * sign);
+        r.left = MovedCoordinate(r.left, o.h, sign);
+        r.right = MovedCoordinate(r.right, o.h, sign);
+        r.top = MovedCoordinate(r.top, o.v, sign);
+        r.bottom = MovedCoordinate(r.bottom, o.v, sign);
     }
     static void Move(CRegion& r, const CPointL& o, int sign)
     {

@@ -1,3 +1,6 @@
+#include <cstdint>
+
+#include "framework/foundation/KalvexMath.h"
 #include "framework/ui/CPane.h"
 #include "framework/ui/CView.h"
 
@@ -190,8 +193,8 @@ void CView::SetViewBounds(const CRectL& b, const CPointL& anchor, double fx, dou
 
 void CView::AdjustNewBounds(const CRectL& old)
 {
-    AdjustChildren(
-        CRectL(bounds_.left - old.left, bounds_.top - old.top, bounds_.right - old.right, bounds_.bottom - old.bottom));
+    AdjustChildren(PinRect(std::int64_t{bounds_.left} - old.left, std::int64_t{bounds_.top} - old.top,
+                           std::int64_t{bounds_.right} - old.right, std::int64_t{bounds_.bottom} - old.bottom));
 }
 
 void CView::AdjustChildren(const CRectL& delta)
@@ -223,12 +226,14 @@ void CView::AdjustView(const CRectL& d)
     const CRectL old = bounds_;
     const unsigned int b = binding_.Value();
     if (b & kBind_PortCoordinates) {
-        const int width = (view_.right - view_.left) + d.right - d.left;
-        const int height = (view_.bottom - view_.top) + d.bottom - d.top;
-        view_ = CRectL(location_.h, location_.v, location_.h + width, location_.v + height);
+        // Layout values may put these near the ends of the range: summed wide and pinned.
+        const std::int64_t width = std::int64_t{view_.right} - view_.left + d.right - d.left;
+        const std::int64_t height = std::int64_t{view_.bottom} - view_.top + d.bottom - d.top;
+        view_ = PinRect(location_.h, location_.v, location_.h + width, location_.v + height);
         if (CView* parent = GetParent()) {
             const CPointL o = parent->LocalToPortOffset();
-            view_ = CRectL(view_.left + o.h, view_.top + o.v, view_.right + o.h, view_.bottom + o.v);
+            view_ = PinRect(std::int64_t{view_.left} + o.h, std::int64_t{view_.top} + o.v,
+                            std::int64_t{view_.right} + o.h, std::int64_t{view_.bottom} + o.v);
         }
     } else {
         PinAxis((b & kBind_PinLeft) != 0, (b & kBind_PinRight) != 0, d.left, d.right, view_.left, view_.right);
