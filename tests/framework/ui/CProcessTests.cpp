@@ -292,6 +292,8 @@ TEST_F(CProcessRuns, SynthesisedMovesFollowTheMouseOnce)
 {
     Hovered window;
     CProcess::Hooks& hooks = CProcess::GetHooks();
+    // The framework's own hooks come back for the tests after this one.
+    const CProcess::Hooks saved = hooks;
     hooks.mouseWindow = [&]() -> CProcessMouseWindow* { return &window; };
     bool tracking = false;
     int idles = 0;
@@ -320,7 +322,7 @@ TEST_F(CProcessRuns, SynthesisedMovesFollowTheMouseOnce)
     };
     process->PostProcessEvent(quiet);
     CProcess::ObserverPass();
-    hooks = CProcess::Hooks();
+    hooks = saved;
     EXPECT_EQ(log, "q~");
     ASSERT_EQ(window.moves.size(), 3u);
     EXPECT_EQ(idles, 1);
