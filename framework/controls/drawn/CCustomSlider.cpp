@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/controls/drawn/CSliderTracker.h"
+#include "framework/controls/drawn/CViewTracker.h"
 #include "framework/controls/native/CValMsg.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CKeyboardMessage.h"
@@ -53,6 +54,26 @@ void CCustomSlider::Click(const CMouseClick& c)
     if (!InIndicator(c.GetPosition()))
         CView::VoidMultiClick();
     tracker.Track(c);
+}
+
+bool CCustomSlider::TrackBegin(CViewTracker& tracker)
+{
+    return viewDrag_.Begin(tracker);
+}
+
+bool CCustomSlider::TrackChange(CViewTracker& tracker, bool, bool modifiersChanged)
+{
+    return viewDrag_.Change(tracker, modifiersChanged);
+}
+
+bool CCustomSlider::TrackIdle(CViewTracker& tracker, const CSystemTime&)
+{
+    return viewDrag_.Idle(tracker);
+}
+
+void CCustomSlider::TrackEnd(CViewTracker& tracker, bool cancelled)
+{
+    viewDrag_.End(tracker, cancelled);
 }
 
 CCustomSlider::CCustomSlider(CView& parent, const CRectL& bounds, CFlags<unsigned int> options,

@@ -4,6 +4,7 @@
 // track and indicator shapes and paints them.
 
 #include "framework/controls/drawn/CSliderControl.h"
+#include "framework/controls/drawn/SliderDrag.h"
 #include "framework/controls/drawn/SliderGeometry.h"
 #include "framework/layout/CViewBuilder.h"
 #include "framework/ui/CPane.h"
@@ -49,6 +50,12 @@ public:
     void ClickContextual(const CMouseClick& c) override { Click(c); }
     bool MultiClick(const CMouseClick& click, unsigned int count) override;
     bool HandleKeyboard(const CKeyboardMessage& message) override;
+    // A click followed by a view tracker (the one that opened a popup slider, say)
+    // drags the slider as its own click does.
+    bool TrackBegin(CViewTracker& tracker) override;
+    bool TrackChange(CViewTracker& tracker, bool moved, bool modifiersChanged) override;
+    bool TrackIdle(CViewTracker& tracker, const CSystemTime& now) override;
+    void TrackEnd(CViewTracker& tracker, bool cancelled) override;
 
     CObjID ID() const override { return CMessenger::ID(); }
     void ID(CObjID id) override { CMessenger::ID(id); }
@@ -102,6 +109,7 @@ private:
     bool hasDefault_ = false;
     CNumber shiftDefault_;
     bool hasShiftDefault_ = false;
+    SliderDrag viewDrag_{*this};
 };
 
 } // namespace Kalvex

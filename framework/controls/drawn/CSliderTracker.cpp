@@ -10,26 +10,22 @@ CSliderTracker::CSliderTracker(CCustomSlider& slider)
 
 bool CSliderTracker::TrackBegin()
 {
-    const CMouseClick& c = GetStartClick();
-    return drag_.Begin(c.GetPosition(), c.GetModifiers(), c.GetTime());
+    return drag_.Begin(*this);
 }
 
 bool CSliderTracker::TrackChange(bool, bool modifiersChanged)
 {
-    const CMouseState& m = GetCurrentState();
-    return drag_.Change(m.GetPosition(), modifiersChanged, m.GetModifiers(), m.GetTime());
+    return drag_.Change(*this, modifiersChanged);
 }
 
 bool CSliderTracker::TrackIdle(const CSystemTime&)
 {
-    const CMouseState& m = GetCurrentState();
-    return drag_.Idle(m.GetModifiers(), m.GetTime());
+    return drag_.Idle(*this);
 }
 
 void CSliderTracker::TrackEnd(bool cancelled)
 {
-    const CMouseState& m = GetCurrentState();
-    drag_.End(cancelled, m.GetModifiers(), m.GetTime());
+    drag_.End(*this, cancelled);
 }
 
 } // namespace Kalvex

@@ -3,6 +3,7 @@
 #include "framework/controls/drawn/CAngleSlider.h"
 #include "framework/controls/drawn/CCustomSlider.h"
 #include "framework/controls/native/CValMsg.h"
+#include "framework/ui/CTracker.h"
 
 namespace Kalvex {
 
@@ -110,6 +111,30 @@ void SliderDrag::End(bool cancelled, const CKeyboardMod& modifiers, const CSyste
     if (final != startValue_)
         Send(2, final, startValue_, startValue_, modifiers, time);
     Send(8, final, startValue_, startValue_, modifiers, time);
+}
+
+bool SliderDrag::Begin(const CTracker& tracker)
+{
+    const CMouseClick& c = tracker.GetStartClick();
+    return Begin(c.GetPosition(), c.GetModifiers(), c.GetTime());
+}
+
+bool SliderDrag::Change(const CTracker& tracker, bool modifiersChanged)
+{
+    const CMouseState& m = tracker.GetCurrentState();
+    return Change(m.GetPosition(), modifiersChanged, m.GetModifiers(), m.GetTime());
+}
+
+bool SliderDrag::Idle(const CTracker& tracker)
+{
+    const CMouseState& m = tracker.GetCurrentState();
+    return Idle(m.GetModifiers(), m.GetTime());
+}
+
+void SliderDrag::End(const CTracker& tracker, bool cancelled)
+{
+    const CMouseState& m = tracker.GetCurrentState();
+    End(cancelled, m.GetModifiers(), m.GetTime());
 }
 
 void AngleSliderDrag::FromMouse(const CPointL& point, double& position, CNumber& value) const

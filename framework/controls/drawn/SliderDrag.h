@@ -15,6 +15,7 @@ namespace Kalvex {
 
 class CAngleSlider;
 class CCustomSlider;
+class CTracker;
 
 class SliderDrag {
 public:
@@ -26,6 +27,13 @@ public:
     bool Idle(const CKeyboardMod& modifiers, const CSystemTime& time);
     // A cancelled drag puts back the start value.
     void End(bool cancelled, const CKeyboardMod& modifiers, const CSystemTime& time);
+
+    // The same steps where the tracker's mouse is: its start click for the begin, its
+    // current state after. Whichever tracker follows the slider, the drag is this one.
+    bool Begin(const CTracker& tracker);
+    bool Change(const CTracker& tracker, bool modifiersChanged);
+    bool Idle(const CTracker& tracker);
+    void End(const CTracker& tracker, bool cancelled);
 
     bool InTrack() const { return inTrack_; }
     bool InDrag() const { return inDrag_; }

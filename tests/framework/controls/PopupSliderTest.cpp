@@ -1,15 +1,23 @@
 // The popup slider button on the headless back end: a quick click that leaves its
 // popup open and a long press that closes it, placement inside the screen, and
-// values passed on to the owner.
+// values passed on to the owner; and press, drag, release on its button (or on the
+// number field's) played through the platform's event queue, the drag moving the
+// popup's slider.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/controls/drawn/CEditPopupSlider.h"
 #include "framework/controls/drawn/CPopupSlider.h"
 #include "framework/controls/drawn/CSliderPopup.h"
 #include "framework/controls/drawn/CVelmoraSlider.h"
 #include "framework/controls/native/CValMsg.h"
+#include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/foundation/KalvexMath.h"
 #include "framework/layout/CExpressView.h"
@@ -18,6 +26,7 @@
 #include "framework/ui/ViewFixture.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/EventPlayer.h"
 #include "platform/ui/RunLoop.h"
 
 using namespace Kalvex;
@@ -98,6 +107,33 @@ protected:
         b.Click(c);
         app->DiscardEvents(Native::kAnyEvent);
     }
+    // Plays the script into the host window, the loop run as a modal run runs it.
+    void Play(const std::string& text)
+    {
+        Native::EventPlayer player(Native::ParseEventScript(text));
+        player.Start();
+        Native::RunLoop& loop = Native::RunLoop::Main();
+        for (int i = 0; i < 10000 && !player.IsDone(); ++i) {
+            loop.RunOnce(Native::kDefaultRunLoopMode, loop.Now() + 1);
+            while (Native::EventRef e = app->NextEvent(Native::kAnyEvent, 0, Native::kDefaultRunLoopMode, true))
+                app->SendEvent(e);
+        }
+        ASSERT_TRUE(player.IsDone());
+        ASSERT_EQ(player.Failure(), "");
+    }
+    // The point of the host window over the open popup's slider where the slider shows
+    // the value (of 0 to 100), on the track's middle line; the host's content is at
+    // (left, top) globally.
+    static CPointL PointOfValue(CSliderPopup& popup, double value, int left, int top)
+    {
+        CVelmoraSlider& slider = *popup.GetSlider();
+        int first = 0, last = 0;
+        slider.GetPositionRange(first, last);
+        const CRectL b = slider.GetBounds();
+        CPointD p(first + (last - first) * value / 100.0, (b.top + b.bottom) / 2);
+        slider.LocalToGlobal(p);
+        return CPointL(int(p.h) - left, int(p.v) - top);
+    }
     CRectL PopupBounds(CPopupSlider& b)
     {
         CRectL r;
@@ -107,6 +143,23 @@ protected:
     std::unique_ptr<CDocumentWindow> host;
     Owner* owner = nullptr;
 };
+
+// One kind of control with a popup slider: how it is made, where its button is pressed
+// (in the owner's points), its popup and its value.
+struct PopupControl {
+    const char* name;
+    std::function<CPane*(CView& owner)> make;
+    CPointL press;
+    std::function<CSliderPopup*(CPane&)> popup;
+    std::function<double(CPane&)> value;
+};
+
+std::string At(const char* step, const CPointL& p)
+{
+    std::ostringstream s;
+    s << step << ' ' << p.h << ' ' << p.v << '\n';
+    return s.str();
+}
 
 bool Pressed(const CPopupSlider& b)
 {
@@ -237,4 +290,60 @@ TEST_F(PopupSliderTest, PlacementFractionsBeyondAnyScreenPlaceAtTheFarthestCoord
     EXPECT_TRUE(b->GetPopup()->IsOpen());
     CPopup::CloseAllPopups(false);
     pane.reset();
+}
+
+TEST_F(PopupSliderTest, TheDragOfThePressThatOpensThePopupMovesItsSliderAndTheReleaseClosesIt)
+{
+    const CObjID id("test/pressdrag");
+    const PopupControl controls[] = {
+        {"number field with popup slider",
+         [&](CView& o) -> CPane* {
+             return new CEditPopupSlider(o, CRectL(10, 10, 90, 30), CFlags<unsigned int>(), CFlags<unsigned int>(), id,
+                                         CDrawTools::Get()->Font_UI(), kAlign_Left, 0, CFlags<unsigned int>(), 0, 101,
+                                         40.0, 0.0, 100.0, 1.0, 10.0);
+         },
+         CPointL(80, 20), [](CPane& c) { return static_cast<CEditPopupSlider&>(c).GetPopup(); },
+         [](CPane& c) { return static_cast<CEditPopupSlider&>(c).GetValue().Value(); }},
+        {"popup slider button",
+         [&](CView& o) -> CPane* {
+             return new CPopupSlider(o, CRectL(120, 10, 150, 30), CFlags<unsigned int>(), CFlags<unsigned int>(), id,
+                                     kControlSize_Normal, kControlOrient_Horizontal, kTicks_None, 0.0, EButtonStyle(0),
+                                     101, 40.0, 0.0, 100.0, 1.0, 10.0);
+         },
+         CPointL(135, 20), [](CPane& c) { return static_cast<CPopupSlider&>(c).GetPopup(); },
+         [](CPane& c) { return static_cast<CPopupSlider&>(c).GetValue().Value(); }},
+    };
+    Host(100, 100);
+    owner->Show();
+    for (const PopupControl& c : controls) {
+        SCOPED_TRACE(c.name);
+        CPane* control = c.make(*owner);
+        control->Show();
+        // A quick click opens the popup and leaves it open: where its slider lies.
+        Play("window\n" + At("click", c.press) + "wait 0.1\n");
+        CSliderPopup* popup = c.popup(*control);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->IsOpen());
+        const CPointL at70 = PointOfValue(*popup, 70, 100, 100), at25 = PointOfValue(*popup, 25, 100, 100);
+        CPopup::CloseAllPopups(false);
+        ASSERT_FALSE(popup->IsOpen());
+        owner->sent.clear();
+
+        Play("window\n" + At("down", c.press) + At("drag", at70) + "wait 0.3\n" + At("drag", at25) + "wait 0.4\n"
+             + At("up", at25) + "wait 0.1\n");
+        EXPECT_FALSE(popup->IsOpen()) << "held longer than the double-click time";
+        EXPECT_DOUBLE_EQ(c.value(*control), 25.0);
+        // Reached the track, followed the mouse, ended changed: what a drag inside the
+        // open popup sends (after what the field sends when the slider takes the focus).
+        const std::vector<std::pair<int, double>> expected = {{6, 40}, {7, 70}, {7, 25}, {2, 25}, {8, 25}};
+        std::vector<std::pair<int, double>> dragged;
+        std::ostringstream got;
+        for (const Sent& m : owner->sent) {
+            EXPECT_EQ(m.id, id);
+            got << m.reason << ':' << m.value << ' ';
+            if (m.reason != 5)
+                dragged.push_back({m.reason, m.value});
+        }
+        EXPECT_EQ(dragged, expected) << got.str();
+    }
 }

@@ -145,6 +145,12 @@ protected:
         return path;
     }
 
+    // Runs the session of the steps to its end with OUT NAME.png in the scratch folder;
+    // true when it ended well and the planes it kept read into the document (made while
+    // a shell is installed).
+    bool RunToKeptPlanes(const std::string& name, const std::string& steps, const std::vector<std::string>& display,
+                         Tavolin::Document& document);
+
     ScratchFolder dir;
     std::string messages;
 };
@@ -159,6 +165,17 @@ inline bool ReadStoredPlanes(const std::string& out, Tavolin::Document& document
         return false;
     std::istringstream stored(planes->second.front());
     return Tavolin::DocumentFromStream(document, stored) == Tavolin::kDocumentStreamRead;
+}
+
+inline bool HostEditRun::RunToKeptPlanes(const std::string& name, const std::string& steps,
+                                         const std::vector<std::string>& display, Tavolin::Document& document)
+{
+    const std::string out = dir / (name + ".png");
+    EXPECT_EQ(0, Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)}, display)) << messages;
+    if (ReadStoredPlanes(out, document))
+        return true;
+    ADD_FAILURE() << name << ": no planes kept";
+    return false;
 }
 
 inline std::list<Tavolin::Measurement*> Measurements(Tavolin::Document& document)

@@ -47,15 +47,10 @@ protected:
     std::optional<double> StoredLength(const std::string& name, const std::string& steps,
                                        const std::vector<std::string>& display = {})
     {
-        const std::string out = dir / (name + ".png");
-        EXPECT_EQ(0, Run({"edit", "-o", out, "--script", Script(name + ".txt", steps + "key Return\n")}, display))
-            << messages;
         support::FakeShellAccess shell(1.0f);
         Tavolin::Document document;
-        if (!support::ReadStoredPlanes(out, document)) {
-            ADD_FAILURE() << name << ": no planes kept";
+        if (!RunToKeptPlanes(name, steps + "key Return\n", display, document))
             return std::nullopt;
-        }
         const std::list<Tavolin::Measurement*> measurements = support::Measurements(document);
         if (measurements.empty())
             return std::nullopt;
