@@ -448,6 +448,8 @@ void Window::OrderFront()
     visible_ = true;
     if (!was)
         Shown();
+    else if (peer_)
+        peer_->Restack(nullptr);
 }
 
 void Window::Shown()
@@ -527,6 +529,10 @@ void Window::OrderBelow(int number)
     visible_ = true;
     if (!was)
         Shown();
+    // A window comes onto the display in front of the others: it goes behind its place.
+    const auto self = std::find(same.begin(), same.end(), this);
+    if (peer_)
+        peer_->Restack(self == same.begin() ? nullptr : *(self - 1));
 }
 
 void Window::Zoom()

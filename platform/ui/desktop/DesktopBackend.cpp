@@ -247,6 +247,7 @@ public:
             FocusWindow(gdk_);
     }
     void Flushed(const Rect& r) override { Present(r); }
+    void Restack(const Window* inFront) override;
     void CursorChanged() override;
     void ShapeChanged() override;
 
@@ -567,6 +568,24 @@ DesktopPeer* PeerOf(GdkWindow* window)
         return nullptr;
     auto it = g_desktop->peers.find(window);
     return it == g_desktop->peers.end() ? nullptr : it->second;
+}
+
+GdkWindow* GdkWindowOf(const Window& window);
+
+void DesktopPeer::Restack(const Window* inFront)
+{
+    if (!gdk_ || popup_ || !gdk_window_is_viewable(gdk_))
+        return;
+    // The window manager answers a change of stacking with where the window stands:
+    // while moves of ours are under way that is the last of them, not the user's move.
+    if (!pending_.empty())
+        pending_.push_back(shown_);
+    GdkWindow* sibling = inFront ? GdkWindowOf(*inFront) : nullptr;
+    if (sibling && sibling != gdk_ && gdk_window_is_viewable(sibling) && !PeerOf(sibling)->IsPopup())
+        gdk_window_restack(gdk_, sibling, FALSE);
+    else
+        gdk_window_raise(gdk_);
+    Flush();
 }
 
 void ButtonType(guint button, bool press, Event& e)

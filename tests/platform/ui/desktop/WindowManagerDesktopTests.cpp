@@ -7,14 +7,23 @@
 // window key, and its going to another client deactivates them; keys let go while
 // another window had the keyboard are let go when it comes back; a tool tip shown
 // under the pointer leaves the pointer to the window beneath it; an open popup menu
-// goes when its window is closed or the user turns to another client.
+// goes when its window is closed or the user turns to another client; ordering a
+// shown window, or bringing the process forward, restacks the windows on the display.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "framework/drawing/CBrush.h"
+#include "framework/ui/CProcess.h"
+#include "framework/ui/CWindow.h"
+#include "framework/ui/CWindowState.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Event.h"
@@ -26,6 +35,8 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/ToolTipWindow.h"
 #include "platform/ui/Window.h"
+#include "support/DesktopPictures.h"
+#include "support/RecordingAlertUI.h"
 
 // After ours: Xlib's macros (None, Bool, ...) would rewrite our names.
 #include <X11/Xatom.h>
@@ -45,8 +56,10 @@ public:
     void WindowWillClose() override { ++closing; }
     void WindowDidBecomeKey() override { ++becameKey; }
     void WindowDidResignKey() override { ++resignedKey; }
+    void WindowDidMove() override { ++moved; }
+    void WindowDidResize() override { ++moved; }
     bool WindowCanBecomeMain() override { return true; }
-    int asked = 0, closing = 0, becameKey = 0, resignedKey = 0;
+    int asked = 0, closing = 0, becameKey = 0, resignedKey = 0, moved = 0;
     bool allow = true;
 };
 
@@ -113,9 +126,53 @@ protected:
         Until([&] { return Find(title) != 0; });
         return Find(title);
     }
+    // The window manager's frame of a display's window: its ancestor that is a child
+    // of the root (0 when the display cannot say).
+    ::Window FrameOf(::Window id)
+    {
+        for (;;) {
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(x, id, &root, &parent, &children, &count))
+                return 0;
+            if (children)
+                XFree(children);
+            if (parent == root)
+                return id;
+            id = parent;
+        }
+    }
+    // The display's windows given, the top one first, by where their frames stand among
+    // the root's children (which the display lists bottom to top).
+    std::vector<::Window> Stacked(const std::vector<::Window>& ids)
+    {
+        XSync(x, False);
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        std::vector<::Window> out;
+        if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
+            return out;
+        for (unsigned i = count; i-- > 0;)
+            for (const ::Window id : ids)
+                if (FrameOf(id) == children[i])
+                    out.push_back(id);
+        if (children)
+            XFree(children);
+        return out;
+    }
     Native::Application& app = Native::Application::Shared();
     Display* x = nullptr;
 };
+
+// A window filled with one colour.
+void Fill(Native::Window& w, std::uint32_t rgb)
+{
+    w.SetDrawHandler([rgb, &w](Native::GraphicsContext& c, const Native::Rect&) {
+        c.SetFillColor({(rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1});
+        c.FillRect({{0, 0}, w.Frame().size});
+    });
+    w.SetNeedsDisplay();
+}
 
 } // namespace
 
@@ -147,19 +204,10 @@ TEST_F(WindowManagerDesktop, AWindowShownAtTheTopOfTheScreenKeepsItsTitleBarOnTh
 {
     const Native::Rect visible = Native::Screens::Main().visibleFrame;
     Native::Window w(visible, Native::kTitledWindowMask | Native::kResizableWindowMask, Native::WindowKind::Window);
-    ::Window frame = ShowTitled(w, "Whole Screen");
+    const ::Window id = ShowTitled(w, "Whole Screen");
+    ASSERT_NE(id, 0u);
+    const ::Window frame = FrameOf(id);
     ASSERT_NE(frame, 0u);
-    // The window manager's frame: our window's ancestor that is a child of the root.
-    for (;;) {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        ASSERT_TRUE(XQueryTree(x, frame, &root, &parent, &children, &count));
-        if (children)
-            XFree(children);
-        if (parent == root)
-            break;
-        frame = parent;
-    }
     const auto frameTop = [&] {
         XSync(x, False);
         XWindowAttributes a{};
@@ -457,4 +505,97 @@ TEST_F(WindowManagerDesktop, AnOpenPopupMenuGoesWithItsWindowOrWhenAnotherClient
     XDestroyWindow(x, other);
     XSync(x, False);
     w.SetDelegate(nullptr);
+}
+
+// Three overlapping windows ordered anew while shown: the display stacks them as the
+// application orders them, and the window manager's answers to the restacking are
+// not taken for the user moving them.
+TEST_F(WindowManagerDesktop, OrderingAShownWindowRestacksItOnTheDisplay)
+{
+    const std::uint32_t colours[] = {0xD02020, 0x20A040, 0x2040D0};
+    const char* titles[] = {"Stack A", "Stack B", "Stack C"};
+    std::vector<std::unique_ptr<Native::Window>> windows;
+    NotingDelegate delegates[3];
+    std::vector<::Window> ids;
+    for (int i = 0; i < 3; ++i) {
+        windows.push_back(std::make_unique<Native::Window>(Native::Rect{{200.0 + 60 * i, 300.0 - 40 * i}, {300, 200}},
+                                                           Native::kTitledWindowMask, Native::WindowKind::Window));
+        Fill(*windows.back(), colours[i]);
+        windows.back()->SetDelegate(&delegates[i]);
+        ids.push_back(ShowTitled(*windows.back(), titles[i]));
+        ASSERT_NE(ids.back(), 0u);
+    }
+    Native::Window &a = *windows[0], &b = *windows[1], &c = *windows[2];
+    ASSERT_TRUE(Until([&] { return Stacked(ids) == std::vector<::Window>{ids[2], ids[1], ids[0]}; }));
+    const struct {
+        const char* step;
+        std::function<void()> order;
+        int front, middle, back;
+    } steps[] = {
+        {"A to the front", [&] { a.OrderFront(); }, 0, 2, 1},
+        {"B just behind A", [&] { b.OrderBelow(a.Number()); }, 0, 1, 2},
+        {"A behind all", [&] { a.OrderBelow(0); }, 1, 2, 0},
+        {"C to the front", [&] { c.OrderFront(); }, 2, 1, 0},
+    };
+    // Where all three overlap, on the screen (y up).
+    const Native::Rect overlap{{330, 310}, {160, 100}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.order();
+        const std::vector<::Window> want{ids[s.front], ids[s.middle], ids[s.back]};
+        EXPECT_TRUE(Until([&] { return Stacked(ids) == want; }));
+        std::vector<Native::Window*> ordered = Native::OrderedWindows();
+        ASSERT_GE(ordered.size(), 3u);
+        EXPECT_EQ(ordered[0], windows[s.front].get());
+        support::Settle(app);
+        const Native::Picture shown = Native::CaptureScreen(overlap);
+        ASSERT_EQ(shown.width, 160);
+        EXPECT_EQ(support::ColourAt(shown, 80, 50) & 0xFFFFFFu, colours[s.front]);
+    }
+    Native::WritePNG(std::string(ORTH_BUILD_DIR) + "/window-order-desktop.png",
+                     Native::CaptureScreen({{180, 200}, {460, 340}}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(delegates[i].moved, 0) << titles[i] << " was taken for moved";
+        EXPECT_EQ(windows[i]->Frame().origin.x, 200.0 + 60 * i);
+        windows[i]->SetDelegate(nullptr);
+    }
+}
+
+// Bringing the process forward over another client's window: with all its windows,
+// the back-most comes over it too, in the order the process keeps; otherwise only the
+// front window does.
+TEST_F(WindowManagerDesktop, BringingTheProcessForwardRaisesItsWindowsOverAnotherClients)
+{
+    using namespace Kalvex;
+    support::RecordingAlertUI alerts;
+    CProcess process(false);
+    const auto make = [&](const CRectL& r, const char* title) {
+        auto w = std::make_unique<CWindow>(nullptr, kWin_Document, CFlags<unsigned int>(kWin_CanMove | kWin_CanSize),
+                                           CWindowState(kWinState_Normal, r), kID_NULL, false);
+        w->Open();
+        const std::string t = title;
+        w->GetOSWindow()->SetTitle(std::u16string(t.begin(), t.end()));
+        return w;
+    };
+    std::unique_ptr<CWindow> back = make(CRectL(620, 60, 820, 200), "Back Window");
+    std::unique_ptr<CWindow> front = make(CRectL(660, 90, 860, 230), "Front Window");
+    ASSERT_TRUE(Until([&] { return Find("Back Window") != 0 && Find("Front Window") != 0; }));
+    const ::Window b = Find("Back Window"), f = Find("Front Window");
+    const ::Window other = AnotherClient();
+    const struct {
+        bool allWindows;
+        std::vector<::Window> stacked;
+    } cases[] = {
+        {false, {f, other, b}},
+        {true, {f, b, other}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allWindows ? "all windows" : "the front window");
+        XRaiseWindow(x, other);
+        ASSERT_TRUE(Until([&] { return Stacked({f, b, other}).front() == other; }));
+        process.MakeFrontProcess(c.allWindows);
+        EXPECT_TRUE(Until([&] { return Stacked({f, b, other}) == c.stacked; }));
+    }
+    XDestroyWindow(x, other);
+    XSync(x, False);
 }
