@@ -1185,16 +1185,10 @@ void CWindow::ApplyWindowState()
     default:
         r = windowState_.LastBounds();
         if (features_.IsSet(kWin_CanMove) && !features_.IsSet(kWin_CanSize) && kind_ != kWin_Popup) {
-            // The fixed size is the one the state names in pixels; a share of the
-            // screen (the default when none is named) would make a window the user
-            // cannot size as large as the screen, so the saved size stays.
             CRectL d;
             GetDefaultBounds(d);
-            const CPointL& size = windowState_.GetSize();
-            if (size.h >= 0)
-                r.right = r.left + (d.right - d.left);
-            if (size.v >= 0)
-                r.bottom = r.top + (d.bottom - d.top);
+            r.right = r.left + (d.right - d.left);
+            r.bottom = r.top + (d.bottom - d.top);
         }
         break;
     }

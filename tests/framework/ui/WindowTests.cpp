@@ -478,31 +478,6 @@ TEST_F(WindowTest, MovableWindowThatCannotSizeTakesTheDefaultSize)
     EXPECT_EQ(content, CRectL(100, 200, 400, 350));
 }
 
-// A share of the screen is no fixed size: without a size in pixels the rectangle
-// asked for keeps its own, rather than the screen's less the margins.
-TEST_F(WindowTest, MovableWindowThatCannotSizeKeepsItsSizeWithoutOneInPixels)
-{
-    const struct {
-        CPointL size;
-        CRectL content;
-    } cases[] = {
-        {CPointL(-100, -100), CRectL(100, 120, 340, 280)},
-        {CPointL(300, -50), CRectL(100, 120, 400, 280)},
-        {CPointL(-50, 150), CRectL(100, 120, 340, 270)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.size.h);
-        CWindowState state(kWinState_Normal, CRectL(100, 120, 340, 280));
-        state.SetDefault(kMonitor_Main, c.size, CPointL(0, 0));
-        state.SetState(kWinState_Normal);
-        TestWindow w(kWin_Dialog, kWin_CanMove, state);
-        w.BuildWindow();
-        CRectL content;
-        w.GetDesktopBounds(content);
-        EXPECT_EQ(content, c.content);
-    }
-}
-
 TEST_F(WindowTest, DialogRunsModallyUntilAProcessEventClosesIt)
 {
     TestWindow w(kWin_Dialog, kWin_CanMove | kWin_CanSize, CWindowState(kWinState_Normal, CRectL(300, 300, 500, 400)));

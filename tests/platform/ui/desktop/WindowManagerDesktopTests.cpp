@@ -8,8 +8,7 @@
 // another window had the keyboard are let go when it comes back; a tool tip shown
 // under the pointer leaves the pointer to the window beneath it; an open popup menu
 // goes when its window is closed or the user turns to another client; ordering a
-// shown window, or bringing the process forward, restacks the windows on the display;
-// a framework window the user cannot size opens at the size asked for.
+// shown window, or bringing the process forward, restacks the windows on the display.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -599,44 +598,4 @@ TEST_F(WindowManagerDesktop, BringingTheProcessForwardRaisesItsWindowsOverAnothe
     }
     XDestroyWindow(x, other);
     XSync(x, False);
-}
-
-// A framework window the user cannot size, made in code for a rectangle, is as large
-// as the rectangle on the display, as it is headless.
-TEST_F(WindowManagerDesktop, AWindowThatCannotSizeOpensAtTheSizeAskedFor)
-{
-    using namespace Kalvex;
-    support::RecordingAlertUI alerts;
-    CProcess process(false);
-    const struct {
-        const char* title;
-        int kind;
-    } cases[] = {{"Fixed Document", kWin_Document}, {"Fixed Dialog", kWin_Dialog}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
-        CWindow w(nullptr, c.kind, CFlags<unsigned int>(kWin_CanMove),
-                  CWindowState(kWinState_Normal, CRectL(100, 120, 340, 280)), kID_NULL, false);
-        w.SetBackgroundColor(CBrush(CColor(0x3060C0), kDrawCopy), true);
-        w.Open();
-        ASSERT_NE(w.GetOSWindow(), nullptr);
-        const ::Window id = ShowTitled(*w.GetOSWindow(), c.title);
-        ASSERT_NE(id, 0u);
-        support::Settle(app);
-        ::Window root = 0;
-        int left = 0, top = 0;
-        unsigned width = 0, height = 0, border = 0, depth = 0;
-        ASSERT_TRUE(XGetGeometry(x, id, &root, &left, &top, &width, &height, &border, &depth));
-        EXPECT_EQ(width, 240u);
-        EXPECT_EQ(height, 160u);
-        ::Window child = 0;
-        XTranslateCoordinates(x, id, root, 0, 0, &left, &top, &child);
-        EXPECT_EQ(left, 100);
-        EXPECT_EQ(top, 120);
-        CRectL content;
-        w.GetDesktopBounds(content);
-        EXPECT_EQ(content, CRectL(100, 120, 340, 280));
-        Native::WritePNG(std::string(ORTH_BUILD_DIR) + "/fixed-size-desktop.png",
-                         Native::CaptureScreen({{0, 0}, {640, 1024}}));
-        w.Close();
-    }
 }
