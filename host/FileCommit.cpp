@@ -520,15 +520,15 @@ void FileCommit::Commit()
     WriteRecords();
     for (std::size_t i = 0; i < files_.size(); ++i) {
         File& f = files_[i];
-        struct stat st;
-        if (lstat(f.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            // The old file keeps a name of its own until every file is in place.
-            const std::string backup = f.temporary + kBackupSuffix;
-            if (rename(f.path.c_str(), backup.c_str()) != 0) {
-                const int error = errno;
-                PutBack(i);
-                throw HostFailure(f.path + ": cannot replace: " + Reason(error));
-            }
+        // The old file keeps a name of its own until every file is in place.
+        const std::string backup = f.temporary + kBackupSuffix;
+        const int setAside = TempFiles::SetAside(f.path, backup);
+        if (setAside < 0) {
+            const int error = errno;
+            PutBack(i);
+            throw HostFailure(f.path + ": cannot replace: " + Reason(error));
+        }
+        if (setAside > 0) {
             f.backup = backup;
             Renamed();
         }
@@ -567,15 +567,12 @@ void FileCommit::PutBack(std::size_t failed)
     for (std::size_t j = 0; j <= failed && j < files_.size(); ++j) {
         File& f = files_[j];
         if (!f.backup.empty()) {
-            if (rename(f.backup.c_str(), f.path.c_str()) == 0)
+            if (TempFiles::PutBack(f.path, f.backup) == 0)
                 f.backup.clear();
             else
                 keptAll = false;
         } else if (f.replaced) {
-            // There was no file before: the new one goes.
-            struct stat st;
-            if (lstat(f.path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                unlink(f.path.c_str());
+            (void)TempFiles::PutBack(f.path, {});
         }
         f.replaced = false;
         folders.insert(f.folder);

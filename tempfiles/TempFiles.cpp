@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 
 namespace TempFiles {
 
@@ -70,6 +71,19 @@ bool IsTemporaryName(const std::string& name, const std::string& marker, std::st
         *suffix = name.substr(at);
     if (pid)
         *pid = int(value);
+    return true;
+}
+
+bool TargetName(const std::string& name, const std::string& marker, std::string* target)
+{
+    if (!IsTemporaryName(name, marker, target))
+        return false;
+    const std::string kept = name.substr(1, name.rfind(marker) - 1);
+    // A longer name is cut to at most kMaxNameKept bytes, backing off to the start of a
+    // UTF-8 character (up to three bytes): a name that long may be a cut one.
+    if (kept.size() + 3 >= kMaxNameKept || kept == "." || kept == "..")
+        return false;
+    *target = kept;
     return true;
 }
 
@@ -164,6 +178,46 @@ void RemoveAbandoned(const std::string& folder, const std::string& marker,
         close(fd);
     }
     closedir(d);
+}
+
+int SetAside(const std::string& path, const std::string& aside, int* lock)
+{
+    if (lock)
+        *lock = -1;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? 0 : -1;
+    if (S_ISDIR(st.st_mode))
+        return 0;
+    int fd = -1;
+    if (lock && S_ISREG(st.st_mode)) {
+        fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat opened;
+        if (fd >= 0 && (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &opened) != 0 || !SameFile(opened, st))) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    if (rename(path.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            close(fd);
+        errno = error;
+        return -1;
+    }
+    if (lock)
+        *lock = fd;
+    return 1;
+}
+
+int PutBack(const std::string& path, const std::string& aside)
+{
+    if (!aside.empty())
+        return rename(aside.c_str(), path.c_str());
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return unlink(path.c_str());
+    return 0;
 }
 
 } // namespace TempFiles

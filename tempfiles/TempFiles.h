@@ -20,6 +20,10 @@ std::string Prefix(const std::string& path, const std::string& marker);
 bool IsTemporaryName(const std::string& name, const std::string& marker, std::string* suffix = nullptr,
                      int* pid = nullptr);
 
+// The name of the file a temporary of the marker's was made beside, when the
+// temporary's name holds it whole (not cut to fit); false otherwise.
+bool TargetName(const std::string& name, const std::string& marker, std::string* target);
+
 // Makes and locks a new temporary beside path; answers its open descriptor (read and
 // write, close-on-exec) and its path in *made, or -1 with errno set. Keep the descriptor
 // open while the temporary is needed: closing it lets the next clean-up remove it.
@@ -39,5 +43,19 @@ int TakeAbandoned(int folder, const std::string& name);
 // abandoned, but those for which keep answers true.
 void RemoveAbandoned(const std::string& folder, const std::string& marker,
                      const std::function<bool(const std::string&)>& keep = {});
+
+// Renames what is at path (a link itself, not what it leads to; never a folder) to
+// `aside`, a name in the same folder, where a replacement keeps the old file until it is
+// done: unlike a second link, this works wherever the rename over the file does. With
+// lock given, a regular file is opened and locked first and the descriptor goes to
+// *lock (-1 when it cannot be opened), so that no clean-up takes it for abandoned while
+// the replacement runs. Answers 1 when the file was set aside, 0 when there is no file
+// at path (or a folder), -1 with errno set.
+int SetAside(const std::string& path, const std::string& aside, int* lock = nullptr);
+
+// Undoes the replacement of path: the file set aside takes its name back, or, with no
+// aside (there was no file before), the new regular file at path is removed. Answers 0,
+// or -1 with errno set.
+int PutBack(const std::string& path, const std::string& aside);
 
 } // namespace TempFiles

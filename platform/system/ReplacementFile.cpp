@@ -51,8 +51,9 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// What a killed process left in the folder: temporaries, and second names of files it
-// was replacing, that nobody holds.
+// What a killed process left in the folder: temporaries, and old files it had set aside
+// while replacing them, that nobody holds. An old file whose target is gone (the run
+// died between the two renames) takes its name back; one whose target was replaced goes.
 void RemoveAbandoned(const std::string& folder)
 {
     TempFiles::RemoveAbandoned(folder, kMarker);
@@ -63,41 +64,34 @@ void RemoveAbandoned(const std::string& folder)
         std::string suffix;
         if (!TempFiles::IsTemporaryName(e->d_name, kMarker, &suffix) || suffix != kKeptSuffix)
             continue;
+        std::string name;
+        if (!TempFiles::TargetName(e->d_name, kMarker, &name))
+            continue;
+        const std::string target = (folder == "/" ? "" : folder) + "/" + name;
         const int fd = TempFiles::TakeAbandoned(dirfd(d), e->d_name);
         if (fd < 0)
             continue;
-        unlinkat(dirfd(d), e->d_name, 0);
+        struct stat st {};
+        if (lstat(target.c_str(), &st) == 0)
+            unlinkat(dirfd(d), e->d_name, 0);
+        else if (errno == ENOENT)
+            (void)renameat(dirfd(d), e->d_name, AT_FDCWD, target.c_str());
         close(fd);
     }
     closedir(d);
 }
 
-// A second name for the file a commit replaces, held for as long as the commit runs.
+// The file a commit replaces, renamed aside and held for as long as the commit runs.
 struct Kept {
     std::string name;
     int fd = -1;
-    bool existed = false;
 };
 
-Kept KeepOld(const std::string& path, const std::string& temporary)
+// After a commit the old files go; after a failure those that could not be put back
+// stay, for the next replacement in the folder to put back or remove.
+void Release(Kept& kept, bool remove)
 {
-    Kept kept;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0)
-        return kept;
-    kept.existed = true;
-    if (!S_ISREG(st.st_mode) || link(path.c_str(), (temporary + kKeptSuffix).c_str()) != 0)
-        return kept;
-    kept.name = temporary + kKeptSuffix;
-    kept.fd = open(kept.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (kept.fd >= 0)
-        (void)flock(kept.fd, LOCK_EX | LOCK_NB);
-    return kept;
-}
-
-void Forget(Kept& kept)
-{
-    if (!kept.name.empty())
+    if (remove && !kept.name.empty())
         unlink(kept.name.c_str());
     if (kept.fd >= 0)
         close(kept.fd);
@@ -174,19 +168,19 @@ void ReplacementFile::CommitTogether(const std::vector<ReplacementFile*>& files)
     std::vector<Kept> kept(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         ReplacementFile& file = *files[i];
-        kept[i] = KeepOld(file.path_, file.temporary_);
-        if (std::rename(file.temporary_.c_str(), file.path_.c_str()) != 0) {
+        const std::string aside = file.temporary_ + kKeptSuffix;
+        const int setAside = TempFiles::SetAside(file.path_, aside, &kept[i].fd);
+        if (setAside > 0)
+            kept[i].name = aside;
+        if (setAside < 0 || std::rename(file.temporary_.c_str(), file.path_.c_str()) != 0) {
             const int error = errno;
-            for (std::size_t j = 0; j < i; ++j) {
-                if (!kept[j].name.empty()) {
-                    if (std::rename(kept[j].name.c_str(), files[j]->path_.c_str()) == 0)
-                        kept[j].name.clear();
-                } else if (!kept[j].existed) {
-                    unlink(files[j]->path_.c_str());
-                }
+            for (std::size_t j = 0; j <= i; ++j) {
+                const bool replaced = j < i;
+                if ((!kept[j].name.empty() || replaced) && TempFiles::PutBack(files[j]->path_, kept[j].name) == 0)
+                    kept[j].name.clear();
             }
             for (Kept& k : kept)
-                Forget(k);
+                Release(k, false);
             Fail(error, "cannot replace " + file.path_);
         }
         file.committed_ = true;
@@ -194,7 +188,7 @@ void ReplacementFile::CommitTogether(const std::vector<ReplacementFile*>& files)
         file.fd_ = -1;
     }
     for (Kept& k : kept)
-        Forget(k);
+        Release(k, true);
 }
 
 } // namespace Native

@@ -4,7 +4,9 @@
 // write leaves the old file as it was. The temporary is made new under a unique name
 // (never an existing file, never through a link), ".NAME.replacing-PID-XXXXXX", and is
 // its owner's alone, held by a lock while the owner keeps it; a later replacement in
-// the same folder removes the temporaries nobody holds any more (a killed process's).
+// the same folder removes the temporaries nobody holds any more (a killed process's),
+// and puts back an old file a killed commit had renamed aside before its target took
+// the new one.
 // Once finished it has the mode a new file gets under the umask or, when asked to keep
 // them, the mode of the file it replaces (and, where the user may give them, its owner
 // and group).
@@ -35,9 +37,9 @@ public:
     // Finishes when that is not done yet, then renames the temporary over the target.
     void Commit();
     // Finishes every file, then renames each over its target in turn. When a rename
-    // fails, the targets replaced before it are put back as they were (a second name
-    // keeps each old file meanwhile) and the failure is thrown: all of them change, or
-    // none.
+    // fails, the targets replaced before it are put back as they were (each old file is
+    // renamed aside meanwhile, which works wherever the rename over it does) and the
+    // failure is thrown: all of them change, or none.
     static void CommitTogether(const std::vector<ReplacementFile*>& files);
 
 private:

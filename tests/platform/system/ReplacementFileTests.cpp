@@ -1,5 +1,7 @@
 #include "platform/system/ReplacementFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,6 +162,25 @@ TEST(NativeReplacementFile, FilesCommittedTogetherChangeAllOrNone)
     EXPECT_EQ(EntryCount(folder.Path()), 3u);
 }
 
+// A link at a target is renamed aside like a file, and comes back, still a link, when a
+// later file of the set cannot take its name.
+TEST(NativeReplacementFile, ALinkReplacedInAFailedSetComesBack)
+{
+    ScratchFolder folder;
+    std::ofstream(folder / "scene.orx") << "earlier exchange";
+    std::filesystem::create_symlink("scene.orx", folder / "scene.3ds");
+    std::filesystem::create_directories(folder / "scene0.png/inside");
+    {
+        ReplacementFile scene(folder / "scene.3ds"), texture(folder / "scene0.png");
+        scene.Write("new", 3);
+        texture.Write("new", 3);
+        EXPECT_THROW(ReplacementFile::CommitTogether({&scene, &texture}), std::system_error);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "scene.3ds"));
+    EXPECT_EQ(Read(folder / "scene.orx"), "earlier exchange");
+    EXPECT_EQ(EntryCount(folder.Path()), 3u);
+}
+
 // What a killed process was writing is removed by the next replacement in that folder;
 // a temporary that a live writer holds is not, wherever that writer's process is.
 TEST(NativeReplacementFile, AKilledWritersTemporaryGoesWithTheNextReplacementALiveOnesStays)
@@ -186,4 +207,50 @@ TEST(NativeReplacementFile, AKilledWritersTemporaryGoesWithTheNextReplacementALi
         EXPECT_TRUE(std::filesystem::exists(live.TemporaryPath())) << "a held temporary stays";
     }
     EXPECT_EQ(Read(folder / "y0.png"), "earlier");
+}
+
+// A commit killed between its renames leaves an old file under its second name: the
+// next replacement in the folder gives it its name back when nothing took that name,
+// removes it when the new file did, and leaves alone one a live commit holds or one
+// whose name no longer tells the target.
+TEST(NativeReplacementFile, AKilledCommitsOldFileTakesItsNameBackWhenTheNewOneHadNotTakenIt)
+{
+    const std::string longName = std::string(198, 'n') + ".png";
+    struct Case {
+        const char* what;
+        std::string target;
+        const char* targetHolds; // nullptr: no file there
+        bool held;
+        const char* expectTarget;
+        bool keptStays;
+    } cases[] = {
+        {"killed before the new file took the name", "y.3ds", nullptr, false, "old", false},
+        {"killed after the new file took the name", "y.orx", "new", false, "new", false},
+        {"a live commit's", "y0.png", nullptr, true, nullptr, true},
+        {"a name cut to fit", longName, nullptr, false, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::string cut = c.target.substr(0, 197);
+        const std::string kept = folder / ("." + cut + ".replacing-4000000-Ab12Cd-old");
+        std::ofstream(kept) << "old";
+        if (c.targetHolds)
+            std::ofstream(folder / c.target) << c.targetHolds;
+        const int lock = open(kept.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        if (c.held) {
+            ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+        }
+
+        ReplacementFile next(folder / "other.bin");
+
+        if (c.expectTarget) {
+            EXPECT_EQ(Read(folder / c.target), c.expectTarget);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder / c.target));
+        }
+        EXPECT_EQ(std::filesystem::exists(kept), c.keptStays);
+        close(lock);
+    }
 }

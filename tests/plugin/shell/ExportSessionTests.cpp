@@ -6,9 +6,13 @@
 // the same script writes the same files byte for byte.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +33,8 @@ protected:
     {
         return RunScript(scriptName, Script(out), display);
     }
-    int RunScript(const std::string& scriptName, const std::string& text, const std::vector<std::string>& display = {})
+    int RunScript(const std::string& scriptName, const std::string& text, const std::vector<std::string>& display = {},
+                  const std::vector<std::string>& runAs = {})
     {
         std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
                                         "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
@@ -38,8 +43,11 @@ protected:
         env.push_back(support::HostLeakOptions());
         const std::string script = dir / scriptName;
         std::ofstream(script) << text;
-        std::vector<std::string> argv = {ORTH_HOST_PROGRAM, "edit", "-o",       dir / "edited.png",
-                                         "--script",        script, "--plugin", ORTH_ORTHELION_BUNDLE};
+        std::vector<std::string> argv = runAs;
+        for (const std::string& arg :
+             {std::string(ORTH_HOST_PROGRAM), std::string("edit"), std::string("-o"), dir / "edited.png",
+              std::string("--script"), script, std::string("--plugin"), std::string(ORTH_ORTHELION_BUNDLE)})
+            argv.push_back(arg);
         if (display.empty())
             argv.push_back("--headless");
         return support::RunChild(argv, env, dir / "host.log", &messages);
@@ -210,6 +218,73 @@ TEST_F(ExportSession, AnExportSetChangesAsAWholeKeepsTheModesAndSaysWhyItFailed)
     EXPECT_EQ(after, scene) << "no file of the scene was replaced, and no temporary is left";
     for (const char* name : {"y.3ds", "y.orx", "y0.png", "y1.png"})
         EXPECT_EQ(support::ReadText(out + "/" + name), contents[name]) << name;
+}
+
+// A file that no one may rename or replace until the guard ends.
+class Immutable {
+public:
+    explicit Immutable(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        int flags = 0;
+        set_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0
+            && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ~Immutable()
+    {
+        int flags = 0;
+        if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            (void)::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    int fd_;
+    bool set_ = false;
+};
+
+// Where the system refuses a second link to an old file (another user's, which the one
+// exporting may not write, under protected hard links), an export whose last file
+// cannot take its name still puts back every earlier file it had replaced.
+TEST_F(ExportSession, AFailedSetPutsBackOldFilesThatCannotBeLinked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the host as one user over another's files";
+    if (support::ReadText("/proc/sys/fs/protected_hardlinks").substr(0, 1) != "1"
+        || ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "no protected hard links, or no setpriv";
+    constexpr uid_t kRunner = 65534, kOwner = 4321;
+    const std::string out = Folder("out");
+    const std::vector<std::string> names = {"y.3ds", "y.orx", "y0.png", "y1.png"};
+    ASSERT_EQ(::chown(dir.Path().c_str(), kRunner, kRunner), 0);
+    ASSERT_EQ(::chown(out.c_str(), kRunner, kRunner), 0);
+    for (const std::string& name : names) {
+        std::ofstream(out + "/" + name) << "earlier " << name;
+        ASSERT_EQ(::chown((out + "/" + name).c_str(), kOwner, kOwner), 0);
+        ASSERT_EQ(::chmod((out + "/" + name).c_str(), 0644), 0);
+    }
+    // The last texture of the set cannot be replaced.
+    Immutable last(out + "/y1.png");
+    if (!last.Set())
+        GTEST_SKIP() << "the file system keeps no immutable flag";
+    const std::map<std::string, ino_t> before = Inodes(out);
+
+    const std::string runner = std::to_string(kRunner);
+    EXPECT_EQ(1,
+              RunScript("exports.txt", FloorWallAndExports(out), {},
+                        {"/usr/bin/setpriv", "--reuid=" + runner, "--regid=" + runner, "--clear-groups"}))
+        << messages;
+    EXPECT_NE(messages.find("A write permissions error has occurred."), std::string::npos) << messages;
+    std::map<std::string, ino_t> after = Inodes(out);
+    EXPECT_EQ(after.erase("x.dxf"), 1u) << "the DXF, a set of its own, was written";
+    EXPECT_EQ(after, before) << "every earlier file is back under its name, and no temporary is left";
+    for (const std::string& name : names)
+        EXPECT_EQ(support::ReadText(out + "/" + name), "earlier " + name) << name;
 }
 
 } // namespace
