@@ -8,6 +8,7 @@
 #include "framework/foundation/FileLayer.h"
 #include "framework/pixels/CVirtualTile.h"
 #include "platform/system/ScratchFile.h"
+#include "platform/system/SpecialFolders.h"
 
 namespace Kalvex {
 
@@ -56,7 +57,7 @@ CSwapVolumes& CSwapVolumes::Platform()
 
 CVirtualSwap::CVirtualSwap(const CDirectory& folder, const CString& name, std::uint64_t reserve, std::uint64_t maximum,
                            unsigned int swapIndex, CSwapVolumes* volumes)
-    : swapIndex_(swapIndex), reserve_(reserve), maximum_(maximum),
+    : folder_(folder), swapIndex_(swapIndex), reserve_(reserve), maximum_(maximum),
       volumes_(volumes ? volumes : &CSwapVolumes::Platform())
 {
     Native::FileRef ref;
@@ -75,6 +76,7 @@ CVirtualSwap::CVirtualSwap(const CDirectory& folder, const CString& name, std::u
             file_->Delete();
         } catch (...) {}
         file_.reset();
+        Native::ReleaseFolder(folder_.Ref());
         throw;
     }
 }
@@ -89,8 +91,10 @@ CVirtualSwap::~CVirtualSwap()
     } catch (...) {}
     port_.reset();
     try {
-        if (file_)
+        if (file_) {
             file_->Delete();
+            Native::ReleaseFolder(folder_.Ref());
+        }
     } catch (...) {}
     file_.reset();
 }
@@ -100,8 +104,10 @@ void CVirtualSwap::Dispose()
     if (port_)
         port_->SetLength(0);
     port_.reset();
-    if (file_)
+    if (file_) {
         file_->Delete();
+        Native::ReleaseFolder(folder_.Ref());
+    }
     file_.reset();
 }
 

@@ -65,6 +65,7 @@ public:
     const CFile* GetFile() const { return file_.get(); }
 
 private:
+    CDirectory folder_;
     std::unique_ptr<CFile> file_;
     std::unique_ptr<CFilePort> port_;
     unsigned int swapIndex_ = 0;

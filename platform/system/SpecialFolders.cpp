@@ -77,6 +77,12 @@ std::string PrivateName(const char* prefix)
     return prefix + std::to_string(geteuid());
 }
 
+// The user's folder kept at the top of a volume other than the private one's.
+std::string VolumePrivateName()
+{
+    return "." + PrivateName("kalvex-");
+}
+
 std::string PrivateBase()
 {
     std::string tmp = AbsoluteEnv("TMPDIR");
@@ -247,7 +253,7 @@ int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool
         if (DeviceOf(place.path) != info.root.device) {
             // The folder kept at the top of that volume, where the layout has one.
             if (place.kind == Kind::kPrivate) {
-                place.path = JoinPath(info.root.path, "." + PrivateName("kalvex-"));
+                place.path = JoinPath(info.root.path, VolumePrivateName());
             } else if (place.kind == Kind::kTrash) {
                 place.path = JoinPath(info.root.path, ".Trash-" + std::to_string(geteuid()));
                 place.kind = Kind::kPrivate;
@@ -259,6 +265,31 @@ int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool
     if (const int result = Realise(place, create))
         return result;
     return MakeRef(FinalPath(place), out);
+}
+
+void ReleaseFolder(const FileRef& folder)
+{
+    std::string path = folder.path;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const auto nameOf = [](const std::string& p) { return p.substr(p.find_last_of('/') + 1); };
+    const auto parentOf = [](const std::string& p) {
+        const std::size_t slash = p.find_last_of('/');
+        return slash == 0 ? std::string("/") : p.substr(0, slash);
+    };
+    if (path.empty() || path[0] != '/')
+        return;
+    if (nameOf(path) != VolumePrivateName()) {
+        const std::string child = nameOf(path);
+        if (child != "TemporaryItems" && child != "Cleanup At Startup" && child != "PrintMonitor Documents")
+            return;
+        path = parentOf(path);
+        if (nameOf(path) != VolumePrivateName())
+            return;
+        // Another run may still have files there: only an empty folder goes.
+        (void)rmdir(JoinPath(path, child).c_str());
+    }
+    (void)rmdir(path.c_str());
 }
 
 } // namespace Native

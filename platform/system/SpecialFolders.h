@@ -26,4 +26,10 @@ enum class FolderDomain { kAppropriate, kUser, kLocal };
 // folder for, or a folder that does not exist.
 int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool create, FileRef& out);
 
+// Done with a folder FindFolder answered: when it is one kept at the top of another
+// volume (the user's folder there, or one below it) and nothing is left in it, it goes,
+// and so does the user's folder there once empty, so that no run leaves them behind on
+// the user's volume. Any other folder stays.
+void ReleaseFolder(const FileRef& folder);
+
 } // namespace Native

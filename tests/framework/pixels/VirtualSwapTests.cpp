@@ -1,10 +1,18 @@
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <fstream>
 
+#include "ScratchFolder.h"
 #include "VirtualTestSupport.h"
+#include "framework/foundation/CDirectory.h"
 #include "framework/foundation/CSystemTime.h"
+#include "framework/foundation/CVolume.h"
 
 namespace {
 
@@ -366,6 +374,52 @@ TEST(SwapPlatform, TheFirstDataObjectMakesSwapFilesInThePrivateFolderOfTheDrives
         EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
     CService::DisposeAll();
+}
+
+// A scratch volume of its own (a file system mounted for this test alone) holds its swap
+// file in the user's folder at its top while the heap lives; once the heap is disposed
+// nothing of it is left on that volume. In a child process with a mount namespace of
+// its own, which answers what it found by its exit status.
+TEST(SwapPlatform, ASwapFileOnAnotherVolumeLeavesNoFolderAtItsTop)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to mount a volume";
+    ScratchFolder dir;
+    const std::string top = dir / "volume";
+    std::filesystem::create_directory(top);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", top.c_str(), "tmpfs", 0, "size=64m") != 0)
+            _exit(77);
+        CService::DisposeAll();
+        const std::string folder = top + "/.kalvex-" + std::to_string(geteuid()) + "/Cleanup At Startup";
+        try {
+            CVirtualHeap* heap = CVirtualHeap::Get(true);
+            const std::vector<int> list{CVolume(CDirectory(CString(top.c_str()))).RefNum()};
+            heap->InitSwap(&list);
+            if (heap->CountSwaps() != 1)
+                _exit(10);
+            const std::string path = heap->GetSwap(0)->GetFile()->Path().GetUTF8String();
+            if (path.rfind(folder + "/", 0) != 0)
+                _exit(11);
+            CService::DisposeAll();
+        } catch (...) {
+            _exit(12);
+        }
+        std::error_code error;
+        _exit(std::filesystem::is_empty(top, error) && !error ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_NE(WEXITSTATUS(status), 10) << "one swap file, on the volume given";
+    EXPECT_NE(WEXITSTATUS(status), 11) << "in the user's folder at the volume's top";
+    EXPECT_NE(WEXITSTATUS(status), 12) << "no failure";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "nothing left at the volume's top";
 }
 
 } // namespace
