@@ -67,6 +67,9 @@ HostSettings ParseSettings(const std::string& text)
             continue;
         std::size_t eq = line.find('=');
         auto fail = [&](const char* why) { throw HostFailure("settings line " + std::to_string(number) + ": " + why); };
+        // A value is read as text up to its end: a NUL would cut it short unseen.
+        if (line.find('\0') != std::string::npos)
+            fail("a NUL byte in the line");
         if (eq == std::string::npos)
             fail("expected NAME = VALUE");
         std::string name = Trim(line.substr(0, eq));

@@ -48,6 +48,11 @@ public:
                 return;
             if (errno == ELOOP && !followLinks)
                 throw HostFailure(path + ": refused, the path is a symbolic link");
+            // A socket cannot be opened at all, and says only ENXIO.
+            struct stat st;
+            if (errno == ENXIO && (followLinks ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0
+                && !S_ISREG(st.st_mode))
+                Fail(std::string("not a regular file (") + KindOf(st.st_mode) + ")");
             throw HostFailure(path + ": " + Reason(errno));
         }
         struct stat st;

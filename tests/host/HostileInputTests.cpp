@@ -2,7 +2,9 @@
 // with a message that names it, before it costs the memory it claims.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -222,14 +224,29 @@ std::string MakeFifo(const ScratchFolder& dir, const std::string& name)
     return path;
 }
 
-// A FIFO blocked the host for ever in open, and a folder given as the settings was
-// read as empty settings.
+// A bound socket's file, left behind as a server that died leaves it.
+std::string MakeSocket(const ScratchFolder& dir, const std::string& name)
+{
+    std::string path = dir / name;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    EXPECT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    close(fd);
+    return path;
+}
+
+// A FIFO blocked the host for ever in open, a folder given as the settings was read as
+// empty settings, and a socket was "No such device or address".
 TEST_F(HostCommands, NothingButARegularFileIsReadAsAnInput)
 {
     std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
     std::string folder = dir / "folder.png";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     const std::string fifo = MakeFifo(dir, "fifo.png");
+    const std::string socket = MakeSocket(dir, "socket.png");
     struct Case {
         std::vector<std::string> args;
         std::string named;
@@ -244,6 +261,9 @@ TEST_F(HostCommands, NothingButARegularFileIsReadAsAnInput)
         {{"edit", in, "--settings", fifo}, fifo},
         {{"edit", in, "--settings", folder}, folder},
         {{"edit", in, "--selection", folder}, folder},
+        {{"edit", socket}, socket},
+        {{"edit", in, "--lower", socket}, socket},
+        {{"edit", in, "--settings", socket}, socket},
     };
     for (const Case& c : cases) {
         unlink(log.c_str());
@@ -295,6 +315,26 @@ TEST(HostileFiles, SettingsAreReadFromARegularFileOnly)
     } catch (const Host::HostFailure& e) {
         EXPECT_NE(std::string(e.what()).find(big + ": longer than the 65536 bytes allowed"), std::string::npos)
             << e.what();
+    }
+}
+
+// strtoll stops at a NUL, so "maxSpace = 1<NUL>2" was read as 1 and the run went on.
+TEST_F(HostCommands, ASettingsValueWithANulByteIsRefusedBeforeTheDialog)
+{
+    const std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    const std::string settings = dir / "settings.txt";
+    const std::string nul(1, '\0');
+    for (const std::string& line :
+         {"maxSpace = 1" + nul + "2", "foreground = #1020" + nul + "30", "TSiz = 5" + nul + "12"}) {
+        SCOPED_TRACE(line.substr(0, line.find('\0')));
+        std::ofstream(settings, std::ios::binary) << "# host settings\n" << line << "\n";
+        unlink(log.c_str());
+        EXPECT_EQ(Run({"edit", in, "-o", dir / "out.png", "--settings", settings, "--headless", "--script", Script()}),
+                  Host::kExitFailure);
+        EXPECT_NE(messages.str().find(settings + ": settings line 2: a NUL byte in the line"), std::string::npos)
+            << messages.str();
+        EXPECT_TRUE(Selectors(Lines(log)).empty());
+        EXPECT_FALSE(std::ifstream(dir / "out.png").good());
     }
 }
 
