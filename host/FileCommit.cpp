@@ -290,11 +290,21 @@ void Recover(const std::string& folder, int folderFd, const std::string& recordN
         bool done = true;
         for (const auto& [name, temporary] : r.entries) {
             const std::string from = Join(where, temporary);
-            if (IsFile(from) && rename(from.c_str(), Join(where, name).c_str()) != 0) {
+            const std::string to = Join(where, name);
+            const std::string backup = Join(where, temporary + kBackupSuffix);
+            if (IsFile(from) && rename(from.c_str(), to.c_str()) != 0) {
                 done = false;
                 continue;
             }
-            const std::string backup = Join(where, temporary + kBackupSuffix);
+            // The old file goes only when a new one holds its name: a new file that never
+            // took it may be gone (a run of its owner's, which could not read this record,
+            // took it for abandoned), and then the old one is all there is.
+            struct stat st;
+            if (lstat(to.c_str(), &st) != 0) {
+                if (errno != ENOENT || (IsFile(backup) && rename(backup.c_str(), to.c_str()) != 0))
+                    done = false;
+                continue;
+            }
             if (IsFile(backup))
                 unlink(backup.c_str());
         }

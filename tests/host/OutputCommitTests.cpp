@@ -41,6 +41,9 @@ int DeadPid()
     return 0;
 }
 
+// The number of renames after which the child of a test is killed.
+int stopAfter = 0;
+
 class HostOutputs : public HostCommands {
 protected:
     void SetUp() override
@@ -68,6 +71,23 @@ protected:
         EXPECT_EQ(ReadAll(out), before[0]) << why;
         EXPECT_EQ(ReadAll(out + ".marrowick"), before[1]) << why;
         EXPECT_EQ(ReadAll(state), before[2]) << why;
+    }
+    // A run of apply, killed as SIGKILL kills it once its commit has made `renames` renames.
+    void KillAfterRenames(int renames)
+    {
+        stopAfter = renames;
+        const pid_t child = fork();
+        if (child == 0) {
+            Host::FileCommit::afterRename = [](int made) {
+                if (made == stopAfter)
+                    raise(SIGKILL);
+            };
+            Run({"apply", in, "-o", out});
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "killed after " << renames << " renames";
     }
     std::vector<std::string> Edit(std::vector<std::string> args)
     {
@@ -197,9 +217,6 @@ TEST_F(HostOutputs, StaleTemporaryFilesOfTheHostAreRemovedByALaterRun)
     EXPECT_EQ(Names(dir.Path()), expected);
 }
 
-// The number of renames after which the child of a test is killed.
-int stopAfter = 0;
-
 // A kill between the renames left the new image beside the old sidecar and state, and
 // the next run removed the kept old files as stale temporaries.
 TEST_F(HostOutputs, ARunKilledWhileTheOutputsAreRenamedIsCompletedByTheNextRun)
@@ -218,18 +235,8 @@ TEST_F(HostOutputs, ARunKilledWhileTheOutputsAreRenamedIsCompletedByTheNextRun)
         if (foreign) {
             ASSERT_EQ(chown(out.c_str(), 1234, 1234), 0);
         }
-        const pid_t child = fork();
-        if (child == 0) {
-            Host::FileCommit::afterRename = [](int renames) {
-                if (renames == stopAfter)
-                    raise(SIGKILL);
-            };
-            Run({"apply", in, "-o", out});
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "killed after " << stopAfter << " renames";
+        KillAfterRenames(stopAfter);
+        ASSERT_FALSE(HasFatalFailure());
 
         // Whatever run comes next completes the commit, even one that is cancelled.
         Set("PROBE_ANSWER_3", "1");
@@ -247,6 +254,29 @@ TEST_F(HostOutputs, ARunKilledWhileTheOutputsAreRenamedIsCompletedByTheNextRun)
             << why;
         EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"}) << why;
     }
+}
+
+// A kill once the old image was renamed aside, then the new image's temporary removed
+// before the next run, as a run of the image's owner removes it when the killed run was
+// root's (its record is not the owner's to read): the next run took the kept old image
+// for one the new had replaced and removed it, and no image was left at all.
+TEST_F(HostOutputs, AKilledCommitWhoseNewImageWentMissingPutsTheOldImageBack)
+{
+    Earlier();
+    KillAfterRenames(1);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(access(out.c_str(), F_OK), -1) << "the old image is aside";
+    int removed = 0;
+    for (const std::string& name : Names(dir.Path()))
+        if (name.rfind(".out.png.marrowick-host-", 0) == 0 && name.substr(name.size() - 4) != "-old")
+            removed += unlink((dir / name).c_str()) == 0;
+    ASSERT_EQ(removed, 1);
+
+    Set("PROBE_ANSWER_3", "1");
+    EXPECT_EQ(Run({"apply", in, "-o", dir / "other.png"}), Host::kExitCancelled) << messages.str();
+    EXPECT_EQ(ReadAll(out), before[0]) << "the earlier image, under its name again";
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"out.png", "out.png.marrowick", "picture.png", "state"}));
+    EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"});
 }
 
 // Where the old image could not be kept by a second link (here: it was removed during
