@@ -1,5 +1,7 @@
 #include "plugin/shell/PFilter.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <ostream>
 
@@ -396,6 +398,10 @@ void PFilter::GetPreferencesDirectory(Kalvex::CDirectory& folder)
     // A translation must not lead the folder anywhere but one level down.
     if (!IsOneComponent(name.GetUTF8String()))
         name = Kalvex::CString(fallback.c_str());
+    // A missing folder is made private to its user (0700), as the base-directory rules
+    // ask; one already there keeps its mode, and a failure is the lookup's below.
+    const std::string path = parent.Path().GetUTF8String() + "/" + name.GetUTF8String();
+    (void)::mkdir(path.c_str(), 0700);
     folder = Kalvex::CDirectory(parent, name, true);
 }
 

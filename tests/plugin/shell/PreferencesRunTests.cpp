@@ -35,6 +35,11 @@ TEST_F(PreferencesRun, AMissingConfigurationFolderIsMadeAndTheOptionsComeBackNex
     struct stat st {};
     ASSERT_NE(::stat(config.c_str(), &st), 0) << "no configuration folder before the first run";
     const std::string first = dir / "first.png", next = dir / "next.png";
+    // The usual umask, under which a folder made as any other would be readable by all.
+    struct Umask {
+        mode_t was = ::umask(022);
+        ~Umask() { ::umask(was); }
+    } umask;
     // The grid size set to 50, then the dialog cancelled: the options are kept anyway.
     ASSERT_EQ(1,
               Run({"edit", "--script",
@@ -46,7 +51,11 @@ TEST_F(PreferencesRun, AMissingConfigurationFolderIsMadeAndTheOptionsComeBackNex
     ASSERT_EQ(::stat(config.c_str(), &st), 0) << "the configuration folder was made";
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    const std::string prefs = config + "/Velmora Marrowick ZR 2025 Settings/Orthelion Prefs.twp";
+    // The folder the file is written to is made private too.
+    const std::string settings = config + "/Velmora Marrowick ZR 2025 Settings";
+    ASSERT_EQ(::stat(settings.c_str(), &st), 0) << settings;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << settings;
+    const std::string prefs = settings + "/Orthelion Prefs.twp";
     EXPECT_FALSE(support::ReadText(prefs).empty()) << prefs;
 
     ASSERT_EQ(1,
