@@ -1,9 +1,12 @@
 #include "framework/ui/CPane.h"
 
+#include <cstdint>
+
 #include "framework/controls/native/CFrameGraphic.h"
 #include "framework/drawing/CSystemPort.h"
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/foundation/KalvexMath.h"
 #include "framework/ui/CBorder.h"
 #include "framework/ui/CContext.h"
 
@@ -119,7 +122,8 @@ CPointL CPane::LocalToPortOffset() const
         return CPointL(0, 0);
     const CPointL p = parent_->LocalToPortOffset();
     const CPointL e = LocalToEnclosureOffset();
-    return CPointL(p.h + e.h, p.v + e.v);
+    // Nested layout offsets may sum past the coordinate range: summed wide and pinned.
+    return CPointL(PinCoordinate(std::int64_t{p.h} + e.h), PinCoordinate(std::int64_t{p.v} + e.v));
 }
 
 void CPane::GetEnclosureBounds(CRectL& r) const
