@@ -117,52 +117,35 @@ CObjID ObjID(CItemID id)
 bool ClassAndKindOf(const Native::Event& event, unsigned int& eventClass, unsigned int& eventKind)
 {
     using T = Native::EventType;
-    eventClass = Code("mous");
-    switch (event.type) {
-    case T::LeftMouseDown:
-    case T::RightMouseDown:
-    case T::OtherMouseDown:
-        eventKind = 1;
-        return true;
-    case T::LeftMouseUp:
-    case T::RightMouseUp:
-    case T::OtherMouseUp:
-        eventKind = 2;
-        return true;
-    case T::MouseMoved:
-        eventKind = 5;
-        return true;
-    case T::LeftMouseDragged:
-    case T::RightMouseDragged:
-    case T::OtherMouseDragged:
-        eventKind = 6;
-        return true;
-    case T::MouseEntered:
-        eventKind = 8;
-        return true;
-    case T::MouseExited:
-        eventKind = 9;
-        return true;
-    case T::ScrollWheel:
-        eventKind = 10;
-        return true;
-    default:
-        break;
-    }
-    eventClass = Code("keyb");
-    switch (event.type) {
-    case T::KeyDown:
-        eventKind = event.isRepeat ? 2 : 1;
-        return true;
-    case T::KeyUp:
-        eventKind = 3;
-        return true;
-    case T::FlagsChanged:
-        eventKind = 4;
-        return true;
-    default:
-        return false;
-    }
+    struct ClassAndKind {
+        T type;
+        unsigned int eventClass, eventKind;
+    };
+    static constexpr ClassAndKind kKinds[] = {
+        {T::LeftMouseDown, Code("mous"), 1},
+        {T::RightMouseDown, Code("mous"), 1},
+        {T::OtherMouseDown, Code("mous"), 1},
+        {T::LeftMouseUp, Code("mous"), 2},
+        {T::RightMouseUp, Code("mous"), 2},
+        {T::OtherMouseUp, Code("mous"), 2},
+        {T::MouseMoved, Code("mous"), 5},
+        {T::LeftMouseDragged, Code("mous"), 6},
+        {T::RightMouseDragged, Code("mous"), 6},
+        {T::OtherMouseDragged, Code("mous"), 6},
+        {T::MouseEntered, Code("mous"), 8},
+        {T::MouseExited, Code("mous"), 9},
+        {T::ScrollWheel, Code("mous"), 10},
+        {T::KeyDown, Code("keyb"), 1},
+        {T::KeyUp, Code("keyb"), 3},
+        {T::FlagsChanged, Code("keyb"), 4},
+    };
+    for (const ClassAndKind& k : kKinds)
+        if (k.type == event.type) {
+            eventClass = k.eventClass;
+            eventKind = k.type == T::KeyDown && event.isRepeat ? 2 : k.eventKind;
+            return true;
+        }
+    return false;
 }
 
 } // namespace
