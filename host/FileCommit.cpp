@@ -299,14 +299,8 @@ void Recover(const std::string& folder, int folderFd, const std::string& recordN
             // The old file goes only when a new one holds its name: a new file that never
             // took it may be gone (a run of its owner's, which could not read this record,
             // took it for abandoned), and then the old one is all there is.
-            struct stat st;
-            if (lstat(to.c_str(), &st) != 0) {
-                if (errno != ENOENT || (IsFile(backup) && rename(backup.c_str(), to.c_str()) != 0))
-                    done = false;
-                continue;
-            }
-            if (IsFile(backup))
-                unlink(backup.c_str());
+            if (TempFiles::Settle(to, backup) != 0)
+                done = false;
         }
         SyncFolder(where);
         return done;

@@ -220,4 +220,18 @@ int PutBack(const std::string& path, const std::string& aside)
     return 0;
 }
 
+int Settle(const std::string& path, const std::string& aside)
+{
+    struct stat kept, st;
+    const bool isFile = lstat(aside.c_str(), &kept) == 0 && S_ISREG(kept.st_mode);
+    if (lstat(path.c_str(), &st) == 0) {
+        if (isFile)
+            unlink(aside.c_str());
+        return 0;
+    }
+    if (errno != ENOENT)
+        return -1;
+    return isFile ? rename(aside.c_str(), path.c_str()) : 0;
+}
+
 } // namespace TempFiles

@@ -58,4 +58,9 @@ int SetAside(const std::string& path, const std::string& aside, int* lock = null
 // or -1 with errno set.
 int PutBack(const std::string& path, const std::string& aside);
 
+// Settles a replacement a killed run left between its renames: the regular file set
+// aside goes when something holds path's name, and takes the name back when nothing
+// does. Answers 0, or -1 with errno set (path cannot be looked at, the rename failed).
+int Settle(const std::string& path, const std::string& aside);
+
 } // namespace TempFiles

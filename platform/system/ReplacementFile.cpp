@@ -60,6 +60,7 @@ void RemoveAbandoned(const std::string& folder)
     DIR* d = opendir(folder.c_str());
     if (!d)
         return;
+    const std::string base = folder == "/" ? "" : folder;
     while (dirent* e = readdir(d)) {
         std::string suffix;
         if (!TempFiles::IsTemporaryName(e->d_name, kMarker, &suffix) || suffix != kKeptSuffix)
@@ -67,15 +68,11 @@ void RemoveAbandoned(const std::string& folder)
         std::string name;
         if (!TempFiles::TargetName(e->d_name, kMarker, &name))
             continue;
-        const std::string target = (folder == "/" ? "" : folder) + "/" + name;
+        const std::string target = base + "/" + name;
         const int fd = TempFiles::TakeAbandoned(dirfd(d), e->d_name);
         if (fd < 0)
             continue;
-        struct stat st {};
-        if (lstat(target.c_str(), &st) == 0)
-            unlinkat(dirfd(d), e->d_name, 0);
-        else if (errno == ENOENT)
-            (void)renameat(dirfd(d), e->d_name, AT_FDCWD, target.c_str());
+        (void)TempFiles::Settle(target, base + "/" + e->d_name);
         close(fd);
     }
     closedir(d);
