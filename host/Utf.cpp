@@ -2,28 +2,43 @@
 
 namespace Host {
 
+namespace {
+
+// The length of the UTF-8 sequence at `at` with its code point in *cp, or 0 when the
+// bytes there are no sequence (a stray byte, one cut off, a surrogate, past U+10FFFF).
+std::size_t DecodeAt(const std::string& text, std::size_t at, std::uint32_t* cp)
+{
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) {
+        *cp = c;
+        return 1;
+    }
+    const std::size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || at + len > text.size())
+        return 0;
+    std::uint32_t v = c & (0x3Fu >> (len - 1));
+    for (std::size_t k = 1; k < len; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(text[at + k]);
+        if ((cc >> 6) != 2)
+            return 0;
+        v = (v << 6) | (cc & 0x3F);
+    }
+    if (v > 0x10FFFF || (v >= 0xD800 && v < 0xE000))
+        return 0;
+    *cp = v;
+    return len;
+}
+
+} // namespace
+
 std::vector<std::uint16_t> Utf8ToUtf16(const std::string& name)
 {
     std::vector<std::uint16_t> utf16;
     for (std::size_t i = 0; i < name.size();) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
         std::uint32_t cp = 0xFFFD;
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (len > 1 && i + len <= name.size()) {
-            cp = c & (0x3F >> (len - 1));
-            bool ok = true;
-            for (std::size_t k = 1; k < len; ++k) {
-                unsigned char cc = static_cast<unsigned char>(name[i + k]);
-                ok = ok && (cc >> 6) == 2;
-                cp = (cp << 6) | (cc & 0x3F);
-            }
-            if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-                cp = 0xFFFD, len = 1;
-        } else if (len == 1 && c < 0x80) {
-            cp = c;
-        } else {
-            len = 1;
-        }
+        std::size_t len = DecodeAt(name, i, &cp);
+        if (len == 0)
+            cp = 0xFFFD, len = 1;
         i += len;
         if (cp >= 0x10000) {
             utf16.push_back(std::uint16_t(0xD800 + ((cp - 0x10000) >> 10)));
@@ -52,18 +67,12 @@ std::string Printable(const std::string& text)
             ++i;
             continue;
         }
-        // One code point of a UTF-8 sequence, kept when it is well formed and no control.
-        const std::size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = len > 0 && i + len <= text.size();
-        std::uint32_t cp = ok ? c & (0x3Fu >> (len - 1)) : 0;
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-            ok = (cc >> 6) == 2;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
+        // One code point of a UTF-8 sequence, kept when it is well formed (not overlong)
+        // and no control.
+        std::uint32_t cp = 0;
+        const std::size_t len = DecodeAt(text, i, &cp);
         static const std::uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-        ok = ok && cp >= kLeast[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp < 0xE000) && cp > 0x9F;
-        if (!ok) {
+        if (len < 2 || cp < kLeast[len] || cp <= 0x9F) {
             escape(c);
             ++i;
             continue;
