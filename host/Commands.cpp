@@ -204,10 +204,11 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     std::string out = cl.out;
     const std::string statePath = StateFilePath();
     // A commit a killed run left unfinished is completed before anything is read.
-    FileCommit::Tidy(FolderOf(statePath));
-    FileCommit::Tidy(FolderOf(image.empty() ? RoomPath() : image));
+    FileCommit outputs;
+    outputs.TidyOnce(FolderOf(statePath));
+    outputs.TidyOnce(FolderOf(image.empty() ? RoomPath() : image));
     if (!out.empty())
-        FileCommit::Tidy(FolderOf(out));
+        outputs.TidyOnce(FolderOf(out));
     if (image.empty()) {
         // The host's own sample room is edited where it is.
         image = RoomPath();
@@ -251,7 +252,6 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
 
     // Everything the run will write is checked, and its temporary file made, before the
     // plug-in runs: a session is never lost to an output that cannot be written.
-    FileCommit outputs;
     const std::size_t outFile = outputs.Add(out, FileMode(), true);
     const std::size_t sidecarFile = outputs.Add(SidecarPath(out), 0600, false);
     MakeFolders(FolderOf(statePath));

@@ -360,6 +360,13 @@ void FileCommit::Tidy(const std::string& folder)
     TempFiles::RemoveAbandoned(*real, kMarker, [&](const std::string& name) { return keep.count(name) != 0; });
 }
 
+void FileCommit::TidyOnce(const std::string& folder)
+{
+    std::optional<std::string> real = RealFolder(folder);
+    if (real && tidied_.insert(*real).second)
+        Tidy(*real);
+}
+
 FileCommit::~FileCommit()
 {
     for (File& f : files_) {
@@ -406,8 +413,7 @@ std::size_t FileCommit::Add(const std::string& path, unsigned mode, bool keepOwn
     for (const File& other : files_)
         if (other.folder == f.folder && other.name == f.name)
             throw HostFailure(path + ": refused, it is the same file as " + other.path + ", which this run writes too");
-    if (tidied_.insert(f.folder).second)
-        Tidy(f.folder);
+    TidyOnce(f.folder);
     f.fd = TempFiles::Make(path, kMarker, &f.temporary);
     if (f.fd < 0)
         fail(Reason(errno));

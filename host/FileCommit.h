@@ -45,6 +45,9 @@ public:
     // replaced, when it had not written all its records), then removes the abandoned
     // temporary files there. Does nothing for a folder that cannot be read.
     static void Tidy(const std::string& folder);
+    // The same, once for this commit: a folder it tidied already, before its files were
+    // added or for another file there, is not read again.
+    void TidyOnce(const std::string& folder);
 
     // The name a temporary file of this process gets beside path, less its last six
     // characters; and whether a name in a folder is one of the host's temporary files
