@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 
+#include "host/ByteRecords.h"
 #include "host/HostFailure.h"
 #include "host/PrivateFiles.h"
 #include "tempfiles/TempFiles.h"
@@ -102,12 +103,6 @@ struct RecordContents {
     std::vector<std::pair<std::string, std::string>> entries;
 };
 
-void PutU32(std::string& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(char((v >> (8 * i)) & 0xFF));
-}
-
 std::string FormatRecord(const RecordContents& r)
 {
     std::string out(kRecordMagic, 8);
@@ -131,57 +126,42 @@ std::string FormatRecord(const RecordContents& r)
 // anything was renamed.
 std::optional<RecordContents> ParseRecord(const std::string& bytes)
 {
-    std::size_t at = 0;
-    bool ok = true;
-    auto u32 = [&]() -> std::uint32_t {
-        if (!ok || bytes.size() - at < 4) {
-            ok = false;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= std::uint32_t(std::uint8_t(bytes[at + std::size_t(i)])) << (8 * i);
-        at += 4;
-        return v;
-    };
-    auto text = [&](std::size_t max) -> std::string {
-        const std::uint32_t n = u32();
-        if (!ok || n > max || bytes.size() - at < n) {
-            ok = false;
-            return {};
-        }
-        std::string s = bytes.substr(at, n);
-        at += n;
-        return s;
-    };
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kRecordMagic, 8) != 0)
-        return std::nullopt;
-    at = 8;
-    if (u32() != kRecordVersion)
-        return std::nullopt;
-    RecordContents r;
-    const std::uint32_t folders = u32();
-    if (!ok || folders == 0 || folders > kMaxRecordFolders)
-        return std::nullopt;
-    for (std::uint32_t i = 0; i < folders && ok; ++i) {
-        std::string folder = text(PATH_MAX);
-        if (folder.empty() || folder[0] != '/' || folder.find('\0') != std::string::npos)
+    try {
+        ByteReader in(bytes, "a commit record");
+        in.Magic(kRecordMagic);
+        if (in.U32() != kRecordVersion)
             return std::nullopt;
-        r.folders.push_back(folder);
-    }
-    const std::uint32_t entries = u32();
-    if (!ok || entries > kMaxRecordEntries)
-        return std::nullopt;
-    for (std::uint32_t i = 0; i < entries && ok; ++i) {
-        std::string name = text(NAME_MAX);
-        std::string temporary = text(NAME_MAX);
-        if (!IsPlainName(name) || !IsOwnTemporary(temporary))
+        auto text = [&](std::size_t max) {
+            const std::uint32_t n = in.U32();
+            if (n > max)
+                in.Fail("a name too long");
+            return in.Bytes(n);
+        };
+        RecordContents r;
+        const std::uint32_t folders = in.U32();
+        if (folders == 0 || folders > kMaxRecordFolders)
             return std::nullopt;
-        r.entries.emplace_back(name, temporary);
-    }
-    if (!ok || at != bytes.size())
+        for (std::uint32_t i = 0; i < folders; ++i) {
+            std::string folder = text(PATH_MAX);
+            if (folder.empty() || folder[0] != '/' || folder.find('\0') != std::string::npos)
+                return std::nullopt;
+            r.folders.push_back(folder);
+        }
+        const std::uint32_t entries = in.U32();
+        if (entries > kMaxRecordEntries)
+            return std::nullopt;
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            std::string name = text(NAME_MAX);
+            std::string temporary = text(NAME_MAX);
+            if (!IsPlainName(name) || !IsOwnTemporary(temporary))
+                return std::nullopt;
+            r.entries.emplace_back(name, temporary);
+        }
+        in.End();
+        return r;
+    } catch (const HostFailure&) {
         return std::nullopt;
-    return r;
+    }
 }
 
 std::optional<std::string> ReadAllFrom(int fd)

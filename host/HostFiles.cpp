@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "host/ByteRecords.h"
 #include "host/HostFailure.h"
 #include "host/ResourceStore.h"
 
@@ -14,60 +15,6 @@ namespace {
 constexpr char kSidecarMagic[8] = {'M', 'R', 'W', 'K', 'S', 'I', 'D', 'E'};
 constexpr char kStateMagic[8] = {'M', 'R', 'W', 'K', 'S', 'T', 'A', 'T'};
 constexpr std::uint32_t kVersion = 1;
-
-void PutU32(std::string& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(char((v >> (8 * i)) & 0xFF));
-}
-
-class Reader {
-public:
-    Reader(const std::string& bytes, const char* what) : bytes_(bytes), what_(what) {}
-    void Magic(const char (&magic)[8])
-    {
-        if (bytes_.size() < 8 || std::memcmp(bytes_.data(), magic, 8) != 0)
-            Fail("not a file of this kind");
-        at_ = 8;
-    }
-    std::uint32_t U32()
-    {
-        Need(4);
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= std::uint32_t(std::uint8_t(bytes_[at_ + std::size_t(i)])) << (8 * i);
-        at_ += 4;
-        return v;
-    }
-    std::uint8_t U8()
-    {
-        Need(1);
-        return std::uint8_t(bytes_[at_++]);
-    }
-    std::string Bytes(std::uint32_t n)
-    {
-        Need(n);
-        std::string s = bytes_.substr(at_, n);
-        at_ += n;
-        return s;
-    }
-    void End()
-    {
-        if (at_ != bytes_.size())
-            Fail("bytes after the end of the data");
-    }
-    [[noreturn]] void Fail(const std::string& why) { throw HostFailure(std::string(what_) + ": " + why); }
-
-private:
-    void Need(std::size_t n)
-    {
-        if (bytes_.size() - at_ < n)
-            Fail("truncated at byte " + std::to_string(at_));
-    }
-    const std::string& bytes_;
-    const char* what_;
-    std::size_t at_ = 0;
-};
 
 std::string HomeFolder(const char* variable, const char* fallback)
 {
@@ -84,7 +31,7 @@ std::string HomeFolder(const char* variable, const char* fallback)
 
 SidecarContents ParseSidecar(const std::string& bytes)
 {
-    Reader r(bytes, "sidecar");
+    ByteReader r(bytes, "sidecar");
     if (bytes.size() > kMaxSidecarBytes)
         r.Fail("too long");
     r.Magic(kSidecarMagic);
@@ -145,7 +92,7 @@ std::string FormatSidecar(const SidecarContents& c)
 
 std::optional<std::string> ParseState(const std::string& bytes)
 {
-    Reader r(bytes, "state file");
+    ByteReader r(bytes, "state file");
     if (bytes.size() > kMaxStateBytes)
         r.Fail("too long");
     r.Magic(kStateMagic);
