@@ -423,20 +423,9 @@ void FileCommit::DropFrom(std::size_t first)
 void FileCommit::Write(std::size_t file, const std::string& bytes)
 {
     File& f = files_.at(file);
-    auto fail = [&](int error) { throw HostFailure(f.path + ": cannot write: " + Reason(error)); };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(f.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        done += std::size_t(n);
-    }
     // The descriptor stays open: its lock tells other runs that the file is in use.
-    if (fsync(f.fd) != 0)
-        fail(errno);
+    if (!WriteAllTo(f.fd, bytes))
+        throw HostFailure(f.path + ": cannot write: " + Reason(errno));
     f.written = true;
 }
 
