@@ -93,6 +93,13 @@ Point<double> CrossingOrOrigin(Line<double> const& a, Line<double> const& b)
     return CrossingOr(a.start, a.end - a.start, b.start, b.end - b.start, Point<double>(0, 0));
 }
 
+bool OppositeSides(Point<double> const& p, Point<double> const& q, Line<double> const& l)
+{
+    Point<double> const d = l.end - l.start;
+    auto side = [&](Point<double> const& r) { return d.x * (r.y - l.start.y) - d.y * (r.x - l.start.x); };
+    return side(p) * side(q) < 0;
+}
+
 double PointDistance(Point<double> const& a, Point<double> const& b)
 {
     double const dx = b.x - a.x;

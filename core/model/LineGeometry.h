@@ -40,6 +40,9 @@ Point<double> CrossingOr(Point<double> const& p, Point<double> const& u, Point<d
 // Crossing of the infinite lines through a and b, or (0, 0) when parallel.
 Point<double> CrossingOrOrigin(Line<double> const& a, Line<double> const& b);
 
+// True when p and q lie strictly on opposite sides of the infinite line through l.
+bool OppositeSides(Point<double> const& p, Point<double> const& q, Line<double> const& l);
+
 // Euclidean length of b - a.
 double PointDistance(Point<double> const& a, Point<double> const& b);
 

@@ -169,25 +169,68 @@ void PositionMBMapForSurface(Surface const& plane, MeasureBarMap& measureBars)
     PositionMBMapForSurfaceBox(plane.GetSurfaceBox(), measureBars, GetMeasureBarOrigin(plane));
 }
 
-DistanceMap FindDistance(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
-                         MeasurePointMap const& measurePoints, Point<double> const& p1, Point<double> const& p2,
-                         double ticks, bool isSigned)
+namespace {
+
+enum class Signs { kNone, kNearSide, kBothSides };
+
+// Whether the move from one point to another, along their line through the
+// vanishing point v, approaches v on the plane. Beyond the vanishing line the
+// picture shows the plane behind the eye, where the line runs the other way (the
+// point nearer v is the farther one), and a move across the line comes from
+// behind the eye or goes there.
+bool Approaches(Point<double> const& from, Point<double> const& to, Point<double> const& v, Signs signs,
+                Line<double> const& vanishLine, Point<double> const& nearSide)
+{
+    bool const nearer = Length(v - to) < Length(v - from);
+    if (signs != Signs::kBothSides) {
+        return nearer;
+    }
+    bool const fromBeyond = OppositeSides(from, nearSide, vanishLine);
+    bool const toBeyond = OppositeSides(to, nearSide, vanishLine);
+    if (fromBeyond != toBeyond) {
+        return fromBeyond;
+    }
+    return fromBeyond ? Length(v - to) > Length(v - from) : nearer;
+}
+
+DistanceMap Distances(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
+                      MeasurePointMap const& measurePoints, Point<double> const& p1, Point<double> const& p2,
+                      double ticks, Signs signs)
 {
     Axes const x = AxesOf(box, vanishPoints, measureBars, measurePoints);
     Point<double> const C = CrossingOrOrigin(Line<double>(p1, x.VA), Line<double>(p2, x.VB));
+    Line<double> const vanishLine(x.VA, x.VB);
+    Point<double> const c0 = box.GetBox().c0;
 
     double dA = Length(Cross(x.MA, C, x.bar) - Cross(x.MA, p1, x.bar));
-    if (isSigned && Length(x.VA - C) < Length(x.VA - p1)) {
+    if (signs != Signs::kNone && Approaches(p1, C, x.VA, signs, vanishLine, c0)) {
         dA = -dA;
     }
     double dB = Length(Cross(x.MB, C, x.bar) - Cross(x.MB, p2, x.bar));
-    if (isSigned && Length(x.VB - p2) < Length(x.VB - C)) {
+    if (signs != Signs::kNone && Approaches(C, p2, x.VB, signs, vanishLine, c0)) {
         dB = -dB;
     }
     DistanceMap out;
     out[x.vA] = dA / ticks;
     out[x.vB] = dB / ticks;
     return out;
+}
+
+} // namespace
+
+DistanceMap FindDistance(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
+                         MeasurePointMap const& measurePoints, Point<double> const& p1, Point<double> const& p2,
+                         double ticks, bool isSigned)
+{
+    return Distances(box, vanishPoints, measureBars, measurePoints, p1, p2, ticks,
+                     isSigned ? Signs::kNearSide : Signs::kNone);
+}
+
+DistanceMap FindDistanceAcrossHorizon(SurfaceBox const& box, VanishPointMap const& vanishPoints,
+                                      MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints,
+                                      Point<double> const& p1, Point<double> const& p2, double ticks)
+{
+    return Distances(box, vanishPoints, measureBars, measurePoints, p1, p2, ticks, Signs::kBothSides);
 }
 
 Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,

@@ -52,6 +52,13 @@ Point<double> GetMeasureBarOrigin(Surface const& plane);
 DistanceMap FindDistance(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
                          MeasurePointMap const& measurePoints, Point<double> const& p1, Point<double> const& p2,
                          double ticks, bool isSigned);
+// The signed FindDistance, right also for points beyond the box's vanishing line
+// (on the side away from its corner 0), where the picture shows what lies behind
+// the eye: there FindDistance takes a move away from a vanishing point for one
+// toward it. Wherever FindDistance is right the two agree.
+DistanceMap FindDistanceAcrossHorizon(SurfaceBox const& box, VanishPointMap const& vanishPoints,
+                                      MeasureBarMap const& measureBars, MeasurePointMap const& measurePoints,
+                                      Point<double> const& p1, Point<double> const& p2, double ticks);
 // The inverse of the signed FindDistance.
 Point<double> FindLocation(SurfaceBox const& box, VanishPointMap const& vanishPoints, MeasureBarMap const& measureBars,
                            MeasurePointMap const& measurePoints, Point<double> const& p, DistanceMap const& distances,

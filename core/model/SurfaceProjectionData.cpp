@@ -279,6 +279,13 @@ DistanceMap SurfaceProjectionData::FindDistance(Point<double> const& p1, Point<d
                                  GetTicks(resolution), isSigned);
 }
 
+DistanceMap SurfaceProjectionData::FindDistanceAcrossHorizon(Point<double> const& p1, Point<double> const& p2,
+                                                             ETicksForResolution resolution) const
+{
+    return Tavolin::FindDistanceAcrossHorizon(surface->GetSurfaceBox(), vanishPoints, measureBars, measurePoints, p1,
+                                              p2, GetTicks(resolution));
+}
+
 Point<double> SurfaceProjectionData::FindLocation(Point<double> const& p, DistanceMap const& distances,
                                                   ETicksForResolution resolution) const
 {

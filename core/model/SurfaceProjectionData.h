@@ -39,6 +39,9 @@ public:
 
     DistanceMap FindDistance(Point<double> const& p1, Point<double> const& p2, ETicksForResolution resolution,
                              bool isSigned) const;
+    // Signed, and right also for points beyond the plane's vanishing line.
+    DistanceMap FindDistanceAcrossHorizon(Point<double> const& p1, Point<double> const& p2,
+                                          ETicksForResolution resolution) const;
     Point<double> FindLocation(Point<double> const& p, DistanceMap const& distances,
                                ETicksForResolution resolution) const;
     Point<double> FindLocation(Point<double> const& p, double angle, double length,

@@ -143,8 +143,10 @@ CameraData const* SurfaceRelationsProjectionData::GetCamera(SurfaceRelations& gr
     Point<double> const Z = vanishPoints.at(o).location;
     Point<double> const c0 = box.GetBox().c0;
     Point<double> const C = centre;
+    // Looking level or up, the centre and the third vanishing point lie beyond
+    // the root plane's vanishing line.
     auto inBarPixels = [R](Point<double> const& p, Point<double> const& q) {
-        DistanceMap d = R->FindDistance(p, q, kMeasureTicks, true);
+        DistanceMap d = R->FindDistanceAcrossHorizon(p, q, kMeasureTicks);
         for (auto& [vp, v] : d) {
             v *= R->measureTicks;
         }
@@ -174,6 +176,12 @@ CameraData const* SurfaceRelationsProjectionData::GetCamera(SurfaceRelations& gr
     if (Clockwise(vanishPoints.at(kVP0).location, vanishPoints.at(kVP1).location, vanishPoints.at(kVP2).location)) {
         camera->location.GetByVP(o) = -camera->location.GetByVP(o);
         camera->roll += 180.0;
+    }
+
+    // A view axis that meets the root plane only behind the eye (a camera looking
+    // level or up at a floor) looks at the point as far ahead of the eye.
+    if (OppositeSides(C, c0, Line<double>(R->vanishPoints.at(a).location, R->vanishPoints.at(b).location))) {
+        camera->pointOfInterest = camera->location + (camera->location - camera->pointOfInterest);
     }
 
     // The angles come from the focal length, which is the depth of corner 0

@@ -20,6 +20,7 @@
 #include "TextLines.h"
 #include "core/exchange/StdExportFolder.h"
 #include "core/exchange/WriteSceneFiles.h"
+#include "core/images/ImagePixel.h"
 #include "core/images/SourceImage.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
@@ -27,69 +28,26 @@
 #include "core/model/SurfaceRelations.h"
 #include "core/tools/SurfacesModeManager.h"
 #include "support/FakeShellAccess.h"
+#include "support/KnownCamera.h"
 #include "support/PlaneBoxes.h"
+#include "support/PlaneCanvas.h"
+#include "support/ReaderCamera.h"
 #include "support/ScratchFolder.h"
 
 namespace {
 
 using namespace Tavolin;
 
-using Vec = std::array<double, 3>;
-
-Vec Minus(Vec a, Vec b)
-{
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-Vec Times(Vec a, double s)
-{
-    return {a[0] * s, a[1] * s, a[2] * s};
-}
-Vec Plus(Vec a, Vec b)
-{
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
-double Dot(Vec a, Vec b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-Vec Cross(Vec a, Vec b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-Vec Unit(Vec a)
-{
-    return Times(a, 1 / std::sqrt(Dot(a, a)));
-}
-
-double Radians(double degrees)
-{
-    return degrees * std::numbers::pi / 180;
-}
-
-// A camera as the 3-D programs take it: it looks from the location at the
-// target, upright about the world's z axis and then turned by the roll,
-// clockwise as seen from behind it; the width angle spans the picture's width,
-// whose centre is the view axis.
-struct Camera {
-    Vec location;
-    Vec target;
-    double roll;
-    double widthAngle;
-
-    Point<double> Project(Vec p, double width, double height) const
-    {
-        Vec const ahead = Unit(Minus(target, location));
-        Vec const right0 = Unit(Cross(ahead, {0, 0, 1}));
-        Vec const up0 = Cross(right0, ahead);
-        double const r = Radians(roll);
-        Vec const right = Minus(Times(right0, std::cos(r)), Times(up0, std::sin(r)));
-        Vec const up = Plus(Times(right0, std::sin(r)), Times(up0, std::cos(r)));
-        double const focal = width / 2 / std::tan(Radians(widthAngle) / 2);
-        Vec const d = Minus(p, location);
-        double const depth = Dot(d, ahead);
-        return {width / 2 + focal * Dot(d, right) / depth, height / 2 - focal * Dot(d, up) / depth};
-    }
-};
+using support::Cross;
+using support::Dot;
+using support::Minus;
+using support::Norm;
+using support::Plus;
+using support::Radians;
+using support::Times;
+using support::Unit;
+using Vec = support::Vec3;
+using Camera = support::ReaderCamera;
 
 constexpr double kWidth = 1024;
 constexpr double kHeight = 768;
@@ -203,6 +161,10 @@ double Miss(Point<double> a, Point<double> b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
+double Miss(support::PicturePoint a, Point<double> b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 Shot const kShots[] = {
     {"counter-clockwise group, horizon turned", 800, 1000, 184, 20, false, {560, 600}},
@@ -239,7 +201,7 @@ TEST(ExportedCamera, PlaneCornersThroughTheThreeDSCameraLandOnThePhoto)
             Box<double> const quad = planes[i]->GetSurfaceBox().GetBox();
             for (int k = 0; k < 4; ++k) {
                 float const* p = mesh->pointL[k].pos;
-                Point<double> const seen = camera.Project({p[0], p[1], p[2]}, kWidth, kHeight);
+                support::PicturePoint const seen = camera.Project({p[0], p[1], p[2]}, kWidth, kHeight);
                 EXPECT_LT(Miss(seen, quad[k]), 0.01) << "plane " << i << " corner " << k;
             }
         }
@@ -288,7 +250,7 @@ TEST(ExportedCamera, PlaneCornersThroughTheExchangeFileCameraLandOnThePhoto)
             bool met[4] = {};
             for (std::size_t k = 1; k <= 4; ++k) {
                 std::string const& line = l[surfaces[i] + k];
-                Point<double> const seen = camera.Project(VecOf(Numbers(line)), canvas[0], canvas[1]);
+                support::PicturePoint const seen = camera.Project(VecOf(Numbers(line)), canvas[0], canvas[1]);
                 int nearest = 0;
                 for (int c = 1; c < 4; ++c)
                     if (Miss(seen, quad[c]) < Miss(seen, quad[nearest]))
@@ -298,6 +260,215 @@ TEST(ExportedCamera, PlaneCornersThroughTheExchangeFileCameraLandOnThePhoto)
             }
             EXPECT_TRUE(met[0] && met[1] && met[2] && met[3]) << "plane " << i;
         }
+    }
+}
+
+// Photos of a floor and the wall on its far side taken by a camera the test knows
+// (support/KnownCamera.h), looking down, level or up: the root plane is clicked on
+// its corners where the picture shows them, to the whole pixel, with the create-plane
+// tool, one way round or the other; on a floor root the wall is torn off its far
+// side. Read back from the 3DS file as a 3-D program reads it, the camera shows the
+// planes where they are in the photo, stands where the photo's eye stands, on the side
+// of the root plane the photo sees, and sees as wide; the exchange file holds the
+// same camera.
+enum class Root { kFloor, kWall };
+
+struct Pitch {
+    char const* what;
+    double degrees;
+};
+constexpr double kPhotoWidth = support::KnownCamera::kWidth;
+constexpr double kPhotoHeight = support::KnownCamera::kHeight;
+
+Pitch const kPitches[] = {{"15 degrees down", 15}, {"3 degrees down", 3}, {"level", 0}, {"5 degrees up", -5}};
+
+struct PhotoScene {
+    PhotoScene(support::KnownCamera const& shot, std::vector<std::uint8_t> const& rgb, Root root, int direction)
+        : camera(shot)
+    {
+        Point<int> const size(support::KnownCamera::kWidth, support::KnownCamera::kHeight);
+        auto picture = std::make_unique<ImageReference<TiledImage>>(kReference8Bit, size);
+        picture->CreateArea(Rect<int>(0, 0, size.x, size.y));
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                std::uint8_t const* c = &rgb[(std::size_t(y) * std::size_t(size.x) + std::size_t(x)) * 3];
+                picture->Get8()->Set(ImagePixel{c[2], c[1], c[0], 255}, x, y);
+            }
+        canvas.Data().InstallSourceImage(std::make_unique<SourceImage>(std::move(picture), L"photo"));
+
+        support::Vec3 corners[4];
+        for (int i = 0; i < 4; ++i)
+            corners[i] =
+                root == Root::kFloor ? support::KnownCamera::FloorCorner(i) : support::KnownCamera::WallCorner(i);
+        canvas.Data().SetCurTool(kToolCreatePlane);
+        for (int i = 0; i < 4; ++i) {
+            support::PicturePoint const p = shot.Project(corners[((direction * i) % 4 + 4) % 4]);
+            canvas.Click(Point<double>(std::round(p.x), std::round(p.y)));
+        }
+        if (canvas.Planes().size() != 1)
+            return;
+        rootPlane = *canvas.Planes().begin();
+        // The scene's corner under each of the box's corners.
+        Box<double> const box = rootPlane->GetSurfaceBox().GetBox();
+        for (int k = 0; k < 4; ++k) {
+            int nearest = 0;
+            for (int i = 1; i < 4; ++i)
+                if (Miss(InPicture(corners[i]), box[k]) < Miss(InPicture(corners[nearest]), box[k]))
+                    nearest = i;
+            rootCorners[k] = corners[nearest];
+        }
+        if (root == Root::kFloor)
+            TearOffTheWall();
+    }
+
+    Point<double> InPicture(support::Vec3 p) const
+    {
+        support::PicturePoint const q = camera.Project(p);
+        return Point<double>(q.x, q.y);
+    }
+
+    // A Command-drag of the floor's far side up to the wall's top.
+    void TearOffTheWall()
+    {
+        Point<double> const foot =
+            InPicture(Times(Plus(support::KnownCamera::WallCorner(0), support::KnownCamera::WallCorner(1)), 0.5));
+        Point<double> const top =
+            InPicture(Times(Plus(support::KnownCamera::WallCorner(2), support::KnownCamera::WallCorner(3)), 0.5));
+        SurfaceGeometry::EditNode side = SurfaceGeometry::kStretch1;
+        for (SurfaceGeometry::EditNode node :
+             {SurfaceGeometry::kStretch3, SurfaceGeometry::kStretch5, SurfaceGeometry::kStretch7})
+            if (Miss(test::PlaneCanvas::NodePosition(rootPlane, node), foot)
+                < Miss(test::PlaneCanvas::NodePosition(rootPlane, side), foot))
+                side = node;
+        wall = canvas.TearOff(rootPlane, side, top - foot);
+    }
+
+    support::FakeShellAccess shell{std::nullopt};
+    test::PlaneCanvas canvas{Point<int>(support::KnownCamera::kWidth, support::KnownCamera::kHeight),
+                             Point<int>(1800, 1200)};
+    support::KnownCamera camera;
+    Surface* rootPlane = nullptr;
+    Surface* wall = nullptr;
+    support::Vec3 rootCorners[4];
+};
+
+Vec ToVec(float const* p)
+{
+    return {p[0], p[1], p[2]};
+}
+
+// The checks on one exported camera: the scene's planes (their exported corners by
+// plane, in box order) seen through it, where it stands and how wide it sees.
+void ExpectThePhotosCamera(PhotoScene const& scene, Camera const& camera, std::vector<Surface*> const& planes,
+                           std::vector<std::array<Vec, 4>> const& exported)
+{
+    std::size_t rootAt = planes.size();
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        Box<double> const quad = planes[i]->GetSurfaceBox().GetBox();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_LT(Miss(camera.Project(exported[i][k], kPhotoWidth, kPhotoHeight), quad[k]), 1.0)
+                << (planes[i] == scene.rootPlane ? "root" : "wall") << " corner " << k;
+        if (planes[i] == scene.rootPlane)
+            rootAt = i;
+    }
+    ASSERT_LT(rootAt, planes.size());
+    EXPECT_NEAR(camera.widthAngle, support::KnownCamera::WidthAngle(), 1.5);
+
+    // The photo's eye carried into the exported scene with the root plane, and its
+    // distance from the root plane, on the side the photo sees: the height above the
+    // floor, or how far in front of the wall.
+    std::array<Vec, 4> const& root = exported[rootAt];
+    Vec const world[3] = {scene.rootCorners[0], scene.rootCorners[1], scene.rootCorners[2]};
+    Vec const onRoot[3] = {root[0], root[1], root[2]};
+    support::EyeAgainstPhoto const eye(camera.location, scene.camera.Eye(), world, onRoot);
+    EXPECT_LT(eye.miss, 0.03 * eye.reach)
+        << "the photo's eye at " << eye.eye[0] << ", " << eye.eye[1] << ", " << eye.eye[2];
+    EXPECT_NEAR(eye.fromPlane, eye.eyeFromPlane, 0.03 * std::fabs(eye.eyeFromPlane)) << "from the root plane";
+    // The wall torn off the floor stands on the side the camera stands.
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        if (i == rootAt)
+            continue;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_GE(support::FromPlane(exported[i][k], onRoot) * eye.fromPlane, -1e-6) << "wall corner " << k;
+    }
+}
+
+TEST(ExportedCamera, TheCameraOfAPhotoLookingDownLevelOrUpStandsWhereItsEyeStood)
+{
+    for (Pitch const& pitch : kPitches) {
+        support::KnownCamera const shot{pitch.degrees};
+        std::vector<std::uint8_t> const rgb = shot.Render();
+        for (Root root : {Root::kFloor, Root::kWall})
+            for (int direction : {1, -1}) {
+                SCOPED_TRACE(testing::Message() << pitch.what << (root == Root::kFloor ? ", floor" : ", wall")
+                                                << " clicked " << (direction > 0 ? "one way" : "the other way"));
+                PhotoScene scene(shot, rgb, root, direction);
+                ASSERT_NE(scene.rootPlane, nullptr);
+                ASSERT_EQ(scene.canvas.Planes().size(), root == Root::kFloor ? 2u : 1u);
+                ScratchFolder scratch;
+                StdExportFolder folder(scratch.Path());
+                std::string name = "photo";
+                WriteSceneFiles(scene.canvas.document, name, folder, false);
+
+                std::list<Surface*> const list = scene.canvas.Planes().GetHitTestOrderedList();
+                std::vector<Surface*> const planes(list.begin(), list.end());
+                auto file = lib3dscheck::Load(scratch / "photo.3ds");
+                ASSERT_TRUE(file);
+                ASSERT_EQ(lib3dscheck::CountCameras(*file), 1);
+                Lib3dsCamera const& c = *file->cameras;
+                Camera const camera{ToVec(c.position), ToVec(c.target), c.roll, c.fov};
+                std::vector<std::array<Vec, 4>> exported;
+                for (std::size_t i = 0; i < planes.size(); ++i) {
+                    Lib3dsMesh const* mesh = lib3dscheck::FindMesh(*file, "photo" + std::to_string(i));
+                    ASSERT_NE(mesh, nullptr);
+                    ASSERT_EQ(mesh->points, 4u);
+                    exported.push_back({ToVec(mesh->pointL[0].pos), ToVec(mesh->pointL[1].pos),
+                                        ToVec(mesh->pointL[2].pos), ToVec(mesh->pointL[3].pos)});
+                }
+                {
+                    SCOPED_TRACE("3DS");
+                    ExpectThePhotosCamera(scene, camera, planes, exported);
+                }
+
+                // The exchange file: its camera, and the corners of its surfaces, which it
+                // walks around each quad, put back in box order where the picture shows them.
+                auto const text = textcheck::Split(Contents(scratch / "photo.orx"));
+                ASSERT_TRUE(text.ok);
+                auto const& l = text.lines;
+                std::size_t cameraAt = 0;
+                std::vector<std::size_t> surfaces;
+                for (std::size_t at = 0; at + 4 < l.size(); ++at) {
+                    if (l[at] == "<camera>")
+                        cameraAt = at;
+                    if (l[at] == "<surface>")
+                        surfaces.push_back(at);
+                }
+                ASSERT_NE(cameraAt, 0u);
+                ASSERT_EQ(surfaces.size(), planes.size());
+                std::vector<double> const roll = Numbers(l[cameraAt + 3]);
+                std::vector<double> const angle = Numbers(l[cameraAt + 4]);
+                ASSERT_EQ(roll.size(), 1u);
+                ASSERT_EQ(angle.size(), 1u);
+                Camera const written{VecOf(Numbers(l[cameraAt + 1])), VecOf(Numbers(l[cameraAt + 2])), roll[0],
+                                     angle[0]};
+                std::vector<std::array<Vec, 4>> walked(planes.size());
+                for (std::size_t i = 0; i < planes.size(); ++i) {
+                    Box<double> const quad = planes[i]->GetSurfaceBox().GetBox();
+                    for (std::size_t k = 1; k <= 4; ++k) {
+                        Vec const p = VecOf(Numbers(l[surfaces[i] + k]));
+                        int nearest = 0;
+                        for (int q = 1; q < 4; ++q)
+                            if (Miss(written.Project(p, kPhotoWidth, kPhotoHeight), quad[q])
+                                < Miss(written.Project(p, kPhotoWidth, kPhotoHeight), quad[nearest]))
+                                nearest = q;
+                        walked[i][std::size_t(nearest)] = p;
+                    }
+                }
+                {
+                    SCOPED_TRACE("exchange file");
+                    ExpectThePhotosCamera(scene, written, planes, walked);
+                }
+            }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -53,6 +54,54 @@ TEST(MeasurePointProjection, FindLocationUndoesSignedFindDistance)
         EXPECT_NEAR(back.x, c.p2.x, 1e-6) << c.p1.x << "," << c.p1.y;
         EXPECT_NEAR(back.y, c.p2.y, 1e-6) << c.p1.x << "," << c.p1.y;
     }
+}
+
+// The ground plane's coordinates of an image point, worked out from the pinhole camera
+// that sees it: the centre (0, 300) with the focal length that puts the two vanishing
+// points at a right angle, the plane through corner 0 at depth f (so that a bar pixel
+// at corner 0 is one unit), each coordinate negative toward its vanishing point. A
+// point above the horizon is the plane's point behind the eye on the same line.
+Point<double> GroundCoordinates(Point<double> p)
+{
+    using V = std::array<double, 3>;
+    double const f = std::sqrt(1000.0 * 1000.0 - 300.0 * 300.0);
+    auto ray = [f](Point<double> q) { return V{q.x, q.y - 300, f}; };
+    auto dot = [](V a, V b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    auto unit = [&](V a) {
+        double const l = std::sqrt(dot(a, a));
+        return V{a[0] / l, a[1] / l, a[2] / l};
+    };
+    V const d0 = unit(ray({-1000, 0})), d1 = unit(ray({1000, 0}));
+    V const n{d0[1] * d1[2] - d0[2] * d1[1], d0[2] * d1[0] - d0[0] * d1[2], d0[0] * d1[1] - d0[1] * d1[0]};
+    V const c0 = ray({0, 600});
+    V const r = ray(p);
+    double const t = dot(n, c0) / dot(n, r);
+    V const offset{r[0] * t - c0[0], r[1] * t - c0[1], r[2] * t - c0[2]};
+    return {-dot(offset, d0), -dot(offset, d1)};
+}
+
+TEST(MeasurePointProjection, AcrossTheHorizonTheDistancesAreThoseOfThePlanesPointsBehindTheEye)
+{
+    GroundPlane const g;
+    ASSERT_TRUE(g.valid);
+    Point<double> const nearA{10, 550}, nearB{-60, 420}, up{0, -100}, right{300, -20}, far{-500, -300}, high{50, -2000};
+    struct Case {
+        Point<double> p1;
+        Point<double> p2;
+    };
+    Case const cases[] = {{nearA, nearB}, {nearA, up}, {nearB, right}, {up, nearA},
+                          {right, nearB}, {up, right}, {far, high},    {high, up}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p1.x << "," << c.p1.y << " to " << c.p2.x << "," << c.p2.y);
+        DistanceMap const d = FindDistanceAcrossHorizon(g.box, g.vps, g.bars, g.mps, c.p1, c.p2, 1.0);
+        Point<double> const expected = GroundCoordinates(c.p2) - GroundCoordinates(c.p1);
+        double const tolerance = 1e-7 * (1 + std::fabs(expected.x) + std::fabs(expected.y));
+        EXPECT_NEAR(d.at(kVP0), expected.x, tolerance);
+        EXPECT_NEAR(d.at(kVP1), expected.y, tolerance);
+    }
+    // On the plane's side of the horizon the signed FindDistance gives the same values.
+    DistanceMap const across = FindDistanceAcrossHorizon(g.box, g.vps, g.bars, g.mps, nearA, nearB, 2.5);
+    EXPECT_EQ(across, g.Distance(nearA, nearB, 2.5, true));
 }
 
 TEST(MeasurePointProjection, DistanceOfAPointToItselfIsZero)
