@@ -16,6 +16,12 @@ inline void PutU32(std::string& out, std::uint32_t v)
         out.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
+inline void PutU64(std::string& out, std::uint64_t v)
+{
+    PutU32(out, std::uint32_t(v & 0xFFFFFFFFu));
+    PutU32(out, std::uint32_t(v >> 32));
+}
+
 // Reads the values in turn; whatever does not fit, and Fail, throw HostFailure
 // naming `what`.
 class ByteReader {
@@ -36,6 +42,11 @@ public:
         at_ += 4;
         return v;
     }
+    std::uint64_t U64()
+    {
+        const std::uint64_t low = U32();
+        return low | (std::uint64_t(U32()) << 32);
+    }
     std::uint8_t U8()
     {
         Need(1);
@@ -54,16 +65,21 @@ public:
             Fail("bytes after the end of the data");
     }
     [[noreturn]] void Fail(const std::string& why) { throw HostFailure(std::string(what_) + ": " + why); }
+    // Whether a read failed for want of bytes: the data was cut short.
+    bool Truncated() const { return truncated_; }
 
 private:
     void Need(std::size_t n)
     {
-        if (bytes_.size() - at_ < n)
+        if (bytes_.size() - at_ < n) {
+            truncated_ = true;
             Fail("truncated at byte " + std::to_string(at_));
+        }
     }
     const std::string& bytes_;
     const char* what_;
     std::size_t at_ = 0;
+    bool truncated_ = false;
 };
 
 } // namespace Host

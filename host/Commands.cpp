@@ -204,7 +204,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     std::string out = cl.out;
     const std::string statePath = StateFilePath();
     // A commit a killed run left unfinished is completed before anything is read.
-    FileCommit outputs;
+    FileCommit outputs([&err](const std::string& message) { err << "marrowick-host: " << Printable(message) << "\n"; });
     outputs.TidyOnce(FolderOf(statePath));
     outputs.TidyOnce(FolderOf(image.empty() ? RoomPath() : image));
     if (!out.empty())

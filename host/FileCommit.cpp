@@ -14,9 +14,11 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <utility>
 
-#include "host/ByteRecords.h"
+#include "host/CommitRecord.h"
 #include "host/HostFailure.h"
 #include "host/PrivateFiles.h"
 #include "tempfiles/TempFiles.h"
@@ -25,14 +27,8 @@ namespace Host {
 
 namespace {
 
-constexpr const char* kMarker = ".marrowick-host-";
-constexpr const char* kBackupSuffix = "-old";
 constexpr const char* kRecordPrefix = ".marrowick-host-commit-";
-constexpr char kRecordMagic[8] = {'M', 'R', 'W', 'K', 'C', 'O', 'M', 'T'};
-constexpr std::uint32_t kRecordVersion = 1;
 constexpr std::size_t kMaxRecordBytes = 1u << 20;
-constexpr std::uint32_t kMaxRecordFolders = 64;
-constexpr std::uint32_t kMaxRecordEntries = 4096;
 constexpr int kRecordTries = 20;
 
 std::string Reason(int error)
@@ -40,13 +36,18 @@ std::string Reason(int error)
     return strerror(error);
 }
 
+void SyncFolder(int fd)
+{
+    // Nothing to do about a folder that cannot be synced: the files are in place.
+    (void)fsync(fd);
+}
+
 void SyncFolder(const std::string& folder)
 {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    // Nothing to do about a folder that cannot be synced: the files are in place.
-    (void)fsync(fd);
+    SyncFolder(fd);
     close(fd);
 }
 
@@ -59,26 +60,6 @@ bool IsRecordName(const std::string& name)
         if (!std::isalnum(std::uint8_t(name[i])))
             return false;
     return true;
-}
-
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name.size() <= NAME_MAX && name != "." && name != ".."
-        && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
-bool IsOwnTemporary(const std::string& name)
-{
-    std::string suffix;
-    return TempFiles::IsTemporaryName(name, kMarker, &suffix) && suffix.empty();
-}
-
-// A regular file at the path, not a link. Whose it is matters not: a record of this
-// user's names it (a file kept for its owner may be another user's).
-bool IsFile(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::optional<std::string> RealFolder(const std::string& folder)
@@ -94,74 +75,6 @@ std::optional<std::string> RealFolder(const std::string& folder)
 std::string Join(const std::string& folder, const std::string& name)
 {
     return (folder == "/" ? "" : folder) + "/" + name;
-}
-
-// A commit record: the folders of the commit, each of which holds a record of the same
-// name, and the files of the record's own folder, by name and temporary name.
-struct RecordContents {
-    std::vector<std::string> folders;
-    std::vector<std::pair<std::string, std::string>> entries;
-};
-
-std::string FormatRecord(const RecordContents& r)
-{
-    std::string out(kRecordMagic, 8);
-    PutU32(out, kRecordVersion);
-    auto text = [&](const std::string& s) {
-        PutU32(out, std::uint32_t(s.size()));
-        out += s;
-    };
-    PutU32(out, std::uint32_t(r.folders.size()));
-    for (const std::string& folder : r.folders)
-        text(folder);
-    PutU32(out, std::uint32_t(r.entries.size()));
-    for (const auto& [name, temporary] : r.entries) {
-        text(name);
-        text(temporary);
-    }
-    return out;
-}
-
-// Nothing for a record that does not read as one: its run died while writing it, before
-// anything was renamed.
-std::optional<RecordContents> ParseRecord(const std::string& bytes)
-{
-    try {
-        ByteReader in(bytes, "a commit record");
-        in.Magic(kRecordMagic);
-        if (in.U32() != kRecordVersion)
-            return std::nullopt;
-        auto text = [&](std::size_t max) {
-            const std::uint32_t n = in.U32();
-            if (n > max)
-                in.Fail("a name too long");
-            return in.Bytes(n);
-        };
-        RecordContents r;
-        const std::uint32_t folders = in.U32();
-        if (folders == 0 || folders > kMaxRecordFolders)
-            return std::nullopt;
-        for (std::uint32_t i = 0; i < folders; ++i) {
-            std::string folder = text(PATH_MAX);
-            if (folder.empty() || folder[0] != '/' || folder.find('\0') != std::string::npos)
-                return std::nullopt;
-            r.folders.push_back(folder);
-        }
-        const std::uint32_t entries = in.U32();
-        if (entries > kMaxRecordEntries)
-            return std::nullopt;
-        for (std::uint32_t i = 0; i < entries; ++i) {
-            std::string name = text(NAME_MAX);
-            std::string temporary = text(NAME_MAX);
-            if (!IsPlainName(name) || !IsOwnTemporary(temporary))
-                return std::nullopt;
-            r.entries.emplace_back(name, temporary);
-        }
-        in.End();
-        return r;
-    } catch (const HostFailure&) {
-        return std::nullopt;
-    }
 }
 
 std::optional<std::string> ReadAllFrom(int fd)
@@ -197,147 +110,415 @@ bool WriteAllTo(int fd, const std::string& bytes)
     return fsync(fd) == 0;
 }
 
-bool SameFolder(const std::string& a, const std::string& b)
+std::string OldName(const CommitEntry& e)
 {
-    struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return e.temporary + kOldSuffix;
 }
 
-// A record no run holds, found in `folder`: the commit is completed in every folder when
-// every folder still has its record (all were written before the first rename, and the
-// last is removed first when a commit ends or gives up); otherwise what the record's
-// folder kept aside is put back. Names of files a record still stands for go to keep.
-void Recover(const std::string& folder, int folderFd, const std::string& recordName, int recordFd,
-             std::set<std::string>& keep)
+// Whether the files of a record's folder that its commit made are still those files:
+// the temporary as its run wrote it, and the old file as it stood when its commit began.
+// Answers why not, or nothing.
+std::string Unproven(int folder, const CommitRecord& record)
 {
-    std::optional<std::string> bytes = ReadAllFrom(recordFd);
-    std::optional<RecordContents> record = bytes ? ParseRecord(*bytes) : std::nullopt;
-    if (!record) {
-        if (bytes)
-            unlinkat(folderFd, recordName.c_str(), 0);
-        return;
+    for (const CommitEntry& e : record.entries) {
+        int error = 0;
+        const std::optional<FileIdentity> made = IdentityAt(folder, e.temporary, &error);
+        const std::optional<FileIdentity> old = IdentityAt(folder, OldName(e), &error);
+        if (error)
+            return "its files cannot be looked at: " + Reason(error);
+        if (made && *made != e.made)
+            return e.temporary + " is not the file its commit wrote";
+        if (old && (!e.old || *old != *e.old))
+            return OldName(e) + " is not the file its commit set aside";
     }
-    auto protect = [&](const RecordContents& r) {
-        for (const auto& entry : r.entries)
-            keep.insert(entry.second);
-    };
-    struct Other {
-        std::string folder;
-        int fd;
-    };
-    std::vector<Other> others;
-    auto release = [&] {
-        for (const Other& o : others)
-            close(o.fd);
-    };
-    bool decided = true;
-    for (const std::string& other : record->folders) {
-        if (SameFolder(other, folder))
-            continue;
-        const std::string path = Join(other, recordName);
-        int otherFolder = open(other.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int fd = otherFolder >= 0 ? TempFiles::TakeAbandoned(otherFolder, recordName) : -1;
-        if (otherFolder >= 0)
-            close(otherFolder);
-        if (fd >= 0) {
-            others.push_back({other, fd});
+    return "";
+}
+
+// Completes a commit in one folder: each name takes the new file, unless it holds
+// another by now (a later commit's), which stays; what the commit kept aside then goes.
+bool Complete(int folder, const CommitRecord& record)
+{
+    bool done = true;
+    for (const CommitEntry& e : record.entries) {
+        int error = 0;
+        const std::optional<FileIdentity> now = IdentityAt(folder, e.name, &error);
+        bool made = IdentityAt(folder, e.temporary, &error).has_value();
+        bool old = IdentityAt(folder, OldName(e), &error).has_value();
+        if (error) {
+            done = false;
             continue;
         }
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
-            // Another run holds it, or it cannot be told: the commit waits for a later run.
-            protect(*record);
-            release();
-            return;
-        }
-        decided = false;
-    }
-    if (!decided) {
-        for (const auto& [name, temporary] : record->entries) {
-            const std::string backup = Join(folder, temporary + kBackupSuffix);
-            if (IsFile(backup) && rename(backup.c_str(), Join(folder, name).c_str()) != 0) {
-                protect(*record);
-                release();
-                return;
+        const bool isOld = now && e.old && *now == *e.old;
+        const bool isNew = e.remove ? !now : now && *now == e.made;
+        if (!isNew && (isOld || !now)) {
+            if (e.remove) {
+                if (unlinkat(folder, e.name.c_str(), 0) != 0)
+                    done = false;
+            } else if (made) {
+                if (renameat(folder, e.temporary.c_str(), folder, e.name.c_str()) == 0)
+                    made = false;
+                else
+                    done = false;
+            } else if (!now && old) {
+                // The new file went missing (a run of its owner's, which could not read
+                // this record, took it for abandoned): the old one is all there is.
+                if (renameat(folder, OldName(e).c_str(), folder, e.name.c_str()) == 0)
+                    old = false;
+                else
+                    done = false;
             }
         }
-        SyncFolder(folder);
-        unlinkat(folderFd, recordName.c_str(), 0);
-        release();
-        return;
+        if (made && unlinkat(folder, e.temporary.c_str(), 0) != 0 && errno != ENOENT)
+            done = false;
+        if (old && unlinkat(folder, OldName(e).c_str(), 0) != 0 && errno != ENOENT)
+            done = false;
     }
-    auto complete = [&](const std::string& where, const RecordContents& r) {
-        bool done = true;
-        for (const auto& [name, temporary] : r.entries) {
-            const std::string from = Join(where, temporary);
-            const std::string to = Join(where, name);
-            const std::string backup = Join(where, temporary + kBackupSuffix);
-            if (IsFile(from) && rename(from.c_str(), to.c_str()) != 0) {
-                done = false;
-                continue;
-            }
-            // The old file goes only when a new one holds its name: a new file that never
-            // took it may be gone (a run of its owner's, which could not read this record,
-            // took it for abandoned), and then the old one is all there is.
-            if (TempFiles::Settle(to, backup) != 0)
-                done = false;
+    SyncFolder(folder);
+    return done;
+}
+
+// Undoes a commit in one folder: each old file takes its name back from the new one, or
+// from nothing; where another file holds the name by now, it stays and the old one goes.
+bool Undo(int folder, const CommitRecord& record)
+{
+    bool done = true;
+    for (const CommitEntry& e : record.entries) {
+        int error = 0;
+        const std::optional<FileIdentity> now = IdentityAt(folder, e.name, &error);
+        const bool old = IdentityAt(folder, OldName(e), &error).has_value();
+        if (error) {
+            done = false;
+            continue;
         }
-        SyncFolder(where);
-        return done;
-    };
-    for (const Other& o : others) {
-        std::optional<std::string> otherBytes = ReadAllFrom(o.fd);
-        std::optional<RecordContents> otherRecord = otherBytes ? ParseRecord(*otherBytes) : std::nullopt;
-        if (otherRecord && complete(o.folder, *otherRecord))
-            unlink(Join(o.folder, recordName).c_str());
+        if (!old)
+            continue;
+        const bool isNew = !e.remove && now && *now == e.made;
+        const int result = !now || isNew ? renameat(folder, OldName(e).c_str(), folder, e.name.c_str())
+                                         : unlinkat(folder, OldName(e).c_str(), 0);
+        if (result != 0)
+            done = false;
     }
-    if (complete(folder, *record))
-        unlinkat(folderFd, recordName.c_str(), 0);
-    else
-        protect(*record);
-    release();
+    SyncFolder(folder);
+    return done;
+}
+
+using FolderKey = std::pair<std::uint64_t, std::uint64_t>;
+
+struct HeldFolder {
+    int fd;
+    int count;
+};
+
+// The folders whose commit lock this process holds, counted, so that a commit that
+// settles another's record under its own lock does not wait for itself.
+std::map<FolderKey, HeldFolder>& Held()
+{
+    static std::map<FolderKey, HeldFolder> held;
+    return held;
 }
 
 } // namespace
 
+// A folder's commit lock is an exclusive flock of the folder itself: nothing is made for
+// it, and nothing anyone puts in the folder can stand in for it.
+class FolderLocks {
+public:
+    FolderLocks() = default;
+    FolderLocks(const FolderLocks&) = delete;
+    FolderLocks& operator=(const FolderLocks&) = delete;
+    ~FolderLocks()
+    {
+        while (!held_.empty())
+            Drop();
+    }
+
+    static bool AnyHeld() { return !Held().empty(); }
+
+    // Takes the locks of the folders that exist, in the order of their device and inode
+    // numbers, so that two runs never wait for each other. Without wait, answers false,
+    // holding none of them, when another run holds one; with it, calls busy with the
+    // folder and waits. On a file system without locks the commit goes unlocked.
+    bool Take(const std::vector<std::string>& folders, bool wait, const std::function<void(const std::string&)>& busy)
+    {
+        struct Wanted {
+            FolderKey key;
+            std::string folder;
+            int fd;
+        };
+        std::vector<Wanted> wanted;
+        for (const std::string& folder : folders) {
+            const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat st;
+            if (fd >= 0 && fstat(fd, &st) != 0) {
+                close(fd);
+                continue;
+            }
+            if (fd < 0)
+                continue;
+            const FolderKey key{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+            if (Holds(key)
+                || std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& w) { return w.key == key; })) {
+                close(fd);
+                continue;
+            }
+            wanted.push_back({key, folder, fd});
+        }
+        std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.key < b.key; });
+        const std::size_t before = held_.size();
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            Wanted& w = wanted[i];
+            auto it = Held().find(w.key);
+            if (it != Held().end()) {
+                ++it->second.count;
+                close(w.fd);
+                held_.push_back(w.key);
+                continue;
+            }
+            if (flock(w.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                if (!wait) {
+                    for (std::size_t j = i; j < wanted.size(); ++j)
+                        close(wanted[j].fd);
+                    while (held_.size() > before)
+                        Drop();
+                    return false;
+                }
+                if (busy)
+                    busy(w.folder);
+                while (flock(w.fd, LOCK_EX) != 0 && errno == EINTR) {}
+            }
+            Held()[w.key] = HeldFolder{w.fd, 1};
+            held_.push_back(w.key);
+        }
+        return true;
+    }
+
+private:
+    bool Holds(const FolderKey& key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
+    void Drop()
+    {
+        auto it = Held().find(held_.back());
+        held_.pop_back();
+        if (it != Held().end() && --it->second.count == 0) {
+            close(it->second.fd);
+            Held().erase(it);
+        }
+    }
+
+    std::vector<FolderKey> held_;
+};
+
+FileCommit::FileCommit(std::function<void(const std::string&)> report) : report_(std::move(report)) {}
+
 std::string FileCommit::TemporaryPrefix(const std::string& path)
 {
-    return TempFiles::Prefix(path, kMarker);
+    return TempFiles::Prefix(path, kCommitMarker);
 }
 
 bool FileCommit::IsTemporaryName(const std::string& name, int* pid)
 {
     std::string suffix;
     int found = 0;
-    if (!TempFiles::IsTemporaryName(name, kMarker, &suffix, &found) || (!suffix.empty() && suffix != kBackupSuffix))
+    if (!TempFiles::IsTemporaryName(name, kCommitMarker, &suffix, &found) || (!suffix.empty() && suffix != kOldSuffix))
         return false;
     if (pid)
         *pid = found;
     return true;
 }
 
+void FileCommit::Report(const std::string& path, const std::string& why)
+{
+    if (report_ && reported_.insert(path).second)
+        report_(path + ": a commit record left alone, as nothing shows that the files it names are its commit's (" + why
+                + "); remove it if no run of the host was killed while writing here");
+}
+
 void FileCommit::Tidy(const std::string& folder)
 {
-    std::optional<std::string> real = RealFolder(folder);
-    if (!real)
-        return;
-    DIR* d = opendir(real->c_str());
+    DIR* d = opendir(folder.c_str());
     if (!d)
         return;
     std::vector<std::string> records;
     while (dirent* e = readdir(d))
         if (IsRecordName(e->d_name))
             records.push_back(e->d_name);
+    std::sort(records.begin(), records.end());
     std::set<std::string> keep;
+    bool leftAlone = false;
     for (const std::string& name : records) {
         const int fd = TempFiles::TakeAbandoned(dirfd(d), name);
         if (fd < 0)
             continue; // its run is alive, and holds its temporaries too
-        Recover(*real, dirfd(d), name, fd, keep);
+        leftAlone = !Recover(folder, dirfd(d), name, fd, keep) || leftAlone;
         close(fd);
     }
     closedir(d);
-    TempFiles::RemoveAbandoned(*real, kMarker, [&](const std::string& name) { return keep.count(name) != 0; });
+    // Which temporaries a record left alone stands for is not known: all of them stay.
+    if (!leftAlone)
+        TempFiles::RemoveAbandoned(folder, kCommitMarker,
+                                   [&](const std::string& name) { return keep.count(name) != 0; });
+}
+
+// A record no run holds, found in `folder`: the commit is completed in every folder when
+// every folder still has its record (all were written before the first rename, and the
+// last is removed first when a commit ends or gives up); otherwise what the record's
+// folder kept aside is put back. Names of files a record still stands for go to keep.
+bool FileCommit::Recover(const std::string& folder, int folderFd, const std::string& recordName, int recordFd,
+                         std::set<std::string>& keep)
+{
+    const std::string path = Join(folder, recordName);
+    std::optional<std::string> bytes = ReadAllFrom(recordFd);
+    if (!bytes) {
+        Report(path, "it cannot be read, or is too long");
+        return false;
+    }
+    CommitRecordRead read = ParseCommitRecord(*bytes);
+    if (read.kind == CommitRecordRead::kUnfinished) {
+        unlinkat(folderFd, recordName.c_str(), 0);
+        return true;
+    }
+    if (read.kind != CommitRecordRead::kRecord) {
+        Report(path, read.why);
+        return false;
+    }
+    const CommitRecord& record = read.record;
+    auto protect = [&] {
+        for (const CommitEntry& e : record.entries)
+            keep.insert(e.temporary);
+    };
+    struct stat own;
+    if (fstat(folderFd, &own) != 0) {
+        protect();
+        return true;
+    }
+    // Each folder of the commit, by its place in the record: the records went in in
+    // that order and go out the other way, so the ones left are always the first.
+    struct Part {
+        int folder = -1;
+        int record = -1;
+        bool mine = false;
+        CommitRecord contents;
+    };
+    std::vector<Part> parts(record.folders.size());
+    std::optional<std::size_t> ownAt;
+    for (std::size_t i = 0; i < record.folders.size() && !ownAt; ++i) {
+        struct stat st;
+        if (stat(record.folders[i].c_str(), &st) == 0 && st.st_dev == own.st_dev && st.st_ino == own.st_ino)
+            ownAt = i;
+    }
+    if (!ownAt) {
+        Report(path, "it does not name its own folder");
+        protect();
+        return false;
+    }
+    // Looked at before any lock is waited for, and again once the locks are held.
+    if (const std::string why = Unproven(folderFd, record); !why.empty()) {
+        Report(path, why);
+        protect();
+        return false;
+    }
+    FolderLocks locks;
+    if (!locks.Take(record.folders, !FolderLocks::AnyHeld(), [this](const std::string& f) { Waiting(f); })) {
+        protect();
+        return true;
+    }
+    auto release = [&] {
+        for (Part& p : parts) {
+            if (p.mine)
+                continue;
+            if (p.record >= 0)
+                close(p.record);
+            if (p.folder >= 0)
+                close(p.folder);
+        }
+    };
+    parts[*ownAt] = Part{folderFd, recordFd, true, record};
+    bool whole = true;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i == *ownAt)
+            continue;
+        Part& p = parts[i];
+        const std::string other = record.folders[i];
+        p.folder = open(other.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (p.folder < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            whole = false;
+            continue;
+        }
+        p.record = p.folder >= 0 ? TempFiles::TakeAbandoned(p.folder, recordName) : -1;
+        if (p.record < 0) {
+            struct stat st;
+            if (p.folder < 0 || fstatat(p.folder, recordName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                || errno != ENOENT) {
+                // Another run holds it, or it cannot be told: the commit waits for a later run.
+                protect();
+                release();
+                return true;
+            }
+            whole = false;
+            continue;
+        }
+        std::optional<std::string> otherBytes = ReadAllFrom(p.record);
+        CommitRecordRead otherRead =
+            otherBytes ? ParseCommitRecord(*otherBytes) : CommitRecordRead{CommitRecordRead::kForeign, {}, ""};
+        if (otherRead.kind == CommitRecordRead::kUnfinished) {
+            whole = false; // its run died writing it: nothing was renamed
+            continue;
+        }
+        std::string why = otherBytes ? otherRead.why : "it cannot be read, or is too long";
+        if (otherRead.kind == CommitRecordRead::kRecord && otherRead.record.folders != record.folders)
+            why = "it names other folders than " + path;
+        else if (otherRead.kind == CommitRecordRead::kRecord)
+            why = Unproven(p.folder, otherRead.record);
+        if (!why.empty()) {
+            Report(Join(other, recordName), why);
+            protect();
+            release();
+            return false;
+        }
+        p.contents = otherRead.record;
+    }
+    if (const std::string why = Unproven(folderFd, record); !why.empty()) {
+        Report(path, why);
+        protect();
+        release();
+        return false;
+    }
+    if (!whole) {
+        if (Undo(folderFd, record))
+            unlinkat(folderFd, recordName.c_str(), 0);
+        else
+            protect();
+        release();
+        return true;
+    }
+    // Every folder is completed before any record goes, and the records go last first,
+    // as a commit's do: a kill on the way leaves either all of them or the first ones.
+    bool done = true;
+    int steps = 0;
+    for (const Part& p : parts) {
+        done = Complete(p.folder, p.contents) && done;
+        if (afterRecoveryStep)
+            afterRecoveryStep(++steps);
+    }
+    if (done) {
+        for (std::size_t i = parts.size(); i-- > 0;) {
+            unlinkat(parts[i].folder, recordName.c_str(), 0);
+            SyncFolder(parts[i].folder);
+            if (afterRecoveryStep)
+                afterRecoveryStep(++steps);
+        }
+    } else {
+        protect();
+    }
+    release();
+    return true;
+}
+
+void FileCommit::Waiting(const std::string& folder)
+{
+    if (report_)
+        report_("waiting for another run of the host to finish its commit in " + folder);
+    if (beforeLockWait)
+        beforeLockWait(folder);
 }
 
 void FileCommit::TidyOnce(const std::string& folder)
@@ -363,6 +544,18 @@ FileCommit::~FileCommit()
 
 std::size_t FileCommit::Add(const std::string& path, unsigned mode, bool keepOwnership)
 {
+    return Make(path, mode, keepOwnership, false);
+}
+
+void FileCommit::Remove(const std::string& path, const FileIdentity& expected)
+{
+    File& f = files_.at(Make(path, 0600, false, true));
+    f.expected = expected;
+    f.written = true;
+}
+
+std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOwnership, bool remove)
+{
     auto fail = [&](const std::string& why) { throw HostFailure(path + ": cannot be written: " + why); };
     struct stat st;
     bool exists = false;
@@ -386,6 +579,7 @@ std::size_t FileCommit::Add(const std::string& path, unsigned mode, bool keepOwn
     File f;
     f.path = path;
     f.name = BaseName(path);
+    f.remove = remove;
     std::optional<std::string> folder = RealFolder(FolderOf(path));
     if (!folder)
         fail(Reason(errno));
@@ -394,7 +588,7 @@ std::size_t FileCommit::Add(const std::string& path, unsigned mode, bool keepOwn
         if (other.folder == f.folder && other.name == f.name)
             throw HostFailure(path + ": refused, it is the same file as " + other.path + ", which this run writes too");
     TidyOnce(f.folder);
-    f.fd = TempFiles::Make(path, kMarker, &f.temporary);
+    f.fd = TempFiles::Make(path, kCommitMarker, &f.temporary);
     if (f.fd < 0)
         fail(Reason(errno));
     files_.push_back(f);
@@ -429,6 +623,37 @@ void FileCommit::Write(std::size_t file, const std::string& bytes)
     f.written = true;
 }
 
+FileIdentity FileCommit::Written(std::size_t file) const
+{
+    const File& f = files_.at(file);
+    struct stat st;
+    if (fstat(f.fd, &st) != 0)
+        throw HostFailure(f.path + ": cannot be looked at: " + Reason(errno));
+    return IdentityOf(st);
+}
+
+void FileCommit::Lock()
+{
+    std::vector<std::string> folders;
+    for (const File& f : files_)
+        if (std::find(folders.begin(), folders.end(), f.folder) == folders.end())
+            folders.push_back(f.folder);
+    if (!locks_)
+        locks_ = std::make_unique<FolderLocks>();
+    locks_->Take(folders, true, [this](const std::string& folder) { Waiting(folder); });
+    // What a killed commit left here is settled before this one begins: completed
+    // where nothing has replaced it since, so that this commit replaces it whole.
+    for (const std::string& folder : folders)
+        if (settled_.insert(folder).second)
+            Tidy(folder);
+}
+
+void FileCommit::Unlock()
+{
+    locks_.reset();
+    settled_.clear();
+}
+
 void FileCommit::WriteRecords()
 {
     std::vector<std::string> folders;
@@ -439,6 +664,20 @@ void FileCommit::WriteRecords()
         RemoveRecords();
         throw HostFailure(folder + ": cannot write the commit record: " + Reason(error));
     };
+    for (File& f : files_) {
+        struct stat st;
+        f.old.reset();
+        // A folder is never set aside, so it is no old file of the commit's.
+        if (lstat(f.path.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                f.old = IdentityOf(st);
+        } else if (errno != ENOENT) {
+            fail(f.folder, errno);
+        }
+        // A file to be removed that has become another file since stays.
+        if (f.remove && f.old && *f.old != f.expected)
+            f.old.reset();
+    }
     // One name in every folder, so that each record leads to the others.
     std::string name;
     for (int tries = 0; tries < kRecordTries && records_.size() < folders.size(); ++tries) {
@@ -462,12 +701,21 @@ void FileCommit::WriteRecords()
     if (records_.size() < folders.size())
         fail(folders.back(), EEXIST);
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        RecordContents contents;
-        contents.folders = folders;
-        for (const File& f : files_)
-            if (f.folder == folders[i])
-                contents.entries.emplace_back(f.name, BaseName(f.temporary));
-        if (!WriteAllTo(records_[i].fd, FormatRecord(contents)))
+        CommitRecord record;
+        record.folders = folders;
+        for (std::size_t j = 0; j < files_.size(); ++j) {
+            const File& f = files_[j];
+            if (f.folder != folders[i] || (f.remove && !f.old))
+                continue;
+            CommitEntry e;
+            e.name = f.name;
+            e.temporary = BaseName(f.temporary);
+            e.remove = f.remove;
+            e.made = Written(j);
+            e.old = f.old;
+            record.entries.push_back(e);
+        }
+        if (!WriteAllTo(records_[i].fd, FormatCommitRecord(record)))
             fail(folders[i], errno);
     }
     for (const std::string& folder : folders)
@@ -496,11 +744,18 @@ void FileCommit::Commit()
     for (const File& f : files_)
         if (!f.written)
             throw HostFailure(f.path + ": nothing was written");
+    Lock();
+    struct Unlocked {
+        FileCommit& commit;
+        ~Unlocked() { commit.Unlock(); }
+    } unlocked{*this};
     WriteRecords();
     for (std::size_t i = 0; i < files_.size(); ++i) {
         File& f = files_[i];
+        if (f.remove && !f.old)
+            continue;
         // The old file keeps a name of its own until every file is in place.
-        const std::string backup = f.temporary + kBackupSuffix;
+        const std::string backup = f.temporary + kOldSuffix;
         const int setAside = TempFiles::SetAside(f.path, backup);
         if (setAside < 0) {
             const int error = errno;
@@ -511,6 +766,8 @@ void FileCommit::Commit()
             f.backup = backup;
             Renamed();
         }
+        if (f.remove)
+            continue;
         if (rename(f.temporary.c_str(), f.path.c_str()) != 0) {
             const int error = errno;
             PutBack(i);

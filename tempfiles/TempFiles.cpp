@@ -31,26 +31,34 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-} // namespace
-
-std::string Prefix(const std::string& path, const std::string& marker)
+// The start of a temporary's name beside a file of this name, up to the process id.
+std::string NameStart(const std::string& target, const std::string& marker)
 {
-    std::string name = BaseName(path);
+    std::string name = target;
     if (name.size() > kMaxNameKept) {
         std::size_t cut = kMaxNameKept;
         while (cut > 0 && (std::uint8_t(name[cut]) & 0xC0) == 0x80) // not inside a UTF-8 character
             --cut;
         name.resize(cut);
     }
+    return "." + name + marker;
+}
+
+} // namespace
+
+std::string Prefix(const std::string& path, const std::string& marker)
+{
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    return folder + "." + name + marker + std::to_string(getpid()) + "-";
+    return folder + NameStart(BaseName(path), marker) + std::to_string(getpid()) + "-";
 }
 
 bool IsTemporaryName(const std::string& name, const std::string& marker, std::string* suffix, int* pid)
 {
     const std::size_t at0 = name.rfind(marker);
-    if (marker.empty() || name.size() < 2 || name[0] != '.' || at0 == std::string::npos || at0 < 2)
+    // A name in a folder: never a path, whatever follows the marker.
+    if (marker.empty() || name.size() < 2 || name[0] != '.' || at0 == std::string::npos || at0 < 2
+        || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
         return false;
     std::size_t at = at0 + marker.size();
     const std::size_t digits = at;
@@ -72,6 +80,13 @@ bool IsTemporaryName(const std::string& name, const std::string& marker, std::st
     if (pid)
         *pid = int(value);
     return true;
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& target, const std::string& marker)
+{
+    const std::string start = NameStart(target, marker);
+    return name.compare(0, start.size(), start) == 0 && name.rfind(marker) + marker.size() == start.size()
+        && IsTemporaryName(name, marker);
 }
 
 bool TargetName(const std::string& name, const std::string& marker, std::string* target)

@@ -20,6 +20,10 @@ std::string Prefix(const std::string& path, const std::string& marker);
 bool IsTemporaryName(const std::string& name, const std::string& marker, std::string* suffix = nullptr,
                      int* pid = nullptr);
 
+// Whether a name is one that Make gives a temporary (of any process, without a suffix)
+// beside a file named `target` in the same folder.
+bool IsTemporaryOf(const std::string& name, const std::string& target, const std::string& marker);
+
 // The name of the file a temporary of the marker's was made beside, when the
 // temporary's name holds it whole (not cut to fit); false otherwise.
 bool TargetName(const std::string& name, const std::string& marker, std::string* target);

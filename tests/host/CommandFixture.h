@@ -82,6 +82,7 @@ protected:
         Set("PROBE_MAKE_FOLDER", nullptr);
         Set("PROBE_REMOVE_FILE", nullptr);
         Set("PROBE_RETURN_FILE", nullptr);
+        Set("PROBE_HOLD", nullptr);
         for (int s = 0; s <= 5; ++s)
             Set(("PROBE_ANSWER_" + std::to_string(s)).c_str(), nullptr);
         // The commands set these for the plug-in; they are put back after each test.

@@ -182,6 +182,7 @@ TEST(FileCommit, KnowsItsOwnTemporaryNamesOnly)
         {".photo.png.marrowick-host-99999999999-Ab12Cd", 0},
         {".photo.png.marrowick-host-4242-Ab.2Cd", 0},
         {".marrowick-host-4242-Ab12Cd", 0}, // no name before it
+        {"./../elsewhere/.x.marrowick-host-4242-Ab12Cd", 0}, // a path, not a name
         {"photo.png.Ab12Cd", 0},
     };
     for (const auto& c : cases) {

@@ -13,91 +13,26 @@
 #include <algorithm>
 #include <fstream>
 
-#include "CommandFixture.h"
 #include "HostFixtures.h"
+#include "OutputsFixture.h"
 #include "host/FileCommit.h"
 #include "host/HostFiles.h"
 #include "host/PngFile.h"
 
 namespace {
 
-using HostTest::HostCommands;
+using HostTest::DeadPid;
+using HostTest::HostOutputs;
 using HostTest::Lines;
 using HostTest::ReadAll;
 using HostTest::Selectors;
+using HostTest::stopAfter;
 
 // The folder's entries but the probe's log.
 std::vector<std::string> Names(const std::string& folder)
 {
     return HostTest::Names(folder, "probe.log");
 }
-
-// A process id that no process has now.
-int DeadPid()
-{
-    for (int pid = 4000000; pid > 1000; --pid)
-        if (kill(pid, 0) != 0 && errno == ESRCH)
-            return pid;
-    return 0;
-}
-
-// The number of renames after which the child of a test is killed.
-int stopAfter = 0;
-
-class HostOutputs : public HostCommands {
-protected:
-    void SetUp() override
-    {
-        HostCommands::SetUp();
-        in = Image(HostTest::Pattern(6, 4, 3, 8));
-        out = dir / "out.png";
-        state = dir / "state/marrowick-host/state";
-    }
-    // Earlier outputs, unlike any the probe makes, that a run must either replace
-    // together or leave alone.
-    void Earlier()
-    {
-        std::ofstream(out, std::ios::binary) << Host::EncodePng(HostTest::Pattern(3, 3, 3, 8), {});
-        Host::SidecarContents earlier;
-        earlier.resources[HOST_FOURCC('T', 'v', 'l', 'n')] = {"earlier planes"};
-        std::ofstream(out + ".marrowick", std::ios::binary) << Host::FormatSidecar(earlier);
-        ASSERT_EQ(mkdir((dir / "state").c_str(), 0700), 0);
-        ASSERT_EQ(mkdir((dir / "state/marrowick-host").c_str(), 0700), 0);
-        std::ofstream(state, std::ios::binary) << Host::FormatState(std::string("earlier"));
-        before = {ReadAll(out), ReadAll(out + ".marrowick"), ReadAll(state)};
-    }
-    void ExpectEarlierKept(const std::string& why)
-    {
-        EXPECT_EQ(ReadAll(out), before[0]) << why;
-        EXPECT_EQ(ReadAll(out + ".marrowick"), before[1]) << why;
-        EXPECT_EQ(ReadAll(state), before[2]) << why;
-    }
-    // A run of apply, killed as SIGKILL kills it once its commit has made `renames` renames.
-    void KillAfterRenames(int renames)
-    {
-        stopAfter = renames;
-        const pid_t child = fork();
-        if (child == 0) {
-            Host::FileCommit::afterRename = [](int made) {
-                if (made == stopAfter)
-                    raise(SIGKILL);
-            };
-            Run({"apply", in, "-o", out});
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "killed after " << renames << " renames";
-    }
-    std::vector<std::string> Edit(std::vector<std::string> args)
-    {
-        args.insert(args.end(), {"--headless", "--script", Script()});
-        return args;
-    }
-
-    std::string in, out, state;
-    std::vector<std::string> before;
-};
 
 // An output that could not be written was found only after the dialog, so the whole
 // session was lost.

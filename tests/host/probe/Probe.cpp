@@ -6,7 +6,10 @@
 // descriptor made through the host's suites holding that path under 'File'. It logs
 // the number of layers too. With PROBE_REMOVE_FILE set, start removes that file, and with
 // PROBE_MAKE_FOLDER set it makes that folder, as a user might while the dialog is open.
+// With PROBE_HOLD set to "IN OUT", two descriptors of pipes, start is held where a
+// dialog would wait for the user: it writes a byte to OUT, then waits for one from IN.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +158,13 @@ short Start(FilterRecord* r, void** data)
         + std::to_string(r->bigDocumentData->imageSize.v) + " selection="
         + std::to_string(r->documentInfo->selection != nullptr) + " clipboard=" + std::to_string(r->hasClipboardImage)
         + " play=" + std::to_string(d->playInfo) + " descriptor=" + Text(h, d->descriptor) + " data=" + slotText);
+
+    if (const char* hold = std::getenv("PROBE_HOLD")) {
+        int in = -1, out = -1;
+        char byte = 'h';
+        if (std::sscanf(hold, "%d %d", &in, &out) == 2 && write(out, &byte, 1) == 1)
+            (void)!read(in, &byte, 1);
+    }
 
     int layers = 0;
     for (const LayerDesc* l = r->documentInfo->layers; l && layers < 100; l = l->next)
