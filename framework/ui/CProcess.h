@@ -181,6 +181,8 @@ public:
     // Made on first use and owned; a factory answering none is asked again next time.
     virtual CMenuBar* GetMainMenuBar();
     virtual CMenuBar* MakeMainMenuBar() { return nullptr; }
+    // Deletes the main menu bar and forgets it, so that the next request makes a new one.
+    void DeleteMainMenuBar();
     virtual CTaskStack* GetTaskStack();
     virtual CTaskStack* MakeTaskStack() { return nullptr; }
     virtual CPixBufPool* GetPixBufPool();

@@ -445,6 +445,12 @@ CMenuBar* CProcess::GetMainMenuBar()
     return s.menuBar.get();
 }
 
+void CProcess::DeleteMainMenuBar()
+{
+    if (services_)
+        services_->menuBar.reset();
+}
+
 CTaskStack* CProcess::GetTaskStack()
 {
     Services& s = GetServices();

@@ -6,7 +6,6 @@
 #include "framework/pixels/CVirtualHeap.h"
 #include "platform/system/Memory.h"
 #include "plugin/host/CMarrowickError.h"
-#include "plugin/host/PluginDesktop.h"
 
 namespace Kalvex {
 
@@ -78,8 +77,7 @@ CMarrowickPlugin::~CMarrowickPlugin()
     // The checkerboards' tiles go back to the heap while it is there.
     rgbCheckers_.reset();
     grayCheckers_.reset();
-    if (menuBarShown_)
-        PluginDesktop::RemoveMenuBar();
+    DeleteMainMenuBar();
     for (int i = 0; i < kSuiteCount; ++i) {
         CachedSuite& cached = suites_[i];
         if (!cached.suite)

@@ -298,7 +298,6 @@ private:
     unsigned int colorTheme_ = 2;
     unsigned int highlightColor_ = 0;
     bool largeTabs_ = false;
-    bool menuBarShown_ = false;
     std::unique_ptr<CImage> displayTile_;
     std::unique_ptr<CVirtualPixmap> rgbCheckers_;
     std::unique_ptr<CVirtualPixmap> grayCheckers_;

@@ -12,9 +12,9 @@
 #include "framework/controls/drawn/CZoomPane.h"
 #include "framework/controls/native/CTip.h"
 #include "framework/foundation/CString.h"
+#include "framework/ui/CDesktop.h"
 #include "framework/ui/CMarrowickMenuBar.h"
 #include "plugin/host/CMarrowickPlugin.h"
-#include "plugin/host/PluginDesktop.h"
 
 extern "C" void EntryFI(short selector, FilterRecord* record, void** data, short* result);
 
@@ -293,10 +293,8 @@ void CMarrowickPlugin::DoOpen()
         }
         if (IsCorvaneHost())
             flags_.Set(kKeepHostMenuBar);
-        if (!flags_.IsSet(kKeepHostMenuBar)) {
-            PluginDesktop::InstallMenuBar(GetMainMenuBar());
-            menuBarShown_ = PluginDesktop::InstalledMenuBar() != nullptr;
-        }
+        if (!flags_.IsSet(kKeepHostMenuBar))
+            CDesktop::Get(true)->InstallMenuBar(GetMainMenuBar());
     } catch (...) {
         if (hidden)
             ShowMarrowickPalettes();
@@ -309,10 +307,11 @@ void CMarrowickPlugin::DoOpen()
 void CMarrowickPlugin::DoClose()
 {
     if (!flags_.IsSet(kServingAbout)) {
-        // The bar stays the process's, to be shown again at the next open.
-        if (!flags_.IsSet(kKeepHostMenuBar) && menuBarShown_) {
-            PluginDesktop::RemoveMenuBar();
-            menuBarShown_ = false;
+        // Deleting the bar puts back the main menu it stood in for.
+        if (!flags_.IsSet(kKeepHostMenuBar)) {
+            if (CDesktop* desktop = CDesktop::Get(false))
+                desktop->RemoveMenuBar();
+            DeleteMainMenuBar();
         }
         if (flags_.IsSet(kHidePalettes))
             ShowMarrowickPalettes();

@@ -8,14 +8,30 @@
 #include "framework/controls/drawn/CZoomPane.h"
 #include "framework/controls/native/CTip.h"
 #include "framework/foundation/CString.h"
+#include "framework/ui/CDesktop.h"
 #include "framework/ui/CMenuBar.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/Menu.h"
 
 using namespace PluginTest;
 using Kalvex::CMarrowickPlugin;
-using Kalvex::PluginDesktop::InstalledMenuBar;
 
 namespace {
+
+// The bar the desktop shows; none without a desktop.
+Kalvex::CMenuBar* InstalledMenuBar()
+{
+    Kalvex::CDesktop* desktop = Kalvex::CDesktop::Get(false);
+    return desktop ? desktop->GetMenuBar() : nullptr;
+}
+
+// The host's own main menu for as long as it lives, the one there before put back after.
+struct HostMainMenu {
+    std::shared_ptr<Native::Menu> before = Native::MainMenu();
+    std::shared_ptr<Native::Menu> menu = std::make_shared<Native::Menu>(u"host");
+    HostMainMenu() { Native::SetMainMenu(menu); }
+    ~HostMainMenu() { Native::SetMainMenu(before); }
+};
 
 // The host's palette suite, counting what it was asked.
 struct Palettes {
@@ -133,17 +149,27 @@ TEST_F(HostUI, ZoomWithTheScrollWheelIsReadByStart)
 
 TEST_F(HostUI, OpenInstallsTheMenuBarAndCloseTakesItDown)
 {
+    HostMainMenu host;
     TestFilter& f = Attached();
     f.Open();
     EXPECT_TRUE(f.IsOpen());
     ASSERT_NE(InstalledMenuBar(), nullptr);
     EXPECT_EQ(InstalledMenuBar(), f.GetMainMenuBar());
     EXPECT_GT(InstalledMenuBar()->MenuCount(), 0u); // the host-style menus
+    EXPECT_EQ(Native::MainMenu().get(), InstalledMenuBar()->GetOSBar()) << "in place of the host's";
     EXPECT_TRUE(f.EventHooksInstalled());
     EXPECT_TRUE(Kalvex::CTip::TipsEnabled());
     f.Close();
     EXPECT_EQ(InstalledMenuBar(), nullptr);
     EXPECT_FALSE(f.EventHooksInstalled());
+    // The bar is gone with the close: the host's menu is back, and the next open makes a new bar.
+    EXPECT_EQ(Native::MainMenu(), host.menu);
+    EXPECT_EQ(TheScript().menuBar.calls, 1);
+    f.Open();
+    EXPECT_EQ(TheScript().menuBar.calls, 2);
+    EXPECT_EQ(InstalledMenuBar(), f.GetMainMenuBar());
+    f.Close();
+    EXPECT_EQ(Native::MainMenu(), host.menu);
 }
 
 TEST_F(HostUI, OpenAndCloseUnderTheFlags)
@@ -163,17 +189,20 @@ TEST_F(HostUI, OpenAndCloseUnderTheFlags)
     };
     Palettes palettes;
     Session().OfferSuite(kPaletteSuiteName, 1, &palettes.suite);
+    HostMainMenu host;
     for (const auto& row : table) {
         Palettes::Hides() = Palettes::Shows() = 0;
         Record().hostSignature = row.signature;
         TestFilter& f = Attached(row.flags);
         f.Open();
         EXPECT_EQ(InstalledMenuBar() != nullptr, row.menuBar) << row.name;
+        EXPECT_EQ(Native::MainMenu() != host.menu, row.menuBar) << row.name;
         EXPECT_EQ(Palettes::Hides(), row.hides) << row.name;
         EXPECT_EQ(Palettes::Shows(), 0) << row.name;
         EXPECT_TRUE(f.EventHooksInstalled()) << row.name;
         f.Close();
         EXPECT_EQ(InstalledMenuBar(), nullptr) << row.name;
+        EXPECT_EQ(Native::MainMenu(), host.menu) << row.name;
         EXPECT_EQ(Palettes::Shows(), row.shows) << row.name;
         EXPECT_FALSE(f.EventHooksInstalled()) << row.name;
         if (row.signature == Code("ZQKv")) {

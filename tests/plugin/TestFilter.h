@@ -6,7 +6,6 @@
 
 #include "framework/foundation/CService.h"
 #include "plugin/host/CMarrowickFilter.h"
-#include "plugin/host/PluginDesktop.h"
 
 namespace PluginTest {
 

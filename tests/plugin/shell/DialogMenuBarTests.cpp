@@ -6,8 +6,10 @@
 #include "ShellFixture.h"
 #include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
+#include "framework/ui/CDesktop.h"
 #include "framework/ui/CMenu.h"
-#include "plugin/host/PluginDesktop.h"
+#include "framework/ui/CWindow.h"
+#include "platform/ui/Window.h"
 #include "plugin/shell/PMenus.h"
 
 using namespace ShellTest;
@@ -17,12 +19,19 @@ namespace {
 
 class DialogMenuBar : public ShellFixture {};
 
+// The bar the desktop shows; none without a desktop.
+CMenuBar* InstalledMenuBar()
+{
+    CDesktop* desktop = CDesktop::Get(false);
+    return desktop ? desktop->GetMenuBar() : nullptr;
+}
+
 TEST_F(DialogMenuBar, WhileTheDialogRunsTheBarIsOursAboutIsConsumedAndTheViewItemsAreEnabled)
 {
     script.window = true;
     bool ran = false;
     script.run = [&](Project::PFilter& filter) {
-        auto* bar = dynamic_cast<Project::PMenuBar*>(PluginDesktop::InstalledMenuBar());
+        auto* bar = dynamic_cast<Project::PMenuBar*>(InstalledMenuBar());
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(filter.HandleCommand(CCommandMessage(CObjID::FromValue(kCmnd_About.GetValue()))));
         EXPECT_TRUE(filter.IsOpen());
@@ -46,7 +55,46 @@ TEST_F(DialogMenuBar, WhileTheDialogRunsTheBarIsOursAboutIsConsumedAndTheViewIte
     ASSERT_EQ(Call(kSelectorPrepare), 0);
     EXPECT_EQ(Call(kSelectorStart), 1); // cancelled: nothing applied
     EXPECT_TRUE(ran);
-    EXPECT_EQ(PluginDesktop::InstalledMenuBar(), nullptr);
+    EXPECT_EQ(InstalledMenuBar(), nullptr);
+}
+
+// The desktop shows the process's own bar while the dialog runs, and the bar follows the
+// dialog's activation as the display's focus moves: the system, Edit and View menus are
+// enabled while the dialog's window has the keyboard, and not once the user has turned
+// to another application.
+TEST_F(DialogMenuBar, TheDesktopShowsTheProcesssBarAndTheDialogsActivationUpdatesIt)
+{
+    script.window = true;
+    bool ran = false;
+    script.run = [&](Project::PFilter& filter) {
+        CMenuBar* bar = InstalledMenuBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar, filter.GetMainMenuBar());
+        EXPECT_NE(dynamic_cast<Project::PMenuBar*>(bar), nullptr);
+        CWindow* dialog = filter.GetRunningDialog()->Window();
+        ASSERT_NE(dialog, nullptr);
+        auto* native = static_cast<Native::Window*>(dialog->GetOSWindow());
+        ASSERT_NE(native, nullptr);
+        auto menus = [&](bool expected, const char* when) {
+            for (const CMenuID* id : {&kMenu_Apple, &kMenu_Edit, &kMenu_View}) {
+                CMenu* menu = bar->MenuFromID(*id);
+                ASSERT_NE(menu, nullptr) << id->GetValue();
+                EXPECT_EQ(menu->IsEnabled(), expected) << when << " " << id->GetValue();
+            }
+        };
+        menus(true, "opened");
+        native->MakeKeyWindow();
+        menus(true, "key");
+        native->ResignKeyWindow();
+        menus(false, "another application");
+        native->MakeKeyWindow();
+        menus(true, "key again");
+        ran = true;
+    };
+    ASSERT_EQ(Call(kSelectorParameters), 0);
+    ASSERT_EQ(Call(kSelectorPrepare), 0);
+    EXPECT_EQ(Call(kSelectorStart), 1);
+    EXPECT_TRUE(ran);
 }
 
 } // namespace
