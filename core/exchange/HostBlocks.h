@@ -95,30 +95,39 @@ private:
     std::vector<std::uint16_t> words_;
 };
 
+// Calls f(first pixel, i, n) for the row segments of block that lie in one tile each,
+// row by row, i counting the block's pixels before the segment; the first pixel is null
+// where the tile is absent.
+template <class T, class F>
+void ForEachSegment(TiledImage<T>& image, Rect<int> const& block, F&& f)
+{
+    std::size_t i = 0;
+    for (int y = block.y; y < block.Bottom(); ++y)
+        for (int x = block.x; x < block.Right();) {
+            int const end = std::min(block.Right(), (x / kBlock + 1) * kBlock);
+            auto* tile = image.GetTile(x, y);
+            std::size_t const n = static_cast<std::size_t>(end - x);
+            f(tile ? tile->At(x % kBlock, y % kBlock) : nullptr, i, n);
+            i += n;
+            x = end;
+        }
+}
+
 // Calls f(pixel, i) for the pixels of block row by row, i counting them;
 // pixels of absent tiles are visited in a scratch copy whose changes are lost.
 template <class T, class F>
 void ForEachPixel(TiledImage<T>& image, Rect<int> const& block, F&& f)
 {
-    std::size_t i = 0;
-    for (int y = block.y; y < block.Bottom(); ++y) {
-        int x = block.x;
-        while (x < block.Right()) {
-            int const tileEnd = (x / kBlock + 1) * kBlock;
-            int const end = std::min(block.Right(), tileEnd);
-            if (typename TiledImage<T>::Tile* tile = image.GetTile(x, y)) {
-                T* p = tile->At(x % kBlock, y % kBlock);
-                for (int n = x; n < end; ++n)
-                    f(*p++, i++);
+    ForEachSegment(image, block, [&](T* p, std::size_t i, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (p) {
+                f(p[k], i + k);
             } else {
-                for (int n = x; n < end; ++n) {
-                    T lost = PixelTraits<T>::Default();
-                    f(lost, i++);
-                }
+                T lost = PixelTraits<T>::Default();
+                f(lost, i + k);
             }
-            x = end;
         }
-    }
+    });
 }
 
 } // namespace Tavolin::HostBlocks

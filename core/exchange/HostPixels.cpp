@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -38,39 +39,6 @@ Point<int> BoundsSize(HostAccess& host, Channel const& c)
                        std::int64_t{c.bounds.bottom} - c.bounds.top);
 }
 
-template <class T>
-void StoreSample(T& p, int type, int depth, std::uint32_t s, unsigned int& stamp)
-{
-    using C = typename PixelTraits<T>::Channel;
-    constexpr bool wide = sizeof(C) == 2;
-    switch (type) {
-    case kChannelRed:
-        p.r = static_cast<C>(s);
-        break;
-    case kChannelGreen:
-        p.g = static_cast<C>(s);
-        break;
-    case kChannelBlue:
-        p.b = static_cast<C>(s);
-        break;
-    case kChannelFourth:
-        p.a = static_cast<C>(s);
-        break;
-    case kChannelTransparency:
-    case kChannelSelection:
-        if (depth == 16)
-            p.a = static_cast<C>(wide ? s : (s * 255u) >> 15);
-        else if (depth == 8)
-            p.a = static_cast<C>(wide ? s * 32768u / 255u : s);
-        else
-            return; // neither stored nor counted
-        break;
-    default:
-        break;
-    }
-    stamp += s;
-}
-
 // A pixel laid over white by its alpha; alpha 0 gives white and full alpha keeps the
 // colour, so one formula serves every alpha.
 template <class T>
@@ -93,193 +61,323 @@ void FlattenPixel(T& p)
     p.a = 0;
 }
 
-// Which source fills each component when the sources are red, green and blue and at most
-// one alpha, each once and at the reader's own depth; otherwise none.
-struct Layout {
-    int r = -1, g = -1, b = -1, a = -1;
-};
-
-template <class T>
-std::optional<Layout> DirectLayout(std::vector<Channel const*> const& sources)
+#if defined(__SSE2__)
+// Eight 8-bit samples in 16-bit lanes laid over white by the alphas beside them;
+// floor(x / 255) for x below 2^16 is (x * 0x8081) >> 23.
+__m128i OverWhite8(__m128i c, __m128i a)
 {
-    constexpr int native = sizeof(typename PixelTraits<T>::Channel) == 2 ? 16 : 8;
-    Layout l;
-    for (std::size_t k = 0; k < sources.size(); ++k) {
-        Channel const& c = *sources[k];
-        if (c.readPort == nullptr || c.depth != native)
-            return std::nullopt;
-        int* slot = nullptr;
-        switch (c.type) {
-        case kChannelRed:
-            slot = &l.r;
-            break;
-        case kChannelGreen:
-            slot = &l.g;
-            break;
-        case kChannelBlue:
-            slot = &l.b;
-            break;
-        case kChannelFourth:
-        case kChannelTransparency:
-        case kChannelSelection:
-            slot = &l.a;
-            break;
-        default:
-            return std::nullopt;
-        }
-        if (*slot >= 0)
-            return std::nullopt;
-        *slot = static_cast<int>(k);
-    }
-    if (l.r < 0 || l.g < 0 || l.b < 0)
-        return std::nullopt;
-    return l;
+    __m128i const full = _mm_set1_epi16(255), magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    __m128i const x = _mm_add_epi16(_mm_mullo_epi16(c, a), _mm_mullo_epi16(_mm_sub_epi16(full, a), full));
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, magic), 7);
 }
 
-// Pixels i to n of a row laid one at a time from their planes (no alpha plane: alpha 0),
-// optionally over white; sum gains every sample.
-template <class P, class C>
-void LayPixels(P* out, C const* r, C const* g, C const* b, C const* a, std::size_t i, std::size_t n, bool flatten,
-               std::uint64_t& sum)
+// The same for eight 16-bit samples, the arithmetic in 32-bit words as the formula's; the
+// low 16 bits of each result are kept.
+__m128i OverWhite16(__m128i c, __m128i a)
 {
-    for (; i < n; ++i) {
-        P& p = out[i];
-        p.r = r[i];
-        p.g = g[i];
-        p.b = b[i];
-        p.a = a ? a[i] : 0;
-        sum += std::uint64_t{p.r} + p.g + p.b + p.a;
-        if (flatten)
-            FlattenPixel(p);
-    }
+    __m128i const zero = _mm_setzero_si128(), full = _mm_set1_epi32(32768);
+    __m128i const low = _mm_mullo_epi16(c, a), high = _mm_mulhi_epu16(c, a);
+    auto half = [&](__m128i product, __m128i a32) {
+        __m128i const x = _mm_srli_epi32(_mm_add_epi32(product, _mm_slli_epi32(_mm_sub_epi32(full, a32), 15)), 15);
+        // Keeps the low 16 bits through the signed pack.
+        return _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
+    };
+    return _mm_packs_epi32(half(_mm_unpacklo_epi16(low, high), _mm_unpacklo_epi16(a, zero)),
+                           half(_mm_unpackhi_epi16(low, high), _mm_unpackhi_epi16(a, zero)));
 }
 
-// One row of 8-bit pixels laid from its planes (no alpha plane: alpha 0), optionally over
-// white; sum gains every sample.
-void LayRow8(ImagePixel* out, std::uint8_t const* r, std::uint8_t const* g, std::uint8_t const* b,
-             std::uint8_t const* a, std::size_t n, bool flatten, std::uint64_t& sum)
+// Each pixel's alpha in all four of its 16-bit lanes (two pixels a register).
+__m128i SpreadAlpha(__m128i p)
+{
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// The colour lanes of two pixels in 16-bit lanes, the alpha lanes cleared.
+__m128i ColourLanes(__m128i p)
+{
+    return _mm_and_si128(p, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1));
+}
+#endif
+
+// n pixels of a row laid over white by their alpha, their alpha then 0.
+void FlattenRun(ImagePixel* p, std::size_t n)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
     static_assert(sizeof(ImagePixel) == 4);
     __m128i const zero = _mm_setzero_si128();
+    auto over = [](__m128i c) { return ColourLanes(OverWhite8(c, SpreadAlpha(c))); };
+    for (; i + 4 <= n; i += 4) {
+        auto* q = reinterpret_cast<__m128i*>(p + i);
+        __m128i const v = _mm_loadu_si128(q);
+        _mm_storeu_si128(q, _mm_packus_epi16(over(_mm_unpacklo_epi8(v, zero)), over(_mm_unpackhi_epi8(v, zero))));
+    }
+#endif
+    for (; i < n; ++i)
+        FlattenPixel(p[i]);
+}
+
+void FlattenRun(ImagePixel16* p, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(ImagePixel16) == 8);
+    for (; i + 2 <= n; i += 2) {
+        auto* q = reinterpret_cast<__m128i*>(p + i);
+        __m128i const c = _mm_loadu_si128(q);
+        _mm_storeu_si128(q, ColourLanes(OverWhite16(c, SpreadAlpha(c))));
+    }
+#endif
+    for (; i < n; ++i)
+        FlattenPixel(p[i]);
+}
+
+// n pixels laid over white by the n alpha samples given (their alpha then 0); answers the
+// samples' sum. The colours are taken apart into planes so that each step works on
+// sixteen (eight) pixels at once.
+std::uint64_t FlattenWithAlpha(ImagePixel* p, std::uint8_t const* alpha, std::size_t n)
+{
+    std::size_t i = 0;
+    std::uint64_t sum = 0;
+#if defined(__SSE2__)
+    __m128i const zero = _mm_setzero_si128(), low = _mm_set1_epi32(0xFF);
     __m128i total = zero;
-    // floor(x / 255) for x below 2^16 is (x * 0x8081) >> 23.
-    auto over = [&](__m128i c, __m128i alpha) {
-        __m128i const full = _mm_set1_epi16(255), magic = _mm_set1_epi16(static_cast<short>(0x8081));
-        auto half = [&](__m128i c16, __m128i a16) {
-            __m128i const x = _mm_add_epi16(_mm_mullo_epi16(c16, a16), _mm_mullo_epi16(_mm_sub_epi16(full, a16), full));
-            return _mm_srli_epi16(_mm_mulhi_epu16(x, magic), 7);
-        };
-        return _mm_packus_epi16(half(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(alpha, zero)),
-                                half(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(alpha, zero)));
-    };
     for (; i + 16 <= n; i += 16) {
-        auto load = [&](std::uint8_t const* q) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(q + i)); };
-        __m128i R = load(r), G = load(g), B = load(b);
-        __m128i A = a ? load(a) : zero;
-        total = _mm_add_epi64(total,
-                              _mm_add_epi64(_mm_add_epi64(_mm_sad_epu8(R, zero), _mm_sad_epu8(G, zero)),
-                                            _mm_add_epi64(_mm_sad_epu8(B, zero), _mm_sad_epu8(A, zero))));
-        if (flatten) {
-            R = over(R, A);
-            G = over(G, A);
-            B = over(B, A);
-            A = zero;
-        }
+        auto* q = reinterpret_cast<__m128i*>(p + i);
+        __m128i const x0 = _mm_loadu_si128(q), x1 = _mm_loadu_si128(q + 1);
+        __m128i const x2 = _mm_loadu_si128(q + 2), x3 = _mm_loadu_si128(q + 3);
+        // Pixels 0 to 7 and 8 to 15 of one component in 16-bit lanes.
+        auto plane = [&](int shift, __m128i a, __m128i b) {
+            __m128i const s = _mm_cvtsi32_si128(shift);
+            return _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(a, s), low), _mm_and_si128(_mm_srl_epi32(b, s), low));
+        };
+        __m128i const a = _mm_loadu_si128(reinterpret_cast<__m128i const*>(alpha + i));
+        total = _mm_add_epi64(total, _mm_sad_epu8(a, zero));
+        __m128i const aLow = _mm_unpacklo_epi8(a, zero), aHigh = _mm_unpackhi_epi8(a, zero);
+        auto over = [&](int shift) {
+            return _mm_packus_epi16(OverWhite8(plane(shift, x0, x1), aLow), OverWhite8(plane(shift, x2, x3), aHigh));
+        };
+        __m128i const B = over(0), G = over(8), R = over(16);
         __m128i const bgLow = _mm_unpacklo_epi8(B, G), bgHigh = _mm_unpackhi_epi8(B, G);
-        __m128i const raLow = _mm_unpacklo_epi8(R, A), raHigh = _mm_unpackhi_epi8(R, A);
-        auto* o = reinterpret_cast<__m128i*>(out + i);
-        _mm_storeu_si128(o, _mm_unpacklo_epi16(bgLow, raLow));
-        _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bgLow, raLow));
-        _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
-        _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+        __m128i const raLow = _mm_unpacklo_epi8(R, zero), raHigh = _mm_unpackhi_epi8(R, zero);
+        _mm_storeu_si128(q, _mm_unpacklo_epi16(bgLow, raLow));
+        _mm_storeu_si128(q + 1, _mm_unpackhi_epi16(bgLow, raLow));
+        _mm_storeu_si128(q + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
+        _mm_storeu_si128(q + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
     }
     alignas(16) std::uint64_t lanes[2];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
     sum += lanes[0] + lanes[1];
 #endif
-    LayPixels(out, r, g, b, a, i, n, flatten, sum);
+    for (; i < n; ++i) {
+        sum += alpha[i];
+        p[i].a = alpha[i];
+        FlattenPixel(p[i]);
+    }
+    return sum;
 }
 
-// The same for 16-bit pixels, the arithmetic in 32-bit words as the formula's.
-void LayRow16(ImagePixel16* out, std::uint16_t const* r, std::uint16_t const* g, std::uint16_t const* b,
-              std::uint16_t const* a, std::size_t n, bool flatten, std::uint64_t& sum)
+std::uint64_t FlattenWithAlpha(ImagePixel16* p, std::uint16_t const* alpha, std::size_t n)
 {
     std::size_t i = 0;
+    std::uint64_t sum = 0;
 #if defined(__SSE2__)
-    static_assert(sizeof(ImagePixel16) == 8);
     __m128i const zero = _mm_setzero_si128();
     __m128i total = zero;
-    auto widen = [&](__m128i x) { return _mm_add_epi32(_mm_unpacklo_epi16(x, zero), _mm_unpackhi_epi16(x, zero)); };
-    auto over = [&](__m128i c, __m128i alpha) {
-        __m128i const full = _mm_set1_epi32(32768);
-        __m128i const low = _mm_mullo_epi16(c, alpha), high = _mm_mulhi_epu16(c, alpha);
-        auto half = [&](__m128i product, __m128i a32) {
-            __m128i const x = _mm_srli_epi32(_mm_add_epi32(product, _mm_slli_epi32(_mm_sub_epi32(full, a32), 15)), 15);
-            // Keeps the low 16 bits through the signed pack.
-            return _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
-        };
-        return _mm_packs_epi32(half(_mm_unpacklo_epi16(low, high), _mm_unpacklo_epi16(alpha, zero)),
-                               half(_mm_unpackhi_epi16(low, high), _mm_unpackhi_epi16(alpha, zero)));
-    };
     for (; i + 8 <= n; i += 8) {
-        auto load = [&](std::uint16_t const* q) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(q + i)); };
-        __m128i R = load(r), G = load(g), B = load(b);
-        __m128i A = a ? load(a) : zero;
-        total =
-            _mm_add_epi32(total, _mm_add_epi32(_mm_add_epi32(widen(R), widen(G)), _mm_add_epi32(widen(B), widen(A))));
-        if (flatten) {
-            R = over(R, A);
-            G = over(G, A);
-            B = over(B, A);
-            A = zero;
-        }
+        auto* q = reinterpret_cast<__m128i*>(p + i);
+        // Two pixels a register, sorted by component in three rounds of unpacks.
+        __m128i const x0 = _mm_loadu_si128(q), x1 = _mm_loadu_si128(q + 1);
+        __m128i const x2 = _mm_loadu_si128(q + 2), x3 = _mm_loadu_si128(q + 3);
+        __m128i const s0 = _mm_unpacklo_epi16(x0, x1), s1 = _mm_unpackhi_epi16(x0, x1);
+        __m128i const s2 = _mm_unpacklo_epi16(x2, x3), s3 = _mm_unpackhi_epi16(x2, x3);
+        __m128i const bg0 = _mm_unpacklo_epi16(s0, s1), ra0 = _mm_unpackhi_epi16(s0, s1);
+        __m128i const bg1 = _mm_unpacklo_epi16(s2, s3), ra1 = _mm_unpackhi_epi16(s2, s3);
+        __m128i const a = _mm_loadu_si128(reinterpret_cast<__m128i const*>(alpha + i));
+        // A segment is at most a tile's row, so the word sums cannot wrap.
+        total = _mm_add_epi32(total, _mm_add_epi32(_mm_unpacklo_epi16(a, zero), _mm_unpackhi_epi16(a, zero)));
+        __m128i const B = OverWhite16(_mm_unpacklo_epi64(bg0, bg1), a);
+        __m128i const G = OverWhite16(_mm_unpackhi_epi64(bg0, bg1), a);
+        __m128i const R = OverWhite16(_mm_unpacklo_epi64(ra0, ra1), a);
         __m128i const bgLow = _mm_unpacklo_epi16(B, G), bgHigh = _mm_unpackhi_epi16(B, G);
-        __m128i const raLow = _mm_unpacklo_epi16(R, A), raHigh = _mm_unpackhi_epi16(R, A);
-        auto* o = reinterpret_cast<__m128i*>(out + i);
-        _mm_storeu_si128(o, _mm_unpacklo_epi32(bgLow, raLow));
-        _mm_storeu_si128(o + 1, _mm_unpackhi_epi32(bgLow, raLow));
-        _mm_storeu_si128(o + 2, _mm_unpacklo_epi32(bgHigh, raHigh));
-        _mm_storeu_si128(o + 3, _mm_unpackhi_epi32(bgHigh, raHigh));
+        __m128i const raLow = _mm_unpacklo_epi16(R, zero), raHigh = _mm_unpackhi_epi16(R, zero);
+        _mm_storeu_si128(q, _mm_unpacklo_epi32(bgLow, raLow));
+        _mm_storeu_si128(q + 1, _mm_unpackhi_epi32(bgLow, raLow));
+        _mm_storeu_si128(q + 2, _mm_unpacklo_epi32(bgHigh, raHigh));
+        _mm_storeu_si128(q + 3, _mm_unpackhi_epi32(bgHigh, raHigh));
     }
-    // The word sums wrap as the stamp does.
     alignas(16) std::uint32_t lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
     sum += std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
 #endif
-    LayPixels(out, r, g, b, a, i, n, flatten, sum);
+    for (; i < n; ++i) {
+        sum += alpha[i];
+        p[i].a = alpha[i];
+        FlattenPixel(p[i]);
+    }
+    return sum;
 }
 
-// Lays a block that is one whole tile's part from the sources' buffers; false when the
-// tile is absent.
+// The component of a pixel a channel type fills, counted in the pixel's order b, g, r, a;
+// -1 for a type stored nowhere.
+int ComponentOf(int type)
+{
+    switch (type) {
+    case kChannelBlue:
+        return 0;
+    case kChannelGreen:
+        return 1;
+    case kChannelRed:
+        return 2;
+    case kChannelFourth:
+    case kChannelTransparency:
+    case kChannelSelection:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
 template <class T>
-bool LayBlock(TiledImage<T>& image, Rect<int> const& block, Layout const& l, std::vector<Scratch>& buffers,
-              bool flatten, std::uint64_t& sum)
+typename PixelTraits<T>::Channel& Component(T& p, int k)
+{
+    static_assert(offsetof(T, b) < offsetof(T, g) && offsetof(T, g) < offsetof(T, r)
+                  && offsetof(T, r) < offsetof(T, a));
+    return k == 0 ? p.b : k == 1 ? p.g : k == 2 ? p.r : p.a;
+}
+
+// Stores n samples into component k of n pixels (none for k below 0) and answers their sum.
+std::uint64_t TakeSamples(ImagePixel* out, std::uint8_t const* in, std::size_t n, int k)
+{
+    std::size_t i = 0;
+    std::uint64_t sum = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(ImagePixel) == 4);
+    __m128i const zero = _mm_setzero_si128();
+    __m128i total = zero;
+    __m128i const shift = _mm_cvtsi32_si128(8 * std::max(k, 0));
+    __m128i const keep = _mm_set1_epi32(static_cast<int>(~(0xFFu << (8 * std::max(k, 0)))));
+    for (; i + 16 <= n; i += 16) {
+        __m128i const s = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + i));
+        total = _mm_add_epi64(total, _mm_sad_epu8(s, zero));
+        if (k < 0)
+            continue;
+        __m128i const low = _mm_unpacklo_epi8(s, zero), high = _mm_unpackhi_epi8(s, zero);
+        auto* q = reinterpret_cast<__m128i*>(out + i);
+        auto put = [&](int j, __m128i words) {
+            _mm_storeu_si128(q + j,
+                             _mm_or_si128(_mm_and_si128(_mm_loadu_si128(q + j), keep), _mm_sll_epi32(words, shift)));
+        };
+        put(0, _mm_unpacklo_epi16(low, zero));
+        put(1, _mm_unpackhi_epi16(low, zero));
+        put(2, _mm_unpacklo_epi16(high, zero));
+        put(3, _mm_unpackhi_epi16(high, zero));
+    }
+    alignas(16) std::uint64_t lanes[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
+    sum += lanes[0] + lanes[1];
+#endif
+    for (; i < n; ++i) {
+        sum += in[i];
+        if (k >= 0)
+            Component(out[i], k) = in[i];
+    }
+    return sum;
+}
+
+std::uint64_t TakeSamples(ImagePixel16* out, std::uint16_t const* in, std::size_t n, int k)
+{
+    std::size_t i = 0;
+    std::uint64_t sum = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(ImagePixel16) == 8);
+    __m128i const zero = _mm_setzero_si128();
+    __m128i total = zero;
+    __m128i const shift = _mm_cvtsi32_si128(16 * std::max(k, 0));
+    __m128i const keep = _mm_set1_epi64x(static_cast<long long>(~(0xFFFFull << (16 * std::max(k, 0)))));
+    for (; i + 8 <= n; i += 8) {
+        __m128i const s = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + i));
+        __m128i const low = _mm_unpacklo_epi16(s, zero), high = _mm_unpackhi_epi16(s, zero);
+        // A segment is at most a tile's row, so the word sums cannot wrap.
+        total = _mm_add_epi32(total, _mm_add_epi32(low, high));
+        if (k < 0)
+            continue;
+        auto* q = reinterpret_cast<__m128i*>(out + i);
+        auto put = [&](int j, __m128i words) {
+            _mm_storeu_si128(q + j,
+                             _mm_or_si128(_mm_and_si128(_mm_loadu_si128(q + j), keep), _mm_sll_epi64(words, shift)));
+        };
+        put(0, _mm_unpacklo_epi32(low, zero));
+        put(1, _mm_unpackhi_epi32(low, zero));
+        put(2, _mm_unpacklo_epi32(high, zero));
+        put(3, _mm_unpackhi_epi32(high, zero));
+    }
+    alignas(16) std::uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
+    sum += std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+#endif
+    for (; i < n; ++i) {
+        sum += in[i];
+        if (k >= 0)
+            Component(out[i], k) = in[i];
+    }
+    return sum;
+}
+
+// Stores the block of one channel that the buffer holds into the block's pixels, as its
+// type says; sum gains every sample it counts. With flatten, each row is then laid over
+// white while it is at hand.
+template <class T>
+void StoreChannel(TiledImage<T>& image, Rect<int> const& block, Channel const& c, Scratch& buffer, std::uint64_t& sum,
+                  bool flatten)
 {
     using C = typename PixelTraits<T>::Channel;
-    if (block.x % kBlock != 0 || block.y % kBlock != 0 || image.GetTile(block.x, block.y) == nullptr)
-        return false;
-    auto plane = [&](int k) -> C const* {
-        if (k < 0)
-            return nullptr;
-        if constexpr (sizeof(C) == 2)
-            return buffers[static_cast<std::size_t>(k)].Words();
-        else
-            return buffers[static_cast<std::size_t>(k)].Bytes();
+    constexpr int readerDepth = sizeof(C) * 8;
+    auto done = [&](T* out, std::size_t n) {
+        if (flatten && out)
+            FlattenRun(out, n);
     };
-    C const *r = plane(l.r), *g = plane(l.g), *b = plane(l.b), *a = plane(l.a);
-    auto* tile = image.GetTile(block.x, block.y);
-    std::size_t const w = static_cast<std::size_t>(block.width);
-    for (int y = 0; y < block.height; ++y) {
-        std::size_t const at = static_cast<std::size_t>(y) * w;
-        T* out = tile->At(0, y);
-        if constexpr (sizeof(C) == 2)
-            LayRow16(out, r + at, g + at, b + at, a ? a + at : nullptr, w, flatten, sum);
-        else
-            LayRow8(out, r + at, g + at, b + at, a ? a + at : nullptr, w, flatten, sum);
+    bool const mask = c.type == kChannelTransparency || c.type == kChannelSelection;
+    if (mask && c.depth != 8 && c.depth != 16) {
+        // Neither stored nor counted.
+        ForEachSegment(image, block, [&](T* out, std::size_t, std::size_t n) { done(out, n); });
+        return;
     }
-    return true;
+    if (mask && c.depth != readerDepth) {
+        // Taken at the channel's depth and brought to the reader's range.
+        buffer.Typed(c.depth, [&](auto const* in) {
+            ForEachSegment(image, block, [&](T* out, std::size_t i, std::size_t n) {
+                for (std::size_t k = 0; k < n; ++k) {
+                    std::uint32_t const s = in[i + k];
+                    sum += s;
+                    if (out)
+                        out[k].a = static_cast<C>(c.depth == 16 ? (s * 255u) >> 15 : s * 32768u / 255u);
+                }
+                done(out, n);
+            });
+        });
+        return;
+    }
+    // Any other sample is taken at the reader's own width.
+    C const* in = nullptr;
+    if constexpr (sizeof(C) == 2)
+        in = buffer.Words();
+    else
+        in = buffer.Bytes();
+    int const k = ComponentOf(c.type);
+    ForEachSegment(image, block, [&](T* out, std::size_t i, std::size_t n) {
+        if (out && flatten && k == 3) {
+            sum += FlattenWithAlpha(out, in + i, n);
+            return;
+        }
+        if (out) {
+            sum += TakeSamples(out, in + i, n, k);
+        } else {
+            for (std::size_t j = 0; j < n; ++j)
+                sum += in[i + j];
+        }
+        done(out, n);
+    });
 }
 
 template <class T>
@@ -300,14 +398,19 @@ std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Chan
 
     Point<int> const size = BoundsSize(host, list->front());
     constexpr int readerDepth = sizeof(typename PixelTraits<T>::Channel) * 8;
-    // One buffer per source, so that a block's channels are all at hand when its pixels
-    // are laid; each holds a block at the channel's depth and at the reader's alike, as
-    // the host fills it at the one and a colour sample is taken at the other.
-    std::vector<Scratch> buffers;
-    buffers.reserve(sources.size());
+    // One block of one channel, reused for every channel of every block: each channel's
+    // samples go into the pixels before the next is read. It holds a block at the
+    // deepest channel's depth and at the reader's alike, as the host fills it at the one
+    // and a colour sample is taken at the other.
+    int deepest = readerDepth;
     for (Channel const* c : sources)
-        buffers.emplace_back(std::max(CheckedDepth(host, *c), readerDepth));
-    std::optional<Layout> const direct = DirectLayout<T>(sources);
+        deepest = std::max(deepest, CheckedDepth(host, *c));
+    Scratch buffer(deepest);
+    // The pixels are laid over white with the last channel read, once they are whole.
+    std::size_t lastRead = sources.size();
+    for (std::size_t k = 0; k < sources.size(); ++k)
+        if (sources[k]->readPort != nullptr)
+            lastRead = k;
     auto image = std::make_unique<TiledImage<T>>(size, false);
     stamp = 0;
     std::uint64_t sum = 0;
@@ -327,35 +430,23 @@ std::unique_ptr<TiledImage<T>> ReadHostPixels(HostAccess& host, std::vector<Chan
             if (c->readPort == nullptr)
                 continue;
             // What the host leaves of a shallower channel's block reads as 0, not as
-            // the block before.
+            // the channel before.
             if (c->depth < readerDepth)
-                std::memset(buffers[k].Data(), 0,
-                            static_cast<std::size_t>(block.width) * block.height * (readerDepth / 8));
+                std::memset(buffer.Data(), 0, static_cast<std::size_t>(block.width) * block.height * (readerDepth / 8));
             if (ports->CanRead(c->readPort) != 0
-                || ports->Read(c->readPort, ToArea(block), buffers[k].Memory(block.width, c->depth)) != 0)
+                || ports->Read(c->readPort, ToArea(block), buffer.Memory(block.width, c->depth)) != 0)
                 host.Fail(-128);
+            StoreChannel(*image, block, *c, buffer, sum, flatten && k == lastRead);
         }
-        if (!direct || !LayBlock(*image, block, *direct, buffers, flatten, sum)) {
-            for (std::size_t k = 0; k < sources.size(); ++k) {
-                Channel const* c = sources[k];
-                if (c->readPort == nullptr)
-                    continue;
-                int const type = c->type;
-                int const depth = c->depth;
-                // A transparency or mask sample is taken at the channel's depth, which
-                // decides its scaling; any other at the reader's own width.
-                int const width = type == kChannelTransparency || type == kChannelSelection ? depth : readerDepth;
-                Scratch& buffer = buffers[k];
-                ForEachPixel(*image, block,
-                             [&](T& p, std::size_t i) { StoreSample(p, type, depth, buffer.Sample(i, width), stamp); });
-            }
-            if (flatten)
-                ForEachPixel(*image, block, [](T& p, std::size_t) { FlattenPixel(p); });
-        }
+        if (flatten && lastRead == sources.size())
+            ForEachSegment(*image, block, [](T* p, std::size_t, std::size_t n) {
+                if (p)
+                    FlattenRun(p, n);
+            });
         value += step;
         progress.SetProgress(std::min(value, 1.0));
     });
-    stamp += static_cast<unsigned int>(sum);
+    stamp = static_cast<unsigned int>(sum);
     if (!alphaSource)
         IUFillAlpha(*image, Rect<int>(0, 0, size.x, size.y), 0);
     return image;
@@ -365,7 +456,10 @@ template <class T>
 void FlattenOverWhite(TiledImage<T>& image)
 {
     ForEachBlock(image.Bounds(), [&](Rect<int> const& block) {
-        ForEachPixel(image, block, [](T& p, std::size_t) { FlattenPixel(p); });
+        ForEachSegment(image, block, [](T* p, std::size_t, std::size_t n) {
+            if (p)
+                FlattenRun(p, n);
+        });
     });
 }
 

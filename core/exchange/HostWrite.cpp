@@ -57,7 +57,7 @@ public:
     {
         absent_.clear();
         std::int32_t *r = Plane(0), *g = Plane(1), *b = Plane(2), *a = Plane(3);
-        Segments(image, block, [&](T const* p, std::size_t i, std::size_t n) {
+        ForEachSegment(image, block, [&](T const* p, std::size_t i, std::size_t n) {
             if (p == nullptr) {
                 absent_.emplace_back(i, n);
                 return;
@@ -114,7 +114,7 @@ public:
     void Scatter(TiledImage<T>& image, Rect<int> const& block)
     {
         std::int32_t *r = Plane(0), *g = Plane(1), *b = Plane(2), *a = Plane(3);
-        Segments(image, block, [&](T* p, std::size_t i, std::size_t n) {
+        ForEachSegment(image, block, [&](T* p, std::size_t i, std::size_t n) {
             if (p == nullptr)
                 return;
             std::size_t k = 0;
@@ -151,22 +151,6 @@ public:
     }
 
 private:
-    // f(first pixel or null for an absent tile, index, count) for the row segments.
-    template <class F>
-    static void Segments(TiledImage<T>& image, Rect<int> const& block, F&& f)
-    {
-        std::size_t i = 0;
-        for (int y = block.y; y < block.Bottom(); ++y)
-            for (int x = block.x; x < block.Right();) {
-                int const end = std::min(block.Right(), (x / kBlock + 1) * kBlock);
-                auto* tile = image.GetTile(x, y);
-                std::size_t const n = static_cast<std::size_t>(end - x);
-                f(tile ? tile->At(x % kBlock, y % kBlock) : nullptr, i, n);
-                i += n;
-                x = end;
-            }
-    }
-
     std::vector<std::int32_t> data_;
     std::vector<std::pair<std::size_t, std::size_t>> absent_;
 };

@@ -12,6 +12,7 @@
 #include "core/model/DocumentData.h"
 #include "host/Descriptor.h"
 #include "host/HostFixtures.h"
+#include "hostapi/HostSuites.h"
 #include "plugin/host/CHostAccess.h"
 #include "plugin/host/CMarrowickError.h"
 
@@ -102,6 +103,70 @@ TEST(HostAccess, ReadsTheSelectionAndTheClipboardImage)
         for (std::size_t i = 0; i < 200; ++i)
             sum += channel->HostValue(i);
     EXPECT_EQ(stamp, sum);
+}
+
+// The host's channel-ports suite offered again with its reads recorded: the first byte
+// each read filled and the bytes it filled.
+struct RecordedReads {
+    static inline ChannelPortsSuite3 host{};
+    static inline std::vector<std::pair<char const*, std::size_t>> reads;
+    static std::int16_t Read(ChannelPort port, std::int32_t level, HostRect32 const* rect, PixelMemoryDesc const* d)
+    {
+        reads.emplace_back(static_cast<char const*>(d->data), std::size_t(rect->bottom - rect->top) * d->rowBits / 8);
+        return host.readPixelsFromLevel(port, level, rect, d);
+    }
+    explicit RecordedReads(Host::Session& session)
+    {
+        void const* suite = nullptr;
+        EXPECT_EQ(session.AcquireSuite(kChannelPortsSuiteName, kChannelPortsSuiteVersion, &suite), 0);
+        host = *static_cast<ChannelPortsSuite3 const*>(suite);
+        session.ReleaseSuite(kChannelPortsSuiteName, kChannelPortsSuiteVersion);
+        recording = host;
+        recording.readPixelsFromLevel = &Read;
+        session.OfferSuite(kChannelPortsSuiteName, kChannelPortsSuiteVersion, &recording);
+        reads.clear();
+    }
+    ChannelPortsSuite3 recording{};
+};
+
+// Loading the document, the clipboard image and the selection asks the host for one block
+// of one channel at a time, every read into one and the same block of scratch memory:
+// 64 KiB at 8 bits, 128 KiB at 16, whatever the document's size and channels.
+TEST(HostAccess, EveryReadOfALoadGoesIntoTheSameOneBlockOfOneChannel)
+{
+    struct Case {
+        int depth, channels;
+        std::size_t block;
+    } const cases[] = {{8, 3, 65536}, {8, 4, 65536}, {16, 3, 131072}, {16, 4, 131072}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " bits, " << c.channels << " channels");
+        auto const image = HostTest::Pattern(600, 300, c.channels, c.depth); // 3 x 2 blocks
+        auto const mask = HostTest::Pattern(600, 300, 1, c.depth);
+        auto const clip = HostTest::Pattern(300, 260, c.channels, c.depth); // 2 x 2 blocks
+        HostTest::SessionOver host(image, false, &mask, &clip);
+        RecordedReads recorded(*host.session);
+        Kalvex::CHostAccess access(&host.Record());
+        auto const channels = access.DocumentChannels();
+        std::size_t const sources = channels.mergedComposite.size() + (channels.mergedTransparency ? 1 : 0);
+        auto oneBlock = [&](std::size_t expectedReads, char const* what) {
+            auto const& reads = RecordedReads::reads;
+            ASSERT_EQ(reads.size(), expectedReads) << what;
+            for (auto const& [at, bytes] : reads) {
+                EXPECT_EQ(at, reads.front().first) << what;
+                EXPECT_LE(bytes, c.block) << what;
+            }
+            RecordedReads::reads.clear();
+        };
+        Tavolin::Document document;
+        ASSERT_TRUE(Tavolin::DoLoadImage(document));
+        oneBlock(6 * sources, "image");
+        unsigned stamp = 0;
+        ASSERT_TRUE(Tavolin::LoadClipboard(stamp));
+        EXPECT_GE(RecordedReads::reads.size(), 4u * 3);
+        oneBlock(RecordedReads::reads.size(), "clipboard");
+        ASSERT_TRUE(Tavolin::LoadSelection());
+        oneBlock(6, "selection");
+    }
 }
 
 // Descriptor and string suites of the test's own: one descriptor, one string at a time.

@@ -31,11 +31,13 @@ public:
         std::uint32_t& at(int x, int y) { return samples[static_cast<std::size_t>(y) * width + x]; }
     };
 
-    // One host call on a port: 'r' read, 'w' write, 'R' can-read, 'W' can-write.
+    // One host call on a port: 'r' read, 'w' write, 'R' can-read, 'W' can-write; the
+    // memory a read or write was given.
     struct Call {
         char kind;
         Plane const* plane;
         Area area;
+        void const* data = nullptr;
     };
 
     FakeHost() : previous_(Install(this)) {}
@@ -111,9 +113,9 @@ public:
     }
 
 private:
-    int Record(char kind, void* port, Area const& area)
+    int Record(char kind, void* port, Area const& area, void const* data = nullptr)
     {
-        calls.push_back(Call{kind, static_cast<Plane*>(port), area});
+        calls.push_back(Call{kind, static_cast<Plane*>(port), area, data});
         return static_cast<int>(calls.size()) - 1 == failCallAfter ? -1 : 0;
     }
     // Checks what the core describes: the plane's depth, packed rows, inside the plane.
@@ -132,7 +134,7 @@ private:
         int CanWrite(void* port) override { return host_.Record('W', port, Area{}); }
         int Read(void* port, Area const& a, PixelMemory const& m) override
         {
-            if (host_.Record('r', port, a) != 0)
+            if (host_.Record('r', port, a, m.data) != 0)
                 return -1;
             auto* p = static_cast<Plane*>(port);
             if (!Fits(p, a, m))
@@ -145,7 +147,7 @@ private:
         }
         int Write(void* port, Area const& a, PixelMemory const& m) override
         {
-            if (host_.Record('w', port, a) != 0)
+            if (host_.Record('w', port, a, m.data) != 0)
                 return -1;
             auto* p = static_cast<Plane*>(port);
             if (!Fits(p, a, m))

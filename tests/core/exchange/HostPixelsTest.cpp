@@ -139,9 +139,10 @@ TEST(ReadHostPixels, MapsATransparencySourceOfTheOtherDepthToTheReadersRange)
     }
 }
 
-// Each source is read into a buffer of its own depth over whole 256 x 256 blocks: a
-// transparency of 8 or 16 bits is mapped to the reader's range and counted in the
-// stamp, one of 32 bits is read but neither stored nor counted.
+// Each source is read at its own depth over whole 256 x 256 blocks, every one into the
+// same buffer, which holds a block of the deepest: a transparency of 8 or 16 bits is
+// mapped to the reader's range and counted in the stamp, one of 32 bits is read but
+// neither stored nor counted.
 TEST(ReadHostPixels, ReadsATransparencyOf8Or16Or32BitsIntoABufferOfItsDepth)
 {
     for (int readerDepth : {8, 16})
@@ -183,9 +184,14 @@ TEST(ReadHostPixels, ReadsATransparencyOf8Or16Or32BitsIntoABufferOfItsDepth)
                 check(*ReadHostPixels16(doc.host, &doc.host.document.mergedComposite, &alpha, stamp));
             EXPECT_EQ(stamp, maskDepth == 32 ? colours : colours + masks);
             int reads = 0;
-            for (auto const& call : doc.host.calls)
+            std::vector<void const*> buffers;
+            for (auto const& call : doc.host.calls) {
                 reads += call.kind == 'r' && call.plane == plane;
+                if (call.kind == 'r' && std::find(buffers.begin(), buffers.end(), call.data) == buffers.end())
+                    buffers.push_back(call.data);
+            }
             EXPECT_EQ(reads, 4);
+            EXPECT_EQ(buffers.size(), 1u) << "one block of scratch for every channel of every block";
         }
 }
 
