@@ -144,6 +144,31 @@ namespace avx2 {
 #else
 #pragma GCC pop_options
 #endif
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx2,fma,bmi2"))),              \
+                             apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl,avx2,fma,bmi2")
+// GCC 12's AVX-512 intrinsics start some results from an undefined register,
+// which it then takes for a variable read uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#define TAVOLIN_WARP_AVX2 1
+#define TAVOLIN_WARP_AVX512 1
+namespace avx512 {
+#include "core/images/WarpWalks.inl"
+} // namespace avx512
+#undef TAVOLIN_WARP_AVX512
+#undef TAVOLIN_WARP_AVX2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+#endif
 #endif
 
 template <class Source, class Destination>
@@ -151,6 +176,10 @@ void Warp(Source const& source, Destination& destination, WarpSetup const& s, Im
           ColumnSpans const* spans)
 {
 #if TAVOLIN_WARP_DISPATCH
+    if (warp::UsesAVX512()) {
+        avx512::WarpOn(source, destination, s, filter, spans);
+        return;
+    }
     if (warp::UsesAVX2()) {
         avx2::WarpOn(source, destination, s, filter, spans);
         return;

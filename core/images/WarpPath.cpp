@@ -25,9 +25,30 @@ bool HasAVX2()
 #endif
 }
 
+bool HasAVX512()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // The runtime's checks include the system's saving of the 512-bit state.
+    static bool const has = [] {
+        __builtin_cpu_init();
+        return HasAVX2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+            && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
 bool UsesAVX2()
 {
     return gForced.load(std::memory_order_relaxed) != VectorPath::kSSE2 && HasAVX2();
+}
+
+bool UsesAVX512()
+{
+    VectorPath const path = gForced.load(std::memory_order_relaxed);
+    return (path == VectorPath::kAuto || path == VectorPath::kAVX512) && HasAVX512();
 }
 
 void ForceVectorPath(VectorPath path)

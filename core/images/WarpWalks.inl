@@ -968,6 +968,173 @@ inline void Sample(Job const* jobs, int count, int needed, ImagePixel16* out)
     w[3] = _mm256_mul_pd(t2, _mm256_fmadd_pd(_mm256_set1_pd(0.5), t, _mm256_set1_pd(-0.5)));
 }
 
+#if TAVOLIN_WARP_AVX512
+
+// NearWeights2 for four jobs, q = [xA, yA, xB, yB, xC, yC, xD, yD]: lane for
+// lane the same steps.
+[[gnu::always_inline]] inline void NearWeights4(__m512d q, __m512d w[4])
+{
+    __m512d const t = _mm512_sub_pd(q, _mm512_roundscale_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    __m512d const t2 = _mm512_mul_pd(t, t);
+    w[0] = _mm512_mul_pd(
+        t, _mm512_fmadd_pd(t, _mm512_fmadd_pd(_mm512_set1_pd(-0.5), t, _mm512_set1_pd(1.0)), _mm512_set1_pd(-0.5)));
+    w[1] = _mm512_fmadd_pd(t2, _mm512_fmadd_pd(_mm512_set1_pd(1.5), t, _mm512_set1_pd(-2.5)), _mm512_set1_pd(1.0));
+    w[2] = _mm512_mul_pd(
+        t, _mm512_fmadd_pd(t, _mm512_fmadd_pd(_mm512_set1_pd(-1.5), t, _mm512_set1_pd(2.0)), _mm512_set1_pd(0.5)));
+    w[3] = _mm512_mul_pd(t2, _mm512_fmadd_pd(_mm512_set1_pd(0.5), t, _mm512_set1_pd(-0.5)));
+}
+
+enum PartsOp { kAddParts, kOrParts };
+
+[[gnu::always_inline]] inline __m512i Combine(PartsOp op, __m512i a, __m512i b)
+{
+    return op == kAddParts ? _mm512_castps_si512(_mm512_add_ps(_mm512_castsi512_ps(a), _mm512_castsi512_ps(b)))
+                           : _mm512_or_si512(a, b);
+}
+
+// Four registers of four 128-bit parts each, a, b, c and d, as one whose
+// part k is (part 0 op part 2) op (part 1 op part 3) of the k-th, floats
+// added or bits or'ed: two rounds of pairing parts across registers instead
+// of a reduction of each.
+[[gnu::always_inline]] inline __m512i AcrossParts(PartsOp op, __m512i a, __m512i b, __m512i c, __m512i d)
+{
+    __m512i const ab = Combine(op, _mm512_shuffle_i32x4(a, b, 0x44), _mm512_shuffle_i32x4(a, b, 0xEE));
+    __m512i const cd = Combine(op, _mm512_shuffle_i32x4(c, d, 0x44), _mm512_shuffle_i32x4(c, d, 0xEE));
+    return Combine(op, _mm512_shuffle_i32x4(ab, cd, 0x88), _mm512_shuffle_i32x4(ab, cd, 0xDD));
+}
+
+// A job's weights as the sums take them, rounded to single precision: wx[i]
+// through part i of across, wy[j] alone.
+struct Weights8 {
+    alignas(64) float across[16];
+    float down[4];
+};
+
+// The weights of four jobs (the same job again where fewer), from
+// NearWeights4.
+[[gnu::always_inline]] inline void WeighFour(Job const* const job[4], Weights8* out)
+{
+    __m512d q = _mm512_castpd128_pd512(job[0]->q);
+    q = _mm512_insertf64x2(q, job[1]->q, 1);
+    q = _mm512_insertf64x2(q, job[2]->q, 2);
+    q = _mm512_insertf64x2(q, job[3]->q, 3);
+    __m512d w[4];
+    NearWeights4(q, w);
+    // Weight k of job s at lane 2 s (wx) and 2 s + 1 (wy) of the k-th eight.
+    __m512 const w01 = _mm512_insertf32x8(_mm512_castps256_ps512(_mm512_cvtpd_ps(w[0])), _mm512_cvtpd_ps(w[1]), 1);
+    __m512 const w23 = _mm512_insertf32x8(_mm512_castps256_ps512(_mm512_cvtpd_ps(w[2])), _mm512_cvtpd_ps(w[3]), 1);
+    __m512i const wx = _mm512_setr_epi32(0, 0, 0, 0, 8, 8, 8, 8, 16, 16, 16, 16, 24, 24, 24, 24);
+    __m512i const wy = _mm512_setr_epi32(1, 9, 17, 25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+#pragma GCC unroll 4
+    for (int s = 0; s < 4; ++s) {
+        __m512i const lane = _mm512_set1_epi32(2 * s);
+        _mm512_store_ps(out[s].across, _mm512_permutex2var_ps(w01, _mm512_add_epi32(wx, lane), w23));
+        _mm_storeu_ps(out[s].down,
+                      _mm512_castps512_ps128(_mm512_permutex2var_ps(w01, _mm512_add_epi32(wy, lane), w23)));
+    }
+}
+
+// The sums of four jobs' samples estimated in single precision, as
+// EstimateFused takes them: down each column in pairs, from the sampler's
+// weights rounded to single precision, then across, each of the four
+// columns' products rounded once and added in pairs. A term passes through
+// the same 8 roundings of 2^-24 at most, so kSlack covers the estimate as
+// for Estimate. Each job's 4 x 4 window takes one register a row (pixel i
+// in part i); low and high receive the four jobs' truncated ends as
+// [A's four channels, B's, C's, D's], level the lanes whose channel is level
+// over its window, and firsts each job's first pixel in its part.
+[[gnu::always_inline]] inline void Estimate4(Job const* const job[4], Weights8 const* const weights[4], __m512i& low,
+                                             __m512i& high, __mmask16& level, __m512i& firsts)
+{
+    __m512i across[4], differs[4], first[4];
+#pragma GCC unroll 4
+    for (int s = 0; s < 4; ++s) {
+        unsigned char const* const p = job[s]->p;
+        std::ptrdiff_t const stride = job[s]->stride;
+        float const* const down = weights[s]->down;
+        __m512i e[4];
+        __m512 r[4];
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            e[j] = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p + j * stride)));
+            r[j] = _mm512_cvtepi32_ps(e[j]);
+        }
+        __m512 const column =
+            _mm512_add_ps(_mm512_fmadd_ps(r[1], _mm512_set1_ps(down[1]), _mm512_mul_ps(r[0], _mm512_set1_ps(down[0]))),
+                          _mm512_fmadd_ps(r[3], _mm512_set1_ps(down[3]), _mm512_mul_ps(r[2], _mm512_set1_ps(down[2]))));
+        across[s] = _mm512_castps_si512(_mm512_mul_ps(column, _mm512_load_ps(weights[s]->across)));
+        first[s] = _mm512_shuffle_i32x4(e[0], e[0], 0x00);
+        // Nonzero where a value differs from the first pixel's channel.
+        differs[s] = _mm512_or_si512(_mm512_ternarylogic_epi32(first[s], e[0], e[1], 0x7E),
+                                     _mm512_ternarylogic_epi32(first[s], e[2], e[3], 0x7E));
+    }
+    __m512 const sum = _mm512_castsi512_ps(AcrossParts(kAddParts, across[0], across[1], across[2], across[3]));
+    __m512i const differ = AcrossParts(kOrParts, differs[0], differs[1], differs[2], differs[3]);
+    level = _mm512_testn_epi32_mask(differ, differ);
+    firsts = _mm512_shuffle_i32x4(_mm512_shuffle_i32x4(first[0], first[1], 0x00),
+                                  _mm512_shuffle_i32x4(first[2], first[3], 0x00), 0x88);
+    __m512 const slack = _mm512_set1_ps(kSlack);
+    low = _mm512_cvttps_epi32(_mm512_sub_ps(sum, slack));
+    high = _mm512_cvttps_epi32(_mm512_add_ps(sum, slack));
+}
+
+// The 8-bit samples of count jobs, exact in the channels of needed (bit c for
+// channel c), from their estimates, four at a time (the last job taken again
+// to fill the last four), each handed to put with its job's index. A channel
+// level over its window is its level; one the estimate settles is its value,
+// clamped as the pixel's bytes are packed; a job with a channel of needed
+// that is neither is taken exactly.
+template <class Put>
+inline void Sample8(Job const* jobs, int count, int needed, Put&& put)
+{
+    // The job of each of the groups' places.
+    Job const* group[kBatch + 3];
+    for (int n = 0; n < count + 3; ++n)
+        group[n] = &jobs[std::min(n, count - 1)];
+    // All the weights first: the sums then read them as they go, which
+    // spares the shuffles that would spread them out of registers.
+    Weights8 weights[kBatch + 3];
+    for (int n = 0; n < count; n += 4)
+        WeighFour(&group[n], &weights[n]);
+    // As the AVX2 walk fetches the batch four on.
+    auto const head = reinterpret_cast<std::uintptr_t>(jobs[0].p);
+    auto const tail = reinterpret_cast<std::uintptr_t>(jobs[count - 1].p);
+    std::uintptr_t const ahead = 4 * (tail - head);
+    auto const stride = static_cast<std::uintptr_t>(jobs[0].stride);
+    for (std::uintptr_t j = 0; j < 5; ++j) {
+        _mm_prefetch(reinterpret_cast<char const*>(head + ahead + j * stride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(tail + ahead + j * stride + 15), _MM_HINT_T0);
+    }
+    unsigned const wanted = static_cast<unsigned>(needed & 0xF) * 0x1111u;
+    for (int n = 0; n < count; n += 4) {
+        int const in = std::min(4, count - n);
+        Weights8 const* const w[4] = {&weights[n], &weights[n + 1], &weights[n + 2], &weights[n + 3]};
+        __m512i low, high, firsts;
+        __mmask16 level;
+        Estimate4(&group[n], w, low, high, level, firsts);
+        __mmask16 const settled = _mm512_cmpeq_epi32_mask(low, high);
+        __m512i const v = _mm512_mask_mov_epi32(_mm512_max_epi32(low, _mm512_setzero_si512()), level, firsts);
+        // Packed in a register and stored whole: the narrowing store itself
+        // would leave the reads below waiting for it.
+        alignas(16) std::uint32_t out[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm512_cvtusepi32_epi8(v));
+        unsigned const bad = wanted & ~static_cast<unsigned>(settled | level) & ((1u << (4 * in)) - 1);
+        if (bad) [[unlikely]] {
+            for (int k = 0; k < in; ++k) {
+                if (!(bad >> (4 * k) & 0xF))
+                    continue;
+                // Bit c of the job's level to all of byte c.
+                std::uint32_t const mask = (((level >> (4 * k) & 0xFu) * 0x00204081u) & 0x01010101u) * 0xFFu;
+                out[k] = (Exact(*group[n + k]) & ~mask) | (out[k] & mask);
+            }
+        }
+        for (int k = 0; k < in; ++k)
+            put(n + k, out[k]);
+    }
+}
+
+#else
+
 // The 8-bit samples of count jobs, exact in the channels of needed (bit c for
 // channel c), from their estimates, each handed to put with its job's index.
 template <class Put>
@@ -1000,6 +1167,8 @@ inline void Sample8(Job const* jobs, int count, int needed, Put&& put)
         put(n, Settle(jobs[n], needed, low, high, same));
     }
 }
+
+#endif
 
 #else
 
@@ -2082,24 +2251,31 @@ void WarpByPath(Source const& source, Destination& destination, WarpSetup const&
         rows(0, s.area.height);
 }
 
+// One filter's warp (the ints of ImageFilterType, -1 for none).
+template <int Filter, class Source, class Destination>
+void WarpWith(Source const& source, Destination& destination, WarpSetup const& s, ColumnSpans const* spans)
+{
+    warp::SourceUse<Source> use(source);
+    bool const affine = s.m[6] == 0 && s.m[7] == 0 && s.m[8] == 1;
+    WarpByPath<Filter>(source, destination, s, affine, spans);
+}
+
 template <class Source, class Destination>
 void WarpOn(Source const& source, Destination& destination, WarpSetup const& s, ImageFilterType filter,
             ColumnSpans const* spans)
 {
-    warp::SourceUse<Source> use(source);
-    bool const affine = s.m[6] == 0 && s.m[7] == 0 && s.m[8] == 1;
     switch (filter) {
     case kNearestFilter:
-        WarpByPath<kNearestFilter>(source, destination, s, affine, spans);
+        WarpWith<kNearestFilter>(source, destination, s, spans);
         break;
     case kBilinearFilter:
-        WarpByPath<kBilinearFilter>(source, destination, s, affine, spans);
+        WarpWith<kBilinearFilter>(source, destination, s, spans);
         break;
     case kBicubicFilter:
-        WarpByPath<kBicubicFilter>(source, destination, s, affine, spans);
+        WarpWith<kBicubicFilter>(source, destination, s, spans);
         break;
     default:
-        WarpByPath<-1>(source, destination, s, affine, spans);
+        WarpWith<-1>(source, destination, s, spans);
         break;
     }
 }

@@ -1,9 +1,14 @@
-// The perspective warp on each of its vector paths (AVX2 where this processor
-// has it, and SSE2) against the rule worked out pixel by pixel through the
-// source's own samplers: every filter, both depths, tiled, flat and holey
-// sources, every flag.
+// The perspective warp on each of its vector paths (AVX-512 and AVX2 where
+// this processor has them, and SSE2) against the rule worked out pixel by
+// pixel through the source's own samplers: every filter, both depths, tiled,
+// flat and holey sources, every flag.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,8 @@ std::vector<PathCase> Paths()
     std::vector<PathCase> paths{{"SSE2", warp::VectorPath::kSSE2}};
     if (warp::HasAVX2())
         paths.push_back({"AVX2", warp::VectorPath::kAVX2});
+    if (warp::HasAVX512())
+        paths.push_back({"AVX-512", warp::VectorPath::kAVX512});
     return paths;
 }
 
@@ -212,10 +219,104 @@ TEST(WarpPaths, ForcingAPathIsHeededAndUndone)
     {
         ForcedPath const forced(warp::VectorPath::kSSE2);
         EXPECT_FALSE(warp::UsesAVX2());
+        EXPECT_FALSE(warp::UsesAVX512());
     }
     EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
-    ForcedPath const forced(warp::VectorPath::kAVX2);
+    EXPECT_EQ(warp::UsesAVX512(), warp::HasAVX512());
+    {
+        ForcedPath const forced(warp::VectorPath::kAVX2);
+        EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
+        EXPECT_FALSE(warp::UsesAVX512());
+    }
+    ForcedPath const forced(warp::VectorPath::kAVX512);
     EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
+    EXPECT_EQ(warp::UsesAVX512(), warp::HasAVX512());
+}
+
+// The paths on offer are the ones the kernel lists for this processor.
+TEST(WarpPaths, TheProcessorsFlagsChooseThePaths)
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    std::set<std::string> flags;
+    while (flags.empty() && std::getline(cpuinfo, line)) {
+        if (line.rfind("flags", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(line.find(':') + 1));
+        for (std::string word; words >> word;)
+            flags.insert(word);
+    }
+    if (flags.empty())
+        GTEST_SKIP() << "no processor flags listed here";
+    auto all = [&](std::initializer_list<char const*> names) {
+        return std::all_of(names.begin(), names.end(), [&](char const* name) { return flags.count(name) != 0; });
+    };
+    bool const avx2 = all({"avx2", "fma", "bmi2"});
+    EXPECT_EQ(warp::HasAVX2(), avx2);
+    EXPECT_EQ(warp::HasAVX512(), avx2 && all({"avx512f", "avx512bw", "avx512dq", "avx512vl"}));
+}
+
+// Rows of every length from one to nine pixels (so that the vector walks end
+// on every remainder of their groups) over pictures whose 4 x 4 windows are
+// level at 0, at the top and between, or step by one level, where the
+// bicubic sums land a hair from whole numbers or beyond the range.
+TEST(WarpPaths, LevelAndSteppedWindowsMatchTheSamplersOnEveryRemainder)
+{
+    struct PictureCase {
+        char const* name;
+        ImagePixel (*at)(int x, int y);
+    };
+    PictureCase const pictures[] = {
+        {"level at 0 and at the top",
+         [](int x, int) {
+             return ImagePixel{0, 255, std::uint8_t(x < 40 ? 0 : 255), 255};
+         }},
+        {"level between",
+         [](int, int) {
+             return ImagePixel{17, 128, 254, 1};
+         }},
+        {"one-level steps",
+         [](int x, int y) {
+             return ImagePixel{std::uint8_t(x / 9), std::uint8_t(200 + y / 7), std::uint8_t((x + y) / 11), 90};
+         }},
+        {"edges that overshoot",
+         [](int x, int y) {
+             return ImagePixel{std::uint8_t(x % 6 < 3 ? 0 : 255), std::uint8_t(y % 5 < 2 ? 255 : 0),
+                               std::uint8_t((x + y) % 4 < 2 ? 3 : 252), std::uint8_t(x % 7 < 4 ? 255 : 0)};
+         }},
+    };
+    Point<int> const sourceSize(90, 70);
+    std::vector<MatrixCase> const matrices{
+        {"slightly turned", TransformMatrix(0.93, 0.011, 3.3, -0.017, 0.97, 4.1, 0.0001, -0.00005, 1.0)},
+        {"magnifying", TransformMatrix(0.13, 0.0, 20.02, 0.0, 0.11, 20.001, 0, 0, 1)},
+        {"a hair past whole pixels",
+         TransformMatrix(1.0, 0.0, 5.0 + std::ldexp(1.0, -20), 0.0, 1.0, 6.0 - std::ldexp(1.0, -21), 0, 0, 1)},
+    };
+    for (PathCase const& path : Paths()) {
+        ForcedPath const forced(path.path);
+        for (PictureCase const& picture : pictures) {
+            TiledImage<ImagePixel> source(sourceSize, true);
+            for (int y = 0; y < sourceSize.y; ++y)
+                for (int x = 0; x < sourceSize.x; ++x)
+                    source.Set(picture.at(x, y), x, y);
+            for (MatrixCase const& c : matrices)
+                for (int length = 1; length <= 9; ++length)
+                    for (bool multiply : {false, true}) {
+                        SCOPED_TRACE(::testing::Message() << path.name << ", " << picture.name << ", " << c.name
+                                                          << ", rows of " << length << ", multiply " << multiply);
+                        Point<int> const size(60, 40);
+                        TiledImage<ImagePixel> before(size, true);
+                        for (int y = 0; y < size.y; ++y)
+                            for (int x = 0; x < size.x; ++x)
+                                before.Set(ImagePixel{9, 8, 7, std::uint8_t(150 + x)}, x, y);
+                        TiledImage<ImagePixel> after(before, true);
+                        Rect<int> const area(2 * length, 1, length, 38);
+                        IUTransformArea(source, after, area, c.m, kBicubicFilter, false, multiply, nullptr);
+                        if (Mismatches(source, before, after, area, c.m, kBicubicFilter, false, multiply) != 0)
+                            return;
+                    }
+        }
+    }
 }
 
 // A flat source whose rows are too long for the offsets' 16-bit steps.
