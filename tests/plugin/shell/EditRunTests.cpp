@@ -16,6 +16,7 @@
 
 #include "HostEditRun.h"
 #include "core/exchange/HostPixels.h"
+#include "core/exchange/Lib3dsReadBack.h"
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/DocumentStream.h"
@@ -28,6 +29,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "plugin/shell/PPreferences.h"
 #include "support/FakeShellAccess.h"
+#include "support/ReaderCamera.h"
 #include "support/RoomPicture.h"
 
 namespace {
@@ -236,34 +238,75 @@ struct DialogToImage {
 };
 
 // The floor drawn on the room's four corners and a wall torn off each of its far sides,
-// up to the wall's top, then the exchange file exported (the flyout's last export) and
-// the planes applied; SHOT: the dialog with its three planes.
-std::string RoomFloorAndWalls(const DialogToImage& to, const std::string& exchange, const std::string& shot)
+// up to the wall's top, then the 3DS scene exported (Command-Shift-E), the exchange file
+// (the flyout's last export), and the planes applied; SHOT: the dialog with its three
+// planes.
+std::string RoomFloorAndWalls(const DialogToImage& to, const support::ImageSpot (&corners)[4], const std::string& scene,
+                              const std::string& exchange, const std::string& shot)
 {
     using support::RoomPoint;
     const double w = Host::kRoomFloorWidth, d = Host::kRoomFloorDepth, top = Host::kRoomWallHeight;
     auto window = [&](support::ImageSpot p) { return to.Window({p.x, p.y}); };
     std::string script = "window\nwait 0.3\nkey c\nwait 0.2\n";
-    for (int i = 0; i < 4; ++i)
-        script += Step("move", window(support::FloorCorner(i))) + Step("click", window(support::FloorCorner(i)))
-            + "wait 0.3\n";
+    for (const support::ImageSpot& corner : corners)
+        script += Step("move", window(corner)) + Step("click", window(corner)) + "wait 0.3\n";
     // A side's handle sits at its middle in depth, the picture of the side's middle.
     script += TearOff(window(RoomPoint(w, 0, d / 2)), window(RoomPoint(w, top, d / 2)));
     script += Step("click", window(RoomPoint(w / 2, 0, d / 2))) + "wait 0.3\n";
     script += TearOff(window(RoomPoint(w / 2, 0, d)), window(RoomPoint(w / 2, top, d)));
     script += "screenshot " + shot + "\n";
+    script += "mods command shift\nkey e\nmods\nsave-panel save " + scene + "\nwait 0.3\n";
     script += "click 21 24\nwait 0.3\nclick 90 200\nwait 1\nsave-panel save " + exchange + "\nwait 0.3\n";
     return script + "key Return\n";
 }
 
-// The number an exchange file's tag holds; NaN without it.
-double ExchangeNumber(const std::string& text, const std::string& tag)
+// The numbers an exchange file's first tag of the name holds, as many as asked, NaN
+// without it.
+std::vector<double> ExchangeNumbers(const std::string& text, const std::string& tag, int count)
 {
+    std::vector<double> values(std::size_t(count), std::nan(""));
     const std::size_t at = text.find("<" + tag + ">");
     if (at == std::string::npos)
-        return std::nan("");
-    return std::strtod(text.c_str() + at + tag.size() + 2, nullptr);
+        return values;
+    const char* p = text.c_str() + at + tag.size() + 2;
+    for (double& v : values) {
+        char* end = nullptr;
+        v = std::strtod(p, &end);
+        p = *end == ',' ? end + 1 : end;
+    }
+    return values;
 }
+
+double ExchangeNumber(const std::string& text, const std::string& tag)
+{
+    return ExchangeNumbers(text, tag, 1)[0];
+}
+
+// The camera of an exchange file.
+support::ReaderCamera ExchangeCamera(const std::string& text)
+{
+    const std::vector<double> at = ExchangeNumbers(text, "location", 3);
+    const std::vector<double> to = ExchangeNumbers(text, "pointOfInterest", 3);
+    return {{at[0], at[1], at[2]},
+            {to[0], to[1], to[2]},
+            ExchangeNumber(text, "roll"),
+            ExchangeNumber(text, "angleOfView")};
+}
+
+// The room's point (x, y up, z) in a frame of the same hand as a 3-D program's: x along
+// the floor's width, y along its depth, z up.
+support::Vec3 RightHanded(double x, double y, double z)
+{
+    return {x, z, y};
+}
+
+// How near an exported camera comes to the room's: within a share of the eye's distance
+// and a number of degrees. A floor drawn a pixel or two off its corners is seen by a
+// camera a little off the room's.
+struct Slack {
+    double share = 0.03;
+    double degrees = 1.0;
+};
 
 // The room's floor drawn on its four corners, as a newcomer draws it first, and a wall
 // torn off each of its far sides: the planes stand as the room does, blue, and the
@@ -272,7 +315,8 @@ double ExchangeNumber(const std::string& text, const std::string& tag)
 // corners where the clicks go, so the run is on the room the user sees.
 class RoomCameraRun : public EditRun {
 protected:
-    void DrawTheFloorAndItsWalls(const std::vector<std::string>& display)
+    // Where the image lies in the dialog, from a plane drawn at four points of it.
+    void Calibrate(const std::vector<std::string>& display, DialogToImage& to)
     {
         const Spot drawn[4] = {{400, 300}, {1000, 340}, {1060, 700}, {340, 650}};
         std::string calibrate = "window\nwait 0.3\nkey c\nwait 0.2\n";
@@ -293,7 +337,6 @@ protected:
             px.push_back(drawn[i].x), py.push_back(drawn[i].y);
         }
         cx = sorted(cx), cy = sorted(cy), px = sorted(px), py = sorted(py);
-        DialogToImage to;
         to.scale = (cx[3] - cx[0]) / (px[3] - px[0]);
         to.x = cx[0] - to.scale * px[0];
         to.y = cy[0] - to.scale * py[0];
@@ -301,6 +344,12 @@ protected:
             ASSERT_NEAR(cx[i], to.x + to.scale * px[i], 0.02) << "one scale and offset for every point";
             ASSERT_NEAR(cy[i], to.y + to.scale * py[i], 0.02) << "and the same scale down";
         }
+    }
+
+    void DrawTheFloorAndItsWalls(const std::vector<std::string>& display)
+    {
+        DialogToImage to;
+        ASSERT_NO_FATAL_FAILURE(Calibrate(display, to));
 
         // The picture shows the floor's corners where they are clicked: the floor's
         // squares just inside each, none just outside.
@@ -319,10 +368,12 @@ protected:
                 << "no floor beyond its corner at " << x << ", " << z;
         }
 
-        const std::string out = dir / "out.png", exchange = dir / "room.orx";
+        const support::ImageSpot corners[4] = {support::FloorCorner(0), support::FloorCorner(1),
+                                               support::FloorCorner(2), support::FloorCorner(3)};
+        const std::string out = dir / "out.png", scene = dir / "scene.3ds", exchange = dir / "room.orx";
         ASSERT_EQ(0,
                   Run({"edit", "-o", out, "--script",
-                       Script("walls.txt", RoomFloorAndWalls(to, exchange, dir / "walls.png"))},
+                       Script("walls.txt", RoomFloorAndWalls(to, corners, scene, exchange, dir / "walls.png"))},
                       display))
             << messages;
 
@@ -335,6 +386,7 @@ protected:
         ASSERT_EQ(planes.size(), 3u) << "the floor and two walls";
         auto at = [](Tavolin::Point<double> p, support::ImageSpot s) { return std::hypot(p.x - s.x, p.y - s.y) <= 1; };
         int floors = 0, walls = 0;
+        Tavolin::Box<double> floor;
         for (const Tavolin::Box<double>& box : planes) {
             // Around the quad as 0, 1, 3, 2.
             const int cycle[4] = {0, 1, 3, 2};
@@ -345,6 +397,7 @@ protected:
                         onFloor.push_back(i);
             if (onFloor.size() == 4) {
                 ++floors;
+                floor = box;
                 continue;
             }
             ASSERT_EQ(onFloor.size(), 2u) << "a wall stands on a side of the floor";
@@ -362,8 +415,156 @@ protected:
         EXPECT_EQ(walls, 2);
         const Host::PngImage shot = Host::ReadPng(dir / "walls.png", Host::PngForm::kColor);
         EXPECT_GT(shot.width, 700) << "the dialog with its planes";
+        ExpectTheRoomsCamera(scene, text, planes, floor);
+    }
+
+    // The 3DS scene read as a 3-D program reads it: its camera shows the floor where it
+    // was drawn and the walls where they stand, stands where the room's eye stands, above
+    // the floor and on the walls' side of it, and sees as wide; the exchange file holds
+    // the same camera.
+    static void ExpectTheRoomsCamera(const std::string& scene, const std::string& exchange,
+                                     const std::vector<Tavolin::Box<double>>& planes, const Tavolin::Box<double>& floor,
+                                     Slack slack = {})
+    {
+        auto file = lib3dscheck::Load(scene);
+        ASSERT_TRUE(file) << scene;
+        ASSERT_EQ(lib3dscheck::CountCameras(*file), 1);
+        const Lib3dsCamera& c = *file->cameras;
+        const support::ReaderCamera camera{
+            {c.position[0], c.position[1], c.position[2]}, {c.target[0], c.target[1], c.target[2]}, c.roll, c.fov};
+        EXPECT_NEAR(camera.widthAngle, support::RoomAngleOfView(), slack.degrees);
+        // The floor, the root plane, lies at z = 0 with its corner 0 at the origin.
+        std::vector<std::array<support::Vec3, 4>> meshes;
+        int floorAt = -1;
+        for (Lib3dsMesh* m = file->meshes; m; m = m->next) {
+            ASSERT_EQ(m->points, 4u);
+            std::array<support::Vec3, 4> corners;
+            bool flat = true;
+            for (int k = 0; k < 4; ++k) {
+                const float* p = m->pointL[k].pos;
+                corners[std::size_t(k)] = {p[0], p[1], p[2]};
+                flat = flat && std::fabs(p[2]) < 1e-3;
+            }
+            if (flat)
+                floorAt = int(meshes.size());
+            meshes.push_back(corners);
+        }
+        ASSERT_EQ(meshes.size(), 3u);
+        ASSERT_GE(floorAt, 0) << "the floor at z = 0";
+        const std::array<support::Vec3, 4>& onFloor = meshes[std::size_t(floorAt)];
+        support::Vec3 world[3], exported[3];
+        for (int k = 0; k < 4; ++k) {
+            const support::PicturePoint seen =
+                camera.Project(onFloor[std::size_t(k)], Host::kRoomWidth, Host::kRoomHeight);
+            EXPECT_LT(std::hypot(seen.x - floor[k].x, seen.y - floor[k].y), 2.0)
+                << "the floor's corner " << k << " drawn at " << floor[k].x << ", " << floor[k].y;
+            if (k == 3)
+                continue;
+            // The room's corner nearest the drawn one.
+            int nearest = 0;
+            auto off = [&](int i) {
+                const support::ImageSpot corner = support::FloorCorner(i);
+                return std::hypot(corner.x - floor[k].x, corner.y - floor[k].y);
+            };
+            for (int i = 1; i < 4; ++i)
+                if (off(i) < off(nearest))
+                    nearest = i;
+            world[k] = RightHanded(nearest == 1 || nearest == 2 ? Host::kRoomFloorWidth : 0, 0,
+                                   nearest >= 2 ? Host::kRoomFloorDepth : 0);
+            exported[k] = onFloor[std::size_t(k)];
+        }
+        const Host::RoomCamera& room = Host::kRoomCamera;
+        const support::EyeAgainstPhoto eye(camera.location, RightHanded(room.eyeX, room.eyeHeight, room.eyeZ), world,
+                                           exported);
+        EXPECT_LT(eye.miss, slack.share * eye.reach)
+            << "the room's eye at " << eye.eye[0] << ", " << eye.eye[1] << ", " << eye.eye[2];
+        EXPECT_NEAR(eye.fromPlane, room.eyeHeight, slack.share * room.eyeHeight) << "above the floor";
+        for (std::size_t i = 0; i < meshes.size(); ++i)
+            for (int k = 0; k < 4 && int(i) != floorAt; ++k) {
+                const support::PicturePoint seen =
+                    camera.Project(meshes[i][std::size_t(k)], Host::kRoomWidth, Host::kRoomHeight);
+                double nearest = INFINITY;
+                for (const Tavolin::Box<double>& box : planes)
+                    for (int j = 0; j < 4; ++j)
+                        nearest = std::min(nearest, std::hypot(seen.x - box[j].x, seen.y - box[j].y));
+                EXPECT_LT(nearest, 2.0) << "a wall's corner seen at " << seen.x << ", " << seen.y;
+                EXPECT_GE(support::FromPlane(meshes[i][std::size_t(k)], exported) * eye.fromPlane, -1e-3)
+                    << "a wall's corner on the camera's side of the floor";
+            }
+
+        const support::ReaderCamera written = ExchangeCamera(exchange);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(written.location[std::size_t(k)], camera.location[std::size_t(k)],
+                        1e-4 * (1 + std::fabs(camera.location[std::size_t(k)])));
+            EXPECT_NEAR(written.target[std::size_t(k)], camera.target[std::size_t(k)],
+                        1e-4 * (1 + std::fabs(camera.target[std::size_t(k)])));
+        }
+        EXPECT_NEAR(written.roll, camera.roll, 1e-3);
+        EXPECT_NEAR(written.widthAngle, camera.widthAngle, 1e-3);
     }
 };
+
+// Whether the picture's centre lies beyond the horizon of the drawn floor, the line
+// through the crossings of its opposite sides, away from the floor: where the floor's
+// clicks make the level room's camera look a little up.
+bool CentreBeyondTheFloorsHorizon(const Tavolin::Box<double>& floor)
+{
+    auto crossing = [](Tavolin::Point<double> a, Tavolin::Point<double> b, Tavolin::Point<double> c,
+                       Tavolin::Point<double> d) {
+        const double den = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+        const double t = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / den;
+        return Tavolin::Point<double>(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+    };
+    const Tavolin::Point<double> u = crossing(floor.c0, floor.c1, floor.c2, floor.c3);
+    const Tavolin::Point<double> v = crossing(floor.c0, floor.c2, floor.c1, floor.c3);
+    auto side = [&](Tavolin::Point<double> p) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+    return side({Host::kRoomWidth / 2.0, Host::kRoomHeight / 2.0}) * side(floor.c0) < 0;
+}
+
+// The floor clicked on the corners the README lists for it, and with one corner 2 pixels
+// off, either way: the clicks put the level camera's horizon a little above or below the
+// picture's centre, and the camera exported (3DS and exchange file) stands above the
+// floor all the same.
+TEST_F(RoomCameraRun, TheREADMEsCornersAndCornersTwoPixelsOffGiveACameraAboveTheFloor)
+{
+    DialogToImage to;
+    ASSERT_NO_FATAL_FAILURE(Calibrate({}, to));
+    struct Case {
+        const char* what;
+        int corner;
+        double dy;
+    };
+    const Case cases[] = {{"as the README lists them", 0, 0},
+                          {"the far corner 2 pixels higher", 2, -2},
+                          {"the left corner 2 pixels lower", 3, 2}};
+    bool beyond[2] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::ImageSpot corners[4] = {{574, 931}, {1206, 767}, {870, 686}, {378, 753}};
+        corners[c.corner].y += c.dy;
+        const std::string out = dir / "out.png", scene = dir / "scene.3ds", exchange = dir / "room.orx";
+        ASSERT_EQ(0,
+                  Run({"edit", "-o", out, "--script",
+                       Script("readme.txt", RoomFloorAndWalls(to, corners, scene, exchange, dir / "walls.png"))}))
+            << messages;
+        const std::vector<Tavolin::Box<double>> planes = StoredPlanes(out);
+        ASSERT_EQ(planes.size(), 3u) << "the floor and two walls";
+        const Tavolin::Box<double>* floor = nullptr;
+        for (const Tavolin::Box<double>& box : planes) {
+            int clicked = 0;
+            for (int k = 0; k < 4; ++k)
+                for (const support::ImageSpot& corner : corners)
+                    clicked += std::hypot(box[k].x - corner.x, box[k].y - corner.y) < 1.5;
+            if (clicked == 4)
+                floor = &box;
+        }
+        ASSERT_NE(floor, nullptr) << "the floor on the clicked corners";
+        beyond[CentreBeyondTheFloorsHorizon(*floor)] = true;
+        ExpectTheRoomsCamera(scene, support::ReadText(exchange), planes, *floor,
+                             c.dy == 0 ? Slack{} : Slack{.share = 0.1, .degrees = 3.0});
+    }
+    EXPECT_TRUE(beyond[0] && beyond[1]) << "the centre on either side of the floor's horizon";
+}
 
 TEST_F(RoomCameraRun, TheRoomsFloorDrawnOnItsCornersAndWallsTornOffItGiveTheRoomsCamera)
 {
