@@ -14,6 +14,7 @@
 
 #include "host/Descriptor.h"
 #include "host/FileCommit.h"
+#include "host/FileIdentity.h"
 #include "host/HostDocument.h"
 #include "host/HostFailure.h"
 #include "host/HostFiles.h"
@@ -115,6 +116,71 @@ std::string TexturePrefix(const std::string& stem)
     for (int shift = 28; shift >= 0; shift -= 4)
         hex.push_back(kHex[(hash >> shift) & 15]);
     return (kept.empty() ? "" : kept + "-") + hex + "-3d-";
+}
+
+// The path of a name in the folder of a file.
+std::string Beside(const std::string& file, const std::string& name)
+{
+    const std::string folder = FolderOf(file);
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+// Whether a name in OUT's folder is one its 3D layer gives a file.
+bool IsLayerName(const std::string& name, const std::string& stem)
+{
+    const std::string prefix = TexturePrefix(stem);
+    if (name == stem + "-3d.3ds")
+        return true;
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0
+        || name.compare(name.size() - 4, 4, ".png") != 0)
+        return false;
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end() - 4,
+                       [](char c) { return std::isdigit(std::uint8_t(c)); });
+}
+
+const RunInput* InputAt(const std::string& path, const std::vector<RunInput>& inputs)
+{
+    for (const RunInput& input : inputs)
+        if (SameFile(path, input.path))
+            return &input;
+    return nullptr;
+}
+
+// Why the 3D layer may not put a file at path, or nothing: it replaces no file the run
+// reads, and of the files there only those of OUT's earlier 3D layer, still as that
+// layer's run left them.
+std::optional<std::string> LayerConflict(const std::string& path, const std::string& out,
+                                         const std::vector<RunInput>& inputs, const std::vector<LayerFile>& earlier)
+{
+    const std::optional<FileIdentity> there = IdentityAt(path);
+    if (!there)
+        return std::nullopt;
+    if (const RunInput* input = InputAt(path, inputs))
+        return path + " is " + input->what;
+    for (const LayerFile& f : earlier)
+        if (f.name == BaseName(path) && f.identity == *there)
+            return std::nullopt;
+    return path + " is no file of an earlier 3D layer of " + out + " (move it away for the layer to take its name)";
+}
+
+// The files of the 3D layer that OUT's last run copied, as its sidecar lists them; none
+// when the sidecar is missing or does not read (it is about to be replaced).
+std::vector<LayerFile> EarlierLayer(const std::string& out)
+{
+    try {
+        if (std::optional<std::string> bytes = ReadPrivateFile(SidecarPath(out), kMaxSidecarBytes))
+            return ParseSidecar(*bytes).layer;
+    } catch (const HostFailure&) {}
+    return {};
+}
+
+// The scene a run's descriptor names under 'File': the 3D layer it handed back.
+std::optional<std::string> ReturnedFile(const std::optional<std::string>& descriptor)
+{
+    if (descriptor)
+        if (std::optional<Descriptor> d = ParseDescriptor(*descriptor))
+            return d->Text(HOST_FOURCC('F', 'i', 'l', 'e'));
+    return std::nullopt;
 }
 
 // The result of a selector as the command's exit status.
@@ -221,6 +287,14 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     if (out.empty())
         out = DefaultOutput(image);
     CheckOutputsAreOwn(image, out, statePath);
+    std::vector<RunInput> inputs = {{"the image edited", image}};
+    for (const auto& [what, path] : {std::pair<const char*, const std::string&>{"the --selection image", cl.selection},
+                                     {"the --clipboard image", cl.clipboard},
+                                     {"the --lower image", cl.lower},
+                                     {"the --settings file", cl.settings},
+                                     {"the --script file", cl.script}})
+        if (!path.empty())
+            inputs.push_back({what, path});
     ShareUiOptions(UiOptions{cl.headless, cl.script, FolderOf(image)});
     PluginBundle bundle(cl.plugin.empty() ? DefaultPluginBundle() : cl.plugin);
     CheckScript(bundle, cl.script);
@@ -256,6 +330,15 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     const std::size_t sidecarFile = outputs.Add(SidecarPath(out), 0600, false);
     MakeFolders(FolderOf(statePath));
     const std::size_t stateFile = outputs.Add(statePath, 0600, false);
+    // A replay of a run that handed back a 3D layer hands one back again: its scene and
+    // first texture are known to come, and a file they may not replace refuses it now.
+    if (apply && ReturnedFile(sidecar.descriptor)) {
+        const std::vector<LayerFile> earlier = EarlierLayer(out);
+        const std::string stem = OutputStem(out);
+        for (const std::string& name : {stem + "-3d.3ds", TexturePrefix(stem) + "0.png"})
+            if (std::optional<std::string> why = LayerConflict(Beside(out, name), out, inputs, earlier))
+                throw HostFailure("refused before the run, as its 3D layer would not be copied: " + *why);
+    }
 
     setup.chooser = ChooserOf(bundle);
     Session session(setup);
@@ -286,25 +369,31 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     // plug-in handed nothing back: apply replays it.
     kept.descriptor = descriptor && session.Handles().Knows(descriptor) ? session.Handles().Bytes(descriptor)
                                                                         : FormatDescriptor(Descriptor{});
+    // OUT's earlier 3D layer is looked at under the commit's lock, so no other run's
+    // commit changes it before this one's. It stays with OUT until a layer replaces it.
+    outputs.Lock();
+    for (const LayerFile& f : EarlierLayer(out))
+        if (IdentityAt(Beside(out, f.name)) == f.identity)
+            kept.layer.push_back(f);
+    // The 3D layer goes with the outputs, or not at all: the edit is never lost to it.
+    std::string scene, sceneFailure;
+    if (std::optional<std::string> file = ReturnedFile(kept.descriptor)) {
+        const std::size_t before = outputs.Count();
+        try {
+            CopiedLayer layer = AddReturnedScene(outputs, *file, out, inputs, kept.layer);
+            scene = layer.scene;
+            kept.layer = layer.files;
+        } catch (const std::exception& e) {
+            outputs.DropFrom(before);
+            sceneFailure = e.what();
+        }
+    }
     outputs.Write(sidecarFile, FormatSidecar(kept));
     std::optional<std::string> keptSlot;
     HostHandle data = static_cast<HostHandle>(session.DataSlot());
     if (data && session.Handles().Knows(data))
         keptSlot = session.Handles().Bytes(data);
     outputs.Write(stateFile, FormatState(keptSlot));
-    // The 3D layer goes with the outputs, or not at all: the edit is never lost to it.
-    std::string scene, sceneFailure;
-    if (kept.descriptor)
-        if (std::optional<Descriptor> d = ParseDescriptor(*kept.descriptor))
-            if (std::optional<std::string> file = d->Text(HOST_FOURCC('F', 'i', 'l', 'e'))) {
-                const std::size_t before = outputs.Count();
-                try {
-                    scene = AddReturnedScene(outputs, *file, out, image);
-                } catch (const std::exception& e) {
-                    outputs.DropFrom(before);
-                    sceneFailure = e.what();
-                }
-            }
     outputs.Commit();
     if (cl.out.empty() && !cl.image.empty())
         err << "marrowick-host: the edited image is " << out << "\n";
@@ -340,8 +429,8 @@ int RunAbout(const CommandLine& cl, std::ostream& err)
 
 } // namespace
 
-std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const std::string& out,
-                             const std::string& image)
+CopiedLayer AddReturnedScene(FileCommit& outputs, const std::string& file, const std::string& out,
+                             const std::vector<RunInput>& inputs, const std::vector<LayerFile>& earlier)
 {
     auto fail = [](const std::string& why) { throw HostFailure("the 3D layer was not copied: " + why); };
     const std::string name = BaseName(file);
@@ -355,8 +444,6 @@ std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const
     }
     if (!bytes)
         fail(file + " does not exist");
-    const std::string from = FolderOf(file) == "/" ? "" : FolderOf(file);
-    const std::string to = FolderOf(out) == "/" ? "" : FolderOf(out);
     const std::string stem = OutputStem(out);
     const std::string prefix = TexturePrefix(stem);
     std::vector<std::pair<std::string, std::string>> textures; // as the plug-in named it, as it is copied
@@ -381,26 +468,39 @@ std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const
     }
     if (!refused.empty())
         fail(refused);
+    CopiedLayer layer;
     auto add = [&](const std::string& path, const std::string& bytes) {
-        // The image edited is never replaced unasked, not even by a texture of its name.
-        if (SameFile(path, image))
-            fail(path + " is the image edited");
-        outputs.Write(outputs.Add(path, FileMode(), true), bytes);
+        // No input is replaced unasked, nor a file the layer did not put there.
+        if (std::optional<std::string> why = LayerConflict(path, out, inputs, earlier))
+            fail(*why);
+        const std::size_t at = outputs.Add(path, FileMode(), true);
+        outputs.Write(at, bytes);
+        layer.files.push_back({BaseName(path), outputs.Written(at)});
     };
-    const std::string path = to + "/" + stem + "-3d.3ds";
-    add(path, scene);
+    layer.scene = Beside(out, stem + "-3d.3ds");
+    add(layer.scene, scene);
     for (const auto& [named, copied] : textures) {
         std::optional<std::string> texture;
         try {
-            texture = ReadPrivateFile(from + "/" + named, kMaxReturnedFileBytes);
+            texture = ReadPrivateFile(Beside(file, named), kMaxReturnedFileBytes);
         } catch (const HostFailure& e) {
             fail(e.what());
         }
         if (!texture)
-            fail("the scene names the texture " + from + "/" + named + ", which does not exist");
-        add(to + "/" + copied, *texture);
+            fail("the scene names the texture " + Beside(file, named) + ", which does not exist");
+        add(Beside(out, copied), *texture);
     }
-    return path;
+    // The earlier layer is replaced as a whole: what the new one does not replace goes.
+    for (const LayerFile& f : earlier) {
+        const std::string path = Beside(out, f.name);
+        if (!IsLayerName(f.name, stem) || InputAt(path, inputs)
+            || std::any_of(layer.files.begin(), layer.files.end(),
+                           [&](const LayerFile& made) { return made.name == f.name; }))
+            continue;
+        if (IdentityAt(path) == f.identity)
+            outputs.Remove(path, f.identity);
+    }
+    return layer;
 }
 
 std::string DefaultPluginBundle()

@@ -10,8 +10,10 @@
 // without an IMAGE, is the host's own and edited in place). OUT, OUT.marrowick and the
 // state file are checked before the plug-in runs and change together or not at all. The
 // 3DS scene the plug-in hands back under 'File' in its descriptor is copied beside OUT
-// with its textures, in the same commit (a scene that cannot be copied gives exit status
-// 3 after the rest is written).
+// with its textures, in the same commit, over none of the run's inputs and no file but
+// OUT's earlier 3D layer (a scene that cannot be copied gives exit status 3 after the
+// rest is written; an apply replaying a run that copied one is refused before the
+// plug-in runs where the copy is sure to be refused).
 // Exit status: 0 applied (or help), 1 cancelled or an error the plug-in showed, 2 a host
 // error the plug-in answered (its code and text are printed), 3 the host's own failure.
 #include <cstddef>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "host/FileCommit.h"
+#include "host/HostFiles.h"
 
 namespace Host {
 
@@ -54,18 +57,31 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& err);
 constexpr int kMaxDefaultOutputs = 999;
 std::string DefaultOutput(const std::string& image);
 
+// A file the run reads, and what it is to the user ("the image edited").
+struct RunInput {
+    std::string what;
+    std::string path;
+};
+
 // Adds to the run's outputs the 3D layer the plug-in handed back, the 3DS scene at
 // `file`: beside OUT ("DIR/NAME.png" or "DIR/NAME"), the scene as "NAME-3d.3ds" and each
 // texture its materials name (files beside the scene) as "NAME-3d-0.png",
 // "NAME-3d-1.png" and so on, the names in the scene changed to match (a NAME that 3DS
-// readers would not take is cut and followed by a hash of it). Answers the scene's
-// path. Throws HostFailure for a path that is not absolute, a link, anything but a
-// regular file, one over kMaxReturnedFileBytes, a file that is not a scene, a texture
-// that is not there, or a copy that would replace IMAGE.
+// readers would not take is cut and followed by a hash of it). The layer replaces the
+// layer of OUT's last run as a whole: `earlier` (from OUT's sidecar) are that layer's
+// files, and those of them the new one does not replace go with the commit. Answers the
+// scene's path and the layer's files. Throws HostFailure for a path that is not
+// absolute, a link, anything but a regular file, one over kMaxReturnedFileBytes, a file
+// that is not a scene, a texture that is not there, or a copy that would replace one of
+// the run's inputs or any file that is not one of `earlier`.
 constexpr std::size_t kMaxReturnedFileBytes = std::size_t(256) << 20;
 constexpr std::size_t kMaxReturnedTextures = 9999;
-std::string AddReturnedScene(FileCommit& outputs, const std::string& file, const std::string& out,
-                             const std::string& image);
+struct CopiedLayer {
+    std::string scene;
+    std::vector<LayerFile> files;
+};
+CopiedLayer AddReturnedScene(FileCommit& outputs, const std::string& file, const std::string& out,
+                             const std::vector<RunInput>& inputs, const std::vector<LayerFile>& earlier);
 
 // The bundle used without --plugin: the product bundle of the build tree.
 std::string DefaultPluginBundle();

@@ -1,5 +1,6 @@
 #include "host/HostFiles.h"
 
+#include <limits.h>
 #include <stdlib.h>
 
 #include <cstring>
@@ -15,6 +16,9 @@ namespace {
 constexpr char kSidecarMagic[8] = {'M', 'R', 'W', 'K', 'S', 'I', 'D', 'E'};
 constexpr char kStateMagic[8] = {'M', 'R', 'W', 'K', 'S', 'T', 'A', 'T'};
 constexpr std::uint32_t kVersion = 1;
+// The sidecar of a run that copied a 3D layer lists the layer's files after the rest.
+constexpr std::uint32_t kLayerVersion = 2;
+constexpr std::uint32_t kMaxLayerFiles = 10000;
 
 std::string HomeFolder(const char* variable, const char* fallback)
 {
@@ -35,7 +39,8 @@ SidecarContents ParseSidecar(const std::string& bytes)
     if (bytes.size() > kMaxSidecarBytes)
         r.Fail("too long");
     r.Magic(kSidecarMagic);
-    if (r.U32() != kVersion)
+    const std::uint32_t version = r.U32();
+    if (version != kVersion && version != kLayerVersion)
         r.Fail("unknown version");
     SidecarContents c;
     std::uint32_t types = r.U32();
@@ -58,6 +63,23 @@ SidecarContents ParseSidecar(const std::string& bytes)
         r.Fail("a bad descriptor flag");
     if (hasDescriptor)
         c.descriptor = r.Bytes(r.U32());
+    if (version == kLayerVersion) {
+        const std::uint32_t files = r.U32();
+        if (files == 0 || files > kMaxLayerFiles)
+            r.Fail("a bad number of 3D layer files");
+        for (std::uint32_t i = 0; i < files; ++i) {
+            LayerFile f;
+            const std::uint32_t n = r.U32();
+            if (n == 0 || n > NAME_MAX)
+                r.Fail("a bad 3D layer file name");
+            f.name = r.Bytes(n);
+            if (f.name == "." || f.name == ".." || f.name.find('/') != std::string::npos
+                || f.name.find('\0') != std::string::npos)
+                r.Fail("a 3D layer file that is not a name in the image's folder");
+            f.identity = ReadIdentity(r);
+            c.layer.push_back(f);
+        }
+    }
     r.End();
     return c;
 }
@@ -65,7 +87,7 @@ SidecarContents ParseSidecar(const std::string& bytes)
 std::string FormatSidecar(const SidecarContents& c)
 {
     std::string out(kSidecarMagic, 8);
-    PutU32(out, kVersion);
+    PutU32(out, c.layer.empty() ? kVersion : kLayerVersion);
     std::uint32_t types = 0;
     for (auto& [type, list] : c.resources)
         types += list.empty() ? 0 : 1;
@@ -84,6 +106,14 @@ std::string FormatSidecar(const SidecarContents& c)
     if (c.descriptor) {
         PutU32(out, std::uint32_t(c.descriptor->size()));
         out += *c.descriptor;
+    }
+    if (!c.layer.empty()) {
+        PutU32(out, std::uint32_t(c.layer.size()));
+        for (const LayerFile& f : c.layer) {
+            PutU32(out, std::uint32_t(f.name.size()));
+            out += f.name;
+            PutIdentity(out, f.identity);
+        }
     }
     if (out.size() > kMaxSidecarBytes)
         throw HostFailure("sidecar: the resources are too large to keep");

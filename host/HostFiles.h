@@ -1,6 +1,7 @@
 #pragma once
 // The host's files between runs. The sidecar IMAGE.marrowick keeps the document's
-// resources by type and the descriptor of the last applied run; the state file keeps
+// resources by type, the descriptor of the last applied run and the files of its 3D
+// layer (a file of version 1, which has none, is written where there are none); the state file keeps
 // the bytes of the plug-in's data slot. Both are little-endian binary with a magic,
 // a version, and lengths that are checked against what is left and against caps.
 #include <cstdint>
@@ -9,14 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "host/FileIdentity.h"
+
 namespace Host {
 
 constexpr std::size_t kMaxSidecarBytes = 64u << 20;
 constexpr std::size_t kMaxStateBytes = 16u << 20;
 
+// A file of the 3D layer the run copied beside its image: its name there and the file
+// it was, so that a later run of the same image replaces that file and no other.
+struct LayerFile {
+    std::string name;
+    FileIdentity identity;
+    bool operator==(const LayerFile&) const = default;
+};
+
 struct SidecarContents {
     std::map<std::uint32_t, std::vector<std::string>> resources;
     std::optional<std::string> descriptor;
+    std::vector<LayerFile> layer; // none in a file of version 1
     bool operator==(const SidecarContents&) const = default;
 };
 

@@ -74,7 +74,7 @@ TEST(Sidecar, MalformedFieldsAreRefusedWithTheirReason)
         const char* reason;
     };
     const Case cases[] = {
-        {"magic", 0, 0x4B574D4E, "not a file of this kind"}, {"version", 8, 2, "unknown version"},
+        {"magic", 0, 0x4B574D4E, "not a file of this kind"}, {"version", 8, 3, "unknown version"},
         {"type count", 12, 257, "too many resource types"},  {"empty type", 20, 0, "bad resource count"},
         {"resource count", 20, 1001, "bad resource count"},  {"resource length", 24, 0xFFFFFFF0, "truncated"},
     };
@@ -100,6 +100,37 @@ TEST(Sidecar, MalformedFieldsAreRefusedWithTheirReason)
     EXPECT_THROW(Host::ParseSidecar(twice), Host::HostFailure) << "a type listed twice";
     PutU32(twice, 29, 6);
     EXPECT_THROW(Host::ParseSidecar(twice), Host::HostFailure) << "types out of order";
+}
+
+// The files of a run's 3D layer come after the rest, in version 2; a sidecar with none
+// is written as version 1 was, which earlier builds wrote and read.
+TEST(Sidecar, ListsThe3DLayersFilesAndReadsTheEarlierVersion)
+{
+    Host::SidecarContents c = Sample();
+    c.layer = {{"out-3d.3ds", {2049, 77, 1200, 1700000000, 5}}, {"out-3d-0.png", {2049, 78, 90, -3, 999999999}}};
+    const std::string bytes = Host::FormatSidecar(c);
+    EXPECT_EQ(bytes.substr(8, 4), std::string("\2\0\0\0", 4));
+    EXPECT_EQ(Host::ParseSidecar(bytes), c);
+    // Version 1: magic, version, one type of one resource, no descriptor.
+    const std::string earlier = std::string("MRWKSIDE\1\0\0\0\1\0\0\0Tvln\1\0\0\0\3\0\0\0abc\0", 32);
+    const Host::SidecarContents read = Host::ParseSidecar(earlier);
+    EXPECT_EQ(read.resources.size(), 1u);
+    EXPECT_TRUE(read.layer.empty());
+    EXPECT_EQ(Host::FormatSidecar(read), earlier);
+    // A list of no files, a name that is a path, a time out of range.
+    Host::SidecarContents one;
+    one.layer = {{"a.png", {1, 2, 3, 4, 5}}};
+    const std::string good = Host::FormatSidecar(one);
+    // Layout: magic 8, version 4, types 4, flag 1, count 4, length 4, "a.png", then the
+    // device, inode, size and seconds (8 each) and nanoseconds (4) at 30.
+    std::string none = good;
+    PutU32(none, 17, 0);
+    std::string path = good;
+    path[26] = '/';
+    std::string time = good;
+    PutU32(time, 62, 1000000000);
+    for (const std::string& bad : {none, path, time})
+        EXPECT_THROW(Host::ParseSidecar(bad), Host::HostFailure);
 }
 
 TEST(StateFile, KeepsTheDataSlotsBytesOrItsAbsence)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <lib3ds/file.h>
 #include <lib3ds/material.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,8 +22,10 @@
 namespace {
 
 using HostTest::HostCommands;
+using HostTest::Lines;
 using HostTest::Names;
 using HostTest::ReadAll;
+using HostTest::Selectors;
 
 // A 3DS chunk: id and length (header included), little-endian, then the data.
 std::string Chunk(std::uint16_t id, const std::string& data)
@@ -213,6 +217,155 @@ TEST_F(ReturnedScene, TheSceneGoesWithTheOutputsOrNotAtAllAndNeverCostsTheEdit)
     EXPECT_NE(messages.str().find(image + " is the image edited"), std::string::npos) << messages.str();
     EXPECT_EQ(ReadAll(image), ReadAll(in));
     EXPECT_EQ(Names(to), (std::vector<std::string>{"picture-3d-1.png", "picture.png", "picture.png.marrowick"}));
+}
+
+// The textures' names beside OUT were checked against IMAGE alone: a --lower,
+// --selection or --clipboard image of such a name was replaced by a texture, and so was
+// an earlier result the host wrote there, whose sidecar then paired with the texture.
+// Each stays, and the edit is written without the layer.
+TEST_F(ReturnedScene, TheLayerReplacesNoInputOfTheRunAndNoFileItDidNotWrite)
+{
+    const std::string out = to + "/picture.png";
+    const std::string png = Host::EncodePng(HostTest::Pattern(4, 4, 3, 8), {});
+    const std::string gray = Host::EncodePng(HostTest::Pattern(4, 4, 1, 8), {});
+    struct Case {
+        std::string option; // the input named so, or none
+        std::string name; // beside OUT
+        std::string bytes;
+        bool earlierResult; // the host's own result of another run, with its sidecar
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--lower", "picture-3d-0.png", png, false, "picture-3d-0.png is the --lower image"},
+        {"--selection", "picture-3d-1.png", gray, false, "picture-3d-1.png is the --selection image"},
+        {"--clipboard", "picture-3d.3ds", png, false, "picture-3d.3ds is the --clipboard image"},
+        {"", "picture-3d-0.png", "", true, "picture-3d-0.png is no file of an earlier 3D layer of " + out},
+        {"", "picture-3d.3ds", "a scene of the user's", false, "picture-3d.3ds is no file of an earlier 3D layer"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : Names(to))
+            unlink((to + "/" + name).c_str());
+        const std::string path = to + "/" + c.name;
+        if (c.earlierResult) {
+            Set("PROBE_RETURN_FILE", nullptr);
+            ASSERT_EQ(Run({"apply", in, "-o", path}), 0) << messages.str();
+            Set("PROBE_RETURN_FILE", (from + "/temp.3ds").c_str());
+        } else {
+            std::ofstream(path, std::ios::binary) << c.bytes;
+        }
+        const std::string kept = ReadAll(path), keptSidecar = ReadAll(path + ".marrowick");
+        std::vector<std::string> args = {"apply", in, "-o", out};
+        if (!c.option.empty())
+            args.insert(args.end(), {c.option, path});
+        EXPECT_EQ(Run(args), Host::kExitFailure) << c.says;
+        EXPECT_NE(messages.str().find("the 3D layer was not copied: " + to + "/" + c.says), std::string::npos)
+            << messages.str();
+        EXPECT_EQ(ReadAll(path), kept) << c.says;
+        EXPECT_EQ(ReadAll(path + ".marrowick"), keptSidecar) << c.says;
+        std::vector<std::string> expected = {c.name, "picture.png", "picture.png.marrowick"};
+        if (c.earlierResult)
+            expected.insert(expected.begin() + 1, c.name + ".marrowick");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(to), expected) << c.says << ": the edit written, no part of the layer";
+    }
+}
+
+// A later run with fewer planes left the earlier run's extra textures beside the new
+// layer. The layer is replaced as a whole, also after a run that made none; a file of
+// a texture's name that no layer wrote stays.
+TEST_F(ReturnedScene, ALayerReplacesTheEarlierLayerOfItsOutputAsAWhole)
+{
+    const std::string out = to + "/picture.png";
+    auto textures = [](int n) {
+        std::vector<Material> m;
+        for (int i = 0; i < n; ++i)
+            m.push_back({"temp" + std::to_string(i) + ".png", "temp" + std::to_string(i) + ".png", ""});
+        return m;
+    };
+    Export(textures(3), "first");
+    ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+    std::ofstream(to + "/picture-3d-7.png") << "the user's";
+    Export(textures(2), "second");
+    ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+    ExpectTexturesFound(to + "/picture-3d.3ds", {"picture-3d-0.png", "picture-3d-1.png"});
+    EXPECT_EQ(Names(to),
+              (std::vector<std::string>{"picture-3d-0.png", "picture-3d-1.png", "picture-3d-7.png", "picture-3d.3ds",
+                                        "picture.png", "picture.png.marrowick"}));
+    Set("PROBE_RETURN_FILE", nullptr);
+    ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+    Set("PROBE_RETURN_FILE", (from + "/temp.3ds").c_str());
+    Export(textures(1), "third");
+    ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+    ExpectTexturesFound(to + "/picture-3d.3ds", {"picture-3d-0.png"});
+    EXPECT_EQ(Names(to),
+              (std::vector<std::string>{"picture-3d-0.png", "picture-3d-7.png", "picture-3d.3ds", "picture.png",
+                                        "picture.png.marrowick"}));
+    EXPECT_EQ(ReadAll(to + "/picture-3d-7.png"), "the user's");
+}
+
+int killAfter = 0;
+
+// The commit that replaces a layer with a smaller one, killed after each of its renames:
+// the next run completes it, and the smaller layer stands whole.
+TEST_F(ReturnedScene, ALayerCommitKilledOnTheWayIsCompletedWhole)
+{
+    const std::string out = to + "/picture.png";
+    for (killAfter = 1;; ++killAfter) {
+        for (const std::string& name : Names(to))
+            unlink((to + "/" + name).c_str());
+        Export({{"temp0.png", "temp0.png", ""}, {"temp1.png", "temp1.png", ""}, {"temp2.png", "temp2.png", ""}},
+               "first");
+        ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+        Export({{"temp0.png", "temp0.png", ""}}, "second");
+        const pid_t child = fork();
+        if (child == 0) {
+            Host::FileCommit::afterRename = [](int made) {
+                if (made == killAfter)
+                    raise(SIGKILL);
+            };
+            _exit(Run({"apply", in, "-o", out}));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (!WIFSIGNALED(status))
+            break;
+        Set("PROBE_ANSWER_3", "1");
+        EXPECT_EQ(Run({"apply", in, "-o", dir / "other.png"}), Host::kExitCancelled) << messages.str();
+        Set("PROBE_ANSWER_3", nullptr);
+        const std::string why = "killed after " + std::to_string(killAfter) + " renames";
+        ExpectTexturesFound(to + "/picture-3d.3ds", {"picture-3d-0.png"});
+        EXPECT_EQ(
+            Names(to),
+            (std::vector<std::string>{"picture-3d-0.png", "picture-3d.3ds", "picture.png", "picture.png.marrowick"}))
+            << why;
+        if (HasFailure())
+            break;
+    }
+    // OUT, its sidecar, the state, the scene and a texture replaced, two textures removed.
+    EXPECT_EQ(killAfter, 13) << "twelve renames, then the run that ended";
+}
+
+// An apply replaying a run that handed back a 3D layer hands one back too: where its
+// scene or first texture would replace one of its inputs, it is refused before it runs.
+TEST_F(ReturnedScene, AReplayWhoseLayerWouldReplaceAnInputIsRefusedBeforeItRuns)
+{
+    const std::string first = to + "/picture.png", again = to + "/again.png";
+    ASSERT_EQ(Run({"apply", in, "-o", first}), 0) << messages.str();
+    for (const std::string name : {"again-3d-0.png", "again-3d.3ds"}) {
+        const std::string lower = to + "/" + name;
+        std::ofstream(lower, std::ios::binary) << Host::EncodePng(HostTest::Pattern(4, 4, 3, 8), {});
+        const std::string kept = ReadAll(lower);
+        unlink(log.c_str());
+        EXPECT_EQ(Run({"apply", first, "-o", again, "--lower", lower}), Host::kExitFailure) << name;
+        EXPECT_NE(messages.str().find("refused before the run, as its 3D layer would not be copied: " + lower
+                                      + " is the --lower image"),
+                  std::string::npos)
+            << messages.str();
+        EXPECT_TRUE(Selectors(Lines(log)).empty()) << name << ": the plug-in never ran";
+        EXPECT_EQ(ReadAll(lower), kept);
+        EXPECT_EQ(access(again.c_str(), F_OK), -1);
+        unlink(lower.c_str());
+    }
 }
 
 } // namespace
