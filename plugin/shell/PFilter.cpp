@@ -265,6 +265,7 @@ bool PFilter::DoStart()
         DoParameters();
         if (LoadAction() && !GetFilterFlags().IsSet(kParametersServed)) {
             SetDocSettings(GetPreferences().settings);
+            document_->GetDocumentData()->SetReturn3DLayer(replaysLayer3D_);
             LoadImage();
             SaveImage();
             applied_ = true;
@@ -288,10 +289,14 @@ bool PFilter::LoadAction()
     DescriptorReader reader = procs.open(params->descriptor, nullptr);
     if (!reader)
         return false;
+    replaysLayer3D_ = false;
     try {
         std::uint32_t key = 0, type = 0;
         std::int32_t flags = 0;
         while (procs.nextKey(reader, &key, &type, &flags)) {
+            // What the replay makes, the run made: the host's 3D layer among it.
+            if (key == kLayer3DFileKey)
+                replaysLayer3D_ = true;
             if (key != kActionTextKey || !procs.getText)
                 continue;
             HostHandle text = nullptr;

@@ -27,6 +27,7 @@ inline constexpr std::int16_t kUnsuitableHost = -30900;
 inline constexpr std::int16_t kParameterError = -50;
 // The scripting key whose text a replayed action carries.
 inline constexpr std::uint32_t kActionTextKey = 0x4F545473; // 'OTTs'
+inline constexpr std::uint32_t kLayer3DFileKey = 0x46696C65; // 'File', the 3D layer handed back
 // The edition tag in the preferences folder's name.
 inline constexpr const char* kHostEditionTag = "ZR 2025";
 
@@ -64,6 +65,8 @@ public:
     void RunAboutBox() {}
     // Shows the about box modally (the about selector's only window).
     void DoAboutBox() override;
+    // Consumes the descriptor of a replayed run; true when there was one. A run that
+    // handed the host a 3D layer (its descriptor holds 'File') is replayed with one.
     bool LoadAction();
 
     bool DoParameters() override;
@@ -110,6 +113,7 @@ private:
     PDialogRun* runningDialog_ = nullptr;
     bool applied_ = false;
     bool keepStoredPlanes_ = false;
+    bool replaysLayer3D_ = false;
     std::unique_ptr<Services> services_;
 };
 

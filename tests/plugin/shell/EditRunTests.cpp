@@ -167,6 +167,22 @@ TEST_F(EditRun, RenderGridsAndReturn3DLayerFromTheFlyoutDrawTheGridOnlyInsideThe
     EXPECT_NE(Host::ReadPng(dir / "other.png", Host::PngForm::kColor).width, 0);
 }
 
+// apply OUT after a run with Return 3D Layer on wrote no 3D layer: a replay makes what
+// its run made, the layer beside its own output among it, and so does its replay.
+TEST_F(EditRun, ApplyAfterARunThatReturnedA3DLayerReturnsOneToo)
+{
+    const std::string out = dir / "out.png", again = dir / "again.png";
+    const std::string script = std::string("window\nwait 0.3\n") + support::kCameraPlaneCorners
+        + "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\nkey Return\n";
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("layer.txt", script)})) << messages;
+    EXPECT_EQ(support::ExpectThe3DLayerBeside(dir.Path(), "out"), 1);
+    ASSERT_EQ(0, Run({"apply", out, "-o", again})) << messages;
+    EXPECT_NE(messages.find("the 3D layer is " + (dir / "again-3d.3ds")), std::string::npos) << messages;
+    EXPECT_EQ(support::ExpectThe3DLayerBeside(dir.Path(), "again"), 1) << "the replay's own layer";
+    ASSERT_EQ(0, Run({"apply", again, "-o", dir / "third.png"})) << messages;
+    EXPECT_EQ(support::ExpectThe3DLayerBeside(dir.Path(), "third"), 1);
+}
+
 // The floor plane, Render Grids and Return 3D Layer from the flyout, then OK: the floor in
 // one-point perspective around the picture's centre has no camera, so the 3D layer fails.
 // After the alert (ALERT: the steps that answer it) the dialog goes on: the plane is
