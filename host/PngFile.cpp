@@ -80,56 +80,80 @@ bool FourLetters(const char* type)
     return true;
 }
 
-// Walks the chunks to IEND or the end of the data. Every length is checked against the
-// bytes left, so that libpng never allocates for data that is not there. The limits
-// are read from the header, so it must come first and once: libpng takes a header
-// after other chunks, which would pass every limit unread.
+// Walks the chunks to IEND or the end of the data, as far as the bytes go: it can be
+// given the file as it is read, so that a file whose chunks are wrong is refused long
+// before it has been read whole. Every length is checked against the bytes the file
+// holds, so that libpng never allocates for data that is not there. The limits are read
+// from the header, so it must come first and once: libpng takes a header after other
+// chunks, which would pass every limit unread.
+class ChunkWalk {
+public:
+    // Checks each chunk whose header (and, for IHDR, data) the bytes hold, from where
+    // the last call stopped; fileBytes is the length of the whole file. With complete,
+    // the bytes are the whole file, and one that ends inside a header is refused.
+    void Over(const std::string& bytes, std::uint64_t fileBytes, bool complete)
+    {
+        if (at_ >= bytes.size() && complete && at_ == 8)
+            throw std::invalid_argument("the file ends before its IHDR chunk");
+        fileBytes = std::max<std::uint64_t>(fileBytes, bytes.size());
+        while (!ended_ && at_ < fileBytes) {
+            if (bytes.size() - std::min(at_, bytes.size()) < 8) {
+                if (complete || fileBytes - at_ < 8)
+                    throw std::invalid_argument("the file ends inside a chunk header at byte " + std::to_string(at_));
+                return;
+            }
+            const std::uint32_t length = BigEndian32(bytes, at_);
+            const char* type = bytes.data() + at_ + 4;
+            const std::uint64_t left = fileBytes - at_ - 8;
+            // Made only for a message: a file of many small chunks is walked quickly.
+            const auto chunk = [&] {
+                return "the " + Printable(std::string(type, 4)) + " chunk at byte " + std::to_string(at_);
+            };
+            if (!FourLetters(type))
+                throw std::invalid_argument(chunk() + " has a type that is not four letters");
+            const bool header = std::memcmp(type, "IHDR", 4) == 0;
+            if (at_ == 8 && (!header || length != 13))
+                throw std::invalid_argument("a PNG begins with a 13-byte IHDR chunk, not " + chunk() + " ("
+                                            + std::to_string(length) + " bytes)");
+            if (at_ != 8 && header)
+                throw std::invalid_argument(chunk() + " is a second header");
+            if (length > 0x7FFFFFFFu)
+                throw std::invalid_argument(chunk() + " claims " + std::to_string(length)
+                                            + " bytes, more than a chunk may hold");
+            if (std::uint64_t(length) + 4 > left)
+                throw std::invalid_argument("the file ends before " + chunk() + " does: it claims "
+                                            + std::to_string(length) + " bytes, "
+                                            + std::to_string(left < 4 ? 0 : left - 4) + " are left");
+            if (header) {
+                if (bytes.size() - at_ < 8 + 13)
+                    return;
+                o_.width = BigEndian32(bytes, at_ + 8);
+                o_.height = BigEndian32(bytes, at_ + 12);
+                o_.bitDepth = std::uint8_t(bytes[at_ + 16]);
+                o_.colorType = std::uint8_t(bytes[at_ + 17]);
+                o_.interlace = std::uint8_t(bytes[at_ + 20]);
+            } else if (std::memcmp(type, "IDAT", 4) == 0) {
+                o_.compressedBytes += length;
+            } else if (std::memcmp(type, "tRNS", 4) == 0) {
+                o_.transparency = true;
+            }
+            ended_ = std::memcmp(type, "IEND", 4) == 0;
+            at_ += 12 + std::size_t(length);
+        }
+    }
+    const PngOutline& Outline() const { return o_; }
+
+private:
+    std::size_t at_ = 8; // the next chunk, after the signature
+    bool ended_ = false;
+    PngOutline o_;
+};
+
 PngOutline Outline(const std::string& bytes)
 {
-    PngOutline o;
-    std::size_t at = 8;
-    if (at >= bytes.size())
-        throw std::invalid_argument("the file ends before its IHDR chunk");
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 8)
-            throw std::invalid_argument("the file ends inside a chunk header at byte " + std::to_string(at));
-        const std::uint32_t length = BigEndian32(bytes, at);
-        const char* type = bytes.data() + at + 4;
-        const std::size_t left = bytes.size() - at - 8;
-        // Made only for a message: a file of many small chunks is walked quickly.
-        const auto chunk = [&] {
-            return "the " + Printable(std::string(type, 4)) + " chunk at byte " + std::to_string(at);
-        };
-        if (!FourLetters(type))
-            throw std::invalid_argument(chunk() + " has a type that is not four letters");
-        const bool header = std::memcmp(type, "IHDR", 4) == 0;
-        if (at == 8 && (!header || length != 13))
-            throw std::invalid_argument("a PNG begins with a 13-byte IHDR chunk, not " + chunk() + " ("
-                                        + std::to_string(length) + " bytes)");
-        if (at != 8 && header)
-            throw std::invalid_argument(chunk() + " is a second header");
-        if (length > 0x7FFFFFFFu)
-            throw std::invalid_argument(chunk() + " claims " + std::to_string(length)
-                                        + " bytes, more than a chunk may hold");
-        if (std::uint64_t(length) + 4 > left)
-            throw std::invalid_argument("the file ends before " + chunk() + " does: it claims " + std::to_string(length)
-                                        + " bytes, " + std::to_string(left < 4 ? 0 : left - 4) + " are left");
-        if (header) {
-            o.width = BigEndian32(bytes, at + 8);
-            o.height = BigEndian32(bytes, at + 12);
-            o.bitDepth = std::uint8_t(bytes[at + 16]);
-            o.colorType = std::uint8_t(bytes[at + 17]);
-            o.interlace = std::uint8_t(bytes[at + 20]);
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            o.compressedBytes += length;
-        } else if (std::memcmp(type, "tRNS", 4) == 0) {
-            o.transparency = true;
-        }
-        at += 12 + std::size_t(length);
-        if (std::memcmp(type, "IEND", 4) == 0)
-            break;
-    }
-    return o;
+    ChunkWalk walk;
+    walk.Over(bytes, bytes.size(), true);
+    return walk.Outline();
 }
 
 // Bytes of filtered rows the compressed data must give: a filter byte and the packed
@@ -519,10 +543,20 @@ PngImage DecodePng(const std::string& bytes, const std::string& name, PngForm fo
 
 PngImage ReadPng(const std::string& path, PngForm form)
 {
-    // The signature first, so that a file of another kind is never read whole.
-    std::string bytes = ReadInputFile(path, kMaxPngFileBytes, 8, [&](const std::string& head) {
-        if (head.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(head.data()), 0, 8) != 0)
-            throw HostFailure(path + ": not a PNG file");
+    // The signature first, so that a file of another kind is never read whole, then the
+    // chunks as they come, so that a PNG whose chunks are wrong is not either.
+    ChunkWalk walk;
+    std::string bytes = ReadInputFile(path, kMaxPngFileBytes, 8, [&](const std::string& read, std::uint64_t length) {
+        if (read.size() <= 8) {
+            if (read.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(read.data()), 0, 8) != 0)
+                throw HostFailure(path + ": not a PNG file");
+            return;
+        }
+        try {
+            walk.Over(read, length, false);
+        } catch (const std::invalid_argument& e) {
+            throw HostFailure(path + ": cannot read the PNG: " + e.what());
+        }
     });
     return DecodePng(bytes, path, form);
 }

@@ -71,18 +71,25 @@ public:
     OpenFile& operator=(const OpenFile&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
-    // Refuses a file over the cap, and makes room for all of it at once: a string grown
-    // by doubling would hold up to twice the file while it is read.
-    void CheckSize(std::string& bytes)
+    // Refuses a file over the cap.
+    void CheckSize() const
     {
         if (size_ < 0 || std::uint64_t(size_) > maxBytes_)
             Fail(TooLong());
-        bytes.reserve(std::size_t(size_));
     }
 
-    // Appends up to `count` more bytes (all that are left when count is 0).
-    void ReadInto(std::string& bytes, std::size_t count = 0)
+    // The length the file had when it was opened.
+    std::uint64_t Size() const { return size_ < 0 ? 0 : std::uint64_t(size_); }
+
+    // Appends up to `count` more bytes (all that are left when count is 0), showing the
+    // bytes so far to `watch` after each read. Reading to the end, it makes room for the
+    // whole file at once, a string grown by doubling would hold up to twice the file; but
+    // only once the first read has passed the watch, so that a file refused there costs
+    // nothing of its size (a sanitizer marks all of a reserved block).
+    void ReadInto(std::string& bytes, std::size_t count = 0,
+                  const std::function<void(const std::string&, std::uint64_t)>& watch = {})
     {
+        bool roomMade = count != 0;
         char chunk[65536];
         const std::size_t goal = count ? bytes.size() + count : 0;
         for (;;) {
@@ -104,12 +111,18 @@ public:
             if (bytes.size() + std::size_t(n) > maxBytes_)
                 Fail(TooLong());
             bytes.append(chunk, std::size_t(n));
+            if (watch)
+                watch(bytes, Size());
+            if (!roomMade) {
+                bytes.reserve(std::max<std::size_t>(bytes.size(), std::size_t(Size())));
+                roomMade = true;
+            }
         }
     }
 
 private:
     std::string TooLong() const { return "longer than the " + std::to_string(maxBytes_) + " bytes allowed"; }
-    [[noreturn]] void Fail(const std::string& why) { throw HostFailure(path_ + ": " + why); }
+    [[noreturn]] void Fail(const std::string& why) const { throw HostFailure(path_ + ": " + why); }
 
     const std::string& path_;
     std::size_t maxBytes_;
@@ -125,22 +138,22 @@ std::optional<std::string> ReadPrivateFile(const std::string& path, std::size_t 
     if (!file.IsOpen())
         return std::nullopt;
     std::string bytes;
-    file.CheckSize(bytes);
+    file.CheckSize();
     file.ReadInto(bytes);
     return bytes;
 }
 
 std::string ReadInputFile(const std::string& path, std::size_t maxBytes, std::size_t headBytes,
-                          const std::function<void(const std::string&)>& head)
+                          const std::function<void(const std::string&, std::uint64_t)>& watch)
 {
     OpenFile file(path, maxBytes, true, false);
     std::string bytes;
-    if (head) {
+    if (watch) {
         file.ReadInto(bytes, headBytes);
-        head(bytes);
+        watch(bytes, file.Size());
     }
-    file.CheckSize(bytes);
-    file.ReadInto(bytes);
+    file.CheckSize();
+    file.ReadInto(bytes, 0, watch);
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 // length cap checked before and while reading. The host's own files (sidecar, state)
 // are not read through links and are written 0600 through a temporary file beside them.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,10 +17,12 @@ std::optional<std::string> ReadPrivateFile(const std::string& path, std::size_t 
 
 // A file the user names (an image, settings): links are followed. Throws HostFailure
 // naming the path when it is missing, not a regular file, longer than maxBytes, or
-// unreadable. `head`, when given, sees the first headBytes (fewer in a shorter file)
-// before anything else is read, and may throw to refuse the file.
+// unreadable. `watch`, when given, sees the bytes read so far with the file's length:
+// the first headBytes (fewer in a shorter file) before anything else is read, then all
+// of them again after each further read, so that it may refuse the file (by throwing)
+// as soon as what has come shows it is wrong.
 std::string ReadInputFile(const std::string& path, std::size_t maxBytes, std::size_t headBytes = 0,
-                          const std::function<void(const std::string&)>& head = {});
+                          const std::function<void(const std::string&, std::uint64_t)>& watch = {});
 
 // Replaces the file atomically with the bytes, mode 0600 (or the given mode). Throws
 // HostFailure when the path is a link or the write fails; the old file then stays.

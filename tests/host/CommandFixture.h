@@ -130,9 +130,10 @@ protected:
         return path;
     }
     // marrowick-host as a child with the test's variables, its output and messages kept;
-    // fileLimit (bytes, 0 for none) caps the size of any file it writes. Answers the exit
-    // status, or 128 plus the signal that ended it.
-    int RunHost(std::vector<std::string> args, rlim_t fileLimit = 0)
+    // fileLimit (bytes, 0 for none) caps the size of any file it writes; usage, when
+    // given, receives what the run used (its peak resident memory among it). Answers the
+    // exit status, or 128 plus the signal that ended it.
+    int RunHost(std::vector<std::string> args, rlim_t fileLimit = 0, struct rusage* usage = nullptr)
     {
         args.insert(args.begin(), ORTH_HOST_PROGRAM);
         args.insert(args.end(), {"--plugin", ORTH_PROBE_BUNDLE});
@@ -155,7 +156,10 @@ protected:
             _exit(127);
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        struct rusage used {};
+        wait4(pid, &status, 0, &used);
+        if (usage)
+            *usage = used;
         programOut = ReadAll(out);
         programErr = ReadAll(err);
         unlink(out.c_str());

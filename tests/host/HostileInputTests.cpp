@@ -303,6 +303,43 @@ TEST(HostileFiles, AnImageFileIsCheckedBeforeItIsReadWhole)
     EXPECT_EQ(why(empty), empty + ": not a PNG file");
 }
 
+// A file at the length allowed (1088 MiB) whose chunk after the header has a bad type
+// was read whole, 1.1 GB resident, before the walk refused it: the walk follows the
+// read. The run is measured against the same refusal of a file of 1 MiB, which cannot
+// cost more than its size; the large file is sparse, so nothing of it is on the disk.
+TEST_F(HostCommands, AFileWhoseChunksAreWrongIsRefusedBeforeItIsReadWhole)
+{
+    const std::string real = HostTest::ReadAll(Image(HostTest::Pattern(4, 4, 3, 8), "real.png"));
+    const std::string head = kSignature + real.substr(8, 25) + U32(0) + "1DAT";
+    auto sized = [&](const std::string& name, std::uint64_t size) {
+        const std::string path = dir / name;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_EQ(write(fd, head.data(), head.size()), ssize_t(head.size()));
+        EXPECT_EQ(ftruncate(fd, off_t(size)), 0);
+        close(fd);
+        return path;
+    };
+    struct Run {
+        std::string path;
+        long peakKiB = 0;
+    };
+    Run runs[] = {{sized("small.png", 1 << 20)}, {sized("large.png", Host::kMaxPngFileBytes)}};
+    for (Run& r : runs) {
+        struct rusage usage {};
+        EXPECT_EQ(RunHost({"edit", r.path, "-o", dir / "out.png", "--headless", "--script", Script()}, 0, &usage),
+                  Host::kExitFailure);
+        EXPECT_NE(programErr.find(r.path
+                                  + ": cannot read the PNG: the 1DAT chunk at byte 33 has a type that is not "
+                                    "four letters"),
+                  std::string::npos)
+            << programErr;
+        r.peakKiB = usage.ru_maxrss;
+    }
+    EXPECT_LT(runs[1].peakKiB, runs[0].peakKiB + 8 * 1024)
+        << "resident KiB of the 1 MiB file's run: " << runs[0].peakKiB;
+    EXPECT_FALSE(std::ifstream(dir / "out.png").good());
+}
+
 TEST(HostileFiles, SettingsAreReadFromARegularFileOnly)
 {
     ScratchFolder dir;
