@@ -15,6 +15,9 @@ struct CodeText {
 constexpr CodeText kTexts[] = {
     {-5000, "$$$/Kalvex/SystemError/Mac/wrPermErr=A write permissions error has occurred."},
     {-1410, "$$$/Kalvex/SystemError/Mac/errFSNameTooLong=The file name is too long."},
+    // The system's own: a file-size limit is no full disk, and the user must not be sent
+    // to free space that is there.
+    {-1320, "$$$/Kalvex/SystemError/fileTooLargeErr=The file would be larger than the file size limit allows."},
     {-500, "$$$/Kalvex/SystemError/Mac/rgnTooBigErr=The bitmap is too complex to be made into a region."},
     {-193, "$$$/Kalvex/SystemError/Mac/resFNotFound=The resource file could not be found."},
     {-192, "$$$/Kalvex/SystemError/Mac/resNotFound=The resource could not be found."},

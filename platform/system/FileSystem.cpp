@@ -167,8 +167,9 @@ int ResultFromErrno(int error)
         return kErrVolumeLocked;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         return kErrDiskFull;
+    case EFBIG:
+        return kErrFileTooLarge;
     case ENAMETOOLONG:
         return kErrNameTooLong;
     case EMFILE:

@@ -29,6 +29,8 @@ constexpr int kErrWritePermission = -61;
 constexpr int kErrNoMemory = -108;
 constexpr int kErrFolderNotFound = -120;
 constexpr int kErrNotAFile = -1302;
+// A write past the file-size limit the process runs under (not a full disk).
+constexpr int kErrFileTooLarge = -1320;
 constexpr int kErrNotAFolder = -1407;
 constexpr int kErrForkNotFound = -1409;
 constexpr int kErrNameTooLong = -1410;

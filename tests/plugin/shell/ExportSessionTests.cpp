@@ -166,8 +166,8 @@ TEST_F(ExportSession, OnTheDesktopTheChoosersTakeTheSameStepsAndTheFilesAreTheSa
 }
 
 // Exports over earlier files keep their modes and take along the temporaries a killed
-// export left; an export the disk cannot take says so and leaves every earlier file of
-// the set as it was, the scene, the exchange file and the textures alike.
+// export left; an export past the file-size limit says so and leaves every earlier file
+// of the set as it was, the scene, the exchange file and the textures alike.
 TEST_F(ExportSession, AnExportSetChangesAsAWholeKeepsTheModesAndSaysWhyItFailed)
 {
     const std::string out = Folder("out");
@@ -209,7 +209,10 @@ TEST_F(ExportSession, AnExportSetChangesAsAWholeKeepsTheModesAndSaysWhyItFailed)
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_EQ(1, status) << messages;
-    EXPECT_NE(messages.find("The disk is full."), std::string::npos) << messages;
+    // The limit, not the disk, which has room.
+    EXPECT_NE(messages.find("The file would be larger than the file size limit allows."), std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find("The disk is full."), std::string::npos) << messages;
     EXPECT_NE(Inodes(out).at("x.dxf"), before.at("x.dxf")) << "the DXF, a set of its own, was written";
     std::map<std::string, ino_t> after = Inodes(out);
     after.erase("x.dxf");
