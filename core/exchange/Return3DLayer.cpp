@@ -1,10 +1,12 @@
 #include "core/exchange/Return3DLayer.h"
 
+#include <cstdint>
+#include <exception>
 #include <system_error>
 
 #include "core/exchange/HostAccess.h"
-#include "core/exchange/StdExportFolder.h"
 #include "core/exchange/WriteSceneFiles.h"
+#include "core/exchange/export_error.h"
 #include "core/model/DocumentData.h"
 #include "core/tools/SurfacesModeManager.h"
 
@@ -17,7 +19,7 @@ layer3d_error::layer3d_error()
                    "Ensure all your planes are 3D-valid (colored blue) before exporting a 3D layer.")
 {}
 
-void Return3DLayer(Document& document, std::filesystem::path const& folder)
+void Return3DLayer(Document& document, ExportFolder& files, std::filesystem::path const& folder)
 {
     if (document.GetDocumentData()->GetSurfacesModeManager()->empty())
         return;
@@ -27,11 +29,21 @@ void Return3DLayer(Document& document, std::filesystem::path const& folder)
         throw layer3d_error();
     std::filesystem::path const file = folder / kLayer3DFileName;
     try {
-        StdExportFolder target(folder);
         std::string name = kLayer3DFileName;
-        WriteSceneFiles(document, name, target, false);
-    } catch (...) {
+        WriteSceneFiles(document, name, files, false);
+    } catch (std::int16_t) {
+        throw layer3d_error(); // a plane that is not 3D-valid
+    } catch (export_error const& e) {
+        // A texture that could not be made is the planes' fault, one that could not be
+        // stored its file's.
+        try {
+            std::rethrow_if_nested(e);
+        } catch (...) {
+            std::throw_with_nested(layer3d_error());
+        }
         throw layer3d_error();
+    } catch (...) {
+        std::throw_with_nested(layer3d_error());
     }
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error)))
         throw layer3d_error();

@@ -1,5 +1,9 @@
 #include "plugin/host/KalvexByteStreams.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "framework/foundation/CFile.h"
@@ -66,17 +70,28 @@ namespace Project {
 namespace {
 
 // The place of a file of that (resolved) name in the folder: one path component, not a
-// folder.
-std::string PlaceIn(const Kalvex::CDirectory& folder, const std::string& resolved)
+// folder, and with ownOnly not an entry of another user's. The entry itself is looked
+// at, never what a link there leads to: the file takes its name by a rename.
+std::string PlaceIn(const Kalvex::CDirectory& folder, const std::string& resolved, bool ownOnly)
 {
     Kalvex::RSThrow(Native::CheckEntryName(resolved));
     Native::FileRef existing;
     const int found = Native::MakeChildRef(folder.Ref(), resolved, existing);
     if (found == 0 && Kalvex::IsFolderNode(existing))
-        Kalvex::RSThrow(Native::kErrNotAFile);
+        Kalvex::RSThrow(Native::kErrDuplicateName);
     if (found != 0 && found != Native::kErrNotFound)
         Kalvex::RSThrow(found);
-    return folder.Ref().path + "/" + resolved;
+    const std::string path = folder.Ref().path + "/" + resolved;
+    if (ownOnly) {
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) == 0) {
+            if (entry.st_uid != ::geteuid())
+                Kalvex::RSThrow(Native::kErrAccessDenied);
+        } else if (errno != ENOENT) {
+            Kalvex::RSThrow(Native::ResultFromErrno(errno));
+        }
+    }
+    return path;
 }
 
 // The platform's failure to make, finish or rename the temporary as the framework's.
@@ -135,16 +150,20 @@ private:
 
 } // namespace
 
-KalvexExportFolder::KalvexExportFolder(const Kalvex::CDirectory& folder) : folder_(folder) {}
+KalvexExportFolder::KalvexExportFolder(const Kalvex::CDirectory& folder, Replaces replaces)
+    : folder_(folder), replaces_(replaces)
+{}
 
 KalvexExportFolder::~KalvexExportFolder() = default;
 
 std::unique_ptr<Tavolin::ExportFile> KalvexExportFolder::CreateFile(const std::string& name)
 {
     std::string resolved = Kalvex::ResolvedUTF8(Kalvex::TextFromUTF8(name));
-    const std::string path = PlaceIn(folder_, resolved);
+    const bool ownOnly = replaces_ == Replaces::kOwnEntriesOnly;
+    const std::string path = PlaceIn(folder_, resolved, ownOnly);
     staged_.push_back({Replacing([&] {
-        return std::make_unique<Native::ReplacementFile>(path, Native::ReplacementFile::Mode::kKeptFromReplaced);
+        return std::make_unique<Native::ReplacementFile>(
+            path, ownOnly ? Native::ReplacementFile::Mode::kNew : Native::ReplacementFile::Mode::kKeptFromReplaced);
     })});
     return std::make_unique<KalvexExportFile>(std::move(resolved), staged_.back());
 }

@@ -54,9 +54,16 @@ namespace Project {
 // when the folder commits, and a folder destroyed before that removes its temporaries.
 class KalvexExportFolder : public Tavolin::ExportFolder {
 public:
-    explicit KalvexExportFolder(const Kalvex::CDirectory& folder);
+    // Whose entries a file may replace: anyone's the user may replace (the user's own
+    // folders and those shared with others), or only the user's own (a private folder
+    // that others could once write to, where theirs are planted), each new file then
+    // taking the mode of a new file rather than the one it replaces.
+    enum class Replaces { kAnyEntry, kOwnEntriesOnly };
+    explicit KalvexExportFolder(const Kalvex::CDirectory& folder, Replaces replaces = Replaces::kAnyEntry);
     ~KalvexExportFolder() override;
-    // The file's temporary is made at once; what cannot be made is the framework's error.
+    // The file's temporary is made at once; what cannot be made is the framework's error:
+    // a folder of that name is a duplicate name, another user's entry where only the
+    // user's own may be replaced is access denied.
     std::unique_ptr<Tavolin::ExportFile> CreateFile(const std::string& name) override;
     void Commit() override;
 
@@ -69,6 +76,7 @@ public:
 
 private:
     Kalvex::CDirectory folder_;
+    Replaces replaces_;
     // A deque, so that each file's place stays where its file holds it.
     std::deque<Staged> staged_;
 };

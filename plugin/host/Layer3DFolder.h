@@ -9,7 +9,8 @@ namespace Project {
 // layer's result codes as CSystemError, so that the alert says what went wrong: a
 // file or a link in its place is a duplicate name, a folder of another owner is
 // access denied, a system error is its file-layer code. The user's own folder is
-// closed to others again.
+// closed to others again; what they may have put in it while it was open is not
+// trusted for that: the 3D layer's files replace only the user's own entries there.
 std::filesystem::path PrepareLayer3DFolder(const std::filesystem::path& privateTemp);
 
 } // namespace Project

@@ -2,6 +2,7 @@
 // between the host clipboard and the private one, and the private data handle.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <istream>
 #include <list>
 #include <new>
@@ -36,8 +37,11 @@
 #include "framework/foundation/CAlertUI.h"
 #include "framework/foundation/CDirectory.h"
 #include "framework/foundation/CError.h"
+#include "framework/foundation/CSystemError.h"
+#include "framework/foundation/FileLayer.h"
 #include "framework/ui/CSystemAlert.h"
 #include "plugin/host/CMarrowickError.h"
+#include "plugin/host/KalvexByteStreams.h"
 #include "plugin/host/Layer3DFolder.h"
 #include "plugin/shell/PFilter.h"
 
@@ -105,15 +109,26 @@ private:
     std::unique_ptr<Tavolin::TiledImage<Tavolin::ImagePixel16>> copy16_;
 };
 
-// The 3D layer's failure as the framework reports it: its own title and description.
+// The 3D layer's failure as the framework reports it: its own title, and its
+// description unless a file was the reason, which is then what the user is told. The
+// files are written as the exports' are, each under a new temporary renamed into place;
+// the folder is the user's alone, so that an entry of another user's there was planted.
 void MakeLayer3D(Tavolin::Document& document)
 {
     const std::string folder =
         PrepareLayer3DFolder(Kalvex::CDirectory(Kalvex::kDirectory_UserTemporary).Path().GetUTF8String());
+    KalvexExportFolder files(Kalvex::CDirectory(Kalvex::TextFromUTF8(folder)),
+                             KalvexExportFolder::Replaces::kOwnEntriesOnly);
     try {
-        Tavolin::Return3DLayer(document, folder);
+        Tavolin::Return3DLayer(document, files, folder);
     } catch (const Tavolin::layer3d_error& e) {
-        throw Kalvex::CError(Kalvex::CString(e.Title().c_str()), Kalvex::CString(e.Description().c_str()), false, true);
+        Kalvex::CString why(e.Description().c_str());
+        try {
+            std::rethrow_if_nested(e);
+        } catch (const Kalvex::CSystemError& file) {
+            file.GetError(why);
+        } catch (...) {}
+        throw Kalvex::CError(Kalvex::CString(e.Title().c_str()), why, false, true);
     }
 }
 

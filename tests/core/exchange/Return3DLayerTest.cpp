@@ -7,11 +7,19 @@
 #include "ExportFixture.h"
 #include "FakeHost.h"
 #include "core/exchange/Return3DLayer.h"
+#include "core/exchange/StdExportFolder.h"
 #include "support/ScratchFolder.h"
 
 using namespace exportfixture;
 
 namespace {
+
+// The 3D layer written into the folder through the standard library's files.
+void Return3DLayer(Document& document, std::filesystem::path const& folder)
+{
+    StdExportFolder files(folder);
+    Tavolin::Return3DLayer(document, files, folder);
+}
 
 std::set<std::string> Names(std::filesystem::path const& folder)
 {

@@ -110,14 +110,18 @@ inline int EdgeColumnsIn(const Host::PngImage& shot, const Tavolin::RGBColor& co
 
 class HostEditRun : public ::testing::Test {
 protected:
-    int Run(const std::vector<std::string>& args, const std::vector<std::string>& display = {})
+    // `through`, when given, is a program and its arguments that run the host (timeout,
+    // setpriv ...).
+    int Run(const std::vector<std::string>& args, const std::vector<std::string>& display = {},
+            const std::vector<std::string>& through = {})
     {
         std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
                                         "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
                                         "TMPDIR=" + dir.Path()};
         env.insert(env.end(), display.begin(), display.end());
         env.push_back(HostLeakOptions());
-        std::vector<std::string> argv = {ORTH_HOST_PROGRAM};
+        std::vector<std::string> argv = through;
+        argv.push_back(ORTH_HOST_PROGRAM);
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--plugin", ORTH_ORTHELION_BUNDLE});
         if (std::none_of(display.begin(), display.end(),
