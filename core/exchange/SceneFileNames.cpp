@@ -26,6 +26,14 @@ std::string TextureFileName(std::string const& baseName, int index)
     return name + std::to_string(index) + ".png";
 }
 
+std::vector<std::string> SceneFileNames(std::string const& baseName, std::size_t planes)
+{
+    std::vector<std::string> names = {baseName + ".3ds", baseName + ".orx"};
+    for (std::size_t i = 0; i < planes; ++i)
+        names.push_back(TextureFileName(baseName, static_cast<int>(i)));
+    return names;
+}
+
 std::string TextureName(std::string const& displayName)
 {
     std::string name;

@@ -151,10 +151,11 @@ void WriteSceneFiles(Document& document, std::string& name, ExportFolder& folder
 
     PlatformProgress root;
     StripFileExtension(name);
-    auto sceneFile = folder.CreateFile(name + ".3ds");
+    std::vector<std::string> const fileNames = SceneFileNames(name, planes.size());
+    auto sceneFile = folder.CreateFile(fileNames[0]);
     OBufferedByteStream sceneBuffer(sceneFile->Stream(), 32768, 4096);
     oLittleEndByteStream scene(sceneBuffer);
-    auto exchangeFile = folder.CreateFile(name + ".orx");
+    auto exchangeFile = folder.CreateFile(fileNames[1]);
     OByteStream& exchange = exchangeFile->Stream();
     WriteExchangeOpening(exchange);
 
@@ -170,10 +171,10 @@ void WriteSceneFiles(Document& document, std::string& name, ExportFolder& folder
     AxisTable cameraTable = IdentityAxisTable();
     std::vector<std::string> failedTextures;
     std::exception_ptr textureFailure;
-    int index = 0;
+    std::size_t index = 0;
     for (Surface* plane : planes) {
         PlatformProgress planeScope(&root, 1.0 / static_cast<double>(planes.size()));
-        std::string const fileName = TextureFileName(name, index++);
+        std::string const& fileName = fileNames[2 + index++];
         auto textureFile = folder.CreateFile(fileName);
         SurfaceRelationsProjectionData const& group = plane->GetRelations()->GetProjectionData();
         XYZPlane const corners = group.GetProjectionData(plane)->corners;

@@ -155,6 +155,13 @@ bool CSaveFile::SaveFile(const CFileType& type, CDirectory& folder, CString& nam
         proposed.Append(CString("."));
         proposed.Append(CFileType::ExtToString(type.GetPrimaryExtension()));
     }
+    if (written_)
+        panel.SetWrittenNames([this](const std::string& chosen) {
+            std::vector<std::string> names;
+            for (const CString& n : written_(FromUTF8(chosen)))
+                names.push_back(n.GetUTF8String());
+            return names;
+        });
     panel.SetNameFieldStringValue(ToU16(name));
     panel.PerformWhenRunning([proposed](Native::SavePanel& p) { SetFilenameWithProperSelection(p, proposed); });
     const int result = panel.RunModal();

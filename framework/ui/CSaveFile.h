@@ -4,6 +4,7 @@
 // save file runs the platform's modal save panel with it; the external navigator
 // marks, while it lives, that a native file panel is up.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,10 @@ public:
                           void* context);
     // While SaveFile runs: the name into the panel with its base selected.
     virtual void SetFilename(const CString& name);
+    // The names of the files a chosen name writes in its folder, that name among them,
+    // so that the panel asks before replacing any of them; unset, only the name itself.
+    using WrittenNames = std::function<std::vector<CString>(const CString& name)>;
+    void SetWrittenNames(WrittenNames names) { written_ = std::move(names); }
     void SetDontConfirmReplace(bool on) { flags_.Set(kDontConfirmReplace, on); }
 
     // The panel addition: extensions shown and not hideable, the name in the field
@@ -96,6 +101,7 @@ public:
 
 private:
     Native::SavePanel* panel_ = nullptr;
+    WrittenNames written_;
 };
 
 class CExternalNavigator : public CNavigator {

@@ -648,7 +648,9 @@ bool EventPlayer::Screenshot(const PlayStep& step, Window& window)
         }
         captureArmed_ = false;
         Rect frame = window.Frame();
-        if (const SavePanel* panel = SavePanel::Running(); panel && panel->Peer())
+        // The chooser, while it waits for an answer; not while its question before a
+        // replacement stands in front of it.
+        if (const SavePanel* panel = SavePanel::Running(); panel && panel->Peer() && panel->Peer()->IsAsking())
             panel->Peer()->Frame(frame);
         if (const ColorPanel* panel = ColorPanel::Running(); panel && panel->Peer())
             panel->Peer()->Frame(frame);

@@ -22,7 +22,7 @@
 //                           close button; WM_DELETE_WINDOW on the desktop)
 //   screenshot PATH         the front window's pixels as a PNG, with the popups in front of it
 //                           over it (the display's, on the desktop, where an open save
-//                           panel is the front window)
+//                           panel waiting for its answer is the front window)
 //   save-panel save PATH | save-panel cancel
 //                           waits (up to 30 s) for a save panel to be open, then answers
 //                           it: PATH (the rest of the line) goes into its name field as

@@ -56,6 +56,14 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The path of a name in a folder (the name alone without one).
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 bool IsFolder(const std::string& path)
 {
     struct stat st {};
@@ -187,10 +195,7 @@ std::string SavePanel::DefaultDirectory()
 
 std::string SavePanel::Path() const
 {
-    const std::string name = ToUTF8(name_);
-    if (directory_.empty())
-        return name;
-    return directory_.back() == '/' ? directory_ + name : directory_ + "/" + name;
+    return InFolder(directory_, ToUTF8(name_));
 }
 
 SavePanel::TypedName SavePanel::ResolveTypedName(const std::string& typed, const std::string& shownFolder)
@@ -262,7 +267,7 @@ int SavePanel::RunModal()
         EnsureExtension();
         if (name_.empty())
             continue;
-        if (!Exists(Path()) || ConfirmReplace())
+        if (ConfirmReplace())
             return kSavePanelOK;
     }
     return kSavePanelCancel;
@@ -342,10 +347,43 @@ bool SavePanel::PerformEditCommand(const std::string& selector)
 
 bool SavePanel::ConfirmReplace()
 {
+    const std::string chosen = ToUTF8(name_);
+    std::vector<std::string> names = {chosen};
+    if (written_)
+        for (std::string& name : written_(chosen))
+            names.push_back(std::move(name));
+    std::vector<std::u16string> existing;
+    for (const std::string& name : names) {
+        const std::u16string shown = u"\u201C" + FromUTF8(name) + u"\u201D";
+        if (name.empty() || std::find(existing.begin(), existing.end(), shown) != existing.end())
+            continue;
+        if (Exists(InFolder(directory_, name)))
+            existing.push_back(shown);
+    }
+    if (existing.empty())
+        return true;
     Alert alert;
     alert.SetAlertStyle(kWarningAlertStyle);
-    alert.SetMessageText(u"\u201C" + name_ + u"\u201D already exists. Do you want to replace it?");
-    alert.SetInformativeText(u"A file with the same name already exists. Replacing it will overwrite its contents.");
+    const bool one = existing.size() == 1;
+    if (one && existing[0] == u"\u201C" + name_ + u"\u201D") {
+        alert.SetMessageText(existing[0] + u" already exists. Do you want to replace it?");
+        alert.SetInformativeText(
+            u"A file with the same name already exists. Replacing it will overwrite its contents.");
+    } else {
+        // Every file the choice would replace is named: the ones written beside the
+        // chosen file are no less the user's.
+        std::u16string list;
+        for (std::size_t i = 0; i < existing.size(); ++i)
+            list += (i == 0 ? u"" : i + 1 == existing.size() ? u" and " : u", ") + existing[i];
+        alert.SetMessageText(
+            list
+            + (one ? u" already exists. Do you want to replace it?" : u" already exist. Do you want to replace them?"));
+        alert.SetInformativeText(u"Saving \u201C" + name_
+                                 + (one ? u"\u201D writes a file of this name in the folder too. Replacing it will "
+                                          u"overwrite its contents."
+                                        : u"\u201D writes files of these names in the folder. Replacing them will "
+                                          u"overwrite their contents."));
+    }
     alert.AddButtonWithTitle(u"Replace");
     alert.AddButtonWithTitle(u"Cancel");
     return alert.RunModal() == kAlertFirstButtonReturn;

@@ -94,9 +94,14 @@ public:
     // The chosen file: the folder and the name joined.
     std::string Path() const;
 
-    // Runs until the user chooses or cancels; an existing file is replaced only after
-    // the user agreed (an alert with Replace and Cancel). A queued call runs once the
-    // panel runs, before the first answer.
+    // The names of the files that choosing a name writes in the chosen folder, that name
+    // among them (a scene and its textures, say). Unset, the name chosen is the only one.
+    using WrittenNames = std::function<std::vector<std::string>(const std::string& name)>;
+    void SetWrittenNames(WrittenNames names) { written_ = std::move(names); }
+
+    // Runs until the user chooses or cancels; no existing file that the choice writes is
+    // replaced unless the user agreed (an alert with Replace and Cancel that names each
+    // of them). A queued call runs once the panel runs, before the first answer.
     int RunModal();
     void PerformWhenRunning(std::function<void(SavePanel&)> call) { pending_.push_back(std::move(call)); }
 
@@ -149,6 +154,7 @@ private:
          extensionHidden_ = false;
     std::size_t selection_ = 0;
     std::deque<std::function<void(SavePanel&)>> pending_;
+    WrittenNames written_;
     std::unique_ptr<SavePanelPeer> peer_;
     SavePanel* outer_ = nullptr;
 };

@@ -2,12 +2,19 @@
 
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/exchange/DocumentToDXF.h"
+#include "core/exchange/SceneFileNames.h"
+#include "core/exchange/StripFileExtension.h"
 #include "core/exchange/WriteSceneFiles.h"
 #include "core/exchange/export_error.h"
+#include "core/model/DocumentData.h"
+#include "core/tools/SurfacesModeManager.h"
 #include "framework/foundation/CDirectory.h"
 #include "framework/foundation/CFileType.h"
+#include "framework/foundation/FileLayer.h"
 #include "framework/ui/CExecutable.h"
 #include "framework/ui/CSaveFile.h"
 #include "framework/ui/CWindow.h"
@@ -38,11 +45,14 @@ Kalvex::CString Resolved(const char* text)
     return s;
 }
 
-// Runs the panel; true with the chosen folder and name.
-bool AskForFile(const PanelTexts& t, Kalvex::CDirectory& folder, std::string& name)
+// Runs the panel; true with the chosen folder and name. `written`, when given, names the
+// files a chosen name writes, so that the panel asks before replacing any of them.
+bool AskForFile(const PanelTexts& t, Kalvex::CDirectory& folder, std::string& name,
+                Kalvex::CSaveFile::WrittenNames written = {})
 {
     Kalvex::CString chosen = Resolved(t.untitled);
     Kalvex::CSaveFile save(Kalvex::CExecutable::GetRunning(), 0u, t.client);
+    save.SetWrittenNames(std::move(written));
     const Kalvex::CFileType type(Kalvex::CString(t.typeName), 0, Kalvex::CFileType::kAnyCreator, t.extension);
     save.AddType(type);
     save.SetTitle(Kalvex::CString(t.title));
@@ -54,11 +64,26 @@ bool AskForFile(const PanelTexts& t, Kalvex::CDirectory& folder, std::string& na
     return true;
 }
 
+// The files a scene export under a chosen name writes for the document's planes: the
+// textures' short names may be another export's (scene0.png of "scene" for "scenery"), and
+// none of them is replaced without the user's word.
+std::vector<Kalvex::CString> SceneFiles(const Tavolin::Document& document, const Kalvex::CString& chosen)
+{
+    std::string base = chosen.GetUTF8String();
+    Tavolin::StripFileExtension(base);
+    std::vector<Kalvex::CString> names;
+    for (const std::string& n :
+         Tavolin::SceneFileNames(base, document.GetDocumentData()->GetSurfacesModeManager()->size()))
+        names.push_back(Kalvex::TextFromUTF8(n));
+    return names;
+}
+
 void SceneExport(Tavolin::Document& document, const PanelTexts& texts)
 {
     Kalvex::CDirectory folder;
     std::string name;
-    if (!AskForFile(texts, folder, name))
+    if (!AskForFile(texts, folder, name,
+                    [&document](const Kalvex::CString& chosen) { return SceneFiles(document, chosen); }))
         return;
     KalvexExportFolder files(folder);
     try {

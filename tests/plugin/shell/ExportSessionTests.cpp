@@ -27,6 +27,11 @@
 
 namespace {
 
+// The floor plane from four corners, the room at 74.3 %.
+const std::string kFloor = "window\nwait 0.3\nkey c\n"
+                           "click 553 509\nwait 0.6\nclick 924 509\nwait 0.6\n"
+                           "click 1240 761\nwait 0.6\nclick 237 761\nwait 0.6\n";
+
 class ExportSession : public ::testing::Test {
 protected:
     int Run(const std::string& out, const std::string& scriptName, const std::vector<std::string>& display = {})
@@ -55,13 +60,11 @@ protected:
     // The floor plane from four corners (the room at 74.3 %), then the three exports.
     static std::string Script(const std::string& out)
     {
-        return "window\nwait 0.3\nkey c\n"
-               "click 553 509\nwait 0.6\nclick 924 509\nwait 0.6\n"
-               "click 1240 761\nwait 0.6\nclick 237 761\nwait 0.6\n"
-               "mods command\nkey e\nmods\n"
-               "save-panel save plan\nwait 0.3\n"
-               "mods command shift\nkey e\nmods\n"
-               "save-panel save "
+        return kFloor
+            + "mods command\nkey e\nmods\n"
+              "save-panel save plan\nwait 0.3\n"
+              "mods command shift\nkey e\nmods\n"
+              "save-panel save "
             + out
             + "/scene\nwait 0.3\n"
               // The flyout's "Export for ... (.orx)", the tenth line of its menu.
@@ -221,6 +224,73 @@ TEST_F(ExportSession, AnExportSetChangesAsAWholeKeepsTheModesAndSaysWhyItFailed)
     EXPECT_EQ(after, scene) << "no file of the scene was replaced, and no temporary is left";
     for (const char* name : {"y.3ds", "y.orx", "y0.png", "y1.png"})
         EXPECT_EQ(support::ReadText(out + "/" + name), contents[name]) << name;
+}
+
+// The 3DS export (Command-Shift-E) under NAME in OUT, and the panel's answer; then the
+// exchange file's (the flyout's last export).
+std::string SceneExport(const std::string& out, const std::string& name)
+{
+    return "mods command shift\nkey e\nmods\nsave-panel save " + out + "/" + name + "\nwait 0.3\n";
+}
+std::string ExchangeExport(const std::string& out, const std::string& name)
+{
+    return "click 21 24\nwait 0.3\nclick 90 200\nwait 1\nsave-panel save " + out + "/" + name + "\nwait 0.3\n";
+}
+
+// A texture's name is five characters of the export's and an index: "scenery" writes
+// scene0.png, which the export "scene" wrote before it. The panel asked only about the
+// file chosen, and the other export's texture was replaced without a word; now its
+// question names every file the choice would replace, and a choice that replaces
+// nothing asks nothing. (Headless, the question takes its default answer, Replace.)
+TEST_F(ExportSession, TheReplaceQuestionNamesEveryFileTheExportWouldReplace)
+{
+    const std::string out = Folder("out");
+    ASSERT_EQ(1,
+              RunScript("exports.txt",
+                        kFloor + SceneExport(out, "scene") + SceneExport(out, "scenery")
+                            + ExchangeExport(out, "scene.orx") + SceneExport(out, "other") + "key Escape\n"))
+        << messages;
+    const std::string asked = "“scene0.png” already exists. Do you want to replace it? Saving “scenery.3ds” "
+                              "writes a file of this name in the folder too. Replacing it will overwrite its contents.";
+    EXPECT_NE(messages.find(asked), std::string::npos) << messages;
+    const std::string all = "“scene.orx”, “scene.3ds” and “scene0.png” already exist. Do you want to replace them? "
+                            "Saving “scene.orx” writes files of these names in the folder.";
+    EXPECT_NE(messages.find(all), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("already exist", messages.find(all) + all.size()), std::string::npos)
+        << "the export \"other\" replaces nothing and asks nothing: " << messages;
+    EXPECT_EQ(messages.find("“scene.3ds” already exists"), std::string::npos)
+        << "the first export asked nothing, the second only of the texture" << messages;
+    for (const char* name :
+         {"scene.3ds", "scene.orx", "scene0.png", "scenery.3ds", "scenery.orx", "other.3ds", "other.orx", "other0.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(out + "/" + name)) << name;
+}
+
+// On the desktop the question is a window over the toolkit's chooser: declined
+// (Escape), it replaces nothing, and the panel asks again for another name.
+TEST_F(ExportSession, OnTheDesktopDecliningTheQuestionReplacesNothingAndThePanelAsksAgain)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display";
+    const std::string out = Folder("out");
+    ASSERT_EQ(1, RunScript("first.txt", kFloor + SceneExport(out, "scene") + "key Escape\n")) << messages;
+    const std::map<std::string, ino_t> first = Inodes(out);
+    ASSERT_EQ(first.count("scene0.png"), 1u);
+    const std::string declined = "mods command shift\nkey e\nmods\nsave-panel save " + out
+        + "/scenery\nwait 1\nscreenshot " + out + "/question.png\nmove 200 60\nkey Escape\nwait 0.5\n"
+        + "save-panel save " + out + "/fresh\nwait 0.5\nkey Escape\n";
+    ASSERT_EQ(1,
+              RunScript("declined.txt", kFloor + declined,
+                        {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1",
+                         "NO_AT_BRIDGE=1"}))
+        << messages;
+    const Host::PngImage question = Host::ReadPng(out + "/question.png", Host::PngForm::kColor);
+    EXPECT_EQ(question.width, 420) << "the question, not the chooser or the dialog, was in front";
+    std::map<std::string, ino_t> after = Inodes(out);
+    after.erase("question.png");
+    for (const char* name : {"fresh.3ds", "fresh.orx", "fresh0.png"})
+        EXPECT_EQ(after.erase(name), 1u) << name << ", of the name given when the panel asked again";
+    EXPECT_EQ(after, first) << "the declined name wrote nothing, and scene0.png is the first export's";
 }
 
 // A file that no one may rename or replace until the guard ends.
