@@ -49,6 +49,9 @@ mode_t ModeOf(const std::string& path)
 
 // A host the export would block for ever is ended after this long.
 const std::vector<std::string> kBounded = {"/usr/bin/timeout", "-s", "KILL", "90"};
+// No file over 64 KiB: the scene and the exchange file are far smaller, a screenshot
+// of an alert too, the floor's texture is not.
+const std::vector<std::string> kFileSizeLimit = {"/usr/bin/prlimit", "--fsize=65536"};
 
 // Links were followed, their targets written (or made); a FIFO blocked the run in open.
 TEST_F(Layer3DRun, LinksAndAFifoInTheFolderAreReplacedNeitherFollowedNorOpened)
@@ -110,9 +113,7 @@ TEST_F(Layer3DRun, AFailureOfAFileSaysTheFilesReasonAndReplacesNothing)
          },
          {},
          "A file or directory already exists with the same name."},
-        {"a file-size limit",
-         [](const std::string&, const std::string&) { return std::string(); },
-         {"/usr/bin/prlimit", "--fsize=3000"},
+        {"a file-size limit", [](const std::string&, const std::string&) { return std::string(); }, kFileSizeLimit,
          "The file would be larger than the file size limit allows."},
     };
     for (const Case& c : cases) {
@@ -158,6 +159,32 @@ TEST_F(Layer3DRun, AFailureOfAFileSaysTheFilesReasonAndReplacesNothing)
         EXPECT_FALSE(std::filesystem::exists(out)) << "the dialog was cancelled after the alert";
         EXPECT_FALSE(std::filesystem::exists(dir / "out-3d.3ds"));
     }
+}
+
+// Under a private X server on which the dialog has its headless size: the alert of a 3D
+// layer past the file-size limit stands over the dialog with that reason, Return (the
+// pointer over it) answers it, and the dialog goes on to Cancel.
+TEST_F(Layer3DRun, OnTheDesktopTheAlertOfAFileSizeLimitGivesThatReason)
+{
+    const std::vector<std::string> desktop = Desktop();
+    if (desktop.empty())
+        GTEST_SKIP() << "no display";
+    OpenExportFolder();
+    const std::string shot = dir / "alert.png";
+    std::vector<std::string> through = kBounded;
+    through.insert(through.end(), kFileSizeLimit.begin(), kFileSizeLimit.end());
+    EXPECT_EQ(1,
+              Run({"edit", "-o", dir / "out.png", "--script",
+                   LayerScript("wait 0.5\nscreenshot " + shot + "\nmove 200 60\nkey Return\nwait 0.3\nkey Escape\n")},
+                  desktop, through))
+        << messages;
+    const Host::PngImage alert = Host::ReadPng(shot, Host::PngForm::kColor);
+    EXPECT_EQ(alert.width, 420) << "the alert, not the dialog, was in front";
+    // Its critical look: the red square at the top left.
+    const std::uint8_t* red = support::ShotPixel(alert, 40, 40);
+    EXPECT_GT(int(red[0]), 150);
+    EXPECT_LT(int(red[1]), 80);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
 }
 
 } // namespace
