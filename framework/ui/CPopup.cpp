@@ -26,10 +26,13 @@ CPopup* CPopup::top_ = nullptr;
 namespace {
 CWindowBuilder<CPopup> gBuilder("CPopup");
 
-// The process closes every popup when it leaves the front.
+// The process closes every popup when it leaves the front, and those asked to close
+// as its loop comes round.
 const bool gPopupHookInstalled = [] {
     if (!CProcess::GetHooks().closeAllPopups)
         CProcess::GetHooks().closeAllPopups = [] { CPopup::CloseAllPopups(true); };
+    if (!CProcess::GetHooks().closeClosingPopups)
+        CProcess::GetHooks().closeClosingPopups = [] { CPopup::CloseClosingPopups(); };
     return true;
 }();
 
@@ -279,6 +282,24 @@ bool CPopup::CloseAllHiddenPopups(bool redraw)
         p = below;
     }
     if (any && redraw)
+        CWindow::UpdateAllWindows();
+    return any;
+}
+
+bool CPopup::CloseClosingPopups()
+{
+    bool any = false;
+    for (CPopup* p = top_; p;) {
+        // Closing a popup closes those opened from it, which lie above it.
+        CPopup* below = p->below_;
+        if (p->IsClosing()) {
+            bool force = true;
+            p->StillOpen(force);
+            any = true;
+        }
+        p = below;
+    }
+    if (any)
         CWindow::UpdateAllWindows();
     return any;
 }

@@ -52,6 +52,11 @@ public:
     static bool SetAllPopupsClosing();
     static bool CloseAllPopups(bool redraw);
     static bool CloseAllHiddenPopups(bool redraw);
+    // From the top down, closes every popup asked to close (one that refuses stays,
+    // its request withdrawn), then updates all windows; true when any was asked. The
+    // process loop calls it on every pass: a popup is not modal, and its closing only
+    // marks it.
+    static bool CloseClosingPopups();
     static bool ClosePopupsAbove(CPopup* popup, bool redraw);
     static bool ClosePopupsTo(CPopup* popup, bool redraw);
     static CPopup* PopupFromPoint(const CPointL& global);

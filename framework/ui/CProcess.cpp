@@ -297,6 +297,12 @@ void CProcess::ObserverPass()
     // A throwing process event, tracker or mouse call is reported here: it must not
     // unwind through the run loop, and a modal run has no Execute to catch it.
     GuardedCall([process] { process->PerformProcessEvent(); });
+    GuardedCall([] {
+        // Not under a tracker: the click it follows may be inside the popup.
+        Hooks& hooks = GetHooks();
+        if (hooks.closeClosingPopups && !(hooks.trackerActive && hooks.trackerActive()))
+            hooks.closeClosingPopups();
+    });
     GuardedCall([process, flags] {
         Native::Application& app = Native::Application::Shared();
         CExecutable* running = CExecutable::GetRunning();

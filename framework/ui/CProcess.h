@@ -97,6 +97,7 @@ public:
         std::function<void()> exitModalState;
         std::function<void()> updateMonitors;
         std::function<void()> closeAllPopups;
+        std::function<void()> closeClosingPopups;
         // Runs the step that brings the process forward, then shows the front window
         // again when it was collapsed. The front window is taken before the step, which
         // reorders the windows on screen and so would put a collapsed one behind them.

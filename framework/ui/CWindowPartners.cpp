@@ -273,6 +273,7 @@ OrthelionCocoaContentView::OrthelionCocoaContentView(CWindow* window, Native::Wi
     : window_(window), native_(native)
 {
     native_.SetEventHandler([this](const Native::Event& event) { HandleEvent(event); });
+    native_.SetKeyHandler([this](const Native::Event& event) { return HandleKey(event); });
     native_.SetModalInputGate([this](const Native::Event& event) { return IgnoresModalInput(event); });
     native_.SetDrawHandler(
         [this](Native::GraphicsContext& context, const Native::Rect& dirty) { DrawRect(context, dirty); });
@@ -287,6 +288,7 @@ OrthelionCocoaContentView::~OrthelionCocoaContentView()
     Native::SetDragDestination(&native_, nullptr);
     Native::SetDragSource(&native_, nullptr);
     native_.SetEventHandler(nullptr);
+    native_.SetKeyHandler(nullptr);
     native_.SetModalInputGate(nullptr);
     native_.SetDrawHandler(nullptr);
     native_.SetBackingChangeHandler(nullptr);
@@ -401,11 +403,6 @@ int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
             ArrowCursor().Set();
             CView::ClearMouseView();
             return kEventNotHandled;
-        case T::KeyDown:
-            if (IgnoreEvent())
-                return 0;
-            MouseEntered(w, event, false);
-            break;
         case T::LeftMouseDown:
         case T::RightMouseDown:
         case T::OtherMouseDown:
@@ -428,6 +425,21 @@ int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
         THandlerInfo info;
         info.event = std::make_shared<Native::Event>(event);
         return w.HandleWindowEvent(info);
+    });
+}
+
+bool OrthelionCocoaContentView::HandleKey(const Native::Event& event)
+{
+    // Without a framework window the controls act as they would alone.
+    return Forward(window_, false, [&](CWindow& w) {
+        if (event.type == Native::EventType::KeyDown) {
+            if (IgnoreEvent())
+                return true;
+            MouseEntered(w, event, false);
+        }
+        THandlerInfo info;
+        info.event = std::make_shared<Native::Event>(event);
+        return w.HandleWindowEvent(info) != kEventNotHandled;
     });
 }
 

@@ -52,6 +52,10 @@ public:
     void DrawRect(Native::GraphicsContext& context, const Native::Rect& rect);
     // Answers the handler's status; not handled when the call failed.
     int HandleEvent(const Native::Event& event);
+    // A key goes to the framework window before the native controls: true when the
+    // window took it (or it was held back from the window), false leaves it to the
+    // focused control and the buttons' key equivalents.
+    bool HandleKey(const Native::Event& event);
     // The native window's backing scale changed: the framework window is told.
     void BackingPropertiesChanged();
     // The frame changed: the view tree follows a new size, and the window hears of

@@ -317,6 +317,11 @@ void Application::SendEvent(const EventRef& event)
     const EventDispatchScope dispatching(*event);
     if (event->windowNumber != 0)
         if (Window* window = WindowWithNumber(event->windowNumber)) {
+            if ((event->type == EventType::KeyDown || event->type == EventType::KeyUp) && window->GetKeyHandler()) {
+                if (!window->GetKeyHandler()(*event))
+                    DispatchToControls(*window, *event);
+                return;
+            }
             if (DispatchToControls(*window, *event))
                 return;
             if (window->GetEventHandler()) {

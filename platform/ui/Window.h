@@ -176,6 +176,12 @@ public:
     using EventHandler = std::function<void(const Event&)>;
     void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
     const EventHandler& GetEventHandler() const { return handler_; }
+    // The content's first word on a key: true when it took the key. What it leaves is
+    // the controls' (the focused control, then the buttons' key equivalents); the
+    // event handler then sees no keys.
+    using KeyHandler = std::function<bool(const Event&)>;
+    void SetKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+    const KeyHandler& GetKeyHandler() const { return keyHandler_; }
     // The owner's word on the user's input while another window runs modally: the
     // gate answers whether a click, key or wheel event aimed at the window is ignored.
     // Without one the modal run holds them all back from the window.
@@ -276,6 +282,7 @@ private:
     bool floatingHelper_ = false;
     unsigned long orderStamp_ = 0;
     EventHandler handler_;
+    KeyHandler keyHandler_;
     InputGate modalGate_;
     DrawHandler drawHandler_;
     BackingHandler backingHandler_;

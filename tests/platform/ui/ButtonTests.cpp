@@ -115,6 +115,29 @@ TEST_F(NativeButtons, ReturnAndEnterPressTheDefaultButtonAndEscapeItsEquivalent)
     EXPECT_EQ(Button::DefaultButton(&window), nullptr);
 }
 
+TEST_F(NativeButtons, TheWindowsKeyHandlerHasTheFirstWordAndWhatItLeavesPressesTheButtons)
+{
+    Button& ok = Add(Button::Kind::Push, {{10, 10}, {30, 20}});
+    Button& cancel = Add(Button::Kind::Push, {{50, 10}, {30, 20}});
+    cancel.SetKeyEquivalent(Button::kKeyEscape);
+    Button::SetDefaultButton(&window, &ok);
+    std::vector<unsigned short> heard;
+    // The content takes Escape, as an open popup does, and leaves every other key.
+    window.SetKeyHandler([&](const Event& e) {
+        heard.push_back(e.keyCode);
+        return e.keyCode == Button::kKeyEscape;
+    });
+    bool handlerSawAKey = false;
+    window.SetEventHandler([&](const Event&) { handlerSawAKey = true; });
+    Key(Button::kKeyEscape);
+    Key(Button::kKeyReturn);
+    Send(EventType::KeyUp, {0, 0}, Button::kKeyReturn);
+    EXPECT_EQ(heard, (std::vector<unsigned short>{Button::kKeyEscape, Button::kKeyReturn, Button::kKeyReturn}));
+    EXPECT_EQ(acted, (std::vector<Button*>{&ok}));
+    EXPECT_FALSE(handlerSawAKey);
+    Button::SetDefaultButton(&window, nullptr);
+}
+
 TEST_F(NativeButtons, ThePartnersHooksRunFirstAndMayTakeTheEvent)
 {
     Button& b = Add(Button::Kind::Check);

@@ -137,7 +137,7 @@ protected:
 // Window point (x, y) is image pixel ((x - 143) / 0.743, (y - 47) / 0.743). The floor's
 // far edge leans a little, so that it has two vanishing points and a camera fits; its
 // middle is dragged with Command held up to the back wall's top (246).
-const char* const kPlanes = support::kFloorAndWall;
+const std::string kPlanes = support::kFloorAndWall;
 
 // The clone source Option-clicked on the floor at (800, 812); the stroke at x 750 from
 // the floor at y 717 up the wall to y 529, the fold at about 630.

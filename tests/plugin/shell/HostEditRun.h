@@ -35,14 +35,17 @@ namespace support {
 
 // The room (1600 x 1000) fills the dialog at 74.3 %, its top-left corner at (143, 47) of
 // the window. The floor's corners (550, 620), (1050, 640), (1475, 960), (125, 960) of
-// the image, clicked with the create-plane tool; the back wall torn off its far edge
-// with Command held, up to the wall's top: one group of two planes with a camera.
-inline const char* const kFloorAndWall = "window\nwait 0.3\nkey c\n"
-                                         "click 552 508\nwait 0.6\nclick 923 523\nwait 0.6\n"
-                                         "click 1239 760\nwait 0.6\nclick 236 760\nwait 0.6\n"
-                                         "mods command\ndown 737 515\n"
-                                         "drag 737 485\ndrag 737 425\ndrag 737 325\ndrag 737 230\nup 737 230\n"
-                                         "mods\nwait 0.3\n";
+// the image (kFloorImageCorners), clicked with the create-plane tool (kFloor); the back wall
+// torn off its far edge with Command held, up to the wall's top (kFloorAndWall): one
+// group of two planes with a camera.
+inline constexpr double kFloorImageCorners[4][2] = {{550, 620}, {1050, 640}, {1475, 960}, {125, 960}};
+inline const char* const kFloor = "window\nwait 0.3\nkey c\n"
+                                  "click 552 508\nwait 0.6\nclick 923 523\nwait 0.6\n"
+                                  "click 1239 760\nwait 0.6\nclick 236 760\nwait 0.6\n";
+inline const std::string kFloorAndWall = std::string(kFloor)
+    + "mods command\ndown 737 515\n"
+      "drag 737 485\ndrag 737 425\ndrag 737 325\ndrag 737 230\nup 737 230\n"
+      "mods\nwait 0.3\n";
 
 // With the edit tool the floor of kFloorAndWall is selected (kSelectTheFloor); its near
 // right corner dragged up and in breaks the group's projection (kBreakTheFloor): both
