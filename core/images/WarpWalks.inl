@@ -1010,14 +1010,10 @@ struct Weights8 {
     float down[4];
 };
 
-// The weights of four jobs (the same job again where fewer), from
+// The weights of four jobs, q = [xA, yA, xB, yB, xC, yC, xD, yD], from
 // NearWeights4.
-[[gnu::always_inline]] inline void WeighFour(Job const* const job[4], Weights8* out)
+[[gnu::always_inline]] inline void WeighFour(__m512d q, Weights8* out)
 {
-    __m512d q = _mm512_castpd128_pd512(job[0]->q);
-    q = _mm512_insertf64x2(q, job[1]->q, 1);
-    q = _mm512_insertf64x2(q, job[2]->q, 2);
-    q = _mm512_insertf64x2(q, job[3]->q, 3);
     __m512d w[4];
     NearWeights4(q, w);
     // Weight k of job s at lane 2 s (wx) and 2 s + 1 (wy) of the k-th eight.
@@ -1034,35 +1030,35 @@ struct Weights8 {
     }
 }
 
-// The sums of four jobs' samples estimated in single precision, as
-// EstimateFused takes them: down each column in pairs, from the sampler's
-// weights rounded to single precision, then across, each of the four
-// columns' products rounded once and added in pairs. A term passes through
-// the same 8 roundings of 2^-24 at most, so kSlack covers the estimate as
-// for Estimate. Each job's 4 x 4 window takes one register a row (pixel i
-// in part i); low and high receive the four jobs' truncated ends as
-// [A's four channels, B's, C's, D's], level the lanes whose channel is level
-// over its window, and firsts each job's first pixel in its part.
-[[gnu::always_inline]] inline void Estimate4(Job const* const job[4], Weights8 const* const weights[4], __m512i& low,
-                                             __m512i& high, __mmask16& level, __m512i& firsts)
+// The sums of four samples estimated in single precision, as EstimateFused
+// takes them: down each column in pairs, from the sampler's weights rounded
+// to single precision, then across, each of the four columns' products
+// rounded once and added in pairs. A term passes through the same 8
+// roundings of 2^-24 at most, so kSlack covers the estimate as for Estimate.
+// Sample s has its 4 x 4 window at p[s] (row step stride[s]), one register a
+// row (pixel i in part i), and its weights at w[s]. low and high receive the
+// four samples' truncated ends as [A's four channels, B's, C's, D's], level
+// the lanes whose channel is level over its window, and firsts each window's
+// first pixel in its part.
+[[gnu::always_inline]] inline void Estimate4(unsigned char const* const* p, std::ptrdiff_t const* stride,
+                                             Weights8 const* w, __m512i& low, __m512i& high, __mmask16& level,
+                                             __m512i& firsts)
 {
     __m512i across[4], differs[4], first[4];
 #pragma GCC unroll 4
     for (int s = 0; s < 4; ++s) {
-        unsigned char const* const p = job[s]->p;
-        std::ptrdiff_t const stride = job[s]->stride;
-        float const* const down = weights[s]->down;
+        float const* const down = w[s].down;
         __m512i e[4];
         __m512 r[4];
 #pragma GCC unroll 4
         for (int j = 0; j < 4; ++j) {
-            e[j] = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p + j * stride)));
+            e[j] = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p[s] + j * stride[s])));
             r[j] = _mm512_cvtepi32_ps(e[j]);
         }
         __m512 const column =
             _mm512_add_ps(_mm512_fmadd_ps(r[1], _mm512_set1_ps(down[1]), _mm512_mul_ps(r[0], _mm512_set1_ps(down[0]))),
                           _mm512_fmadd_ps(r[3], _mm512_set1_ps(down[3]), _mm512_mul_ps(r[2], _mm512_set1_ps(down[2]))));
-        across[s] = _mm512_castps_si512(_mm512_mul_ps(column, _mm512_load_ps(weights[s]->across)));
+        across[s] = _mm512_castps_si512(_mm512_mul_ps(column, _mm512_load_ps(w[s].across)));
         first[s] = _mm512_shuffle_i32x4(e[0], e[0], 0x00);
         // Nonzero where a value differs from the first pixel's channel.
         differs[s] = _mm512_or_si512(_mm512_ternarylogic_epi32(first[s], e[0], e[1], 0x7E),
@@ -1078,56 +1074,90 @@ struct Weights8 {
     high = _mm512_cvttps_epi32(_mm512_add_ps(sum, slack));
 }
 
+// The four pixels of four estimates: a channel level over its window is its
+// level; one the estimate settles is its value, clamped as the pixel's bytes
+// are packed. bad receives the lanes of wanted that are neither.
+[[gnu::always_inline]] inline __m128i Settle4(__m512i low, __m512i high, __mmask16 level, __m512i firsts,
+                                              unsigned wanted, unsigned& bad)
+{
+    __mmask16 const settled = _mm512_cmpeq_epi32_mask(low, high);
+    bad = wanted & ~static_cast<unsigned>(settled | level);
+    return _mm512_cvtusepi32_epi8(_mm512_mask_mov_epi32(_mm512_max_epi32(low, _mm512_setzero_si512()), level, firsts));
+}
+
+// Four pixels of Settle4 with those that have bad lanes taken exactly from
+// their jobs, their level channels kept.
+[[gnu::noinline]] inline __m128i Redo(__m128i pixels, unsigned bad, __mmask16 level, Job const* jobs)
+{
+    alignas(16) std::uint32_t out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out), pixels);
+    for (int k = 0; k < 4; ++k) {
+        if (!(bad >> (4 * k) & 0xF))
+            continue;
+        // Bit c of the job's level to all of byte c.
+        std::uint32_t const mask = (((level >> (4 * k) & 0xFu) * 0x00204081u) & 0x01010101u) * 0xFFu;
+        out[k] = (Exact(jobs[k]) & ~mask) | (out[k] & mask);
+    }
+    return _mm_load_si128(reinterpret_cast<__m128i const*>(out));
+}
+
+// The rows of the batch after next: the one four on most likely lies as far
+// on again as this one spans, four times over. (Only addresses: a prefetch
+// past the tile reads nothing.)
+[[gnu::always_inline]] inline void FetchAhead(unsigned char const* head, unsigned char const* tail,
+                                              std::ptrdiff_t stride)
+{
+    auto const first = reinterpret_cast<std::uintptr_t>(head);
+    auto const last = reinterpret_cast<std::uintptr_t>(tail);
+    std::uintptr_t const ahead = 4 * (last - first);
+    auto const step = static_cast<std::uintptr_t>(stride);
+    for (std::uintptr_t j = 0; j < 5; ++j) {
+        _mm_prefetch(reinterpret_cast<char const*>(first + ahead + j * step), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(last + ahead + j * step + 15), _MM_HINT_T0);
+    }
+}
+
 // The 8-bit samples of count jobs, exact in the channels of needed (bit c for
 // channel c), from their estimates, four at a time (the last job taken again
-// to fill the last four), each handed to put with its job's index. A channel
-// level over its window is its level; one the estimate settles is its value,
-// clamped as the pixel's bytes are packed; a job with a channel of needed
-// that is neither is taken exactly.
+// to fill the last four), each handed to put with its job's index; a job
+// with a channel of needed that Settle4 leaves bad is taken exactly.
 template <class Put>
 inline void Sample8(Job const* jobs, int count, int needed, Put&& put)
 {
-    // The job of each of the groups' places.
-    Job const* group[kBatch + 3];
-    for (int n = 0; n < count + 3; ++n)
-        group[n] = &jobs[std::min(n, count - 1)];
+    // Each place of the groups: its job (index) and window.
+    int job[kBatch + 3];
+    unsigned char const* p[kBatch + 3];
+    std::ptrdiff_t stride[kBatch + 3];
+    for (int n = 0; n < count + 3; ++n) {
+        job[n] = std::min(n, count - 1);
+        p[n] = jobs[job[n]].p;
+        stride[n] = jobs[job[n]].stride;
+    }
     // All the weights first: the sums then read them as they go, which
     // spares the shuffles that would spread them out of registers.
     Weights8 weights[kBatch + 3];
-    for (int n = 0; n < count; n += 4)
-        WeighFour(&group[n], &weights[n]);
-    // As the AVX2 walk fetches the batch four on.
-    auto const head = reinterpret_cast<std::uintptr_t>(jobs[0].p);
-    auto const tail = reinterpret_cast<std::uintptr_t>(jobs[count - 1].p);
-    std::uintptr_t const ahead = 4 * (tail - head);
-    auto const stride = static_cast<std::uintptr_t>(jobs[0].stride);
-    for (std::uintptr_t j = 0; j < 5; ++j) {
-        _mm_prefetch(reinterpret_cast<char const*>(head + ahead + j * stride), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<char const*>(tail + ahead + j * stride + 15), _MM_HINT_T0);
+    for (int n = 0; n < count; n += 4) {
+        __m512d q = _mm512_castpd128_pd512(jobs[job[n]].q);
+        q = _mm512_insertf64x2(q, jobs[job[n + 1]].q, 1);
+        q = _mm512_insertf64x2(q, jobs[job[n + 2]].q, 2);
+        q = _mm512_insertf64x2(q, jobs[job[n + 3]].q, 3);
+        WeighFour(q, &weights[n]);
     }
+    FetchAhead(jobs[0].p, jobs[count - 1].p, jobs[0].stride);
     unsigned const wanted = static_cast<unsigned>(needed & 0xF) * 0x1111u;
     for (int n = 0; n < count; n += 4) {
         int const in = std::min(4, count - n);
-        Weights8 const* const w[4] = {&weights[n], &weights[n + 1], &weights[n + 2], &weights[n + 3]};
         __m512i low, high, firsts;
         __mmask16 level;
-        Estimate4(&group[n], w, low, high, level, firsts);
-        __mmask16 const settled = _mm512_cmpeq_epi32_mask(low, high);
-        __m512i const v = _mm512_mask_mov_epi32(_mm512_max_epi32(low, _mm512_setzero_si512()), level, firsts);
-        // Packed in a register and stored whole: the narrowing store itself
-        // would leave the reads below waiting for it.
-        alignas(16) std::uint32_t out[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm512_cvtusepi32_epi8(v));
-        unsigned const bad = wanted & ~static_cast<unsigned>(settled | level) & ((1u << (4 * in)) - 1);
+        Estimate4(&p[n], &stride[n], &weights[n], low, high, level, firsts);
+        unsigned bad;
+        __m128i pixels = Settle4(low, high, level, firsts, wanted & ((1u << (4 * in)) - 1), bad);
         if (bad) [[unlikely]] {
-            for (int k = 0; k < in; ++k) {
-                if (!(bad >> (4 * k) & 0xF))
-                    continue;
-                // Bit c of the job's level to all of byte c.
-                std::uint32_t const mask = (((level >> (4 * k) & 0xFu) * 0x00204081u) & 0x01010101u) * 0xFFu;
-                out[k] = (Exact(*group[n + k]) & ~mask) | (out[k] & mask);
-            }
+            Job const group[4] = {jobs[job[n]], jobs[job[n + 1]], jobs[job[n + 2]], jobs[job[n + 3]]};
+            pixels = Redo(pixels, bad, level, group);
         }
+        alignas(16) std::uint32_t out[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), pixels);
         for (int k = 0; k < in; ++k)
             put(n + k, out[k]);
     }
@@ -1252,14 +1282,41 @@ private:
         cubic::Job jobs[cubic::kBatch];
         P* targets[cubic::kBatch];
         int pending = 0;
-        for (int k = 0; k < n; ++k) {
+        for (int k = 0, stop = n; k < n; stop = n) {
+#if TAVOLIN_WARP_AVX512
+            if constexpr (sizeof(P) == 4) {
+                if (k + 8 <= n) {
+                    if (Eight<Affine, M>(pixels + k, xy, dd, step, dstep)) {
+                        k += 8;
+                        continue;
+                    }
+                    stop = k + 8;
+                }
+            }
+#endif
+            for (; k < stop; ++k)
+                One<Affine, M>(pixels[k], xy, dd, step, dstep, jobs, targets, pending);
+        }
+        if (pending)
+            Finish<M>(jobs, targets, pending);
+        X = _mm_cvtsd_f64(xy);
+        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
+        if constexpr (!Affine)
+            D = _mm_cvtsd_f64(dd);
+    }
+
+    // The next pixel, d, sampled at once or added to the batch.
+    template <bool Affine, int M>
+    [[gnu::always_inline]] void One(P& d, __m128d& xy, __m128d& dd, __m128d step, __m128d dstep, cubic::Job* jobs,
+                                    P** targets, int& pending)
+    {
+        {
             __m128d const q = Affine ? xy : _mm_div_pd(xy, dd);
             xy = _mm_add_pd(xy, step);
             if constexpr (!Affine)
                 dd = _mm_add_pd(dd, dstep);
-            P& d = pixels[k];
             if (M != kKeep && setup_.skipTransparent && d.a == 0)
-                continue;
+                return;
             __m128i const i = _mm_cvttpd_epi32(q);
             // 1 <= trunc(v) <= size - 3: the sampler's whole window exists (a
             // position without an int reads INT_MIN and fails).
@@ -1267,7 +1324,7 @@ private:
             unsigned const iy = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1))) - 1u;
             if (ix > static_cast<unsigned>(size_.x - 4) || iy > static_cast<unsigned>(size_.y - 4)) [[unlikely]] {
                 WarpPixel<kBicubicFilter>(reader_, d, _mm_cvtsd_f64(q), _mm_cvtsd_f64(_mm_unpackhi_pd(q, q)), setup_);
-                continue;
+                return;
             }
             cubic::Job& job = jobs[pending];
             job.p = Window(static_cast<int>(ix), static_cast<int>(iy), pending, job.stride, job.base);
@@ -1278,13 +1335,111 @@ private:
                 pending = 0;
             }
         }
-        if (pending)
-            Finish<M>(jobs, targets, pending);
-        X = _mm_cvtsd_f64(xy);
-        Y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
-        if constexpr (!Affine)
-            D = _mm_cvtsd_f64(dd);
     }
+
+#if TAVOLIN_WARP_AVX512
+    // The next eight pixels, from d on, sampled and stored at once where all
+    // eight windows lie in the current one (a tile, or all of a flat source)
+    // and inside the source, as One would sample and store each; otherwise
+    // false, with nothing changed. The positions step as One steps them: a
+    // register holds four pixels' [x, y], and four adds in each lane take it
+    // on four pixels.
+    template <bool Affine, int M>
+    [[gnu::always_inline]] bool Eight(P* d, __m128d& xy, __m128d& dd, __m128d step, __m128d dstep)
+    {
+        if (!base_)
+            return false;
+        __m256d const step2 = _mm256_broadcast_pd(&step);
+        __m512d const step4 = _mm512_broadcast_f64x2(step);
+        __m256d const xy01 = _mm256_set_m128d(_mm_add_pd(xy, step), xy);
+        __m512d const xyA =
+            _mm512_insertf64x4(_mm512_castpd256_pd512(xy01), _mm256_add_pd(_mm256_add_pd(xy01, step2), step2), 1);
+        __m512d const xyB = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(_mm512_add_pd(xyA, step4), step4), step4), step4);
+        __m512d qA = xyA, qB = xyB;
+        __m512d ddB = _mm512_setzero_pd();
+        if constexpr (!Affine) {
+            __m256d const dstep2 = _mm256_broadcast_pd(&dstep);
+            __m512d const dstep4 = _mm512_broadcast_f64x2(dstep);
+            __m256d const dd01 = _mm256_set_m128d(_mm_add_pd(dd, dstep), dd);
+            __m512d const ddA =
+                _mm512_insertf64x4(_mm512_castpd256_pd512(dd01), _mm256_add_pd(_mm256_add_pd(dd01, dstep2), dstep2), 1);
+            ddB = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(_mm512_add_pd(ddA, dstep4), dstep4), dstep4), dstep4);
+            qA = _mm512_div_pd(xyA, ddA);
+            qB = _mm512_div_pd(xyB, ddB);
+        }
+        // [ix, iy] of each pixel less one: 0 <= v <= size - 4 for the whole
+        // window (a position without an int reads INT_MIN and fails), and
+        // from the current window's origin within its limits.
+        __m512i const at = _mm512_sub_epi32(
+            _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(qA)), _mm512_cvttpd_epi32(qB), 1),
+            _mm512_set1_epi32(1));
+        __m512i const r = _mm512_sub_epi32(at, Pairs(static_cast<unsigned>(x0_), static_cast<unsigned>(y0_)));
+        __mmask16 const inside =
+            _mm512_cmple_epu32_mask(at, Pairs(static_cast<unsigned>(size_.x - 4), static_cast<unsigned>(size_.y - 4)))
+            & _mm512_cmple_epu32_mask(r, Pairs(limX_, limY_));
+        if (inside != 0xFFFF)
+            return false;
+        xy = _mm_add_pd(_mm512_extractf64x2_pd(xyB, 3), step);
+        if constexpr (!Affine)
+            dd = _mm_add_pd(_mm512_extractf64x2_pd(ddB, 3), dstep);
+        __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(d));
+        __m256i const alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        __mmask8 const write =
+            M != kKeep && setup_.skipTransparent ? _mm256_test_epi32_mask(old, alpha) : __mmask8(0xFF);
+        if (!write)
+            return true;
+        // Each window's first byte: dy rows and dx pixels into the current window.
+        alignas(64) unsigned char const* p[8];
+        __m512i const rows = _mm512_mul_epu32(_mm512_srli_epi64(r, 32), _mm512_set1_epi64(stride_));
+        __m512i const columns = _mm512_slli_epi64(_mm512_and_si512(r, _mm512_set1_epi64(0xFFFFFFFF)), 2);
+        _mm512_store_si512(p,
+                           _mm512_add_epi64(_mm512_set1_epi64(reinterpret_cast<std::intptr_t>(base_)),
+                                            _mm512_add_epi64(rows, columns)));
+        std::ptrdiff_t const strides[8] = {stride_, stride_, stride_, stride_, stride_, stride_, stride_, stride_};
+        cubic::Weights8 weights[8];
+        cubic::WeighFour(qA, weights);
+        cubic::WeighFour(qB, weights + 4);
+        cubic::FetchAhead(p[0], p[7], stride_);
+        // The sample's alpha matters only when it is multiplied in.
+        unsigned const wanted = M == kMultiply ? 0xFFFFu : 0x7777u;
+        __m128i half[2];
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+            __m512i low, high, firsts;
+            __mmask16 level;
+            cubic::Estimate4(p + 4 * h, strides, weights + 4 * h, low, high, level, firsts);
+            unsigned bad;
+            half[h] = cubic::Settle4(low, high, level, firsts, wanted, bad);
+            if (bad) [[unlikely]] {
+                alignas(64) double q[8];
+                _mm512_store_pd(q, h ? qB : qA);
+                cubic::Job group[4];
+                for (int k = 0; k < 4; ++k)
+                    group[k] = cubic::Job{p[4 * h + k], stride_, _mm_load_pd(q + 2 * k), base_};
+                half[h] = cubic::Redo(half[h], bad, level, group);
+            }
+        }
+        __m256i const samples = _mm256_set_m128i(half[1], half[0]);
+        __m256i out;
+        if constexpr (M == kMultiply) {
+            // alpha = trunc(old / 255 * a), in doubles as WarpPixel has it.
+            __m512d const was = _mm512_cvtepi32_pd(_mm256_srli_epi32(old, 24));
+            __m512d const now = _mm512_cvtepi32_pd(_mm256_srli_epi32(samples, 24));
+            __m256i const a = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_div_pd(was, _mm512_set1_pd(255.0)), now));
+            out = _mm256_ternarylogic_epi32(samples, _mm256_slli_epi32(a, 24), alpha, 0xD8);
+        } else {
+            out = _mm256_ternarylogic_epi32(samples, old, alpha, 0xD8); // alpha bits from old
+        }
+        _mm256_mask_storeu_epi32(d, write, out);
+        return true;
+    }
+
+    // [x, y] in every 64-bit lane.
+    static __m512i Pairs(unsigned x, unsigned y)
+    {
+        return _mm512_set1_epi64(static_cast<long long>((std::uint64_t(y) << 32) | x));
+    }
+#endif
 
     // Samples and stores count pixels whose positions were inside the source.
     template <int M>
