@@ -132,14 +132,27 @@ void FlattenRun(ImagePixel16* p, std::size_t n)
         FlattenPixel(p[i]);
 }
 
-// n pixels laid over white by the n alpha samples given (their alpha then 0); answers the
-// samples' sum. The colours are taken apart into planes so that each step works on
-// sixteen (eight) pixels at once.
-std::uint64_t FlattenWithAlpha(ImagePixel* p, std::uint8_t const* alpha, std::size_t n)
+#if defined(__SSE2__)
+// The sums of a register's two 64-bit lanes and of its four 32-bit lanes.
+std::uint64_t LaneSum64(__m128i total)
+{
+    alignas(16) std::uint64_t lanes[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
+    return lanes[0] + lanes[1];
+}
+
+std::uint64_t LaneSum32(__m128i total)
+{
+    alignas(16) std::uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
+    return std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+}
+
+// The whole sixteens (eights) of pixels of FlattenWithAlpha below, the colours taken apart
+// into planes so that each step works on all of them at once; answers how many were laid.
+std::size_t FlattenWithAlphaVector(ImagePixel* p, std::uint8_t const* alpha, std::size_t n, std::uint64_t& sum)
 {
     std::size_t i = 0;
-    std::uint64_t sum = 0;
-#if defined(__SSE2__)
     __m128i const zero = _mm_setzero_si128(), low = _mm_set1_epi32(0xFF);
     __m128i total = zero;
     for (; i + 16 <= n; i += 16) {
@@ -165,23 +178,13 @@ std::uint64_t FlattenWithAlpha(ImagePixel* p, std::uint8_t const* alpha, std::si
         _mm_storeu_si128(q + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
         _mm_storeu_si128(q + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
     }
-    alignas(16) std::uint64_t lanes[2];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
-    sum += lanes[0] + lanes[1];
-#endif
-    for (; i < n; ++i) {
-        sum += alpha[i];
-        p[i].a = alpha[i];
-        FlattenPixel(p[i]);
-    }
-    return sum;
+    sum += LaneSum64(total);
+    return i;
 }
 
-std::uint64_t FlattenWithAlpha(ImagePixel16* p, std::uint16_t const* alpha, std::size_t n)
+std::size_t FlattenWithAlphaVector(ImagePixel16* p, std::uint16_t const* alpha, std::size_t n, std::uint64_t& sum)
 {
     std::size_t i = 0;
-    std::uint64_t sum = 0;
-#if defined(__SSE2__)
     __m128i const zero = _mm_setzero_si128();
     __m128i total = zero;
     for (; i + 8 <= n; i += 8) {
@@ -206,9 +209,20 @@ std::uint64_t FlattenWithAlpha(ImagePixel16* p, std::uint16_t const* alpha, std:
         _mm_storeu_si128(q + 2, _mm_unpacklo_epi32(bgHigh, raHigh));
         _mm_storeu_si128(q + 3, _mm_unpackhi_epi32(bgHigh, raHigh));
     }
-    alignas(16) std::uint32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
-    sum += std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+    sum += LaneSum32(total);
+    return i;
+}
+#endif
+
+// n pixels laid over white by the n alpha samples given (their alpha then 0); answers the
+// samples' sum.
+template <class T>
+std::uint64_t FlattenWithAlpha(T* p, typename PixelTraits<T>::Channel const* alpha, std::size_t n)
+{
+    std::size_t i = 0;
+    std::uint64_t sum = 0;
+#if defined(__SSE2__)
+    i = FlattenWithAlphaVector(p, alpha, n, sum);
 #endif
     for (; i < n; ++i) {
         sum += alpha[i];
@@ -246,12 +260,11 @@ typename PixelTraits<T>::Channel& Component(T& p, int k)
     return k == 0 ? p.b : k == 1 ? p.g : k == 2 ? p.r : p.a;
 }
 
-// Stores n samples into component k of n pixels (none for k below 0) and answers their sum.
-std::uint64_t TakeSamples(ImagePixel* out, std::uint8_t const* in, std::size_t n, int k)
+#if defined(__SSE2__)
+// The whole sixteens (eights) of samples of TakeSamples below; answers how many were taken.
+std::size_t TakeSamplesVector(ImagePixel* out, std::uint8_t const* in, std::size_t n, int k, std::uint64_t& sum)
 {
     std::size_t i = 0;
-    std::uint64_t sum = 0;
-#if defined(__SSE2__)
     static_assert(sizeof(ImagePixel) == 4);
     __m128i const zero = _mm_setzero_si128();
     __m128i total = zero;
@@ -273,23 +286,13 @@ std::uint64_t TakeSamples(ImagePixel* out, std::uint8_t const* in, std::size_t n
         put(2, _mm_unpacklo_epi16(high, zero));
         put(3, _mm_unpackhi_epi16(high, zero));
     }
-    alignas(16) std::uint64_t lanes[2];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
-    sum += lanes[0] + lanes[1];
-#endif
-    for (; i < n; ++i) {
-        sum += in[i];
-        if (k >= 0)
-            Component(out[i], k) = in[i];
-    }
-    return sum;
+    sum += LaneSum64(total);
+    return i;
 }
 
-std::uint64_t TakeSamples(ImagePixel16* out, std::uint16_t const* in, std::size_t n, int k)
+std::size_t TakeSamplesVector(ImagePixel16* out, std::uint16_t const* in, std::size_t n, int k, std::uint64_t& sum)
 {
     std::size_t i = 0;
-    std::uint64_t sum = 0;
-#if defined(__SSE2__)
     static_assert(sizeof(ImagePixel16) == 8);
     __m128i const zero = _mm_setzero_si128();
     __m128i total = zero;
@@ -312,9 +315,19 @@ std::uint64_t TakeSamples(ImagePixel16* out, std::uint16_t const* in, std::size_
         put(2, _mm_unpacklo_epi32(high, zero));
         put(3, _mm_unpackhi_epi32(high, zero));
     }
-    alignas(16) std::uint32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
-    sum += std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+    sum += LaneSum32(total);
+    return i;
+}
+#endif
+
+// Stores n samples into component k of n pixels (none for k below 0) and answers their sum.
+template <class T>
+std::uint64_t TakeSamples(T* out, typename PixelTraits<T>::Channel const* in, std::size_t n, int k)
+{
+    std::size_t i = 0;
+    std::uint64_t sum = 0;
+#if defined(__SSE2__)
+    i = TakeSamplesVector(out, in, n, k, sum);
 #endif
     for (; i < n; ++i) {
         sum += in[i];
