@@ -206,7 +206,16 @@ CMessenger* CWindow::SubLocate(CObjID id) const
 
 CWindow* CWindow::GetOwnerWindow() const
 {
+    // The owner's native window may have gone since this one was made.
+    Native::Application* app = Native::Application::Existing();
+    if (!osOwner_ || !app || std::find(app->Windows().begin(), app->Windows().end(), osOwner_) == app->Windows().end())
+        return nullptr;
     return OSWinToWindow(osOwner_);
+}
+
+bool CWindow::IsChildOfOwner() const
+{
+    return state_.IsSet(kState_Modal) && osWindow_ && GetOwnerWindow();
 }
 
 CWindow* CWindow::OSWinToWindow(const Native::Window* window)
@@ -589,6 +598,8 @@ void CWindow::DisposeWindow()
 {
     if (!osWindow_)
         return;
+    if (Native::Window* parent = osWindow_->ParentWindow())
+        parent->RemoveChildWindow(*osWindow_);
     Hide();
     SetTargeting(false, false, false);
     DoDispose();
@@ -602,6 +613,8 @@ void CWindow::DisposeOSWindow()
     hotKeys_.clear();
     if (osWindow_) {
         PostponedUpdates().erase(this);
+        if (IsChildOfOwner())
+            osOwner_->RemoveChildWindow(*osWindow_);
         if (contentView_)
             contentView_->Clear();
         osWindow_->SetDelegate(nullptr);
@@ -1636,7 +1649,11 @@ void CWindow::Show()
         if (!osWindow_->IsVisible())
             osWindow_->DisplayIfNeeded();
         ShowSizeLimits();
-        osWindow_->OrderFront();
+        // A modal window over a framework window stands on it, and goes where it goes.
+        if (IsChildOfOwner())
+            osOwner_->AddChildWindow(*osWindow_, Native::kWindowAbove);
+        else
+            osWindow_->OrderFront();
     }
 }
 
@@ -1652,6 +1669,8 @@ void CWindow::Hide()
     SetCanTarget(false);
     SetCanBullseye(false);
     SaveDisplay();
+    if (IsChildOfOwner())
+        osOwner_->RemoveChildWindow(*osWindow_);
     if (osWindow_)
         osWindow_->OrderOut();
     CView::Hide();
@@ -1756,7 +1775,10 @@ void CWindow::SetClosing(bool closing)
     CExecutable::SetClosing(closing);
     if (!closing || !state_.IsSet(kState_Modal) || !osWindow_)
         return;
-    osWindow_->SetNeedsDisplay();
+    if (Native::Window* parent = osWindow_->ParentWindow())
+        parent->RemoveChildWindow(*osWindow_);
+    // What is still marked is not drawn: the window goes.
+    osWindow_->SetViewsNeedDisplay(false);
     // Only this window's own run ends: a dialog closing under an alert leaves the
     // alert's run alone.
     Native::Application* app = Native::Application::Existing();

@@ -150,6 +150,9 @@ public:
     CExecutable* DefaultWindowOwner() const override { return CExecutable::DefaultWindowOwner(); }
     CMessenger* SubLocate(CObjID id) const override;
     virtual CWindow* GetOwnerWindow() const;
+    // Whether the window stands on its owner as its child: a modal window whose OS
+    // owner is a framework window.
+    bool IsChildOfOwner() const;
     static CWindow* OSWinToWindow(const Native::Window* window);
     static CWindow* OSWinFindWindow(const Native::Window* window) { return OSWinToWindow(window); }
     static bool OSWinIsWindow(const Native::Window* window) { return OSWinToWindow(window) != nullptr; }

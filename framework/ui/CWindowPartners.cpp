@@ -5,6 +5,7 @@
 
 #include "framework/controls/native/CTip.h"
 #include "framework/drawing/CCursor.h"
+#include "framework/ui/CApplication.h"
 #include "framework/ui/CDesktop.h"
 #include "framework/ui/CDrag.h"
 #include "framework/ui/CMouseState.h"
@@ -231,12 +232,17 @@ void OrthelionCocoaWindowDelegate::WindowDidHide()
 
 namespace {
 
-// Another window runs modally: this one may not take the keyboard or be main.
-bool BlockedByModal(const CWindow& w)
+// What keeps a window from taking the keyboard or being main: in a plug-in, a window
+// of its own standing on it (its child); or another window running modally, unless
+// that window is its parent.
+bool Blocked(const CWindow& w)
 {
+    const Native::Window* native = w.GetOSWindow();
+    if (!CApplication::Get() && !native->ChildWindows().empty())
+        return true;
     Native::Application* app = Native::Application::Existing();
     Native::Window* modal = app ? app->ModalWindow() : nullptr;
-    return modal && modal != w.GetOSWindow();
+    return modal && modal != native && modal != native->ParentWindow();
 }
 
 } // namespace
@@ -245,7 +251,7 @@ bool OrthelionCocoaWindowDelegate::WindowCanBecomeKey()
 {
     return Forward(window_, false, [](CWindow& w) {
         Native::Window* native = w.GetOSWindow();
-        if (!native || BlockedByModal(w))
+        if (!native || Blocked(w))
             return false;
         const unsigned style = native->StyleMask();
         const bool framed = style & (Native::kTitledWindowMask | Native::kResizableWindowMask);
@@ -261,7 +267,7 @@ bool OrthelionCocoaWindowDelegate::WindowCanBecomeMain()
 {
     return Forward(window_, false, [](CWindow& w) {
         Native::Window* native = w.GetOSWindow();
-        if (!native || BlockedByModal(w))
+        if (!native || Blocked(w))
             return false;
         if (native->Kind() == Native::WindowKind::Panel)
             return w.GetWindowStateBits().IsSet(CWindow::kState_Modal);
@@ -314,8 +320,12 @@ bool OrthelionCocoaContentView::IgnoreEvent() const
         return false;
     Native::Application* app = Native::Application::Existing();
     Native::Window* modal = app ? app->ModalWindow() : nullptr;
-    if (!modal || modal == &native_)
+    if (!modal)
         return false;
+    // The modal window's own, and those of the windows standing on it.
+    for (const Native::Window* w = &native_; w; w = w->ParentWindow())
+        if (w == modal)
+            return false;
     // A popup over the modal window still gets its clicks.
     return !CPopup::PopupsAreOpen();
 }

@@ -81,11 +81,15 @@ int Alert::RunWindow()
         frame.origin = {s.origin.x + (s.size.width - kWidth) / 2, s.origin.y + (s.size.height - kHeight) * 2 / 3};
     };
     const auto screens = Screens::All();
-    if (const Window* modal = Application::Shared().ModalWindow())
+    Window* modal = Application::Shared().ModalWindow();
+    if (modal)
         over(modal->Frame());
     else if (!screens.empty())
         over(screens[0].frame);
-    Window window(frame);
+    // A titled dialog of its own that stands over the window it is about and goes where
+    // that window goes, as the window manager knows.
+    Window window(frame, kTitledWindowMask, WindowKind::Panel);
+    window.SetTitle(title_);
     window.SetLevel(kFloatingWindowLevel);
     // Button i sits i places left of the right edge.
     auto buttonRect = [&](std::size_t i) {
@@ -137,7 +141,11 @@ int Alert::RunWindow()
         }
     });
     window.SetNeedsDisplay();
+    if (modal)
+        modal->AddChildWindow(window, kWindowAbove);
     const int code = app.RunModal(window);
+    if (Window* parent = window.ParentWindow())
+        parent->RemoveChildWindow(window);
     window.OrderOut();
     return code;
 }

@@ -31,6 +31,8 @@ public:
     virtual void SizeLimitsChanged() {}
     // Brings the window to the front and gives it the keyboard, as far as the display lets it.
     virtual void Focus() {}
+    // The window became a child of another, or stopped being one.
+    virtual void ParentChanged() {}
     // A shown window was ordered anew: in front of the others of its level (null), or
     // just behind the window given.
     virtual void Restack(const Window* /*inFront*/) {}

@@ -69,6 +69,10 @@ Window::Window(const Rect& contentRect, unsigned styleMask, WindowKind kind) : W
 
 Window::~Window()
 {
+    if (parent_)
+        parent_->RemoveChildWindow(*this);
+    for (Window* child : std::vector<Window*>(children_))
+        RemoveChildWindow(*child);
     // Locks left open give back the contexts that were current before them.
     for (; !focusLocks_.empty(); focusLocks_.pop_back())
         GraphicsContext::RestoreCurrent();
@@ -120,6 +124,9 @@ void Window::SetFrame(const Rect& asked)
     Application* app = Application::Existing();
     const Rect frame = app ? app->GetBackend().AlignFrame(asked) : asked;
     const bool resized = frame.size.width != frame_.size.width || frame.size.height != frame_.size.height;
+    // The children follow the top-left corner: a resize that keeps it moves none.
+    const double dx = frame.origin.x - frame_.origin.x;
+    const double dy = (frame.origin.y + frame.size.height) - (frame_.origin.y + frame_.size.height);
     frame_ = frame;
     const double before = scale_;
     // A move onto a screen of another scale needs a surface of that scale.
@@ -133,6 +140,9 @@ void Window::SetFrame(const Rect& asked)
         const GeometryHandler handler = geometryHandler_;
         handler(resized);
     }
+    if (dx != 0 || dy != 0)
+        for (Window* child : std::vector<Window*>(children_))
+            child->SetFrame({{child->frame_.origin.x + dx, child->frame_.origin.y + dy}, child->frame_.size});
 }
 
 namespace {
@@ -259,6 +269,14 @@ void Window::SetNeedsDisplayInRect(const Rect& r)
             all = Union(all, d);
         dirty_.assign(1, all);
     }
+}
+
+void Window::SetViewsNeedDisplay(bool on)
+{
+    if (on)
+        SetNeedsDisplay();
+    else
+        dirty_.clear();
 }
 
 void Window::Display()
@@ -443,13 +461,79 @@ void Window::SetIgnoresMouseEvents(bool on)
 
 void Window::OrderFront()
 {
-    orderStamp_ = g_nextStamp++;
+    // A child comes to the front with its parent, in front of its brothers and sisters.
+    for (Window* w = this; w; w = w->parent_)
+        w->orderStamp_ = g_nextStamp++;
     const bool was = visible_;
     visible_ = true;
     if (!was)
         Shown();
-    else if (peer_)
+    if (parent_ || !children_.empty())
+        RestackFamily();
+    else if (was && peer_)
         peer_->Restack(nullptr);
+}
+
+namespace {
+bool InFamilyOf(const Window* w, const Window* root)
+{
+    for (; w; w = w->ParentWindow())
+        if (w == root)
+            return true;
+    return false;
+}
+} // namespace
+
+void Window::AddChildWindow(Window& child, WindowOrderingMode place)
+{
+    if (InFamilyOf(this, &child))
+        return;
+    child.place_ = place;
+    if (child.parent_ != this) {
+        if (child.parent_)
+            child.parent_->RemoveChildWindow(child);
+        children_.push_back(&child);
+        child.parent_ = this;
+        if (child.peer_)
+            child.peer_->ParentChanged();
+    }
+    // In front of its brothers and sisters, beside its parent wherever that stands.
+    child.orderStamp_ = g_nextStamp++;
+    const bool was = child.visible_;
+    child.visible_ = true;
+    if (!was)
+        child.Shown();
+    child.RestackFamily();
+}
+
+void Window::RemoveChildWindow(Window& child)
+{
+    const auto it = std::find(children_.begin(), children_.end(), &child);
+    if (it == children_.end())
+        return;
+    // The order the family gives the windows now is kept once it no longer binds them.
+    const std::vector<Window*> order = OrderedWindowsWithMiniaturized();
+    for (auto w = order.rbegin(); w != order.rend(); ++w)
+        (*w)->orderStamp_ = g_nextStamp++;
+    children_.erase(it);
+    child.parent_ = nullptr;
+    if (child.peer_)
+        child.peer_->ParentChanged();
+}
+
+void Window::RestackFamily()
+{
+    const Window* root = this;
+    while (root->parent_)
+        root = root->parent_;
+    // Each one of the family just behind the window in front of it, from the front:
+    // on the display the family then stands as the order has it.
+    const Window* inFront = nullptr;
+    for (Window* w : OrderedWindows()) {
+        if (InFamilyOf(w, root) && w->peer_)
+            w->peer_->Restack(inFront);
+        inFront = w;
+    }
 }
 
 void Window::Shown()
@@ -529,6 +613,10 @@ void Window::OrderBelow(int number)
     visible_ = true;
     if (!was)
         Shown();
+    if (parent_ || !children_.empty()) {
+        RestackFamily();
+        return;
+    }
     // A window comes onto the display in front of the others: it goes behind its place.
     const auto self = std::find(same.begin(), same.end(), this);
     if (peer_)
@@ -732,15 +820,39 @@ std::vector<Window*> WindowsInOrder(Keep keep, Stamp stamp)
 }
 } // namespace
 
+std::vector<Window*> Window::InFamilyOrder(const std::vector<Window*>& sorted)
+{
+    // A child goes with its parent, whatever their levels, when both are among them.
+    const auto attached = [&](const Window* w) {
+        return w->parent_ && std::find(sorted.begin(), sorted.end(), w->parent_) != sorted.end();
+    };
+    std::vector<Window*> out;
+    out.reserve(sorted.size());
+    const auto gather = [&](const auto& self, Window* w) -> void {
+        for (Window* c : sorted)
+            if (c->parent_ == w && c->place_ == kWindowAbove && attached(c))
+                self(self, c);
+        out.push_back(w);
+        for (Window* c : sorted)
+            if (c->parent_ == w && c->place_ == kWindowBelow && attached(c))
+                self(self, c);
+    };
+    for (Window* w : sorted)
+        if (!attached(w))
+            gather(gather, w);
+    return out;
+}
+
 std::vector<Window*> OrderedWindows()
 {
-    return WindowsInOrder([](const Window& w) { return w.visible_; }, [](const Window& w) { return w.orderStamp_; });
+    return Window::InFamilyOrder(
+        WindowsInOrder([](const Window& w) { return w.visible_; }, [](const Window& w) { return w.orderStamp_; }));
 }
 
 std::vector<Window*> OrderedWindowsWithMiniaturized()
 {
-    return WindowsInOrder([](const Window& w) { return w.visible_ || w.miniaturized_; },
-                          [](const Window& w) { return w.orderStamp_; });
+    return Window::InFamilyOrder(WindowsInOrder([](const Window& w) { return w.visible_ || w.miniaturized_; },
+                                                [](const Window& w) { return w.orderStamp_; }));
 }
 
 } // namespace Native

@@ -30,8 +30,12 @@ enum WindowStyle : unsigned {
     kUtilityWindowMask = 16
 };
 
-// What a panel is beside a plain window.
+// What a panel is beside a plain window. A panel that does not float is a dialog: the
+// display's window manager is told it is one, and modal.
 enum class WindowKind { Window, Panel };
+
+// Where a child window stands against its parent.
+enum WindowOrderingMode : int { kWindowBelow = -1, kWindowAbove = 1 };
 
 // The owner's side of a window (the framework's partner): asked before changes and
 // told after them. The window never owns it.
@@ -144,6 +148,17 @@ public:
     // Shows the window just below the visible window of that number at its level,
     // below all of its level for 0 or a number not shown.
     void OrderBelow(int number);
+
+    // Parent and child windows: a child is shown just above (or below) its parent and
+    // stays there as either is ordered, whatever their levels; it moves with the
+    // parent's top-left corner. The parent never owns it: a window going leaves
+    // its children alone and its parent without it. A window already a child of
+    // another moves over; one that would become its own ancestor is refused.
+    void AddChildWindow(Window& child, WindowOrderingMode place);
+    // The child stays where it stands on the screen.
+    void RemoveChildWindow(Window& child);
+    Window* ParentWindow() const { return parent_; }
+    const std::vector<Window*>& ChildWindows() const { return children_; }
     // What a click on the close box does: asks the delegate, then closes (hidden and
     // told it will close). A window without a close box stays as it is. Answers
     // whether it closed.
@@ -215,6 +230,9 @@ public:
     // Marks part of the content (base coordinates) for the next display.
     void SetNeedsDisplayInRect(const Rect& r);
     void SetNeedsDisplay() { SetNeedsDisplayInRect({{0, 0}, frame_.size}); }
+    // Marks the whole content, or forgets what is marked (nothing is drawn until the
+    // next mark).
+    void SetViewsNeedDisplay(bool on);
     bool NeedsDisplay() const { return !dirty_.empty(); }
     const std::vector<Rect>& DirtyRects() const { return dirty_; }
     // Draws the marked parts (clipped to them) through the draw handler and shows them;
@@ -257,6 +275,11 @@ private:
     void MakeSurface();
     // Now on the screen: the peer shows it and the delegate hears.
     void Shown();
+    // The window's family (its topmost ancestor and all below it) restacked on the
+    // display as the order has them.
+    void RestackFamily();
+    // The windows sorted front to back, each family gathered around its parent.
+    static std::vector<Window*> InFamilyOrder(const std::vector<Window*>& sorted);
     // The back end's scale for the frame, within what a surface may take.
     double ScreenScale() const;
     void BackingChanged(double before);
@@ -300,11 +323,14 @@ private:
     std::optional<CursorShape> controlCursor_;
     std::vector<Rect> shape_;
     bool ignoresMouse_ = false;
+    Window* parent_ = nullptr;
+    WindowOrderingMode place_ = kWindowAbove; // against the parent
+    std::vector<Window*> children_; // in the order they were added
     std::unique_ptr<WindowPeer> peer_;
 };
 
 // Visible windows front to back: higher levels first, then the most recently
-// ordered front.
+// ordered front, each child just in front of (or behind) its parent.
 std::vector<Window*> OrderedWindows();
 // The same with the miniaturized windows among them, each where it stood when it left
 // the screen.

@@ -198,8 +198,10 @@ public:
     }
     void LevelChanged() override
     {
+        // A child stands above its parent as the window manager keeps a transient,
+        // not above every other client's windows.
         if (gdk_ && !popup_)
-            gdk_window_set_keep_above(gdk_, window_.Level() > kNormalWindowLevel);
+            gdk_window_set_keep_above(gdk_, window_.Level() > kNormalWindowLevel && !window_.ParentWindow());
     }
     void HelperChanged() override
     {
@@ -213,10 +215,22 @@ public:
             hint = GDK_WINDOW_TYPE_HINT_TOOLTIP;
         else if (popup_)
             hint = GDK_WINDOW_TYPE_HINT_POPUP_MENU;
+        else if (IsDialog())
+            hint = GDK_WINDOW_TYPE_HINT_DIALOG;
         else if (window_.StyleMask() & kUtilityWindowMask)
             hint = GDK_WINDOW_TYPE_HINT_UTILITY;
         gdk_window_set_type_hint(gdk_, hint);
+        if (!popup_)
+            gdk_window_set_modal_hint(gdk_, IsDialog());
     }
+    // A panel that does not float (an alert, a dialog) is modal.
+    bool IsDialog() const
+    {
+        return !popup_ && !window_.IsFloatingHelper() && window_.Kind() == WindowKind::Panel
+            && !window_.IsFloatingPanel();
+    }
+    // The window manager keeps a child with its parent.
+    void ParentChanged() override;
     void TitleChanged() override
     {
         if (!gdk_ || popup_)
@@ -289,8 +303,12 @@ private:
     // titled window coming onto the screen is kept reachable by its title bar.
     void KeepTitleBarOnScreen()
     {
-        g_desktop->frameAbove = FrameAbove(gdk_);
-        g_desktop->frameAboveKnown = true;
+        // A window manager may frame a transient window otherwise (twm gives it no
+        // title bar): only a window of its own says what the others' frames are.
+        if (!window_.ParentWindow()) {
+            g_desktop->frameAbove = FrameAbove(gdk_);
+            g_desktop->frameAboveKnown = true;
+        }
         const Rect frame = window_.WindowFrame();
         ScreenInfo screen;
         if (!Screens::ForFrame(frame, screen))
@@ -318,6 +336,9 @@ private:
     PixelRect shown_;
     std::vector<PixelRect> pending_;
 };
+
+DesktopPeer* PeerOf(GdkWindow* window);
+GdkWindow* GdkWindowOf(const Window& window);
 
 void DesktopPeer::Create()
 {
@@ -354,10 +375,15 @@ void DesktopPeer::Create()
         TitleChanged();
         ApplyHints();
         ApplyFeatures();
+        ParentChanged();
     }
     LevelChanged();
     CursorChanged();
     ShapeChanged();
+    // Children shown before their parent now have it to be transient for.
+    for (const Window* child : window_.ChildWindows())
+        if (DesktopPeer* peer = PeerOf(GdkWindowOf(*child)))
+            peer->ParentChanged();
 }
 
 void DesktopPeer::ShapeChanged()
@@ -570,8 +596,6 @@ DesktopPeer* PeerOf(GdkWindow* window)
     return it == g_desktop->peers.end() ? nullptr : it->second;
 }
 
-GdkWindow* GdkWindowOf(const Window& window);
-
 void DesktopPeer::Restack(const Window* inFront)
 {
     if (!gdk_ || popup_ || !gdk_window_is_viewable(gdk_))
@@ -585,6 +609,19 @@ void DesktopPeer::Restack(const Window* inFront)
         gdk_window_restack(gdk_, sibling, FALSE);
     else
         gdk_window_raise(gdk_);
+    Flush();
+}
+
+void DesktopPeer::ParentChanged()
+{
+    if (!gdk_ || popup_)
+        return;
+    GdkWindow* parent = nullptr;
+    if (const Window* p = window_.ParentWindow())
+        if (const DesktopPeer* peer = PeerOf(GdkWindowOf(*p)); peer && !peer->IsPopup())
+            parent = peer->Existing();
+    SetTransientFor(gdk_, parent);
+    LevelChanged();
     Flush();
 }
 

@@ -166,6 +166,24 @@ int ProbeFrameAbove(GdkDisplay* display, double seconds)
     return above;
 }
 
+void SetTransientFor(GdkWindow* window, GdkWindow* parent)
+{
+    GdkDisplay* display = gdk_window_get_display(window);
+    if (!GDK_IS_X11_DISPLAY(display)) {
+        if (parent)
+            gdk_window_set_transient_for(window, parent);
+        return;
+    }
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    gdk_x11_display_error_trap_push(display);
+    // The hint cannot be set to nothing: it is taken away instead.
+    if (parent)
+        XSetTransientForHint(x, gdk_x11_window_get_xid(window), gdk_x11_window_get_xid(parent));
+    else
+        XDeleteProperty(x, gdk_x11_window_get_xid(window), XInternAtom(x, "WM_TRANSIENT_FOR", False));
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+
 bool KeysHeld(GdkDisplay* display, std::vector<unsigned>& keycodes)
 {
     keycodes.clear();

@@ -26,6 +26,8 @@ int FrameAbove(GdkWindow* window);
 // it is given off the screen for the purpose (waiting up to the time given); 0 when
 // no window manager runs.
 int ProbeFrameAbove(GdkDisplay* display, double seconds);
+// Names the window the parent's transient (WM_TRANSIENT_FOR), or none for a null parent.
+void SetTransientFor(GdkWindow* window, GdkWindow* parent);
 // The display's key codes of the keys held down now, whichever window has the
 // keyboard; false when the display cannot say.
 bool KeysHeld(GdkDisplay* display, std::vector<unsigned>& keycodes);

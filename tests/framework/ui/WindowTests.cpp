@@ -13,11 +13,14 @@
 #include "framework/ui/CDesktop.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CMenuBar.h"
+#include "framework/ui/CMessageAlert.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/CWindowPartners.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/EventPlayer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/WindowFace.h"
 #include "platform/ui/headless/HeadlessBackend.h"
 #include "support/DenseScreen.h"
@@ -526,6 +529,111 @@ TEST_F(WindowTest, ClosingADialogUnderAnAlertLeavesTheAlertsRun)
     alert->RunExecute();
     EXPECT_TRUE(alertStillRunning);
     EXPECT_TRUE(dialog->IsClosing());
+}
+
+namespace {
+
+// An alert noting, as it is told to close, whether its native window still stands on
+// another.
+class ClosingAlert : public CMessageAlert {
+public:
+    ClosingAlert(CExecutable* owner, const char* message)
+        : CMessageAlert(owner, kAlertStyle_OK, kAlertIcon_Stop, CString(message), CString(), CString(), kAlert_OK,
+                        false, false, false, false)
+    {}
+    void SetClosing(bool closing) override
+    {
+        CMessageAlert::SetClosing(closing);
+        if (closing && GetOSWindow())
+            parentAtClose = GetOSWindow()->ParentWindow();
+    }
+    Native::Window* parentAtClose = reinterpret_cast<Native::Window*>(1);
+};
+
+} // namespace
+
+// An alert about a dialog (its owner) stands on the dialog as its child: just in front
+// of it, moving with it, the one of the two that may take the keyboard; Return answers
+// it, and it leaves the dialog as it is told to close.
+TEST_F(WindowTest, AnAlertOverADialogIsItsChildUntilItIsToldToClose)
+{
+    auto dialog = Open(kWin_Dialog, kWin_CanMove, 100, 100, 500, 400);
+    Native::Window& d = *dialog->GetOSWindow();
+    ClosingAlert alert(dialog.get(), "The scene could not be exported.");
+    struct Seen {
+        Native::Window *alert = nullptr, *parent = nullptr;
+        std::vector<Native::Window*> children, order;
+        bool dialogTakesKeys = true, alertTakesKeys = false;
+        Native::Point before, after;
+    } seen;
+    // A look while the alert runs, then the dialog moved by the user 40 right, 30 down.
+    Native::Timer look(0.5, false, [&](Native::Timer&) {
+        Native::Window* a = alert.GetOSWindow();
+        ASSERT_NE(a, nullptr);
+        seen.alert = a;
+        seen.parent = a->ParentWindow();
+        seen.children = d.ChildWindows();
+        seen.order = Native::OrderedWindows();
+        seen.dialogTakesKeys = d.Delegate()->WindowCanBecomeKey();
+        seen.alertTakesKeys = a->Delegate()->WindowCanBecomeKey();
+        seen.before = a->Frame().origin;
+        d.UserMove({d.WindowFrame().origin.x + 40, d.WindowFrame().origin.y - 30});
+        seen.after = a->Frame().origin;
+    });
+    look.Schedule(Native::kCommonRunLoopModes);
+    Native::EventPlayer player(Native::ParseEventScript("window\nwait 1\nkey Return\n"));
+    player.Start();
+    EXPECT_EQ(alert.RunAlert(), kAlert_OK);
+    EXPECT_EQ(player.Failure(), "");
+    EXPECT_EQ(seen.parent, &d);
+    EXPECT_EQ(seen.children.size(), 1u);
+    EXPECT_EQ(seen.order, (std::vector<Native::Window*>{seen.alert, &d}));
+    EXPECT_FALSE(seen.dialogTakesKeys);
+    EXPECT_TRUE(seen.alertTakesKeys);
+    EXPECT_EQ(seen.after.x - seen.before.x, 40);
+    EXPECT_EQ(seen.after.y - seen.before.y, -30);
+    EXPECT_EQ(alert.parentAtClose, nullptr) << "still on the dialog when told to close";
+    EXPECT_TRUE(d.ChildWindows().empty());
+    EXPECT_TRUE(d.Delegate()->WindowCanBecomeKey());
+}
+
+// While a dialog runs modally, a window standing on it as its child (an alert shown but
+// not run) still takes clicks and the keyboard; the dialog, with a window of its own on
+// it, does not take the keyboard; a window beside both takes neither.
+TEST_F(WindowTest, DuringAModalRunTheModalWindowsChildTakesClicksAndTheKeyboard)
+{
+    auto dialog = Open(kWin_Dialog, kWin_CanMove, 100, 100, 500, 400);
+    auto beside = Open(kWin_Document, 0, 700, 100, 200, 200);
+    auto child = std::make_unique<TestWindow>(kWin_Alert, kWin_CanMove,
+                                              CWindowState(kWinState_Normal, CRectL(200, 200, 400, 300)), dialog.get());
+    child->Open();
+    ASSERT_EQ(child->GetOSWindow()->ParentWindow(), dialog->GetOSWindow());
+    for (TestWindow* w : {child.get(), beside.get()})
+        (new RecordingPane(log, w == child.get() ? "child" : "beside", *w, CRectL(0, 0, 100, 100),
+                           CFlags<unsigned int>(), CFlags<unsigned int>(), kID_NULL))
+            ->Show();
+    bool childKeys = false, dialogKeys = true, besideKeys = true;
+    struct Step : CProcessEvent {
+        std::function<void()> f;
+        void Execute() override { f(); }
+    };
+    auto* step = new Step;
+    step->f = [&] {
+        for (TestWindow* w : {child.get(), beside.get()})
+            app->SendEvent(MouseAt(Native::EventType::LeftMouseDown, *w, 20, 20));
+        childKeys = child->GetOSWindow()->Delegate()->WindowCanBecomeKey();
+        dialogKeys = dialog->GetOSWindow()->Delegate()->WindowCanBecomeKey();
+        besideKeys = beside->GetOSWindow()->Delegate()->WindowCanBecomeKey();
+        dialog->SetClosing(true);
+    };
+    process->PostProcessEvent(step);
+    dialog->RunExecute();
+    EXPECT_EQ(log.Names("Click"), std::vector<std::string>{"child"});
+    EXPECT_TRUE(childKeys);
+    EXPECT_FALSE(dialogKeys);
+    EXPECT_FALSE(besideKeys);
+    child->Close();
+    EXPECT_TRUE(dialog->GetOSWindow()->ChildWindows().empty()) << "closing took it off the dialog";
 }
 
 TEST_F(WindowTest, SetClosingOnAWindowThatIsNotModalOnlyMarksIt)

@@ -207,6 +207,119 @@ TEST_F(NativeWindow, AbsurdSizesGetNoSurface)
     EXPECT_EQ(huge.PixelAt(0, 0), 0u);
 }
 
+// Parent P with child C above it and B below it, and another window O: the family
+// stands together, wherever P is ordered or C is brought forward, until C is let go.
+TEST_F(NativeWindow, AChildStandsBesideItsParentAsEitherIsOrdered)
+{
+    Window p({{0, 0}, {10, 10}}), c({{0, 0}, {10, 10}}), b({{0, 0}, {10, 10}}), o({{0, 0}, {10, 10}});
+    Window floating({{0, 0}, {10, 10}});
+    floating.SetLevel(kFloatingWindowLevel);
+    floating.OrderFront();
+    p.OrderFront();
+    o.OrderFront();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        std::vector<Window*> order;
+    } steps[] = {
+        {"a child above comes on the screen just above its parent",
+         [&] { p.AddChildWindow(c, kWindowAbove); },
+         {&floating, &o, &c, &p}},
+        {"one below just below it", [&] { p.AddChildWindow(b, kWindowBelow); }, {&floating, &o, &c, &p, &b}},
+        {"the parent to the front takes them along", [&] { p.OrderFront(); }, {&floating, &c, &p, &b, &o}},
+        {"another window in front of all three", [&] { o.OrderFront(); }, {&floating, &o, &c, &p, &b}},
+        {"the child to the front brings its parent", [&] { c.OrderFront(); }, {&floating, &c, &p, &b, &o}},
+        {"let go, the child stays where it stood", [&] { p.RemoveChildWindow(c); }, {&floating, &c, &p, &b, &o}},
+        {"and its parent goes in front of it", [&] { p.OrderFront(); }, {&floating, &p, &b, &c, &o}},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(OrderedWindows(), s.order) << s.step;
+    }
+    EXPECT_EQ(c.ParentWindow(), nullptr);
+    EXPECT_EQ(b.ParentWindow(), &p);
+    EXPECT_EQ(p.ChildWindows(), std::vector<Window*>{&b});
+}
+
+// Children follow the parent's top-left corner (y up: its left and its top, origin.y +
+// height), a grandchild too; a resize that keeps the corner moves none.
+TEST_F(NativeWindow, AChildMovesWithItsParentsTopLeftCorner)
+{
+    Window p({{100, 100}, {200, 150}}), c({{150, 150}, {50, 40}}), g({{160, 160}, {10, 10}}), free({{0, 0}, {5, 5}});
+    p.OrderFront();
+    p.AddChildWindow(c, kWindowAbove);
+    c.AddChildWindow(g, kWindowAbove);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        Point child, grandchild;
+    } steps[] = {
+        // The corner from (100, 250) to (130, 230).
+        {"moved",
+         [&] {
+             p.SetFrame({{130, 80}, {200, 150}});
+         },
+         {180, 130},
+         {190, 140}},
+        // Taller by 50 downwards: the corner stays at (130, 230).
+        {"resized under its corner",
+         [&] {
+             p.SetFrame({{130, 30}, {250, 200}});
+         },
+         {180, 130},
+         {190, 140}},
+        {"moved by the user",
+         [&] {
+             p.UserMove({140, 30});
+         },
+         {190, 130},
+         {200, 140}},
+        {"let go, then moved",
+         [&] {
+             p.RemoveChildWindow(c);
+             p.SetFrame({{0, 0}, {250, 200}});
+         },
+         {190, 130},
+         {200, 140}},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(c.Frame().origin.x, s.child.x) << s.step;
+        EXPECT_EQ(c.Frame().origin.y, s.child.y) << s.step;
+        EXPECT_EQ(g.Frame().origin.x, s.grandchild.x) << s.step;
+        EXPECT_EQ(g.Frame().origin.y, s.grandchild.y) << s.step;
+        EXPECT_EQ(c.Frame().size.width, 50) << s.step;
+    }
+    EXPECT_EQ(free.Frame().origin.x, 0);
+}
+
+// A window that goes leaves no trace in its family; a child moves over to a new parent;
+// a window is never made its own ancestor.
+TEST_F(NativeWindow, AFamilyHoldsNoWindowThatWentAndNoCircle)
+{
+    auto p = std::make_unique<Window>(Rect{{0, 0}, {10, 10}});
+    auto c = std::make_unique<Window>(Rect{{0, 0}, {10, 10}});
+    Window g({{0, 0}, {10, 10}}), other({{0, 0}, {10, 10}});
+    p->AddChildWindow(*c, kWindowAbove);
+    c->AddChildWindow(g, kWindowAbove);
+    g.AddChildWindow(*p, kWindowAbove);
+    c->AddChildWindow(*c, kWindowAbove);
+    EXPECT_EQ(p->ParentWindow(), nullptr) << "a circle";
+    EXPECT_TRUE(c->ChildWindows() == std::vector<Window*>{&g}) << "itself";
+    other.AddChildWindow(g, kWindowBelow);
+    EXPECT_EQ(g.ParentWindow(), &other);
+    EXPECT_TRUE(c->ChildWindows().empty()) << "moved over";
+    p->AddChildWindow(g, kWindowAbove);
+    c.reset();
+    EXPECT_TRUE(p->ChildWindows() == std::vector<Window*>{&g}) << "a child that went";
+    p.reset();
+    EXPECT_EQ(g.ParentWindow(), nullptr) << "a parent that went";
+    EXPECT_TRUE(other.ChildWindows().empty());
+    g.OrderFront();
+    other.OrderFront();
+    EXPECT_EQ(OrderedWindows(), (std::vector<Window*>{&other, &g}));
+}
+
 // Drawing outside a display pass, through the focus lock.
 class FocusLock : public NativeWindow {
 protected:

@@ -1,0 +1,267 @@
+// marrowick-host edit on the desktop back end under the window manager: the alert of an
+// export that fails (the 3DS export into a folder where no file can be made) is a
+// window the window manager manages, a modal dialog transient for the editing dialog and
+// titled as the alert; it stands above the dialog, moving the dialog moves it, Return
+// answers it and the dialog goes on to OK with the user's planes, as headless.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HostEditRun.h"
+#include "core/tools/SurfacesModeManager.h"
+#include "host/PngFile.h"
+#include "support/FakeShellAccess.h"
+
+// After ours: Xlib's macros (None, Bool, ...) would rewrite our names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The floor and the wall, then Command-Shift-E with the save panel answered by a name in
+// /proc, where no file can be made: the export fails with an alert. STEPS answer it (the
+// desktop's) or stand for nothing (headless, where the alert answers itself); OK after.
+const std::string kFailingExport = std::string(support::kFloorAndWall)
+    + "mods command shift\nkey e\nmods\n"
+      "save-panel save /proc/scene\n"
+      "STEPS"
+      "wait 0.5\nscreenshot DIR/NAME-after.png\nkey Return\n";
+
+// What another client of the display sees of the alert and the dialog.
+struct Seen {
+    bool found = false;
+    bool overrideRedirect = true, framed = false, transientForDialog = false, dialogType = false, modal = false;
+    bool alertAboveDialog = false;
+    int alertX = 0, alertY = 0, dialogX = 0, dialogY = 0;
+    int movedAlertX = 0, movedAlertY = 0, movedDialogX = 0, movedDialogY = 0;
+    bool pictureWritten = false;
+};
+
+class Looker {
+public:
+    Looker() : x_(XOpenDisplay(std::getenv("DISPLAY"))) {}
+    ~Looker()
+    {
+        if (x_)
+            XCloseDisplay(x_);
+    }
+    Looker(const Looker&) = delete;
+    Looker& operator=(const Looker&) = delete;
+
+    // Waits for the alert, reads what the window manager is told of it, moves the dialog
+    // by (dx, dy) as another client asks (xdotool), waits for the alert to follow, keeps
+    // a picture of the screen, and puts the dialog back.
+    Seen Look(int dx, int dy, const std::string& picture)
+    {
+        Seen s;
+        if (!x_)
+            return s;
+        const ::Window alert = Find("Error", 20), dialog = Find("Orthelion", 1);
+        if (!alert || !dialog)
+            return s;
+        s.found = true;
+        XWindowAttributes a{};
+        XGetWindowAttributes(x_, alert, &a);
+        s.overrideRedirect = a.override_redirect;
+        s.framed = FrameOf(alert) != alert;
+        ::Window owner = 0;
+        s.transientForDialog = XGetTransientForHint(x_, alert, &owner) && owner == dialog;
+        s.dialogType = HasAtom(alert, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
+        s.modal = HasAtom(alert, "_NET_WM_STATE", "_NET_WM_STATE_MODAL");
+        s.alertAboveDialog = StandsAbove(FrameOf(alert), FrameOf(dialog));
+        Where(alert, s.alertX, s.alertY);
+        Where(dialog, s.dialogX, s.dialogY);
+        const auto move = [&](int left, int top) {
+            return std::system(("xdotool windowmove " + std::to_string(dialog) + " " + std::to_string(left) + " "
+                                + std::to_string(top) + " >/dev/null 2>&1")
+                                   .c_str());
+        };
+        int frameX = 0, frameY = 0;
+        Where(FrameOf(dialog), frameX, frameY);
+        if (move(frameX + dx, frameY + dy) != 0)
+            return s;
+        for (int i = 0; i < 150; ++i) {
+            Where(dialog, s.movedDialogX, s.movedDialogY);
+            Where(alert, s.movedAlertX, s.movedAlertY);
+            if (s.movedDialogX != s.dialogX && s.movedAlertX != s.alertX)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        s.pictureWritten = Grab(picture);
+        move(frameX, frameY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return s;
+    }
+
+private:
+    ::Window Find(const std::string& title, int seconds)
+    {
+        const std::string command = "timeout " + std::to_string(seconds) + " xdotool search --sync --name '^" + title
+            + "$' 2>/dev/null | head -n 1";
+        FILE* out = popen(command.c_str(), "r");
+        if (!out)
+            return 0;
+        unsigned long id = 0;
+        if (std::fscanf(out, "%lu", &id) != 1)
+            id = 0;
+        pclose(out);
+        return ::Window(id);
+    }
+    // The window manager's frame: the window's ancestor that is a child of the root.
+    ::Window FrameOf(::Window id)
+    {
+        for (;;) {
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(x_, id, &root, &parent, &children, &count))
+                return id;
+            if (children)
+                XFree(children);
+            if (parent == root)
+                return id;
+            id = parent;
+        }
+    }
+    // Whether the first frame stands above the second among the root's children (listed
+    // bottom to top).
+    bool StandsAbove(::Window upper, ::Window lower)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count))
+            return false;
+        int up = -1, low = -1;
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == upper)
+                up = int(i);
+            if (children[i] == lower)
+                low = int(i);
+        }
+        if (children)
+            XFree(children);
+        return up >= 0 && low >= 0 && up > low;
+    }
+    bool HasAtom(::Window w, const char* property, const char* value)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x_, w, XInternAtom(x_, property, False), 0, 32, False, XA_ATOM, &type, &format, &count,
+                               &after, &data)
+                != Success
+            || !data)
+            return false;
+        const Atom wanted = XInternAtom(x_, value, False);
+        bool found = false;
+        for (unsigned long i = 0; i < count; ++i)
+            found = found || reinterpret_cast<const Atom*>(data)[i] == wanted;
+        XFree(data);
+        return found;
+    }
+    void Where(::Window w, int& left, int& top)
+    {
+        ::Window child = 0;
+        XSync(x_, False);
+        XTranslateCoordinates(x_, w, DefaultRootWindow(x_), 0, 0, &left, &top, &child);
+    }
+    // The screen as the user sees it, as a PNG.
+    bool Grab(const std::string& path)
+    {
+        XWindowAttributes root{};
+        XGetWindowAttributes(x_, DefaultRootWindow(x_), &root);
+        XImage* image =
+            XGetImage(x_, DefaultRootWindow(x_), 0, 0, unsigned(root.width), unsigned(root.height), AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        Host::PngImage png;
+        png.width = root.width;
+        png.height = root.height;
+        png.pixels.resize(std::size_t(png.width) * std::size_t(png.height) * 3);
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                std::uint8_t* out = &png.pixels[(std::size_t(y) * std::size_t(png.width) + std::size_t(x)) * 3];
+                out[0] = std::uint8_t(p >> 16), out[1] = std::uint8_t(p >> 8), out[2] = std::uint8_t(p);
+            }
+        XDestroyImage(image);
+        std::ofstream(path, std::ios::binary) << Host::EncodePng(png, Host::HostPngOptions());
+        return true;
+    }
+
+    Display* x_;
+};
+
+class ExportAlertRun : public support::HostEditRun {
+protected:
+    int RunWith(const std::string& name, const std::string& steps, const std::vector<std::string>& display = {})
+    {
+        std::string script = kFailingExport;
+        script.replace(script.find("STEPS"), 5, steps);
+        script.replace(script.find("NAME"), 4, name);
+        return Run({"edit", "-o", dir / (name + ".png"), "--script", Script(name + ".txt", script)}, display);
+    }
+};
+
+TEST_F(ExportAlertRun, OnTheDesktopTheAlertIsTheDialogsManagedTransientAndMovesWithIt)
+{
+    if (const std::string why = support::WhyNoWindowManager(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string picture = std::string(ORTH_BUILD_DIR) + "/export-alert-desktop.png";
+    Seen seen;
+    std::thread looker([&] { seen = Looker().Look(38, 37, picture); });
+    const int status = RunWith("desktop", "wait 5\nscreenshot DIR/alert.png\nkey Return\n", Desktop());
+    looker.join();
+    ASSERT_EQ(0, status) << messages;
+    ASSERT_TRUE(seen.found) << "no alert named Error beside the dialog";
+    EXPECT_FALSE(seen.overrideRedirect) << "the window manager does not manage it";
+    EXPECT_TRUE(seen.framed) << "the window manager did not take it";
+    EXPECT_TRUE(seen.transientForDialog);
+    EXPECT_TRUE(seen.dialogType);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.alertAboveDialog);
+    // The dialog went where the window manager made of the place asked for, the alert
+    // with it.
+    EXPECT_EQ(seen.movedDialogX - seen.dialogX, 38);
+    EXPECT_GT(seen.movedDialogY - seen.dialogY, 0);
+    EXPECT_EQ(seen.movedAlertX - seen.alertX, seen.movedDialogX - seen.dialogX) << "the alert stayed behind";
+    EXPECT_EQ(seen.movedAlertY - seen.alertY, seen.movedDialogY - seen.dialogY);
+    EXPECT_TRUE(seen.pictureWritten);
+    // The alert's own picture: its critical look, the red square at its top left.
+    const Host::PngImage alert = Host::ReadPng(dir / "alert.png", Host::PngForm::kColor);
+    ASSERT_EQ(alert.width, 420) << "the alert, not the dialog, was the front window";
+    const std::uint8_t* red = support::ShotPixel(alert, 40, 40);
+    EXPECT_GT(int(red[0]), 150);
+    EXPECT_LT(int(red[1]), 80);
+    std::filesystem::copy_file(dir / "alert.png", std::string(ORTH_BUILD_DIR) + "/export-alert-window.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    // The same steps headless, where the alert answers itself: the same words, and the
+    // dialog after the alert and its planes as on the desktop.
+    ASSERT_EQ(0, RunWith("headless", "")) << messages;
+    EXPECT_NE(messages.find("Error: The operation could not be completed."), std::string::npos) << messages;
+    const Host::PngImage h = Host::ReadPng(dir / "headless-after.png", Host::PngForm::kColor);
+    const Host::PngImage d = Host::ReadPng(dir / "desktop-after.png", Host::PngForm::kColor);
+    ASSERT_EQ(d.width, h.width);
+    ASSERT_EQ(d.height, h.height);
+    EXPECT_EQ(0, support::Differing(h, d, 0, 0, h.width, h.height, false)) << "the dialog after the alert";
+    std::filesystem::copy_file(dir / "desktop-after.png", std::string(ORTH_BUILD_DIR) + "/export-alert-after.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    support::FakeShellAccess shell(1.0f);
+    for (const char* run : {"desktop", "headless"}) {
+        Tavolin::Document document;
+        ASSERT_TRUE(support::ReadStoredPlanes(dir / (std::string(run) + ".png"), document)) << run;
+        EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << run;
+    }
+}
+
+} // namespace
