@@ -171,8 +171,10 @@ void CWindow::SetFeatures(CFlags<unsigned int> features)
             ChangeSizeBox(features_.IsSet(kWin_HasSizeBox), state_.IsSet(kState_LiveResize));
             (features_.IsSet(kWin_HasSizeBox) ? add : remove) |= kAttr_SizeBox;
         }
-        if (changed(kWin_CanZoom))
+        if (changed(kWin_CanZoom)) {
             (features_.IsSet(kWin_CanZoom) ? add : remove) |= kAttr_Zoom;
+            osWindow_->SetCanZoom(features_.IsSet(kWin_CanZoom));
+        }
         if (add || remove)
             osWindow_->SetStyleMask((osWindow_->StyleMask() | (add ? StyleFor(add, true) : 0))
                                     & ~StyleFor(remove, false));
@@ -564,6 +566,8 @@ void CWindow::MakeOSWindow(unsigned int windowClass, unsigned int attributes, sh
     const bool panel = state_.IsSet(kState_Modal) || InList({1, 2, 5, 8, 10, 14}, windowClass);
     auto window = std::make_unique<Native::Window>(Native::Rect{{-32000, -32000}, {1, 1}}, mask,
                                                    panel ? Native::WindowKind::Panel : Native::WindowKind::Window);
+    // Only a window with a zoom box offers the user a zoom.
+    window->SetCanZoom((attributes & kAttr_Zoom) != 0);
     if (InList({5, 8, 10, 14}, windowClass))
         window->SetFloatingPanel(true);
     if (windowClass == 14)

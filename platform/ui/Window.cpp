@@ -102,6 +102,15 @@ void Window::SetStyleMask(unsigned mask)
         peer_->StyleChanged();
 }
 
+void Window::SetCanZoom(bool on)
+{
+    if (on == canZoom_)
+        return;
+    canZoom_ = on;
+    if (peer_)
+        peer_->StyleChanged();
+}
+
 void Window::SetTitle(const std::u16string& title)
 {
     if (title == title_)

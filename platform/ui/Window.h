@@ -99,6 +99,10 @@ public:
     void SetDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
     bool IsZoomed() const { return zoomed_; }
     void SetZoomed(bool on) { zoomed_ = on; }
+    // Whether the frame offers the user a zoom (the window manager's maximize) when the
+    // window is resizable; on unless turned off.
+    bool CanZoom() const { return canZoom_; }
+    void SetCanZoom(bool on);
     bool IsMiniaturized() const { return miniaturized_; }
     // Between the standard frame the delegate picks for the screen's visible frame and
     // back, as the zoom button does.
@@ -296,7 +300,7 @@ private:
     unsigned style_ = kBorderlessWindowMask;
     WindowKind kind_ = WindowKind::Window;
     bool floatingPanel_ = false, hidesOnDeactivate_ = false, shadow_ = false, opaque_ = true, worksWhenModal_ = false;
-    bool zoomed_ = false, miniaturized_ = false;
+    bool zoomed_ = false, miniaturized_ = false, canZoom_ = true;
     Size minSize_{0, 0}, maxSize_{1e9, 1e9};
     std::u16string title_;
     WindowDelegate* delegate_ = nullptr;

@@ -285,7 +285,18 @@ public:
             return;
         pending_.clear();
         shown_ = r;
-        window_.UserChangeFrame(window_.FrameRectForContentRect(FromPixels(r)));
+        Rect asked = window_.FrameRectForContentRect(FromPixels(r));
+        if (!(window_.StyleMask() & kResizableWindowMask)) {
+            // A window that cannot size keeps its size, whoever asks for another: only
+            // its top-left corner goes where the display put it.
+            const Size size = window_.WindowFrame().size;
+            asked.origin.y += asked.size.height - size.height;
+            asked.size = size;
+        }
+        window_.UserChangeFrame(asked);
+        // The display is told again where the window is when it shows it otherwise.
+        if (ToPixels(window_.Frame()) != shown_)
+            FrameChanged();
     }
 
     // Shows the backing pixels under r (base coordinates) in the GDK window.
@@ -458,8 +469,12 @@ void DesktopPeer::ApplyFeatures()
         decorations |= GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
     }
     if (style & kResizableWindowMask) {
-        functions |= GDK_FUNC_RESIZE | GDK_FUNC_MAXIMIZE;
-        decorations |= GDK_DECOR_RESIZEH | GDK_DECOR_MAXIMIZE;
+        functions |= GDK_FUNC_RESIZE;
+        decorations |= GDK_DECOR_RESIZEH;
+        if (window_.CanZoom()) {
+            functions |= GDK_FUNC_MAXIMIZE;
+            decorations |= GDK_DECOR_MAXIMIZE;
+        }
     }
     if (style & kMiniaturizableWindowMask) {
         functions |= GDK_FUNC_MINIMIZE;

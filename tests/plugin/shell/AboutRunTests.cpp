@@ -46,6 +46,21 @@ protected:
         const std::size_t i = (std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * p.channels;
         return unsigned(p.pixels[i]) << 16 | unsigned(p.pixels[i + 1]) << 8 | p.pixels[i + 2];
     }
+    // Pixels of two pictures of one size further apart than text antialiasing makes them.
+    static int Differing(const Host::PngImage& a, const Host::PngImage& b)
+    {
+        int differing = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const unsigned p = Pixel(a, x, y), q = Pixel(b, x, y);
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 48) {
+                        ++differing;
+                        break;
+                    }
+            }
+        return differing;
+    }
 
     ScratchFolder dir;
     std::string messages;
@@ -92,17 +107,7 @@ TEST_F(AboutRun, OnTheDesktopTheDisplayShowsWhatTheHeadlessBackEndDraws)
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
     // The same up to text antialiasing: no pixel further apart than that.
-    int differing = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const unsigned p = Pixel(a, x, y), q = Pixel(b, x, y);
-            for (int shift : {0, 8, 16})
-                if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 48) {
-                    ++differing;
-                    break;
-                }
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(a, b), 0);
 }
 
 // The box has no close box: the window manager's close request changes nothing, and a
@@ -144,6 +149,42 @@ TEST_F(AboutRun, OnTheDesktopTheWindowManagerNeitherMovesSizesNorClosesTheBox)
     EXPECT_EQ(box.width, 400) << "the box was still there after the close request";
     EXPECT_EQ(box.height, 350);
     std::filesystem::copy_file(shot, std::string(ORTH_BUILD_DIR) + "/about-after-close.png",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// Under the window manager: another client (xdotool) asks the box to take 800 x 600;
+// the box, which cannot size, keeps 400 x 350 on the display and shows what the
+// headless back end draws, its texts on its picture as before.
+TEST_F(AboutRun, OnTheDesktopTheBoxKeepsItsSizeWhenAnotherClientAsksForAnother)
+{
+    if (const std::string why = support::WhyNoWindowManager({"xdotool"}); !why.empty())
+        GTEST_SKIP() << why;
+    const char* display = std::getenv("DISPLAY");
+    const std::string headless = dir / "headless.png", desktop = dir / "desktop.png", geometry = dir / "geometry.txt";
+    ASSERT_EQ(0, Run(Script("h.txt", headless))) << messages;
+    const std::string path = dir / "sized.txt";
+    std::ofstream(path) << "window\nwait 2.5\nscreenshot " << desktop << "\nclick 200 300\n";
+    const std::string size = support::OnWindowNamed(
+        "Orthelion",
+        "sleep 0.5 && xdotool windowsize \"$w\" 800 600 && sleep 0.7 && xdotool getwindowgeometry --shell \"$w\" > '"
+            + geometry + "'");
+    int sized = -1;
+    std::thread sizer([&] { sized = std::system(size.c_str()); });
+    const int status = Run(
+        path,
+        {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1", "NO_AT_BRIDGE=1"});
+    sizer.join();
+    ASSERT_EQ(0, status) << messages;
+    ASSERT_EQ(0, sized) << "the box was asked for another size";
+    const std::string where = support::ReadText(geometry);
+    EXPECT_NE(where.find("WIDTH=400\n"), std::string::npos) << where;
+    EXPECT_NE(where.find("HEIGHT=350\n"), std::string::npos) << where;
+    const Host::PngImage a = Host::ReadPng(headless, Host::PngForm::kColor);
+    const Host::PngImage b = Host::ReadPng(desktop, Host::PngForm::kColor);
+    ASSERT_EQ(b.width, 400);
+    ASSERT_EQ(b.height, 350);
+    EXPECT_EQ(Differing(a, b), 0);
+    std::filesystem::copy_file(desktop, std::string(ORTH_BUILD_DIR) + "/about-asked-to-size.png",
                                std::filesystem::copy_options::overwrite_existing);
 }
 

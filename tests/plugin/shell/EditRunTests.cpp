@@ -853,8 +853,9 @@ TEST_F(WindowFeaturesRun, ACloseRequestLeavesTheDialogAndItsPlaneToOK)
     EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size());
 }
 
-// Under the window manager: the dialog offers it a move, a resize and a maximize but no
-// close (the Motif hints' functions 4, 2 and 16, not 32), is named by its layout, and a
+// Under the window manager: the dialog offers it a move and a resize but neither a
+// maximize, having no zoom box, nor a close (the Motif hints' functions 4 and 2, not 16
+// or 32; no maximize button, 64, among the decorations), is named by its layout, and a
 // close request sent as the window manager's close button sends it changes nothing.
 TEST_F(WindowFeaturesRun, OnTheDesktopTheWindowManagerOffersNoCloseAndACloseRequestChangesNothing)
 {
@@ -871,7 +872,7 @@ TEST_F(WindowFeaturesRun, OnTheDesktopTheWindowManagerOffersNoCloseAndACloseRequ
     ASSERT_EQ(0, status) << messages;
     ASSERT_EQ(0, looked) << "the window manager knows the dialog as Orthelion";
     const std::string said = support::ReadText(hints);
-    EXPECT_NE(said.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x16, 0x5e,"), std::string::npos) << said;
+    EXPECT_NE(said.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x6, 0x1e,"), std::string::npos) << said;
     EXPECT_NE(said.find("WM_NAME(STRING) = \"Orthelion\""), std::string::npos) << said;
     std::filesystem::copy_file(shot, std::string(ORTH_BUILD_DIR) + "/window-features-closed.png",
                                std::filesystem::copy_options::overwrite_existing);

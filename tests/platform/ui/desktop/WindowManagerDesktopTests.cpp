@@ -264,8 +264,9 @@ TEST_F(WindowManagerDesktop, TheCloseButtonAsksTheWindowAndClosesItOnlyWhenItAgr
 }
 
 // The window manager learns from the style what to offer (the Motif hints' functions and
-// decorations), and a window without a close box ignores a close request that comes
-// anyway: the user's work in it is not thrown away by a button it does not have.
+// decorations; a maximize only where the window zooms), and a window without a close
+// box ignores a close request that comes anyway: the user's work in it is not thrown
+// away by a button it does not have.
 TEST_F(WindowManagerDesktop, TheWindowManagerOffersWhatTheStyleAllowsAndNoCloseWithoutACloseBox)
 {
     // The Motif hints' bits: functions resize 2, move 4, minimize 8, maximize 16, close
@@ -276,8 +277,10 @@ TEST_F(WindowManagerDesktop, TheWindowManagerOffersWhatTheStyleAllowsAndNoCloseW
         unsigned style;
         long functions, decorations;
         bool closes;
+        bool zooms = true;
     } cases[] = {
         {"Dialog", Native::kTitledWindowMask | Native::kResizableWindowMask, 2 | 4 | 16, 2 | 4 | 8 | 16 | 64, false},
+        {"No Zoom", Native::kTitledWindowMask | Native::kResizableWindowMask, 2 | 4, 2 | 4 | 8 | 16, false, false},
         {"Document", Native::kTitledWindowMask | Native::kClosableWindowMask | Native::kMiniaturizableWindowMask,
          4 | 8 | 32, 2 | 8 | 16 | 32, true},
         {"Plain", Native::kBorderlessWindowMask, 0, 0, false},
@@ -287,6 +290,7 @@ TEST_F(WindowManagerDesktop, TheWindowManagerOffersWhatTheStyleAllowsAndNoCloseW
         NotingDelegate delegate;
         Native::Window w({{300, 300}, {200, 120}}, c.style, Native::WindowKind::Window);
         w.SetDelegate(&delegate);
+        w.SetCanZoom(c.zooms);
         const ::Window id = ShowTitled(w, c.title);
         ASSERT_NE(id, 0u);
         const Atom hints = XInternAtom(x, "_MOTIF_WM_HINTS", False);
