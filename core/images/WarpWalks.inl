@@ -1399,6 +1399,9 @@ private:
         cubic::Weights8 weights[8];
         cubic::WeighFour(qA, weights);
         cubic::WeighFour(qB, weights + 4);
+        // The sums read the weights back from memory, broadcast as they are
+        // loaded: spread out of registers instead, each would take a shuffle.
+        asm volatile("" : : "r"(weights) : "memory");
         cubic::FetchAhead(p[0], p[7], stride_);
         // The sample's alpha matters only when it is multiplied in.
         unsigned const wanted = M == kMultiply ? 0xFFFFu : 0x7777u;
