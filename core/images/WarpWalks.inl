@@ -1,7 +1,8 @@
 // The walks of the perspective warp, included by IUTransformArea.cpp once
 // for each instruction set it dispatches to, inside that set's namespace
-// (TAVOLIN_WARP_AVX2 set for AVX2 with FMA). Everything here works out
-// exactly what the per-pixel rule of WarpPixel gives.
+// (TAVOLIN_WARP_AVX2 set for AVX2 with FMA, and TAVOLIN_WARP_AVX512 as well
+// for AVX-512). Everything here works out exactly what the per-pixel rule of
+// WarpPixel gives.
 
 #if TAVOLIN_WARP_SSE2
 
@@ -1224,7 +1225,8 @@ inline void Sample8(Job const* jobs, int count, int needed, Put&& put)
 } // namespace cubic
 
 // The bicubic walk of the members of one depth, sampling a batch at a time
-// (cubic::Sample; on SSE2 8 bits only).
+// (cubic::Sample; on SSE2 8 bits only), and with AVX-512 eight 8-bit pixels
+// at once wherever their windows lie in one tile (Eight).
 // Windows across a tile seam are gathered first; positions whose 4 x 4 window
 // is not inside the source (where the sampler falls back to bilinear) go
 // through WarpPixel.
