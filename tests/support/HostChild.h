@@ -49,11 +49,38 @@ inline std::string WhyNoWindowManager(std::initializer_list<const char*> tools =
     return {};
 }
 
+// The environment of a run on the desktop back end of the test's display; empty without
+// a display.
+inline std::vector<std::string> DesktopRunEnvironment()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return {};
+    return {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1",
+            "NO_AT_BRIDGE=1"};
+}
+
 // A shell command that waits (up to 20 s) for the window with the title to show, then
 // runs the commands with its id in $w.
 inline std::string OnWindowNamed(const std::string& title, const std::string& commands)
 {
     return "w=$(timeout 20 xdotool search --sync --name '^" + title + "$' | head -n 1) && " + commands;
+}
+
+// The display's window with the title as another client finds it (xdotool), waiting up
+// to the seconds given for it to show; 0 when none did.
+inline unsigned long WindowNamed(const std::string& title, int seconds = 0)
+{
+    const std::string search = "xdotool search " + std::string(seconds > 0 ? "--sync " : "") + "--name '^" + title
+        + "$' 2>/dev/null | head -n 1";
+    FILE* out = popen((seconds > 0 ? "timeout " + std::to_string(seconds) + " " + search : search).c_str(), "r");
+    if (!out)
+        return 0;
+    unsigned long id = 0;
+    if (std::fscanf(out, "%lu", &id) != 1)
+        id = 0;
+    pclose(out);
+    return id;
 }
 
 // argv[0] is the program's path. With a log path the child's standard error goes

@@ -97,11 +97,7 @@ TEST_F(AboutRun, OnTheDesktopTheDisplayShowsWhatTheHeadlessBackEndDraws)
         GTEST_SKIP() << "no display";
     const std::string headless = dir / "headless.png", desktop = dir / "desktop.png";
     ASSERT_EQ(0, Run(Script("h.txt", headless))) << messages;
-    ASSERT_EQ(0,
-              Run(Script("d.txt", desktop),
-                  {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1",
-                   "NO_AT_BRIDGE=1"}))
-        << messages;
+    ASSERT_EQ(0, Run(Script("d.txt", desktop), support::DesktopRunEnvironment())) << messages;
     const Host::PngImage a = Host::ReadPng(headless, Host::PngForm::kColor);
     const Host::PngImage b = Host::ReadPng(desktop, Host::PngForm::kColor);
     ASSERT_EQ(a.width, b.width);
@@ -128,16 +124,13 @@ TEST_F(AboutRun, OnTheDesktopTheWindowManagerNeitherMovesSizesNorClosesTheBox)
 {
     if (const std::string why = support::WhyNoWindowManager({"xdotool", "xprop"}); !why.empty())
         GTEST_SKIP() << why;
-    const char* display = std::getenv("DISPLAY");
     const std::string hints = dir / "hints.txt", shot = dir / "about.png", path = dir / "close.txt";
     std::ofstream(path) << "window\nwait 1.5\nclose\nwait 0.5\nscreenshot " << shot << "\nclick 200 300\n";
     const std::string look = support::OnWindowNamed(
         "Orthelion", "xprop -id \"$w\" _MOTIF_WM_HINTS WM_NORMAL_HINTS WM_NAME > '" + hints + "'");
     int looked = -1;
     std::thread looker([&] { looked = std::system(look.c_str()); });
-    const int status = Run(
-        path,
-        {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1", "NO_AT_BRIDGE=1"});
+    const int status = Run(path, support::DesktopRunEnvironment());
     looker.join();
     ASSERT_EQ(0, status) << messages;
     ASSERT_EQ(0, looked) << "the window manager knows the box as Orthelion";
@@ -159,7 +152,6 @@ TEST_F(AboutRun, OnTheDesktopTheBoxKeepsItsSizeWhenAnotherClientAsksForAnother)
 {
     if (const std::string why = support::WhyNoWindowManager({"xdotool"}); !why.empty())
         GTEST_SKIP() << why;
-    const char* display = std::getenv("DISPLAY");
     const std::string headless = dir / "headless.png", desktop = dir / "desktop.png", geometry = dir / "geometry.txt";
     ASSERT_EQ(0, Run(Script("h.txt", headless))) << messages;
     const std::string path = dir / "sized.txt";
@@ -170,9 +162,7 @@ TEST_F(AboutRun, OnTheDesktopTheBoxKeepsItsSizeWhenAnotherClientAsksForAnother)
             + geometry + "'");
     int sized = -1;
     std::thread sizer([&] { sized = std::system(size.c_str()); });
-    const int status = Run(
-        path,
-        {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1", "NO_AT_BRIDGE=1"});
+    const int status = Run(path, support::DesktopRunEnvironment());
     sizer.join();
     ASSERT_EQ(0, status) << messages;
     ASSERT_EQ(0, sized) << "the box was asked for another size";

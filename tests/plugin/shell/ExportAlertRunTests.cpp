@@ -64,7 +64,7 @@ public:
         Seen s;
         if (!x_)
             return s;
-        const ::Window alert = Find("Error", 20), dialog = Find("Orthelion", 1);
+        const ::Window alert = support::WindowNamed("Error", 20), dialog = support::WindowNamed("Orthelion", 1);
         if (!alert || !dialog)
             return s;
         s.found = true;
@@ -103,19 +103,6 @@ public:
     }
 
 private:
-    ::Window Find(const std::string& title, int seconds)
-    {
-        const std::string command = "timeout " + std::to_string(seconds) + " xdotool search --sync --name '^" + title
-            + "$' 2>/dev/null | head -n 1";
-        FILE* out = popen(command.c_str(), "r");
-        if (!out)
-            return 0;
-        unsigned long id = 0;
-        if (std::fscanf(out, "%lu", &id) != 1)
-            id = 0;
-        pclose(out);
-        return ::Window(id);
-    }
     // The window manager's frame: the window's ancestor that is a child of the root.
     ::Window FrameOf(::Window id)
     {

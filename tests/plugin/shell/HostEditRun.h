@@ -134,14 +134,7 @@ protected:
     }
     // The environment of a run on the desktop back end of the test's display; empty
     // without a display.
-    static std::vector<std::string> Desktop()
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            return {};
-        return {std::string("DISPLAY=") + display, "ORTHELION_DISPLAY=desktop", "GDK_CORE_DEVICE_EVENTS=1",
-                "NO_AT_BRIDGE=1"};
-    }
+    static std::vector<std::string> Desktop() { return DesktopRunEnvironment(); }
     // Writes the script into the scratch folder; "DIR" in it stands for the folder.
     std::string Script(const std::string& name, std::string text)
     {

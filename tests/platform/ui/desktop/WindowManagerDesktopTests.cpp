@@ -36,6 +36,7 @@
 #include "platform/ui/ToolTipWindow.h"
 #include "platform/ui/Window.h"
 #include "support/DesktopPictures.h"
+#include "support/HostChild.h"
 #include "support/RecordingAlertUI.h"
 
 // After ours: Xlib's macros (None, Bool, ...) would rewrite our names.
@@ -88,18 +89,7 @@ protected:
         return done();
     }
     // The display's window with the title, as another client finds it.
-    ::Window Find(const std::string& title)
-    {
-        const std::string command = "xdotool search --name '^" + title + "$' 2>/dev/null | head -n 1";
-        FILE* out = popen(command.c_str(), "r");
-        if (!out)
-            return 0;
-        unsigned long id = 0;
-        if (std::fscanf(out, "%lu", &id) != 1)
-            id = 0;
-        pclose(out);
-        return ::Window(id);
-    }
+    ::Window Find(const std::string& title) { return ::Window(support::WindowNamed(title)); }
     // Gives the keyboard to the display's window, as the window manager would.
     static bool Focus(::Window target)
     {
