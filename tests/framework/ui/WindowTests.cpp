@@ -636,6 +636,23 @@ TEST_F(WindowTest, DuringAModalRunTheModalWindowsChildTakesClicksAndTheKeyboard)
     EXPECT_TRUE(dialog->GetOSWindow()->ChildWindows().empty()) << "closing took it off the dialog";
 }
 
+// An alert built over a dialog that has closed since shows on its own: its owner's
+// native window went with the dialog, and nothing of it is reached for.
+TEST_F(WindowTest, AnAlertWhoseDialogHasClosedShowsAlone)
+{
+    auto dialog = Open(kWin_Dialog, kWin_CanMove, 100, 100, 500, 400);
+    TestWindow alert(kWin_Alert, kWin_CanMove, CWindowState(kWinState_Normal, CRectL(200, 200, 400, 300)),
+                     dialog.get());
+    alert.BuildWindow();
+    dialog->Close();
+    ASSERT_EQ(dialog->GetOSWindow(), nullptr);
+    alert.Open();
+    EXPECT_EQ(alert.GetOwnerWindow(), nullptr);
+    EXPECT_EQ(alert.GetOSWindow()->ParentWindow(), nullptr);
+    EXPECT_TRUE(alert.GetOSWindow()->IsVisible());
+    alert.Close();
+}
+
 TEST_F(WindowTest, SetClosingOnAWindowThatIsNotModalOnlyMarksIt)
 {
     auto w = Open(kWin_Document, 0, 100, 100, 200, 100);
