@@ -649,10 +649,15 @@ void CWindow::DestructWindow()
 
 int CWindow::HandleWindowEvent(THandlerInfo& info)
 {
+    bool failed = false;
+    return HandleWindowEvent(info, failed);
+}
+
+int CWindow::HandleWindowEvent(THandlerInfo& info, bool& failed)
+{
     int status = kEventNotHandled;
-    if (!GuardedCall([&] { status = Dispatch(info); }))
-        return kEventNotHandled;
-    return status;
+    failed = !GuardedCall([&] { status = Dispatch(info); });
+    return failed ? kEventNotHandled : status;
 }
 
 int CWindow::Dispatch(THandlerInfo& info)

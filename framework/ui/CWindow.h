@@ -207,6 +207,9 @@ public:
 
     // Events.
     virtual int HandleWindowEvent(THandlerInfo& info);
+    // The same; failed tells whether a handler threw (reported, and answered as not
+    // handled) after the framework had the event.
+    int HandleWindowEvent(THandlerInfo& info, bool& failed);
     virtual int HandleWindowDrawContent(THandlerInfo& info);
     virtual int HandleWindowUpdate(THandlerInfo& info);
     virtual int HandleWindowClose(THandlerInfo& info);

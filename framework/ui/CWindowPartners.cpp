@@ -449,7 +449,11 @@ bool OrthelionCocoaContentView::HandleKey(const Native::Event& event)
         }
         THandlerInfo info;
         info.event = std::make_shared<Native::Event>(event);
-        return w.HandleWindowEvent(info) != kEventNotHandled;
+        bool failed = false;
+        const int status = w.HandleWindowEvent(info, failed);
+        // A key whose handling failed has been acted on and reported: the buttons must
+        // not act on it a second time.
+        return failed || status != kEventNotHandled;
     });
 }
 

@@ -205,7 +205,9 @@ TEST_F(EditRun, AFailedOKShowsTheLayersErrorInPlainWordsAndTheDialogGoesOn)
     script.replace(script.find("ALERT"), 5, "");
     const std::string out = dir / "out.png";
     ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("failing.txt", script)})) << messages;
-    EXPECT_NE(messages.find(kLayerError), std::string::npos) << messages;
+    const std::size_t said = messages.find(kLayerError);
+    EXPECT_NE(said, std::string::npos) << messages;
+    EXPECT_EQ(messages.find(kLayerError, said + 1), std::string::npos) << "said once: OK was pressed once";
     EXPECT_EQ(messages.find("$$$/"), std::string::npos) << messages;
     const Host::PngImage room = Host::ReadPng(dir / "data/marrowick-host/room.png", Host::PngForm::kColor);
     const Host::PngImage edited = Host::ReadPng(out, Host::PngForm::kColor);
