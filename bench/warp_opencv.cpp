@@ -7,7 +7,8 @@
 // both, so that the two see the same machine; the counters give each one's
 // megapixels per second and ours over OpenCV's, over all the iterations
 // (ratio) and between each one's fastest (best_ratio), which a machine shared
-// with others disturbs less.
+// with others disturbs less. Ours takes the widest vector path the processor
+// has; the _AVX2 runs force the AVX2 one, for a processor with AVX-512.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "core/images/ImageReference.h"
 #include "core/images/RowPool.h"
 #include "core/images/TiledImage.h"
+#include "core/images/WarpPath.h"
 #include "core/model/Box.h"
 #include "core/model/TransformMatrix.h"
 
@@ -148,6 +150,18 @@ void BM_Warp(benchmark::State& state)
     Side<P>(state, Filter, Threaded);
 }
 
+template <class P, ImageFilterType Filter, bool Threaded>
+void BM_WarpAVX2(benchmark::State& state)
+{
+    if (!warp::HasAVX2()) {
+        state.SkipWithError("no AVX2 here");
+        return;
+    }
+    warp::ForceVectorPath(warp::VectorPath::kAVX2);
+    Side<P>(state, Filter, Threaded);
+    warp::ForceVectorPath(warp::VectorPath::kAuto);
+}
+
 #define ORTH_WARP_BENCH(P, FILTER, THREADED, NAME)                                                                     \
     BENCHMARK(BM_Warp<P, FILTER, THREADED>)->Name(NAME)->Unit(benchmark::kMillisecond)->MinTime(2)
 ORTH_WARP_BENCH(ImagePixel, kNearestFilter, false, "BM_Warp8_Nearest");
@@ -163,5 +177,13 @@ ORTH_WARP_BENCH(ImagePixel16, kNearestFilter, true, "BM_Warp16_Nearest_Threaded"
 ORTH_WARP_BENCH(ImagePixel16, kBilinearFilter, true, "BM_Warp16_Bilinear_Threaded");
 ORTH_WARP_BENCH(ImagePixel16, kBicubicFilter, true, "BM_Warp16_Bicubic_Threaded");
 #undef ORTH_WARP_BENCH
+BENCHMARK(BM_WarpAVX2<ImagePixel, kBicubicFilter, false>)
+    ->Name("BM_Warp8_Bicubic_AVX2")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(BM_WarpAVX2<ImagePixel, kBicubicFilter, true>)
+    ->Name("BM_Warp8_Bicubic_Threaded_AVX2")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 } // namespace
