@@ -23,12 +23,6 @@ bool KeyIsDown(unsigned int keyCode)
     return app && app->IsKeyDown(keyCode);
 }
 
-bool PointInRect(const Native::Point& p, const Native::Rect& r)
-{
-    return p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y
-        && p.y < r.origin.y + r.size.height;
-}
-
 } // namespace
 
 CProcess::Hooks& CProcess::GetHooks()
@@ -279,7 +273,7 @@ void CProcess::PerformProcessEvent()
     if (location.x == lastMouseLocation_.x && location.y == lastMouseLocation_.y
         && state.GetModifiers().GetFlags() == lastMouseModifiers_.GetFlags())
         return;
-    if (PointInRect(location, window->OSWindowFrame())) {
+    if (Native::PointInRect(location, window->OSWindowFrame())) {
         window->SynthesizedMouseMove(state);
         lastMouseLocation_ = location;
         lastMouseModifiers_ = state.GetModifiers();

@@ -8,6 +8,7 @@
 #include "framework/ui/CApplication.h"
 #include "framework/ui/CDesktop.h"
 #include "framework/ui/CDrag.h"
+#include "framework/ui/CMouse.h"
 #include "framework/ui/CMouseState.h"
 #include "framework/ui/CPopup.h"
 #include "framework/ui/CProcess.h"
@@ -15,6 +16,7 @@
 #include "framework/ui/CallbackGuard.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Screen.h"
 
 namespace Kalvex {
@@ -280,6 +282,8 @@ OrthelionCocoaContentView::OrthelionCocoaContentView(CWindow* window, Native::Wi
 {
     native_.SetEventHandler([this](const Native::Event& event) { HandleEvent(event); });
     native_.SetKeyHandler([this](const Native::Event& event) { return HandleKey(event); });
+    native_.SetContentResponder(
+        {[this] { return AcceptsFirstResponder(); }, [this] { return BecomeFirstResponder(); }});
     native_.SetModalInputGate([this](const Native::Event& event) { return IgnoresModalInput(event); });
     native_.SetDrawHandler(
         [this](Native::GraphicsContext& context, const Native::Rect& dirty) { DrawRect(context, dirty); });
@@ -295,6 +299,7 @@ OrthelionCocoaContentView::~OrthelionCocoaContentView()
     Native::SetDragSource(&native_, nullptr);
     native_.SetEventHandler(nullptr);
     native_.SetKeyHandler(nullptr);
+    native_.SetContentResponder({});
     native_.SetModalInputGate(nullptr);
     native_.SetDrawHandler(nullptr);
     native_.SetBackingChangeHandler(nullptr);
@@ -346,6 +351,32 @@ bool OrthelionCocoaContentView::IgnoresModalInput(const Native::Event& event)
     return ignored;
 }
 
+bool OrthelionCocoaContentView::AcceptsFirstResponder() const
+{
+    if (!window_)
+        return true;
+    return Forward(window_, false, [](CWindow& w) {
+        Native::Window* native = w.GetOSWindow();
+        if (!native || !native->IsVisible())
+            return false;
+        CPointD at = CMouse::Location();
+        w.GlobalToLocal(at);
+        CView* under = w.FindViewByLocation(at);
+        return under ? under->CanBullseye() : w.CanTarget();
+    });
+}
+
+bool OrthelionCocoaContentView::BecomeFirstResponder()
+{
+    return Forward(window_, false, [](CWindow& w) {
+        // The focus stays where it is in this window; from elsewhere it comes here.
+        CMessenger* focus = CMessenger::Bullseye();
+        if (focus && focus->OSWindowTarget() == w.GetOSWindow())
+            return w.BecomeTarget(true);
+        return w.BecomeBullseye(true);
+    });
+}
+
 void OrthelionCocoaContentView::BackingPropertiesChanged()
 {
     // Views holding data at the old density rescale it; the window is drawn anew anyway.
@@ -387,6 +418,23 @@ void DoMouseDragged(CWindow& w, const Native::Event& event)
 
 } // namespace
 
+bool OrthelionCocoaContentView::PointInTipFrame()
+{
+    Native::Application* app = Native::Application::Existing();
+    return app && Native::PointInRect(app->MouseLocation(), CTip::GetFrame());
+}
+
+void OrthelionCocoaContentView::BringForward()
+{
+    Native::Application* app = Native::Application::Existing();
+    if (app && !app->IsActive())
+        Native::SetApplicationActive(true);
+    if (!native_.IsKeyWindow()) {
+        native_.Focus();
+        native_.MakeKeyWindow();
+    }
+}
+
 void OrthelionCocoaContentView::DoMouseEntered(const Native::Event& event)
 {
     Forward(window_, [&](CWindow& w) { MouseEntered(w, event, false); });
@@ -410,11 +458,17 @@ int OrthelionCocoaContentView::HandleEvent(const Native::Event& event)
             DoMouseDragged(w, event);
             break;
         case T::MouseExited:
+            // Onto the tip's window: the pointer is still over the view the tip is for.
+            if (CTip::GetCurrentTip() && PointInTipFrame())
+                return kEventNotHandled;
             ArrowCursor().Set();
             CView::ClearMouseView();
             return kEventNotHandled;
-        case T::LeftMouseDown:
         case T::RightMouseDown:
+            if (CApplication::Get())
+                BringForward();
+            [[fallthrough]];
+        case T::LeftMouseDown:
         case T::OtherMouseDown:
             if (IgnoreEvent())
                 return 0;

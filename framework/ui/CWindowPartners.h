@@ -69,6 +69,11 @@ public:
     // The mouse-moved a window sees as it becomes key: the view under the pointer
     // takes it as entered.
     void DoMouseEntered(const Native::Event& event);
+    // A press in the content may take the first responder: when the view under the
+    // pointer can hold the keyboard focus (the window can, over no view). Becoming it,
+    // the window takes the focus, or keeps it where it is within the window.
+    bool AcceptsFirstResponder() const;
+    bool BecomeFirstResponder();
 
     // Drags over the window go to the desktop's drag handlers.
     unsigned DraggingEntered(const Native::DraggingInfo& info) override;
@@ -83,6 +88,12 @@ public:
     void DraggedImageEnded(Native::Point screen, unsigned operation) override;
 
 private:
+    // Whether the pointer lies inside the shown tip's window.
+    static bool PointInTipFrame();
+    // A stand-alone application's right click activates it and brings the window in
+    // front as the key window.
+    void BringForward();
+
     CWindow* window_;
     Native::Window& native_;
     // Whether the last press the modal gate saw went on to the window.

@@ -19,6 +19,13 @@ struct Rect {
     Size size;
 };
 
+// Whether the point lies in the rectangle: its left and bottom edges in, the others out.
+inline bool PointInRect(Point p, const Rect& r)
+{
+    return p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y
+        && p.y < r.origin.y + r.size.height;
+}
+
 // The platform's older 16-bit integer rectangle, fields in this order.
 struct ShortRect {
     short top = 0;

@@ -15,6 +15,8 @@ namespace {
 struct Content {
     std::vector<ControlView*> children;
     ControlView* firstResponder = nullptr;
+    // The content itself took the responder; a control made one takes it back.
+    bool contentResponds = false;
     ControlView* mouseTarget = nullptr;
     int displaying = 0;
 };
@@ -222,11 +224,30 @@ bool MakeFirstResponder(Window* window, ControlView* control)
     if (c.firstResponder && !c.firstResponder->ResignFirstResponder())
         return false;
     c.firstResponder = nullptr;
-    if (control && !control->BecomeFirstResponder())
-        return false;
+    if (control) {
+        c.contentResponds = false;
+        if (!control->BecomeFirstResponder())
+            return false;
+    }
     c.firstResponder = control;
     return true;
 }
+
+namespace {
+
+// A press on no control: the content takes the responder when it accepts it. A control
+// that will not resign keeps it; the press goes on either way.
+void PressOnContent(Window& window)
+{
+    const Window::ContentResponder& content = window.GetContentResponder();
+    if (!content.accepts || (Find(&window) && Find(&window)->contentResponds) || !content.accepts())
+        return;
+    if (!MakeFirstResponder(&window, nullptr))
+        return;
+    Contents()[&window].contentResponds = !content.become || content.become();
+}
+
+} // namespace
 
 bool IsWindowDisplaying(const Window* window)
 {
@@ -265,6 +286,8 @@ void PaintControls(Window& window, GraphicsContext& context)
 
 bool DispatchToControls(Window& window, const Event& event)
 {
+    if (IsButtonDownType(event.type) && !ControlAt(&window, ContentPoint(window, event.location)))
+        PressOnContent(window);
     Content* c = Find(&window);
     if (!c)
         return false;

@@ -201,6 +201,15 @@ public:
     using KeyHandler = std::function<bool(const Event&)>;
     void SetKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
     const KeyHandler& GetKeyHandler() const { return keyHandler_; }
+    // The content as a responder: a press in it, on no control, makes it the first
+    // responder when it accepts (the control that was resigns first); become is told.
+    // Without them the content never takes the responder from a control.
+    struct ContentResponder {
+        std::function<bool()> accepts;
+        std::function<bool()> become;
+    };
+    void SetContentResponder(ContentResponder responder) { contentResponder_ = std::move(responder); }
+    const ContentResponder& GetContentResponder() const { return contentResponder_; }
     // The owner's word on the user's input while another window runs modally: the
     // gate answers whether a click, key or wheel event aimed at the window is ignored.
     // Without one the modal run holds them all back from the window.
@@ -310,6 +319,7 @@ private:
     unsigned long orderStamp_ = 0;
     EventHandler handler_;
     KeyHandler keyHandler_;
+    ContentResponder contentResponder_;
     InputGate modalGate_;
     DrawHandler drawHandler_;
     BackingHandler backingHandler_;

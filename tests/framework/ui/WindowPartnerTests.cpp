@@ -1,8 +1,10 @@
 // What the native window's partners do with the platform's calls: moves, resizes and
 // the loss of the keyboard close the open popups; which windows deactivate as they
 // resign; the mouse-moved of a window becoming key; the gate on clicks behind a modal
-// window; the native window coming and going; a popup outliving its owner view; and
-// the clicks and keys that take a tool tip away.
+// window; the native window coming and going; a popup outliving its owner view; the
+// clicks and keys that take a tool tip away and the pointer leaving onto the tip; a press
+// in the content taking the keys from a native field; and a stand-alone application's
+// right click.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +12,12 @@
 #include <vector>
 
 #include "ViewFixture.h"
+#include "framework/controls/native/CEditString.h"
+#include "framework/drawing/CDrawTools.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/foundation/CProcessEvent.h"
 #include "framework/layout/LumoWindowFunctions.h"
+#include "framework/ui/CApplication.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CDocumentWindow.h"
 #include "framework/ui/CFloater.h"
@@ -20,7 +25,9 @@
 #include "framework/ui/CWindowPartners.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/ControlView.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ToolTipWindow.h"
 #include "platform/ui/Window.h"
 
@@ -32,6 +39,22 @@ namespace {
 double Floor(double v)
 {
     return std::floor(v);
+}
+
+// A mouse event at a content point of the window (y down from the content's top), with
+// the pointer there, as the display sends it.
+void SendMouse(Native::Window& native, Native::EventType type, double x, double y)
+{
+    Native::Application& app = Native::Application::Shared();
+    auto e = std::make_shared<Native::Event>();
+    e->type = type;
+    e->windowNumber = native.Number();
+    e->location = {x, native.ContentRect().size.height - y};
+    e->buttonNumber = type == Native::EventType::RightMouseDown || type == Native::EventType::RightMouseUp ? 1 : 0;
+    e->clickCount = Native::IsButtonDownType(type) || Native::IsButtonUpType(type) ? 1 : 0;
+    e->timestamp = Native::RunLoop::Main().Now();
+    app.SetMouseLocation(native.ConvertBaseToScreen(e->location));
+    app.SendEvent(e);
 }
 
 // A window of any kind, the way the kinds without a class of their own are made.
@@ -405,5 +428,140 @@ TEST_F(WindowTips, ClicksAndKeysTakeTheTipAwayAndModifierChangesLeaveIt)
             EXPECT_EQ(CTip::GetCurrentTip(), nullptr) << "a mouse-down clears the tip";
             Send(c.type == T::LeftMouseDown ? T::LeftMouseUp : T::RightMouseUp);
         }
+    }
+}
+
+// The pointer leaving the window for the tip's own window is still over the view the
+// tip is for: the tip and the view under the mouse stay. Leaving elsewhere forgets both.
+TEST_F(WindowTips, LeavingOntoTheTipKeepsItLeavingElsewhereTakesItAway)
+{
+    Native::Window& native = *host->GetOSWindow();
+    Send(Native::EventType::MouseMoved);
+    RunFor(1.1);
+    ASSERT_TRUE(Shown());
+    const Native::Rect tip = CTip::GetFrame();
+    const Native::Point outside{tip.origin.x + tip.size.width + 100, tip.origin.y + tip.size.height + 100};
+    for (const Native::Point at : {Native::Point{tip.origin.x + 5, tip.origin.y + 5}, outside}) {
+        const bool onTheTip = at.x != outside.x;
+        SCOPED_TRACE(onTheTip ? "onto the tip" : "elsewhere");
+        const Native::Point base = native.ConvertScreenToBase(at);
+        SendMouse(native, Native::EventType::MouseExited, base.x, native.ContentRect().size.height - base.y);
+        EXPECT_EQ(onTheTip, Shown());
+        EXPECT_EQ(onTheTip, CView::GetMouseView() == owner);
+    }
+}
+
+namespace {
+
+// Presses in a window's content while a native field of it holds the keys: over a view
+// that can hold the keyboard focus but does not take it on a click, and over one that
+// cannot hold it.
+class ContentResponder : public WindowPartners {
+protected:
+    void SetUp() override
+    {
+        WindowPartners::SetUp();
+        focusable = new RecordingPane(log, "focusable", *host, CRectL(10, 50, 60, 90), CFlags<unsigned int>(),
+                                      CFlags<unsigned int>(), kID_NULL);
+        focusable->SetTargeting(true, true, false);
+        focusable->SetNoFocusOnClick(true);
+        focusable->Show();
+        plain = new RecordingPane(log, "plain", *host, CRectL(80, 50, 130, 90), CFlags<unsigned int>(),
+                                  CFlags<unsigned int>(), kID_NULL);
+        plain->Show();
+        field = new CEditString(*host, CRectL(80, 10, 180, 32), CEditString::DefaultWhiteSpace(),
+                                CFlags<unsigned int>(), CFlags<unsigned int>(), CObjID("t/field"),
+                                CFlags<unsigned int>(), CDrawTools::Get()->Font_UI(), kAlign_Left, 0);
+        field->Show();
+        host->GetOSWindow()->MakeKeyWindow();
+    }
+    void Click(const CPointL& at)
+    {
+        for (const Native::EventType type : {Native::EventType::LeftMouseDown, Native::EventType::LeftMouseUp})
+            SendMouse(*host->GetOSWindow(), type, at.h, at.v);
+    }
+    RecordingPane* focusable = nullptr;
+    RecordingPane* plain = nullptr;
+    CEditString* field = nullptr;
+};
+
+} // namespace
+
+TEST_F(ContentResponder, APressTakesTheKeysFromANativeFieldOnlyOverAViewThatCanHoldThem)
+{
+    const struct {
+        const char* what;
+        CPointL at;
+        const char* view;
+        bool fieldKeepsTheKeys;
+    } cases[] = {
+        {"a view that can hold the focus", CPointL(35, 70), "focusable", false},
+        {"a view that cannot", CPointL(105, 70), "plain", true},
+    };
+    Native::Window* native = host->GetOSWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Focused afresh: editing starts as the field becomes the focus.
+        ASSERT_TRUE(host->BecomeBullseye(true));
+        ASSERT_TRUE(field->BecomeBullseye(true));
+        ASSERT_EQ(Native::FirstResponder(native), field->Field());
+        log.Clear();
+        Click(c.at);
+        EXPECT_EQ(log.Count("Click", c.view), 1) << "the press goes on to the view";
+        EXPECT_EQ(Native::FirstResponder(native) == field->Field(), c.fieldKeepsTheKeys);
+        // The window keeps the focus where it was within it.
+        EXPECT_EQ(CMessenger::Bullseye(), static_cast<CMessenger*>(field));
+    }
+}
+
+TEST_F(ContentResponder, APressFromAnotherWindowBringsTheFocusIntoThisOne)
+{
+    auto other =
+        std::make_unique<KindWindow>(process.get(), kWin_Document, kWin_CanMove | 0x180, CRectL(500, 100, 700, 300));
+    other->Open();
+    ASSERT_TRUE(other->BecomeBullseye(true));
+    ASSERT_NE(CMessenger::Bullseye()->OSWindowTarget(), host->GetOSWindow());
+    Click(CPointL(35, 70));
+    ASSERT_NE(CMessenger::Bullseye(), nullptr);
+    EXPECT_EQ(CMessenger::Bullseye()->OSWindowTarget(), host->GetOSWindow());
+}
+
+namespace {
+
+class RightClick : public viewtest::ViewTest {};
+
+} // namespace
+
+// A right click in a window behind another, the application in the background: a
+// stand-alone application comes forward with the window in front and taking the keys; a
+// plug-in's leaves both as they are. The click goes on to the view either way.
+TEST_F(RightClick, AStandAloneApplicationComesForwardWithTheWindowClicked)
+{
+    for (const bool standAlone : {false, true}) {
+        SCOPED_TRACE(standAlone ? "stand-alone" : "plug-in");
+        process.reset();
+        process = standAlone ? std::make_unique<CApplication>() : std::make_unique<CProcess>(false);
+        auto window = std::make_unique<KindWindow>(process.get(), kWin_Document, kWin_CanMove | 0x180,
+                                                   CRectL(100, 100, 400, 300));
+        window->Open();
+        auto* pane = new RecordingPane(log, "pane", *window, CRectL(10, 10, 60, 40), CFlags<unsigned int>(),
+                                       CFlags<unsigned int>(), kID_NULL);
+        pane->Show();
+        auto other = std::make_unique<KindWindow>(process.get(), kWin_Document, kWin_CanMove | 0x180,
+                                                  CRectL(150, 150, 450, 350));
+        other->Open();
+        other->GetOSWindow()->MakeKeyWindow();
+        Native::SetApplicationActive(false);
+        Native::Window& native = *window->GetOSWindow();
+        ASSERT_NE(Native::OrderedWindows().front(), &native);
+        log.Clear();
+        for (const Native::EventType type : {Native::EventType::RightMouseDown, Native::EventType::RightMouseUp})
+            SendMouse(native, type, 35, 25);
+        EXPECT_EQ(app->IsActive(), standAlone);
+        EXPECT_EQ(native.IsKeyWindow(), standAlone);
+        EXPECT_EQ(Native::OrderedWindows().front() == &native, standAlone);
+        EXPECT_EQ(log.Count("Click", "pane") + log.Count("ClickContextual", "pane"), 1);
+        other.reset();
+        window.reset();
     }
 }
