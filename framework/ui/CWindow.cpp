@@ -640,8 +640,9 @@ void CWindow::DestructWindow()
 {
     if (fieldEditor_)
         fieldEditor_->SetKalvexEdit(nullptr);
-    // The executable part closes while the window is still a window.
-    [this]() noexcept { CExecutable::Close(); }();
+    // The executable part closes while the window is still a window. What fails here
+    // leaves to the caller: a destructor ends the process, the shell's windows report it.
+    CExecutable::Close();
     DisposeWindow();
 }
 

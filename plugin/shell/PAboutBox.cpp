@@ -7,6 +7,7 @@
 #include "framework/foundation/CKeyboardMessage.h"
 #include "framework/ui/CMonitor.h"
 #include "framework/ui/CViewState.h"
+#include "plugin/shell/PWindowTeardown.h"
 
 namespace Project {
 
@@ -37,9 +38,7 @@ PAboutBox::PAboutBox(Kalvex::CExecutable* owner)
 
 PAboutBox::~PAboutBox()
 {
-    try {
-        DestructWindow();
-    } catch (...) {}
+    DestructShellWindow(*this);
 }
 
 void PAboutBox::DoBuild()

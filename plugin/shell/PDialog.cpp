@@ -20,6 +20,7 @@
 #include "framework/ui/CKeyboard.h"
 #include "framework/ui/CMonitor.h"
 #include "plugin/shell/PMenus.h"
+#include "plugin/shell/PWindowTeardown.h"
 
 namespace Project {
 
@@ -80,9 +81,7 @@ PDialog::~PDialog()
     modsTimer_.StopTicking();
     delete zoomMenu_;
     zoomMenu_ = nullptr;
-    try {
-        DestructWindow();
-    } catch (...) {}
+    DestructShellWindow(*this);
     gProgressBar = nullptr;
 }
 

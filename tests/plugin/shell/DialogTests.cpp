@@ -1,10 +1,12 @@
 // The editing dialog built from its layout resource: its minimum size, OK with and
 // without something to apply, Cancel in its three modes, the modifier modes and the
-// zoom menu's ids and enabling.
+// zoom menu's ids and enabling; and a failing teardown of the shell's windows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "core/images/ImageReference.h"
@@ -42,6 +44,7 @@
 #include "plugin/adapters/CanvasViewPane.h"
 #include "plugin/adapters/KalvexCursors.h"
 #include "plugin/adapters/KalvexFrameworkView.h"
+#include "plugin/shell/PAboutBox.h"
 #include "plugin/shell/PDialog.h"
 #include "plugin/shell/PMenus.h"
 #include "support/BoxBuilders.h"
@@ -589,3 +592,43 @@ TEST_F(DialogTest, EveryToolShowsItsCursorOverTheCanvasAndTheArrowShowsOverOK)
 }
 
 } // namespace
+
+namespace {
+
+// A part of a window that fails as the window closes it.
+class FailingToClose : public CExecutable {
+public:
+    explicit FailingToClose(CExecutable* owner) : CExecutable(owner, false, false) {}
+    void DoClose() override { throw std::runtime_error("a part failing to close"); }
+};
+
+} // namespace
+
+// The dialog and the about box torn down while open, with a part that fails to close:
+// the failure is reported, the native window goes, and the host's process goes on.
+TEST_F(DialogTest, AFailureWhileTheShellsWindowsAreTornDownIsReportedAndTheHostGoesOn)
+{
+    dialog->Open();
+    auto about = std::make_unique<Project::PAboutBox>(process.get());
+    about->Open();
+    const struct {
+        const char* what;
+        CWindow* window;
+        std::function<void()> destroy;
+    } cases[] = {
+        {"the dialog", dialog.get(), [&] { dialog.reset(); }},
+        {"the about box", about.get(), [&] { about.reset(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.window->IsOpen());
+        ASSERT_NE(c.window->GetOSWindow(), nullptr);
+        const int number = c.window->GetOSWindow()->Number();
+        auto part = std::make_unique<FailingToClose>(c.window);
+        part->Open();
+        alerts.alerts.clear();
+        c.destroy();
+        EXPECT_EQ(alerts.alerts.size(), 1u) << "the failure is reported";
+        EXPECT_EQ(Native::Application::Shared().WindowWithNumber(number), nullptr) << "the native window is gone";
+    }
+}
