@@ -29,6 +29,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "plugin/shell/PPreferences.h"
 #include "support/FakeShellAccess.h"
+#include "support/KnownCamera.h"
 #include "support/ReaderCamera.h"
 #include "support/RoomPicture.h"
 
@@ -255,6 +256,25 @@ struct DialogToImage {
     Spot Window(Spot image) const { return {(image.x - x) / scale, (image.y - y) / scale}; }
 };
 
+// The create-plane tool's four clicks at points of the image.
+std::string FloorClicks(const DialogToImage& to, const support::ImageSpot (&corners)[4])
+{
+    std::string script = "window\nwait 0.3\nkey c\nwait 0.2\n";
+    for (const support::ImageSpot& corner : corners) {
+        const Spot at = to.Window({corner.x, corner.y});
+        script += Step("move", at) + Step("click", at) + "wait 0.3\n";
+    }
+    return script;
+}
+
+// The 3DS scene exported to SCENE (Command-Shift-E), then the exchange file to EXCHANGE
+// (the flyout's last export).
+std::string SceneExports(const std::string& scene, const std::string& exchange)
+{
+    return "mods command shift\nkey e\nmods\nsave-panel save " + scene + "\nwait 0.3\n"
+        + "click 21 24\nwait 0.3\nclick 90 200\nwait 1\nsave-panel save " + exchange + "\nwait 0.3\n";
+}
+
 // The floor drawn on the room's four corners and a wall torn off each of its far sides,
 // up to the wall's top, then the 3DS scene exported (Command-Shift-E), the exchange file
 // (the flyout's last export), and the planes applied; SHOT: the dialog with its three
@@ -265,17 +285,13 @@ std::string RoomFloorAndWalls(const DialogToImage& to, const support::ImageSpot 
     using support::RoomPoint;
     const double w = Host::kRoomFloorWidth, d = Host::kRoomFloorDepth, top = Host::kRoomWallHeight;
     auto window = [&](support::ImageSpot p) { return to.Window({p.x, p.y}); };
-    std::string script = "window\nwait 0.3\nkey c\nwait 0.2\n";
-    for (const support::ImageSpot& corner : corners)
-        script += Step("move", window(corner)) + Step("click", window(corner)) + "wait 0.3\n";
+    std::string script = FloorClicks(to, corners);
     // A side's handle sits at its middle in depth, the picture of the side's middle.
     script += TearOff(window(RoomPoint(w, 0, d / 2)), window(RoomPoint(w, top, d / 2)));
     script += Step("click", window(RoomPoint(w / 2, 0, d / 2))) + "wait 0.3\n";
     script += TearOff(window(RoomPoint(w / 2, 0, d)), window(RoomPoint(w / 2, top, d)));
     script += "screenshot " + shot + "\n";
-    script += "mods command shift\nkey e\nmods\nsave-panel save " + scene + "\nwait 0.3\n";
-    script += "click 21 24\nwait 0.3\nclick 90 200\nwait 1\nsave-panel save " + exchange + "\nwait 0.3\n";
-    return script + "key Return\n";
+    return script + SceneExports(scene, exchange) + "key Return\n";
 }
 
 // The numbers an exchange file's first tag of the name holds, as many as asked, NaN
@@ -318,13 +334,37 @@ support::Vec3 RightHanded(double x, double y, double z)
     return {x, z, y};
 }
 
-// How near an exported camera comes to the room's: within a share of the eye's distance
-// and a number of degrees. A floor drawn a pixel or two off its corners is seen by a
-// camera a little off the room's.
+// How near an exported camera comes to the one that took the photo: within a share of
+// the eye's distance and a number of degrees. A floor drawn a pixel or two off its
+// corners is seen by a camera a little off the photo's.
 struct Slack {
     double share = 0.03;
     double degrees = 1.0;
 };
+
+// The camera that took a photo of a floor, in a frame of the same hand as a 3-D
+// program's, z up: its eye, how wide it saw, and the floor's corners with where the
+// photo shows them.
+struct PhotoTruth {
+    support::Vec3 eye;
+    double widthAngle = 0;
+    double width = 0, height = 0;
+    support::Vec3 corners[4] = {};
+    support::ImageSpot pictured[4] = {};
+};
+
+PhotoTruth RoomTruth()
+{
+    const Host::RoomCamera& room = Host::kRoomCamera;
+    PhotoTruth truth{RightHanded(room.eyeX, room.eyeHeight, room.eyeZ), support::RoomAngleOfView(), Host::kRoomWidth,
+                     Host::kRoomHeight};
+    for (int i = 0; i < 4; ++i) {
+        truth.corners[i] =
+            RightHanded(i == 1 || i == 2 ? Host::kRoomFloorWidth : 0, 0, i >= 2 ? Host::kRoomFloorDepth : 0);
+        truth.pictured[i] = support::FloorCorner(i);
+    }
+    return truth;
+}
 
 // The room's floor drawn on its four corners, as a newcomer draws it first, and a wall
 // torn off each of its far sides: the planes stand as the room does, blue, and the
@@ -433,16 +473,16 @@ protected:
         EXPECT_EQ(walls, 2);
         const Host::PngImage shot = Host::ReadPng(dir / "walls.png", Host::PngForm::kColor);
         EXPECT_GT(shot.width, 700) << "the dialog with its planes";
-        ExpectTheRoomsCamera(scene, text, planes, floor);
+        ExpectThePhotosCamera(RoomTruth(), scene, text, planes, floor);
     }
 
     // The 3DS scene read as a 3-D program reads it: its camera shows the floor where it
     // was drawn and the walls where they stand, stands where the room's eye stands, above
     // the floor and on the walls' side of it, and sees as wide; the exchange file holds
     // the same camera.
-    static void ExpectTheRoomsCamera(const std::string& scene, const std::string& exchange,
-                                     const std::vector<Tavolin::Box<double>>& planes, const Tavolin::Box<double>& floor,
-                                     Slack slack = {})
+    static void ExpectThePhotosCamera(const PhotoTruth& truth, const std::string& scene, const std::string& exchange,
+                                      const std::vector<Tavolin::Box<double>>& planes,
+                                      const Tavolin::Box<double>& floor, Slack slack = {})
     {
         auto file = lib3dscheck::Load(scene);
         ASSERT_TRUE(file) << scene;
@@ -450,7 +490,7 @@ protected:
         const Lib3dsCamera& c = *file->cameras;
         const support::ReaderCamera camera{
             {c.position[0], c.position[1], c.position[2]}, {c.target[0], c.target[1], c.target[2]}, c.roll, c.fov};
-        EXPECT_NEAR(camera.widthAngle, support::RoomAngleOfView(), slack.degrees);
+        EXPECT_NEAR(camera.widthAngle, truth.widthAngle, slack.degrees);
         // The floor, the root plane, lies at z = 0 with its corner 0 at the origin.
         std::vector<std::array<support::Vec3, 4>> meshes;
         int floorAt = -1;
@@ -467,40 +507,34 @@ protected:
                 floorAt = int(meshes.size());
             meshes.push_back(corners);
         }
-        ASSERT_EQ(meshes.size(), 3u);
+        ASSERT_EQ(meshes.size(), planes.size());
         ASSERT_GE(floorAt, 0) << "the floor at z = 0";
         const std::array<support::Vec3, 4>& onFloor = meshes[std::size_t(floorAt)];
         support::Vec3 world[3], exported[3];
         for (int k = 0; k < 4; ++k) {
-            const support::PicturePoint seen =
-                camera.Project(onFloor[std::size_t(k)], Host::kRoomWidth, Host::kRoomHeight);
+            const support::PicturePoint seen = camera.Project(onFloor[std::size_t(k)], truth.width, truth.height);
             EXPECT_LT(std::hypot(seen.x - floor[k].x, seen.y - floor[k].y), 2.0)
                 << "the floor's corner " << k << " drawn at " << floor[k].x << ", " << floor[k].y;
             if (k == 3)
                 continue;
-            // The room's corner nearest the drawn one.
+            // The floor's corner nearest the drawn one.
             int nearest = 0;
             auto off = [&](int i) {
-                const support::ImageSpot corner = support::FloorCorner(i);
-                return std::hypot(corner.x - floor[k].x, corner.y - floor[k].y);
+                return std::hypot(truth.pictured[i].x - floor[k].x, truth.pictured[i].y - floor[k].y);
             };
             for (int i = 1; i < 4; ++i)
                 if (off(i) < off(nearest))
                     nearest = i;
-            world[k] = RightHanded(nearest == 1 || nearest == 2 ? Host::kRoomFloorWidth : 0, 0,
-                                   nearest >= 2 ? Host::kRoomFloorDepth : 0);
+            world[k] = truth.corners[nearest];
             exported[k] = onFloor[std::size_t(k)];
         }
-        const Host::RoomCamera& room = Host::kRoomCamera;
-        const support::EyeAgainstPhoto eye(camera.location, RightHanded(room.eyeX, room.eyeHeight, room.eyeZ), world,
-                                           exported);
+        const support::EyeAgainstPhoto eye(camera.location, truth.eye, world, exported);
         EXPECT_LT(eye.miss, slack.share * eye.reach)
-            << "the room's eye at " << eye.eye[0] << ", " << eye.eye[1] << ", " << eye.eye[2];
-        EXPECT_NEAR(eye.fromPlane, room.eyeHeight, slack.share * room.eyeHeight) << "above the floor";
+            << "the photo's eye at " << eye.eye[0] << ", " << eye.eye[1] << ", " << eye.eye[2];
+        EXPECT_NEAR(eye.fromPlane, truth.eye[2], slack.share * truth.eye[2]) << "above the floor";
         for (std::size_t i = 0; i < meshes.size(); ++i)
             for (int k = 0; k < 4 && int(i) != floorAt; ++k) {
-                const support::PicturePoint seen =
-                    camera.Project(meshes[i][std::size_t(k)], Host::kRoomWidth, Host::kRoomHeight);
+                const support::PicturePoint seen = camera.Project(meshes[i][std::size_t(k)], truth.width, truth.height);
                 double nearest = INFINITY;
                 for (const Tavolin::Box<double>& box : planes)
                     for (int j = 0; j < 4; ++j)
@@ -521,6 +555,21 @@ protected:
         EXPECT_NEAR(written.widthAngle, camera.widthAngle, 1e-3);
     }
 };
+
+// The plane whose four corners lie where the corners were clicked, or null.
+const Tavolin::Box<double>* ClickedPlane(const std::vector<Tavolin::Box<double>>& planes,
+                                         const support::ImageSpot (&corners)[4])
+{
+    for (const Tavolin::Box<double>& box : planes) {
+        int clicked = 0;
+        for (int k = 0; k < 4; ++k)
+            for (const support::ImageSpot& corner : corners)
+                clicked += std::hypot(box[k].x - corner.x, box[k].y - corner.y) < 1.5;
+        if (clicked == 4)
+            return &box;
+    }
+    return nullptr;
+}
 
 // Whether the picture's centre lies beyond the horizon of the drawn floor, the line
 // through the crossings of its opposite sides, away from the floor: where the floor's
@@ -567,21 +616,60 @@ TEST_F(RoomCameraRun, TheREADMEsCornersAndCornersTwoPixelsOffGiveACameraAboveThe
             << messages;
         const std::vector<Tavolin::Box<double>> planes = StoredPlanes(out);
         ASSERT_EQ(planes.size(), 3u) << "the floor and two walls";
-        const Tavolin::Box<double>* floor = nullptr;
-        for (const Tavolin::Box<double>& box : planes) {
-            int clicked = 0;
-            for (int k = 0; k < 4; ++k)
-                for (const support::ImageSpot& corner : corners)
-                    clicked += std::hypot(box[k].x - corner.x, box[k].y - corner.y) < 1.5;
-            if (clicked == 4)
-                floor = &box;
-        }
+        const Tavolin::Box<double>* floor = ClickedPlane(planes, corners);
         ASSERT_NE(floor, nullptr) << "the floor on the clicked corners";
         beyond[CentreBeyondTheFloorsHorizon(*floor)] = true;
-        ExpectTheRoomsCamera(scene, support::ReadText(exchange), planes, *floor,
-                             c.dy == 0 ? Slack{} : Slack{.share = 0.1, .degrees = 3.0});
+        ExpectThePhotosCamera(RoomTruth(), scene, support::ReadText(exchange), planes, *floor,
+                              c.dy == 0 ? Slack{} : Slack{.share = 0.1, .degrees = 3.0});
     }
     EXPECT_TRUE(beyond[0] && beyond[1]) << "the centre on either side of the floor's horizon";
+}
+
+// A photo of a known camera (support/KnownCamera.h) looking down, level or up, edited as
+// the user's file: its floor clicked where the photo shows its corners and the wall torn
+// off its far side, then both exports; the camera exported is the photo's.
+TEST_F(RoomCameraRun, APhotoLookingDownLevelOrUpExportsTheCameraThatTookIt)
+{
+    DialogToImage to;
+    ASSERT_NO_FATAL_FAILURE(Calibrate({}, to));
+    for (double pitch : {15.0, 0.0, -5.0}) {
+        SCOPED_TRACE(testing::Message() << "pitched " << pitch << " degrees down");
+        const support::KnownCamera shot{pitch};
+        Host::PngImage photo;
+        photo.width = support::KnownCamera::kWidth;
+        photo.height = support::KnownCamera::kHeight;
+        photo.pixels = shot.Render();
+        const std::string image = dir / "photo.png";
+        std::ofstream(image, std::ios::binary) << Host::EncodePng(photo, Host::HostPngOptions());
+
+        PhotoTruth truth{shot.Eye(), support::KnownCamera::WidthAngle(), double(photo.width), double(photo.height)};
+        support::ImageSpot corners[4];
+        for (int i = 0; i < 4; ++i) {
+            truth.corners[i] = support::KnownCamera::FloorCorner(i);
+            const support::PicturePoint p = shot.Project(truth.corners[i]);
+            truth.pictured[i] = corners[i] = {p.x, p.y};
+        }
+        auto window = [&](support::Vec3 p) {
+            const support::PicturePoint q = shot.Project(p);
+            return to.Window({q.x, q.y});
+        };
+        auto middle = [](support::Vec3 a, support::Vec3 b) { return support::Times(support::Plus(a, b), 0.5); };
+        const support::Vec3 foot = middle(support::KnownCamera::WallCorner(0), support::KnownCamera::WallCorner(1));
+        const support::Vec3 top = middle(support::KnownCamera::WallCorner(2), support::KnownCamera::WallCorner(3));
+        const std::string out = dir / "out.png", scene = dir / "scene.3ds", exchange = dir / "photo.orx";
+        const std::string script = FloorClicks(to, corners) + TearOff(window(foot), window(top))
+            + SceneExports(scene, exchange) + "key Return\n";
+        ASSERT_EQ(0, Run({"edit", image, "-o", out, "--script", Script("photo.txt", script)})) << messages;
+
+        const std::vector<Tavolin::Box<double>> planes = StoredPlanes(out);
+        ASSERT_EQ(planes.size(), 2u) << "the floor and the wall";
+        const Tavolin::Box<double>* floor = ClickedPlane(planes, corners);
+        ASSERT_NE(floor, nullptr) << "the floor on the clicked corners";
+        // A click lands on the nearest of the dialog's points, some 0.7 image pixels
+        // apart, which moves a level camera's horizon the most.
+        ExpectThePhotosCamera(truth, scene, support::ReadText(exchange), planes, *floor,
+                              {.share = 0.05, .degrees = 1.5});
+    }
 }
 
 TEST_F(RoomCameraRun, TheRoomsFloorDrawnOnItsCornersAndWallsTornOffItGiveTheRoomsCamera)
