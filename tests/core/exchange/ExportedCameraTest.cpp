@@ -157,6 +157,31 @@ Vec VecOf(std::vector<double> const& v)
     return v.size() == 3 ? Vec{v[0], v[1], v[2]} : Vec{0, 0, 0};
 }
 
+// Where an exchange file's camera and surfaces begin, and its camera: the location, the
+// point of interest, the roll and the angle of view on the block's four lines.
+struct ExchangeBlocks {
+    explicit ExchangeBlocks(std::vector<std::string> const& lines)
+    {
+        for (std::size_t at = 0; at + 4 < lines.size(); ++at) {
+            if (lines[at] == "<camera>")
+                cameraAt = at;
+            if (lines[at] == "<surface>")
+                surfaces.push_back(at);
+        }
+        if (cameraAt == 0)
+            return;
+        std::vector<double> const roll = Numbers(lines[cameraAt + 3]);
+        std::vector<double> const angle = Numbers(lines[cameraAt + 4]);
+        if (roll.size() == 1 && angle.size() == 1)
+            camera =
+                Camera{VecOf(Numbers(lines[cameraAt + 1])), VecOf(Numbers(lines[cameraAt + 2])), roll[0], angle[0]};
+    }
+
+    std::size_t cameraAt = 0;
+    std::vector<std::size_t> surfaces;
+    std::optional<Camera> camera;
+};
+
 double Miss(Point<double> a, Point<double> b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -225,20 +250,11 @@ TEST(ExportedCamera, PlaneCornersThroughTheExchangeFileCameraLandOnThePhoto)
         ASSERT_EQ(l.size(), 1u + 1 + 6 + 3 * 7 + 1);
         std::vector<double> const canvas = Numbers(l[1]);
         ASSERT_EQ(canvas.size(), 2u);
-        std::vector<std::size_t> surfaces;
-        std::size_t cameraAt = 0;
-        for (std::size_t at = 2; at + 6 < l.size(); ++at) {
-            if (l[at] == "<camera>")
-                cameraAt = at;
-            if (l[at] == "<surface>")
-                surfaces.push_back(at);
-        }
-        ASSERT_NE(cameraAt, 0u);
-        std::vector<double> const roll = Numbers(l[cameraAt + 3]);
-        std::vector<double> const angle = Numbers(l[cameraAt + 4]);
-        ASSERT_EQ(roll.size(), 1u);
-        ASSERT_EQ(angle.size(), 1u);
-        Camera const camera{VecOf(Numbers(l[cameraAt + 1])), VecOf(Numbers(l[cameraAt + 2])), roll[0], angle[0]};
+        ExchangeBlocks const blocks(l);
+        ASSERT_NE(blocks.cameraAt, 0u);
+        ASSERT_TRUE(blocks.camera);
+        Camera const camera = *blocks.camera;
+        std::vector<std::size_t> const& surfaces = blocks.surfaces;
 
         std::vector<Surface*> const planes = scene.Planes();
         ASSERT_EQ(planes.size(), 3u);
@@ -435,22 +451,11 @@ TEST(ExportedCamera, TheCameraOfAPhotoLookingDownLevelOrUpStandsWhereItsEyeStood
                 auto const text = textcheck::Split(Contents(scratch / "photo.orx"));
                 ASSERT_TRUE(text.ok);
                 auto const& l = text.lines;
-                std::size_t cameraAt = 0;
-                std::vector<std::size_t> surfaces;
-                for (std::size_t at = 0; at + 4 < l.size(); ++at) {
-                    if (l[at] == "<camera>")
-                        cameraAt = at;
-                    if (l[at] == "<surface>")
-                        surfaces.push_back(at);
-                }
-                ASSERT_NE(cameraAt, 0u);
+                ExchangeBlocks const blocks(l);
+                ASSERT_TRUE(blocks.camera);
+                Camera const written = *blocks.camera;
+                std::vector<std::size_t> const& surfaces = blocks.surfaces;
                 ASSERT_EQ(surfaces.size(), planes.size());
-                std::vector<double> const roll = Numbers(l[cameraAt + 3]);
-                std::vector<double> const angle = Numbers(l[cameraAt + 4]);
-                ASSERT_EQ(roll.size(), 1u);
-                ASSERT_EQ(angle.size(), 1u);
-                Camera const written{VecOf(Numbers(l[cameraAt + 1])), VecOf(Numbers(l[cameraAt + 2])), roll[0],
-                                     angle[0]};
                 std::vector<std::array<Vec, 4>> walked(planes.size());
                 for (std::size_t i = 0; i < planes.size(); ++i) {
                     Box<double> const quad = planes[i]->GetSurfaceBox().GetBox();
