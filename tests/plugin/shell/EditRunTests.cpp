@@ -605,11 +605,15 @@ TEST_F(RoomCameraRun, TheREADMEsCornersAndCornersTwoPixelsOffGiveACameraAboveThe
                           {"the far corner 2 pixels higher", 2, -2},
                           {"the left corner 2 pixels lower", 3, 2}};
     bool beyond[2] = {};
+    int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         support::ImageSpot corners[4] = {{574, 931}, {1206, 767}, {870, 686}, {378, 753}};
         corners[c.corner].y += c.dy;
-        const std::string out = dir / "out.png", scene = dir / "scene.3ds", exchange = dir / "room.orx";
+        // Files of names no earlier run wrote, which no question about replacing holds up.
+        const std::string n = std::to_string(++run);
+        const std::string out = dir / "out.png", scene = dir / ("scene-" + n + ".3ds"),
+                          exchange = dir / ("room-" + n + ".orx");
         ASSERT_EQ(0,
                   Run({"edit", "-o", out, "--script",
                        Script("readme.txt", RoomFloorAndWalls(to, corners, scene, exchange, dir / "walls.png"))}))
@@ -656,7 +660,9 @@ TEST_F(RoomCameraRun, APhotoLookingDownLevelOrUpExportsTheCameraThatTookIt)
         auto middle = [](support::Vec3 a, support::Vec3 b) { return support::Times(support::Plus(a, b), 0.5); };
         const support::Vec3 foot = middle(support::KnownCamera::WallCorner(0), support::KnownCamera::WallCorner(1));
         const support::Vec3 top = middle(support::KnownCamera::WallCorner(2), support::KnownCamera::WallCorner(3));
-        const std::string out = dir / "out.png", scene = dir / "scene.3ds", exchange = dir / "photo.orx";
+        const std::string n = std::to_string(int(pitch));
+        const std::string out = dir / "out.png", scene = dir / ("scene" + n + ".3ds"),
+                          exchange = dir / ("photo" + n + ".orx");
         const std::string script = FloorClicks(to, corners) + TearOff(window(foot), window(top))
             + SceneExports(scene, exchange) + "key Return\n";
         ASSERT_EQ(0, Run({"edit", image, "-o", out, "--script", Script("photo.txt", script)})) << messages;
