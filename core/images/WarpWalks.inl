@@ -802,17 +802,24 @@ constexpr int kBlockHeight = 8;
 
 // The channels of needed (bit c for channel c) of 16-bit samples that are
 // level over their windows take that level, as the sampler's do. Summed, a
-// level c comes to c or c - 1, so only samples with a channel one below
-// their window's first pixel's are looked at.
+// level c up to kMax comes to c or c - 1, and one above kMax to kMax, so
+// only samples with a channel one below their window's first pixel's, or at
+// kMax below it, are looked at.
 inline void KeepLevels(Job const* jobs, int count, int needed, ImagePixel16* out)
 {
     auto const lane = [needed](int c) { return static_cast<short>(-(needed >> c & 1)); };
     __m128i const lanes = _mm_set_epi16(0, 0, 0, 0, lane(3), lane(2), lane(1), lane(0));
+    // Words compared unsigned as signed ones with their top bits flipped.
+    __m128i const sign = _mm_set1_epi16(-32768);
+    __m128i const top = _mm_set1_epi16(static_cast<short>(PixelTraits<ImagePixel16>::kMax));
     for (int n = 0; n < count; ++n) {
         unsigned char const* const p = jobs[n].p;
         __m128i const head = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(p));
         __m128i const sum = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(&out[n]));
-        __m128i const below = _mm_and_si128(_mm_cmpeq_epi16(_mm_add_epi16(sum, _mm_set1_epi16(1)), head), lanes);
+        __m128i const beyond = _mm_and_si128(_mm_cmpeq_epi16(sum, top),
+                                             _mm_cmpgt_epi16(_mm_xor_si128(head, sign), _mm_xor_si128(top, sign)));
+        __m128i const below =
+            _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi16(_mm_add_epi16(sum, _mm_set1_epi16(1)), head), beyond), lanes);
         if (_mm_movemask_epi8(below) == 0) [[likely]]
             continue;
         std::int64_t bits;

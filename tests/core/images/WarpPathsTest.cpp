@@ -256,17 +256,53 @@ TEST(WarpPaths, TheProcessorsFlagsChooseThePaths)
     EXPECT_EQ(warp::HasAVX512(), avx2 && all({"avx512f", "avx512bw", "avx512dq", "avx512vl"}));
 }
 
+template <class P>
+struct PictureCase {
+    char const* name;
+    P (*at)(int x, int y);
+};
+
+// Bicubic rows of every length up to maxLength over each picture, with both
+// alpha rules, each area against the rule pixel by pixel.
+template <class P>
+void EveryRowLength(std::vector<PictureCase<P>> const& pictures, Point<int> sourceSize,
+                    std::vector<MatrixCase> const& matrices, int maxLength)
+{
+    using C = typename PixelTraits<P>::Channel;
+    for (PathCase const& path : Paths()) {
+        ForcedPath const forced(path.path);
+        for (PictureCase<P> const& picture : pictures) {
+            TiledImage<P> source(sourceSize, true);
+            for (int y = 0; y < sourceSize.y; ++y)
+                for (int x = 0; x < sourceSize.x; ++x)
+                    source.Set(picture.at(x, y), x, y);
+            for (MatrixCase const& c : matrices)
+                for (int length = 1; length <= maxLength; ++length)
+                    for (bool multiply : {false, true}) {
+                        SCOPED_TRACE(::testing::Message() << path.name << ", " << picture.name << ", " << c.name
+                                                          << ", rows of " << length << ", multiply " << multiply);
+                        Point<int> const size(3 * maxLength + 6, 40);
+                        TiledImage<P> before(size, true);
+                        for (int y = 0; y < size.y; ++y)
+                            for (int x = 0; x < size.x; ++x)
+                                before.Set(P{9, 8, 7, C(150 + x)}, x, y);
+                        TiledImage<P> after(before, true);
+                        Rect<int> const area(2 * length, 1, length, 38);
+                        IUTransformArea(source, after, area, c.m, kBicubicFilter, false, multiply, nullptr);
+                        if (Mismatches(source, before, after, area, c.m, kBicubicFilter, false, multiply) != 0)
+                            return;
+                    }
+        }
+    }
+}
+
 // Rows of every length from one to nine pixels (so that the vector walks end
 // on every remainder of their groups) over pictures whose 4 x 4 windows are
 // level at 0, at the top and between, or step by one level, where the
 // bicubic sums land a hair from whole numbers or beyond the range.
 TEST(WarpPaths, LevelAndSteppedWindowsMatchTheSamplersOnEveryRemainder)
 {
-    struct PictureCase {
-        char const* name;
-        ImagePixel (*at)(int x, int y);
-    };
-    PictureCase const pictures[] = {
+    std::vector<PictureCase<ImagePixel>> const pictures{
         {"level at 0 and at the top",
          [](int x, int) {
              return ImagePixel{0, 255, std::uint8_t(x < 40 ? 0 : 255), 255};
@@ -285,38 +321,58 @@ TEST(WarpPaths, LevelAndSteppedWindowsMatchTheSamplersOnEveryRemainder)
                                std::uint8_t((x + y) % 4 < 2 ? 3 : 252), std::uint8_t(x % 7 < 4 ? 255 : 0)};
          }},
     };
-    Point<int> const sourceSize(90, 70);
     std::vector<MatrixCase> const matrices{
         {"slightly turned", TransformMatrix(0.93, 0.011, 3.3, -0.017, 0.97, 4.1, 0.0001, -0.00005, 1.0)},
         {"magnifying", TransformMatrix(0.13, 0.0, 20.02, 0.0, 0.11, 20.001, 0, 0, 1)},
         {"a hair past whole pixels",
          TransformMatrix(1.0, 0.0, 5.0 + std::ldexp(1.0, -20), 0.0, 1.0, 6.0 - std::ldexp(1.0, -21), 0, 0, 1)},
     };
-    for (PathCase const& path : Paths()) {
-        ForcedPath const forced(path.path);
-        for (PictureCase const& picture : pictures) {
-            TiledImage<ImagePixel> source(sourceSize, true);
-            for (int y = 0; y < sourceSize.y; ++y)
-                for (int x = 0; x < sourceSize.x; ++x)
-                    source.Set(picture.at(x, y), x, y);
-            for (MatrixCase const& c : matrices)
-                for (int length = 1; length <= 9; ++length)
-                    for (bool multiply : {false, true}) {
-                        SCOPED_TRACE(::testing::Message() << path.name << ", " << picture.name << ", " << c.name
-                                                          << ", rows of " << length << ", multiply " << multiply);
-                        Point<int> const size(60, 40);
-                        TiledImage<ImagePixel> before(size, true);
-                        for (int y = 0; y < size.y; ++y)
-                            for (int x = 0; x < size.x; ++x)
-                                before.Set(ImagePixel{9, 8, 7, std::uint8_t(150 + x)}, x, y);
-                        TiledImage<ImagePixel> after(before, true);
-                        Rect<int> const area(2 * length, 1, length, 38);
-                        IUTransformArea(source, after, area, c.m, kBicubicFilter, false, multiply, nullptr);
-                        if (Mismatches(source, before, after, area, c.m, kBicubicFilter, false, multiply) != 0)
-                            return;
-                    }
-        }
-    }
+    EveryRowLength(pictures, Point<int>(90, 70), matrices, 9);
+}
+
+// The same in 16 bits, over rows long enough for two groups of eight and
+// every remainder, with channels at 0, at the top (32768) and beyond it up
+// to 65535, which a level window keeps and any other clamps; over a source
+// with tile seams and edges for the walk to cross, and positions on halves
+// and whole pixels, where the sums come to whole numbers exactly.
+TEST(WarpPaths, LevelAndSteppedWindowsMatchTheSamplersOnEveryRemainderIn16Bits)
+{
+    using C = std::uint16_t;
+    std::vector<PictureCase<ImagePixel16>> const pictures{
+        {"level at 0, at the top and beyond it",
+         [](int x, int y) {
+             return ImagePixel16{0, 32768, C(x < 40 ? 0 : 65535), C(y < 30 ? 32768 : 65535)};
+         }},
+        {"level between",
+         [](int, int) {
+             return ImagePixel16{17, 12345, 32767, 1};
+         }},
+        {"one-level steps",
+         [](int x, int y) {
+             return ImagePixel16{C(x / 9), C(32000 + y / 7), C((x + y) / 11), C(32760 + x / 5)};
+         }},
+        {"edges that overshoot",
+         [](int x, int y) {
+             return ImagePixel16{C(x % 6 < 3 ? 0 : 65535), C(y % 5 < 2 ? 32768 : 0), C((x + y) % 4 < 2 ? 3 : 65532),
+                                 C(x % 7 < 4 ? 32768 : 0)};
+         }},
+        {"noise over the whole range",
+         [](int x, int y) {
+             std::uint32_t const v = (std::uint32_t(x) * 2654435761u) ^ (std::uint32_t(y) * 40503u + 977u);
+             return ImagePixel16{C(v >> 16), C(v * 7919u), C((v >> 3) % 32769), C(v % 3 == 0 ? 65535 : v >> 8)};
+         }},
+    };
+    std::vector<MatrixCase> const matrices{
+        {"slightly turned", TransformMatrix(0.93, 0.011, 3.3, -0.017, 0.97, 4.1, 0.0001, -0.00005, 1.0)},
+        {"turned across the seams and past the edges",
+         TransformMatrix(0.93, 0.011, 236.3, -0.017, 0.97, 238.1, 0.0001, -0.00005, 1.0)},
+        {"magnifying", TransformMatrix(0.13, 0.0, 20.02, 0.0, 0.11, 20.001, 0, 0, 1)},
+        {"a hair past whole pixels",
+         TransformMatrix(1.0, 0.0, 5.0 + std::ldexp(1.0, -20), 0.0, 1.0, 6.0 - std::ldexp(1.0, -21), 0, 0, 1)},
+        {"on halves", TransformMatrix(0.5, 0.0, 7.0, 0.0, 0.5, 3.5, 0, 0, 1)},
+        {"on whole pixels", TransformMatrix(1.0, 0.0, 3.0, 0.0, 1.0, 2.0, 0, 0, 1)},
+    };
+    EveryRowLength(pictures, Point<int>(270, 262), matrices, 17);
 }
 
 // A flat source whose rows are too long for the offsets' 16-bit steps.
