@@ -130,6 +130,16 @@ std::string Unproven(int folder, const CommitRecord& record)
             return e.temporary + " is not the file its commit wrote";
         if (old && (!e.old || *old != *e.old))
             return OldName(e) + " is not the file its commit set aside";
+        // A commit removes a file by setting it aside, its empty temporary kept until the
+        // commit ends: a file still at its name is removed only on that temporary's word,
+        // as anyone who may look at the file can name it.
+        if (e.remove && !made) {
+            const std::optional<FileIdentity> now = IdentityAt(folder, e.name, &error);
+            if (error)
+                return "its files cannot be looked at: " + Reason(error);
+            if (now && e.old && *now == *e.old)
+                return e.temporary + ", which its commit made beside " + e.name + ", is missing";
+        }
     }
     return "";
 }

@@ -32,9 +32,13 @@ std::vector<std::string> Names(const std::string& folder)
 // A commit record as a run writes it: "MRWKCOMT", a version, the folders, then each file
 // of the record's folder. Version 1 gives a file by its name and its temporary's name;
 // version 2 adds a remove flag, the temporary's identity (device, inode, size, seconds
-// and nanoseconds of its last change) and, after a flag, the old file's.
+// and nanoseconds of its last change) and, after a flag, the old file's. An identity is
+// the one of the file at madeOf or oldOf, as anyone who may look at the file reads it,
+// or else no file's.
 struct Planted {
     std::string name, temporary;
+    bool remove = false;
+    std::string madeOf = {}, oldOf = {};
 };
 
 void Put32(std::string& out, std::uint32_t v)
@@ -55,6 +59,22 @@ void PutText(std::string& out, const std::string& s)
     out += s;
 }
 
+void PutIdentityOf(std::string& out, const std::string& path, std::uint64_t none)
+{
+    struct stat st {};
+    if (path.empty() || lstat(path.c_str(), &st) != 0) {
+        for (int i = 0; i < 4; ++i)
+            Put64(out, none + std::uint64_t(i));
+        Put32(out, 0);
+        return;
+    }
+    Put64(out, std::uint64_t(st.st_dev));
+    Put64(out, std::uint64_t(st.st_ino));
+    Put64(out, std::uint64_t(st.st_size));
+    Put64(out, std::uint64_t(st.st_mtim.tv_sec));
+    Put32(out, std::uint32_t(st.st_mtim.tv_nsec));
+}
+
 std::string Record(int version, const std::vector<std::string>& folders, const std::vector<Planted>& files)
 {
     std::string out = "MRWKCOMT";
@@ -68,14 +88,10 @@ std::string Record(int version, const std::vector<std::string>& folders, const s
         PutText(out, f.temporary);
         if (version < 2)
             continue;
-        out.push_back(0);
-        for (int i = 0; i < 4; ++i)
-            Put64(out, 12345 + std::uint64_t(i)); // no file's identity
-        Put32(out, 0);
+        out.push_back(f.remove ? 1 : 0);
+        PutIdentityOf(out, f.madeOf, 12345);
         out.push_back(1);
-        for (int i = 0; i < 4; ++i)
-            Put64(out, 54321 + std::uint64_t(i));
-        Put32(out, 0);
+        PutIdentityOf(out, f.oldOf, 54321);
     }
     return out;
 }
@@ -135,6 +151,49 @@ TEST_F(HostileRecords, ARecordTheHostDidNotWriteChangesNoFileAndIsReportedOnce)
         EXPECT_EQ(said.find(record, at + 1), std::string::npos) << c.what << ": reported once: " << said;
         EXPECT_NE(ReadAll(out), "") << c.what << ": the edit is written";
         unlink(c.planted.c_str());
+        unlink(record.c_str());
+    }
+}
+
+// Anyone who may look at a file can read its identity, and a planted record that named
+// the photo as the old file of a file its commit removes had the photo deleted: a record
+// proves itself by the files its commit made, never by the user's files alone.
+TEST_F(HostileRecords, ARecordNamingTheUsersFilesAsTheyAreChangesNoneOfThem)
+{
+    const std::string photos = dir / "photos", outs = dir / "outs";
+    for (const std::string& folder : {photos, outs})
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string photo = photos + "/photo.png";
+    const std::string temporary = ".photo.png.marrowick-host-1-abcdef";
+    const std::string record = photos + "/.marrowick-host-commit-Ab12Cd";
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;
+        Planted file;
+        std::string planted; // a file of the attacker's the record names, made before it
+    };
+    const Case cases[] = {
+        {"the photo removed", {photos}, {"photo.png", temporary, true, "", photo}, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::ofstream(photo, std::ios::binary) << Host::EncodePng(HostTest::Pattern(6, 4, 3, 8), {});
+        const std::string original = ReadAll(photo);
+        if (!c.planted.empty())
+            std::ofstream(c.planted, std::ios::binary) << "planted bytes";
+        const std::string bytes = Record(2, c.folders, {c.file});
+        std::ofstream(record, std::ios::binary) << bytes;
+        const std::string out = outs + "/out" + std::to_string(++n) + ".png";
+        EXPECT_EQ(Run({"apply", photo, "-o", out}), 0) << c.what << ": " << messages.str();
+        EXPECT_EQ(ReadAll(photo), original) << c.what;
+        EXPECT_EQ(ReadAll(record), bytes) << c.what << ": left alone";
+        const std::string said = messages.str();
+        EXPECT_NE(said.find(record + ": a commit record left alone"), std::string::npos) << c.what << ": " << said;
+        EXPECT_NE(ReadAll(out), "") << c.what << ": the edit is written";
+        if (!c.planted.empty()) {
+            EXPECT_EQ(ReadAll(c.planted), "planted bytes") << c.what;
+            unlink(c.planted.c_str());
+        }
         unlink(record.c_str());
     }
 }
