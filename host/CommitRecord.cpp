@@ -14,8 +14,10 @@ namespace Host {
 namespace {
 
 constexpr char kRecordMagic[8] = {'M', 'R', 'W', 'K', 'C', 'O', 'M', 'T'};
-// Version 1 named no identities: its records prove nothing about the files they name.
-constexpr std::uint32_t kRecordVersion = 2;
+// Version 1 named no identities, version 2 only identities, which anyone who may look at
+// a file can read and anyone who makes one can come near: their records prove nothing
+// about the files they name.
+constexpr std::uint32_t kRecordVersion = 3;
 constexpr std::uint32_t kMaxRecordFolders = 64;
 constexpr std::uint32_t kMaxRecordEntries = 4096;
 
@@ -35,6 +37,11 @@ std::string FormatCommitRecord(const CommitRecord& record)
         PutU32(out, std::uint32_t(s.size()));
         out += s;
     };
+    auto birth = [&](const std::optional<FileBirth>& born) {
+        out.push_back(born ? 1 : 0);
+        if (born)
+            PutBirth(out, *born);
+    };
     PutU32(out, std::uint32_t(record.folders.size()));
     for (const std::string& folder : record.folders)
         text(folder);
@@ -44,9 +51,12 @@ std::string FormatCommitRecord(const CommitRecord& record)
         text(e.temporary);
         out.push_back(e.remove ? 1 : 0);
         PutIdentity(out, e.made);
+        birth(e.madeBorn);
         out.push_back(e.old ? 1 : 0);
-        if (e.old)
+        if (e.old) {
             PutIdentity(out, *e.old);
+            birth(e.oldBorn);
+        }
     }
     return out;
 }
@@ -62,8 +72,8 @@ CommitRecordRead ParseCommitRecord(const std::string& bytes)
     try {
         in.Magic(kRecordMagic);
         const std::uint32_t version = in.U32();
-        if (version == 1)
-            in.Fail("a record of an earlier build of the host, which does not say which files its commit made");
+        if (version == 1 || version == 2)
+            in.Fail("a record of an earlier build of the host, which does not prove which files its commit made");
         if (version != kRecordVersion)
             in.Fail("an unknown version");
         auto text = [&](std::size_t max) {
@@ -107,7 +117,12 @@ CommitRecordRead ParseCommitRecord(const std::string& bytes)
             e.remove = flag();
             e.made = ReadIdentity(in);
             if (flag())
+                e.madeBorn = ReadBirth(in);
+            if (flag()) {
                 e.old = ReadIdentity(in);
+                if (flag())
+                    e.oldBorn = ReadBirth(in);
+            }
             r.entries.push_back(e);
         }
         in.End();

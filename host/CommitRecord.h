@@ -2,7 +2,8 @@
 // The record a commit writes into each folder it changes, every one of the same name
 // ".marrowick-host-commit-XXXXXX": the commit's folders, and for the record's own folder
 // each file the commit replaces or removes, with the temporary beside it that holds the
-// new bytes and the file that stood there when the commit began, each by its identity.
+// new bytes and the file that stood there when the commit began, each by its identity
+// and, where the file system keeps it, its birth.
 // A later run completes or undoes a killed commit from its records, and acts only on
 // files that are still the ones the record names.
 #include <cstdint>
@@ -25,7 +26,9 @@ struct CommitEntry {
     // The commit removes the file: its temporary, left empty, only holds the names.
     bool remove = false;
     FileIdentity made;
+    std::optional<FileBirth> madeBorn;
     std::optional<FileIdentity> old;
+    std::optional<FileBirth> oldBorn;
     bool operator==(const CommitEntry&) const = default;
 };
 

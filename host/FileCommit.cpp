@@ -124,11 +124,14 @@ std::string Unproven(int folder, const CommitRecord& record)
         int error = 0;
         const std::optional<FileIdentity> made = IdentityAt(folder, e.temporary, &error);
         const std::optional<FileIdentity> old = IdentityAt(folder, OldName(e), &error);
+        // A birth the file system keeps is the record's too, or the file is another.
+        const std::optional<FileBirth> madeBorn = made ? BirthAt(folder, e.temporary, &error) : std::nullopt;
+        const std::optional<FileBirth> oldBorn = old ? BirthAt(folder, OldName(e), &error) : std::nullopt;
         if (error)
             return "its files cannot be looked at: " + Reason(error);
-        if (made && *made != e.made)
+        if (made && (*made != e.made || (madeBorn && madeBorn != e.madeBorn)))
             return e.temporary + " is not the file its commit wrote";
-        if (old && (!e.old || *old != *e.old))
+        if (old && (!e.old || *old != *e.old || (oldBorn && oldBorn != e.oldBorn)))
             return OldName(e) + " is not the file its commit set aside";
         // A commit removes a file by setting it aside, its empty temporary kept until the
         // commit ends: a file still at its name is removed only on that temporary's word,
@@ -677,10 +680,16 @@ void FileCommit::WriteRecords()
     for (File& f : files_) {
         struct stat st;
         f.old.reset();
+        f.oldBorn.reset();
         // A folder is never set aside, so it is no old file of the commit's.
         if (lstat(f.path.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
+            int error = 0;
+            if (!S_ISDIR(st.st_mode)) {
                 f.old = IdentityOf(st);
+                f.oldBorn = BirthAt(AT_FDCWD, f.path, &error);
+            }
+            if (error)
+                fail(f.folder, error);
         } else if (errno != ENOENT) {
             fail(f.folder, errno);
         }
@@ -722,7 +731,12 @@ void FileCommit::WriteRecords()
             e.temporary = BaseName(f.temporary);
             e.remove = f.remove;
             e.made = Written(j);
+            int error = 0;
+            e.madeBorn = BirthAt(f.fd, "", &error);
+            if (error)
+                fail(folders[i], error);
             e.old = f.old;
+            e.oldBorn = f.oldBorn;
             record.entries.push_back(e);
         }
         if (!WriteAllTo(records_[i].fd, FormatCommitRecord(record)))

@@ -98,6 +98,7 @@ private:
         bool remove = false;
         FileIdentity expected; // of the file removed
         std::optional<FileIdentity> old; // what stood at path when the records were written
+        std::optional<FileBirth> oldBorn;
     };
     struct Record {
         std::string path;

@@ -6,6 +6,18 @@
 
 namespace Host {
 
+namespace {
+
+std::uint32_t ReadNanoseconds(ByteReader& in)
+{
+    const std::uint32_t nanoseconds = in.U32();
+    if (nanoseconds >= 1000000000u)
+        in.Fail("a file time out of range");
+    return nanoseconds;
+}
+
+} // namespace
+
 FileIdentity IdentityOf(const struct stat& st)
 {
     FileIdentity id;
@@ -48,10 +60,36 @@ FileIdentity ReadIdentity(ByteReader& in)
     identity.inode = in.U64();
     identity.size = in.U64();
     identity.seconds = std::int64_t(in.U64());
-    identity.nanoseconds = in.U32();
-    if (identity.nanoseconds >= 1000000000u)
-        in.Fail("a file time out of range");
+    identity.nanoseconds = ReadNanoseconds(in);
     return identity;
+}
+
+std::optional<FileBirth> BirthAt(int folder, const std::string& name, int* error)
+{
+    struct statx st;
+    if (statx(folder, name.c_str(), name.empty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0) {
+        // A system without statx keeps no births the host can read.
+        if (errno != ENOENT && errno != ENOSYS && error)
+            *error = errno;
+        return std::nullopt;
+    }
+    if (!(st.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    return FileBirth{std::int64_t(st.stx_btime.tv_sec), st.stx_btime.tv_nsec};
+}
+
+void PutBirth(std::string& out, const FileBirth& birth)
+{
+    PutU64(out, std::uint64_t(birth.seconds));
+    PutU32(out, birth.nanoseconds);
+}
+
+FileBirth ReadBirth(ByteReader& in)
+{
+    FileBirth birth;
+    birth.seconds = std::int64_t(in.U64());
+    birth.nanoseconds = ReadNanoseconds(in);
+    return birth;
 }
 
 } // namespace Host

@@ -31,4 +31,21 @@ std::optional<FileIdentity> IdentityAt(const std::string& path);
 void PutIdentity(std::string& out, const FileIdentity& identity);
 FileIdentity ReadIdentity(ByteReader& in);
 
+// When a file was made, where its file system keeps that: no one can set it and a rename
+// keeps it, so that it tells a file apart from another made to look like it (its size and
+// times set, its inode number guessed from the ones the folder gave before).
+struct FileBirth {
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+    bool operator==(const FileBirth&) const = default;
+};
+
+// The birth of what stands at the name in the folder (a link itself), or with an empty
+// name of the open file `folder`; nothing when nothing stands there or its file system
+// does not keep births. Another failure to look sets *error.
+std::optional<FileBirth> BirthAt(int folder, const std::string& name, int* error);
+
+void PutBirth(std::string& out, const FileBirth& birth);
+FileBirth ReadBirth(ByteReader& in);
+
 } // namespace Host

@@ -1,6 +1,7 @@
 // What a run does with the commit records it finds: a record the host did not write
 // changes no file, a killed run's commit never undoes a later one, and two runs that
 // commit the same OUT leave the three outputs of one of them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -32,13 +33,16 @@ std::vector<std::string> Names(const std::string& folder)
 // A commit record as a run writes it: "MRWKCOMT", a version, the folders, then each file
 // of the record's folder. Version 1 gives a file by its name and its temporary's name;
 // version 2 adds a remove flag, the temporary's identity (device, inode, size, seconds
-// and nanoseconds of its last change) and, after a flag, the old file's. An identity is
-// the one of the file at madeOf or oldOf, as anyone who may look at the file reads it,
-// or else no file's.
+// and nanoseconds of its last change) and, after a flag, the old file's; version 3
+// follows each identity with a flag and the file's birth (seconds, nanoseconds). An
+// identity is the one of the file at madeOf or oldOf, as anyone who may look at the file
+// reads it, or else no file's; its birth is told, when bornAsChanged, as its last change
+// (which whoever makes a file may set).
 struct Planted {
     std::string name, temporary;
     bool remove = false;
     std::string madeOf = {}, oldOf = {};
+    bool bornAsChanged = false;
 };
 
 void Put32(std::string& out, std::uint32_t v)
@@ -59,20 +63,27 @@ void PutText(std::string& out, const std::string& s)
     out += s;
 }
 
-void PutIdentityOf(std::string& out, const std::string& path, std::uint64_t none)
+void PutIdentityOf(std::string& out, int version, const std::string& path, std::uint64_t none, bool bornAsChanged)
 {
     struct stat st {};
     if (path.empty() || lstat(path.c_str(), &st) != 0) {
-        for (int i = 0; i < 4; ++i)
-            Put64(out, none + std::uint64_t(i));
-        Put32(out, 0);
-        return;
+        st.st_dev = dev_t(none);
+        st.st_ino = ino_t(none + 1);
+        st.st_size = off_t(none + 2);
+        st.st_mtim = {time_t(none + 3), 0};
     }
     Put64(out, std::uint64_t(st.st_dev));
     Put64(out, std::uint64_t(st.st_ino));
     Put64(out, std::uint64_t(st.st_size));
     Put64(out, std::uint64_t(st.st_mtim.tv_sec));
     Put32(out, std::uint32_t(st.st_mtim.tv_nsec));
+    if (version < 3)
+        return;
+    out.push_back(bornAsChanged ? 1 : 0);
+    if (bornAsChanged) {
+        Put64(out, std::uint64_t(st.st_mtim.tv_sec));
+        Put32(out, std::uint32_t(st.st_mtim.tv_nsec));
+    }
 }
 
 std::string Record(int version, const std::vector<std::string>& folders, const std::vector<Planted>& files)
@@ -89,9 +100,9 @@ std::string Record(int version, const std::vector<std::string>& folders, const s
         if (version < 2)
             continue;
         out.push_back(f.remove ? 1 : 0);
-        PutIdentityOf(out, f.madeOf, 12345);
+        PutIdentityOf(out, version, f.madeOf, 12345, f.bornAsChanged);
         out.push_back(1);
-        PutIdentityOf(out, f.oldOf, 54321);
+        PutIdentityOf(out, version, f.oldOf, 54321, f.bornAsChanged);
     }
     return out;
 }
@@ -123,13 +134,14 @@ TEST_F(HostileRecords, ARecordTheHostDidNotWriteChangesNoFileAndIsReportedOnce)
         {"a completed commit", 1, {photos}, temporary, photos + "/" + temporary},
         {"a temporary elsewhere", 1, {photos}, outside, elsewhere + "/.x.marrowick-host-1-abcdef"},
         {"an undone commit, named by identity",
-         2,
+         3,
          {dir / "gone", photos},
          temporary,
          photos + "/" + temporary + "-old"},
-        {"a completed commit, named by identity", 2, {photos}, temporary, photos + "/" + temporary},
-        {"a temporary elsewhere, named by identity", 2, {photos}, outside, elsewhere + "/.x.marrowick-host-1-abcdef"},
-        {"a record of another folder", 2, {outs}, temporary, photos + "/" + temporary},
+        {"a completed commit, named by identity", 3, {photos}, temporary, photos + "/" + temporary},
+        {"a temporary elsewhere, named by identity", 3, {photos}, outside, elsewhere + "/.x.marrowick-host-1-abcdef"},
+        {"a record of another folder", 3, {outs}, temporary, photos + "/" + temporary},
+        {"a completed commit, named by identity alone", 2, {photos}, temporary, photos + "/" + temporary},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -174,14 +186,33 @@ TEST_F(HostileRecords, ARecordNamingTheUsersFilesAsTheyAreChangesNoneOfThem)
     };
     const Case cases[] = {
         {"the photo removed", {photos}, {"photo.png", temporary, true, "", photo}, ""},
+        // The attacker's files as they were unpacked, their inode numbers guessed (the
+        // folder gives out the ones freed last): what tells them from a commit's is when
+        // they were made.
+        {"the photo replaced by a planted temporary",
+         {photos},
+         {"photo.png", temporary, false, photos + "/" + temporary, photo},
+         photos + "/" + temporary},
+        {"the photo replaced by a planted temporary, its birth told as its last change",
+         {photos},
+         {"photo.png", temporary, false, photos + "/" + temporary, photo, true},
+         photos + "/" + temporary},
+        {"the photo put back from a planted old file",
+         {dir / "gone", photos},
+         {"photo.png", temporary, false, photo, photos + "/" + temporary + "-old", true},
+         photos + "/" + temporary + "-old"},
     };
     int n = 0;
     for (const Case& c : cases) {
         std::ofstream(photo, std::ios::binary) << Host::EncodePng(HostTest::Pattern(6, 4, 3, 8), {});
         const std::string original = ReadAll(photo);
-        if (!c.planted.empty())
+        if (!c.planted.empty()) {
             std::ofstream(c.planted, std::ios::binary) << "planted bytes";
-        const std::string bytes = Record(2, c.folders, {c.file});
+            // Unpacked from an archive, with the time the archive gives it.
+            const timespec archived[2] = {{1577836800, 123456789}, {1577836800, 123456789}};
+            ASSERT_EQ(utimensat(AT_FDCWD, c.planted.c_str(), archived, 0), 0);
+        }
+        const std::string bytes = Record(3, c.folders, {c.file});
         std::ofstream(record, std::ios::binary) << bytes;
         const std::string out = outs + "/out" + std::to_string(++n) + ".png";
         EXPECT_EQ(Run({"apply", photo, "-o", out}), 0) << c.what << ": " << messages.str();
