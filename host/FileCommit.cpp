@@ -8,14 +8,19 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "host/CommitRecord.h"
@@ -230,10 +235,72 @@ std::map<FolderKey, HeldFolder>& Held()
     return held;
 }
 
+// The effective user of a process, from its status; nothing when it cannot be read (the
+// process is gone, or /proc hides other users' processes).
+std::optional<uid_t> UserOf(int pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        std::istringstream fields(line);
+        std::string label;
+        long long real = -1, effective = -1;
+        if (fields >> label >> real >> effective && label == "Uid:" && effective >= 0)
+            return uid_t(effective);
+    }
+    return std::nullopt;
+}
+
+// Another user's process may hold the lock of any folder it can open (/tmp, a home folder
+// others may read) for as long as it likes, and it is never a run of this user's: answers
+// its process id (0 where it is not one of this namespace's) when such a process holds the
+// folder's lock. Nothing when the holder is this user's, or cannot be told (no /proc):
+// that one is waited for, as a run of the host.
+std::optional<int> StrangerHolding(const FolderKey& key)
+{
+    std::ifstream locks("/proc/locks");
+    if (!locks)
+        return std::nullopt;
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(dev_t(key.first)), minor(dev_t(key.first)),
+                  static_cast<unsigned long long>(key.second));
+    std::string line;
+    // "1: FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF"; a waiter's has "->" after the number.
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, type, mode, access, file;
+        long long pid = -1;
+        if (!(fields >> number >> type) || type == "->" || type != "FLOCK" || !(fields >> mode >> access >> pid >> file)
+            || file != wanted)
+            continue;
+        if (pid > 0 && pid <= 0x7FFFFFFF && UserOf(int(pid)) == geteuid())
+            return std::nullopt;
+        return pid > 0 && pid <= 0x7FFFFFFF ? int(pid) : 0;
+    }
+    return std::nullopt;
+}
+
+// Waits for the lock while its holder is this user's, looking again every so often: a
+// wait in flock could not tell that the lock went to another user's process the moment
+// the run that held it let it go. Answers that process's id when it did.
+std::optional<int> WaitForLock(int fd, const FolderKey& key)
+{
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            return std::nullopt;
+        if (std::optional<int> stranger = StrangerHolding(key))
+            return stranger;
+        const timespec pause = {0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 } // namespace
 
 // A folder's commit lock is an exclusive flock of the folder itself: nothing is made for
-// it, and nothing anyone puts in the folder can stand in for it.
+// it, and nothing anyone puts in the folder can stand in for it. A lock another user's
+// process holds is passed over, as on a file system without locks: no run of this user's
+// holds it, and a process that may hold it for ever cannot hold up the commit.
 class FolderLocks {
 public:
     FolderLocks() = default;
@@ -250,8 +317,10 @@ public:
     // Takes the locks of the folders that exist, in the order of their device and inode
     // numbers, so that two runs never wait for each other. Without wait, answers false,
     // holding none of them, when another run holds one; with it, calls busy with the
-    // folder and waits. On a file system without locks the commit goes unlocked.
-    bool Take(const std::vector<std::string>& folders, bool wait, const std::function<void(const std::string&)>& busy)
+    // folder and waits. On a file system without locks the commit goes unlocked; a lock
+    // of another user's is passed over, busy called with the folder and its holder.
+    using Busy = std::function<void(const std::string& folder, std::optional<int> stranger)>;
+    bool Take(const std::vector<std::string>& folders, bool wait, const Busy& busy)
     {
         struct Wanted {
             FolderKey key;
@@ -288,16 +357,25 @@ public:
                 continue;
             }
             if (flock(w.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-                if (!wait) {
+                std::optional<int> stranger = StrangerHolding(w.key);
+                if (!stranger && !wait) {
                     for (std::size_t j = i; j < wanted.size(); ++j)
                         close(wanted[j].fd);
                     while (held_.size() > before)
                         Drop();
                     return false;
                 }
-                if (busy)
-                    busy(w.folder);
-                while (flock(w.fd, LOCK_EX) != 0 && errno == EINTR) {}
+                if (!stranger) {
+                    if (busy)
+                        busy(w.folder, std::nullopt);
+                    stranger = WaitForLock(w.fd, w.key);
+                }
+                if (stranger) {
+                    if (busy)
+                        busy(w.folder, stranger);
+                    close(w.fd);
+                    continue;
+                }
             }
             Held()[w.key] = HeldFolder{w.fd, 1};
             held_.push_back(w.key);
@@ -430,7 +508,8 @@ bool FileCommit::Recover(const std::string& folder, int folderFd, const std::str
         return false;
     }
     FolderLocks locks;
-    if (!locks.Take(record.folders, !FolderLocks::AnyHeld(), [this](const std::string& f) { Waiting(f); })) {
+    if (!locks.Take(record.folders, !FolderLocks::AnyHeld(),
+                    [this](const std::string& f, std::optional<int> stranger) { Waiting(f, stranger); })) {
         protect();
         return true;
     }
@@ -526,8 +605,15 @@ bool FileCommit::Recover(const std::string& folder, int folderFd, const std::str
     return true;
 }
 
-void FileCommit::Waiting(const std::string& folder)
+void FileCommit::Waiting(const std::string& folder, std::optional<int> stranger)
 {
+    if (stranger) {
+        if (report_ && reported_.insert("lock " + folder).second)
+            report_("the commit lock of " + folder + " is held by another user's process"
+                    + (*stranger > 0 ? " (" + std::to_string(*stranger) + ")" : std::string())
+                    + ", which is no run of this user's: this run commits there without it");
+        return;
+    }
     if (report_)
         report_("waiting for another run of the host to finish its commit in " + folder);
     if (beforeLockWait)
@@ -653,7 +739,8 @@ void FileCommit::Lock()
             folders.push_back(f.folder);
     if (!locks_)
         locks_ = std::make_unique<FolderLocks>();
-    locks_->Take(folders, true, [this](const std::string& folder) { Waiting(folder); });
+    locks_->Take(folders, true,
+                 [this](const std::string& folder, std::optional<int> stranger) { Waiting(folder, stranger); });
     // What a killed commit left here is settled before this one begins: completed
     // where nothing has replaced it since, so that this commit replaces it whole.
     for (const std::string& folder : folders)

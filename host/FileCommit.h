@@ -11,7 +11,8 @@
 // name: a name that has since taken another file (a later commit's) keeps it. A record
 // that does not prove it is a commit's of this host's is left alone and reported.
 // Commits that share a folder run one at a time: each holds a lock on its folders from
-// its first rename to its last, so the files of one commit come from one run.
+// its first rename to its last, so the files of one commit come from one run. A lock
+// another user's process holds is never a run of this user's, and is not waited for.
 // Temporary files are named ".NAME.marrowick-host-PID-XXXXXX" and held locked while
 // their run lives; those whose lock is free (a killed run's, here or on another machine)
 // are removed from a folder when it is tidied, but never a kept old file that no record
@@ -109,7 +110,7 @@ private:
     bool Recover(const std::string& folder, int folderFd, const std::string& recordName, int recordFd,
                  std::set<std::string>& keep);
     void Report(const std::string& path, const std::string& why);
-    void Waiting(const std::string& folder);
+    void Waiting(const std::string& folder, std::optional<int> stranger);
     void WriteRecords();
     void RemoveRecords();
     void PutBack(std::size_t failed);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -382,6 +383,59 @@ TEST_F(SideBySide, TwoRunsCommittingOneOutputLeaveTheOutputsOfOne)
     EXPECT_EQ(Names(dir.Path()),
               (std::vector<std::string>{"first.png", "first.png.marrowick", "out.png", "out.png.marrowick",
                                         "picture.png", "second.png", "second.png.marrowick", "state"}));
+}
+
+// Another user's process that held the lock of a folder it may open (here OUT's, as /tmp
+// is anyone's) held up every commit there for as long as it liked, the run saying that
+// it waited for another run of the host.
+int strangerRelease = -1;
+bool waitedForStranger = false;
+
+TEST_F(SideBySide, ALockAnotherUserHoldsHoldsUpNoCommit)
+{
+    if (geteuid() != 0) {
+        ADD_FAILURE() << "needs root, to hold the lock as another user";
+        return;
+    }
+    Earlier();
+    const std::string mine = ImageOfRun("mine.png", 5, 10);
+    int held[2], release[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t stranger = fork();
+    if (stranger == 0) {
+        const int folder = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+        char byte = 0;
+        if (folder < 0 || setgid(4321) != 0 || setuid(4321) != 0 || flock(folder, LOCK_EX) != 0)
+            _exit(1);
+        (void)!write(held[1], "h", 1);
+        (void)!read(release[0], &byte, 1);
+        _exit(0);
+    }
+    close(held[1]);
+    char byte = 0;
+    ASSERT_EQ(read(held[0], &byte, 1), 1) << "the other user holds the lock of OUT's folder";
+    // Were the run to wait, the other user lets go, so that the test ends all the same.
+    strangerRelease = release[1];
+    waitedForStranger = false;
+    Host::FileCommit::beforeLockWait = [](const std::string&) {
+        waitedForStranger = true;
+        (void)!write(strangerRelease, "g", 1);
+    };
+    EXPECT_EQ(Run({"apply", mine, "-o", out}), 0) << messages.str();
+    Host::FileCommit::beforeLockWait = nullptr;
+    EXPECT_FALSE(waitedForStranger) << messages.str();
+    EXPECT_NE(messages.str().find("the commit lock of " + dir.Path() + " is held by another user's process ("
+                                  + std::to_string(stranger) + ")"),
+              std::string::npos)
+        << messages.str();
+    ExpectOutputsOf(5, "run 11", "the run's outputs");
+    if (!waitedForStranger) {
+        ASSERT_EQ(write(release[1], "g", 1), 1);
+    }
+    EXPECT_EQ(Wait(stranger), 0);
+    for (int fd : {held[0], release[0], release[1]})
+        close(fd);
 }
 
 // A run that completed a killed commit could itself be killed between that commit's
