@@ -176,10 +176,7 @@ void Warp(Source const& source, Destination& destination, WarpSetup const& s, Im
           ColumnSpans const* spans)
 {
 #if TAVOLIN_WARP_DISPATCH
-    // The 16-bit bicubic sums gain nothing from the wider registers, and
-    // their AVX2 walk is the quicker.
-    bool const wider = filter != kBicubicFilter || std::is_same_v<typename Source::PixelType, ImagePixel>;
-    if (wider && warp::UsesAVX512()) {
+    if (warp::UsesAVX512()) {
         avx512::WarpOn(source, destination, s, filter, spans);
         return;
     }

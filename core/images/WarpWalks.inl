@@ -549,18 +549,24 @@ struct Job {
     unsigned char const* base;
 };
 
+// CubicWeights of the fractions t, lane for lane and term for term (the
+// vectors' operators round each step as the doubles' do, and nothing is fused).
+template <class V>
+[[gnu::always_inline]] inline void CubicTerms(V t, V w[4])
+{
+    V const t2 = t * t;
+    V const t3 = t2 * t;
+    w[0] = -0.5 * t3 + t2 - 0.5 * t;
+    w[1] = 1.5 * t3 - 2.5 * t2 + 1.0;
+    w[2] = -1.5 * t3 + 2.0 * t2 + 0.5 * t;
+    w[3] = 0.5 * t3 - 0.5 * t2;
+}
+
 // The sampler's weights for both coordinates at once: w[k] holds wx[k] in
 // lane 0 and wy[k] in lane 1, term for term as CubicWeights computes them.
 [[gnu::always_inline]] inline void Weights(__m128d q, __m128d w[4])
 {
-    __m128d const t = _mm_sub_pd(q, _mm_cvtepi32_pd(_mm_cvttpd_epi32(q)));
-    __m128d const t2 = _mm_mul_pd(t, t);
-    __m128d const t3 = _mm_mul_pd(t2, t);
-    __m128d const ht = _mm_mul_pd(_mm_set1_pd(0.5), t);
-    w[0] = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-0.5), t3), t2), ht);
-    w[1] = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(1.5), t3), _mm_mul_pd(_mm_set1_pd(2.5), t2)), _mm_set1_pd(1.0));
-    w[2] = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(-1.5), t3), _mm_mul_pd(_mm_set1_pd(2.0), t2)), ht);
-    w[3] = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(0.5), t3), _mm_mul_pd(_mm_set1_pd(0.5), t2));
+    CubicTerms(_mm_sub_pd(q, _mm_cvtepi32_pd(_mm_cvttpd_epi32(q))), w);
 }
 
 // The sample of a job in full: the sums channel * wx[i] * wy[j] from 0, row
@@ -705,16 +711,7 @@ constexpr int kBatch = 16;
 // [wxA, wyA, wxB, wyB] of weight k, lane for lane as Weights computes them.
 [[gnu::always_inline]] inline void Weights2(__m256d q, __m256d w[4])
 {
-    __m256d const t = _mm256_sub_pd(q, _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(q)));
-    __m256d const t2 = _mm256_mul_pd(t, t);
-    __m256d const t3 = _mm256_mul_pd(t2, t);
-    __m256d const ht = _mm256_mul_pd(_mm256_set1_pd(0.5), t);
-    w[0] = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(-0.5), t3), t2), ht);
-    w[1] = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(1.5), t3), _mm256_mul_pd(_mm256_set1_pd(2.5), t2)),
-                         _mm256_set1_pd(1.0));
-    w[2] = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(-1.5), t3), _mm256_mul_pd(_mm256_set1_pd(2.0), t2)),
-                         ht);
-    w[3] = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(0.5), t3), _mm256_mul_pd(_mm256_set1_pd(0.5), t2));
+    CubicTerms(_mm256_sub_pd(q, _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(q))), w);
 }
 
 // A window's 16-bit pixels read straight from the source, each converted as
@@ -1112,8 +1109,9 @@ struct Weights8 {
 // The rows of the batch after next: the one four on most likely lies as far
 // on again as this one spans, four times over. (Only addresses: a prefetch
 // past the tile reads nothing.)
+// A window's rows are span bytes wide.
 [[gnu::always_inline]] inline void FetchAhead(unsigned char const* head, unsigned char const* tail,
-                                              std::ptrdiff_t stride)
+                                              std::ptrdiff_t stride, std::uintptr_t span = 16)
 {
     auto const first = reinterpret_cast<std::uintptr_t>(head);
     auto const last = reinterpret_cast<std::uintptr_t>(tail);
@@ -1121,8 +1119,141 @@ struct Weights8 {
     auto const step = static_cast<std::uintptr_t>(stride);
     for (std::uintptr_t j = 0; j < 5; ++j) {
         _mm_prefetch(reinterpret_cast<char const*>(first + ahead + j * step), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<char const*>(last + ahead + j * step + 15), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(last + ahead + j * step + span - 1), _MM_HINT_T0);
     }
+}
+
+// The sampler's weights for four jobs, q = [xA, yA, xB, yB, xC, yC, xD, yD],
+// laid out as Weights2 lays out two jobs': weight k as [wxA, wyA, wxB, wyB,
+// wxC, wyC, wxD, wyD] in w[k], term for term as CubicWeights computes them.
+[[gnu::always_inline]] inline void Weights4(__m512d q, __m512d w[4])
+{
+    CubicTerms(_mm512_sub_pd(q, _mm512_roundscale_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)), w);
+}
+
+// The sums of four 16-bit samples estimated in double precision from the
+// sampler's own weights: down each column first (two columns to a register,
+// a channel a lane) by a product and fused steps, then across by a product
+// and a fused step, the register's halves added last. A term c wx wy passes
+// through at most 7 roundings of 2^-53 on the way (four down, two across and
+// the halves' sum), the sampler's own sum through at most 17 (its two
+// products and fifteen additions), each bounded by the sum of |c wx wy|,
+// at most 65535 (1 + t (1 - t))^2 <= 65535 * 1.25^2 < 2^17 (the weights'
+// absolute sum is 1 + t (1 - t)). So the two differ by less than 24 * 2^-53
+// * 2^17 < 2^-31, and adding or subtracting kSlack16 = 2^-24 rounds by at
+// most 2^-36: [estimate - kSlack16, estimate + kSlack16] holds the sampler's
+// sum, and as clamp-then-truncate is monotonic, a lane whose ends give one
+// value gives the sampler's. Sample s has its window at p[s] (row step
+// stride) and its weights as Weights4 gives them in w, and in memory at
+// weights (weight k's eight lanes from weights + 8 k), which the sums read
+// back broadcast. low and high receive the truncated ends, unclamped, as
+// [A's four channels, B's, C's, D's].
+constexpr double kSlack16 = 0x1p-24;
+
+// Sixteen doubles truncated to ints, those of first in the low half.
+[[gnu::always_inline]] inline __m512i Truncated(__m512d first, __m512d second)
+{
+    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(first)), _mm512_cvttpd_epi32(second), 1);
+}
+
+[[gnu::always_inline]] inline void Estimate16x4(unsigned char const* const* p, std::ptrdiff_t stride,
+                                                __m512d const w[4], double const* weights, __m512i& low, __m512i& high)
+{
+    __m512d part[4];
+#pragma GCC unroll 4
+    for (int s = 0; s < 4; ++s) {
+        __m512d left = _mm512_setzero_pd(), right = _mm512_setzero_pd(); // columns 0 and 1, 2 and 3
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            unsigned char const* const row = p[s] + j * stride;
+            __m512d const y = _mm512_set1_pd(weights[8 * j + 2 * s + 1]);
+            __m512d const a =
+                _mm512_cvtepi64_pd(_mm512_cvtepu16_epi64(_mm_loadu_si128(reinterpret_cast<__m128i const*>(row))));
+            __m512d const b =
+                _mm512_cvtepi64_pd(_mm512_cvtepu16_epi64(_mm_loadu_si128(reinterpret_cast<__m128i const*>(row + 16))));
+            left = j == 0 ? _mm512_mul_pd(a, y) : _mm512_fmadd_pd(a, y, left);
+            right = j == 0 ? _mm512_mul_pd(b, y) : _mm512_fmadd_pd(b, y, right);
+        }
+        // [wx0 four times, wx1 four times] and the same of wx2, wx3.
+        __m512i const at = _mm512_add_epi64(_mm512_setr_epi64(0, 0, 0, 0, 8, 8, 8, 8), _mm512_set1_epi64(2 * s));
+        part[s] = _mm512_fmadd_pd(right, _mm512_permutex2var_pd(w[2], at, w[3]),
+                                  _mm512_mul_pd(left, _mm512_permutex2var_pd(w[0], at, w[1])));
+    }
+    __m512d const ab =
+        _mm512_add_pd(_mm512_shuffle_f64x2(part[0], part[1], 0x44), _mm512_shuffle_f64x2(part[0], part[1], 0xEE));
+    __m512d const cd =
+        _mm512_add_pd(_mm512_shuffle_f64x2(part[2], part[3], 0x44), _mm512_shuffle_f64x2(part[2], part[3], 0xEE));
+    __m512d const slack = _mm512_set1_pd(kSlack16);
+    low = Truncated(_mm512_sub_pd(ab, slack), _mm512_sub_pd(cd, slack));
+    high = Truncated(_mm512_add_pd(ab, slack), _mm512_add_pd(cd, slack));
+}
+
+// The four 16-bit pixels of four estimates, each channel clamped to 0 ..
+// kMax as the sampler clamps it. unsure receives the lanes of wanted whose
+// ends differ; doubtful those and the ones settled at kMax, where a channel
+// level over its window above kMax keeps its level. (A level channel from 1
+// to kMax sums within far less than the slack of its level, so that its
+// ends differ; one level at 0 sums to 0, its level.)
+[[gnu::always_inline]] inline __m256i Settle16x4(__m512i low, __m512i high, unsigned wanted, unsigned& doubtful,
+                                                 unsigned& unsure)
+{
+    __m512i const zero = _mm512_setzero_si512(), top = _mm512_set1_epi32(PixelTraits<ImagePixel16>::kMax);
+    __m512i const l = _mm512_min_epi32(_mm512_max_epi32(low, zero), top);
+    __m512i const h = _mm512_min_epi32(_mm512_max_epi32(high, zero), top);
+    unsure = wanted & static_cast<unsigned>(_mm512_cmpneq_epi32_mask(l, h));
+    doubtful = unsure | (wanted & static_cast<unsigned>(_mm512_cmpeq_epi32_mask(h, top)));
+    return _mm512_cvtepi32_epi16(l);
+}
+
+// The 16-bit sample of a job in full, as Sample takes it: its four channels.
+[[gnu::noinline]] inline __m128i Exact16(unsigned char const* p, std::ptrdiff_t stride, __m128d q)
+{
+    alignas(32) double w[4][4];
+    __m256d ws[4];
+    Weights2(_mm256_set_m128d(q, q), ws);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k)
+        _mm256_store_pd(w[k], ws[k]);
+    __m128i va, vb;
+    Sums2<SourcePixels>(p, stride, p, stride, &w[0][0], PixelTraits<ImagePixel16>::kMax, va, vb);
+    return va;
+}
+
+// Four pixels of Settle16x4 with their doubtful lanes decided: a channel
+// level over its window is its level, an unsure one that is not is taken in
+// full. The windows are at p (row step stride), the positions in q.
+[[gnu::noinline]] inline __m256i Redo16(__m256i pixels, unsigned doubtful, unsigned unsure,
+                                        unsigned char const* const* p, std::ptrdiff_t stride, __m512d q)
+{
+    alignas(32) std::uint16_t out[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out), pixels);
+    alignas(64) double at[8];
+    _mm512_store_pd(at, q);
+    for (int s = 0; s < 4; ++s) {
+        if (!(doubtful >> (4 * s) & 0xF))
+            continue;
+        std::int64_t bits;
+        std::memcpy(&bits, p[s], 8);
+        __m256i const first = _mm256_set1_epi64x(bits);
+        // Bit 4 i + c: channel c of pixel i equals the first pixel's in every row.
+        unsigned same = 0xFFFF;
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+            same &=
+                _mm256_cmpeq_epi16_mask(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(p[s] + j * stride)), first);
+        unsigned const level = same & same >> 4 & same >> 8 & same >> 12 & 0xF;
+        alignas(16) std::int32_t exact[4] = {};
+        if (unsure >> (4 * s) & ~level & 0xF)
+            _mm_store_si128(reinterpret_cast<__m128i*>(exact), Exact16(p[s], stride, _mm_load_pd(at + 2 * s)));
+        for (int c = 0; c < 4; ++c) {
+            std::uint16_t& v = out[4 * s + c];
+            if (level >> c & 1)
+                v = static_cast<std::uint16_t>(bits >> (16 * c));
+            else if (unsure >> (4 * s + c) & 1)
+                v = static_cast<std::uint16_t>(exact[c]);
+        }
+    }
+    return _mm256_load_si256(reinterpret_cast<__m256i const*>(out));
 }
 
 // The 8-bit samples of count jobs, exact in the channels of needed (bit c for
@@ -1232,8 +1363,8 @@ inline void Sample8(Job const* jobs, int count, int needed, Put&& put)
 } // namespace cubic
 
 // The bicubic walk of the members of one depth, sampling a batch at a time
-// (cubic::Sample; on SSE2 8 bits only), and with AVX-512 eight 8-bit pixels
-// at once wherever their windows lie in one tile (Eight).
+// (cubic::Sample; on SSE2 8 bits only), and with AVX-512 eight pixels of
+// either depth at once wherever their windows lie in one tile (Eight).
 // Windows across a tile seam are gathered first; positions whose 4 x 4 window
 // is not inside the source (where the sampler falls back to bilinear) go
 // through WarpPixel.
@@ -1293,14 +1424,12 @@ private:
         int pending = 0;
         for (int k = 0, stop = n; k < n; stop = n) {
 #if TAVOLIN_WARP_AVX512
-            if constexpr (sizeof(P) == 4) {
-                if (k + 8 <= n) {
-                    if (Eight<Affine, M>(pixels + k, xy, dd, step, dstep)) {
-                        k += 8;
-                        continue;
-                    }
-                    stop = k + 8;
+            if (k + 8 <= n) {
+                if (Eight<Affine, M>(pixels + k, xy, dd, step, dstep)) {
+                    k += 8;
+                    continue;
                 }
+                stop = k + 8;
             }
 #endif
             for (; k < stop; ++k)
@@ -1391,19 +1520,31 @@ private:
         xy = _mm_add_pd(_mm512_extractf64x2_pd(xyB, 3), step);
         if constexpr (!Affine)
             dd = _mm_add_pd(_mm512_extractf64x2_pd(ddB, 3), dstep);
+        // Each window's first byte: dy rows and dx pixels into the current window.
+        alignas(64) unsigned char const* p[8];
+        __m512i const rows = _mm512_mul_epu32(_mm512_srli_epi64(r, 32), _mm512_set1_epi64(stride_));
+        __m512i const columns =
+            _mm512_slli_epi64(_mm512_and_si512(r, _mm512_set1_epi64(0xFFFFFFFF)), sizeof(P) == 4 ? 2 : 3);
+        _mm512_store_si512(p,
+                           _mm512_add_epi64(_mm512_set1_epi64(reinterpret_cast<std::intptr_t>(base_)),
+                                            _mm512_add_epi64(rows, columns)));
+        if constexpr (sizeof(P) == 4)
+            Eight8<M>(d, p, qA, qB);
+        else
+            Eight16<M>(d, p, qA, qB);
+        return true;
+    }
+
+    // Eight's 8-bit samples from their windows p, at the positions qA and qB.
+    template <int M>
+    [[gnu::always_inline]] void Eight8(P* d, unsigned char const* const* p, __m512d qA, __m512d qB)
+    {
         __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(d));
         __m256i const alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
         __mmask8 const write =
             M != kKeep && setup_.skipTransparent ? _mm256_test_epi32_mask(old, alpha) : __mmask8(0xFF);
         if (!write)
-            return true;
-        // Each window's first byte: dy rows and dx pixels into the current window.
-        alignas(64) unsigned char const* p[8];
-        __m512i const rows = _mm512_mul_epu32(_mm512_srli_epi64(r, 32), _mm512_set1_epi64(stride_));
-        __m512i const columns = _mm512_slli_epi64(_mm512_and_si512(r, _mm512_set1_epi64(0xFFFFFFFF)), 2);
-        _mm512_store_si512(p,
-                           _mm512_add_epi64(_mm512_set1_epi64(reinterpret_cast<std::intptr_t>(base_)),
-                                            _mm512_add_epi64(rows, columns)));
+            return;
         std::ptrdiff_t const strides[8] = {stride_, stride_, stride_, stride_, stride_, stride_, stride_, stride_};
         cubic::Weights8 weights[8];
         cubic::WeighFour(qA, weights);
@@ -1443,7 +1584,54 @@ private:
             out = _mm256_ternarylogic_epi32(samples, old, alpha, 0xD8); // alpha bits from old
         }
         _mm256_mask_storeu_epi32(d, write, out);
-        return true;
+    }
+
+    // Eight's 16-bit samples from their windows p, at the positions qA and qB.
+    template <int M>
+    [[gnu::always_inline]] void Eight16(P* d, unsigned char const* const* p, __m512d qA, __m512d qB)
+    {
+        __m512i const old = _mm512_loadu_si512(d);
+        __m512i const alpha = _mm512_set1_epi64(static_cast<long long>(0xFFFF000000000000ull));
+        __mmask8 const write =
+            M != kKeep && setup_.skipTransparent ? _mm512_test_epi64_mask(old, alpha) : __mmask8(0xFF);
+        if (!write)
+            return;
+        __m512d w[2][4];
+        cubic::Weights4(qA, w[0]);
+        cubic::Weights4(qB, w[1]);
+        alignas(64) double weights[2][4][8];
+        for (int h = 0; h < 2; ++h)
+            for (int k = 0; k < 4; ++k)
+                _mm512_store_pd(weights[h][k], w[h][k]);
+        // As in Eight8: the sums broadcast the weights as they load them.
+        asm volatile("" : : "r"(weights) : "memory");
+        cubic::FetchAhead(p[0], p[7], stride_, 32);
+        // The sample's alpha matters only when it is multiplied in.
+        unsigned const wanted = M == kMultiply ? 0xFFFFu : 0x7777u;
+        __m256i half[2];
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+            __m512i low, high;
+            cubic::Estimate16x4(p + 4 * h, stride_, w[h], &weights[h][0][0], low, high);
+            unsigned doubtful, unsure;
+            half[h] = cubic::Settle16x4(low, high, wanted, doubtful, unsure);
+            if (doubtful) [[unlikely]]
+                half[h] = cubic::Redo16(half[h], doubtful, unsure, p + 4 * h, stride_, h ? qB : qA);
+        }
+        __m512i const samples = _mm512_inserti64x4(_mm512_castsi256_si512(half[0]), half[1], 1);
+        __m512i out;
+        if constexpr (M == kMultiply) {
+            // alpha = trunc(old / kMax * a), in doubles as WarpPixel has it,
+            // its low 16 bits kept as the conversion to the channel keeps them.
+            __m512d const was = _mm512_cvtepi64_pd(_mm512_srli_epi64(old, 48));
+            __m512d const now = _mm512_cvtepi64_pd(_mm512_srli_epi64(samples, 48));
+            __m512i const a =
+                _mm512_cvttpd_epi64(_mm512_mul_pd(_mm512_div_pd(was, _mm512_set1_pd(PixelTraits<P>::kMax)), now));
+            out = _mm512_ternarylogic_epi64(samples, _mm512_slli_epi64(a, 48), alpha, 0xD8);
+        } else {
+            out = _mm512_ternarylogic_epi64(samples, old, alpha, 0xD8); // alpha bits from old
+        }
+        _mm512_mask_storeu_epi64(d, write, out);
     }
 
     // [x, y] in every 64-bit lane.
