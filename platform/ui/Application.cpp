@@ -318,8 +318,11 @@ void Application::SendEvent(const EventRef& event)
     if (event->windowNumber != 0)
         if (Window* window = WindowWithNumber(event->windowNumber)) {
             if ((event->type == EventType::KeyDown || event->type == EventType::KeyUp) && window->GetKeyHandler()) {
-                if (!window->GetKeyHandler()(*event))
-                    DispatchToControls(*window, *event);
+                // What the content and its controls leave goes on to the main menu, as
+                // a key equivalent the window does not perform does.
+                if (!window->GetKeyHandler()(*event) && !DispatchToControls(*window, *event)
+                    && event->type == EventType::KeyDown)
+                    PerformMainMenuKeyEquivalent(*event);
                 return;
             }
             if (DispatchToControls(*window, *event))

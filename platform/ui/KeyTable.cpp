@@ -267,6 +267,15 @@ char16_t CharacterForKey(unsigned virtualKey, unsigned keyval)
     return u > 0 && u < 0xD800 ? char16_t(u) : char16_t(0);
 }
 
+char16_t UnshiftedCharacterForKey(unsigned virtualKey)
+{
+    // A key's unshifted value comes first in the table.
+    for (const Entry& e : kTable)
+        if (e.virtualKey == virtualKey)
+            return CharacterForKey(virtualKey, e.keyval);
+    return 0;
+}
+
 bool IsKeypadOrArrowKey(unsigned vk)
 {
     return (vk >= 65 && vk <= 92 && vk != 66 && vk != 68 && vk != 70 && vk != 72 && vk != 73 && vk != 74 && vk != 77

@@ -13,6 +13,9 @@ unsigned ModifierFlagForVirtualKey(unsigned virtualKey);
 // The character a key types without modifiers (function keys and arrows in the
 // private-use range); 0 for none.
 char16_t CharacterForKey(unsigned virtualKey, unsigned keyval);
+// The character a key types on the US layout without Shift ("0" for the key of ")");
+// 0 for none.
+char16_t UnshiftedCharacterForKey(unsigned virtualKey);
 // Keys of the numeric keypad and the arrows, whose events carry the keypad flag.
 bool IsKeypadOrArrowKey(unsigned virtualKey);
 

@@ -9,6 +9,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/KeyTable.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -64,6 +65,23 @@ unsigned EventKeyMask(unsigned modifiers)
 
 constexpr unsigned kComparedMask =
     kKeyEquivalentShift | kKeyEquivalentControl | kKeyEquivalentOption | kKeyEquivalentCommand;
+
+// Whether the key event is the entry's key equivalent: the same modifiers, and the
+// character its key types (without case), or with Shift held the character the key
+// types without it, so that Shift-0, which types ")", is Command-Shift-"0".
+bool MatchesKeyEquivalent(const MenuItem& item, const Event& event)
+{
+    if (item.IsSeparator() || item.Submenu() || item.KeyEquivalent().size() != 1)
+        return false;
+    if ((item.KeyEquivalentModifierMask() & kComparedMask) != EventKeyMask(event.modifiers))
+        return false;
+    const char16_t key = Lower(item.KeyEquivalent()[0]);
+    const std::u16string& chars =
+        event.charactersIgnoringModifiers.empty() ? event.characters : event.charactersIgnoringModifiers;
+    if (chars.size() == 1 && Lower(chars[0]) == key)
+        return true;
+    return (event.modifiers & kShiftKey) && UnshiftedCharacterForKey(event.keyCode) == key;
+}
 
 std::u16string Ascii(const char* text)
 {
@@ -312,21 +330,13 @@ MenuItem* Menu::ItemMatchingKeyEquivalent(const Event& event) const
 {
     if (event.type != EventType::KeyDown)
         return nullptr;
-    const std::u16string& chars =
-        event.charactersIgnoringModifiers.empty() ? event.characters : event.charactersIgnoringModifiers;
-    if (chars.size() != 1)
-        return nullptr;
-    const char16_t c = Lower(chars[0]);
-    const unsigned mask = EventKeyMask(event.modifiers);
     for (const auto& item : items_) {
         if (item->submenu_) {
             if (MenuItem* found = item->submenu_->ItemMatchingKeyEquivalent(event))
                 return found;
             continue;
         }
-        if (item->separator_ || item->key_.size() != 1)
-            continue;
-        if (Lower(item->key_[0]) == c && (item->keyMask_ & kComparedMask) == mask)
+        if (MatchesKeyEquivalent(*item, event))
             return item.get();
     }
     return nullptr;
@@ -337,12 +347,6 @@ bool Menu::PerformKeyEquivalent(const Event& event)
     if (event.type != EventType::KeyDown)
         return false;
     Update();
-    const std::u16string& chars =
-        event.charactersIgnoringModifiers.empty() ? event.characters : event.charactersIgnoringModifiers;
-    if (chars.size() != 1)
-        return false;
-    const char16_t c = Lower(chars[0]);
-    const unsigned mask = EventKeyMask(event.modifiers);
     // A copy, as an action or an update may change the entries.
     const std::vector<std::shared_ptr<MenuItem>> items = items_;
     for (const auto& item : items) {
@@ -353,9 +357,7 @@ bool Menu::PerformKeyEquivalent(const Event& event)
                 return true;
             continue;
         }
-        if (item->separator_ || item->key_.size() != 1)
-            continue;
-        if (Lower(item->key_[0]) != c || (item->keyMask_ & kComparedMask) != mask)
+        if (!MatchesKeyEquivalent(*item, event))
             continue;
         if (!item->enabled_ || !item->action_)
             return false;

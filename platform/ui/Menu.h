@@ -126,7 +126,8 @@ public:
     // Tells the delegate the menu is about to be shown or searched.
     void Update();
     // Updates, then finds an enabled entry whose key equivalent (compared without case)
-    // and modifier mask match the key event, here or in a submenu, and performs it.
+    // and modifier mask match the key event, here or in a submenu, and performs it. With
+    // Shift held the character the key types without Shift matches too.
     virtual bool PerformKeyEquivalent(const Event& event);
     // Runs the entry's action; false when it has none.
     virtual bool PerformActionForItemAtIndex(int index);

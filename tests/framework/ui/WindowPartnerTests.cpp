@@ -3,8 +3,8 @@
 // resign; the mouse-moved of a window becoming key; the gate on clicks behind a modal
 // window; the native window coming and going; a popup outliving its owner view; the
 // clicks and keys that take a tool tip away and the pointer leaving onto the tip; a press
-// in the content taking the keys from a native field; and a stand-alone application's
-// right click.
+// in the content taking the keys from a native field; a stand-alone application's right
+// click; and the keys the window leaves going on to the menu bar.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,13 +14,20 @@
 #include "ViewFixture.h"
 #include "framework/controls/native/CEditString.h"
 #include "framework/drawing/CDrawTools.h"
+#include "framework/foundation/CKeyboardMessage.h"
+#include "framework/foundation/CMenuMessage.h"
 #include "framework/foundation/CMessage.h"
 #include "framework/foundation/CProcessEvent.h"
 #include "framework/layout/LumoWindowFunctions.h"
 #include "framework/ui/CApplication.h"
+#include "framework/ui/CDesktop.h"
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CDocumentWindow.h"
 #include "framework/ui/CFloater.h"
+#include "framework/ui/CKeyCommand.h"
+#include "framework/ui/CMenu.h"
+#include "framework/ui/CMenuBar.h"
+#include "framework/ui/CMenuItem.h"
 #include "framework/ui/CPopup.h"
 #include "framework/ui/CWindowPartners.h"
 #include "platform/ui/Application.h"
@@ -69,7 +76,26 @@ public:
         commands.push_back(m.ID());
         return CWindow::HandleCommand(m);
     }
+    // Enables the menu items it is told to, and takes the key commands it is told to.
+    bool HandleMenu(const CMenuMessage& m) override
+    {
+        for (const CItemID& id : enables)
+            if (m.ID().GetValue() == id.GetValue()) {
+                m.SetEnabled(true);
+                return true;
+            }
+        return CWindow::HandleMenu(m);
+    }
+    bool HandleKeyboard(const CKeyboardMessage& m) override
+    {
+        for (const CKeyCommand& key : takes)
+            if (m.MatchesKeyCommand(key, false))
+                return true;
+        return CWindow::HandleKeyboard(m);
+    }
     std::vector<CObjID> commands;
+    std::vector<CItemID> enables;
+    std::vector<CKeyCommand> takes;
 };
 
 class WindowPartners : public viewtest::ViewTest {
@@ -334,6 +360,38 @@ TEST_F(WindowPartners, APopupWhoseOwnerViewGoesFirstSendsItsCloseToItsExecutable
     host->commands.clear();
     popup->Close();
     EXPECT_EQ(host->commands, std::vector<CObjID>{kMsg_PopupClosed});
+}
+
+// The menu bar's key commands reach the framework's items through the window's keys:
+// what the window takes stays its own, an item that no handler enables as the bar updates
+// takes nothing, and an enabled one sends its command up from the keyboard focus.
+TEST_F(WindowPartners, AKeyTheWindowLeavesGoesToTheMenuBarWhoseUpdateDecides)
+{
+    const CKeyboardMod command(CKeyboardMod::kCommand);
+    const CItemID taken("test/partners/taken"), enabled("test/partners/enabled"), disabled("test/partners/disabled");
+    CMenuBar bar;
+    auto* view = new CMenu(&bar, CString("View"), CMenuID("test/partners/view"), 0);
+    view->SetEnabledByDefault(true);
+    new CCommandItem(view, CString("One"), CKeyCommand(40, command), enabled, 0);
+    new CCommandItem(view, CString("Two"), CKeyCommand(41, command), taken, 0);
+    new CCommandItem(view, CString("Three"), CKeyCommand(42, command), disabled, 0);
+    CDesktop::Get(true)->InstallMenuBar(&bar);
+    host->enables = {enabled, taken};
+    host->takes = {CKeyCommand(41, command)};
+    ASSERT_TRUE(host->BecomeBullseye(true));
+    Native::Window& native = *host->GetOSWindow();
+    for (const auto& [code, c] : {std::pair<unsigned short, char16_t>{18, u'1'}, {19, u'2'}, {20, u'3'}}) {
+        auto e = std::make_shared<Native::Event>();
+        e->type = Native::EventType::KeyDown;
+        e->windowNumber = native.Number();
+        e->keyCode = code;
+        e->modifiers = Native::kCommandKey;
+        e->characters = e->charactersIgnoringModifiers = std::u16string(1, c);
+        Native::Application::Shared().SendEvent(e);
+    }
+    ASSERT_EQ(host->commands.size(), 1u);
+    EXPECT_EQ(host->commands[0].GetValue(), enabled.GetValue());
+    CDesktop::Get(true)->RemoveMenuBar();
 }
 
 TEST_F(WindowPartners, MakingTheProcessFrontActivatesTheApplication)

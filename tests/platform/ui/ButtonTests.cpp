@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlView.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -135,6 +138,64 @@ TEST_F(NativeButtons, TheWindowsKeyHandlerHasTheFirstWordAndWhatItLeavesPressesT
     EXPECT_EQ(heard, (std::vector<unsigned short>{Button::kKeyEscape, Button::kKeyReturn, Button::kKeyReturn}));
     EXPECT_EQ(acted, (std::vector<Button*>{&ok}));
     EXPECT_FALSE(handlerSawAKey);
+    Button::SetDefaultButton(&window, nullptr);
+}
+
+// The main menu hears of a key only when the window's content, its focused field and
+// its buttons have all left it, and never of a key's release.
+TEST_F(NativeButtons, AKeyTheContentTheFieldAndTheButtonsLeaveGoesToTheMainMenu)
+{
+    Button& ok = Add(Button::Kind::Push, {{10, 10}, {30, 20}});
+    Button::SetDefaultButton(&window, &ok);
+    TextField field({{50, 30}, {40, 20}});
+    field.AddToWindow(&window);
+    field.SetStringValue("typed");
+    ASSERT_TRUE(MakeFirstResponder(&window, &field));
+    field.Editor().SetSelection(5, 5);
+    // The content takes Command-X, as a framework window's view would.
+    window.SetKeyHandler([](const Event& e) { return e.keyCode == 7 && (e.modifiers & kCommandKey); });
+    std::vector<std::u16string> chosen;
+    auto bar = std::make_shared<Menu>(u"");
+    auto menu = std::make_shared<Menu>(u"Edit");
+    for (const char16_t* key : {u"x", u"a", u"\r", u"1"})
+        menu->InsertItemWithTitle(
+            key, [&](MenuItem& i) { chosen.push_back(i.Title()); }, key, menu->NumberOfItems());
+    menu->ItemAtIndex(2)->SetKeyEquivalentModifierMask(0);
+    MenuItem& title = bar->InsertItemWithTitle(u"Edit", nullptr, u"", 0);
+    bar->SetSubmenu(menu, title);
+    SetMainMenu(bar);
+    const struct {
+        bool focused; // the field holds the keys
+        EventType type;
+        unsigned short code;
+        char16_t c;
+        unsigned modifiers;
+        const char16_t* reaches; // the menu's entry, or none
+    } cases[] = {
+        {true, EventType::KeyDown, 7, u'x', kCommandKey, nullptr}, // the content's
+        {true, EventType::KeyDown, 0, u'a', kCommandKey, nullptr}, // the field selects all
+        {true, EventType::KeyDown, 18, u'1', kCommandKey, u"1"},
+        {true, EventType::KeyUp, 18, u'1', kCommandKey, nullptr},
+        {false, EventType::KeyDown, Button::kKeyReturn, u'\r', 0, nullptr}, // the default button's
+        {false, EventType::KeyDown, 18, u'1', kCommandKey, u"1"},
+    };
+    for (const auto& c : cases) {
+        chosen.clear();
+        if (!c.focused)
+            MakeFirstResponder(&window, nullptr);
+        auto e = std::make_shared<Event>();
+        e->type = c.type;
+        e->windowNumber = window.Number();
+        e->keyCode = c.code;
+        e->modifiers = c.modifiers;
+        e->characters = e->charactersIgnoringModifiers = std::u16string(1, c.c);
+        app.SendEvent(e);
+        EXPECT_EQ(chosen, c.reaches ? std::vector<std::u16string>{c.reaches} : std::vector<std::u16string>{})
+            << "key " << c.code;
+    }
+    EXPECT_EQ(field.Editor().SelectionEnd() - field.Editor().SelectionStart(), 5);
+    EXPECT_EQ(acted, (std::vector<Button*>{&ok}));
+    SetMainMenu(nullptr);
     Button::SetDefaultButton(&window, nullptr);
 }
 

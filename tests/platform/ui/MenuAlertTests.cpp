@@ -110,6 +110,51 @@ TEST_F(NativeMenus, KeyEquivalentsMatchCharacterAndModifiersAndSkipDisabledEntri
     menu->SetDelegate(nullptr);
 }
 
+// With Shift held a key matches by the character its key types without Shift too: the
+// key of "0" held with Shift types ")" and is Command-Shift-"0", not Command-")".
+TEST_F(NativeMenus, AShiftedKeyAlsoMatchesTheCharacterOfItsKey)
+{
+    auto menu = std::make_shared<Menu>(u"View");
+    const struct {
+        const char16_t* key;
+        unsigned mask;
+    } entries[] = {{u"0", kKeyEquivalentCommand},
+                   {u"0", kKeyEquivalentCommand | kKeyEquivalentShift},
+                   {u")", kKeyEquivalentCommand},
+                   {u"+", kKeyEquivalentCommand}};
+    for (const auto& entry : entries) {
+        MenuItem& item = menu->InsertItemWithTitle(
+            std::u16string(entry.key) + (entry.mask & kKeyEquivalentShift ? u" shifted" : u""),
+            [this](MenuItem& i) { chosen.push_back(i.Title()); }, entry.key, menu->NumberOfItems());
+        item.SetKeyEquivalentModifierMask(entry.mask);
+    }
+    SetMainMenu(menu);
+    const struct {
+        unsigned short code;
+        char16_t c;
+        unsigned modifiers;
+        const char16_t* chosen;
+    } cases[] = {
+        {29, u'0', kCommandKey, u"0"},
+        {29, u')', kCommandKey | kShiftKey, u"0 shifted"}, // as the display gives it
+        {29, u'0', kCommandKey | kShiftKey, u"0 shifted"}, // as the event player types it
+        {29, u')', kCommandKey, u")"},
+        {24, u'+', kCommandKey, u"+"},
+        {24, u'=', kCommandKey, nullptr},
+    };
+    for (const auto& c : cases) {
+        chosen.clear();
+        Event e;
+        e.type = EventType::KeyDown;
+        e.keyCode = c.code;
+        e.modifiers = c.modifiers;
+        e.characters = e.charactersIgnoringModifiers = std::u16string(1, c.c);
+        EXPECT_EQ(PerformMainMenuKeyEquivalent(e), c.chosen != nullptr) << c.code << " " << char(c.c);
+        EXPECT_EQ(chosen, c.chosen ? std::vector<std::u16string>{c.chosen} : std::vector<std::u16string>{})
+            << c.code << " " << char(c.c);
+    }
+}
+
 TEST_F(NativeMenus, SubmenusFollowTheirEntries)
 {
     Menu bar(u"");

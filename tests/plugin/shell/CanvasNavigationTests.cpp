@@ -3,8 +3,9 @@
 // left, a Space-drag, a dragged zoom rectangle, then Command-0. After each step the
 // canvas must show the part of the image that the step brings into view: every
 // sampled pixel of the canvas is the image's pixel at the place an independent model
-// of the view (zoom ladder, centring, pinning to the image) puts there. The desktop's
-// canvas is also the headless one, pixel for pixel.
+// of the view (zoom ladder, centring, pinning to the image) puts there. The View menu's
+// key commands, each on its own, show the zoom their items give. The desktop's canvas is
+// also the headless one, pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,27 +21,9 @@
 
 namespace {
 
-// 1600 x 1000 pixels, every one a colour of its own: red x mod 256, green y mod 256,
-// blue the 256-pixel block (x / 256) * 16 + y / 256. A pixel shown names its place.
+// 1600 x 1000 pixels, every one a colour of its own (support::PlaceImage): a pixel shown
+// names its place.
 constexpr int kWidth = 1600, kHeight = 1000;
-
-std::uint8_t Sample(int x, int y, int channel)
-{
-    return std::uint8_t(channel == 0 ? x % 256 : channel == 1 ? y % 256 : (x / 256) * 16 + y / 256);
-}
-
-Host::PngImage PlaceImage()
-{
-    Host::PngImage image;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.pixels.resize(std::size_t(kWidth) * kHeight * 3);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            for (int c = 0; c < 3; ++c)
-                image.pixels[(std::size_t(y) * kWidth + x) * 3 + std::size_t(c)] = Sample(x, y, c);
-    return image;
-}
 
 // The canvas in the 1436 x 852 dialog: right of the palette (margin 10, 32 wide,
 // spacing 8), under the options bar (margin 10, 28 high, spacing 8), down to the row of
@@ -137,7 +120,8 @@ Mismatch Compare(const Host::PngImage& shot, const View& view)
                 continue;
             ++m.samples;
             const std::uint8_t* p = support::ShotPixel(shot, wx, wy);
-            const bool found = p[0] == Sample(x, y, 0) && p[1] == Sample(x, y, 1) && p[2] == Sample(x, y, 2);
+            const bool found = p[0] == support::PlaceSample(x, y, 0) && p[1] == support::PlaceSample(x, y, 1)
+                && p[2] == support::PlaceSample(x, y, 2);
             if (!found && m.wrong++ == 0) {
                 std::ostringstream s;
                 s << "window (" << wx << ", " << wy << ") shows image (" << (p[2] / 16) * 256 + p[0] << ", "
@@ -214,7 +198,8 @@ protected:
     {
         const Session session = Navigate(name);
         const std::string image = dir / "places.png";
-        std::ofstream(image, std::ios::binary) << Host::EncodePng(PlaceImage(), Host::PngWriteOptions());
+        std::ofstream(image, std::ios::binary)
+            << Host::EncodePng(support::PlaceImage(kWidth, kHeight), Host::PngWriteOptions());
         // Escape cancels the dialog: 1.
         EXPECT_EQ(
             1, Run({"edit", image, "-o", dir / "out.png", "--script", Script(name + ".txt", session.script)}, display))
@@ -248,9 +233,9 @@ TEST_F(CanvasNavigation, ZoomedIntoTheLowerRightTheHandTheWheelSpaceAndTheZoomTo
     const Host::PngImage zoomed = Host::ReadPng(shots[2], Host::PngForm::kColor);
     const std::uint8_t* corner =
         support::ShotPixel(zoomed, kCanvasLeft + kCanvasWidth - 1, kCanvasTop + kCanvasHeight - 1);
-    EXPECT_EQ(corner[0], Sample(kWidth - 1, kHeight - 1, 0));
-    EXPECT_EQ(corner[1], Sample(kWidth - 1, kHeight - 1, 1));
-    EXPECT_EQ(corner[2], Sample(kWidth - 1, kHeight - 1, 2));
+    EXPECT_EQ(corner[0], support::PlaceSample(kWidth - 1, kHeight - 1, 0));
+    EXPECT_EQ(corner[1], support::PlaceSample(kWidth - 1, kHeight - 1, 1));
+    EXPECT_EQ(corner[2], support::PlaceSample(kWidth - 1, kHeight - 1, 2));
     // Fitted again, the canvas is as it was at the start.
     EXPECT_TRUE(CanvasPixels(Host::ReadPng(shots[0], Host::PngForm::kColor))
                 == CanvasPixels(Host::ReadPng(shots[7], Host::PngForm::kColor)));
@@ -268,6 +253,119 @@ TEST_F(CanvasNavigation, OnTheDesktopTheSameSessionShowsTheSameParts)
         EXPECT_TRUE(CanvasPixels(Host::ReadPng(shots[k], Host::PngForm::kColor))
                     == CanvasPixels(Host::ReadPng(headless[k], Host::PngForm::kColor)))
             << "the canvas as the headless back end draws it, screenshot " << k;
+}
+
+// The View menu's key commands, each typed on its own, on the room-sized place image and
+// on a small one: Command-1 shows actual pixels, Command-minus and Command-plus step the
+// zoom ladder once (the canvas takes them; the menu must not act again), Command-Shift-0
+// fits in the view (a small image at 100 %) and Command-0 fits on the screen, enlarging a
+// small image. The zooms are the view's own: fit = min((1376 - 4) / w, (747 - 4) / h).
+struct ZoomStep {
+    const char* keys; // the script's lines; none for the opened dialog
+    double zoom;
+};
+
+struct ZoomSession {
+    const char* name;
+    int width, height;
+    std::vector<ZoomStep> steps;
+};
+
+double FitZoom(int width, int height)
+{
+    return std::min((kCanvasWidth - 4.0) / width, (kCanvasHeight - 4.0) / height);
+}
+
+std::vector<ZoomSession> ZoomSessions()
+{
+    const char* const actual = "mods command\nkey 1\nmods\n";
+    const char* const onScreen = "mods command\nkey 0\nmods\n";
+    const char* const inView = "mods command shift\nkey 0\nmods\n";
+    const double room = FitZoom(kWidth, kHeight), small = FitZoom(400, 250);
+    return {{"room",
+             kWidth,
+             kHeight,
+             {{nullptr, room},
+              {actual, 1},
+              {"mods command\nkey minus\nmods\n", 2.0 / 3},
+              {"mods command\nkey plus\nmods\n", 1},
+              {inView, room},
+              {actual, 1},
+              {onScreen, room}}},
+            {"small", 400, 250, {{nullptr, 1}, {onScreen, small}, {inView, 1}, {onScreen, small}, {actual, 1}}}};
+}
+
+// The image x under a window point of a place image's screenshot; -1 off the image.
+int ImageXAt(const Host::PngImage& shot, int x, int y, int width, int height)
+{
+    const std::uint8_t* p = support::ShotPixel(shot, x, y);
+    const int ix = (p[2] / 16) * 256 + p[0], iy = (p[2] % 16) * 256 + p[1];
+    return ix < width && iy < height ? ix : -1;
+}
+
+class CanvasZoomKeys : public support::HostEditRun {
+protected:
+    // Runs the session with a screenshot after each step and checks the zoom each shows:
+    // the image points between two canvas points 300 apart on the middle row are 300 /
+    // zoom (to a pixel and a half). The shots' paths.
+    std::vector<std::string> ZoomAndCheck(const ZoomSession& session, const std::string& backEnd,
+                                          const std::vector<std::string>& display)
+    {
+        const std::string name = std::string(session.name) + "-" + backEnd;
+        const std::string image = dir / (std::string(session.name) + ".png");
+        std::ofstream(image, std::ios::binary)
+            << Host::EncodePng(support::PlaceImage(session.width, session.height), Host::PngWriteOptions());
+        std::string script = "window\nwait 0.3\n";
+        std::vector<std::string> shots;
+        for (const ZoomStep& step : session.steps) {
+            shots.push_back(dir / (name + "-" + std::to_string(shots.size()) + ".png"));
+            script += std::string(step.keys ? step.keys : "") + "wait 0.3\nscreenshot " + shots.back() + "\n";
+        }
+        EXPECT_EQ(
+            1,
+            Run({"edit", image, "-o", dir / "out.png", "--script", Script(name + ".txt", script + "key Escape\n")},
+                display))
+            << messages;
+        const int y = kCanvasTop + kCanvasHeight / 2, x0 = kCanvasLeft + kCanvasWidth / 2 - 150, x1 = x0 + 300;
+        for (std::size_t k = 0; k < shots.size(); ++k) {
+            SCOPED_TRACE(name + " step " + std::to_string(k));
+            const Host::PngImage shot = Host::ReadPng(shots[k], Host::PngForm::kColor);
+            if (shot.width < kCanvasLeft + kCanvasWidth || shot.height < kCanvasTop + kCanvasHeight) {
+                ADD_FAILURE() << "no screenshot of the dialog";
+                continue;
+            }
+            const int a = ImageXAt(shot, x0, y, session.width, session.height),
+                      b = ImageXAt(shot, x1, y, session.width, session.height);
+            if (a < 0 || b < 0) {
+                ADD_FAILURE() << "the image does not lie under the canvas's middle";
+                continue;
+            }
+            EXPECT_NEAR(b - a, 300 / session.steps[k].zoom, 1.5) << "zoom " << session.steps[k].zoom;
+        }
+        return shots;
+    }
+};
+
+TEST_F(CanvasZoomKeys, EachViewKeyCommandSetsTheZoomTheMenuItemGivesOnce)
+{
+    for (const ZoomSession& session : ZoomSessions())
+        ZoomAndCheck(session, "headless", {});
+}
+
+TEST_F(CanvasZoomKeys, OnTheDesktopTheKeyCommandsShowTheSameCanvas)
+{
+    const std::vector<std::string> desktop = Desktop();
+    if (desktop.empty())
+        GTEST_SKIP() << "no display";
+    for (const ZoomSession& session : ZoomSessions()) {
+        const std::vector<std::string> shown = ZoomAndCheck(session, "desktop", desktop);
+        const std::vector<std::string> headless = ZoomAndCheck(session, "headless", {});
+        ASSERT_EQ(shown.size(), headless.size());
+        for (std::size_t k = 0; k < shown.size(); ++k)
+            EXPECT_TRUE(CanvasPixels(Host::ReadPng(shown[k], Host::PngForm::kColor))
+                        == CanvasPixels(Host::ReadPng(headless[k], Host::PngForm::kColor)))
+                << session.name << ": the canvas as the headless back end draws it, step " << k;
+    }
 }
 
 } // namespace

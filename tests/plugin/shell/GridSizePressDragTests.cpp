@@ -36,15 +36,7 @@ protected:
                                          const std::vector<std::string>& display = {})
     {
         support::FakeShellAccess shell(1.0f);
-        Tavolin::Document document;
-        if (!RunToKeptPlanes(name, kFloorSelected + steps + "key Return\nwait 0.2\nkey Return\n", display, document))
-            return std::nullopt;
-        const auto planes = document.GetDocumentData()->GetSurfacesModeManager()->GetHitTestOrderedList();
-        if (planes.empty() || !planes.front()->GetRelations()) {
-            ADD_FAILURE() << name << ": no group kept";
-            return std::nullopt;
-        }
-        return planes.front()->GetRelations()->GetTickDistance();
+        return KeptGridSize(name, kFloorSelected + steps + "key Return\nwait 0.2\nkey Return\n", display);
     }
     // The popup is open while the button is held and has closed after the release: the
     // bar's strip under the field shows it, then shows what it showed before the press.

@@ -25,9 +25,12 @@
 #include "core/model/Document.h"
 #include "core/model/DocumentData.h"
 #include "core/model/DocumentStream.h"
+#include "core/model/Surface.h"
+#include "core/model/SurfaceRelations.h"
 #include "core/tools/Measurement.h"
 #include "core/tools/MeasurementLength.h"
 #include "core/tools/MeasurementManager.h"
+#include "core/tools/SurfacesModeManager.h"
 #include "host/HostFiles.h"
 #include "host/PngFile.h"
 
@@ -65,6 +68,27 @@ inline const char* const kCameraPlaneCorners = "move 737 567\nclick 737 567\n"
 // The outline colours: a plane's colour with its luma scaled by 0.6.
 inline const Tavolin::RGBColor kBlueOutline = Tavolin::AdjustColor(Tavolin::RGBColor{255, 79, 128, 255}, 0.6);
 inline const Tavolin::RGBColor kRedOutline = Tavolin::AdjustColor(Tavolin::RGBColor{255, 255, 0, 0}, 0.6);
+
+// A picture whose every pixel names its place: red x mod 256, green y mod 256, blue the
+// 256-pixel block (x / 256) * 16 + y / 256, for pictures up to 4096 pixels a side.
+inline std::uint8_t PlaceSample(int x, int y, int channel)
+{
+    return std::uint8_t(channel == 0 ? x % 256 : channel == 1 ? y % 256 : (x / 256) * 16 + y / 256);
+}
+
+inline Host::PngImage PlaceImage(int width, int height)
+{
+    Host::PngImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(std::size_t(width) * std::size_t(height) * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                image.pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3 + std::size_t(c)] =
+                    PlaceSample(x, y, c);
+    return image;
+}
 
 // The pixel of a screenshot at a window point: its red, green and blue samples.
 inline const std::uint8_t* ShotPixel(const Host::PngImage& shot, int x, int y)
@@ -151,6 +175,11 @@ protected:
     bool RunToKeptPlanes(const std::string& name, const std::string& steps, const std::vector<std::string>& display,
                          Tavolin::Document& document);
 
+    // Runs the session of the steps to its end; the grid size of the first plane's
+    // group it kept (made while a shell is installed).
+    std::optional<double> KeptGridSize(const std::string& name, const std::string& steps,
+                                       const std::vector<std::string>& display = {});
+
     ScratchFolder dir;
     std::string messages;
 };
@@ -176,6 +205,20 @@ inline bool HostEditRun::RunToKeptPlanes(const std::string& name, const std::str
         return true;
     ADD_FAILURE() << name << ": no planes kept";
     return false;
+}
+
+inline std::optional<double> HostEditRun::KeptGridSize(const std::string& name, const std::string& steps,
+                                                       const std::vector<std::string>& display)
+{
+    Tavolin::Document document;
+    if (!RunToKeptPlanes(name, steps, display, document))
+        return std::nullopt;
+    const auto planes = document.GetDocumentData()->GetSurfacesModeManager()->GetHitTestOrderedList();
+    if (planes.empty() || !planes.front()->GetRelations()) {
+        ADD_FAILURE() << name << ": no group kept";
+        return std::nullopt;
+    }
+    return planes.front()->GetRelations()->GetTickDistance();
 }
 
 inline std::list<Tavolin::Measurement*> Measurements(Tavolin::Document& document)
