@@ -1923,6 +1923,24 @@ using NearestWalker = PairWalker<NearestKernel<Source>, Source>;
 
 #if TAVOLIN_WARP_AVX2
 
+// 32 bytes of samples whose positions were inside the source stored by the
+// keeping alpha rules (mode M, not kStoreMultiply); alpha masks the alpha
+// bits of each pixel.
+template <int M, class P>
+[[gnu::always_inline]] inline void StoreKept(P* d, __m256i sample, __m256i alpha)
+{
+    static_assert(M != kStoreMultiply);
+    __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(d));
+    __m256i keep = alpha;
+    if constexpr (M == kStoreSkipKeep) {
+        __m256i const none = sizeof(P) == 4 ? _mm256_cmpeq_epi32(_mm256_and_si256(old, alpha), _mm256_setzero_si256())
+                                            : _mm256_cmpeq_epi64(_mm256_and_si256(old, alpha), _mm256_setzero_si256());
+        keep = _mm256_or_si256(keep, none);
+    }
+    __m256i const out = _mm256_or_si256(_mm256_andnot_si256(keep, sample), _mm256_and_si256(keep, old));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+}
+
 // Eight positions of a row, stepped exactly as the per-pixel rule steps them:
 // q[k] holds sx, sy of pixel 2k, then of pixel 2k + 1.
 template <bool Affine>
@@ -2196,7 +2214,7 @@ private:
             hi = _mm_insert_epi32(hi, load(at[6]), 2);
             lo = _mm_insert_epi32(lo, load(at[3]), 3);
             hi = _mm_insert_epi32(hi, load(at[7]), 3);
-            Store<M>(d, _mm256_set_m128i(hi, lo), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+            StoreKept<M>(d, _mm256_set_m128i(hi, lo), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
         } else {
             auto load = [base](std::uint32_t o) {
                 long long v;
@@ -2212,27 +2230,10 @@ private:
             a45 = _mm_insert_epi64(a45, load(at[5]), 1);
             a67 = _mm_insert_epi64(a67, load(at[7]), 1);
             __m256i const alpha = _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull));
-            Store<M>(d, _mm256_set_m128i(a23, a01), alpha);
-            Store<M>(d + 4, _mm256_set_m128i(a67, a45), alpha);
+            StoreKept<M>(d, _mm256_set_m128i(a23, a01), alpha);
+            StoreKept<M>(d + 4, _mm256_set_m128i(a67, a45), alpha);
         }
         return true;
-    }
-
-    // 32 bytes of samples stored by the keeping alpha rules; alpha masks the
-    // alpha bits of each pixel.
-    template <int M>
-    [[gnu::always_inline]] static void Store(P* d, __m256i sample, __m256i alpha)
-    {
-        __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(d));
-        __m256i keep = alpha;
-        if constexpr (M == kStoreSkipKeep) {
-            __m256i const none = sizeof(P) == 4
-                ? _mm256_cmpeq_epi32(_mm256_and_si256(old, alpha), _mm256_setzero_si256())
-                : _mm256_cmpeq_epi64(_mm256_and_si256(old, alpha), _mm256_setzero_si256());
-            keep = _mm256_or_si256(keep, none);
-        }
-        __m256i const out = _mm256_or_si256(_mm256_andnot_si256(keep, sample), _mm256_and_si256(keep, old));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
     }
 
     Source const& source_;
@@ -2390,6 +2391,8 @@ private:
                 f[j] = _mm256_cvttpd_epi32(fixed);
             }
             P* const d = pixels + k;
+            // As the nearest walk does: the destination a tile's row further on.
+            _mm_prefetch(reinterpret_cast<char const*>(d + 256), _MM_HINT_T0);
             if (good == 0xF) {
                 __m256i fx, fy;
                 Deinterleave(f, fx, fy);
@@ -2442,27 +2445,55 @@ private:
                                             _mm256_slli_epi32(rx, 3)));
         unsigned char const* const base = window_.base;
         std::ptrdiff_t const stride = window_.stride;
-        // The weights (256 - ax)(256 - ay), ax (256 - ay), (256 - ax) ay, ax ay.
-        __m256i const frac = _mm256_set1_epi32(255), whole = _mm256_set1_epi32(256);
+        // The sampler's sum c00 (256 - ax)(256 - ay) + c10 ax (256 - ay) +
+        // c01 (256 - ax) ay + c11 ax ay is ht (256 - ay) + hb ay with the row
+        // sums ht = c00 (256 - ax) + c10 ax and hb likewise, below 2^24. With
+        // each channel taken 32768 down, a row sum is one multiply-add of
+        // signed words, 2^23 less; the rest fits 32 bits unsigned (the whole
+        // sum is at most 65535 * 65536), where the products are exact.
+        __m256i const frac = _mm256_set1_epi32(255);
         __m256i const ax = _mm256_and_si256(fx, frac), ay = _mm256_and_si256(fy, frac);
-        __m256i const bx = _mm256_sub_epi32(whole, ax), by = _mm256_sub_epi32(whole, ay);
-        alignas(32) std::int32_t w[4][8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(w[0]), _mm256_mullo_epi32(bx, by));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(w[1]), _mm256_mullo_epi32(ax, by));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(w[2]), _mm256_mullo_epi32(bx, ay));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(w[3]), _mm256_mullo_epi32(ax, ay));
-        for (int j = 0; j < 8; ++j) {
-            if (M != kStoreKeep && setup_.skipTransparent && d[j].a == 0)
-                continue;
-            unsigned char const* p = base + at[j];
-            __m256i const top = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)));
-            __m256i const bottom = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p + stride)));
-            __m256i const wt = _mm256_set_m128i(_mm_set1_epi32(w[1][j]), _mm_set1_epi32(w[0][j]));
-            __m256i const wb = _mm256_set_m128i(_mm_set1_epi32(w[3][j]), _mm_set1_epi32(w[2][j]));
-            __m256i const sum = _mm256_add_epi32(_mm256_mullo_epi32(top, wt), _mm256_mullo_epi32(bottom, wb));
-            __m128i const v =
-                _mm_srli_epi32(_mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)), 16);
-            StoreInside<M>(d[j], std::bit_cast<P>(_mm_cvtsi128_si64(_mm_packus_epi32(v, v))), setup_);
+        __m256i const by = _mm256_sub_epi32(_mm256_set1_epi32(256), ay);
+        // Each sample's word pair (256 - ax, ax).
+        __m256i const wx = _mm256_sub_epi32(_mm256_add_epi32(_mm256_slli_epi32(ax, 16), _mm256_set1_epi32(256)), ax);
+        // Within each pixel pair, the channels of the two side by side: c00 b, c10 b, c00 g, ...
+        __m256i const pairs = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3,
+                                               10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+        __m256i const sign = _mm256_set1_epi16(-32768), half = _mm256_set1_epi32(1 << 23);
+        auto row = [&](__m256i v, __m256i w) {
+            return _mm256_add_epi32(_mm256_madd_epi16(_mm256_xor_si256(_mm256_shuffle_epi8(v, pairs), sign), w), half);
+        };
+        // Samples 2 g and 2 g + 1, one in each half, as eight 32-bit channels.
+        __m256i v[4];
+#pragma GCC unroll 4
+        for (int g = 0; g < 4; ++g) {
+            unsigned char const* const a = base + at[2 * g];
+            unsigned char const* const b = base + at[2 * g + 1];
+            __m256i const top = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<__m128i const*>(b)),
+                                                 _mm_loadu_si128(reinterpret_cast<__m128i const*>(a)));
+            __m256i const bottom = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<__m128i const*>(b + stride)),
+                                                    _mm_loadu_si128(reinterpret_cast<__m128i const*>(a + stride)));
+            __m256i const lanes =
+                _mm256_setr_epi32(2 * g, 2 * g, 2 * g, 2 * g, 2 * g + 1, 2 * g + 1, 2 * g + 1, 2 * g + 1);
+            __m256i const ht = row(top, _mm256_permutevar8x32_epi32(wx, lanes));
+            __m256i const hb = row(bottom, _mm256_permutevar8x32_epi32(wx, lanes));
+            v[g] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(ht, _mm256_permutevar8x32_epi32(by, lanes)),
+                                                      _mm256_mullo_epi32(hb, _mm256_permutevar8x32_epi32(ay, lanes))),
+                                     16);
+        }
+        // Packed in each half as samples 0, 2 | 1, 3: put in order.
+        __m256i const first = _mm256_permute4x64_epi64(_mm256_packus_epi32(v[0], v[1]), 0xD8);
+        __m256i const second = _mm256_permute4x64_epi64(_mm256_packus_epi32(v[2], v[3]), 0xD8);
+        if constexpr (M == kStoreMultiply) {
+            alignas(32) P samples[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(samples), first);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 4), second);
+            for (int j = 0; j < 8; ++j)
+                StoreInside<M>(d[j], samples[j], setup_);
+        } else {
+            __m256i const alpha = _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull));
+            StoreKept<M>(d, first, alpha);
+            StoreKept<M>(d + 4, second, alpha);
         }
         return true;
     }

@@ -256,17 +256,28 @@ TEST(WarpPaths, TheProcessorsFlagsChooseThePaths)
     EXPECT_EQ(warp::HasAVX512(), avx2 && all({"avx512f", "avx512bw", "avx512dq", "avx512vl"}));
 }
 
+// Each filter with each alpha rule, keeping and multiplying.
+std::vector<std::pair<ImageFilterType, bool>> Runs(std::initializer_list<ImageFilterType> filters)
+{
+    std::vector<std::pair<ImageFilterType, bool>> runs;
+    for (ImageFilterType filter : filters)
+        for (bool multiply : {false, true})
+            runs.emplace_back(filter, multiply);
+    return runs;
+}
+
 template <class P>
 struct PictureCase {
     char const* name;
     P (*at)(int x, int y);
 };
 
-// Bicubic rows of every length up to maxLength over each picture, with both
-// alpha rules, each area against the rule pixel by pixel.
+// Rows of every length up to maxLength over each picture, by each filter
+// and with both alpha rules, each area against the rule pixel by pixel.
 template <class P>
 void EveryRowLength(std::vector<PictureCase<P>> const& pictures, Point<int> sourceSize,
-                    std::vector<MatrixCase> const& matrices, int maxLength)
+                    std::vector<MatrixCase> const& matrices, int maxLength,
+                    std::initializer_list<ImageFilterType> filters = {kBicubicFilter})
 {
     using C = typename PixelTraits<P>::Channel;
     for (PathCase const& path : Paths()) {
@@ -278,9 +289,11 @@ void EveryRowLength(std::vector<PictureCase<P>> const& pictures, Point<int> sour
                     source.Set(picture.at(x, y), x, y);
             for (MatrixCase const& c : matrices)
                 for (int length = 1; length <= maxLength; ++length)
-                    for (bool multiply : {false, true}) {
-                        SCOPED_TRACE(::testing::Message() << path.name << ", " << picture.name << ", " << c.name
-                                                          << ", rows of " << length << ", multiply " << multiply);
+                    for (std::pair<ImageFilterType, bool> run : Runs(filters)) {
+                        auto const [filter, multiply] = run;
+                        SCOPED_TRACE(::testing::Message()
+                                     << path.name << ", " << picture.name << ", " << c.name << ", rows of " << length
+                                     << ", filter " << filter << ", multiply " << multiply);
                         Point<int> const size(3 * maxLength + 6, 40);
                         TiledImage<P> before(size, true);
                         for (int y = 0; y < size.y; ++y)
@@ -288,8 +301,8 @@ void EveryRowLength(std::vector<PictureCase<P>> const& pictures, Point<int> sour
                                 before.Set(P{9, 8, 7, C(150 + x)}, x, y);
                         TiledImage<P> after(before, true);
                         Rect<int> const area(2 * length, 1, length, 38);
-                        IUTransformArea(source, after, area, c.m, kBicubicFilter, false, multiply, nullptr);
-                        if (Mismatches(source, before, after, area, c.m, kBicubicFilter, false, multiply) != 0)
+                        IUTransformArea(source, after, area, c.m, filter, false, multiply, nullptr);
+                        if (Mismatches(source, before, after, area, c.m, filter, false, multiply) != 0)
                             return;
                     }
         }
@@ -330,11 +343,12 @@ TEST(WarpPaths, LevelAndSteppedWindowsMatchTheSamplersOnEveryRemainder)
     EveryRowLength(pictures, Point<int>(90, 70), matrices, 9);
 }
 
-// The same in 16 bits, over rows long enough for two groups of eight and
-// every remainder, with channels at 0, at the top (32768) and beyond it up
-// to 65535, which a level window keeps and any other clamps; over a source
-// with tile seams and edges for the walk to cross, and positions on halves
-// and whole pixels, where the sums come to whole numbers exactly.
+// The same in 16 bits, bilinear too, over rows long enough for two groups
+// of eight and every remainder, with channels at 0, at the top (32768) and
+// beyond it up to 65535, which a level window keeps and any other clamps;
+// over a source with tile seams and edges for the walk to cross, and
+// positions on halves and whole pixels, where the sums come to whole numbers
+// exactly.
 TEST(WarpPaths, LevelAndSteppedWindowsMatchTheSamplersOnEveryRemainderIn16Bits)
 {
     using C = std::uint16_t;
@@ -372,7 +386,7 @@ TEST(WarpPaths, LevelAndSteppedWindowsMatchTheSamplersOnEveryRemainderIn16Bits)
         {"on halves", TransformMatrix(0.5, 0.0, 7.0, 0.0, 0.5, 3.5, 0, 0, 1)},
         {"on whole pixels", TransformMatrix(1.0, 0.0, 3.0, 0.0, 1.0, 2.0, 0, 0, 1)},
     };
-    EveryRowLength(pictures, Point<int>(270, 262), matrices, 17);
+    EveryRowLength(pictures, Point<int>(270, 262), matrices, 17, {kBilinearFilter, kBicubicFilter});
 }
 
 // A flat source whose rows are too long for the offsets' 16-bit steps.
