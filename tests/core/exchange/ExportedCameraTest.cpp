@@ -388,7 +388,7 @@ void ExpectThePhotosCamera(PhotoScene const& scene, Camera const& camera, std::v
             rootAt = i;
     }
     ASSERT_LT(rootAt, planes.size());
-    EXPECT_NEAR(camera.widthAngle, support::KnownCamera::WidthAngle(), 1.5);
+    EXPECT_NEAR(camera.widthAngle, scene.camera.WidthAngle(), 1.5);
 
     // The photo's eye carried into the exported scene with the root plane, and its
     // distance from the root plane, on the side the photo sees: the height above the

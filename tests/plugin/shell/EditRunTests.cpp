@@ -531,7 +531,10 @@ protected:
         const support::EyeAgainstPhoto eye(camera.location, truth.eye, world, exported);
         EXPECT_LT(eye.miss, slack.share * eye.reach)
             << "the photo's eye at " << eye.eye[0] << ", " << eye.eye[1] << ", " << eye.eye[2];
-        EXPECT_NEAR(eye.fromPlane, truth.eye[2], slack.share * truth.eye[2]) << "above the floor";
+        // As far from the root plane as the photo's eye, on the side the photo sees: above
+        // the floor, below the ceiling, in front of the wall.
+        EXPECT_NEAR(eye.fromPlane, eye.eyeFromPlane, slack.share * std::fabs(eye.eyeFromPlane))
+            << "the photo's eye " << eye.eyeFromPlane << " from the root plane";
         for (std::size_t i = 0; i < meshes.size(); ++i)
             for (int k = 0; k < 4 && int(i) != floorAt; ++k) {
                 const support::PicturePoint seen = camera.Project(meshes[i][std::size_t(k)], truth.width, truth.height);
@@ -629,6 +632,25 @@ TEST_F(RoomCameraRun, TheREADMEsCornersAndCornersTwoPixelsOffGiveACameraAboveThe
     EXPECT_TRUE(beyond[0] && beyond[1]) << "the centre on either side of the floor's horizon";
 }
 
+// The photo the known camera takes, written to PATH as the user's file, with the truth
+// about the plane whose corners CORNER gives: the camera, the corners and where the photo
+// shows them.
+PhotoTruth TakePhoto(const support::KnownCamera& shot, support::Vec3 (*corner)(int), const std::string& path)
+{
+    Host::PngImage photo;
+    photo.width = support::KnownCamera::kWidth;
+    photo.height = support::KnownCamera::kHeight;
+    photo.pixels = shot.Render();
+    std::ofstream(path, std::ios::binary) << Host::EncodePng(photo, Host::HostPngOptions());
+    PhotoTruth truth{shot.Eye(), shot.WidthAngle(), double(photo.width), double(photo.height)};
+    for (int i = 0; i < 4; ++i) {
+        truth.corners[i] = corner(i);
+        const support::PicturePoint p = shot.Project(truth.corners[i]);
+        truth.pictured[i] = {p.x, p.y};
+    }
+    return truth;
+}
+
 // A photo of a known camera (support/KnownCamera.h) looking down, level or up, edited as
 // the user's file: its floor clicked where the photo shows its corners and the wall torn
 // off its far side, then both exports; the camera exported is the photo's.
@@ -639,20 +661,9 @@ TEST_F(RoomCameraRun, APhotoLookingDownLevelOrUpExportsTheCameraThatTookIt)
     for (double pitch : {15.0, 0.0, -5.0}) {
         SCOPED_TRACE(testing::Message() << "pitched " << pitch << " degrees down");
         const support::KnownCamera shot{pitch};
-        Host::PngImage photo;
-        photo.width = support::KnownCamera::kWidth;
-        photo.height = support::KnownCamera::kHeight;
-        photo.pixels = shot.Render();
         const std::string image = dir / "photo.png";
-        std::ofstream(image, std::ios::binary) << Host::EncodePng(photo, Host::HostPngOptions());
-
-        PhotoTruth truth{shot.Eye(), support::KnownCamera::WidthAngle(), double(photo.width), double(photo.height)};
-        support::ImageSpot corners[4];
-        for (int i = 0; i < 4; ++i) {
-            truth.corners[i] = support::KnownCamera::FloorCorner(i);
-            const support::PicturePoint p = shot.Project(truth.corners[i]);
-            truth.pictured[i] = corners[i] = {p.x, p.y};
-        }
+        const PhotoTruth truth = TakePhoto(shot, support::KnownCamera::FloorCorner, image);
+        const support::ImageSpot(&corners)[4] = truth.pictured;
         auto window = [&](support::Vec3 p) {
             const support::PicturePoint q = shot.Project(p);
             return to.Window({q.x, q.y});
@@ -675,6 +686,59 @@ TEST_F(RoomCameraRun, APhotoLookingDownLevelOrUpExportsTheCameraThatTookIt)
         // apart, which moves a level camera's horizon the most.
         ExpectThePhotosCamera(truth, scene, support::ReadText(exchange), planes, *floor,
                               {.share = 0.05, .degrees = 1.5});
+    }
+}
+
+// Photos whose view axis meets the clicked root plane only behind the eye, each edited as
+// the user's file with the root plane clicked where the photo shows its corners, then
+// both exports: the long wall on the left with the camera turned away from it, through a
+// wide lens, looking a little up, or a little down and rolled; the ceiling with the camera
+// looking a little down; the floor with the camera looking up and rolled. The camera
+// exported is the photo's.
+TEST_F(RoomCameraRun, ARootPlaneTheViewTurnsAwayFromExportsTheCameraThatTookIt)
+{
+    DialogToImage to;
+    ASSERT_NO_FATAL_FAILURE(Calibrate({}, to));
+    struct Case {
+        const char* what;
+        support::KnownCamera shot;
+        support::Vec3 (*corner)(int);
+        Slack slack;
+    };
+    // Through the wide lens a click's error moves the angle of view the most.
+    const Case cases[] = {
+        {"the left wall, looking 5 degrees up",
+         {.pitchDegrees = -5, .yawDegrees = 10, .focal = 600},
+         support::KnownCamera::SideWallCorner,
+         {.share = 0.05, .degrees = 3.0}},
+        {"the left wall, looking 5 degrees down, rolled 4 degrees",
+         {.pitchDegrees = 5, .yawDegrees = 10, .focal = 600, .rollDegrees = 4},
+         support::KnownCamera::SideWallCorner,
+         {.share = 0.05, .degrees = 3.0}},
+        {"the ceiling, looking 3 degrees down",
+         {.pitchDegrees = 3},
+         support::KnownCamera::CeilingCorner,
+         {.share = 0.05, .degrees = 1.5}},
+        {"the floor, looking 5 degrees up, rolled -4 degrees",
+         {.pitchDegrees = -5, .rollDegrees = -4},
+         support::KnownCamera::FloorCorner,
+         {.share = 0.05, .degrees = 1.5}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string n = std::to_string(++run);
+        const std::string image = dir / ("photo-" + n + ".png"), out = dir / ("out-" + n + ".png"),
+                          scene = dir / ("scene-" + n + ".3ds"), exchange = dir / ("photo-" + n + ".orx");
+        const PhotoTruth truth = TakePhoto(c.shot, c.corner, image);
+        const std::string script = FloorClicks(to, truth.pictured) + SceneExports(scene, exchange) + "key Return\n";
+        ASSERT_EQ(0, Run({"edit", image, "-o", out, "--script", Script("photo.txt", script)})) << messages;
+
+        const std::vector<Tavolin::Box<double>> planes = StoredPlanes(out);
+        ASSERT_EQ(planes.size(), 1u) << "the root plane";
+        const Tavolin::Box<double>* root = ClickedPlane(planes, truth.pictured);
+        ASSERT_NE(root, nullptr) << "the root plane on the clicked corners";
+        ExpectThePhotosCamera(truth, scene, support::ReadText(exchange), planes, *root, c.slack);
     }
 }
 
