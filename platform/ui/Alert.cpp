@@ -26,6 +26,23 @@ std::vector<Alert>& TheAnswered()
 }
 unsigned long beeps = 0;
 
+// The text as printed lines: a carriage return, or one with its line feed, breaks the
+// line (the framework's texts mark breaks with one), as the alert's window shows it.
+std::string PrintedText(const std::u16string& text)
+{
+    std::u16string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r') {
+            lines += text[i];
+            continue;
+        }
+        lines += u'\n';
+        if (i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return ToUTF8(lines);
+}
+
 constexpr double kWidth = 420, kMinHeight = 130, kButtonWidth = 88, kButtonHeight = 24, kGap = 12;
 } // namespace
 
@@ -42,9 +59,9 @@ int Alert::RunModal()
         return TheResponder()(*this);
     if (Application::Shared().IsHeadless()) {
         TheAnswered().push_back(*this);
-        std::string line = title_.empty() ? ToUTF8(message_) : ToUTF8(title_) + ": " + ToUTF8(message_);
+        std::string line = title_.empty() ? PrintedText(message_) : ToUTF8(title_) + ": " + PrintedText(message_);
         if (!informative_.empty())
-            line += " " + ToUTF8(informative_);
+            line += " " + PrintedText(informative_);
         std::fprintf(stderr, "%s\n", line.c_str());
         return kAlertFirstButtonReturn;
     }
@@ -143,10 +160,19 @@ int Alert::RunWindow()
     window.SetNeedsDisplay();
     if (modal)
         modal->AddChildWindow(window, kWindowAbove);
+    Window* const hadKeys = app.KeyWindow();
     const int code = app.RunModal(window);
     if (Window* parent = window.ParentWindow())
         parent->RemoveChildWindow(window);
     window.OrderOut();
+    // The keyboard goes back to the window that had it, as the display's window manager
+    // may give it to nobody: the dialog the alert was about takes its keys again.
+    const auto& windows = app.Windows();
+    if (hadKeys && hadKeys != &window && std::find(windows.begin(), windows.end(), hadKeys) != windows.end()
+        && hadKeys->IsVisible()) {
+        hadKeys->Focus();
+        hadKeys->MakeKeyWindow();
+    }
     return code;
 }
 

@@ -30,12 +30,13 @@ public:
 
     // Shows the alert modally and answers the button pressed (kAlertFirstButtonReturn
     // and on). Return presses the default button, Escape a button titled "Cancel", else
-    // the last one.
+    // the last one. The window that had the keyboard has it again afterwards.
     int RunModal();
 
     // The test's stand-in for the user: answers the button for the alert. Set, it
     // replaces the window on both back ends; headless without one the default answers,
-    // and the alert is kept in the record below and printed on standard error.
+    // and the alert is kept in the record below and printed on standard error, its
+    // carriage returns breaking the lines as they do in its window.
     using Responder = std::function<int(const Alert&)>;
     static void SetResponder(Responder responder);
 

@@ -617,7 +617,7 @@ std::string TextEditor::Visible(int start, int end) const
     if (!secure_) {
         std::string s = Encode(text_, std::size_t(start), std::size_t(end));
         for (char& c : s)
-            if (c == '\n' || c == '\t')
+            if (c == '\n' || c == '\r' || c == '\t')
                 c = ' ';
         return s;
     }
@@ -637,7 +637,7 @@ const std::vector<TextEditor::Line>& TextEditor::Lines() const
     const int n = Length();
     for (;;) {
         int end = start;
-        while (end < n && !(breaks && text_[std::size_t(end)] == '\n'))
+        while (end < n && !(breaks && (text_[std::size_t(end)] == '\n' || text_[std::size_t(end)] == '\r')))
             ++end;
         // Greedy wrapping at word ends; a word wider than the width breaks where it must.
         int from = start;
@@ -658,7 +658,8 @@ const std::vector<TextEditor::Line>& TextEditor::Lines() const
         lines_.push_back({from, end});
         if (end >= n)
             break;
-        start = end + 1;
+        // A carriage return breaks the line as a line feed does, and so does the pair.
+        start = end + (text_[std::size_t(end)] == '\r' && end + 1 < n && text_[std::size_t(end) + 1] == '\n' ? 2 : 1);
     }
     linesValid_ = true;
     return lines_;

@@ -74,7 +74,8 @@ public:
     // A field editor ends editing on Return and Enter; otherwise they break the line.
     void SetFieldEditor(bool on) { fieldEditor_ = on; }
     bool IsFieldEditor() const { return fieldEditor_; }
-    // Lines wrap at the layout width (multi-line text always breaks at line feeds).
+    // Lines wrap at the layout width (multi-line text always breaks at line feeds,
+    // carriage returns and the two in a pair).
     void SetWraps(bool on);
     bool Wraps() const { return wraps_; }
     void SetAlignment(int alignment) { alignment_ = alignment; }
@@ -124,7 +125,7 @@ public:
     bool ResignFirstResponder();
     bool IsFirstResponder() const { return firstResponder_; }
 
-    // Layout: lines as [start, end) character ranges without their line feed.
+    // Layout: lines as [start, end) character ranges without their line break.
     struct Line {
         int start = 0;
         int end = 0;

@@ -195,6 +195,46 @@ TEST(Text, SizesGrowWithTheTextAndWrapWithinTheWidth)
     EXPECT_EQ(GraphicsContext::TextSize("\xff\xfe", *font).width, 0);
 }
 
+// The framework's texts mark a line break with a carriage return ("^r"): alone or before
+// a line feed it breaks the line as a line feed does, measured and drawn, and the pair is
+// one break, not two.
+TEST(Text, ACarriageReturnBreaksTheLineAsALineFeedDoes)
+{
+    auto font = Font::BoldSystemFontOfSize(13);
+    ASSERT_TRUE(font);
+    const Size line = GraphicsContext::TextSize("is required.", *font);
+    const Size fed = GraphicsContext::TextBoundingSize("is\nrequired.", *font, 300);
+    EXPECT_GT(fed.height, 1.5 * line.height);
+    EXPECT_LT(fed.width, line.width);
+    auto draw = [&](const char* text) {
+        auto c = GraphicsContext::MakeSurface(300, 60, 1, true);
+        GraphicsContext::TextStyle style;
+        style.font = font;
+        c->DrawTextBox(text, style, GraphicsContext::kTextAlignLeft, {{0, 0}, {300, 60}});
+        return c;
+    };
+    const auto fedDrawn = draw("is\nrequired.");
+    // The second line's ink lies below the first line.
+    int lowest = -1;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (fedDrawn->PixelAt(x, y) >> 24)
+                lowest = y;
+    EXPECT_GT(lowest, line.height);
+    for (const char* text : {"is\rrequired.", "is\r\nrequired."}) {
+        SCOPED_TRACE(text);
+        const Size broken = GraphicsContext::TextBoundingSize(text, *font, 300);
+        EXPECT_DOUBLE_EQ(broken.height, fed.height);
+        EXPECT_DOUBLE_EQ(broken.width, fed.width);
+        const auto drawn = draw(text);
+        int differing = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 300; ++x)
+                differing += drawn->PixelAt(x, y) != fedDrawn->PixelAt(x, y);
+        EXPECT_EQ(differing, 0) << "drawn as with a line feed";
+    }
+}
+
 TEST(Text, DrawsUprightInsideItsRectangle)
 {
     auto font = Font::SystemFontOfSize(20);

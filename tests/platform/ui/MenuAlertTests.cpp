@@ -404,6 +404,15 @@ TEST_F(NativeMenus, AnAlertAnsweredHeadlessIsRecordedAndPrinted)
     EXPECT_EQ(Alert::Answered().size(), 2u);
     Alert::ForgetAnswered();
     EXPECT_TRUE(Alert::Answered().empty());
+    Alert::SetResponder(nullptr);
+    // A carriage return breaks the printed line, alone or before its line feed.
+    Alert broken;
+    broken.SetMessageText(u"A value between 1 and 1000 is\rrequired.");
+    broken.SetInformativeText(u"One\r\ntwo.");
+    testing::internal::CaptureStderr();
+    broken.RunModal();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "A value between 1 and 1000 is\nrequired. One\ntwo.\n");
+    Alert::ForgetAnswered();
 }
 
 struct ActivationDelegate : ApplicationDelegate {

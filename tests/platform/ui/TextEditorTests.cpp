@@ -301,6 +301,37 @@ TEST_F(NativeTextEditor, WrappedLinesBreakAtWordsAndUpDownKeepTheColumn)
     EXPECT_EQ(editor.LineCount(), 2);
 }
 
+// A carriage return, alone or before a line feed, breaks a multi-line text's line as a
+// line feed does; in a one-line field it shows as a blank, as a line feed does.
+TEST_F(NativeTextEditor, ACarriageReturnBreaksTheLineAsALineFeedDoes)
+{
+    editor.SetWraps(true);
+    editor.SetFieldEditor(false);
+    editor.SetBounds({400, 200});
+    const struct {
+        const char* text;
+        int secondStart;
+    } cases[] = {{"one\ntwo", 4}, {"one\rtwo", 4}, {"one\r\ntwo", 5}, {"one\n\rtwo", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        editor.SetString(c.text);
+        const int lines = std::string(c.text).find("\n\r") == std::string::npos ? 2 : 3;
+        ASSERT_EQ(editor.LineCount(), lines);
+        EXPECT_EQ(editor.Lines()[0].start, 0);
+        EXPECT_EQ(editor.Lines()[0].end, 3);
+        EXPECT_EQ(editor.Lines().back().start, c.secondStart);
+        EXPECT_EQ(editor.Lines().back().end, c.secondStart + 3);
+    }
+    TextEditor field, spaced;
+    field.SetBounds({400, 20});
+    spaced.SetBounds({400, 20});
+    field.SetString("one\rtwo");
+    spaced.SetString("one two");
+    EXPECT_EQ(field.LineCount(), 1);
+    EXPECT_EQ(field.CaretRect().origin.x, spaced.CaretRect().origin.x);
+    EXPECT_EQ(field.CaretRect().origin.y, spaced.CaretRect().origin.y);
+}
+
 TEST_F(NativeTextEditor, ScrollsToKeepTheCaretInView)
 {
     editor.SetBounds({30, 20});
