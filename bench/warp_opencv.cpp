@@ -177,13 +177,13 @@ ORTH_WARP_BENCH(ImagePixel16, kNearestFilter, true, "BM_Warp16_Nearest_Threaded"
 ORTH_WARP_BENCH(ImagePixel16, kBilinearFilter, true, "BM_Warp16_Bilinear_Threaded");
 ORTH_WARP_BENCH(ImagePixel16, kBicubicFilter, true, "BM_Warp16_Bicubic_Threaded");
 #undef ORTH_WARP_BENCH
-BENCHMARK(BM_WarpAVX2<ImagePixel, kBicubicFilter, false>)
-    ->Name("BM_Warp8_Bicubic_AVX2")
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
-BENCHMARK(BM_WarpAVX2<ImagePixel, kBicubicFilter, true>)
-    ->Name("BM_Warp8_Bicubic_Threaded_AVX2")
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+#define ORTH_WARP_AVX2_BENCH(P, FILTER, THREADED, NAME)                                                                \
+    BENCHMARK(BM_WarpAVX2<P, FILTER, THREADED>)->Name(NAME)->Unit(benchmark::kMillisecond)->MinTime(2)
+ORTH_WARP_AVX2_BENCH(ImagePixel, kBicubicFilter, false, "BM_Warp8_Bicubic_AVX2");
+ORTH_WARP_AVX2_BENCH(ImagePixel, kBicubicFilter, true, "BM_Warp8_Bicubic_Threaded_AVX2");
+ORTH_WARP_AVX2_BENCH(ImagePixel16, kBilinearFilter, false, "BM_Warp16_Bilinear_AVX2");
+ORTH_WARP_AVX2_BENCH(ImagePixel16, kBicubicFilter, false, "BM_Warp16_Bicubic_AVX2");
+ORTH_WARP_AVX2_BENCH(ImagePixel16, kBicubicFilter, true, "BM_Warp16_Bicubic_Threaded_AVX2");
+#undef ORTH_WARP_AVX2_BENCH
 
 } // namespace

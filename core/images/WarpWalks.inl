@@ -537,6 +537,84 @@ private:
 
 #if TAVOLIN_WARP_SSE2
 
+// The bits of a pixel of either depth, and of its alpha among them.
+template <class P>
+struct PixelBits {
+    using Type = std::conditional_t<sizeof(P) == 4, std::uint32_t, std::uint64_t>;
+    static constexpr Type kAlpha = sizeof(P) == 4 ? Type(0xFF000000u) : Type(0xFFFF000000000000ull);
+    static Type Of(P const& p) { return std::bit_cast<Type>(p); }
+    static P From(Type v) { return std::bit_cast<P>(v); }
+};
+
+enum StoreMode { kStoreKeep, kStoreSkipKeep, kStoreMultiply };
+
+// Writes sample into d for a position inside the source, by the call's alpha
+// rule (mode M; with kStoreMultiply, s.skipTransparent still applies).
+template <int M, class P>
+[[gnu::always_inline]] inline void StoreInside(P& d, P const& sample, WarpSetup const& s)
+{
+    using B = PixelBits<P>;
+    typename B::Type const old = B::Of(d);
+    if constexpr (M == kStoreMultiply) {
+        using C = typename PixelTraits<P>::Channel;
+        if (s.skipTransparent && (old & B::kAlpha) == 0)
+            return;
+        P out = sample;
+        out.a = static_cast<C>(static_cast<double>(d.a) / static_cast<double>(PixelTraits<P>::kMax)
+                               * static_cast<double>(sample.a));
+        d = out;
+    } else {
+        if (M == kStoreSkipKeep && (old & B::kAlpha) == 0)
+            return;
+        d = B::From((B::Of(sample) & ~B::kAlpha) | (old & B::kAlpha));
+    }
+}
+
+#endif
+
+#if TAVOLIN_WARP_AVX2
+
+// 32 bytes of samples whose positions were inside the source stored by the
+// keeping alpha rules (mode M, not kStoreMultiply); alpha masks the alpha
+// bits of each pixel.
+template <int M, class P>
+[[gnu::always_inline]] inline void StoreKept(P* d, __m256i sample, __m256i alpha)
+{
+    static_assert(M != kStoreMultiply);
+    __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(d));
+    __m256i keep = alpha;
+    if constexpr (M == kStoreSkipKeep) {
+        __m256i const none = sizeof(P) == 4 ? _mm256_cmpeq_epi32(_mm256_and_si256(old, alpha), _mm256_setzero_si256())
+                                            : _mm256_cmpeq_epi64(_mm256_and_si256(old, alpha), _mm256_setzero_si256());
+        keep = _mm256_or_si256(keep, none);
+    }
+    __m256i const out = _mm256_or_si256(_mm256_andnot_si256(keep, sample), _mm256_and_si256(keep, old));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+}
+
+// Eight positions of a row, stepped exactly as the per-pixel rule steps them:
+// q[k] holds sx, sy of pixel 2k, then of pixel 2k + 1.
+template <bool Affine>
+[[gnu::always_inline]] inline void Positions8(__m128d& xy, __m128d& dd, __m128d step, __m128d dstep, __m256d q[4])
+{
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        __m128d const a = xy, da = dd;
+        xy = _mm_add_pd(xy, step);
+        if constexpr (!Affine)
+            dd = _mm_add_pd(dd, dstep);
+        __m128d const b = xy, db = dd;
+        xy = _mm_add_pd(xy, step);
+        if constexpr (!Affine)
+            dd = _mm_add_pd(dd, dstep);
+        q[k] = Affine ? _mm256_set_m128d(b, a) : _mm256_div_pd(_mm256_set_m128d(b, a), _mm256_set_m128d(db, da));
+    }
+}
+
+#endif
+
+#if TAVOLIN_WARP_SSE2
+
 namespace cubic {
 
 // One bicubic sample whose 4 x 4 window is at p (row step stride) and whose
@@ -789,64 +867,150 @@ template <class Pixels>
 constexpr int kBlockWidth = 40;
 constexpr int kBlockHeight = 8;
 
-// Two 16-bit samples' channels as pixels.
-[[gnu::always_inline]] inline void StoreTwo(__m128i va, __m128i vb, ImagePixel16& a, ImagePixel16& b)
-{
-    __m128i const words = _mm_packus_epi32(va, vb);
-    b = std::bit_cast<ImagePixel16>(_mm_extract_epi64(words, 1));
-    a = std::bit_cast<ImagePixel16>(_mm_cvtsi128_si64(words));
-}
+// The 16-bit sample's sums are estimated in double precision from the
+// sampler's own weights, down each column first by a product and fused
+// steps, then across: a term c wx wy passes through at most 8 roundings of
+// 2^-53 on the way, the sampler's own sum through at most 17 (its two
+// products and fifteen additions), each bounded by the sum of |c wx wy|, at
+// most 65535 (1 + t (1 - t))^2 <= 65535 * 1.25^2 < 2^17 (the weights'
+// absolute sum is 1 + t (1 - t)). So the two differ by less than 25 * 2^-53
+// * 2^17 < 2^-31, and adding or subtracting kSlack16 = 2^-24 rounds by at
+// most 2^-36: [estimate - kSlack16, estimate + kSlack16] holds the sampler's
+// sum, and as clamp-then-truncate is monotonic, a channel whose ends give
+// one value gives the sampler's.
+constexpr double kSlack16 = 0x1p-24;
 
-// The channels of needed (bit c for channel c) of 16-bit samples that are
-// level over their windows take that level, as the sampler's do. Summed, a
-// level c up to kMax comes to c or c - 1, and one above kMax to kMax, so
-// only samples with a channel one below their window's first pixel's, or at
-// kMax below it, are looked at.
-inline void KeepLevels(Job const* jobs, int count, int needed, ImagePixel16* out)
+// The estimated sums of the job whose window's rows start at p (row step
+// step) and whose weights are at w, as Sums2 reads them (lane 0 for job A, 2
+// for B): its four channels.
+template <class Pixels>
+[[gnu::always_inline]] inline __m256d Estimate1(typename Pixels::Row p, std::ptrdiff_t step, double const* w, int lane)
 {
-    auto const lane = [needed](int c) { return static_cast<short>(-(needed >> c & 1)); };
-    __m128i const lanes = _mm_set_epi16(0, 0, 0, 0, lane(3), lane(2), lane(1), lane(0));
-    // Words compared unsigned as signed ones with their top bits flipped.
-    __m128i const sign = _mm_set1_epi16(-32768);
-    __m128i const top = _mm_set1_epi16(static_cast<short>(PixelTraits<ImagePixel16>::kMax));
-    for (int n = 0; n < count; ++n) {
-        unsigned char const* const p = jobs[n].p;
-        __m128i const head = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(p));
-        __m128i const sum = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(&out[n]));
-        __m128i const beyond = _mm_and_si128(_mm_cmpeq_epi16(sum, top),
-                                             _mm_cmpgt_epi16(_mm_xor_si128(head, sign), _mm_xor_si128(top, sign)));
-        __m128i const below =
-            _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi16(_mm_add_epi16(sum, _mm_set1_epi16(1)), head), beyond), lanes);
-        if (_mm_movemask_epi8(below) == 0) [[likely]]
-            continue;
-        std::int64_t bits;
-        std::memcpy(&bits, p, 8);
-        __m256i const first = _mm256_set1_epi64x(bits);
-        __m256i same = _mm256_set1_epi8(-1);
+    __m256d column[4];
 #pragma GCC unroll 4
-        for (int j = 0; j < 4; ++j)
-            same = _mm256_and_si256(
-                same,
-                _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(p + j * jobs[n].stride)),
-                                   first));
-        __m128i const half = _mm_and_si128(_mm256_castsi256_si128(same), _mm256_extracti128_si256(same, 1));
-        auto const mask =
-            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_and_si128(half, _mm_unpackhi_epi64(half, half))));
-        auto const v = std::bit_cast<std::uint64_t>(out[n]);
-        out[n] = std::bit_cast<ImagePixel16>((v & ~mask) | (static_cast<std::uint64_t>(bits) & mask));
+    for (int j = 0; j < 4; ++j) {
+        __m256d const y = _mm256_broadcast_sd(w + 4 * j + lane + 1);
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i)
+            column[i] = j == 0 ? _mm256_mul_pd(Pixels::At(p, i), y) : _mm256_fmadd_pd(Pixels::At(p, i), y, column[i]);
+        p += step;
     }
+    __m256d sum = _mm256_mul_pd(column[0], _mm256_broadcast_sd(w + lane));
+#pragma GCC unroll 3
+    for (int i = 1; i < 4; ++i)
+        sum = _mm256_fmadd_pd(column[i], _mm256_broadcast_sd(w + 4 * i + lane), sum);
+    return sum;
 }
 
-// The 16-bit samples of count jobs, every channel in full, two at a time (a
-// lone last job is taken twice). Where every window of the batch lies in one
-// source tile within a small block, the block is converted once and the sums
-// read from it.
+// Two 16-bit pixels, A's in the low half, from the estimated sums of A and
+// B, each channel clamped to 0 .. kMax as the sampler clamps it. unsure
+// receives the channels of wanted (bit c for A's channel c, 4 + c for B's)
+// whose ends differ; doubtful those and the ones settled at kMax, where a
+// channel level over its window above kMax keeps its level. (A level
+// channel from 1 to kMax sums within far less than the slack of its level,
+// so that its ends differ; one level at 0 sums to 0, its level.)
+[[gnu::always_inline]] inline __m128i Settle2(__m256d a, __m256d b, unsigned wanted, unsigned& unsure,
+                                              unsigned& doubtful)
+{
+    __m256d const slack = _mm256_set1_pd(kSlack16);
+    __m256i const zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(PixelTraits<ImagePixel16>::kMax);
+    __m256i const low =
+        _mm256_min_epi32(_mm256_max_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_sub_pd(b, slack)),
+                                                           _mm256_cvttpd_epi32(_mm256_sub_pd(a, slack))),
+                                          zero),
+                         top);
+    __m256i const high =
+        _mm256_min_epi32(_mm256_max_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_add_pd(b, slack)),
+                                                           _mm256_cvttpd_epi32(_mm256_add_pd(a, slack))),
+                                          zero),
+                         top);
+    auto const same = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(low, high))));
+    auto const full = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(high, top))));
+    unsure = wanted & ~same;
+    doubtful = unsure | (wanted & full);
+    return _mm_packus_epi32(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
+}
+
+// Stores the estimated pixels of jobs n and m (one job twice for a lone
+// last one), wanting the channels of needed, and notes each one's doubts:
+// its unsure channels in bits 0 to 3, and bit 4 where any is doubtful.
+[[gnu::always_inline]] inline void Settled(__m256d a, __m256d b, int n, int m, int needed, ImagePixel16* out,
+                                           unsigned* doubts)
+{
+    unsigned unsure, doubtful;
+    __m128i const words = Settle2(a, b, static_cast<unsigned>(needed & 0xF) * 0x11u, unsure, doubtful);
+    out[n] = std::bit_cast<ImagePixel16>(_mm_cvtsi128_si64(words));
+    doubts[n] = (unsure & 0xF) | ((doubtful & 0xF) != 0 ? 0x10 : 0);
+    out[m] = std::bit_cast<ImagePixel16>(_mm_extract_epi64(words, 1));
+    doubts[m] = (unsure >> 4) | ((doubtful >> 4) != 0 ? 0x10 : 0);
+}
+
+// The channels (bit c for channel c) of the 16-bit window at p (row step
+// stride) that are level over it.
+[[gnu::always_inline]] inline unsigned LevelChannels(unsigned char const* p, std::ptrdiff_t stride)
+{
+    std::int64_t bits;
+    std::memcpy(&bits, p, 8);
+    __m256i const first = _mm256_set1_epi64x(bits);
+    __m256i same = _mm256_set1_epi8(-1);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+        same = _mm256_and_si256(
+            same, _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(p + j * stride)), first));
+    __m128i const half = _mm_and_si128(_mm256_castsi256_si128(same), _mm256_extracti128_si256(same, 1));
+    // Two bits a channel, from its word in all four pixels.
+    auto const m = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(half, _mm_unpackhi_epi64(half, half))));
+    return _pext_u32(m, 0x55);
+}
+
+// The 16-bit sample of a job in full, as the sampler takes it: its four
+// channels, clamped and truncated.
+[[gnu::noinline]] inline __m128i Exact16(unsigned char const* p, std::ptrdiff_t stride, __m128d q)
+{
+    alignas(32) double w[4][4];
+    __m256d ws[4];
+    Weights2(_mm256_set_m128d(q, q), ws);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k)
+        _mm256_store_pd(w[k], ws[k]);
+    __m128i va, vb;
+    Sums2<SourcePixels>(p, stride, p, stride, &w[0][0], PixelTraits<ImagePixel16>::kMax, va, vb);
+    return va;
+}
+
+// A 16-bit sample's doubtful channels decided, out holding its estimate:
+// every channel level over the window is its level, an unsure one (bit c
+// for channel c) that is not is taken in full. The window is at p (row step
+// stride), the position q.
+[[gnu::noinline]] inline void Decide16(unsigned char const* p, std::ptrdiff_t stride, __m128d q, unsigned unsure,
+                                       std::uint16_t* out)
+{
+    unsigned const level = LevelChannels(p, stride);
+    if (unsure & ~level) {
+        alignas(16) std::int32_t exact[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(exact), Exact16(p, stride, q));
+        for (int c = 0; c < 4; ++c)
+            if (unsure >> c & 1)
+                out[c] = static_cast<std::uint16_t>(exact[c]);
+    }
+    std::uint16_t first[4];
+    std::memcpy(first, p, 8);
+    for (int c = 0; c < 4; ++c)
+        if (level >> c & 1)
+            out[c] = first[c];
+}
+
+// The 16-bit samples of count jobs, exact in the channels of needed (bit c
+// for channel c), from their estimates, two at a time (a lone last job is
+// taken twice), each channel the estimate leaves in doubt decided by
+// Decide16. Where every window of the batch lies in one source tile within a
+// small block, the block is converted once and the sums read from it.
 inline void Sample(Job const* jobs, int count, int needed, ImagePixel16* out)
 {
-    constexpr double kMax = PixelTraits<ImagePixel16>::kMax;
     constexpr std::ptrdiff_t kPixel = 8;
     if (count <= 0)
         return;
+    unsigned doubts[kBatch];
     // Per pair of jobs, weight k as [wxA, wyA, wxB, wyB]; per job its
     // truncated position.
     alignas(32) double w[kBatch / 2][4][4];
@@ -902,20 +1066,21 @@ inline void Sample(Job const* jobs, int count, int needed, ImagePixel16* out)
         for (int n = 0; n < count; n += 2) {
             int const m = n + 1 < count ? n + 1 : n;
             auto window = [&](int k) { return converted + ((at[k][1] - y0) * bw + (at[k][0] - x0)) * 4; };
-            __m128i va, vb;
-            Sums2<ConvertedPixels>(window(n), bw * 4, window(m), bw * 4, &w[n / 2][0][0], kMax, va, vb);
-            StoreTwo(va, vb, out[n], out[m]);
+            double const* const pair = &w[n / 2][0][0];
+            Settled(Estimate1<ConvertedPixels>(window(n), bw * 4, pair, 0),
+                    Estimate1<ConvertedPixels>(window(m), bw * 4, pair, 2), n, m, needed, out, doubts);
         }
-        KeepLevels(jobs, count, needed, out);
-        return;
+    } else {
+        for (int n = 0; n < count; n += 2) {
+            int const m = n + 1 < count ? n + 1 : n;
+            double const* const pair = &w[n / 2][0][0];
+            Settled(Estimate1<SourcePixels>(jobs[n].p, jobs[n].stride, pair, 0),
+                    Estimate1<SourcePixels>(jobs[m].p, jobs[m].stride, pair, 2), n, m, needed, out, doubts);
+        }
     }
-    for (int n = 0; n < count; n += 2) {
-        int const m = n + 1 < count ? n + 1 : n;
-        __m128i va, vb;
-        Sums2<SourcePixels>(jobs[n].p, jobs[n].stride, jobs[m].p, jobs[m].stride, &w[n / 2][0][0], kMax, va, vb);
-        StoreTwo(va, vb, out[n], out[m]);
-    }
-    KeepLevels(jobs, count, needed, out);
+    for (int n = 0; n < count; ++n)
+        if (doubts[n] >> 4) [[unlikely]]
+            Decide16(jobs[n].p, jobs[n].stride, jobs[n].q, doubts[n] & 0xF, reinterpret_cast<std::uint16_t*>(&out[n]));
 }
 
 // The four channels of the sample estimated in single precision, down each
@@ -956,6 +1121,23 @@ inline void Sample(Job const* jobs, int count, int needed, ImagePixel16* out)
     __m128 const slack = _mm_set1_ps(kSlack);
     low = _mm_cvttps_epi32(_mm_sub_ps(sum, slack));
     high = _mm_cvttps_epi32(_mm_add_ps(sum, slack));
+}
+
+// The rows of the batch after next: the one four on most likely lies as far
+// on again as this one spans, four times over. (Only addresses: a prefetch
+// past the tile reads nothing.)
+// A window's rows are span bytes wide.
+[[gnu::always_inline]] inline void FetchAhead(unsigned char const* head, unsigned char const* tail,
+                                              std::ptrdiff_t stride, std::uintptr_t span = 16)
+{
+    auto const first = reinterpret_cast<std::uintptr_t>(head);
+    auto const last = reinterpret_cast<std::uintptr_t>(tail);
+    std::uintptr_t const ahead = 4 * (last - first);
+    auto const step = static_cast<std::uintptr_t>(stride);
+    for (std::uintptr_t j = 0; j < 5; ++j) {
+        _mm_prefetch(reinterpret_cast<char const*>(first + ahead + j * step), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(last + ahead + j * step + span - 1), _MM_HINT_T0);
+    }
 }
 
 // The sampler's weights for two jobs as Weights2 lays them out, but
@@ -1106,23 +1288,6 @@ struct Weights8 {
     return _mm_load_si128(reinterpret_cast<__m128i const*>(out));
 }
 
-// The rows of the batch after next: the one four on most likely lies as far
-// on again as this one spans, four times over. (Only addresses: a prefetch
-// past the tile reads nothing.)
-// A window's rows are span bytes wide.
-[[gnu::always_inline]] inline void FetchAhead(unsigned char const* head, unsigned char const* tail,
-                                              std::ptrdiff_t stride, std::uintptr_t span = 16)
-{
-    auto const first = reinterpret_cast<std::uintptr_t>(head);
-    auto const last = reinterpret_cast<std::uintptr_t>(tail);
-    std::uintptr_t const ahead = 4 * (last - first);
-    auto const step = static_cast<std::uintptr_t>(stride);
-    for (std::uintptr_t j = 0; j < 5; ++j) {
-        _mm_prefetch(reinterpret_cast<char const*>(first + ahead + j * step), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<char const*>(last + ahead + j * step + span - 1), _MM_HINT_T0);
-    }
-}
-
 // The sampler's weights for four jobs, q = [xA, yA, xB, yB, xC, yC, xD, yD],
 // laid out as Weights2 lays out two jobs': weight k as [wxA, wyA, wxB, wyB,
 // wxC, wyC, wxD, wyD] in w[k], term for term as CubicWeights computes them.
@@ -1131,31 +1296,20 @@ struct Weights8 {
     CubicTerms(_mm512_sub_pd(q, _mm512_roundscale_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)), w);
 }
 
-// The sums of four 16-bit samples estimated in double precision from the
-// sampler's own weights: down each column first (two columns to a register,
-// a channel a lane) by a product and fused steps, then across by a product
-// and a fused step, the register's halves added last. A term c wx wy passes
-// through at most 7 roundings of 2^-53 on the way (four down, two across and
-// the halves' sum), the sampler's own sum through at most 17 (its two
-// products and fifteen additions), each bounded by the sum of |c wx wy|,
-// at most 65535 (1 + t (1 - t))^2 <= 65535 * 1.25^2 < 2^17 (the weights'
-// absolute sum is 1 + t (1 - t)). So the two differ by less than 24 * 2^-53
-// * 2^17 < 2^-31, and adding or subtracting kSlack16 = 2^-24 rounds by at
-// most 2^-36: [estimate - kSlack16, estimate + kSlack16] holds the sampler's
-// sum, and as clamp-then-truncate is monotonic, a lane whose ends give one
-// value gives the sampler's. Sample s has its window at p[s] (row step
-// stride) and its weights as Weights4 gives them in w, and in memory at
-// weights (weight k's eight lanes from weights + 8 k), which the sums read
-// back broadcast. low and high receive the truncated ends, unclamped, as
-// [A's four channels, B's, C's, D's].
-constexpr double kSlack16 = 0x1p-24;
-
 // Sixteen doubles truncated to ints, those of first in the low half.
 [[gnu::always_inline]] inline __m512i Truncated(__m512d first, __m512d second)
 {
     return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(first)), _mm512_cvttpd_epi32(second), 1);
 }
 
+// The sums of four 16-bit samples estimated as Estimate1 estimates one's,
+// but two columns to a register (a channel a lane), and across by a product
+// and a fused step, the register's halves added last: at most 7 roundings
+// of a term, which kSlack16 covers. Sample s has its window at p[s] (row
+// step stride) and its weights as Weights4 gives them in w, and in memory at
+// weights (weight k's eight lanes from weights + 8 k), which the sums read
+// back broadcast. low and high receive the truncated ends, unclamped, as
+// [A's four channels, B's, C's, D's].
 [[gnu::always_inline]] inline void Estimate16x4(unsigned char const* const* p, std::ptrdiff_t stride,
                                                 __m512d const w[4], double const* weights, __m512i& low, __m512i& high)
 {
@@ -1188,12 +1342,8 @@ constexpr double kSlack16 = 0x1p-24;
     high = Truncated(_mm512_add_pd(ab, slack), _mm512_add_pd(cd, slack));
 }
 
-// The four 16-bit pixels of four estimates, each channel clamped to 0 ..
-// kMax as the sampler clamps it. unsure receives the lanes of wanted whose
-// ends differ; doubtful those and the ones settled at kMax, where a channel
-// level over its window above kMax keeps its level. (A level channel from 1
-// to kMax sums within far less than the slack of its level, so that its
-// ends differ; one level at 0 sums to 0, its level.)
+// The four 16-bit pixels of four estimates, and their unsure and doubtful
+// lanes of wanted, as Settle2 gives two.
 [[gnu::always_inline]] inline __m256i Settle16x4(__m512i low, __m512i high, unsigned wanted, unsigned& doubtful,
                                                  unsigned& unsure)
 {
@@ -1205,23 +1355,8 @@ constexpr double kSlack16 = 0x1p-24;
     return _mm512_cvtepi32_epi16(l);
 }
 
-// The 16-bit sample of a job in full, as Sample takes it: its four channels.
-[[gnu::noinline]] inline __m128i Exact16(unsigned char const* p, std::ptrdiff_t stride, __m128d q)
-{
-    alignas(32) double w[4][4];
-    __m256d ws[4];
-    Weights2(_mm256_set_m128d(q, q), ws);
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k)
-        _mm256_store_pd(w[k], ws[k]);
-    __m128i va, vb;
-    Sums2<SourcePixels>(p, stride, p, stride, &w[0][0], PixelTraits<ImagePixel16>::kMax, va, vb);
-    return va;
-}
-
-// Four pixels of Settle16x4 with their doubtful lanes decided: a channel
-// level over its window is its level, an unsure one that is not is taken in
-// full. The windows are at p (row step stride), the positions in q.
+// Four pixels of Settle16x4 with their doubtful samples decided by
+// Decide16. The windows are at p (row step stride), the positions in q.
 [[gnu::noinline]] inline __m256i Redo16(__m256i pixels, unsigned doubtful, unsigned unsure,
                                         unsigned char const* const* p, std::ptrdiff_t stride, __m512d q)
 {
@@ -1229,30 +1364,9 @@ constexpr double kSlack16 = 0x1p-24;
     _mm256_store_si256(reinterpret_cast<__m256i*>(out), pixels);
     alignas(64) double at[8];
     _mm512_store_pd(at, q);
-    for (int s = 0; s < 4; ++s) {
-        if (!(doubtful >> (4 * s) & 0xF))
-            continue;
-        std::int64_t bits;
-        std::memcpy(&bits, p[s], 8);
-        __m256i const first = _mm256_set1_epi64x(bits);
-        // Bit 4 i + c: channel c of pixel i equals the first pixel's in every row.
-        unsigned same = 0xFFFF;
-#pragma GCC unroll 4
-        for (int j = 0; j < 4; ++j)
-            same &=
-                _mm256_cmpeq_epi16_mask(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(p[s] + j * stride)), first);
-        unsigned const level = same & same >> 4 & same >> 8 & same >> 12 & 0xF;
-        alignas(16) std::int32_t exact[4] = {};
-        if (unsure >> (4 * s) & ~level & 0xF)
-            _mm_store_si128(reinterpret_cast<__m128i*>(exact), Exact16(p[s], stride, _mm_load_pd(at + 2 * s)));
-        for (int c = 0; c < 4; ++c) {
-            std::uint16_t& v = out[4 * s + c];
-            if (level >> c & 1)
-                v = static_cast<std::uint16_t>(bits >> (16 * c));
-            else if (unsure >> (4 * s + c) & 1)
-                v = static_cast<std::uint16_t>(exact[c]);
-        }
-    }
+    for (int s = 0; s < 4; ++s)
+        if (doubtful >> (4 * s) & 0xF)
+            Decide16(p[s], stride, _mm_load_pd(at + 2 * s), unsure >> (4 * s) & 0xF, out + 4 * s);
     return _mm256_load_si256(reinterpret_cast<__m256i const*>(out));
 }
 
@@ -1364,7 +1478,8 @@ inline void Sample8(Job const* jobs, int count, int needed, Put&& put)
 
 // The bicubic walk of the members of one depth, sampling a batch at a time
 // (cubic::Sample; on SSE2 8 bits only), and with AVX-512 eight pixels of
-// either depth at once wherever their windows lie in one tile (Eight).
+// either depth at once wherever their windows lie in one tile (Eight), with
+// AVX2 eight 16-bit ones (Eight16).
 // Windows across a tile seam are gathered first; positions whose 4 x 4 window
 // is not inside the source (where the sampler falls back to bilinear) go
 // through WarpPixel.
@@ -1430,6 +1545,16 @@ private:
                     continue;
                 }
                 stop = k + 8;
+            }
+#elif TAVOLIN_WARP_AVX2
+            if constexpr (sizeof(P) == 8) {
+                if (k + 8 <= n) {
+                    if (Eight16<Affine, M>(pixels + k, xy, dd, step, dstep)) {
+                        k += 8;
+                        continue;
+                    }
+                    stop = k + 8;
+                }
             }
 #endif
             for (; k < stop; ++k)
@@ -1641,6 +1766,93 @@ private:
     }
 #endif
 
+#if TAVOLIN_WARP_AVX2 && !TAVOLIN_WARP_AVX512
+    // The next eight 16-bit pixels, from d on, sampled and stored at once
+    // where all eight windows lie in the current one and inside the source,
+    // as One would sample and store each; otherwise false, with nothing
+    // changed. The positions step as One steps them.
+    template <bool Affine, int M>
+    [[gnu::always_inline]] bool Eight16(P* d, __m128d& xy, __m128d& dd, __m128d step, __m128d dstep)
+    {
+        if (!base_)
+            return false;
+        __m128d xyNext = xy, ddNext = dd;
+        __m256d q[4];
+        Positions8<Affine>(xyNext, ddNext, step, dstep, q);
+        // [ix, iy] of each pixel less one, as Eight checks them; unsigned
+        // comparisons as the greater of two unsigned values.
+        __m256i const one = _mm256_set1_epi32(1);
+        __m256i const first =
+            _mm256_sub_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(q[1]), _mm256_cvttpd_epi32(q[0])), one);
+        __m256i const second =
+            _mm256_sub_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(q[3]), _mm256_cvttpd_epi32(q[2])), one);
+        __m256i const last = Pairs(size_.x - 4, size_.y - 4), origin = Pairs(x0_, y0_);
+        __m256i const limit = Pairs(static_cast<int>(limX_), static_cast<int>(limY_));
+        alignas(32) std::int32_t at[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_sub_epi32(first, origin));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at + 8), _mm256_sub_epi32(second, origin));
+        __m256i const in = _mm256_and_si256(
+            _mm256_and_si256(Within(first, last), Within(second, last)),
+            _mm256_and_si256(Within(_mm256_load_si256(reinterpret_cast<__m256i const*>(at)), limit),
+                             Within(_mm256_load_si256(reinterpret_cast<__m256i const*>(at + 8)), limit)));
+        if (_mm256_movemask_epi8(in) != -1)
+            return false;
+        xy = xyNext;
+        dd = ddNext;
+        unsigned char const* p[8];
+        for (int j = 0; j < 8; ++j)
+            p[j] = base_ + static_cast<std::ptrdiff_t>(at[2 * j + 1]) * stride_
+                + static_cast<std::ptrdiff_t>(at[2 * j]) * static_cast<std::ptrdiff_t>(sizeof(P));
+        // Per pair of pixels, weight k as [wxA, wyA, wxB, wyB].
+        alignas(32) double w[4][4][4];
+        for (int g = 0; g < 4; ++g) {
+            __m256d ws[4];
+            cubic::Weights2(q[g], ws);
+            for (int k = 0; k < 4; ++k)
+                _mm256_store_pd(w[g][k], ws[k]);
+        }
+        cubic::FetchAhead(p[0], p[7], stride_, 32);
+        // The sample's alpha matters only when it is multiplied in.
+        int const needed = M == kMultiply ? 0xF : 0x7;
+        alignas(32) P samples[8];
+        unsigned doubts[8];
+        for (int g = 0; g < 4; ++g)
+            cubic::Settled(cubic::Estimate1<cubic::SourcePixels>(p[2 * g], stride_, &w[g][0][0], 0),
+                           cubic::Estimate1<cubic::SourcePixels>(p[2 * g + 1], stride_, &w[g][0][0], 2), 2 * g,
+                           2 * g + 1, needed, samples, doubts);
+        for (int j = 0; j < 8; ++j)
+            if (doubts[j] >> 4) [[unlikely]] {
+                alignas(16) double at2[4];
+                _mm256_store_pd(at2, q[j / 2]);
+                cubic::Decide16(p[j], stride_, _mm_load_pd(at2 + 2 * (j & 1)), doubts[j] & 0xF,
+                                reinterpret_cast<std::uint16_t*>(&samples[j]));
+            }
+        if constexpr (M == kMultiply) {
+            for (int j = 0; j < 8; ++j)
+                StoreInside<kStoreMultiply>(d[j], samples[j], setup_);
+        } else {
+            constexpr int kRule = M == kKeep ? kStoreKeep : kStoreSkipKeep;
+            __m256i const alpha = _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull));
+            StoreKept<kRule>(d, _mm256_load_si256(reinterpret_cast<__m256i const*>(samples)), alpha);
+            StoreKept<kRule>(d + 4, _mm256_load_si256(reinterpret_cast<__m256i const*>(samples + 4)), alpha);
+        }
+        return true;
+    }
+
+    // All ones where v <= top, unsigned.
+    static __m256i Within(__m256i v, __m256i top)
+    {
+        return _mm256_cmpeq_epi32(_mm256_max_epu32(v, top), top);
+    }
+
+    // [x, y] in every pair of 32-bit lanes.
+    static __m256i Pairs(int x, int y)
+    {
+        return _mm256_set1_epi64x(
+            static_cast<long long>((std::uint64_t(static_cast<unsigned>(y)) << 32) | static_cast<unsigned>(x)));
+    }
+#endif
+
     // Samples and stores count pixels whose positions were inside the source.
     template <int M>
     [[gnu::always_inline]] void Finish(cubic::Job const* jobs, P* const* targets, int count)
@@ -1749,39 +1961,6 @@ private:
 #endif
 
 #if TAVOLIN_WARP_SSE2
-
-// The bits of a pixel of either depth, and of its alpha among them.
-template <class P>
-struct PixelBits {
-    using Type = std::conditional_t<sizeof(P) == 4, std::uint32_t, std::uint64_t>;
-    static constexpr Type kAlpha = sizeof(P) == 4 ? Type(0xFF000000u) : Type(0xFFFF000000000000ull);
-    static Type Of(P const& p) { return std::bit_cast<Type>(p); }
-    static P From(Type v) { return std::bit_cast<P>(v); }
-};
-
-enum StoreMode { kStoreKeep, kStoreSkipKeep, kStoreMultiply };
-
-// Writes sample into d for a position inside the source, by the call's alpha
-// rule (mode M; with kStoreMultiply, s.skipTransparent still applies).
-template <int M, class P>
-[[gnu::always_inline]] inline void StoreInside(P& d, P const& sample, WarpSetup const& s)
-{
-    using B = PixelBits<P>;
-    typename B::Type const old = B::Of(d);
-    if constexpr (M == kStoreMultiply) {
-        using C = typename PixelTraits<P>::Channel;
-        if (s.skipTransparent && (old & B::kAlpha) == 0)
-            return;
-        P out = sample;
-        out.a = static_cast<C>(static_cast<double>(d.a) / static_cast<double>(PixelTraits<P>::kMax)
-                               * static_cast<double>(sample.a));
-        d = out;
-    } else {
-        if (M == kStoreSkipKeep && (old & B::kAlpha) == 0)
-            return;
-        d = B::From((B::Of(sample) & ~B::kAlpha) | (old & B::kAlpha));
-    }
-}
 
 // The source positions of a row two pixels at a time, stepped exactly as the
 // per-pixel rule steps them: q receives sx, sy of the first and of the second.
@@ -1922,43 +2101,6 @@ using NearestWalker = PairWalker<NearestKernel<Source>, Source>;
 #endif
 
 #if TAVOLIN_WARP_AVX2
-
-// 32 bytes of samples whose positions were inside the source stored by the
-// keeping alpha rules (mode M, not kStoreMultiply); alpha masks the alpha
-// bits of each pixel.
-template <int M, class P>
-[[gnu::always_inline]] inline void StoreKept(P* d, __m256i sample, __m256i alpha)
-{
-    static_assert(M != kStoreMultiply);
-    __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(d));
-    __m256i keep = alpha;
-    if constexpr (M == kStoreSkipKeep) {
-        __m256i const none = sizeof(P) == 4 ? _mm256_cmpeq_epi32(_mm256_and_si256(old, alpha), _mm256_setzero_si256())
-                                            : _mm256_cmpeq_epi64(_mm256_and_si256(old, alpha), _mm256_setzero_si256());
-        keep = _mm256_or_si256(keep, none);
-    }
-    __m256i const out = _mm256_or_si256(_mm256_andnot_si256(keep, sample), _mm256_and_si256(keep, old));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
-}
-
-// Eight positions of a row, stepped exactly as the per-pixel rule steps them:
-// q[k] holds sx, sy of pixel 2k, then of pixel 2k + 1.
-template <bool Affine>
-[[gnu::always_inline]] inline void Positions8(__m128d& xy, __m128d& dd, __m128d step, __m128d dstep, __m256d q[4])
-{
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-        __m128d const a = xy, da = dd;
-        xy = _mm_add_pd(xy, step);
-        if constexpr (!Affine)
-            dd = _mm_add_pd(dd, dstep);
-        __m128d const b = xy, db = dd;
-        xy = _mm_add_pd(xy, step);
-        if constexpr (!Affine)
-            dd = _mm_add_pd(dd, dstep);
-        q[k] = Affine ? _mm256_set_m128d(b, a) : _mm256_div_pd(_mm256_set_m128d(b, a), _mm256_set_m128d(db, da));
-    }
-}
 
 // Four [x, y, x, y] pairs of ints as the x of all eight and the y of all eight.
 [[gnu::always_inline]] inline void Deinterleave(__m128i const i[4], __m256i& x, __m256i& y)
