@@ -558,11 +558,30 @@ void Window::OrderOut()
 {
     if (!visible_)
         return;
+    const bool key = IsKeyWindow();
     visible_ = false;
     if (peer_)
         peer_->Hide();
     if (delegate_)
         delegate_->WindowDidHide();
+    if (key && IsKeyWindow())
+        PassKeyBehind();
+}
+
+void Window::PassKeyBehind()
+{
+    // The front-most of the windows left that may take it: not a tip, menu or popup.
+    for (Window* w : OrderedWindows()) {
+        if (w->IsFloatingHelper() || (!(w->style_ & kTitledWindowMask) && w->level_ > kNormalWindowLevel))
+            continue;
+        w->MakeKeyWindow();
+        if (!w->IsKeyWindow())
+            continue;
+        // The display gives it the keyboard too: a window manager may leave it with no one.
+        if (w->peer_)
+            w->peer_->Focus();
+        return;
+    }
 }
 
 void Window::SetLevel(int level)

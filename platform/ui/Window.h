@@ -182,7 +182,8 @@ public:
     Point ConvertBaseToScreen(Point p) const { return {p.x + frame_.origin.x, p.y + frame_.origin.y}; }
     Point ConvertScreenToBase(Point p) const { return {p.x - frame_.origin.x, p.y - frame_.origin.y}; }
 
-    // Shows the window in front of the others of its level, or hides it.
+    // Shows the window in front of the others of its level, or hides it. The key window
+    // hidden gives the keyboard to the window behind it that takes it.
     void OrderFront();
     void OrderOut();
     bool IsVisible() const { return visible_; }
@@ -288,6 +289,9 @@ private:
     void MakeSurface();
     // Now on the screen: the peer shows it and the delegate hears.
     void Shown();
+    // The key window has gone from the screen: the next window that takes the keyboard
+    // becomes key, on the display as well.
+    void PassKeyBehind();
     // The window's family (its topmost ancestor and all below it) restacked on the
     // display as the order has them.
     void RestackFamily();

@@ -241,6 +241,37 @@ TEST_F(NativeWindow, AChildStandsBesideItsParentAsEitherIsOrdered)
     EXPECT_EQ(p.ChildWindows(), std::vector<Window*>{&b});
 }
 
+// The key window going from the screen (an alert answered, a window closed) gives the
+// keyboard to the front-most window left that takes it, passing over tips, popups and
+// a window that refuses; a window that was not key going leaves the key window alone.
+TEST_F(NativeWindow, TheKeyWindowGoingGivesTheKeyboardToTheWindowBehindThatTakesIt)
+{
+    struct Refuses : WindowDelegate {
+        bool WindowCanBecomeKey() override { return false; }
+    } refuses;
+    const Rect r{{0, 0}, {10, 10}};
+    const auto titled = WindowKind::Window;
+    Window dialog(r, kTitledWindowMask, titled), refusing(r, kTitledWindowMask, titled),
+        other(r, kTitledWindowMask, titled);
+    Window tip(r, 0, titled), popup(r, 0, titled), alert(r, kTitledWindowMask, WindowKind::Panel);
+    refusing.SetDelegate(&refuses);
+    tip.SetFloatingHelper(true);
+    tip.SetLevel(kFloatingWindowLevel);
+    popup.SetLevel(kStatusWindowLevel);
+    alert.SetLevel(kFloatingWindowLevel);
+    for (Window* w : {&other, &dialog, &refusing, &tip, &popup, &alert})
+        w->OrderFront();
+    alert.MakeKeyWindow();
+    ASSERT_TRUE(alert.IsKeyWindow());
+    alert.OrderOut();
+    EXPECT_TRUE(dialog.IsKeyWindow()) << "the window behind the alert, past the popup, the tip and the refusal";
+    other.OrderOut();
+    EXPECT_TRUE(dialog.IsKeyWindow()) << "a window that was not key went";
+    dialog.OrderOut();
+    for (Window* w : {&refusing, &tip, &popup})
+        EXPECT_FALSE(w->IsKeyWindow()) << "none of the others takes it";
+}
+
 // Children follow the parent's top-left corner (y up: its left and its top, origin.y +
 // height), a grandchild too; a resize that keeps the corner moves none.
 TEST_F(NativeWindow, AChildMovesWithItsParentsTopLeftCorner)

@@ -2,7 +2,8 @@
 // export that fails (the 3DS export into a folder where no file can be made) is a
 // window the window manager manages, a modal dialog transient for the editing dialog and
 // titled as the alert; it stands above the dialog, moving the dialog moves it, Return
-// answers it and the dialog goes on to OK with the user's planes, as headless.
+// answers it and the dialog goes on to OK with the user's planes, as headless. Once an
+// alert over the dialog is answered, the dialog has the keyboard again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -248,6 +249,71 @@ TEST_F(ExportAlertRun, OnTheDesktopTheAlertIsTheDialogsManagedTransientAndMovesW
         Tavolin::Document document;
         ASSERT_TRUE(support::ReadStoredPlanes(dir / (std::string(run) + ".png"), document)) << run;
         EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << run;
+    }
+}
+
+// An alert over the dialog answered on the desktop, under a window manager that leaves
+// the keyboard with no one when the window holding it goes (twm): the dialog takes the
+// keys again, so that the user's next Return presses OK and the session ends with the
+// planes, the dialog looking as headless, where the alert answers itself. The failed
+// export's alert, and the range alert of a grid size typed too large, whose closest
+// value the next Return enters.
+TEST_F(ExportAlertRun, OnTheDesktopTheDialogHasTheKeyboardAgainOnceItsAlertIsAnswered)
+{
+    if (const std::string why = support::WhyNoWindowManager(); !why.empty())
+        GTEST_SKIP() << why;
+    const struct {
+        const char* name;
+        std::string toTheAlert;
+        const char* rest;
+        double gridSize;
+    } cases[] = {
+        {"export",
+         std::string(support::kFloorAndWall) + "mods command shift\nkey e\nmods\nsave-panel save /proc/scene\n",
+         "key Return\n", 100},
+        {"range",
+         std::string(support::kFloorAndWall) + support::kSelectTheFloor
+             + "click 125 23\nwait 0.2\nmods command\nkey a\nmods\nkey 9\nkey 9\nkey 9\nkey 9\nkey Return\n",
+         "key Return\nwait 0.2\nkey Return\n", 1000},
+    };
+    // Bounded: a dialog that no key reaches waits for ever.
+    const std::vector<std::string> bounded = {"/usr/bin/timeout", "-s", "KILL", "90"};
+    support::FakeShellAccess shell(1.0f);
+    for (const auto& c : cases)
+        for (const bool desktop : {false, true}) {
+            const std::string name = std::string(c.name) + (desktop ? "-desktop" : "-headless");
+            const std::string answer = desktop ? "wait 4\nkey Return\n" : "";
+            const std::string steps =
+                c.toTheAlert + answer + "wait 0.5\nscreenshot " + (dir / (name + "-after.png")) + "\n" + c.rest;
+            const std::string out = dir / (name + ".png");
+            ASSERT_EQ(0,
+                      Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)},
+                          desktop ? Desktop() : std::vector<std::string>{}, bounded))
+                << name << ": " << messages;
+            Tavolin::Document document;
+            ASSERT_TRUE(support::ReadStoredPlanes(out, document)) << name;
+            const auto planes = document.GetDocumentData()->GetSurfacesModeManager()->GetHitTestOrderedList();
+            ASSERT_EQ(2u, planes.size()) << name;
+            ASSERT_NE(planes.front()->GetRelations(), nullptr) << name;
+            EXPECT_EQ(c.gridSize, planes.front()->GetRelations()->GetTickDistance()) << name;
+        }
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const Host::PngImage h = Host::ReadPng(dir / (name + "-headless-after.png"), Host::PngForm::kColor);
+        const Host::PngImage d = Host::ReadPng(dir / (name + "-desktop-after.png"), Host::PngForm::kColor);
+        ASSERT_GT(h.width, 0) << name;
+        ASSERT_EQ(d.width, h.width) << name;
+        ASSERT_EQ(d.height, h.height) << name;
+        for (const char* back : {"headless", "desktop"})
+            std::filesystem::copy_file(dir / (name + "-" + back + "-after.png"),
+                                       std::string(ORTH_BUILD_DIR) + "/alert-answered-" + name + "-" + back + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        // All but the options bar's field: on the desktop the dialog becomes key again and
+        // its focused field selects its text anew, where headless the alert never took the keys.
+        EXPECT_EQ(0,
+                  support::Differing(h, d, 0, 46, h.width, h.height, false)
+                      + support::Differing(h, d, 160, 0, h.width, 46, false))
+            << name << ": the dialog after the alert";
     }
 }
 
