@@ -163,6 +163,10 @@ void CSystemProgress::DrawProgress(const CViewState&)
 
 void CSystemProgress::DoShow()
 {
+    // Shown with its window or parent, a finished auto-hiding bar stays hidden: its view
+    // still holds the value it last drew, which a finish that came unseen never reached.
+    if (GetAutoHide() && !(GetProgress() < 1.0))
+        return;
     if (!view_)
         DrawProgress(CViewState());
     if (!view_)

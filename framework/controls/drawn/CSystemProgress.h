@@ -1,7 +1,8 @@
 #pragma once
 // The progress bar the dialog shows: the drawn bar's value handling with a native
 // view for the bar, made at the first drawing or showing, shown and animated by
-// every change that is not a finish of an auto-hiding bar, hidden by those. The
+// every change that is not a finish of an auto-hiding bar, hidden by those; shown
+// with its window or parent too, except when it is such a finished bar. The
 // view draws a flat bar 8 units high with half-round ends in theme colours. It
 // leaves its window, and forgets the pane, when the pane goes.
 #include "framework/controls/drawn/CProgressBar.h"

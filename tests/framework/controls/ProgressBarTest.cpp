@@ -258,6 +258,32 @@ TEST_F(ProgressBar, TheFirstShowMakesTheNativeViewWhichFollowsTheValue)
     EXPECT_FALSE(view->IsHidden());
 }
 
+// Values reported before the window opens (the dialog reads its image first): once the
+// window is open, a finished bar shows nothing and an unfinished one its last value,
+// never the value its view was made with.
+TEST_F(ProgressBar, AWindowOpeningAfterTheBarsValuesShowsTheLastOfThem)
+{
+    struct Case {
+        double first, last;
+        bool hidden;
+    } cases[] = {{0.5, 1.0, true}, {1.0 / 28, 1.0, true}, {0.25, 0.5, false}};
+    for (const Case& c : cases) {
+        TestContext shut(CRectL(0, 0, 200, 100));
+        auto* bar = new CSystemProgress(shut, CRectL(10, 20, 110, 33), kNone, kNone, CObjID("t/native"), true);
+        bar->SetProgress(c.first, true);
+        bar->SetProgress(c.last, true);
+        shut.Open();
+        shut.InvalidateContext(Rect(0, 0, 200, 100));
+        shut.UpdateContext(Rect(0, 0, 200, 100));
+        CCocoaProgressBar* view = bar->GetNativeView();
+        ASSERT_NE(view, nullptr) << c.first;
+        EXPECT_EQ(view->IsHidden(), c.hidden) << c.first << " then " << c.last;
+        if (!c.hidden) {
+            EXPECT_EQ(view->DoubleValue(), c.last * 100) << c.first << " then " << c.last;
+        }
+    }
+}
+
 TEST_F(ProgressBar, ResizingMovesTheNativeViewOnlyOnceItExists)
 {
     auto* bar = new CSystemProgress(*root, CRectL(10, 20, 110, 33), kNone, kNone, CObjID("t/native"), false);

@@ -35,7 +35,48 @@
 
 namespace {
 
-class EditRun : public support::HostEditRun {};
+// The zoom and progress strip's bar, counted from the window's bottom-left corner (the
+// strip is bound there): x 122 to 244, 22 to 40 points up. Pixels of it that are not
+// what lies behind the bar, the strip's colour just right of it.
+int BarPixelsShown(const Host::PngImage& shot)
+{
+    const std::uint8_t* behind = support::ShotPixel(shot, 250, shot.height - 30);
+    int shown = 0;
+    for (int y = shot.height - 40; y <= shot.height - 22; ++y)
+        for (int x = 122; x <= 244; ++x)
+            shown += !std::equal(behind, behind + 3, support::ShotPixel(shot, x, y));
+    return shown;
+}
+
+class EditRun : public support::HostEditRun {
+protected:
+    // The dialog reads its image, reporting progress, before its window opens; once open,
+    // with nothing running, its bar shows nothing: neither half of it (the read of a
+    // 400 x 250 picture, two blocks) nor a twenty-eighth (the room's). Answers the shots.
+    std::vector<std::string> OpenIdle(const std::vector<std::string>& display, const std::string& name = "idle")
+    {
+        const std::string image = dir / "small.png";
+        std::ofstream(image, std::ios::binary)
+            << Host::EncodePng(support::PlaceImage(400, 250), Host::PngWriteOptions());
+        std::vector<std::string> shots;
+        for (const std::string& picture : {image, std::string()}) {
+            const std::string shot = dir / (name + std::to_string(shots.size()) + ".png");
+            std::vector<std::string> args = {
+                "edit", "-o", dir / "out.png", "--script",
+                Script("idle.txt", "window\nwait 1\nscreenshot " + shot + "\nkey Escape\n")};
+            if (!picture.empty())
+                args.insert(args.begin() + 1, picture);
+            EXPECT_EQ(1, Run(args, display)) << messages;
+            const Host::PngImage png = Host::ReadPng(shot, Host::PngForm::kColor);
+            EXPECT_GT(png.height, 100) << shot;
+            if (png.height > 100) {
+                EXPECT_EQ(0, BarPixelsShown(png)) << (picture.empty() ? "the room" : picture);
+            }
+            shots.push_back(shot);
+        }
+        return shots;
+    }
+};
 
 // The room fills the dialog at 74.3 %, its top-left corner at (143, 47) of the window:
 // the floor plane's corners (400, 900), (600, 700), (1000, 700), (1200, 900) of the image.
@@ -118,6 +159,11 @@ TEST_F(EditRun, WithNothingToApplyEscapeCancelsAndWritesNothing)
     EXPECT_EQ(1, Run({"edit", "-o", out, "--script", Script("cancel.txt", "window\nwait 0.2\nkey Escape\n")}))
         << messages;
     EXPECT_FALSE(std::ifstream(out).good());
+}
+
+TEST_F(EditRun, AnIdleDialogsProgressBarShowsNothingOnceItsImageIsRead)
+{
+    OpenIdle({});
 }
 
 // A plane that a camera fits, then the flyout (its button at the bar's left end, its
@@ -785,6 +831,23 @@ TEST_F(EditRun, OnTheDesktopTheSameRunShowsTheOptionsBarPaletteAndHelpLineAsHead
     const Host::SidecarContents sidecar =
         Host::ParseSidecar(support::ReadText(Host::SidecarPath(dir / "desktop-out.png")));
     EXPECT_EQ(1u, sidecar.resources.count(Tavolin::kPlanesResourceType)) << "the desktop run made its plane too";
+}
+
+// Under a private X server: the idle bar shows nothing on the desktop back end either, and
+// it looks as it does headless (the zoom beside it may differ: the screen is smaller).
+TEST_F(EditRun, OnTheDesktopAnIdleDialogsProgressBarShowsNothingAsHeadless)
+{
+    if (Desktop().empty())
+        GTEST_SKIP() << "no display";
+    const std::vector<std::string> headless = OpenIdle({});
+    const std::vector<std::string> desktop = OpenIdle(Desktop(), "desktop");
+    ASSERT_EQ(headless.size(), desktop.size());
+    for (std::size_t k = 0; k < headless.size(); ++k) {
+        const Host::PngImage a = Host::ReadPng(headless[k], Host::PngForm::kColor);
+        const Host::PngImage b = Host::ReadPng(desktop[k], Host::PngForm::kColor);
+        ASSERT_GE(std::min(a.height, b.height), 100);
+        EXPECT_EQ(0, Differing(a, b, 120, 20, 250, 45, true)) << "the progress bar, shot " << k;
+    }
 }
 
 // The floor plane, the marquee tool's panel (MARQUEE), the brush tool's (BRUSH), the
