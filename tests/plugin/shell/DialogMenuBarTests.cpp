@@ -9,6 +9,10 @@
 #include "framework/ui/CDesktop.h"
 #include "framework/ui/CMenu.h"
 #include "framework/ui/CWindow.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
 #include "plugin/shell/PMenus.h"
 
@@ -95,6 +99,66 @@ TEST_F(DialogMenuBar, TheDesktopShowsTheProcesssBarAndTheDialogsActivationUpdate
     ASSERT_EQ(Call(kSelectorPrepare), 0);
     EXPECT_EQ(Call(kSelectorStart), 1);
     EXPECT_TRUE(ran);
+}
+
+// The about box and then the dialog, twice in one process as a host serves them: the
+// about box leaves the host's main menu alone, each opening of the filter shows the
+// process's bar in its place, the dialog's activation updates that bar, and each closing
+// takes it down and puts the host's menu back.
+TEST_F(DialogMenuBar, AboutThenTheDialogTwiceInOneRunInstallsAndTakesDownTheBarEachTime)
+{
+    const std::shared_ptr<Native::Menu> before = Native::MainMenu();
+    const auto hostMenu = std::make_shared<Native::Menu>(u"host");
+    Native::SetMainMenu(hostMenu);
+    // Return typed into the about box once its modal run waits for it.
+    Native::Timer answer(0.05, true, [](Native::Timer& timer) {
+        Native::Window* box = Native::Application::Shared().ModalWindow();
+        if (!box)
+            return;
+        Native::Event e;
+        e.type = Native::EventType::KeyDown;
+        e.windowNumber = box->Number();
+        e.keyCode = 36;
+        e.characters = e.charactersIgnoringModifiers = u"\r";
+        e.timestamp = Native::RunLoop::Main().Now();
+        timer.Invalidate();
+        Native::Application::Shared().ReceiveEvent(e);
+    });
+    script.window = true;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        answer.Schedule(Native::kCommonRunLoopModes);
+        EXPECT_EQ(Call(kSelectorAbout), 0);
+        EXPECT_FALSE(answer.IsValid()) << "the about box was shown and answered";
+        EXPECT_EQ(InstalledMenuBar(), nullptr) << "after the about box";
+        EXPECT_EQ(Native::MainMenu(), hostMenu) << "after the about box";
+        bool ran = false;
+        script.run = [&](Project::PFilter& filter) {
+            CMenuBar* bar = InstalledMenuBar();
+            ASSERT_NE(dynamic_cast<Project::PMenuBar*>(bar), nullptr);
+            EXPECT_EQ(bar, filter.GetMainMenuBar());
+            EXPECT_EQ(Native::MainMenu().get(), bar->GetOSBar()) << "in place of the host's";
+            auto* native = static_cast<Native::Window*>(filter.GetRunningDialog()->Window()->GetOSWindow());
+            ASSERT_NE(native, nullptr);
+            CMenu* edit = bar->MenuFromID(kMenu_Edit);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_TRUE(edit->IsEnabled());
+            native->MakeKeyWindow();
+            native->ResignKeyWindow();
+            EXPECT_FALSE(edit->IsEnabled());
+            native->MakeKeyWindow();
+            EXPECT_TRUE(edit->IsEnabled());
+            ran = true;
+        };
+        ASSERT_EQ(Call(kSelectorParameters), 0);
+        ASSERT_EQ(Call(kSelectorPrepare), 0);
+        EXPECT_EQ(Call(kSelectorStart), 1);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(InstalledMenuBar(), nullptr) << "after the dialog";
+        EXPECT_EQ(Native::MainMenu(), hostMenu) << "after the dialog";
+        Call(kSelectorFinish);
+    }
+    Native::SetMainMenu(before);
 }
 
 } // namespace
