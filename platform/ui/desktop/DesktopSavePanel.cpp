@@ -242,6 +242,10 @@ public:
             if (over_)
                 g_object_unref(over_);
             over_ = static_cast<GdkWindow*>(PresentOverFrontWindow(dialog_));
+        } else {
+            // Asked again once a replacement was declined: the window the question went
+            // back to (the dialog) took the keyboard and stands over the chooser.
+            gtk_window_present(GTK_WINDOW(dialog_));
         }
         response_ = kNoResponse;
         answered_ = false;

@@ -317,4 +317,27 @@ TEST_F(ExportAlertRun, OnTheDesktopTheDialogHasTheKeyboardAgainOnceItsAlertIsAns
     }
 }
 
+// The export's question whether to replace a file the chosen name would overwrite, on
+// the desktop under twm: Escape declines, and the file chooser asks again in front of
+// the dialog and with the keys, so that Escape cancels it and Return ends the session
+// with the planes and the file kept, where the chooser asked again behind the dialog,
+// which had the keys and could take none while the chooser ran, and the run waited for
+// ever.
+TEST_F(ExportAlertRun, OnTheDesktopTheReplaceQuestionAndTheChooserAskingAgainHaveTheKeyboard)
+{
+    if (const std::string why = support::WhyNoWindowManager(); !why.empty())
+        GTEST_SKIP() << why;
+    std::ofstream(dir / "scene.3ds") << "the user's scene";
+    const std::string out = dir / "declined.png";
+    const std::string steps = std::string(support::kFloorAndWall) + "mods command shift\nkey e\nmods\nsave-panel save "
+        + (dir / "scene") + "\nwait 4\nkey Escape\nwait 3\nkey Escape\nwait 2\nkey Return\n";
+    const std::vector<std::string> bounded = {"/usr/bin/timeout", "-s", "KILL", "90"};
+    ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("declined.txt", steps)}, Desktop(), bounded)) << messages;
+    EXPECT_EQ(support::ReadText(dir / "scene.3ds"), "the user's scene") << "declined, the file is kept";
+    support::FakeShellAccess shell(1.0f);
+    Tavolin::Document document;
+    ASSERT_TRUE(support::ReadStoredPlanes(out, document));
+    EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size());
+}
+
 } // namespace
