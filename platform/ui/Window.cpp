@@ -570,9 +570,9 @@ void Window::OrderOut()
 
 void Window::PassKeyBehind()
 {
-    // The front-most of the windows left that may take it: not a tip, menu or popup.
+    // The front-most of the windows left that may take it.
     for (Window* w : OrderedWindows()) {
-        if (w->IsFloatingHelper() || (!(w->style_ & kTitledWindowMask) && w->level_ > kNormalWindowLevel))
+        if (w->IsPopupLike())
             continue;
         w->MakeKeyWindow();
         if (!w->IsKeyWindow())

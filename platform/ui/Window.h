@@ -192,6 +192,12 @@ public:
     // A floating helper (a tool tip) never takes the focus, not even when shown.
     bool IsFloatingHelper() const { return floatingHelper_; }
     void SetFloatingHelper(bool on);
+    // A tip, menu or popup: a helper, or an untitled window above the normal level. The
+    // display shows it unmanaged, and the keyboard never passes to it.
+    bool IsPopupLike() const
+    {
+        return floatingHelper_ || (!(style_ & kTitledWindowMask) && level_ > kNormalWindowLevel);
+    }
 
     using EventHandler = std::function<void(const Event&)>;
     void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }

@@ -131,11 +131,7 @@ public:
     explicit DesktopPeer(Window& window) : window_(window) {}
     ~DesktopPeer() override { Destroy(); }
 
-    bool WantsPopup() const
-    {
-        return window_.IsFloatingHelper()
-            || (!(window_.StyleMask() & kTitledWindowMask) && window_.Level() > kNormalWindowLevel);
-    }
+    bool WantsPopup() const { return window_.IsPopupLike(); }
     bool IsPopup() const { return popup_; }
     bool HasFocus() const { return focused_; }
     void SetFocus(bool in) { focused_ = in; }
