@@ -279,8 +279,8 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
         // The host's own sample room is edited where it is.
         image = RoomPath();
         if (EnsureRoom(image))
-            err << "marrowick-host: the sample room is drawn anew; the earlier one is " << EarlierRoomPath(image)
-                << "\n";
+            err << "marrowick-host: the sample room is drawn anew; the earlier one is "
+                << Printable(EarlierRoomPath(image)) << "\n";
         if (out.empty())
             out = image;
     }
@@ -396,7 +396,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     outputs.Write(stateFile, FormatState(keptSlot));
     outputs.Commit();
     if (cl.out.empty() && !cl.image.empty())
-        err << "marrowick-host: the edited image is " << out << "\n";
+        err << "marrowick-host: the edited image is " << Printable(out) << "\n";
     if (!scene.empty())
         err << "marrowick-host: the 3D layer is " << Printable(scene) << ", its textures beside it\n";
 

@@ -614,7 +614,8 @@ PngProgress TerminalProgress(std::ostream& out, const std::string& name, double 
         bool any = false;
     };
     auto shown = std::make_shared<Shown>();
-    return [&out, name, after, shown](double done) {
+    // The name as a message shows it: a file's name never drives the terminal.
+    return [&out, name = Printable(name), after, shown](double done) {
         if (!shown->any
             && std::chrono::duration<double>(std::chrono::steady_clock::now() - shown->start).count() < after)
             return;

@@ -388,6 +388,20 @@ TEST_F(HostCommands, HelpGoesToStandardOutputAndSucceeds)
     }
 }
 
+// "the edited image is PATH" gave the terminal the name's bytes: a line feed and ESC [2J
+// in it cleared the screen.
+TEST_F(HostCommands, TheEditedImagesNameIsShownEscaped)
+{
+    const std::string in = Image(HostTest::Pattern(4, 4, 3, 8), "pic\n\x1b[2J.png");
+    ASSERT_EQ(RunHost({"apply", in}), Host::kExitApplied) << programErr;
+    EXPECT_NE(programErr.find("marrowick-host: the edited image is " + dir.Path() + "/pic\\x0a\\x1b[2J-edited.png\n"),
+              std::string::npos)
+        << programErr;
+    EXPECT_EQ(programErr.find('\x1b'), std::string::npos) << programErr;
+    EXPECT_EQ(std::count(programErr.begin(), programErr.end(), '\n'), 1) << programErr;
+    EXPECT_EQ(access((dir / "pic\n\x1b[2J-edited.png").c_str(), F_OK), 0);
+}
+
 TEST_F(HostCommands, OptionsComeBeforeOrAfterTheCommand)
 {
     std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
