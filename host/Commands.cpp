@@ -57,6 +57,8 @@ const char* const kUsage = "usage: marrowick-host COMMAND [IMAGE] [options]\n"
                            "  --clipboard CLIP.png  the host clipboard's image\n"
                            "  --lower LOWER.png   an opaque layer under the image's, of its size\n"
                            "  -h, --help          this text\n"
+                           "  --                  ends the options: what follows is the command and IMAGE,\n"
+                           "                      even a name that begins with -\n"
                            "\n"
                            "Images are PNG files, 8 or 16 bits a sample: RGB or RGBA, gray, palette and alpha\n"
                            "accepted. The dialog needs a display, or --headless --script FILE.\n"
@@ -554,19 +556,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
                 return true;
         return false;
     };
+    // After "--" nothing is an option, as in POSIX tools: a name may begin with "-".
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-h" || a == "--help") {
+        if (a == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if ((a == "-h" || a == "--help") && !optionsEnded) {
             cl.help = true;
             continue;
         }
-        if (a == "--headless") {
+        if (a == "--headless" && !optionsEnded) {
             cl.headless = true;
             continue;
         }
         bool known = false;
         for (const auto& [name, field] : valued) {
-            if (a != name)
+            if (a != name || optionsEnded)
                 continue;
             known = true;
             if (i + 1 >= args.size() || args[i + 1].empty() || isOption(args[i + 1]))
@@ -576,8 +584,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         }
         if (known)
             continue;
-        if (a.size() > 1 && a[0] == '-')
-            wrong("unknown option " + a);
+        if (a.size() > 1 && a[0] == '-' && !optionsEnded)
+            wrong("unknown option " + a + " (a name that begins with - goes after --)");
         else if (cl.command.empty() && a != "edit" && a != "apply" && a != "about")
             wrong("unknown command " + a);
         else if (cl.command.empty())

@@ -129,14 +129,14 @@ protected:
         std::ofstream(path) << "# nothing to play\n";
         return path;
     }
-    // marrowick-host as a child with the test's variables, its output and messages kept;
-    // fileLimit (bytes, 0 for none) caps the size of any file it writes; usage, when
-    // given, receives what the run used (its peak resident memory among it). Answers the
-    // exit status, or 128 plus the signal that ended it.
+    // marrowick-host as a child with the test's variables on `bundle`, in the folder
+    // `cwd` when it is given, its output and messages kept; fileLimit (bytes, 0 for
+    // none) caps the size of any file it writes; usage, when given, receives what the
+    // run used (its peak resident memory among it). Answers the exit status, or 128
+    // plus the signal that ended it.
     int RunHost(std::vector<std::string> args, rlim_t fileLimit = 0, struct rusage* usage = nullptr)
     {
-        args.insert(args.begin(), ORTH_HOST_PROGRAM);
-        args.insert(args.end(), {"--plugin", ORTH_PROBE_BUNDLE});
+        args.insert(args.begin(), {ORTH_HOST_PROGRAM, "--plugin", bundle});
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -144,6 +144,8 @@ protected:
         const std::string out = dir / "program.out", err = dir / "program.err";
         pid_t pid = fork();
         if (pid == 0) {
+            if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+                _exit(126);
             if (fileLimit) {
                 struct rlimit limit = {fileLimit, fileLimit};
                 setrlimit(RLIMIT_FSIZE, &limit);
@@ -176,6 +178,8 @@ protected:
     std::string log = dir / "probe.log";
     std::ostringstream messages;
     std::string programOut, programErr;
+    std::string bundle = ORTH_PROBE_BUNDLE;
+    std::string cwd;
     std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved;
 };
 

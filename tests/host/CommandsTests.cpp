@@ -402,6 +402,43 @@ TEST_F(HostCommands, TheEditedImagesNameIsShownEscaped)
     EXPECT_EQ(access((dir / "pic\n\x1b[2J-edited.png").c_str(), F_OK), 0);
 }
 
+// "edit -- -x.png" said "unknown option --": after "--" every argument is a name, as
+// POSIX tools take it, so that a file whose name begins with "-" can be edited.
+TEST_F(HostCommands, TwoDashesEndTheOptions)
+{
+    const std::string original = ReadAll(Image(HostTest::Pattern(4, 4, 3, 8), "-x.png"));
+    cwd = dir.Path();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string said; // in the messages
+        std::string made; // the edited image
+    } cases[] = {
+        {{"edit", "--headless", "--script", Script(), "--", "-x.png"},
+         0,
+         "edited image is -x-edited.png",
+         "-x-edited.png"},
+        {{"apply", "--", "-x.png"}, 0, "edited image is -x-edited-2.png", "-x-edited-2.png"},
+        {{"-o", "-y.png", "--", "apply", "-x.png"}, 0, "", "-y.png"},
+        // Options after it are names too.
+        {{"apply", "--", "-x.png", "-o", "z.png"}, 3, "unexpected argument -o", ""},
+        {{"apply", "--", "--help"}, 3, "--help: No such file or directory", ""},
+        {{"apply", "-x.png"}, 3, "unknown option -x.png (a name that begins with - goes after --)", ""},
+    };
+    for (const auto& c : cases) {
+        unlink(log.c_str());
+        EXPECT_EQ(RunHost(c.args), c.status) << c.args[0] << " " << c.args.back() << "\n" << programErr;
+        EXPECT_NE(programErr.find(c.said), std::string::npos) << programErr;
+        EXPECT_EQ(Selectors(Lines(log)).empty(), c.status != 0) << programErr;
+        if (!c.made.empty()) {
+            EXPECT_EQ(Host::ReadPng(dir / c.made, Host::PngForm::kColor).width, 4) << c.made;
+        }
+        EXPECT_EQ(ReadAll(dir / "-x.png"), original);
+    }
+    EXPECT_EQ(RunHost({"--help"}), 0);
+    EXPECT_NE(programOut.find("\n  --                  ends the options"), std::string::npos) << programOut;
+}
+
 TEST_F(HostCommands, OptionsComeBeforeOrAfterTheCommand)
 {
     std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
