@@ -1,9 +1,11 @@
 #include "host/Commands.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -242,6 +244,23 @@ void CheckOutputsAreOwn(const std::string& image, const std::string& out, const 
         throw HostFailure(sidecar + ": refused as an output, it is the sidecar of " + image);
 }
 
+// An OUT the user made read-only is not replaced unasked, as an editor warns before it
+// writes over one. Its mode says so even to root, whom access() lets write anything.
+void CheckOutputIsWritable(const std::string& out)
+{
+    struct stat st;
+    if (lstat(out.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    char mode[8];
+    snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+    if ((st.st_mode & 0222) == 0)
+        throw HostFailure(out + ": refused as the output, it is read-only (mode " + mode
+                          + "): make it writable (chmod u+w) to have it replaced, or name another with -o OUT");
+    if (faccessat(AT_FDCWD, out.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        throw HostFailure(out + ": refused as the output, it is read-only to this user (mode " + mode + ", owner "
+                          + std::to_string(st.st_uid) + "): name another with -o OUT");
+}
+
 // The plug-in's check of the event script: a script it cannot play stops the run before
 // any input is read, as a bad input does, not once the dialog waits for it.
 void CheckScript(const PluginBundle& bundle, const std::string& script)
@@ -289,6 +308,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     if (out.empty())
         out = DefaultOutput(image);
     CheckOutputsAreOwn(image, out, statePath);
+    CheckOutputIsWritable(out);
     std::vector<RunInput> inputs = {{"the image edited", image}};
     for (const auto& [what, path] : {std::pair<const char*, const std::string&>{"the --selection image", cl.selection},
                                      {"the --clipboard image", cl.clipboard},

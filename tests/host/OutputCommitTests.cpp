@@ -257,6 +257,81 @@ TEST_F(HostOutputs, AnOutputNoRenameCanReplaceIsRefusedBeforeTheDialog)
     ExpectEarlierKept("another user's image");
 }
 
+// A read-only OUT (mode 0444) was replaced without a word, exit 0, as root too, whom
+// access() lets write any file. It is refused before the dialog, its bytes and mode
+// kept, and so are the image edited in place and the room; once writable it is replaced.
+TEST_F(HostOutputs, AReadOnlyOutputIsRefusedBeforeTheDialog)
+{
+    Earlier();
+    ASSERT_EQ(RunHost(Edit({"edit"})), Host::kExitApplied) << programErr;
+    const std::string room = dir / "data/marrowick-host/room.png";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"apply", in, "-o", out}, out},
+        {Edit({"edit", in, "-o", out}), out},
+        {{"apply", in, "-o", in}, in},
+        {Edit({"edit"}), room},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = ReadAll(c.out);
+        ASSERT_EQ(chmod(c.out.c_str(), 0444), 0);
+        unlink(log.c_str());
+        EXPECT_EQ(RunHost(c.args), Host::kExitFailure) << c.out;
+        EXPECT_NE(programErr.find(c.out
+                                  + ": refused as the output, it is read-only (mode 0444): make it writable (chmod "
+                                    "u+w) to have it replaced, or name another with -o OUT"),
+                  std::string::npos)
+            << programErr;
+        EXPECT_TRUE(Selectors(Lines(log)).empty()) << "no dialog for " << c.out;
+        EXPECT_EQ(ReadAll(c.out), bytes) << c.out;
+        struct stat st, after;
+        ASSERT_EQ(stat(c.out.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        ASSERT_EQ(chmod(c.out.c_str(), 0644), 0);
+        EXPECT_EQ(RunHost(c.args), Host::kExitApplied) << programErr;
+        ASSERT_EQ(stat(c.out.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, st.st_ino) << c.out << " replaced once it is writable";
+    }
+}
+
+// Another user's OUT that this user may not write, in a folder of this user's where a
+// rename could replace it, is read-only to this user all the same.
+TEST_F(HostOutputs, AnOutputThisUserMayNotWriteIsRefusedBeforeTheDialog)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a second user to run the host";
+    const std::string folder = dir / "user", foreign = dir / "user/foreign.png";
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(in.c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::ofstream(foreign, std::ios::binary) << Host::EncodePng(HostTest::Pattern(3, 3, 3, 8), {});
+    ASSERT_EQ(chmod(foreign.c_str(), 0644), 0);
+    ASSERT_EQ(chown(folder.c_str(), 1234, 1234), 0);
+    const std::string bytes = ReadAll(foreign);
+    Set("XDG_STATE_HOME", (folder + "/state").c_str());
+    Set("PROBE_LOG", (folder + "/user.log").c_str());
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setresgid(1234, 1234, 1234) != 0 || setresuid(1234, 1234, 1234) != 0)
+            _exit(100);
+        const int status = Run({"apply", in, "-o", foreign});
+        std::ofstream(folder + "/user.err") << messages.str();
+        _exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), Host::kExitFailure);
+    const std::string said = ReadAll(folder + "/user.err");
+    EXPECT_NE(said.find(foreign + ": refused as the output, it is read-only to this user (mode 0644, owner 0)"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(Selectors(Lines(folder + "/user.log")).empty()) << "no dialog";
+    EXPECT_EQ(ReadAll(foreign), bytes);
+}
+
 // -o naming the state file wrote the image there, then the state over it.
 TEST_F(HostOutputs, AnOutputThatIsAnotherFileOfTheRunIsRefusedBeforeTheDialog)
 {
