@@ -322,10 +322,15 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     CheckScript(bundle, cl.script);
 
     std::unique_ptr<HostDocument> doc = HostDocument::FromPng(ReadPng(image, PngForm::kColor), image);
+    // An image of the wrong size is refused from its header, before it is read whole.
+    auto sized = [&doc](const char* what, const std::string& path) {
+        return [&doc, what, &path](std::uint32_t w, std::uint32_t h) { doc->CheckSize(what, w, h, path); };
+    };
     if (!cl.selection.empty())
-        doc->SetSelection(ReadPng(cl.selection, PngForm::kGray), cl.selection);
+        doc->SetSelection(ReadPng(cl.selection, PngForm::kGray, sized(HostDocument::kSelection, cl.selection)),
+                          cl.selection);
     if (!cl.lower.empty())
-        doc->SetLowerLayer(ReadPng(cl.lower, PngForm::kColor), cl.lower);
+        doc->SetLowerLayer(ReadPng(cl.lower, PngForm::kColor, sized(HostDocument::kLowerLayer, cl.lower)), cl.lower);
     std::unique_ptr<HostDocument> clip;
     if (!cl.clipboard.empty())
         clip = HostDocument::FromPng(ReadPng(cl.clipboard, PngForm::kColor), cl.clipboard);

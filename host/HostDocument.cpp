@@ -85,12 +85,16 @@ std::unique_ptr<HostDocument> HostDocument::FromPng(const PngImage& image, const
     return doc;
 }
 
+void HostDocument::CheckSize(const char* what, std::uint32_t width, std::uint32_t height, const std::string& name) const
+{
+    if (width != std::uint32_t(width_) || height != std::uint32_t(height_))
+        throw HostFailure(name + ": " + what + " is " + std::to_string(width) + "x" + std::to_string(height)
+                          + ", the image " + std::to_string(width_) + "x" + std::to_string(height_));
+}
+
 void HostDocument::SetSelection(const PngImage& mask, const std::string& maskName)
 {
-    if (mask.width != width_ || mask.height != height_)
-        throw HostFailure(maskName + ": the selection is " + std::to_string(mask.width) + "x"
-                          + std::to_string(mask.height) + ", the image " + std::to_string(width_) + "x"
-                          + std::to_string(height_));
+    CheckSize(kSelection, std::uint32_t(mask.width), std::uint32_t(mask.height), maskName);
     if (mask.channels != 1)
         throw HostFailure(maskName + ": not a gray image");
     // The selection comes at the document's depth.
@@ -142,10 +146,7 @@ PngImage HostDocument::ToPng() const
 
 void HostDocument::SetLowerLayer(const PngImage& image, const std::string& lowerName)
 {
-    if (image.width != width_ || image.height != height_)
-        throw HostFailure(lowerName + ": the lower layer is " + std::to_string(image.width) + "x"
-                          + std::to_string(image.height) + ", the image " + std::to_string(width_) + "x"
-                          + std::to_string(height_));
+    CheckSize(kLowerLayer, std::uint32_t(image.width), std::uint32_t(image.height), lowerName);
     if (image.channels != 3)
         throw HostFailure(lowerName + ": the lower layer is not an opaque RGB image");
     if (image.depth != depth_)

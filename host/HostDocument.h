@@ -34,6 +34,12 @@ public:
     // Throws HostFailure for a selection of another size.
     static std::unique_ptr<HostDocument> FromPng(const PngImage& image, const std::string& name);
     void SetSelection(const PngImage& mask, const std::string& maskName);
+    // Refuses (HostFailure) a selection or lower layer (what: kSelection, kLowerLayer)
+    // of another size than the image's, as the two setters do: a file's header can be
+    // checked so before the file is decoded.
+    static constexpr const char* kSelection = "the selection";
+    static constexpr const char* kLowerLayer = "the lower layer";
+    void CheckSize(const char* what, std::uint32_t width, std::uint32_t height, const std::string& name) const;
 
     // A lower layer under the one from the file: an opaque RGB image of the same size,
     // kept at the document's depth. The merged image is then the layer over it, and

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "host/HostFailure.h"
 #include "host/PrivateFiles.h"
@@ -88,6 +89,11 @@ bool FourLetters(const char* type)
 // chunks, which would pass every limit unread.
 class ChunkWalk {
 public:
+    ChunkWalk() = default;
+    // header is shown the image's size as soon as the header has come, before any other
+    // chunk is looked at, and may refuse it by throwing.
+    explicit ChunkWalk(PngHeaderCheck header) : header_(std::move(header)) {}
+
     // Checks each chunk whose header (and, for IHDR, data) the bytes hold, from where
     // the last call stopped; fileBytes is the length of the whole file. With complete,
     // the bytes are the whole file, and one that ends inside a header is refused.
@@ -132,6 +138,8 @@ public:
                 o_.bitDepth = std::uint8_t(bytes[at_ + 16]);
                 o_.colorType = std::uint8_t(bytes[at_ + 17]);
                 o_.interlace = std::uint8_t(bytes[at_ + 20]);
+                if (header_)
+                    header_(o_.width, o_.height);
             } else if (std::memcmp(type, "IDAT", 4) == 0) {
                 o_.compressedBytes += length;
             } else if (std::memcmp(type, "tRNS", 4) == 0) {
@@ -147,6 +155,7 @@ private:
     std::size_t at_ = 8; // the next chunk, after the signature
     bool ended_ = false;
     PngOutline o_;
+    PngHeaderCheck header_;
 };
 
 PngOutline Outline(const std::string& bytes)
@@ -541,11 +550,12 @@ PngImage DecodePng(const std::string& bytes, const std::string& name, PngForm fo
     return image;
 }
 
-PngImage ReadPng(const std::string& path, PngForm form)
+PngImage ReadPng(const std::string& path, PngForm form, const PngHeaderCheck& header)
 {
     // The signature first, so that a file of another kind is never read whole, then the
-    // chunks as they come, so that a PNG whose chunks are wrong is not either.
-    ChunkWalk walk;
+    // chunks as they come, so that a PNG whose chunks are wrong (or whose size the caller
+    // refuses) is not either.
+    ChunkWalk walk(header);
     std::string bytes = ReadInputFile(path, kMaxPngFileBytes, 8, [&](const std::string& read, std::uint64_t length) {
         if (read.size() <= 8) {
             if (read.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(read.data()), 0, 8) != 0)

@@ -32,7 +32,11 @@ enum class PngForm {
     kGray, // one channel; colour is reduced to its luminance and transparency dropped
 };
 
-PngImage ReadPng(const std::string& path, PngForm form);
+// Shown the width and height a file's header gives before the rest of it is read; it
+// may throw HostFailure to refuse the image without reading or decoding it.
+using PngHeaderCheck = std::function<void(std::uint32_t width, std::uint32_t height)>;
+
+PngImage ReadPng(const std::string& path, PngForm form, const PngHeaderCheck& header = {});
 PngImage DecodePng(const std::string& bytes, const std::string& name, PngForm form);
 
 // Compression: level -1 and filters -1 are libpng's defaults. With threads

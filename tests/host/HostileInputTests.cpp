@@ -199,6 +199,45 @@ TEST_F(HostCommands, AnImageWhoseHeaderIsNotItsFirstChunkIsRefusedBeforeItIsRead
         << messages.str();
 }
 
+// A --lower or --selection of the wrong size was decoded whole before its size was looked
+// at (15000 x 15000: 2.3 s, 683 MB). Its header says it: a file that ends after its
+// header, or whose data claims more than it holds, is refused for its size, not for the
+// data it lacks, so nothing past the header was read.
+TEST_F(HostCommands, ASelectionOrLowerLayerOfTheWrongSizeIsRefusedFromItsHeader)
+{
+    const std::string in = Image(HostTest::Pattern(4, 4, 3, 8));
+    const std::string big = kSignature + Header(15000, 15000, 8, 2, 0);
+    const struct {
+        std::string name, bytes, size;
+    } files[] = {
+        {"header.png", big, "15000x15000"},
+        {"claims.png", big + U32(1900000000) + "IDAT", "15000x15000"},
+        {"wide.png", kSignature + Header(40000, 4, 16, 6, 0), "40000x4"},
+        {"small.png", HostTest::ReadAll(Image(HostTest::Pattern(5, 4, 3, 8), "five.png")), "5x4"},
+    };
+    for (const auto& f : files) {
+        const std::string path = dir / f.name;
+        std::ofstream(path, std::ios::binary) << f.bytes;
+        for (const auto& [option, what] :
+             {std::pair<const char*, const char*>{"--selection", "the selection"}, {"--lower", "the lower layer"}}) {
+            unlink(log.c_str());
+            EXPECT_EQ(RunHost({"edit", in, option, path, "-o", dir / "out.png", "--headless", "--script", Script()}),
+                      Host::kExitFailure);
+            EXPECT_NE(programErr.find(path + ": " + what + " is " + f.size + ", the image 4x4"), std::string::npos)
+                << programErr;
+            EXPECT_EQ(programErr.find("cannot read the PNG"), std::string::npos) << programErr;
+            EXPECT_TRUE(Selectors(Lines(log)).empty()) << f.name << " " << option;
+        }
+    }
+    // A header of the right size is no image either.
+    const std::string fits = dir / "fits.png";
+    std::ofstream(fits, std::ios::binary) << kSignature + Header(4, 4, 8, 2, 0);
+    EXPECT_EQ(RunHost({"edit", in, "--lower", fits, "-o", dir / "out.png", "--headless", "--script", Script()}),
+              Host::kExitFailure);
+    EXPECT_NE(programErr.find(fits + ": cannot read the PNG"), std::string::npos) << programErr;
+    EXPECT_FALSE(std::ifstream(dir / "out.png").good());
+}
+
 // A chunk type is four letters: the walk stops at the first that is not, and the
 // terminal is shown its bytes, never given them (ESC [2J would clear it).
 TEST_F(HostCommands, AChunkTypeOfOtherBytesIsRefusedAndShownEscaped)
