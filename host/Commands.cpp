@@ -317,7 +317,16 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
                                      {"the --script file", cl.script}})
         if (!path.empty())
             inputs.push_back({what, path});
-    ShareUiOptions(UiOptions{cl.headless, cl.script, FolderOf(image)});
+    // A screenshot of the script never takes the place of a file the run reads or writes.
+    UiOptions ui{cl.headless, cl.script, FolderOf(image), {}};
+    for (const RunInput& input : inputs)
+        ui.runFiles.emplace_back(input.what, input.path);
+    ui.runFiles.insert(ui.runFiles.end(),
+                       {{"the sidecar of the image edited", SidecarPath(image)},
+                        {"the output", out},
+                        {"the sidecar of the output", SidecarPath(out)},
+                        {"the host's state file", statePath}});
+    ShareUiOptions(ui);
     PluginBundle bundle(cl.plugin.empty() ? DefaultPluginBundle() : cl.plugin);
     CheckScript(bundle, cl.script);
 
@@ -442,7 +451,8 @@ int RunAbout(const CommandLine& cl, std::ostream& err)
     pixel.width = pixel.height = 1;
     pixel.pixels.assign(3, 255);
     std::unique_ptr<HostDocument> doc = HostDocument::FromPng(pixel, "about");
-    ShareUiOptions(UiOptions{cl.headless, cl.script, {}});
+    ShareUiOptions(UiOptions{
+        cl.headless, cl.script, {}, {{"the --script file", cl.script}, {"the --settings file", cl.settings}}});
     PluginBundle bundle(cl.plugin.empty() ? DefaultPluginBundle() : cl.plugin);
     CheckScript(bundle, cl.script);
     SessionSetup setup;

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/system/RegularFile.h"
 #include "platform/ui/Application.h"
@@ -84,6 +86,76 @@ unsigned ParseKey(const std::string& name)
     if (keysym == GDK_KEY_VoidSymbol || keysym == 0)
         throw std::invalid_argument("unknown key " + Quoted(name));
     return keysym;
+}
+
+// The files of the host's run as ORTHELION_RUN_FILES lists them, one a line: what the
+// file is, a tab, its path, each with backslash, tab and line feed escaped.
+std::vector<std::pair<std::string, std::string>> RunFiles()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* listed = std::getenv("ORTHELION_RUN_FILES");
+    if (!listed)
+        return files;
+    std::string fields[2];
+    int field = 0;
+    for (const char* p = listed; *p; ++p) {
+        if (*p == '\\' && p[1]) {
+            ++p;
+            fields[field] += *p == 't' ? '\t' : *p == 'n' ? '\n' : *p;
+        } else if (*p == '\t' && field == 0) {
+            field = 1;
+        } else if (*p == '\n') {
+            if (field == 1 && !fields[1].empty())
+                files.emplace_back(fields[0], fields[1]);
+            fields[0].clear();
+            fields[1].clear();
+            field = 0;
+        } else {
+            fields[field] += *p;
+        }
+    }
+    return files;
+}
+
+// Where a file that is written by a rename to path lies: the real path of its folder,
+// and its name; a link at path is the link itself, which the rename replaces.
+std::filesystem::path Place(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    const std::filesystem::path name = full.filename();
+    if (error || name.empty() || name == "." || name == "..")
+        return std::filesystem::weakly_canonical(full, error);
+    std::filesystem::path folder = std::filesystem::weakly_canonical(full.parent_path(), error);
+    return (error ? full.parent_path().lexically_normal() : folder) / name;
+}
+
+// A screenshot is written over no file of the run, nor over the file a link among them
+// leads to (an input is read through its link).
+void CheckScreenshots(const std::vector<PlayStep>& steps)
+{
+    const std::vector<std::pair<std::string, std::string>> files = RunFiles();
+    if (files.empty())
+        return;
+    std::vector<std::pair<std::string, std::filesystem::path>> places;
+    for (const auto& [what, path] : files) {
+        places.emplace_back(what, Place(path));
+        std::error_code error;
+        const std::filesystem::path target =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+        if (!error)
+            places.emplace_back(what, target);
+    }
+    for (const PlayStep& step : steps) {
+        if (step.kind != PlayStep::Kind::Screenshot)
+            continue;
+        const std::filesystem::path shot = Place(step.path);
+        for (const auto& [what, place] : places)
+            if (shot == place)
+                throw std::invalid_argument("event script line " + std::to_string(step.line) + ": screenshot "
+                                            + Quoted(step.path) + " would replace " + what
+                                            + ": a screenshot goes to a file the run neither reads nor writes");
+    }
 }
 
 } // namespace
@@ -236,7 +308,9 @@ std::vector<PlayStep> ReadEventScript(const std::string& path)
         throw std::invalid_argument("event script " + path + ": " + why);
     }
     try {
-        return ParseEventScript(std::string(read.bytes.begin(), read.bytes.end()));
+        std::vector<PlayStep> steps = ParseEventScript(std::string(read.bytes.begin(), read.bytes.end()));
+        CheckScreenshots(steps);
+        return steps;
     } catch (const std::invalid_argument& e) {
         throw std::invalid_argument(path + ": " + e.what());
     }
@@ -657,7 +731,7 @@ bool EventPlayer::Screenshot(const PlayStep& step, Window& window)
         picture = CaptureScreen(frame);
     }
     if (!WritePNG(step.path, picture))
-        Fail(step, "cannot write " + step.path);
+        Fail(step, "cannot write " + Quoted(step.path));
     return true;
 }
 

@@ -22,7 +22,9 @@
 //                           close button; WM_DELETE_WINDOW on the desktop)
 //   screenshot PATH         the front window's pixels as a PNG, with the popups in front of it
 //                           over it (the display's, on the desktop, where an open save
-//                           panel waiting for its answer is the front window)
+//                           panel waiting for its answer is the front window); the file
+//                           replaces what is at PATH (a link too, never followed), and
+//                           is none of the host's inputs and outputs
 //   save-panel save PATH | save-panel cancel
 //                           waits (up to 30 s) for a save panel to be open, then answers
 //                           it: PATH (the rest of the line) goes into its name field as
@@ -79,7 +81,9 @@ struct PlayStep {
 // Throws std::invalid_argument naming the line of the first bad step.
 std::vector<PlayStep> ParseEventScript(const std::string& text);
 // The steps of the script file at path; throws std::invalid_argument naming the file
-// and why it cannot be played (unreadable, not a regular file, too large, a bad step).
+// and why it cannot be played (unreadable, not a regular file, too large, a bad step,
+// a screenshot that would replace one of the files of the host's run, which the host
+// lists in ORTHELION_RUN_FILES).
 std::vector<PlayStep> ReadEventScript(const std::string& path);
 
 class EventPlayer {

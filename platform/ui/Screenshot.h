@@ -24,7 +24,8 @@ Picture ShownPicture(const Window& window);
 // What the display shows in the screen rectangle (screen coordinates, y up); an
 // empty picture on the headless back end or when the display refuses.
 Picture CaptureScreen(const Rect& frame);
-// Writes the picture as a PNG file; false when it cannot.
+// Writes the picture as a PNG file, which replaces what is at the path (a link itself,
+// not its target) only once it is whole; false when it cannot.
 bool WritePNG(const std::string& path, const Picture& picture);
 
 // Has the display deliver a button press or release at a point of the window (base

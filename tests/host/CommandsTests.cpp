@@ -292,6 +292,16 @@ TEST_F(HostCommands, TheUserInterfaceOptionsReachThePlatformThroughItsVariables)
     ASSERT_NE(folder, nullptr);
     EXPECT_STREQ(getenv("ORTHELION_DOCUMENT_FOLDER"), folder);
     free(folder);
+    // The files a screenshot of the script may not replace, with what each is; names
+    // with a tab, a line feed or a backslash fit in one line.
+    const std::string odd = Image(HostTest::Pattern(4, 4, 3, 8), "a\tb\nc\\d.png");
+    const std::string out = dir / "out.png", state = dir / "state/marrowick-host/state";
+    ASSERT_EQ(Run({"edit", odd, "-o", out, "--headless", "--script", script}), 0) << messages.str();
+    const std::string shown = dir / "a\\tb\\nc\\\\d.png";
+    EXPECT_EQ(std::string(getenv("ORTHELION_RUN_FILES")),
+              "the image edited\t" + shown + "\nthe --script file\t" + script + "\nthe sidecar of the image edited\t"
+                  + shown + ".marrowick\nthe output\t" + out + "\nthe sidecar of the output\t" + out
+                  + ".marrowick\nthe host's state file\t" + state + "\n");
     Set("DISPLAY", ":99"); // never opened: the probe shows no window
     ASSERT_EQ(Run({"edit", in}), 0) << messages.str();
     EXPECT_STREQ(getenv("ORTHELION_DISPLAY"), "desktop");

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <vector>
 
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
@@ -128,9 +130,24 @@ bool WritePNG(const std::string& path, const Picture& picture)
             d[2] = un(v & 255);
             d[3] = guchar(a);
         }
-    const gboolean ok = gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr);
+    gchar* bytes = nullptr;
+    gsize length = 0;
+    const gboolean encoded = gdk_pixbuf_save_to_buffer(pixbuf, &bytes, &length, "png", nullptr, nullptr);
     g_object_unref(pixbuf);
-    return ok;
+    if (!encoded)
+        return false;
+    // Written beside the path and renamed over it: what is there (a link too) is
+    // replaced, never written through, and an earlier picture stays whole until then.
+    bool written = true;
+    try {
+        ReplacementFile file(path, ReplacementFile::Mode::kKeptFromReplaced);
+        file.Write(bytes, length);
+        file.Commit();
+    } catch (const std::system_error&) {
+        written = false;
+    }
+    g_free(bytes);
+    return written;
 }
 
 } // namespace Native
