@@ -154,25 +154,154 @@ int Make(const std::string& path, const std::string& marker, std::string* made)
     return MakeFromPattern(made);
 }
 
-int TakeAbandoned(int folder, const std::string& name)
+namespace {
+
+// The entry of that name, a regular file or (isFolder) a folder of this user's, opened
+// and locked when no one holds its lock; -1 otherwise.
+int TakeAbandonedEntry(int folder, const std::string& name, bool isFolder)
 {
     struct stat named;
-    if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
-        || named.st_uid != geteuid())
+    if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0
+        || !(isFolder ? S_ISDIR(named.st_mode) : S_ISREG(named.st_mode)) || named.st_uid != geteuid())
         return -1;
-    int fd = openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = -1;
+    if (isFolder) {
+        fd = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    } else {
+        fd = openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
     if (fd < 0)
         return -1;
     struct stat opened;
-    // A lock that cannot be tried (a file system without locks) leaves the file alone.
+    // A lock that cannot be tried (a file system without locks) leaves the entry alone.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &opened) != 0
         || fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(opened, named)) {
         close(fd);
         return -1;
     }
     return fd;
+}
+
+// Each level of a folder being removed holds a descriptor: what lies deeper than this
+// stays.
+constexpr int kMaxRemovedDepth = 64;
+
+int RemoveContents(int fd, int depth)
+{
+    const int listing = dup(fd);
+    if (listing < 0)
+        return -1;
+    DIR* d = fdopendir(listing);
+    if (!d) {
+        close(listing);
+        return -1;
+    }
+    rewinddir(d);
+    int error = 0;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                error = errno;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            if (depth >= kMaxRemovedDepth) {
+                error = ELOOP;
+                continue;
+            }
+            const int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (child < 0) {
+                error = errno;
+                continue;
+            }
+            struct stat opened;
+            const bool same = fstat(child, &opened) == 0 && SameFile(opened, st);
+            if (!same || RemoveContents(child, depth + 1) != 0)
+                error = same ? errno : ENOTEMPTY;
+            close(child);
+            if (same && unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+                error = errno;
+        } else if (unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT) {
+            error = errno;
+        }
+    }
+    closedir(d);
+    if (error == 0)
+        return 0;
+    errno = error;
+    return -1;
+}
+
+} // namespace
+
+int TakeAbandoned(int folder, const std::string& name)
+{
+    return TakeAbandonedEntry(folder, name, false);
+}
+
+int MakeFolderFromPattern(std::string* pattern)
+{
+    for (int tries = 0; tries < kMakeTries; ++tries) {
+        std::string name = *pattern;
+        // mkdtemp makes the folder new, mode 0700: an entry of that name fails it.
+        if (!mkdtemp(name.data()))
+            return -1;
+        const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            // Only a clean-up that took it for abandoned takes the name away this soon.
+            if (errno == ENOENT)
+                continue;
+            const int error = errno;
+            rmdir(name.c_str());
+            errno = error;
+            return -1;
+        }
+        if (LockNew(fd, name)) {
+            *pattern = name;
+            return fd;
+        }
+        close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int RemoveFolder(const std::string& path, int fd)
+{
+    struct stat mine, named;
+    if (fstat(fd, &mine) != 0)
+        return -1;
+    if (lstat(path.c_str(), &named) != 0 || !SameFile(mine, named))
+        return 0;
+    if (RemoveContents(fd, 0) != 0)
+        return -1;
+    return rmdir(path.c_str()) == 0 || errno == ENOENT ? 0 : -1;
+}
+
+void RemoveAbandonedFolders(const std::string& folder, const std::string& marker)
+{
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return;
+    const std::string base = folder == "/" ? "" : folder;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        std::string suffix;
+        if (!IsTemporaryName(name, marker, &suffix) || !suffix.empty())
+            continue;
+        const int fd = TakeAbandonedEntry(dirfd(d), name, true);
+        if (fd < 0)
+            continue;
+        (void)RemoveFolder(base + "/" + name, fd);
+        close(fd);
+    }
+    closedir(d);
 }
 
 void RemoveAbandoned(const std::string& folder, const std::string& marker,

@@ -38,6 +38,22 @@ int Make(const std::string& path, const std::string& marker, std::string* made);
 int MakeFromPattern(std::string* pattern);
 int MakeExact(const std::string& path);
 
+// A temporary folder, the same way: made new (mode 0700) from a pattern that ends in six X
+// (replaced in *pattern by the name made) and locked (flock on the folder itself) before
+// its name is handed out; answers its descriptor (read only, close-on-exec), or -1 with
+// errno set. It is its maker's while the descriptor is open.
+int MakeFolderFromPattern(std::string* pattern);
+
+// Removes the folder at path that the descriptor holds open: what is in it first, depth
+// first, each link or other special file removed itself, never followed or opened.
+// Answers 0, or -1 with errno set when something could not be removed (what could is
+// gone); a folder that path no longer names is left alone.
+int RemoveFolder(const std::string& path, int fd);
+
+// Removes from the folder the marker's temporary folders (names without a suffix) that
+// are abandoned: this user's, their lock free.
+void RemoveAbandonedFolders(const std::string& folder, const std::string& marker);
+
 // Opens and locks the file named `name` in the folder (an open descriptor of it) when
 // it is a regular file of this user whose lock no one holds; answers the descriptor,
 // or -1. The caller may then remove it while the lock is held, and closes it.

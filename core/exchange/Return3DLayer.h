@@ -27,7 +27,7 @@ private:
     std::string description_;
 };
 
-// The folder's name inside the private per-user temporary folder.
+// The folder's name inside the run's temporary items.
 inline constexpr char kLayer3DFolderName[] = "_OT_EXPORT_TEMP_";
 inline constexpr char kLayer3DFileName[] = "temp.3ds";
 

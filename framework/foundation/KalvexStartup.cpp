@@ -13,6 +13,7 @@
 #include "framework/layout/LumoRegisterClasses.h"
 #include "platform/resources/ResourceFile.h"
 #include "platform/resources/ResourceManager.h"
+#include "platform/system/SpecialFolders.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 namespace Kalvex {
@@ -81,6 +82,8 @@ void KalvexDispose()
         Native::ResourceManager::Get().CloseFile(g_bundleFile);
     g_bundleFile = -1;
     CService::DisposeAll();
+    // The host has taken what it was handed from there (the 3D layer) by now.
+    Native::ReleaseRunFolders();
 }
 
 short GetResourceRefNum()

@@ -12,7 +12,8 @@ namespace Kalvex {
 // file), records the calling thread as the main thread and registers the layout
 // builders. Calling it again only records the thread and registers again.
 void KalvexInitialize();
-// Forgets the resource file and disposes every service.
+// Forgets the resource file, disposes every service and removes the process's
+// temporary items.
 void KalvexDispose();
 
 // The framework's resource file, looked up when none is known and then kept.

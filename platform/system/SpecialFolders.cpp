@@ -10,9 +10,12 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/system/Volumes.h"
+#include "tempfiles/TempFiles.h"
 
 namespace Native {
 
@@ -24,6 +27,7 @@ enum class Kind {
     kPlain, // created (when asked) as one folder
     kUserData, // created with its missing parents, 0700
     kPrivate, // below the private temporary folder, each level checked
+    kRun, // the process's own folder in the private temporary folder
     kTrash,
 };
 
@@ -103,7 +107,8 @@ bool DefaultPlace(std::uint32_t type, FolderDomain domain, Place& place)
         place.path = kSystemFolderPath;
         break;
     case Code("temp"):
-        privateFolder("TemporaryItems");
+        privateFolder("");
+        place.kind = Kind::kRun;
         break;
     case Code("utmp"):
         privateFolder("");
@@ -172,6 +177,10 @@ int EnsurePrivate(const std::string& path, bool create)
         return ResultFromErrno(errno);
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
+        // A link may lead anywhere another user chose; a file is only in the way.
+        struct stat entry {};
+        if (errno == ENOTDIR && lstat(path.c_str(), &entry) == 0 && !S_ISLNK(entry.st_mode))
+            return kErrDuplicateName;
         if (errno == ELOOP || errno == ENOTDIR)
             return kErrAccessDenied;
         return ResultFromErrno(errno);
@@ -207,6 +216,7 @@ int Realise(const Place& place, bool create)
         return EnsurePrivate(place.path, create);
     }
     case Kind::kPrivate:
+    case Kind::kRun:
         if (const int result = EnsurePrivate(place.path, create))
             return result;
         if (place.privateChild.empty())
@@ -214,6 +224,84 @@ int Realise(const Place& place, bool create)
         return EnsurePrivate(JoinPath(place.path, place.privateChild), create);
     }
     return kErrParam;
+}
+
+// The temporary items of a process are its own: a folder in the private one, made on
+// first use and held by a lock while the process lives, so that runs side by side never
+// share a file, and a later run removes one whose lock is free (a killed run's).
+constexpr const char* kRunFolderName = "TemporaryItems";
+constexpr const char* kRunFolderMarker = ".run-";
+
+struct RunFolder {
+    std::string base; // the private folder it lies in
+    std::string path;
+    int fd = -1;
+    pid_t owner = 0; // a forked child inherits the entry, not the folder
+};
+
+struct RunFolders {
+    std::mutex mutex;
+    std::vector<RunFolder> folders;
+    // A process that ends without shutting the framework down still leaves nothing.
+    ~RunFolders() { ReleaseAll(); }
+    void ReleaseAll()
+    {
+        const std::lock_guard<std::mutex> hold(mutex);
+        for (RunFolder& folder : folders) {
+            if (folder.owner != getpid())
+                continue;
+            (void)TempFiles::RemoveFolder(folder.path, folder.fd);
+            close(folder.fd);
+            // The user's folder at the top of another volume goes once empty.
+            if (folder.base.substr(folder.base.find_last_of('/') + 1) == VolumePrivateName())
+                (void)rmdir(folder.base.c_str());
+        }
+        folders.clear();
+    }
+};
+
+RunFolders& TheRunFolders()
+{
+    static RunFolders runFolders;
+    return runFolders;
+}
+
+bool StillNamed(const RunFolder& folder)
+{
+    struct stat held {};
+    struct stat named {};
+    return fstat(folder.fd, &held) == 0 && lstat(folder.path.c_str(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino;
+}
+
+// The process's folder in the private folder base (which exists), made when missing
+// and asked to.
+int RealiseRunFolder(const std::string& base, bool create, std::string& path)
+{
+    RunFolders& runs = TheRunFolders();
+    const std::lock_guard<std::mutex> hold(runs.mutex);
+    for (auto it = runs.folders.begin(); it != runs.folders.end(); ++it) {
+        if (it->base != base || it->owner != getpid())
+            continue;
+        if (StillNamed(*it)) {
+            path = it->path;
+            return kFileNoError;
+        }
+        // Removed or moved from under the run: a new one takes its place.
+        close(it->fd);
+        runs.folders.erase(it);
+        break;
+    }
+    if (!create)
+        return kErrNotFound;
+    TempFiles::RemoveAbandonedFolders(base, kRunFolderMarker);
+    std::string made = TempFiles::Prefix(JoinPath(base, kRunFolderName), kRunFolderMarker) + "XXXXXX";
+    const int fd = TempFiles::MakeFolderFromPattern(&made);
+    if (fd < 0)
+        return ResultFromErrno(errno);
+    runs.folders.push_back({base, made, fd, getpid()});
+    path = made;
+    return kFileNoError;
 }
 
 std::string FinalPath(const Place& place)
@@ -252,7 +340,7 @@ int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool
         }
         if (DeviceOf(place.path) != info.root.device) {
             // The folder kept at the top of that volume, where the layout has one.
-            if (place.kind == Kind::kPrivate) {
+            if (place.kind == Kind::kPrivate || place.kind == Kind::kRun) {
                 place.path = JoinPath(info.root.path, VolumePrivateName());
             } else if (place.kind == Kind::kTrash) {
                 place.path = JoinPath(info.root.path, ".Trash-" + std::to_string(geteuid()));
@@ -264,7 +352,18 @@ int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool
     }
     if (const int result = Realise(place, create))
         return result;
+    if (place.kind == Kind::kRun) {
+        std::string path;
+        if (const int result = RealiseRunFolder(place.path, create, path))
+            return result;
+        return MakeRef(path, out);
+    }
     return MakeRef(FinalPath(place), out);
+}
+
+void ReleaseRunFolders()
+{
+    TheRunFolders().ReleaseAll();
 }
 
 void ReleaseFolder(const FileRef& folder)
@@ -281,7 +380,7 @@ void ReleaseFolder(const FileRef& folder)
         return;
     if (nameOf(path) != VolumePrivateName()) {
         const std::string child = nameOf(path);
-        if (child != "TemporaryItems" && child != "Cleanup At Startup" && child != "PrintMonitor Documents")
+        if (child != "Cleanup At Startup" && child != "PrintMonitor Documents")
             return;
         path = parentOf(path);
         if (nameOf(path) != VolumePrivateName())

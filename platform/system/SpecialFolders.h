@@ -1,7 +1,9 @@
 #pragma once
 // Special folders by four-character folder type, on the freedesktop layout:
 // preferences in the user's config folder, temporary items and start-up clean-up in a
-// private folder of the user's (mode 0700, refused unless it is the user's own).
+// private folder of the user's (mode 0700, refused unless it is the user's own). The
+// temporary items are the process's own, in a folder of that private one that no other
+// run shares.
 
 #include <cstdint>
 
@@ -25,6 +27,13 @@ enum class FolderDomain { kAppropriate, kUser, kLocal };
 // With create a missing folder is made. kErrNotFound for a type this system has no
 // folder for, or a folder that does not exist.
 int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool create, FileRef& out);
+
+// The process's temporary items ('temp'), each folder of them made on first use,
+// ".TemporaryItems.run-PID-XXXXXX" in the private folder, and held by a lock while the
+// process lives: they go here, with everything in them (links and other special files
+// removed themselves, never followed), and at the latest when the process ends; a later
+// process removes those whose lock is free (a killed one's) when it makes its own.
+void ReleaseRunFolders();
 
 // Done with a folder FindFolder answered: when it is one kept at the top of another
 // volume (the user's folder there, or one below it) and nothing is left in it, it goes,

@@ -23,9 +23,9 @@ namespace {
 
 } // namespace
 
-std::filesystem::path PrepareLayer3DFolder(const std::filesystem::path& privateTemp)
+std::filesystem::path PrepareLayer3DFolder(const std::filesystem::path& temporaryItems)
 {
-    const std::filesystem::path folder = privateTemp / Tavolin::kLayer3DFolderName;
+    const std::filesystem::path folder = temporaryItems / Tavolin::kLayer3DFolderName;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         ThrowErrno(errno);
     struct stat info {};

@@ -1,6 +1,6 @@
 #pragma once
-// The folder the 3D layer is exported into: "_OT_EXPORT_TEMP_" inside the user's
-// private temporary folder, the user's own and open to nobody else.
+// The folder the 3D layer is exported into: "_OT_EXPORT_TEMP_" inside the run's own
+// temporary items, in the user's private temporary folder, open to nobody else.
 #include <filesystem>
 
 namespace Project {
@@ -11,6 +11,6 @@ namespace Project {
 // access denied, a system error is its file-layer code. The user's own folder is
 // closed to others again; what they may have put in it while it was open is not
 // trusted for that: the 3D layer's files replace only the user's own entries there.
-std::filesystem::path PrepareLayer3DFolder(const std::filesystem::path& privateTemp);
+std::filesystem::path PrepareLayer3DFolder(const std::filesystem::path& temporaryItems);
 
 } // namespace Project

@@ -111,12 +111,14 @@ private:
 
 // The 3D layer's failure as the framework reports it: its own title, and its
 // description unless a file was the reason, which is then what the user is told. The
-// files are written as the exports' are, each under a new temporary renamed into place;
-// the folder is the user's alone, so that an entry of another user's there was planted.
+// files are written as the exports' are, each under a new temporary renamed into place,
+// in the run's own temporary items, which no other run shares and which go when the
+// framework shuts down, once the host has copied them; the folder is the user's alone,
+// so that an entry of another user's there was planted.
 void MakeLayer3D(Tavolin::Document& document)
 {
     const std::string folder =
-        PrepareLayer3DFolder(Kalvex::CDirectory(Kalvex::kDirectory_UserTemporary).Path().GetUTF8String());
+        PrepareLayer3DFolder(Kalvex::CDirectory(Kalvex::kDirectory_TemporaryItems).Path().GetUTF8String());
     KalvexExportFolder files(Kalvex::CDirectory(Kalvex::TextFromUTF8(folder)),
                              KalvexExportFolder::Replaces::kOwnEntriesOnly);
     try {

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -83,10 +84,9 @@ inline unsigned long WindowNamed(const std::string& title, int seconds = 0)
     return id;
 }
 
-// argv[0] is the program's path. With a log path the child's standard error goes
-// there and its text comes back in messages.
-inline int RunChild(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log = {},
-                    std::string* messages = nullptr)
+// Starts the program without waiting for it; argv[0] is its path. With a log path the
+// child's standard error goes there. Answers its process id.
+inline pid_t StartChild(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log = {})
 {
     std::vector<char*> cargv, cenv;
     for (auto& a : argv)
@@ -104,11 +104,27 @@ inline int RunChild(std::vector<std::string> argv, std::vector<std::string> env,
         execve(cargv[0], cargv.data(), cenv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// The exit status of a child StartChild started, once it ended.
+inline int WaitChild(pid_t pid)
+{
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// argv[0] is the program's path. With a log path the child's standard error goes
+// there and its text comes back in messages.
+inline int RunChild(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log = {},
+                    std::string* messages = nullptr)
+{
+    const int status = WaitChild(StartChild(std::move(argv), std::move(env), log));
     if (messages && !log.empty())
         *messages = ReadText(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status;
 }
 
 } // namespace support

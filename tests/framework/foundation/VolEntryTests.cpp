@@ -14,6 +14,7 @@
 #include "framework/foundation/CFile.h"
 #include "framework/foundation/CVolEntryInfo.h"
 #include "framework/foundation/CVolume.h"
+#include "platform/system/SpecialFolders.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -297,6 +298,7 @@ protected:
     }
     void TearDown() override
     {
+        Native::ReleaseRunFolders();
         if (savedTmp_.empty())
             unsetenv("TMPDIR");
         else
@@ -315,8 +317,11 @@ private:
 TEST_F(SpecialFolder, TemporaryScratchAndPreferencesFolders)
 {
     const std::string base = dir / ("kalvex-" + std::to_string(geteuid()));
+    // The temporary items are the process's own.
     const CDirectory temporary(kDirectory_TemporaryItems);
-    EXPECT_EQ(U8(temporary.Path()), base + "/TemporaryItems");
+    const std::string own = base + "/.TemporaryItems.run-" + std::to_string(getpid()) + "-";
+    EXPECT_EQ(U8(temporary.Path()).substr(0, own.size()), own);
+    EXPECT_TRUE(CDirectory(kDirectory_TemporaryItems).Equals(temporary));
     const CDirectory scratch(static_cast<EDirectory>(4));
     EXPECT_EQ(U8(scratch.Path()), base + "/Cleanup At Startup");
     struct stat st {};

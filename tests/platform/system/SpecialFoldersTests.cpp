@@ -1,11 +1,16 @@
 #include "platform/system/SpecialFolders.h"
 
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/system/Volumes.h"
@@ -28,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseRunFolders();
         Restore("TMPDIR", savedTmp_);
         Restore("XDG_CONFIG_HOME", savedConfig_);
     }
@@ -36,6 +42,18 @@ protected:
         struct stat st {};
         EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
         return st.st_mode & 07777;
+    }
+
+    // The start of this process's temporary items' name.
+    std::string RunFolderStart() const
+    {
+        return privateBase + "/.TemporaryItems.run-" + std::to_string(getpid()) + "-";
+    }
+    std::string TemporaryItems()
+    {
+        FileRef out;
+        EXPECT_EQ(FindFolder(0, FolderType("temp"), FolderDomain::kAppropriate, true, out), 0);
+        return out.path;
     }
 
     ScratchFolder dir;
@@ -71,17 +89,87 @@ TEST_F(NativeSpecialFolders, TemporaryFoldersArePrivateToTheUser)
     };
     const Case cases[] = {
         {FolderType("utmp"), privateBase},
-        {FolderType("temp"), privateBase + "/TemporaryItems"},
+        {FolderType("temp"), RunFolderStart()}, // and six characters
         {FolderType("flnt"), privateBase + "/Cleanup At Startup"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         FileRef out;
         ASSERT_EQ(FindFolder(0, c.type, FolderDomain::kAppropriate, true, out), 0);
-        EXPECT_EQ(out.path, c.path);
-        EXPECT_EQ(ModeOf(c.path), 0700u);
+        if (c.type == FolderType("temp")) {
+            EXPECT_EQ(out.path.substr(0, c.path.size()), c.path);
+            EXPECT_EQ(out.path.size(), c.path.size() + 6);
+        } else {
+            EXPECT_EQ(out.path, c.path);
+        }
+        EXPECT_EQ(ModeOf(out.path), 0700u);
         EXPECT_EQ(ModeOf(privateBase), 0700u);
     }
+}
+
+// Every run exported its 3D layer into one folder of the user's, so runs side by side
+// took each other's scene and textures. Each process now has temporary items of its own,
+// the same for as long as it runs; they go when it is done with them, with what is in
+// them (a link there removed, its target kept; a FIFO never opened), and a killed
+// process's go with the next process that makes its own, while a live one's stay.
+TEST_F(NativeSpecialFolders, EachProcessHasTemporaryItemsOfItsOwnWhichGoWithIt)
+{
+    const std::string mine = TemporaryItems();
+    EXPECT_EQ(TemporaryItems(), mine) << "the same for as long as the process runs";
+
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileRef out;
+        if (FindFolder(0, FolderType("temp"), FolderDomain::kAppropriate, true, out) != 0)
+            _exit(1);
+        std::ofstream(out.path + "/temp.3ds") << "the other run's scene";
+        (void)mkdir((out.path + "/_OT_EXPORT_TEMP_").c_str(), 0700);
+        (void)!write(fromChild[1], out.path.c_str(), out.path.size());
+        close(fromChild[1]);
+        char byte = 0;
+        (void)!read(toChild[0], &byte, 1);
+        _exit(0);
+    }
+    close(fromChild[1]);
+    close(toChild[0]);
+    std::string theirs;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fromChild[0], buffer, sizeof buffer)) > 0;)
+        theirs.append(buffer, std::size_t(n));
+    close(fromChild[0]);
+    ASSERT_FALSE(theirs.empty()) << "the other process has its folder";
+    EXPECT_NE(theirs, mine);
+
+    const std::string notes = dir / "notes.txt";
+    std::ofstream(notes) << "the user's notes";
+    ASSERT_EQ(symlink(notes.c_str(), (mine + "/temp0.png").c_str()), 0);
+    ASSERT_EQ(mkfifo((mine + "/temp.orx").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((mine + "/_OT_EXPORT_TEMP_").c_str(), 0700), 0);
+    std::ofstream(mine + "/_OT_EXPORT_TEMP_/temp.3ds") << "this run's scene";
+    ReleaseRunFolders();
+    struct stat st {};
+    EXPECT_NE(lstat(mine.c_str(), &st), 0) << "this process's folder went";
+    std::ifstream kept(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's notes");
+    EXPECT_EQ(lstat((theirs + "/temp.3ds").c_str(), &st), 0) << "the live process's stays";
+
+    const std::string next = TemporaryItems();
+    EXPECT_NE(next, mine) << "a new one once the last went";
+    EXPECT_EQ(lstat(theirs.c_str(), &st), 0) << "the live process's stays";
+
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(toChild[1]);
+    EXPECT_EQ(lstat(theirs.c_str(), &st), 0) << "a killed process leaves its folder";
+    ReleaseRunFolders();
+    TemporaryItems();
+    EXPECT_NE(lstat(theirs.c_str(), &st), 0) << "the killed process's folder went with the next one made";
+    EXPECT_EQ(lstat(next.c_str(), &st), -1);
 }
 
 TEST_F(NativeSpecialFolders, WithoutCreateAMissingFolderIsNotFound)
@@ -113,6 +201,11 @@ TEST_F(NativeSpecialFolders, APlantedPrivateFolderIsRefused)
         EXPECT_EQ(FindFolder(0, FolderType("temp"), FolderDomain::kAppropriate, true, out), kErrAccessDenied);
         ASSERT_EQ(rmdir(privateBase.c_str()), 0);
     }
+    // A file in its place is in the way, and stays.
+    std::ofstream(privateBase) << "in the way";
+    EXPECT_EQ(FindFolder(0, FolderType("temp"), FolderDomain::kAppropriate, true, out), kErrDuplicateName);
+    ASSERT_EQ(unlink(privateBase.c_str()), 0);
+
     // Our own folder left open to others is narrowed.
     ASSERT_EQ(mkdir(privateBase.c_str(), 0700), 0);
     ASSERT_EQ(chmod(privateBase.c_str(), 0777), 0);

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <list>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "HostChild.h"
@@ -142,11 +144,37 @@ protected:
     int Run(const std::vector<std::string>& args, const std::vector<std::string>& display = {},
             const std::vector<std::string>& through = {})
     {
+        return RunChild(HostArguments(args, display, through), HostEnvironment(display), dir / "host.log", &messages);
+    }
+    // Starts a run as Run does, with its standard error in the log, without waiting for
+    // it (support::WaitChild waits); entries of `more` come after the run's environment
+    // and so win over it.
+    pid_t Start(const std::vector<std::string>& args, const std::string& log,
+                const std::vector<std::string>& display = {}, const std::vector<std::string>& more = {})
+    {
+        std::vector<std::string> env;
+        for (const std::string& entry : HostEnvironment(display))
+            if (std::none_of(more.begin(), more.end(), [&](const std::string& m) {
+                    return m.substr(0, m.find('=')) == entry.substr(0, entry.find('='));
+                }))
+                env.push_back(entry);
+        env.insert(env.end(), more.begin(), more.end());
+        return StartChild(HostArguments(args, display, {}), env, log);
+    }
+    // The host's folders in the scratch folder, its temporary folder the scratch folder.
+    std::vector<std::string> HostEnvironment(const std::vector<std::string>& display) const
+    {
         std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
                                         "XDG_CONFIG_HOME=" + (dir / "config"), "HOME=" + dir.Path(),
                                         "TMPDIR=" + dir.Path()};
         env.insert(env.end(), display.begin(), display.end());
         env.push_back(HostLeakOptions());
+        return env;
+    }
+    static std::vector<std::string> HostArguments(const std::vector<std::string>& args,
+                                                  const std::vector<std::string>& display,
+                                                  const std::vector<std::string>& through)
+    {
         std::vector<std::string> argv = through;
         argv.push_back(ORTH_HOST_PROGRAM);
         argv.insert(argv.end(), args.begin(), args.end());
@@ -154,7 +182,7 @@ protected:
         if (std::none_of(display.begin(), display.end(),
                          [](const std::string& e) { return e.rfind("ORTHELION_DISPLAY=desktop", 0) == 0; }))
             argv.push_back("--headless");
-        return RunChild(argv, env, dir / "host.log", &messages);
+        return argv;
     }
     // The environment of a run on the desktop back end of the test's display; empty
     // without a display.
@@ -237,13 +265,27 @@ inline std::optional<double> LengthOf(const Tavolin::Measurement& measurement)
     return Tavolin::MeasuredLength(*measuring, start, end);
 }
 
+// The runs' temporary items left in the user's private temporary folder in FOLDER (the
+// runs' TMPDIR): each run's own, named ".TemporaryItems.run-PID-XXXXXX".
+inline std::vector<std::string> RunFoldersIn(const std::string& folder)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    const std::string base = folder + "/kalvex-" + std::to_string(geteuid());
+    for (std::filesystem::directory_iterator it(base, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().rfind(".TemporaryItems.run-", 0) == 0)
+            found.push_back(it->path().string());
+    return found;
+}
+
 // The 3D layer a run with OUT "FOLDER/NAME.png" left: the scene "NAME-3d.3ds" beside OUT,
 // read as a 3DS reader reads it, each material's texture named "NAME-3d-N.png" and found
-// beside it, a PNG and the very texture the plug-in made for it in its temporary folder
-// (TMPDIR is FOLDER). Answers the number of materials, 0 for a scene that does not read.
+// beside it, a PNG; and nothing of the run's own temporary items, where the plug-in made
+// them (TMPDIR is FOLDER). Answers the number of materials, 0 for a scene that does not
+// read.
 inline int ExpectThe3DLayerBeside(const std::string& folder, const std::string& name)
 {
-    const std::string exported = folder + "/kalvex-" + std::to_string(geteuid()) + "/_OT_EXPORT_TEMP_";
+    EXPECT_EQ(RunFoldersIn(folder), std::vector<std::string>{}) << "the run's temporary items went with it";
     Lib3dsFile* file = lib3ds_file_load((folder + "/" + name + "-3d.3ds").c_str());
     EXPECT_NE(file, nullptr) << "the 3D layer's scene lies beside OUT";
     if (!file)
@@ -252,8 +294,6 @@ inline int ExpectThe3DLayerBeside(const std::string& folder, const std::string& 
     for (Lib3dsMaterial* m = file->materials; m; m = m->next, ++materials) {
         const std::string texture = m->texture1_map.name;
         EXPECT_EQ(texture, name + "-3d-" + std::to_string(materials) + ".png");
-        EXPECT_TRUE(ReadText(folder + "/" + texture) == ReadText(exported + "/" + m->name))
-            << texture << " is " << m->name;
         EXPECT_GT(Host::ReadPng(folder + "/" + texture, Host::PngForm::kColor).width, 0) << texture;
     }
     lib3ds_file_free(file);

@@ -1,10 +1,13 @@
 // marrowick-host edit with Return 3D Layer on, driven by an event script: the plug-in
-// writes the scene into its own folder of the user's private temporary folder, which
-// earlier versions left open to every user. Whatever was planted there, a link, a FIFO,
-// another user's file, the export neither follows, opens nor replaces it; and a failure
-// that is a file's says the file's reason, not that the planes are wrong.
+// writes the scene into its own folder of the run's own temporary items, in the user's
+// private temporary folder. Whatever was planted in the folder earlier versions shared,
+// open to every user (a link, a FIFO, another user's file), the export neither follows,
+// opens, replaces nor minds it; a killed run's temporary items go with the next run; and
+// a failure that is a file's says the file's reason, not that the planes are wrong.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,13 +23,14 @@ namespace {
 
 class Layer3DRun : public support::HostEditRun {
 protected:
-    // The plug-in's export folder of the run's private temporary folder (TMPDIR is the
-    // scratch folder), as an earlier version left it: open to everyone.
+    // The user's private temporary folder of the runs (TMPDIR is the scratch folder).
+    std::string PrivateFolder() const { return dir / ("kalvex-" + std::to_string(::geteuid())); }
+    // The export folder all runs of earlier versions shared, as they left it: open to
+    // everyone.
     std::string OpenExportFolder()
     {
-        const std::string base = dir / ("kalvex-" + std::to_string(::geteuid()));
-        const std::string folder = base + "/_OT_EXPORT_TEMP_";
-        EXPECT_EQ(::mkdir(base.c_str(), 0700), 0);
+        const std::string folder = PrivateFolder() + "/_OT_EXPORT_TEMP_";
+        EXPECT_EQ(::mkdir(PrivateFolder().c_str(), 0700), 0);
         EXPECT_EQ(::mkdir(folder.c_str(), 0777), 0);
         EXPECT_EQ(::chmod(folder.c_str(), 0777), 0);
         return folder;
@@ -53,112 +57,95 @@ const std::vector<std::string> kBounded = {"/usr/bin/timeout", "-s", "KILL", "90
 // of an alert too, the floor's texture is not.
 const std::vector<std::string> kFileSizeLimit = {"/usr/bin/prlimit", "--fsize=65536"};
 
-// Links were followed, their targets written (or made); a FIFO blocked the run in open.
-TEST_F(Layer3DRun, LinksAndAFifoInTheFolderAreReplacedNeitherFollowedNorOpened)
+// Links there were followed, their targets written (or made); a FIFO blocked the run in
+// open; another user's file or link, or a folder at a file's name, failed the layer.
+// Now none of it is the run's: it stays as it was and the layer is made all the same.
+TEST_F(Layer3DRun, WhatIsPlantedInTheFolderEarlierVersionsSharedIsLeftAlone)
 {
+    constexpr uid_t kAnother = 4321;
     const std::string folder = OpenExportFolder();
     const std::string notes = dir / "notes.txt", made = dir / "made-through-a-link.png";
     std::ofstream(notes) << "the user's notes";
     ASSERT_EQ(::symlink(notes.c_str(), (folder + "/temp.3ds").c_str()), 0);
     ASSERT_EQ(::symlink(made.c_str(), (folder + "/temp0.png").c_str()), 0);
     ASSERT_EQ(::mkfifo((folder + "/temp.orx").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((folder + "/temp1.png").c_str(), 0700), 0);
+    std::vector<std::string> planted = {"temp.3ds", "temp0.png", "temp.orx", "temp1.png"};
+    if (::geteuid() == 0) {
+        std::ofstream(folder + "/temp2.png") << "another user's";
+        ASSERT_EQ(::chown((folder + "/temp2.png").c_str(), kAnother, kAnother), 0);
+        ASSERT_EQ(::lchown((folder + "/temp.3ds").c_str(), kAnother, kAnother), 0);
+        planted.push_back("temp2.png");
+    }
+    std::vector<struct stat> before(planted.size());
+    for (std::size_t i = 0; i < planted.size(); ++i)
+        ASSERT_EQ(::lstat((folder + "/" + planted[i]).c_str(), &before[i]), 0) << planted[i];
 
     const std::string out = dir / "out.png";
     ASSERT_EQ(0, Run({"edit", "-o", out, "--script", LayerScript()}, {}, kBounded)) << messages;
     EXPECT_EQ(support::ReadText(notes), "the user's notes");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(made))) << "nothing made through the link";
-    for (const char* name : {"temp.3ds", "temp.orx", "temp0.png"})
-        EXPECT_TRUE(S_ISREG(ModeOf(folder + "/" + name))) << name << " is the export's own file now";
-    EXPECT_EQ(ModeOf(folder) & 0777, 0700u) << "the folder is closed again";
+    for (std::size_t i = 0; i < planted.size(); ++i) {
+        struct stat after {};
+        ASSERT_EQ(::lstat((folder + "/" + planted[i]).c_str(), &after), 0) << planted[i];
+        EXPECT_EQ(after.st_ino, before[i].st_ino) << planted[i];
+        EXPECT_EQ(after.st_uid, before[i].st_uid) << planted[i];
+        EXPECT_EQ(after.st_mode, before[i].st_mode) << planted[i];
+    }
+    if (::geteuid() == 0) {
+        EXPECT_EQ(support::ReadText(folder + "/temp2.png"), "another user's");
+    }
     EXPECT_EQ(support::ExpectThe3DLayerBeside(dir.Path(), "out"), 1);
     EXPECT_GT(Host::ReadPng(out, Host::PngForm::kColor).width, 0);
 }
 
-// Each failure that is a file's gives the file's reason in the alert, keeps every entry
-// planted in the folder as it was, and leaves the dialog to go on (here to Cancel).
-TEST_F(Layer3DRun, AFailureOfAFileSaysTheFilesReasonAndReplacesNothing)
+// A killed run leaves its temporary items (their lock free, whatever its process id):
+// the next run removes them, links there removed, never followed, while those of a run
+// still alive (the lock held) stay.
+TEST_F(Layer3DRun, AKilledRunsTemporaryItemsGoWithTheNextRunALiveOnesStay)
 {
-    constexpr uid_t kAnother = 4321;
-    struct Case {
-        const char* what;
-        // Plants its entry in the folder; answers the entry's path.
-        std::function<std::string(const std::string& folder, const std::string& notes)> plant;
-        std::vector<std::string> through;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"another user's file",
-         [](const std::string& folder, const std::string&) {
-             const std::string file = folder + "/temp0.png";
-             std::ofstream(file) << "another user's";
-             EXPECT_EQ(::chown(file.c_str(), kAnother, kAnother), 0);
-             return file;
-         },
-         {},
-         "A write permissions error has occurred."},
-        {"another user's link",
-         [](const std::string& folder, const std::string& notes) {
-             const std::string link = folder + "/temp.3ds";
-             EXPECT_EQ(::symlink(notes.c_str(), link.c_str()), 0);
-             EXPECT_EQ(::lchown(link.c_str(), kAnother, kAnother), 0);
-             return link;
-         },
-         {},
-         "A write permissions error has occurred."},
-        {"a folder at a file's name",
-         [](const std::string& folder, const std::string&) {
-             const std::string sub = folder + "/temp.orx";
-             EXPECT_EQ(::mkdir(sub.c_str(), 0700), 0);
-             return sub;
-         },
-         {},
-         "A file or directory already exists with the same name."},
-        {"a file-size limit", [](const std::string&, const std::string&) { return std::string(); }, kFileSizeLimit,
-         "The file would be larger than the file size limit allows."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const bool strangers = std::string(c.what).find("another") != std::string::npos;
-        if (strangers && ::geteuid() != 0) {
-            ADD_FAILURE() << "needs root, to give an entry to another user";
-            continue;
-        }
-        std::filesystem::remove_all(dir / ("kalvex-" + std::to_string(::geteuid())));
-        const std::string folder = OpenExportFolder();
-        const std::string notes = dir / "notes.txt";
-        std::ofstream(notes) << "the user's notes";
-        const std::string planted = c.plant(folder, notes);
-        struct stat before {};
-        if (!planted.empty()) {
-            ASSERT_EQ(::lstat(planted.c_str(), &before), 0);
-        }
-        std::vector<std::string> through = kBounded;
-        through.insert(through.end(), c.through.begin(), c.through.end());
-
-        const std::string out = dir / "out.png";
-        EXPECT_EQ(1, Run({"edit", "-o", out, "--script", LayerScript("wait 0.3\nkey Escape\n")}, {}, through))
-            << messages;
-        EXPECT_NE(messages.find(std::string("Error: Cannot Export a Marrowick 3D Layer ") + c.reason),
-                  std::string::npos)
-            << messages;
-        EXPECT_EQ(messages.find("Ensure all your planes"), std::string::npos) << messages;
-        EXPECT_EQ(support::ReadText(notes), "the user's notes");
-        if (!planted.empty()) {
-            struct stat after {};
-            ASSERT_EQ(::lstat(planted.c_str(), &after), 0);
-            EXPECT_EQ(after.st_ino, before.st_ino);
-            EXPECT_EQ(after.st_uid, before.st_uid);
-            EXPECT_EQ(after.st_mode, before.st_mode);
-            if (S_ISREG(after.st_mode)) {
-                EXPECT_TRUE(support::ReadText(planted) == "another user's") << "the planted file is as it was";
-            }
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            EXPECT_EQ(entry.path().filename().string().find(".replacing-"), std::string::npos)
-                << "no temporary is left: " << entry.path();
-        EXPECT_FALSE(std::filesystem::exists(out)) << "the dialog was cancelled after the alert";
-        EXPECT_FALSE(std::filesystem::exists(dir / "out-3d.3ds"));
+    ASSERT_EQ(::mkdir(PrivateFolder().c_str(), 0700), 0);
+    const std::string killed = PrivateFolder() + "/.TemporaryItems.run-4000000-Ab12Cd";
+    const std::string live = PrivateFolder() + "/.TemporaryItems.run-4000001-Ef34Gh";
+    const std::string notes = dir / "notes.txt";
+    std::ofstream(notes) << "the user's notes";
+    for (const std::string& folder : {killed, live}) {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((folder + "/_OT_EXPORT_TEMP_").c_str(), 0700), 0);
+        std::ofstream(folder + "/_OT_EXPORT_TEMP_/temp.3ds") << "a scene";
+        ASSERT_EQ(::symlink(notes.c_str(), (folder + "/_OT_EXPORT_TEMP_/temp0.png").c_str()), 0);
     }
+    const int held = ::open(live.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_EQ(0, Run({"edit", "-o", dir / "out.png", "--script", LayerScript()}, {}, kBounded)) << messages;
+    EXPECT_EQ(ModeOf(killed), 0u) << "the killed run's temporary items went";
+    EXPECT_EQ(support::ReadText(notes), "the user's notes");
+    EXPECT_EQ(support::RunFoldersIn(dir.Path()), std::vector<std::string>{live}) << "only the live run's stay";
+    EXPECT_EQ(support::ReadText(live + "/_OT_EXPORT_TEMP_/temp.3ds"), "a scene");
+    ::close(held);
+    std::filesystem::remove_all(live);
+    EXPECT_EQ(support::ExpectThe3DLayerBeside(dir.Path(), "out"), 1);
+}
+
+// A failure that is a file's gives the file's reason in the alert, and leaves the dialog
+// to go on (here to Cancel): past the file-size limit, nothing of the layer is copied
+// and no temporary is left.
+TEST_F(Layer3DRun, AFailureOfAFileSaysTheFilesReason)
+{
+    std::vector<std::string> through = kBounded;
+    through.insert(through.end(), kFileSizeLimit.begin(), kFileSizeLimit.end());
+    const std::string out = dir / "out.png";
+    EXPECT_EQ(1, Run({"edit", "-o", out, "--script", LayerScript("wait 0.3\nkey Escape\n")}, {}, through)) << messages;
+    EXPECT_NE(messages.find("Error: Cannot Export a Marrowick 3D Layer The file would be larger than the file size "
+                            "limit allows."),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find("Ensure all your planes"), std::string::npos) << messages;
+    EXPECT_EQ(support::RunFoldersIn(dir.Path()), std::vector<std::string>{}) << "nor its temporary items";
+    EXPECT_FALSE(std::filesystem::exists(out)) << "the dialog was cancelled after the alert";
+    EXPECT_FALSE(std::filesystem::exists(dir / "out-3d.3ds"));
 }
 
 // Under a private X server on which the dialog has its headless size: the alert of a 3D
@@ -169,7 +156,6 @@ TEST_F(Layer3DRun, OnTheDesktopTheAlertOfAFileSizeLimitGivesThatReason)
     const std::vector<std::string> desktop = Desktop();
     if (desktop.empty())
         GTEST_SKIP() << "no display";
-    OpenExportFolder();
     const std::string shot = dir / "alert.png";
     std::vector<std::string> through = kBounded;
     through.insert(through.end(), kFileSizeLimit.begin(), kFileSizeLimit.end());

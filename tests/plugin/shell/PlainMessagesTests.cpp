@@ -24,13 +24,13 @@ TEST_F(PlainMessages, AScriptThatEndsWithTheDialogOpenSaysSo)
     EXPECT_EQ(messages.find("could not be completed"), std::string::npos) << messages;
 }
 
-// A file where the user's private temporary folder keeps the 3D layer's export folder:
-// OK with Return 3D Layer on says that the name is taken, and the dialog goes on.
+// A file where the user's private temporary folder, which holds the run's temporary
+// items and in them the 3D layer's export folder, belongs: OK with Return 3D Layer on
+// says that the name is taken, and the dialog goes on.
 TEST_F(PlainMessages, AnExportFolderBlockedByAFileIsReportedInTheSystemsWords)
 {
     const std::string temporary = dir / ("kalvex-" + std::to_string(::geteuid()));
-    ASSERT_EQ(0, ::mkdir(temporary.c_str(), 0700));
-    std::ofstream(temporary + "/_OT_EXPORT_TEMP_") << "in the way";
+    std::ofstream(temporary) << "in the way";
     const std::string script = std::string("window\nwait 0.3\n") + support::kCameraPlaneCorners
         + "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\nkey Return\nwait 0.5\nkey Escape\n";
     EXPECT_EQ(1, Run({"edit", "-o", dir / "out.png", "--script", Script("blocked.txt", script)})) << messages;
