@@ -6,14 +6,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
+#include "platform/system/SpecialFolders.h"
 #include "tempfiles/TempFiles.h"
 
 namespace Native {
@@ -77,6 +83,102 @@ void RemoveAbandoned(const std::string& folder)
     }
     closedir(d);
 }
+
+// Sets of files replaced together take their names one set at a time in a folder, among
+// the user's processes, so that the files of one set always come from one of them: each
+// holds the folder's lock from its first rename to its last. The lock is a file in the
+// user's private temporary folder named after the folder's device and inode, which no
+// other user can plant or hold (unlike a lock of the folder itself, which anyone who may
+// open the folder can take, and other writers there take for their own ends); its holder
+// removes it when done, and a waiter that finds it has locked a removed file looks again.
+// Where no lock can be had (no private folder, a file system without locks) the set goes
+// unlocked.
+class SetLocks {
+public:
+    explicit SetLocks(const std::vector<std::string>& paths)
+    {
+        std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::string>> folders;
+        for (const std::string& path : paths) {
+            const std::string folder = FolderOf(path);
+            struct stat st {};
+            if (stat(folder.c_str(), &st) != 0)
+                continue;
+            folders.push_back({{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)}, folder});
+        }
+        // In one order, so that two sets never wait for each other.
+        std::sort(folders.begin(), folders.end());
+        folders.erase(std::unique(folders.begin(), folders.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      folders.end());
+        FileRef privateFolder;
+        if (folders.empty()
+            || FindFolder(0, FolderType("utmp"), FolderDomain::kAppropriate, true, privateFolder) != kFileNoError)
+            return;
+        for (const auto& [key, folder] : folders) {
+            const std::string lock =
+                privateFolder.path + "/.replacing-in-" + std::to_string(key.first) + "-" + std::to_string(key.second);
+            const int fd = Take(lock, folder);
+            if (fd == kBusy) {
+                Release();
+                Fail(EBUSY,
+                     "cannot replace the files in " + folder + ": another process has been replacing files there for "
+                         + std::to_string(ReplacementFile::kLockWaitSeconds) + " s");
+            }
+            if (fd >= 0)
+                held_.push_back({lock, fd});
+        }
+    }
+    ~SetLocks() { Release(); }
+    SetLocks(const SetLocks&) = delete;
+    SetLocks& operator=(const SetLocks&) = delete;
+
+private:
+    static constexpr int kBusy = -2;
+
+    // The lock's descriptor; -1 when none can be had here, kBusy when another process
+    // held it for the whole wait.
+    static int Take(const std::string& lock, const std::string& folder)
+    {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(ReplacementFile::kLockWaitSeconds);
+        bool waited = false;
+        for (;;) {
+            const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return -1;
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                struct stat held {};
+                struct stat named {};
+                if (fstat(fd, &held) == 0 && lstat(lock.c_str(), &named) == 0 && held.st_dev == named.st_dev
+                    && held.st_ino == named.st_ino)
+                    return fd;
+                close(fd);
+                continue;
+            }
+            const int error = errno;
+            close(fd);
+            if (error != EWOULDBLOCK)
+                return -1;
+            if (!waited && ReplacementFile::beforeLockWait)
+                ReplacementFile::beforeLockWait(folder);
+            waited = true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return kBusy;
+            const timespec pause = {0, 20 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    void Release()
+    {
+        while (!held_.empty()) {
+            unlink(held_.back().first.c_str());
+            close(held_.back().second);
+            held_.pop_back();
+        }
+    }
+
+    std::vector<std::pair<std::string, int>> held_;
+};
 
 // The file a commit replaces, renamed aside and held for as long as the commit runs.
 struct Kept {
@@ -162,6 +264,12 @@ void ReplacementFile::CommitTogether(const std::vector<ReplacementFile*>& files)
 {
     for (ReplacementFile* file : files)
         file->Finish();
+    // One file takes its name in one rename; only a set needs the others kept out.
+    std::vector<std::string> targets;
+    if (files.size() > 1)
+        for (const ReplacementFile* file : files)
+            targets.push_back(file->path_);
+    const SetLocks locks(targets);
     std::vector<Kept> kept(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         ReplacementFile& file = *files[i];
@@ -183,6 +291,8 @@ void ReplacementFile::CommitTogether(const std::vector<ReplacementFile*>& files)
         file.committed_ = true;
         close(file.fd_);
         file.fd_ = -1;
+        if (afterRename)
+            afterRename(int(i + 1));
     }
     for (Kept& k : kept)
         Release(k, true);

@@ -39,8 +39,19 @@ public:
     // Finishes every file, then renames each over its target in turn. When a rename
     // fails, the targets replaced before it are put back as they were (each old file is
     // renamed aside meanwhile, which works wherever the rename over it does) and the
-    // failure is thrown: all of them change, or none.
+    // failure is thrown: all of them change, or none. Sets of several files take their
+    // names one set at a time in a folder, among the user's processes (those that share
+    // the private temporary folder): a set waits while another is renamed there, and
+    // when that lasts kLockWaitSeconds it fails (EBUSY) as a failed rename does.
     static void CommitTogether(const std::vector<ReplacementFile*>& files);
+
+    // Renames take milliseconds: a set held up longer is stopped or hung.
+    static constexpr int kLockWaitSeconds = 5;
+    // Called, when set, after each rename of a commit with the number made so far, and
+    // when another process is renaming a set in a folder of this one, before it waits:
+    // the tests hold the process there.
+    static inline void (*afterRename)(int renames) = nullptr;
+    static inline void (*beforeLockWait)(const std::string& folder) = nullptr;
 
 private:
     std::string path_;

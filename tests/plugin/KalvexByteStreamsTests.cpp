@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,10 +14,13 @@
 #include "core/exchange/ExportFixture.h"
 #include "core/exchange/WriteSceneFiles.h"
 #include "core/exchange/export_error.h"
+#include "core/images/RowPool.h"
+#include "core/images/SourceImage.h"
 #include "framework/foundation/CDirectory.h"
 #include "framework/foundation/CFile.h"
 #include "framework/foundation/CString.h"
 #include "framework/foundation/CSystemError.h"
+#include "platform/system/ReplacementFile.h"
 #include "plugin/host/KalvexByteStreams.h"
 #include "support/ScratchFolder.h"
 
@@ -149,6 +153,107 @@ TEST(KalvexByteStreams, ASceneExportWhoseTextureFailsLeavesEveryEarlierFileAsItW
         EXPECT_EQ(Contents(scratch / file), "earlier " + file);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(Entries(scratch.Path()), names) << "no temporary file is left";
+}
+
+// The streams of an export held among its renames; the child is given the ends it needs.
+int holdIn = -1, holdOut = -1;
+
+// A scene export into `into` as the flyout's makes it, in a child process: first alone
+// into `alone`, to show what it makes, then, once prepare has set its hooks, into the
+// folder others export to. The second exporter's picture is another (of another size,
+// and so another camera), so that every file of its export differs from the first's.
+pid_t ExportInAChild(bool second, const std::string& alone, const std::string& into, void (*prepare)())
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    try {
+        exportfixture::ExportFixture f;
+        if (second) {
+            auto picture = std::make_unique<Tavolin::ImageReference<Tavolin::TiledImage>>(
+                Tavolin::kReference8Bit, Tavolin::Point<int>(900, 700));
+            picture->CreateArea(Tavolin::Rect<int>(0, 0, 900, 700));
+            for (int y = 0; y < 700; ++y)
+                for (int x = 0; x < 900; ++x)
+                    picture->Get8()->Set(Tavolin::ImagePixel{40, 200, 40, 0}, x, y);
+            f.Hub().InstallSourceImage(std::make_unique<Tavolin::SourceImage>(std::move(picture), L"second"));
+        }
+        for (const std::string& folder : {alone, into}) {
+            if (folder == into)
+                prepare();
+            Project::KalvexExportFolder files{Kalvex::CDirectory(Utf8(folder))};
+            std::string name = "y.3ds";
+            Tavolin::WriteSceneFiles(f.doc, name, files, true);
+        }
+    } catch (...) {
+        _exit(1);
+    }
+    _exit(0);
+}
+
+int Wait(pid_t child)
+{
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Two 3DS exports to one file, as two runs' flyouts make them: with the first held once
+// its scene had taken its name, the second exported, and the set was y.3ds of one and
+// the textures of the other, both done well. The second now waits for the first's
+// renames, and the set is all the second's, file for file what it makes alone.
+TEST(KalvexByteStreams, TwoSceneExportsToOneFileLeaveTheSetOfOne)
+{
+    // The exporters start their own row threads, none inherited half alive.
+    Tavolin::RowPool::Shutdown();
+    ScratchFolder temporary, first, second, shared;
+    const char* tmp = getenv("TMPDIR");
+    const std::string savedTmp = tmp ? tmp : "";
+    setenv("TMPDIR", temporary.Path().c_str(), 1);
+    int release[2], held[2], waiting[2];
+    ASSERT_EQ(pipe(release), 0);
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(waiting), 0);
+    holdIn = release[0];
+    holdOut = held[1];
+    const pid_t a = ExportInAChild(false, first.Path(), shared.Path(), [] {
+        Native::ReplacementFile::afterRename = [](int made) {
+            char byte = 'h';
+            if (made == 1 && write(holdOut, &byte, 1) == 1)
+                (void)!read(holdIn, &byte, 1);
+        };
+    });
+    close(held[1]);
+    char byte = 0;
+    ASSERT_EQ(read(held[0], &byte, 1), 1) << "the first export is held among its renames";
+    holdOut = waiting[1];
+    const pid_t b = ExportInAChild(true, second.Path(), shared.Path(), [] {
+        Native::ReplacementFile::afterRename = [](int made) {
+            if (made == 1)
+                (void)!write(holdOut, "r", 1);
+        };
+        Native::ReplacementFile::beforeLockWait = [](const std::string&) { (void)!write(holdOut, "w", 1); };
+    });
+    close(waiting[1]);
+    ASSERT_EQ(read(waiting[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'w') << "the second export waits for the first's renames";
+    ASSERT_EQ(write(release[1], "g", 1), 1);
+    EXPECT_EQ(Wait(a), 0);
+    EXPECT_EQ(Wait(b), 0);
+    for (int fd : {release[0], release[1], held[0], waiting[0]})
+        close(fd);
+    if (tmp)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    const std::vector<std::string> names = Entries(second.Path());
+    ASSERT_EQ(names, Entries(first.Path()));
+    ASSERT_EQ(Entries(shared.Path()), names) << "the set's files, and no temporary";
+    for (const std::string& name : names) {
+        ASSERT_NE(Contents(first / name), Contents(second / name)) << name << " tells the exports apart";
+        EXPECT_TRUE(Contents(shared / name) == Contents(second / name)) << name << " is the second export's";
+    }
 }
 
 TEST(KalvexByteStreams, ReadingPastTheEndIsTheContainersError)

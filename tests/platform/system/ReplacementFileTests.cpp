@@ -254,3 +254,125 @@ TEST(NativeReplacementFile, AKilledCommitsOldFileTakesItsNameBackWhenTheNewOneHa
         close(lock);
     }
 }
+
+namespace {
+
+// The streams of the processes held at exact steps; each child is given the ends it needs.
+int holdIn = -1, holdOut = -1;
+
+// Sets of one scene's files, one process's each, held where the tests say; the user's
+// private temporary folder (where the sets' locks are kept) in a scratch folder. How two
+// exports of one set take their turns is tested with the exports (tests/plugin).
+class SetsSideBySide : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* tmp = getenv("TMPDIR");
+        hadTmp_ = tmp != nullptr;
+        if (tmp)
+            savedTmp_ = tmp;
+        setenv("TMPDIR", temporary.Path().c_str(), 1);
+        for (const char* name : kSet)
+            std::ofstream(folder / name) << "earlier";
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+    void TearDown() override
+    {
+        ReplacementFile::afterRename = nullptr;
+        ReplacementFile::beforeLockWait = nullptr;
+        if (hadTmp_)
+            setenv("TMPDIR", savedTmp_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+
+    // Writes the set, every file saying whose it is, and commits it together.
+    void Export(const std::string& whose)
+    {
+        ReplacementFile scene(folder / kSet[0]), exchange(folder / kSet[1]), texture(folder / kSet[2]);
+        for (ReplacementFile* file : {&scene, &exchange, &texture})
+            file->Write(whose.data(), whose.size());
+        ReplacementFile::CommitTogether({&scene, &exchange, &texture});
+    }
+    // Export in a child, once prepare has set its hooks; answers its process id.
+    pid_t Start(const std::string& whose, void (*prepare)())
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            prepare();
+            try {
+                Export(whose);
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        return child;
+    }
+    static int Wait(pid_t child)
+    {
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    void ExpectTheSetOf(const std::string& whose, const std::string& why)
+    {
+        for (const char* name : kSet)
+            EXPECT_EQ(Read(folder / name), whose) << name << ": " << why;
+        EXPECT_EQ(EntryCount(folder.Path()), 3u) << "no temporary, no second name left: " << why;
+    }
+    // The first export, held once its scene took its name, before its exchange file did.
+    pid_t StartHeld(int release[2], int held[2])
+    {
+        holdIn = release[0];
+        holdOut = held[1];
+        const pid_t first = Start("first", [] {
+            ReplacementFile::afterRename = [](int made) {
+                char byte = 'h';
+                if (made == 1 && write(holdOut, &byte, 1) == 1)
+                    (void)!read(holdIn, &byte, 1);
+            };
+        });
+        close(held[1]);
+        return first;
+    }
+
+    static constexpr const char* kSet[] = {"y.3ds", "y.orx", "y0.png"};
+    ScratchFolder temporary, folder;
+
+private:
+    bool hadTmp_ = false;
+    std::string savedTmp_;
+};
+
+// A set held up among its renames (a stopped process) holds up another only so long:
+// that one fails as a refused rename does, changing none of its files, and the first,
+// let go, completes its own.
+TEST_F(SetsSideBySide, AnExportHeldUpTooLongFailsTheOtherWithoutAChange)
+{
+    int release[2], held[2];
+    ASSERT_EQ(pipe(release), 0);
+    ASSERT_EQ(pipe(held), 0);
+    const pid_t first = StartHeld(release, held);
+    char byte = 0;
+    ASSERT_EQ(read(held[0], &byte, 1), 1) << "the first export is held among its renames";
+    try {
+        Export("second");
+        ADD_FAILURE() << "the second export went on while the first was held";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code().value(), EBUSY) << e.what();
+        EXPECT_NE(std::string(e.what()).find(folder.Path()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Read(folder / "y.3ds"), "first");
+    EXPECT_EQ(Read(folder / "y.orx"), "earlier");
+    EXPECT_EQ(Read(folder / "y0.png"), "earlier");
+    ASSERT_EQ(write(release[1], "g", 1), 1);
+    EXPECT_EQ(Wait(first), 0);
+    ExpectTheSetOf("first", "the held export's set");
+    for (int fd : {release[0], release[1], held[0]})
+        close(fd);
+    const std::string privateFolder = temporary / ("kalvex-" + std::to_string(geteuid()));
+    EXPECT_EQ(EntryCount(privateFolder), 0u) << "the sets' locks went with them";
+}
+
+} // namespace
