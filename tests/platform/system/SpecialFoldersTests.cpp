@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -170,6 +171,27 @@ TEST_F(NativeSpecialFolders, EachProcessHasTemporaryItemsOfItsOwnWhichGoWithIt)
     TemporaryItems();
     EXPECT_NE(lstat(theirs.c_str(), &st), 0) << "the killed process's folder went with the next one made";
     EXPECT_EQ(lstat(next.c_str(), &st), -1);
+
+    // A process that ends without releasing them (its host failed before the framework
+    // shut down) leaves nothing either.
+    int fromEnding[2];
+    ASSERT_EQ(pipe(fromEnding), 0);
+    const pid_t ending = fork();
+    ASSERT_GE(ending, 0);
+    if (ending == 0) {
+        FileRef out;
+        if (FindFolder(0, FolderType("temp"), FolderDomain::kAppropriate, true, out) == 0)
+            (void)!write(fromEnding[1], out.path.c_str(), out.path.size());
+        std::exit(0);
+    }
+    close(fromEnding[1]);
+    std::string ended;
+    for (ssize_t n; (n = read(fromEnding[0], buffer, sizeof buffer)) > 0;)
+        ended.append(buffer, std::size_t(n));
+    close(fromEnding[0]);
+    ASSERT_EQ(waitpid(ending, &status, 0), ending);
+    ASSERT_FALSE(ended.empty());
+    EXPECT_NE(lstat(ended.c_str(), &st), 0) << "the ended process's folder went with it";
 }
 
 TEST_F(NativeSpecialFolders, WithoutCreateAMissingFolderIsNotFound)

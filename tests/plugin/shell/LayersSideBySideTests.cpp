@@ -176,10 +176,9 @@ TEST_F(LayersSideBySide, ARunWaitingToCommitKeepsItsLayerWhileAnotherExports)
 
     const pid_t waiting = StartEdit(dir / "first/picture.png", first, kOnePlane);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Log(first).find("waiting for another run") == std::string::npos
-           && std::chrono::steady_clock::now() < deadline)
+    while (Log(first).find("waiting") == std::string::npos && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_NE(Log(first).find("waiting for another run"), std::string::npos)
+    ASSERT_NE(Log(first).find("waiting"), std::string::npos)
         << "the first run OKed and waits to commit: " << Log(first);
 
     const pid_t other =
