@@ -15,6 +15,7 @@
 #include "framework/ui/CPopup.h"
 #include "framework/ui/CViewState.h"
 #include "framework/ui/CWindow.h"
+#include "framework/ui/CallbackGuard.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PopupButton.h"
@@ -109,7 +110,8 @@ private:
             return false;
         g.SaveGState();
         bool drawn = false;
-        PartnerCall([&] {
+        // Drawing is no action of the user's: the popups open over the window stay.
+        GuardedCall([&] {
             // The context is the control's own, so the face lies at (0, 0).
             const Native::Rect b = Bounds();
             const CRectL rect(0, 0, int(b.size.width), int(b.size.height));

@@ -1,10 +1,13 @@
 // Escape and Return in an open popup slider of the options bar, in marrowick-host edit,
 // headless and on the desktop: the key closes the popup and nothing else, the dialog
 // stays, and two Returns then (the first enters the field the popup belongs to) apply
-// the session with the floor kept in OUT's sidecar.
+// the session with the floor kept in OUT's sidecar. A popup closed by Escape,
+// Command-period or its button opens again at the next click on its button.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,91 @@ protected:
     }
 };
 
+// Each popup of the options bar's fields, after the floor: the tool, and the field's
+// popup button in the bar.
+const PopupCase kFieldPopups[] = {
+    {"brush-diameter", "key b\nwait 0.2\n", 154},
+    {"brush-hardness", "key b\nwait 0.2\n", 289},
+    {"brush-opacity", "key b\nwait 0.2\n", 413},
+    {"stamp-diameter", "key s\nwait 0.2\n", 154},
+    {"stamp-hardness", "key s\nwait 0.2\n", 289},
+    {"stamp-opacity", "key s\nwait 0.2\n", 413},
+    {"marquee-feather", "key m\nwait 0.2\n", 134},
+    {"marquee-opacity", "key m\nwait 0.2\n", 258},
+    {"gridsize", "key v\nwait 0.2\nclick 700 650\nwait 0.3\n", 160},
+    {"length", "key r\nwait 0.2\n", 160},
+};
+
+// How the popup is closed before the button is clicked again; "BUTTON" stands for a
+// click on the field's popup button.
+struct Closing {
+    const char* name;
+    const char* steps;
+};
+const Closing kClosings[] = {
+    {"escape", "key Escape\n"}, {"command-period", "mods command\nkey .\nmods\n"}, {"button", "BUTTON"}};
+
+class PopupReopenRun : public PopupKeysRun {
+protected:
+    struct Shots {
+        Host::PngImage before, open, closed, reopened, after;
+    };
+
+    // One session: the floor, the tool, a click on the popup button, the closing, a
+    // second click on the button, Escape, then two Returns; the screenshots before the
+    // first click and after each step.
+    Shots Session(const PopupCase& popup, const Closing& closing, const std::vector<std::string>& display)
+    {
+        const std::string name = std::string(popup.name) + "-" + closing.name;
+        auto shot = [&](const char* step) { return dir / (name + "-" + step + ".png"); };
+        const std::string button = "click " + std::to_string(popup.buttonX) + " 23\n";
+        std::string close = closing.steps;
+        if (close == "BUTTON")
+            close = button;
+        const std::string steps = std::string(support::kFloor) + popup.tool + "screenshot " + shot("before") + "\n"
+            + button + "wait 0.4\nscreenshot " + shot("open") + "\n" + close + "wait 0.3\nscreenshot " + shot("closed")
+            + "\n" + button + "wait 0.4\nscreenshot " + shot("reopened") + "\nkey Escape\nwait 0.3\nscreenshot "
+            + shot("after") + "\nkey Return\nwait 0.2\nkey Return\n";
+        const std::string out = dir / (name + ".png");
+        const int status = Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)}, display);
+        EXPECT_EQ(0, status) << name << ": " << messages;
+        if (status == 0)
+            ExpectTheFloorKept(name, out);
+        // A run cancelled early took none of the later shots.
+        auto read = [&](const char* step) {
+            return std::filesystem::exists(shot(step)) ? Host::ReadPng(shot(step), Host::PngForm::kColor)
+                                                       : Host::PngImage{};
+        };
+        return {read("before"), read("open"), read("closed"), read("reopened"), read("after")};
+    }
+
+    // Below the bar, left of the field's button and up to its right edge, where the
+    // field's popup opens.
+    static int PopupAreaOf(const PopupCase& popup, const Host::PngImage& a, const Host::PngImage& b)
+    {
+        return support::Differing(a, b, popup.buttonX - 98, 44, popup.buttonX + 10, 56, false);
+    }
+
+    // The popup opens, closes, opens again at the second click and Escape closes it: the
+    // shot with it open again.
+    Host::PngImage ExpectItOpensAgain(const PopupCase& popup, const Closing& closing,
+                                      const std::vector<std::string>& display = {})
+    {
+        const Shots shots = Session(popup, closing, display);
+        const std::string name = std::string(popup.name) + " " + closing.name;
+        // -1 where a shot is missing: the dialog was gone.
+        auto area = [&](const Host::PngImage& a, const Host::PngImage& b) {
+            return a.width > 0 && b.width > 0 ? PopupAreaOf(popup, a, b) : -1;
+        };
+        // The feather's popup lies mostly over the dialog's dark background.
+        EXPECT_GT(area(shots.before, shots.open), 50) << name << ": the popup opens";
+        EXPECT_EQ(area(shots.before, shots.closed), 0) << name << ": and closes";
+        EXPECT_EQ(area(shots.open, shots.reopened), 0) << name << ": the second click opens it again";
+        EXPECT_EQ(area(shots.before, shots.after), 0) << name << ": Escape closes it, and the dialog stays";
+        return shots.reopened;
+    }
+};
+
 TEST_F(PopupKeysRun, EscapeOrReturnInAnOpenPopupClosesThePopupAndTheDialogStays)
 {
     ExpectTheKeysCloseOnlyThePopups();
@@ -118,6 +206,33 @@ TEST_F(PopupKeysRun, OnTheDesktopEscapeOrReturnInAnOpenPopupClosesOnlyThePopupTo
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (shown[i].width > 0 && headless[i].width == shown[i].width) {
             EXPECT_EQ(PopupArea(headless[i], shown[i]), 0) << "case " << i << ": the open popup as headless";
+        }
+    }
+}
+
+// Where a pop-up list of the bar (Heal) was redrawn while the popup opened, it closed
+// the popup again at once: the second click showed nothing and Escape cancelled the run.
+TEST_F(PopupReopenRun, APopupClosedByAKeyOrItsButtonOpensAgainAndEscapeThenClosesOnlyIt)
+{
+    // Each tool's popups closed each way in turn.
+    std::size_t way = 0;
+    for (const PopupCase& popup : kFieldPopups)
+        ExpectItOpensAgain(popup, kClosings[way++ % std::size(kClosings)]);
+}
+
+TEST_F(PopupReopenRun, OnTheDesktopAPopupClosedByAKeyOrItsButtonOpensAgainToo)
+{
+    const std::vector<std::string> desktop = Desktop();
+    if (desktop.empty())
+        GTEST_SKIP() << "no display";
+    // A popup of each tool with a Heal list, each closed another way.
+    const std::pair<const PopupCase*, const Closing*> cases[] = {
+        {&kFieldPopups[2], &kClosings[0]}, {&kFieldPopups[4], &kClosings[1]}, {&kFieldPopups[6], &kClosings[2]}};
+    for (const auto& [popup, closing] : cases) {
+        const Host::PngImage headless = ExpectItOpensAgain(*popup, *closing);
+        const Host::PngImage shown = ExpectItOpensAgain(*popup, *closing, desktop);
+        if (shown.width > 0 && headless.width == shown.width) {
+            EXPECT_EQ(PopupAreaOf(*popup, headless, shown), 0) << popup->name << ": open again as headless";
         }
     }
 }
