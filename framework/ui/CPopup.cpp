@@ -203,7 +203,10 @@ void CPopup::DoClose()
 
 bool CPopup::HandleKeyboard(const CKeyboardMessage& message)
 {
-    if (IsVisible() && IsActive() && IsAble() && (message.IsOK() || message.IsCancel())) {
+    // Command-period's key-down comes before its character, and past the popup it would
+    // reach views that take it for their own (the canvas drops the plane being drawn).
+    const bool cancelDown = message.ID() == kMsg_KeyDown && message.GetKey().IsCancelChar(message.GetModifiers());
+    if (IsVisible() && IsActive() && IsAble() && (message.IsOK() || message.IsCancel() || cancelDown)) {
         SetClosing(true);
         return true;
     }

@@ -34,4 +34,13 @@ bool IsDraggedType(EventType type)
         || type == EventType::OtherMouseDragged;
 }
 
+bool IsCancelKeyDown(const Event& event)
+{
+    constexpr unsigned short kKeyEscape = 53;
+    if (event.type != EventType::KeyDown)
+        return false;
+    return event.keyCode == kKeyEscape
+        || ((event.modifiers & kCommandKey) && event.charactersIgnoringModifiers == u".");
+}
+
 } // namespace Native

@@ -91,5 +91,7 @@ bool IsMouseType(EventType type); // 1 to 9, 22, 25 to 27
 bool IsButtonDownType(EventType type);
 bool IsButtonUpType(EventType type);
 bool IsDraggedType(EventType type);
+// A key-down that cancels, as the system's menus take it: Escape, or Command-period.
+bool IsCancelKeyDown(const Event& event);
 
 } // namespace Native

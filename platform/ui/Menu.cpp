@@ -532,8 +532,8 @@ int Menu::TrackPopup(Window& owner, Point where)
         }
         const Event& e = *event;
         if (e.type == EventType::KeyDown) {
-            if (e.keyCode == 53)
-                return -1; // Escape
+            if (IsCancelKeyDown(e))
+                return -1;
             if (e.keyCode == 36 || e.keyCode == 76)
                 return selectable(highlighted) ? highlighted : -1; // Return, Enter
             if (e.keyCode == 125 || e.keyCode == 126) { // down, up

@@ -160,18 +160,30 @@ TEST_F(PopupTest, ClosingAboveAndThroughAPopup)
 TEST_F(PopupTest, OkAndCancelKeysCloseThePopup)
 {
     first = MakePopup();
+    const CObjID down = kMsg_KeyDown, character = kMsg_KeyChar;
     const struct {
-        unsigned int character;
+        CObjID kind;
+        unsigned int code, character;
         unsigned int modifiers;
         bool closes;
-    } keys[] = {{13, 0, true},   {3, 0, true},   {27, 0, true}, {'.', CKeyboardMod::kCommand, true},
-                {'.', 0, false}, {'a', 0, false}};
+    } keys[] = {{character, 0, 13, 0, true},
+                {character, 0, 3, 0, true},
+                {character, 0, 27, 0, true},
+                {character, 0, '.', CKeyboardMod::kCommand, true},
+                {character, 0, '.', 0, false},
+                {character, 0, 'a', 0, false},
+                {down, 53, 27, 0, true},
+                // Command-period's key-down closes it before it can go on past the popup.
+                {down, 47, '.', CKeyboardMod::kCommand, true},
+                {down, 47, '.', 0, false},
+                {down, 0, 'a', CKeyboardMod::kCommand, false}};
     for (const auto& k : keys) {
         first->Popup(CPointL(200, 200), 0, 0, Floor);
         ASSERT_TRUE(first->IsOpen());
         first->HandleKeyboard(
-            CKeyboardMessage(kMsg_KeyChar, CKeyboardKey(0, k.character), CKeyboardMod(k.modifiers), CSystemTime(0)));
-        EXPECT_EQ(first->IsClosing() || !first->IsOpen(), k.closes) << k.character << " " << k.modifiers;
+            CKeyboardMessage(k.kind, CKeyboardKey(k.code, k.character), CKeyboardMod(k.modifiers), CSystemTime(0)));
+        EXPECT_EQ(first->IsClosing() || !first->IsOpen(), k.closes)
+            << (k.kind == down ? "down " : "char ") << k.character << " " << k.modifiers;
         CPopup::CloseAllPopups(false);
     }
 }

@@ -54,11 +54,14 @@ protected:
         e.location = screen;
         app->ReceiveEvent(e);
     }
-    void Key(unsigned short code)
+    void Key(unsigned short code, char16_t c = 0, unsigned modifiers = 0)
     {
         Event e;
         e.type = EventType::KeyDown;
         e.keyCode = code;
+        e.modifiers = modifiers;
+        if (c)
+            e.characters = e.charactersIgnoringModifiers = std::u16string(1, c);
         app->ReceiveEvent(e);
     }
     Application* app = nullptr;
@@ -194,9 +197,16 @@ TEST_F(NativeMenus, APopupTracksTheMouseAndRunsTheChoiceAfterClosing)
     Key(125);
     Key(53); // Escape
     EXPECT_EQ(menu->PopUpContextMenu(owner, {10, 150}), -1);
-    EXPECT_EQ(chosen, (std::vector<std::u16string>{u"b", u"a"}));
-    EXPECT_EQ(delegate.opens, 4);
-    EXPECT_EQ(delegate.closes, 4);
+    Key(125);
+    Key(47, u'.', kCommandKey); // Command-period
+    EXPECT_EQ(menu->PopUpContextMenu(owner, {10, 150}), -1);
+    Key(47, u'.'); // a period alone goes by, then Return chooses
+    Key(125);
+    Key(36);
+    EXPECT_EQ(menu->PopUpContextMenu(owner, {10, 150}), 0);
+    EXPECT_EQ(chosen, (std::vector<std::u16string>{u"b", u"a", u"a"}));
+    EXPECT_EQ(delegate.opens, 6);
+    EXPECT_EQ(delegate.closes, 6);
     menu->SetDelegate(nullptr);
 }
 

@@ -2,7 +2,9 @@
 // headless and on the desktop: the key closes the popup and nothing else, the dialog
 // stays, and two Returns then (the first enters the field the popup belongs to) apply
 // the session with the floor kept in OUT's sidecar. A popup closed by Escape,
-// Command-period or its button opens again at the next click on its button.
+// Command-period or its button opens again at the next click on its button. Escape and
+// Command-period close the bar's and the zoom strip's menus, and the Grid Size popup
+// opened while a plane is being drawn, as they close the popups: the plane stays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -233,6 +235,95 @@ TEST_F(PopupReopenRun, OnTheDesktopAPopupClosedByAKeyOrItsButtonOpensAgainToo)
         const Host::PngImage shown = ExpectItOpensAgain(*popup, *closing, desktop);
         if (shown.width > 0 && headless.width == shown.width) {
             EXPECT_EQ(PopupAreaOf(*popup, headless, shown), 0) << popup->name << ": open again as headless";
+        }
+    }
+}
+
+// A menu, or a popup opened while a plane is being drawn, after the floor: what comes
+// before it opens, the click that opens it, the steps that follow its closing, the
+// planes the session keeps then, and where it shows over the window (to the window's
+// right and bottom edges when right is 0).
+struct CancelCase {
+    const char* name;
+    const char* prepare;
+    int x, y;
+    const char* finish;
+    std::size_t planes;
+    int left, top, right, bottom;
+};
+const CancelCase kCancelled[] = {
+    {"heal", "key b\nwait 0.2\n", 530, 23, "", 1, 0, 0, 0, 0},
+    {"flyout", "", 22, 23, "", 1, 0, 0, 0, 0},
+    {"zoom", "", 111, 820, "", 1, 0, 0, 0, 0},
+    // Two corners of a plane on the sky, then the Grid Size popup; the last two corners
+    // once it has closed.
+    {"gridsize-drawing", "key c\nwait 0.2\nclick 450 150\nwait 0.6\nclick 700 150\nwait 0.6\n", 160, 23,
+     "click 720 260\nwait 0.6\nclick 430 260\nwait 0.6\n", 2, 56, 44, 170, 56},
+};
+const Closing kCancelKeys[] = {kClosings[0], kClosings[1]};
+
+class CancelKeysRun : public PopupKeysRun {
+protected:
+    static int Area(const CancelCase& c, const Host::PngImage& a, const Host::PngImage& b)
+    {
+        if (a.width == 0 || b.width == 0)
+            return -1;
+        return support::Differing(a, b, c.left, c.top, c.right ? c.right : a.width, c.bottom ? c.bottom : a.height,
+                                  false);
+    }
+
+    // One session: the floor, the case's steps, the click that opens it, the key, the
+    // steps that follow, then two Returns. The shot with it open.
+    Host::PngImage ExpectTheKeyClosesIt(const CancelCase& c, const Closing& key,
+                                        const std::vector<std::string>& display = {})
+    {
+        const std::string name = std::string(c.name) + "-" + key.name;
+        auto shot = [&](const char* step) { return dir / (name + "-" + step + ".png"); };
+        const std::string steps = std::string(support::kFloor) + c.prepare + "screenshot " + shot("before") + "\nclick "
+            + std::to_string(c.x) + " " + std::to_string(c.y) + "\nwait 0.5\nscreenshot " + shot("open") + "\n"
+            + key.steps + "wait 0.4\nscreenshot " + shot("closed") + "\n" + c.finish
+            + "key Return\nwait 0.2\nkey Return\n";
+        const std::string out = dir / (name + ".png");
+        const int status = Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)}, display);
+        EXPECT_EQ(0, status) << name << ": " << messages;
+        support::FakeShellAccess shell(1.0f);
+        Tavolin::Document document;
+        if (status == 0 && support::ReadStoredPlanes(out, document)) {
+            EXPECT_EQ(c.planes, document.GetDocumentData()->GetSurfacesModeManager()->size())
+                << name << ": the planes drawn are kept";
+        } else {
+            ADD_FAILURE() << name << ": no planes kept";
+        }
+        auto read = [&](const char* step) {
+            return std::filesystem::exists(shot(step)) ? Host::ReadPng(shot(step), Host::PngForm::kColor)
+                                                       : Host::PngImage{};
+        };
+        const Host::PngImage before = read("before"), open = read("open"), closed = read("closed");
+        EXPECT_GT(Area(c, before, open), 50) << name << ": it opens";
+        EXPECT_EQ(Area(c, before, closed), 0) << name << ": and the key closes it, the dialog staying";
+        return open;
+    }
+};
+
+// Command-period's key-down went past the popup to the canvas, which dropped the plane
+// being drawn, and the menus knew only Escape.
+TEST_F(CancelKeysRun, EscapeOrCommandPeriodClosesAMenuOrAPopupOverAPlaneBeingDrawnAndNothingElse)
+{
+    for (const CancelCase& c : kCancelled)
+        for (const Closing& key : kCancelKeys)
+            ExpectTheKeyClosesIt(c, key);
+}
+
+TEST_F(CancelKeysRun, OnTheDesktopCommandPeriodClosesAMenuOrAPopupOverAPlaneBeingDrawnToo)
+{
+    const std::vector<std::string> desktop = Desktop();
+    if (desktop.empty())
+        GTEST_SKIP() << "no display";
+    for (const CancelCase& c : kCancelled) {
+        const Host::PngImage headless = ExpectTheKeyClosesIt(c, kCancelKeys[1]);
+        const Host::PngImage shown = ExpectTheKeyClosesIt(c, kCancelKeys[1], desktop);
+        if (shown.width > 0 && headless.width == shown.width) {
+            EXPECT_EQ(Area(c, headless, shown), 0) << c.name << ": open as headless";
         }
     }
 }
