@@ -232,6 +232,9 @@ void PFilter::LoadImage()
             storedStamp = 0;
         if (!in || !(in >> flag))
             flag = false;
+        // The private clipboard restored keeps the stamp it was stored with, which OK
+        // writes back: with stamp 0 the run after next would take the host clipboard,
+        // unchanged, for a new one, and the private clipboard would be lost.
         if (clip && flag && storedStamp == hostStamp) {
             ReadPrivateClipboard(document, in, f);
             data.clipboardStamp = storedStamp;

@@ -219,7 +219,9 @@ TEST_F(EditScenario, EditsAcrossBothPlanesChangeOutOnlyInsideThemAndKeepPlanesAn
 }
 
 // The copied clip comes back in the next two runs, each pasting it without a copy of
-// its own: with no host clipboard, and with one that stays the same across the runs.
+// its own: with no host clipboard, and with one that stays the same across the runs
+// (each OK writes back the host clipboard's stamp the clip was stored with, so that the
+// third run still finds it current).
 TEST_F(EditScenario, ThePrivateClipboardPastesInTheNextTwoRuns)
 {
     Host::PngImage magenta;
