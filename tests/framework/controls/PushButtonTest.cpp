@@ -91,10 +91,9 @@ protected:
         p->Draw(*g, bounds);
         return g;
     }
-    bool Key(unsigned short code, unsigned int ch)
+    bool Key(unsigned short code, unsigned int ch, CKeyboardMod mods = CKeyboardMod(), CObjID kind = kMsg_KeyDown)
     {
-        return window->HandleKeyboard(
-            CKeyboardMessage(kMsg_KeyDown, CKeyboardKey(code, ch), CKeyboardMod(), CSystemTime(0)));
+        return window->HandleKeyboard(CKeyboardMessage(kind, CKeyboardKey(code, ch), mods, CSystemTime(0)));
     }
     // A key as the window's native controls receive it first.
     bool NativeKey(unsigned short code)
@@ -180,6 +179,11 @@ TEST_F(PushButtonTest, EscapePressesCancelAndReturnOKNativelyAndThroughTheWindow
     EXPECT_TRUE(Key(53, 27));
     EXPECT_TRUE(Key(36, '\r'));
     EXPECT_EQ(window->commands, (std::vector<CObjID>{cancel->ID(), ok->ID()}));
+    // Command-period is the other cancel key; a plain period is no key of a button.
+    window->commands.clear();
+    EXPECT_TRUE(Key(47, '.', CKeyboardMod(CKeyboardMod::kCommand), kMsg_KeyChar));
+    EXPECT_FALSE(Key(47, '.', CKeyboardMod(), kMsg_KeyChar));
+    EXPECT_EQ(window->commands, std::vector<CObjID>{cancel->ID()});
 }
 
 TEST_F(PushButtonTest, AClickSendsTheButtonsCommand)
