@@ -167,15 +167,129 @@ std::optional<std::string> LayerConflict(const std::string& path, const std::str
     return path + " is no file of an earlier 3D layer of " + out + " (move it away for the layer to take its name)";
 }
 
-// The files of the 3D layer that OUT's last run copied, as its sidecar lists them; none
-// when the sidecar is missing or does not read (it is about to be replaced).
-std::vector<LayerFile> EarlierLayer(const std::string& out)
+// The list of OUT's 3D layer in the private folder, for OUT's folder as it is now; none
+// when that folder cannot be looked at.
+std::optional<std::string> LayerListOf(const std::string& privateFolder, const std::string& out, LayerList* list)
 {
+    struct stat st;
+    if (stat(FolderOf(out).c_str(), &st) != 0)
+        return std::nullopt;
+    list->device = std::uint64_t(st.st_dev);
+    list->inode = std::uint64_t(st.st_ino);
+    list->name = BaseName(out);
+    return LayerListPath(privateFolder, list->device, list->inode, list->name);
+}
+
+// The files of the 3D layer that OUT has, as the host listed them in the private folder,
+// which only the user can write: nothing else says which files beside OUT a layer may
+// replace (a sidecar's list, which anyone who may write beside OUT can put there, is never
+// taken for it). None when there is no list, or it does not read.
+std::vector<LayerFile> EarlierLayer(const std::string& privateFolder, const std::string& out)
+{
+    LayerList wanted;
     try {
-        if (std::optional<std::string> bytes = ReadPrivateFile(SidecarPath(out), kMaxSidecarBytes))
-            return ParseSidecar(*bytes).layer;
+        if (std::optional<std::string> path = LayerListOf(privateFolder, out, &wanted))
+            if (std::optional<std::string> bytes = ReadPrivateFile(*path, kMaxLayerListBytes)) {
+                LayerList list = ParseLayerList(*bytes);
+                if (list.device == wanted.device && list.inode == wanted.inode && list.name == wanted.name)
+                    return list.files;
+            }
     } catch (const HostFailure&) {}
     return {};
+}
+
+// The list of the layer just copied goes with the commit, replacing OUT's earlier one;
+// OUT's folder lock covers it.
+void AddLayerList(FileCommit& outputs, const std::string& privateFolder, const std::string& out,
+                  const std::vector<LayerFile>& files)
+{
+    LayerList list;
+    std::optional<std::string> path = LayerListOf(privateFolder, out, &list);
+    if (!path)
+        throw HostFailure("the 3D layer was not copied: " + FolderOf(out) + ": " + strerror(errno));
+    list.files = files;
+    CheckPrivateFolder(FolderOf(*path), true);
+    const std::size_t at = outputs.Add(*path, 0600, false, FileCommit::Guard::kCovered);
+    outputs.Write(at, FormatLayerList(list));
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return fsync(fd) == 0;
+}
+
+// A result that cannot take OUT's place is kept whole where it replaces nothing: beside
+// OUT as "NAME-unsaved.png" (then "-unsaved-2.png" and so on), its sidecar beside it, or,
+// when OUT's folder cannot take them (gone, full, refusing), under those names in the
+// private folder's "unsaved". The image's bytes are `png` when given, else what the
+// commit wrote for it. Answers what to tell the user.
+std::string KeepUnsaved(const FileCommit& outputs, std::size_t outFile, const std::string* png,
+                        const std::optional<std::string>& sidecar, const std::string& out,
+                        const std::string& privateFolder)
+{
+    const std::string name = BaseName(out);
+    const std::size_t at = PngExtensionAt(name);
+    const std::string stem = at == std::string::npos ? name : name.substr(0, at);
+    const std::string extension = at == std::string::npos ? ".png" : name.substr(at);
+    std::string why;
+    for (const std::string& folder : {FolderOf(out), privateFolder + "/unsaved"}) {
+        if (folder != FolderOf(out)) {
+            try {
+                CheckPrivateFolder(folder, true);
+            } catch (const HostFailure& e) {
+                why = e.what();
+                continue;
+            }
+        }
+        for (int n = 1; n <= kMaxDefaultOutputs; ++n) {
+            const std::string image = (folder == "/" ? "" : folder) + "/" + stem + "-unsaved"
+                + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
+            const std::string planes = SidecarPath(image);
+            const int fd = open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, FileMode());
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            if (fd < 0) {
+                why = image + ": " + strerror(errno);
+                break;
+            }
+            const int sfd =
+                sidecar ? open(planes.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
+            if (sidecar && sfd < 0 && errno == EEXIST) {
+                close(fd);
+                unlink(image.c_str());
+                continue;
+            }
+            bool kept = sidecar ? sfd >= 0 : true;
+            kept = kept && (png ? WriteAll(fd, *png) : outputs.CopyWritten(outFile, fd));
+            kept = kept && (!sidecar || WriteAll(sfd, *sidecar));
+            const int error = errno;
+            close(fd);
+            if (sfd >= 0)
+                close(sfd);
+            if (!kept) {
+                why = image + ": " + strerror(error);
+                unlink(image.c_str());
+                if (sidecar)
+                    unlink(planes.c_str());
+                break;
+            }
+            if (!sidecar)
+                return "the edit is kept, replacing nothing, as " + image
+                    + " (its planes could not be kept): to use it, " + "move it to " + out;
+            return "the edit is kept, replacing nothing, as " + image + ", its planes and run as " + planes
+                + ": to use them, move them to " + out + " and " + SidecarPath(out)
+                + ", or go on editing with: marrowick-host edit " + image + " -o " + out;
+        }
+    }
+    return "the edit could not be kept anywhere either (" + why + ")";
 }
 
 // The scene a run's descriptor names under 'File': the 3D layer it handed back.
@@ -290,8 +404,10 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     std::string image = cl.image;
     std::string out = cl.out;
     const std::string statePath = StateFilePath();
+    const std::string privateFolder = PrivateFolderPath();
     // A commit a killed run left unfinished is completed before anything is read.
-    FileCommit outputs([&err](const std::string& message) { err << "marrowick-host: " << Printable(message) << "\n"; });
+    FileCommit outputs([&err](const std::string& message) { err << "marrowick-host: " << Printable(message) << "\n"; },
+                       privateFolder);
     outputs.TidyOnce(FolderOf(statePath));
     outputs.TidyOnce(FolderOf(image.empty() ? RoomPath() : image));
     if (!out.empty())
@@ -363,13 +479,17 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     // Everything the run will write is checked, and its temporary file made, before the
     // plug-in runs: a session is never lost to an output that cannot be written.
     const std::size_t outFile = outputs.Add(out, FileMode(), true);
+    // A limit no folder changes: no file of the edit's size could be written anywhere.
+    outputs.CheckSizeLimit(outFile,
+                           MaxPngBytes(doc->Width(), doc->Height(), doc->HasTransparency() ? 4 : 3, doc->Depth()));
     const std::size_t sidecarFile = outputs.Add(SidecarPath(out), 0600, false);
-    MakeFolders(FolderOf(statePath));
-    const std::size_t stateFile = outputs.Add(statePath, 0600, false);
+    CheckPrivateFolder(privateFolder, true);
+    // Every run of the user's replaces the state: its folder is locked for its own rename alone.
+    const std::size_t stateFile = outputs.Add(statePath, 0600, false, FileCommit::Guard::kOwnRename);
     // A replay of a run that handed back a 3D layer hands one back again: its scene and
     // first texture are known to come, and a file they may not replace refuses it now.
     if (apply && ReturnedFile(sidecar.descriptor)) {
-        const std::vector<LayerFile> earlier = EarlierLayer(out);
+        const std::vector<LayerFile> earlier = EarlierLayer(privateFolder, out);
         const std::string stem = OutputStem(out);
         for (const std::string& name : {stem + "-3d.3ds", TexturePrefix(stem) + "0.png"})
             if (std::optional<std::string> why = LayerConflict(Beside(out, name), out, inputs, earlier))
@@ -397,7 +517,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
             return StatusOf(result, err);
     }
 
-    outputs.Write(outFile, EncodePng(doc->ToPng(), HostPngOptions(), TerminalProgress(err, out)));
+    std::string png = EncodePng(doc->ToPng(), HostPngOptions(), TerminalProgress(err, out));
     SidecarContents kept;
     kept.resources = session.Resources().All();
     HostHandle descriptor = session.Descriptor().descriptor;
@@ -405,32 +525,50 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     // plug-in handed nothing back: apply replays it.
     kept.descriptor = descriptor && session.Handles().Knows(descriptor) ? session.Handles().Bytes(descriptor)
                                                                         : FormatDescriptor(Descriptor{});
-    // OUT's earlier 3D layer is looked at under the commit's lock, so no other run's
-    // commit changes it before this one's. It stays with OUT until a layer replaces it.
-    outputs.Lock();
-    for (const LayerFile& f : EarlierLayer(out))
-        if (IdentityAt(Beside(out, f.name)) == f.identity)
-            kept.layer.push_back(f);
-    // The 3D layer goes with the outputs, or not at all: the edit is never lost to it.
-    std::string scene, sceneFailure;
-    if (std::optional<std::string> file = ReturnedFile(kept.descriptor)) {
-        const std::size_t before = outputs.Count();
-        try {
-            CopiedLayer layer = AddReturnedScene(outputs, *file, out, inputs, kept.layer);
-            scene = layer.scene;
-            kept.layer = layer.files;
-        } catch (const std::exception& e) {
-            outputs.DropFrom(before);
-            sceneFailure = e.what();
-        }
-    }
-    outputs.Write(sidecarFile, FormatSidecar(kept));
     std::optional<std::string> keptSlot;
     HostHandle data = static_cast<HostHandle>(session.DataSlot());
     if (data && session.Handles().Knows(data))
         keptSlot = session.Handles().Bytes(data);
-    outputs.Write(stateFile, FormatState(keptSlot));
-    outputs.Commit();
+    // From here the edit is made: what cannot be committed where asked (a lock not had in
+    // time, a full disk, a folder gone) is kept whole where it replaces nothing.
+    std::string scene, sceneFailure;
+    std::optional<std::string> planes;
+    bool pngWritten = false;
+    try {
+        planes = FormatSidecar(kept);
+        outputs.Write(outFile, png);
+        pngWritten = true;
+        std::string().swap(png);
+        outputs.Write(sidecarFile, *planes);
+        outputs.Write(stateFile, FormatState(keptSlot));
+        // OUT's earlier 3D layer is looked at under the commit's lock, so no other run's
+        // commit changes it before this one's. It stays with OUT until a layer replaces it.
+        outputs.Lock();
+        std::vector<LayerFile> earlier;
+        for (const LayerFile& f : EarlierLayer(privateFolder, out))
+            if (IdentityAt(Beside(out, f.name)) == f.identity)
+                earlier.push_back(f);
+        // The 3D layer goes with the outputs, or not at all: the edit is never lost to it.
+        if (std::optional<std::string> file = ReturnedFile(kept.descriptor)) {
+            const std::size_t before = outputs.Count();
+            try {
+                CopiedLayer layer = AddReturnedScene(outputs, *file, out, inputs, earlier);
+                AddLayerList(outputs, privateFolder, out, layer.files);
+                scene = layer.scene;
+            } catch (const std::exception& e) {
+                outputs.DropFrom(before);
+                sceneFailure = e.what();
+            }
+        }
+        outputs.Commit();
+    } catch (const HostFailure& e) {
+        err << "marrowick-host: " << Printable(e.what()) << "\n";
+        err << "marrowick-host: "
+            << Printable(KeepUnsaved(outputs, outFile, pngWritten ? nullptr : &png, planes, out, privateFolder))
+            << "\n";
+        outputs.Discard();
+        return kExitFailure;
+    }
     if (cl.out.empty() && !cl.image.empty())
         err << "marrowick-host: the edited image is " << Printable(out) << "\n";
     if (!scene.empty())

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "host/ByteRecords.h"
 #include "host/HostFailure.h"
@@ -13,18 +14,24 @@ namespace Host {
 
 namespace {
 
-constexpr char kRecordMagic[8] = {'M', 'R', 'W', 'K', 'C', 'O', 'M', 'T'};
-// Version 1 named no identities, version 2 only identities, which anyone who may look at
-// a file can read and anyone who makes one can come near: their records prove nothing
-// about the files they name.
-constexpr std::uint32_t kRecordVersion = 3;
+constexpr char kRecordMagic[8] = {'M', 'R', 'W', 'K', 'J', 'R', 'N', 'L'};
+constexpr std::uint32_t kRecordVersion = 1;
 constexpr std::uint32_t kMaxRecordFolders = 64;
-constexpr std::uint32_t kMaxRecordEntries = 4096;
+constexpr std::uint32_t kMaxRecordEntries = 20000;
 
 bool IsPlainName(const std::string& name)
 {
     return !name.empty() && name.size() <= NAME_MAX && name != "." && name != ".."
         && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+void PutSeen(std::string& out, const FileSeen& seen)
+{
+    PutIdentity(out, seen.identity);
+    PutU32(out, seen.owner);
+    out.push_back(seen.born ? 1 : 0);
+    if (seen.born)
+        PutBirth(out, *seen.born);
 }
 
 } // namespace
@@ -33,30 +40,27 @@ std::string FormatCommitRecord(const CommitRecord& record)
 {
     std::string out(kRecordMagic, 8);
     PutU32(out, kRecordVersion);
+    out.push_back(record.undo ? 1 : 0);
     auto text = [&](const std::string& s) {
         PutU32(out, std::uint32_t(s.size()));
         out += s;
     };
-    auto birth = [&](const std::optional<FileBirth>& born) {
-        out.push_back(born ? 1 : 0);
-        if (born)
-            PutBirth(out, *born);
-    };
     PutU32(out, std::uint32_t(record.folders.size()));
-    for (const std::string& folder : record.folders)
-        text(folder);
+    for (const CommitFolder& folder : record.folders) {
+        text(folder.path);
+        PutU64(out, folder.device);
+        PutU64(out, folder.inode);
+    }
     PutU32(out, std::uint32_t(record.entries.size()));
     for (const CommitEntry& e : record.entries) {
+        PutU32(out, e.folder);
         text(e.name);
         text(e.temporary);
         out.push_back(e.remove ? 1 : 0);
-        PutIdentity(out, e.made);
-        birth(e.madeBorn);
+        PutSeen(out, e.made);
         out.push_back(e.old ? 1 : 0);
-        if (e.old) {
-            PutIdentity(out, *e.old);
-            birth(e.oldBorn);
-        }
+        if (e.old)
+            PutSeen(out, *e.old);
     }
     return out;
 }
@@ -68,13 +72,10 @@ CommitRecordRead ParseCommitRecord(const std::string& bytes)
         read.kind = CommitRecordRead::kUnfinished;
         return read;
     }
-    ByteReader in(bytes, "commit record");
+    ByteReader in(bytes, "journal entry");
     try {
         in.Magic(kRecordMagic);
-        const std::uint32_t version = in.U32();
-        if (version == 1 || version == 2)
-            in.Fail("a record of an earlier build of the host, which does not prove which files its commit made");
-        if (version != kRecordVersion)
+        if (in.U32() != kRecordVersion)
             in.Fail("an unknown version");
         auto text = [&](std::size_t max) {
             const std::uint32_t n = in.U32();
@@ -88,49 +89,60 @@ CommitRecordRead ParseCommitRecord(const std::string& bytes)
                 in.Fail("a bad flag");
             return v == 1;
         };
+        auto seen = [&] {
+            FileSeen s;
+            s.identity = ReadIdentity(in);
+            s.owner = in.U32();
+            if (flag())
+                s.born = ReadBirth(in);
+            return s;
+        };
         CommitRecord& r = read.record;
+        r.undo = flag();
         const std::uint32_t folders = in.U32();
         if (folders == 0 || folders > kMaxRecordFolders)
             in.Fail("a bad number of folders");
+        std::set<std::pair<std::uint64_t, std::uint64_t>> identities;
         for (std::uint32_t i = 0; i < folders; ++i) {
-            std::string folder = text(PATH_MAX);
-            if (folder.empty() || folder[0] != '/' || folder.find('\0') != std::string::npos)
+            CommitFolder folder;
+            folder.path = text(PATH_MAX);
+            if (folder.path.empty() || folder.path[0] != '/' || folder.path.find('\0') != std::string::npos)
                 in.Fail("a folder that is not a full path");
-            if (std::find(r.folders.begin(), r.folders.end(), folder) != r.folders.end())
+            folder.device = in.U64();
+            folder.inode = in.U64();
+            if (!identities.insert({folder.device, folder.inode}).second)
                 in.Fail("a folder named twice");
             r.folders.push_back(folder);
         }
         const std::uint32_t entries = in.U32();
         if (entries > kMaxRecordEntries)
             in.Fail("too many files");
-        std::set<std::string> names;
+        std::set<std::pair<std::uint32_t, std::string>> names;
         for (std::uint32_t i = 0; i < entries; ++i) {
             CommitEntry e;
+            e.folder = in.U32();
+            if (e.folder >= folders)
+                in.Fail("a file of no folder of the commit's");
             e.name = text(NAME_MAX);
             e.temporary = text(NAME_MAX);
             if (!IsPlainName(e.name))
                 in.Fail("a file that is not a plain name in its folder");
             if (!TempFiles::IsTemporaryOf(e.temporary, e.name, kCommitMarker))
                 in.Fail("a temporary name the host does not make beside " + e.name);
-            if (!names.insert(e.name).second)
+            if (!names.insert({e.folder, e.name}).second)
                 in.Fail("a file named twice");
             e.remove = flag();
-            e.made = ReadIdentity(in);
+            e.made = seen();
             if (flag())
-                e.madeBorn = ReadBirth(in);
-            if (flag()) {
-                e.old = ReadIdentity(in);
-                if (flag())
-                    e.oldBorn = ReadBirth(in);
-            }
+                e.old = seen();
             r.entries.push_back(e);
         }
         in.End();
         read.kind = CommitRecordRead::kRecord;
     } catch (const HostFailure& e) {
         read.kind = in.Truncated() ? CommitRecordRead::kUnfinished : CommitRecordRead::kForeign;
-        // The reader names the record; the message that reports it names its file.
-        const std::string what = e.what(), prefix = "commit record: ";
+        // The reader names the entry; the message that reports it names its file.
+        const std::string what = e.what(), prefix = "journal entry: ";
         read.why = what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what;
         read.record = {};
     }

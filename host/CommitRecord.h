@@ -1,11 +1,13 @@
 #pragma once
-// The record a commit writes into each folder it changes, every one of the same name
-// ".marrowick-host-commit-XXXXXX": the commit's folders, and for the record's own folder
-// each file the commit replaces or removes, with the temporary beside it that holds the
-// new bytes and the file that stood there when the commit began, each by its identity
-// and, where the file system keeps it, its birth.
-// A later run completes or undoes a killed commit from its records, and acts only on
-// files that are still the ones the record names.
+// A commit's entry in the journal, a file of its own in the user's private folder, which
+// no one else can write: the commit's folders, each by its real path and its device and
+// inode numbers, and every file it sets aside or places there, with the temporary beside
+// it that holds the new bytes and the file that stood there when the commit began, each
+// as it was seen (identity, owner and, where the file system keeps it, birth); and
+// whether the commit goes forward or is being undone. A later run completes or undoes a
+// killed commit from its entry alone, and acts only on files that are still the ones
+// the entry names.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,30 +22,50 @@ namespace Host {
 inline constexpr const char* kCommitMarker = ".marrowick-host-";
 inline constexpr const char* kOldSuffix = "-old";
 
+// A file as a look at its name found it: another file put there since differs in one of
+// these, or in its owner, which no one but root can give away.
+struct FileSeen {
+    FileIdentity identity;
+    std::uint32_t owner = 0;
+    std::optional<FileBirth> born;
+    bool operator==(const FileSeen&) const = default;
+};
+
+struct CommitFolder {
+    std::string path; // absolute, as realpath gave it when the commit began
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const CommitFolder&) const = default;
+};
+
 struct CommitEntry {
+    std::uint32_t folder = 0; // its place in the record's folders
     std::string name;
     std::string temporary;
-    // The commit removes the file: its temporary, left empty, only holds the names.
+    // The commit removes the file: its temporary, left empty, holds nothing.
     bool remove = false;
-    FileIdentity made;
-    std::optional<FileBirth> madeBorn;
-    std::optional<FileIdentity> old;
-    std::optional<FileBirth> oldBorn;
+    FileSeen made;
+    std::optional<FileSeen> old;
     bool operator==(const CommitEntry&) const = default;
 };
 
 struct CommitRecord {
-    std::vector<std::string> folders; // absolute; one of them the record's own
+    bool undo = false;
+    std::vector<CommitFolder> folders;
     std::vector<CommitEntry> entries;
     bool operator==(const CommitRecord&) const = default;
 };
+
+// Where the undo flag stands in a formatted record: a commit that gives up turns its
+// record with a write of one byte.
+inline constexpr std::size_t kUndoFlagAt = 12;
 
 std::string FormatCommitRecord(const CommitRecord& record);
 
 struct CommitRecordRead {
     enum Kind {
         kRecord,
-        // Empty or cut short: its run died writing its records, before any rename.
+        // Empty or cut short: its run died writing it, before any rename.
         kUnfinished,
         // Not a record this build can act on; why says what is wrong with it.
         kForeign,

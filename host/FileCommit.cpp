@@ -4,9 +4,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/fs.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <time.h>
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,7 +27,6 @@
 #include <sstream>
 #include <utility>
 
-#include "host/CommitRecord.h"
 #include "host/HostFailure.h"
 #include "host/PrivateFiles.h"
 #include "tempfiles/TempFiles.h"
@@ -32,9 +35,13 @@ namespace Host {
 
 namespace {
 
+// What an earlier build wrote into each folder of a commit; never acted on now.
 constexpr const char* kRecordPrefix = ".marrowick-host-commit-";
-constexpr std::size_t kMaxRecordBytes = 1u << 20;
-constexpr int kRecordTries = 20;
+constexpr const char* kEntryPrefix = "commit-";
+constexpr const char* kNamedFile = "named";
+constexpr std::size_t kMaxRecordBytes = 16u << 20;
+constexpr std::size_t kMaxNamedBytes = 256u << 10;
+constexpr int kMaxWaitSeconds = 3600;
 
 std::string Reason(int error)
 {
@@ -56,15 +63,13 @@ void SyncFolder(const std::string& folder)
     close(fd);
 }
 
-bool IsRecordName(const std::string& name)
+bool IsRandomName(const std::string& name, const char* prefix)
 {
-    const std::size_t prefix = std::strlen(kRecordPrefix);
-    if (name.size() != prefix + 6 || name.compare(0, prefix, kRecordPrefix) != 0)
+    const std::size_t length = std::strlen(prefix);
+    if (name.size() != length + 6 || name.compare(0, length, prefix) != 0)
         return false;
-    for (std::size_t i = prefix; i < name.size(); ++i)
-        if (!std::isalnum(std::uint8_t(name[i])))
-            return false;
-    return true;
+    return std::all_of(name.begin() + std::ptrdiff_t(length), name.end(),
+                       [](char c) { return std::isalnum(std::uint8_t(c)) != 0; });
 }
 
 std::optional<std::string> RealFolder(const std::string& folder)
@@ -80,6 +85,11 @@ std::optional<std::string> RealFolder(const std::string& folder)
 std::string Join(const std::string& folder, const std::string& name)
 {
     return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+std::string LockName()
+{
+    return ".marrowick-host-lock-" + std::to_string(geteuid());
 }
 
 std::optional<std::string> ReadAllFrom(int fd)
@@ -101,18 +111,23 @@ std::optional<std::string> ReadAllFrom(int fd)
     }
 }
 
-bool WriteAllTo(int fd, const std::string& bytes)
+bool WriteAllTo(int fd, const char* data, std::size_t size)
 {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return false;
         done += std::size_t(n);
     }
-    return fsync(fd) == 0;
+    return true;
+}
+
+bool WriteAllTo(int fd, const std::string& bytes)
+{
+    return WriteAllTo(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
 }
 
 std::string OldName(const CommitEntry& e)
@@ -120,190 +135,172 @@ std::string OldName(const CommitEntry& e)
     return e.temporary + kOldSuffix;
 }
 
-// Whether the files of a record's folder that its commit made are still those files:
-// the temporary as its run wrote it, and the old file as it stood when its commit began.
-// Answers why not, or nothing.
-std::string Unproven(int folder, const CommitRecord& record)
+FileSeen SeenOf(const struct stat& st, std::optional<FileBirth> born)
 {
-    for (const CommitEntry& e : record.entries) {
-        int error = 0;
-        const std::optional<FileIdentity> made = IdentityAt(folder, e.temporary, &error);
-        const std::optional<FileIdentity> old = IdentityAt(folder, OldName(e), &error);
-        // A birth the file system keeps is the record's too, or the file is another.
-        const std::optional<FileBirth> madeBorn = made ? BirthAt(folder, e.temporary, &error) : std::nullopt;
-        const std::optional<FileBirth> oldBorn = old ? BirthAt(folder, OldName(e), &error) : std::nullopt;
-        if (error)
-            return "its files cannot be looked at: " + Reason(error);
-        if (made && (*made != e.made || (madeBorn && madeBorn != e.madeBorn)))
-            return e.temporary + " is not the file its commit wrote";
-        if (old && (!e.old || *old != *e.old || (oldBorn && oldBorn != e.oldBorn)))
-            return OldName(e) + " is not the file its commit set aside";
-        // A commit removes a file by setting it aside, its empty temporary kept until the
-        // commit ends: a file still at its name is removed only on that temporary's word,
-        // as anyone who may look at the file can name it.
-        if (e.remove && !made) {
-            const std::optional<FileIdentity> now = IdentityAt(folder, e.name, &error);
-            if (error)
-                return "its files cannot be looked at: " + Reason(error);
-            if (now && e.old && *now == *e.old)
-                return e.temporary + ", which its commit made beside " + e.name + ", is missing";
-        }
-    }
-    return "";
+    return FileSeen{IdentityOf(st), std::uint32_t(st.st_uid), born};
 }
 
-// Completes a commit in one folder: each name takes the new file, unless it holds
-// another by now (a later commit's), which stays; what the commit kept aside then goes.
-bool Complete(int folder, const CommitRecord& record)
+// What stands at the name in the folder (a link itself), or with an empty name the open
+// file `folder`; nothing when nothing does. Another failure to look sets *error.
+std::optional<FileSeen> SeenAt(int folder, const std::string& name, int* error)
 {
-    bool done = true;
-    for (const CommitEntry& e : record.entries) {
-        int error = 0;
-        const std::optional<FileIdentity> now = IdentityAt(folder, e.name, &error);
-        bool made = IdentityAt(folder, e.temporary, &error).has_value();
-        bool old = IdentityAt(folder, OldName(e), &error).has_value();
-        if (error) {
-            done = false;
-            continue;
-        }
-        const bool isOld = now && e.old && *now == *e.old;
-        const bool isNew = e.remove ? !now : now && *now == e.made;
-        if (!isNew && (isOld || !now)) {
-            if (e.remove) {
-                if (unlinkat(folder, e.name.c_str(), 0) != 0)
-                    done = false;
-            } else if (made) {
-                if (renameat(folder, e.temporary.c_str(), folder, e.name.c_str()) == 0)
-                    made = false;
-                else
-                    done = false;
-            } else if (!now && old) {
-                // The new file went missing (a run of its owner's, which could not read
-                // this record, took it for abandoned): the old one is all there is.
-                if (renameat(folder, OldName(e).c_str(), folder, e.name.c_str()) == 0)
-                    old = false;
-                else
-                    done = false;
-            }
-        }
-        if (made && unlinkat(folder, e.temporary.c_str(), 0) != 0 && errno != ENOENT)
-            done = false;
-        if (old && unlinkat(folder, OldName(e).c_str(), 0) != 0 && errno != ENOENT)
-            done = false;
+    struct stat st;
+    if ((name.empty() ? fstat(folder, &st) : fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW)) != 0) {
+        if (errno != ENOENT)
+            *error = errno;
+        return std::nullopt;
     }
-    SyncFolder(folder);
+    return SeenOf(st, BirthAt(folder, name, error));
+}
+
+bool Is(const std::optional<FileSeen>& now, const std::optional<FileSeen>& named)
+{
+    return now && named && *now == *named;
+}
+
+// Whether the folder lets no file in it go: no rename or removal works there, and a
+// commit can only leave its files behind.
+bool KeepsEveryFile(int folder)
+{
+    int flags = 0;
+    return ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
+// Completes one file of a commit: its name takes the new file, unless it holds another
+// by now (a later commit's, the user's), which stays; what the commit kept aside then goes.
+bool Complete(int folder, const CommitEntry& e)
+{
+    int error = 0;
+    const std::optional<FileSeen> now = SeenAt(folder, e.name, &error);
+    bool made = Is(SeenAt(folder, e.temporary, &error), e.made);
+    bool old = Is(SeenAt(folder, OldName(e), &error), e.old);
+    if (error)
+        return false;
+    const bool isOld = Is(now, e.old);
+    const bool isNew = e.remove ? !now : Is(now, e.made);
+    bool done = true;
+    if (!isNew && (isOld || !now)) {
+        if (e.remove) {
+            if (unlinkat(folder, e.name.c_str(), 0) != 0)
+                done = false;
+        } else if (made) {
+            if (renameat(folder, e.temporary.c_str(), folder, e.name.c_str()) == 0)
+                made = false;
+            else
+                done = false;
+        } else if (!now && old) {
+            // The new file went missing (a run of its owner's took it for abandoned): the
+            // old one is all there is.
+            if (renameat(folder, OldName(e).c_str(), folder, e.name.c_str()) == 0)
+                old = false;
+            else
+                done = false;
+        }
+    }
+    if (made && unlinkat(folder, e.temporary.c_str(), 0) != 0 && errno != ENOENT)
+        done = false;
+    if (old && unlinkat(folder, OldName(e).c_str(), 0) != 0 && errno != ENOENT)
+        done = false;
     return done;
 }
 
-// Undoes a commit in one folder: each old file takes its name back from the new one, or
-// from nothing; where another file holds the name by now, it stays and the old one goes.
-bool Undo(int folder, const CommitRecord& record)
+// Undoes one file of a commit: the old file takes its name back from the new one, or from
+// nothing, and a new file where there was none goes; where another file holds the name by
+// now, it stays and the old one goes.
+bool Undo(int folder, const CommitEntry& e)
 {
+    int error = 0;
+    const std::optional<FileSeen> now = SeenAt(folder, e.name, &error);
+    const bool made = Is(SeenAt(folder, e.temporary, &error), e.made);
+    const bool old = Is(SeenAt(folder, OldName(e), &error), e.old);
+    if (error)
+        return false;
+    const bool isNew = !e.remove && Is(now, e.made);
     bool done = true;
-    for (const CommitEntry& e : record.entries) {
-        int error = 0;
-        const std::optional<FileIdentity> now = IdentityAt(folder, e.name, &error);
-        const bool old = IdentityAt(folder, OldName(e), &error).has_value();
-        if (error) {
-            done = false;
-            continue;
-        }
-        if (!old)
-            continue;
-        const bool isNew = !e.remove && now && *now == e.made;
+    if (old) {
         const int result = !now || isNew ? renameat(folder, OldName(e).c_str(), folder, e.name.c_str())
                                          : unlinkat(folder, OldName(e).c_str(), 0);
-        if (result != 0)
-            done = false;
+        done = result == 0;
+    } else if (!e.old && isNew && unlinkat(folder, e.name.c_str(), 0) != 0) {
+        done = false;
     }
-    SyncFolder(folder);
+    if (made && unlinkat(folder, e.temporary.c_str(), 0) != 0 && errno != ENOENT)
+        done = false;
     return done;
+}
+
+// The process holding the flock of the file of that device and inode, as /proc/locks
+// shows it, and whether it is stopped (Ctrl-Z, a debugger): a stopped run holds its
+// locks until it is continued.
+std::string Holder(dev_t device, ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(device), minor(device),
+                  static_cast<unsigned long long>(inode));
+    std::string line;
+    long long pid = 0;
+    // "1: FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF"; a waiter's has "->" after the number.
+    while (locks && std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, type, mode, access, file;
+        long long found = -1;
+        if ((fields >> number >> type) && type == "FLOCK" && (fields >> mode >> access >> found >> file)
+            && file == wanted) {
+            pid = found;
+            break;
+        }
+    }
+    // A process of another PID namespace, or of another machine sharing the folder, shows
+    // as none, or as 0.
+    if (pid <= 0 || pid > 0x7FFFFFFF)
+        return "a process this run cannot see, in another PID namespace or on another machine";
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t close = text.rfind(')');
+    const char state = close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
+    return "process " + std::to_string(pid) + (state == 'T' || state == 't' ? ", stopped" : "");
 }
 
 using FolderKey = std::pair<std::uint64_t, std::uint64_t>;
 
 struct HeldFolder {
-    int fd;
+    int folder; // the folder's descriptor, so that the lock goes from the folder it was made in
+    int lock;
     int count;
 };
 
 // The folders whose commit lock this process holds, counted, so that a commit that
-// settles another's record under its own lock does not wait for itself.
+// settles another's entry under its own lock does not wait for itself.
 std::map<FolderKey, HeldFolder>& Held()
 {
     static std::map<FolderKey, HeldFolder> held;
     return held;
 }
 
-// The effective user of a process, from its status; nothing when it cannot be read (the
-// process is gone, or /proc hides other users' processes).
-std::optional<uid_t> UserOf(int pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        std::istringstream fields(line);
-        std::string label;
-        long long real = -1, effective = -1;
-        if (fields >> label >> real >> effective && label == "Uid:" && effective >= 0)
-            return uid_t(effective);
-    }
-    return std::nullopt;
-}
-
-// Another user's process may hold the lock of any folder it can open (/tmp, a home folder
-// others may read) for as long as it likes, and it is never a run of this user's: answers
-// its process id (0 where it is not one of this namespace's) when such a process holds the
-// folder's lock. Nothing when the holder is this user's, or cannot be told (no /proc):
-// that one is waited for, as a run of the host.
-std::optional<int> StrangerHolding(const FolderKey& key)
-{
-    std::ifstream locks("/proc/locks");
-    if (!locks)
-        return std::nullopt;
-    char wanted[64];
-    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(dev_t(key.first)), minor(dev_t(key.first)),
-                  static_cast<unsigned long long>(key.second));
-    std::string line;
-    // "1: FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF"; a waiter's has "->" after the number.
-    while (std::getline(locks, line)) {
-        std::istringstream fields(line);
-        std::string number, type, mode, access, file;
-        long long pid = -1;
-        if (!(fields >> number >> type) || type == "->" || type != "FLOCK" || !(fields >> mode >> access >> pid >> file)
-            || file != wanted)
-            continue;
-        if (pid > 0 && pid <= 0x7FFFFFFF && UserOf(int(pid)) == geteuid())
-            return std::nullopt;
-        return pid > 0 && pid <= 0x7FFFFFFF ? int(pid) : 0;
-    }
-    return std::nullopt;
-}
-
-// Waits for the lock while its holder is this user's, looking again every so often: a
-// wait in flock could not tell that the lock went to another user's process the moment
-// the run that held it let it go. Answers that process's id when it did.
-std::optional<int> WaitForLock(int fd, const FolderKey& key)
-{
-    for (;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
-            return std::nullopt;
-        if (std::optional<int> stranger = StrangerHolding(key))
-            return stranger;
-        const timespec pause = {0, 20 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
-    }
-}
-
 } // namespace
 
-// A folder's commit lock is an exclusive flock of the folder itself: nothing is made for
-// it, and nothing anyone puts in the folder can stand in for it. A lock another user's
-// process holds is passed over, as on a file system without locks: no run of this user's
-// holds it, and a process that may hold it for ever cannot hold up the commit.
+// A folder's commit lock is an exclusive flock of a file of the user's own in it, made
+// when it is taken and removed by the last holder while it still holds it: a run that
+// had opened it before then finds, once it has the lock, that the name leads to another
+// file or none, and takes the lock anew. Only the user's processes can open the file
+// (0600), so no other user's process can hold up a commit; a file of that name that is
+// not the user's plain file is no lock of the user's, and the commit is not made there.
 class FolderLocks {
 public:
-    FolderLocks() = default;
+    struct Wanted {
+        std::string folder; // the real path
+        FolderKey key; // the device and inode the folder must have
+    };
+    enum Outcome { kHeld, kBusy, kFailed };
+    struct Result {
+        Outcome outcome = kHeld;
+        std::string why;
+    };
+    using Busy = std::function<void(const std::string& folder, const std::string& holder, bool first)>;
+    using Left = std::function<void(const std::string& path, int error)>;
+
+    explicit FolderLocks(Left left = {}) : left_(std::move(left)) {}
     FolderLocks(const FolderLocks&) = delete;
     FolderLocks& operator=(const FolderLocks&) = delete;
     ~FolderLocks()
@@ -312,93 +309,158 @@ public:
             Drop();
     }
 
-    static bool AnyHeld() { return !Held().empty(); }
-
-    // Takes the locks of the folders that exist, in the order of their device and inode
-    // numbers, so that two runs never wait for each other. Without wait, answers false,
-    // holding none of them, when another run holds one; with it, calls busy with the
-    // folder and waits. On a file system without locks the commit goes unlocked; a lock
-    // of another user's is passed over, busy called with the folder and its holder.
-    using Busy = std::function<void(const std::string& folder, std::optional<int> stranger)>;
-    bool Take(const std::vector<std::string>& folders, bool wait, const Busy& busy)
+    // Takes the locks in the order of the folders' device and inode numbers, so that two
+    // runs never wait for each other. With waitSeconds below 0, answers kBusy, holding
+    // none, when another run holds one; otherwise calls busy with the holder and waits up
+    // to that long. Answers kFailed, holding none, when the wait ends, or a folder is not
+    // the one it was, or its lock cannot be made.
+    Result Take(std::vector<Wanted> folders, int waitSeconds, const Busy& busy)
     {
-        struct Wanted {
-            FolderKey key;
-            std::string folder;
-            int fd;
-        };
-        std::vector<Wanted> wanted;
-        for (const std::string& folder : folders) {
-            const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            struct stat st;
-            if (fd >= 0 && fstat(fd, &st) != 0) {
-                close(fd);
-                continue;
-            }
-            if (fd < 0)
-                continue;
-            const FolderKey key{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
-            if (Holds(key)
-                || std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& w) { return w.key == key; })) {
-                close(fd);
-                continue;
-            }
-            wanted.push_back({key, folder, fd});
-        }
-        std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.key < b.key; });
+        std::sort(folders.begin(), folders.end(), [](const Wanted& a, const Wanted& b) { return a.key < b.key; });
         const std::size_t before = held_.size();
-        for (std::size_t i = 0; i < wanted.size(); ++i) {
-            Wanted& w = wanted[i];
-            auto it = Held().find(w.key);
-            if (it != Held().end()) {
-                ++it->second.count;
-                close(w.fd);
-                held_.push_back(w.key);
+        for (const Wanted& w : folders) {
+            if (std::find(held_.begin() + std::ptrdiff_t(before), held_.end(), w.key) != held_.end())
                 continue;
+            Result r = TakeOne(w, waitSeconds, busy);
+            if (r.outcome != kHeld) {
+                while (held_.size() > before)
+                    Drop();
+                return r;
             }
-            if (flock(w.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-                std::optional<int> stranger = StrangerHolding(w.key);
-                if (!stranger && !wait) {
-                    for (std::size_t j = i; j < wanted.size(); ++j)
-                        close(wanted[j].fd);
-                    while (held_.size() > before)
-                        Drop();
-                    return false;
-                }
-                if (!stranger) {
-                    if (busy)
-                        busy(w.folder, std::nullopt);
-                    stranger = WaitForLock(w.fd, w.key);
-                }
-                if (stranger) {
-                    if (busy)
-                        busy(w.folder, stranger);
-                    close(w.fd);
-                    continue;
-                }
-            }
-            Held()[w.key] = HeldFolder{w.fd, 1};
-            held_.push_back(w.key);
         }
-        return true;
+        return {};
     }
 
 private:
-    bool Holds(const FolderKey& key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
+    Result TakeOne(const Wanted& w, int waitSeconds, const Busy& busy)
+    {
+        auto it = Held().find(w.key);
+        if (it != Held().end()) {
+            ++it->second.count;
+            held_.push_back(w.key);
+            return {};
+        }
+        const int folder = open(w.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat st;
+        if (folder < 0 || fstat(folder, &st) != 0 || FolderKey(st.st_dev, st.st_ino) != w.key) {
+            const int error = errno;
+            if (folder >= 0)
+                close(folder);
+            return {kFailed,
+                    w.folder + ": "
+                        + (folder >= 0 || error == ENOENT || error == ENOTDIR
+                               ? "no longer the folder it was when the run began (it was moved, removed "
+                                 "or replaced while the run went on)"
+                               : Reason(error))};
+        }
+        const std::string name = LockName();
+        const std::string path = Join(w.folder, name);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(0, waitSeconds));
+        std::string shown;
+        for (int round = 0;; ++round) {
+            const int lock = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+            if (lock < 0) {
+                const int error = errno;
+                close(folder);
+                if (error == ELOOP)
+                    return {kFailed, Planted(path, w.folder, "a symbolic link")};
+                return {kFailed, path + ": the commit lock cannot be made: " + Reason(error)};
+            }
+            struct stat mine, named;
+            const char* wrong = fstat(lock, &mine) != 0 ? "a file that cannot be looked at"
+                : !S_ISREG(mine.st_mode)                ? "not a plain file"
+                : mine.st_uid != geteuid()              ? "another user's file"
+                : mine.st_nlink != 1                    ? "a file with another name too"
+                                                        : nullptr;
+            if (wrong) {
+                close(lock);
+                close(folder);
+                return {kFailed, Planted(path, w.folder, wrong)};
+            }
+            // A file system without locks lets the commit go unlocked.
+            if (flock(lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+                if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == mine.st_dev
+                    && named.st_ino == mine.st_ino) {
+                    Held()[w.key] = HeldFolder{folder, lock, 1};
+                    held_.push_back(w.key);
+                    return {};
+                }
+                close(lock); // its last holder removed it: the lock is made anew
+                continue;
+            }
+            if (waitSeconds < 0) {
+                close(lock);
+                close(folder);
+                return {kBusy, ""};
+            }
+            // Who holds it is looked up now and then, and said again when it changes
+            // (a run stopped, or continued).
+            if (round % 25 == 0) {
+                const std::string holder = Holder(mine.st_dev, mine.st_ino);
+                if (holder != shown && busy)
+                    busy(w.folder, holder, shown.empty());
+                shown = holder;
+            }
+            close(lock);
+            if (std::chrono::steady_clock::now() >= deadline) {
+                close(folder);
+                return {kFailed,
+                        "another run of the host (" + shown + ") held the commit lock of " + w.folder + " for the "
+                            + std::to_string(waitSeconds)
+                            + " seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)"};
+            }
+            const timespec pause = {0, 20 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+
+    static std::string Planted(const std::string& path, const std::string& folder, const char* what)
+    {
+        return path + ": the commit lock of " + folder + " is " + what
+            + ", which no run of this user's made: it is left alone, and nothing is committed there while it "
+              "stands (remove it, or write elsewhere)";
+    }
+
     void Drop()
     {
         auto it = Held().find(held_.back());
         held_.pop_back();
-        if (it != Held().end() && --it->second.count == 0) {
-            close(it->second.fd);
-            Held().erase(it);
+        if (it == Held().end() || --it->second.count > 0)
+            return;
+        // Removed while it is held, so that no run takes a lock on it that another run
+        // making the file anew would not see.
+        const std::string name = LockName();
+        if (unlinkat(it->second.folder, name.c_str(), 0) != 0 && errno != ENOENT && left_) {
+            const int error = errno;
+            char where[64];
+            std::snprintf(where, sizeof where, "/proc/self/fd/%d", it->second.folder);
+            std::optional<std::string> folder = RealFolder(where);
+            left_(Join(folder ? *folder : std::string("?"), name), error);
         }
+        close(it->second.lock);
+        close(it->second.folder);
+        Held().erase(it);
     }
 
+    Left left_;
     std::vector<FolderKey> held_;
 };
 
-FileCommit::FileCommit(std::function<void(const std::string&)> report) : report_(std::move(report)) {}
+FileCommit::FileCommit(std::function<void(const std::string&)> report, std::string privateFolder)
+    : report_(std::move(report)), private_(std::move(privateFolder))
+{
+    if (private_.empty())
+        return;
+    if (const char* wait = getenv("MARROWICK_HOST_LOCK_WAIT"); wait && *wait) {
+        char* end = nullptr;
+        errno = 0;
+        const long seconds = std::strtol(wait, &end, 10);
+        if (errno || *end || !std::isdigit(std::uint8_t(*wait)) || seconds > kMaxWaitSeconds)
+            throw HostFailure("MARROWICK_HOST_LOCK_WAIT must be a number of seconds from 0 to "
+                              + std::to_string(kMaxWaitSeconds) + " (it is \"" + wait + "\")");
+        waitSeconds_ = int(seconds);
+    }
+}
 
 std::string FileCommit::TemporaryPrefix(const std::string& path)
 {
@@ -416,11 +478,55 @@ bool FileCommit::IsTemporaryName(const std::string& name, int* pid)
     return true;
 }
 
-void FileCommit::Report(const std::string& path, const std::string& why)
+void FileCommit::Report(const std::string& message)
 {
-    if (report_ && reported_.insert(path).second)
-        report_(path + ": a commit record left alone, as nothing shows that the files it names are its commit's (" + why
-                + "); remove it if no run of the host was killed while writing here");
+    if (report_)
+        report_(message);
+}
+
+void FileCommit::Left(const std::string& path, int error)
+{
+    if (!reported_.insert("left " + path).second)
+        return;
+    std::string why = Reason(error);
+    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0 && KeepsEveryFile(folder))
+        why += ": its folder lets no file go (chattr +a or +i); remove it once the folder allows";
+    else
+        why += "; remove it once nothing of the host's runs there";
+    if (folder >= 0)
+        close(folder);
+    Report(path + ": a file of this run's stays, as it cannot be removed: " + why);
+}
+
+// Whether the key is said here for the first time: what the private folder has kept of
+// what earlier runs named, so that a record found in a folder is named once, not by
+// every run that works there.
+bool FileCommit::NameOnce(const std::string& key)
+{
+    if (!reported_.insert(key).second)
+        return false;
+    if (private_.empty())
+        return true;
+    try {
+        if (!CheckPrivateFolder(private_, true))
+            return true;
+        const std::string path = private_ + "/" + kNamedFile;
+        std::optional<std::string> named = ReadPrivateFile(path, kMaxNamedBytes);
+        if (named && ("\n" + *named).find("\n" + key + "\n") != std::string::npos)
+            return false;
+        // A list grown long starts over: a record named long ago may be named once more.
+        const int flags = named && named->size() + key.size() + 1 > kMaxNamedBytes ? O_TRUNC : O_APPEND;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0600);
+        if (fd >= 0) {
+            const std::string line = key + "\n";
+            (void)WriteAllTo(fd, line.data(), line.size());
+            close(fd);
+        }
+    } catch (const HostFailure&) {
+        // What cannot be kept is said again by the next run.
+    }
+    return true;
 }
 
 void FileCommit::Tidy(const std::string& folder)
@@ -430,230 +536,232 @@ void FileCommit::Tidy(const std::string& folder)
         return;
     std::vector<std::string> records;
     while (dirent* e = readdir(d))
-        if (IsRecordName(e->d_name))
+        if (IsRandomName(e->d_name, kRecordPrefix))
             records.push_back(e->d_name);
     std::sort(records.begin(), records.end());
-    std::set<std::string> keep;
-    bool leftAlone = false;
+    // A lock whose run was killed holding it: nothing holds it now.
+    const std::string lockName = LockName();
+    if (const int lock = TempFiles::TakeAbandoned(dirfd(d), lockName); lock >= 0) {
+        unlinkat(dirfd(d), lockName.c_str(), 0);
+        close(lock);
+    }
     for (const std::string& name : records) {
+        int error = 0;
+        const std::optional<FileSeen> seen = SeenAt(dirfd(d), name, &error);
+        if (!seen)
+            continue;
+        std::ostringstream key;
+        key << "record " << seen->identity.device << " " << seen->identity.inode << " " << seen->identity.size << " "
+            << seen->identity.seconds << " " << seen->identity.nanoseconds;
+        if (seen->born)
+            key << " " << seen->born->seconds << " " << seen->born->nanoseconds;
+        if (NameOnce(key.str()))
+            Report(Join(folder, name) + ": a commit record left alone, as the host acts only on what its journal in "
+                   + (private_.empty() ? std::string("its private folder") : private_)
+                   + " says it wrote, never on a record found in another folder. If a run of an earlier build was "
+                     "killed while writing here, the files it replaced are beside it as .NAME.marrowick-host-PID-"
+                     "XXXXXX-old and its new ones under those names without -old: look at them before you remove "
+                     "any, and remove the record once you have");
+    }
+    struct stat st;
+    const bool known = fstat(dirfd(d), &st) == 0;
+    closedir(d);
+    // Which temporaries a record stands for is not known: all of them stay.
+    if (!records.empty() || !known)
+        return;
+    const auto pending = pending_.find(FolderKey(st.st_dev, st.st_ino));
+    TempFiles::RemoveAbandoned(folder, kCommitMarker, [&](const std::string& name) {
+        return pending != pending_.end() && pending->second.count(name) != 0;
+    });
+}
+
+void FileCommit::Settle()
+{
+    journalRead_ = true;
+    if (private_.empty() || !CheckPrivateFolder(private_, false))
+        return;
+    DIR* d = opendir(private_.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> entries;
+    while (dirent* e = readdir(d))
+        if (IsRandomName(e->d_name, kEntryPrefix))
+            entries.push_back(e->d_name);
+    std::sort(entries.begin(), entries.end());
+    pending_.clear();
+    missing_.clear();
+    for (const std::string& name : entries) {
         const int fd = TempFiles::TakeAbandoned(dirfd(d), name);
         if (fd < 0)
             continue; // its run is alive, and holds its temporaries too
-        leftAlone = !Recover(folder, dirfd(d), name, fd, keep) || leftAlone;
+        SettleEntry(dirfd(d), name, fd);
         close(fd);
     }
     closedir(d);
-    // Which temporaries a record left alone stands for is not known: all of them stay.
-    if (!leftAlone)
-        TempFiles::RemoveAbandoned(folder, kCommitMarker,
-                                   [&](const std::string& name) { return keep.count(name) != 0; });
 }
 
-// A record no run holds, found in `folder`: the commit is completed in every folder when
-// every folder still has its record (all were written before the first rename, and the
-// last is removed first when a commit ends or gives up); otherwise what the record's
-// folder kept aside is put back. Names of files a record still stands for go to keep.
-bool FileCommit::Recover(const std::string& folder, int folderFd, const std::string& recordName, int recordFd,
-                         std::set<std::string>& keep)
+// An entry no run holds: its commit is completed (or undone, when it was giving up) in
+// every folder, under their locks, when each folder is found, where it was or where a run
+// has since met it; the entry then goes. Otherwise it stays, and the temporaries it names
+// with it.
+bool FileCommit::SettleEntry(int privateFd, const std::string& name, int entryFd)
 {
-    const std::string path = Join(folder, recordName);
-    std::optional<std::string> bytes = ReadAllFrom(recordFd);
-    if (!bytes) {
-        Report(path, "it cannot be read, or is too long");
-        return false;
-    }
-    CommitRecordRead read = ParseCommitRecord(*bytes);
+    const std::string path = Join(private_, name);
+    int error = 0;
+    const std::optional<FileSeen> self = SeenAt(entryFd, "", &error);
+    const std::string key = "entry " + name + " "
+        + (self ? std::to_string(self->identity.inode) + " " + std::to_string(self->identity.seconds) : "");
+    std::optional<std::string> bytes = ReadAllFrom(entryFd);
+    const CommitRecordRead read =
+        bytes ? ParseCommitRecord(*bytes) : CommitRecordRead{CommitRecordRead::kForeign, {}, "it cannot be read"};
     if (read.kind == CommitRecordRead::kUnfinished) {
-        unlinkat(folderFd, recordName.c_str(), 0);
+        // Its run died writing it, before any rename.
+        unlinkat(privateFd, name.c_str(), 0);
         return true;
     }
     if (read.kind != CommitRecordRead::kRecord) {
-        Report(path, read.why);
+        if (NameOnce(key))
+            Report(path + ": a journal entry left alone, as this build cannot read it (" + read.why
+                   + "); it may be a newer build's, which completes it");
         return false;
     }
     const CommitRecord& record = read.record;
     auto protect = [&] {
-        for (const CommitEntry& e : record.entries)
-            keep.insert(e.temporary);
+        for (const CommitEntry& e : record.entries) {
+            const CommitFolder& f = record.folders[e.folder];
+            pending_[FolderKey(f.device, f.inode)].insert(e.temporary);
+        }
     };
-    struct stat own;
-    if (fstat(folderFd, &own) != 0) {
-        protect();
-        return true;
-    }
-    // Each folder of the commit, by its place in the record: the records went in in
-    // that order and go out the other way, so the ones left are always the first.
-    struct Part {
-        int folder = -1;
-        int record = -1;
-        bool mine = false;
-        CommitRecord contents;
-    };
-    std::vector<Part> parts(record.folders.size());
-    std::optional<std::size_t> ownAt;
-    for (std::size_t i = 0; i < record.folders.size() && !ownAt; ++i) {
-        struct stat st;
-        if (stat(record.folders[i].c_str(), &st) == 0 && st.st_dev == own.st_dev && st.st_ino == own.st_ino)
-            ownAt = i;
-    }
-    if (!ownAt) {
-        Report(path, "it does not name its own folder");
-        protect();
-        return false;
-    }
-    // Looked at before any lock is waited for, and again once the locks are held.
-    if (const std::string why = Unproven(folderFd, record); !why.empty()) {
-        Report(path, why);
-        protect();
-        return false;
-    }
-    FolderLocks locks;
-    if (!locks.Take(record.folders, !FolderLocks::AnyHeld(),
-                    [this](const std::string& f, std::optional<int> stranger) { Waiting(f, stranger); })) {
-        protect();
-        return true;
+    std::vector<int> fds(record.folders.size(), -1);
+    std::vector<FolderLocks::Wanted> wanted;
+    std::vector<std::string> gone;
+    for (std::size_t i = 0; i < record.folders.size(); ++i) {
+        const CommitFolder& f = record.folders[i];
+        const FolderKey id(f.device, f.inode);
+        std::vector<std::string> places = {f.path};
+        if (auto it = known_.find(id); it != known_.end() && it->second != f.path)
+            places.push_back(it->second);
+        for (const std::string& place : places) {
+            const int fd = open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat st;
+            if (fd >= 0 && fstat(fd, &st) == 0 && FolderKey(st.st_dev, st.st_ino) == id) {
+                fds[i] = fd;
+                wanted.push_back({place, id});
+                break;
+            }
+            if (fd >= 0)
+                close(fd);
+        }
+        if (fds[i] < 0) {
+            gone.push_back(f.path);
+            missing_.insert(id);
+        }
     }
     auto release = [&] {
-        for (Part& p : parts) {
-            if (p.mine)
-                continue;
-            if (p.record >= 0)
-                close(p.record);
-            if (p.folder >= 0)
-                close(p.folder);
-        }
+        for (int fd : fds)
+            if (fd >= 0)
+                close(fd);
     };
-    parts[*ownAt] = Part{folderFd, recordFd, true, record};
-    bool whole = true;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i == *ownAt)
-            continue;
-        Part& p = parts[i];
-        const std::string other = record.folders[i];
-        p.folder = open(other.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (p.folder < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-            whole = false;
-            continue;
-        }
-        p.record = p.folder >= 0 ? TempFiles::TakeAbandoned(p.folder, recordName) : -1;
-        if (p.record < 0) {
-            struct stat st;
-            if (p.folder < 0 || fstatat(p.folder, recordName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
-                || errno != ENOENT) {
-                // Another run holds it, or it cannot be told: the commit waits for a later run.
-                protect();
-                release();
-                return true;
-            }
-            whole = false;
-            continue;
-        }
-        std::optional<std::string> otherBytes = ReadAllFrom(p.record);
-        CommitRecordRead otherRead =
-            otherBytes ? ParseCommitRecord(*otherBytes) : CommitRecordRead{CommitRecordRead::kForeign, {}, ""};
-        if (otherRead.kind == CommitRecordRead::kUnfinished) {
-            whole = false; // its run died writing it: nothing was renamed
-            continue;
-        }
-        std::string why = otherBytes ? otherRead.why : "it cannot be read, or is too long";
-        if (otherRead.kind == CommitRecordRead::kRecord && otherRead.record.folders != record.folders)
-            why = "it names other folders than " + path;
-        else if (otherRead.kind == CommitRecordRead::kRecord)
-            why = Unproven(p.folder, otherRead.record);
-        if (!why.empty()) {
-            Report(Join(other, recordName), why);
-            protect();
-            release();
-            return false;
-        }
-        p.contents = otherRead.record;
-    }
-    if (const std::string why = Unproven(folderFd, record); !why.empty()) {
-        Report(path, why);
+    if (!gone.empty()) {
         protect();
         release();
+        if (NameOnce(key)) {
+            std::string names;
+            for (const CommitEntry& e : record.entries)
+                if (std::find(gone.begin(), gone.end(), record.folders[e.folder].path) != gone.end())
+                    names += (names.empty() ? "" : ", ") + e.temporary;
+            Report("a commit that a killed run left is not completed yet, as " + gone.front()
+                   + (gone.size() > 1 ? " and " + std::to_string(gone.size() - 1) + " more folders are" : " is")
+                   + " no longer there (moved or removed): its new files wait in that folder, wherever it is now, as "
+                   + names
+                   + ", and the files they replace as the same names with -old. Run the host on a file in "
+                     "that folder where it is now (or move it back), and the commit is completed there; its journal "
+                     "entry is "
+                   + path);
+        }
         return false;
     }
-    if (!whole) {
-        if (Undo(folderFd, record))
-            unlinkat(folderFd, recordName.c_str(), 0);
-        else
-            protect();
+    FolderLocks locks([this](const std::string& p, int e) { Left(p, e); });
+    const FolderLocks::Result taken = locks.Take(wanted, -1, {});
+    if (taken.outcome != FolderLocks::kHeld) {
+        // A live run holds a folder of it: that run settles it under its own lock.
+        protect();
         release();
-        return true;
+        if (taken.outcome == FolderLocks::kFailed && NameOnce("lock " + taken.why))
+            Report(taken.why);
+        return false;
     }
-    // Every folder is completed before any record goes, and the records go last first,
-    // as a commit's do: a kill on the way leaves either all of them or the first ones.
+    // Every file is settled before the entry goes: a kill on the way leaves the entry,
+    // and the next run settles the rest.
     bool done = true;
     int steps = 0;
-    for (const Part& p : parts) {
-        done = Complete(p.folder, p.contents) && done;
+    for (const CommitEntry& e : record.entries) {
+        done = (record.undo ? Undo(fds[e.folder], e) : Complete(fds[e.folder], e)) && done;
         if (afterRecoveryStep)
             afterRecoveryStep(++steps);
     }
+    for (int fd : fds)
+        SyncFolder(fd);
     if (done) {
-        for (std::size_t i = parts.size(); i-- > 0;) {
-            unlinkat(parts[i].folder, recordName.c_str(), 0);
-            SyncFolder(parts[i].folder);
-            if (afterRecoveryStep)
-                afterRecoveryStep(++steps);
-        }
+        unlinkat(privateFd, name.c_str(), 0);
+        SyncFolder(privateFd);
+        if (afterRecoveryStep)
+            afterRecoveryStep(++steps);
     } else {
         protect();
+        if (NameOnce(key + " undone"))
+            Report("a commit that a killed run left could not be settled in full (a file there cannot be renamed or "
+                   "removed); its journal entry "
+                   + path + " stays, and a later run tries again");
     }
     release();
-    return true;
-}
-
-void FileCommit::Waiting(const std::string& folder, std::optional<int> stranger)
-{
-    if (stranger) {
-        if (report_ && reported_.insert("lock " + folder).second)
-            report_("the commit lock of " + folder + " is held by another user's process"
-                    + (*stranger > 0 ? " (" + std::to_string(*stranger) + ")" : std::string())
-                    + ", which is no run of this user's: this run commits there without it");
-        return;
-    }
-    if (report_)
-        report_("waiting for another run of the host to finish its commit in " + folder);
-    if (beforeLockWait)
-        beforeLockWait(folder);
+    return done;
 }
 
 void FileCommit::TidyOnce(const std::string& folder)
 {
     std::optional<std::string> real = RealFolder(folder);
-    if (real && tidied_.insert(*real).second)
-        Tidy(*real);
+    if (!real || !tidied_.insert(*real).second)
+        return;
+    struct stat st;
+    const bool known = stat(real->c_str(), &st) == 0;
+    if (known)
+        known_[FolderKey(st.st_dev, st.st_ino)] = *real;
+    // A commit whose folder had moved is settled once a run meets the folder again.
+    if (!journalRead_ || (known && missing_.count(FolderKey(st.st_dev, st.st_ino))))
+        Settle();
+    Tidy(*real);
 }
 
 FileCommit::~FileCommit()
 {
     for (File& f : files_) {
-        if (!f.replaced && !f.temporary.empty())
-            unlink(f.temporary.c_str());
+        if (!f.replaced && !f.temporary.empty() && f.dir >= 0)
+            unlinkat(f.dir, BaseName(f.temporary).c_str(), 0);
         if (f.fd >= 0)
             close(f.fd);
     }
-    // A record still here stands for old files that could not be put back: a later run
+    // An entry still here stands for old files that could not be put back: a later run
     // puts them back.
-    for (Record& r : records_)
-        close(r.fd);
+    if (journalFd_ >= 0)
+        close(journalFd_);
+    for (auto& [folder, fd] : folderFds_)
+        close(fd);
 }
 
-std::size_t FileCommit::Add(const std::string& path, unsigned mode, bool keepOwnership)
+std::size_t FileCommit::Add(const std::string& path, unsigned mode, bool keepOwnership, Guard guard)
 {
-    return Make(path, mode, keepOwnership, false);
+    return Make(path, mode, keepOwnership, false, guard);
 }
 
 void FileCommit::Remove(const std::string& path, const FileIdentity& expected)
 {
-    File& f = files_.at(Make(path, 0600, false, true));
+    File& f = files_.at(Make(path, 0600, false, true, Guard::kCommit));
     f.expected = expected;
     f.written = true;
 }
 
-std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOwnership, bool remove)
+std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOwnership, bool remove, Guard guard)
 {
     auto fail = [&](const std::string& why) { throw HostFailure(path + ": cannot be written: " + why); };
     struct stat st;
@@ -679,6 +787,7 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
     f.path = path;
     f.name = BaseName(path);
     f.remove = remove;
+    f.guard = guard;
     std::optional<std::string> folder = RealFolder(FolderOf(path));
     if (!folder)
         fail(Reason(errno));
@@ -686,6 +795,23 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
     for (const File& other : files_)
         if (other.folder == f.folder && other.name == f.name)
             throw HostFailure(path + ": refused, it is the same file as " + other.path + ", which this run writes too");
+    auto dir = folderFds_.find(f.folder);
+    if (dir == folderFds_.end()) {
+        const int fd = open(f.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            fail(Reason(errno));
+        dir = folderFds_.emplace(f.folder, fd).first;
+    }
+    f.dir = dir->second;
+    if (fstat(f.dir, &folderStat) != 0)
+        fail(Reason(errno));
+    f.folderDevice = std::uint64_t(folderStat.st_dev);
+    f.folderInode = std::uint64_t(folderStat.st_ino);
+    // A new file could be made there, but no rename would put it in place.
+    if (KeepsEveryFile(f.dir))
+        fail("its folder " + f.folder
+             + " lets no file in it be replaced or removed (it is append-only or "
+               "immutable: chattr +a or +i)");
     TidyOnce(f.folder);
     f.fd = TempFiles::Make(path, kCommitMarker, &f.temporary);
     if (f.fd < 0)
@@ -702,14 +828,36 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
     return files_.size() - 1;
 }
 
+void FileCommit::CheckSizeLimit(std::size_t file, std::uint64_t maxBytes) const
+{
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= maxBytes)
+        return;
+    throw HostFailure(files_.at(file).path + ": refused before the run, as this process may write no file over "
+                      + std::to_string(limit.rlim_cur) + " bytes (its file-size limit, ulimit -f) and this one may "
+                      + "need up to " + std::to_string(maxBytes)
+                      + ": raise the limit (ulimit -f unlimited) and run it again");
+}
+
 void FileCommit::DropFrom(std::size_t first)
 {
     while (files_.size() > first) {
         File& f = files_.back();
-        unlink(f.temporary.c_str());
+        unlinkat(f.dir, BaseName(f.temporary).c_str(), 0);
         if (f.fd >= 0)
             close(f.fd);
         files_.pop_back();
+    }
+}
+
+void FileCommit::Discard()
+{
+    for (File& f : files_) {
+        if (f.replaced || f.temporary.empty())
+            continue;
+        if (unlinkat(f.dir, BaseName(f.temporary).c_str(), 0) != 0 && errno != ENOENT)
+            Left(f.temporary, errno);
+        f.temporary.clear();
     }
 }
 
@@ -731,116 +879,114 @@ FileIdentity FileCommit::Written(std::size_t file) const
     return IdentityOf(st);
 }
 
+bool FileCommit::CopyWritten(std::size_t file, int fd) const
+{
+    const File& f = files_.at(file);
+    char chunk[1 << 16];
+    for (off_t offset = 0;;) {
+        const ssize_t n = pread(f.fd, chunk, sizeof chunk, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return fsync(fd) == 0;
+        if (!WriteAllTo(fd, chunk, std::size_t(n)))
+            return false;
+        offset += n;
+    }
+}
+
 void FileCommit::Lock()
 {
-    std::vector<std::string> folders;
+    std::vector<FolderLocks::Wanted> wanted;
     for (const File& f : files_)
-        if (std::find(folders.begin(), folders.end(), f.folder) == folders.end())
-            folders.push_back(f.folder);
+        if (f.guard == Guard::kCommit && std::none_of(wanted.begin(), wanted.end(), [&](const FolderLocks::Wanted& w) {
+                return w.folder == f.folder;
+            }))
+            wanted.push_back({f.folder, FolderKey(f.folderDevice, f.folderInode)});
     if (!locks_)
-        locks_ = std::make_unique<FolderLocks>();
-    locks_->Take(folders, true,
-                 [this](const std::string& folder, std::optional<int> stranger) { Waiting(folder, stranger); });
+        locks_ = std::make_unique<FolderLocks>([this](const std::string& p, int e) { Left(p, e); });
+    const FolderLocks::Result taken =
+        locks_->Take(wanted, waitSeconds_, [this](const std::string& folder, const std::string& holder, bool first) {
+            Report("waiting for another run of the host (" + holder + ") to finish its commit in " + folder + ", for "
+                   + std::to_string(waitSeconds_) + " seconds at most");
+            if (first && beforeLockWait)
+                beforeLockWait(folder);
+        });
+    if (taken.outcome != FolderLocks::kHeld) {
+        locks_.reset();
+        throw HostFailure(taken.why);
+    }
     // What a killed commit left here is settled before this one begins: completed
     // where nothing has replaced it since, so that this commit replaces it whole.
-    for (const std::string& folder : folders)
-        if (settled_.insert(folder).second)
-            Tidy(folder);
+    Settle();
+    for (const FolderLocks::Wanted& w : wanted)
+        if (settled_.insert(w.folder).second)
+            Tidy(w.folder);
 }
 
 void FileCommit::Unlock()
 {
+    renameLocks_.reset();
     locks_.reset();
     settled_.clear();
 }
 
-void FileCommit::WriteRecords()
+void FileCommit::WriteJournal()
 {
-    std::vector<std::string> folders;
-    for (const File& f : files_)
-        if (std::find(folders.begin(), folders.end(), f.folder) == folders.end())
-            folders.push_back(f.folder);
-    auto fail = [&](const std::string& folder, int error) {
-        RemoveRecords();
-        throw HostFailure(folder + ": cannot write the commit record: " + Reason(error));
+    auto fail = [&](int error) {
+        RemoveJournal();
+        throw HostFailure(private_ + ": cannot write the commit's journal entry: " + Reason(error));
     };
-    for (File& f : files_) {
-        struct stat st;
-        f.old.reset();
-        f.oldBorn.reset();
-        // A folder is never set aside, so it is no old file of the commit's.
-        if (lstat(f.path.c_str(), &st) == 0) {
-            int error = 0;
-            if (!S_ISDIR(st.st_mode)) {
-                f.old = IdentityOf(st);
-                f.oldBorn = BirthAt(AT_FDCWD, f.path, &error);
-            }
-            if (error)
-                fail(f.folder, error);
-        } else if (errno != ENOENT) {
-            fail(f.folder, errno);
-        }
-        // A file to be removed that has become another file since stays.
-        if (f.remove && f.old && *f.old != f.expected)
-            f.old.reset();
+    CommitRecord record;
+    for (const File& f : files_) {
+        const FolderKey key(f.folderDevice, f.folderInode);
+        if (std::none_of(record.folders.begin(), record.folders.end(),
+                         [&](const CommitFolder& c) { return FolderKey(c.device, c.inode) == key; }))
+            record.folders.push_back({f.folder, f.folderDevice, f.folderInode});
     }
-    // One name in every folder, so that each record leads to the others.
-    std::string name;
-    for (int tries = 0; tries < kRecordTries && records_.size() < folders.size(); ++tries) {
-        RemoveRecords();
-        std::string first = Join(folders[0], std::string(kRecordPrefix) + "XXXXXX");
-        const int fd = TempFiles::MakeFromPattern(&first);
-        if (fd < 0)
-            fail(folders[0], errno);
-        records_.push_back({first, fd});
-        name = BaseName(first);
-        for (std::size_t i = 1; i < folders.size(); ++i) {
-            const std::string path = Join(folders[i], name);
-            const int other = TempFiles::MakeExact(path);
-            if (other < 0 && errno != EEXIST)
-                fail(folders[i], errno);
-            if (other < 0)
-                break;
-            records_.push_back({path, other});
-        }
+    for (const File& f : files_) {
+        if (f.remove && !f.old)
+            continue;
+        CommitEntry e;
+        for (std::size_t i = 0; i < record.folders.size(); ++i)
+            if (record.folders[i].device == f.folderDevice && record.folders[i].inode == f.folderInode)
+                e.folder = std::uint32_t(i);
+        e.name = f.name;
+        e.temporary = BaseName(f.temporary);
+        e.remove = f.remove;
+        int error = 0;
+        std::optional<FileSeen> made = SeenAt(f.fd, "", &error);
+        if (!made)
+            fail(error ? error : EIO);
+        e.made = *made;
+        e.old = f.old;
+        record.entries.push_back(e);
     }
-    if (records_.size() < folders.size())
-        fail(folders.back(), EEXIST);
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        CommitRecord record;
-        record.folders = folders;
-        for (std::size_t j = 0; j < files_.size(); ++j) {
-            const File& f = files_[j];
-            if (f.folder != folders[i] || (f.remove && !f.old))
-                continue;
-            CommitEntry e;
-            e.name = f.name;
-            e.temporary = BaseName(f.temporary);
-            e.remove = f.remove;
-            e.made = Written(j);
-            int error = 0;
-            e.madeBorn = BirthAt(f.fd, "", &error);
-            if (error)
-                fail(folders[i], error);
-            e.old = f.old;
-            e.oldBorn = f.oldBorn;
-            record.entries.push_back(e);
-        }
-        if (!WriteAllTo(records_[i].fd, FormatCommitRecord(record)))
-            fail(folders[i], errno);
+    try {
+        CheckPrivateFolder(private_, true);
+    } catch (const HostFailure& e) {
+        throw HostFailure(std::string("cannot write the commit's journal entry: ") + e.what());
     }
-    for (const std::string& folder : folders)
-        SyncFolder(folder);
+    journal_ = Join(private_, std::string(kEntryPrefix) + "XXXXXX");
+    journalFd_ = TempFiles::MakeFromPattern(&journal_);
+    if (journalFd_ < 0)
+        fail(errno);
+    if (!WriteAllTo(journalFd_, FormatCommitRecord(record)))
+        fail(errno);
+    SyncFolder(private_);
 }
 
-void FileCommit::RemoveRecords()
+void FileCommit::RemoveJournal()
 {
-    // The last first: a commit without all its records is one that never began.
-    while (!records_.empty()) {
-        unlink(records_.back().path.c_str());
-        close(records_.back().fd);
-        records_.pop_back();
-    }
+    if (journalFd_ < 0)
+        return;
+    if (unlink(journal_.c_str()) != 0 && errno != ENOENT)
+        Left(journal_, errno);
+    close(journalFd_);
+    journalFd_ = -1;
+    SyncFolder(private_);
 }
 
 void FileCommit::Renamed()
@@ -860,59 +1006,103 @@ void FileCommit::Commit()
         FileCommit& commit;
         ~Unlocked() { commit.Unlock(); }
     } unlocked{*this};
-    WriteRecords();
-    for (std::size_t i = 0; i < files_.size(); ++i) {
+    for (File& f : files_) {
+        int error = 0;
+        f.old = SeenAt(AT_FDCWD, f.path, &error);
+        if (error)
+            throw HostFailure(f.path + ": cannot be looked at: " + Reason(error));
+        // A folder is never set aside, so it is no old file of the commit's; and a file to
+        // be removed that has become another file since stays.
+        struct stat st;
+        if (f.old && lstat(f.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            f.old.reset();
+        if (f.remove && f.old && f.old->identity != f.expected)
+            f.old.reset();
+    }
+    // One rename replaces one file whole; more need the journal, should the run be killed
+    // between them.
+    const bool single = files_.size() == 1 && !files_[0].remove;
+    if (!single && !private_.empty())
+        WriteJournal();
+    // The files every run of the user's replaces come last, their folders locked only
+    // around their own renames.
+    std::vector<std::size_t> order;
+    for (Guard guard : {Guard::kCommit, Guard::kCovered, Guard::kOwnRename})
+        for (std::size_t i = 0; i < files_.size(); ++i)
+            if (files_[i].guard == guard)
+                order.push_back(i);
+    for (std::size_t i : order) {
         File& f = files_[i];
         if (f.remove && !f.old)
             continue;
-        // The old file keeps a name of its own until every file is in place.
-        const std::string backup = f.temporary + kOldSuffix;
-        const int setAside = TempFiles::SetAside(f.path, backup);
-        if (setAside < 0) {
-            const int error = errno;
-            PutBack(i);
-            throw HostFailure(f.path + ": cannot replace: " + Reason(error));
+        auto failed = [&](const std::string& why) {
+            const bool whole = PutBack();
+            throw HostFailure(why
+                              + (whole ? std::string()
+                                       : "; what it had replaced is not all back in place yet, and the next run of "
+                                         "the host puts it back"));
+        };
+        if (f.guard == Guard::kOwnRename) {
+            if (!renameLocks_)
+                renameLocks_ = std::make_unique<FolderLocks>([this](const std::string& p, int e) { Left(p, e); });
+            const FolderLocks::Result taken = renameLocks_->Take(
+                {{f.folder, FolderKey(f.folderDevice, f.folderInode)}}, waitSeconds_,
+                [this](const std::string& folder, const std::string& holder, bool first) {
+                    Report("waiting for another run of the host (" + holder + ") to finish its write in " + folder
+                           + ", for " + std::to_string(waitSeconds_) + " seconds at most");
+                    if (first && beforeLockWait)
+                        beforeLockWait(folder);
+                });
+            if (taken.outcome != FolderLocks::kHeld)
+                failed(taken.why);
         }
-        if (setAside > 0) {
-            f.backup = backup;
-            Renamed();
+        if (!single) {
+            // The old file keeps a name of its own until every file is in place.
+            const std::string backup = f.temporary + kOldSuffix;
+            const int setAside = TempFiles::SetAside(f.path, backup);
+            if (setAside < 0)
+                failed(f.path + ": cannot replace: " + Reason(errno));
+            if (setAside > 0) {
+                f.backup = backup;
+                Renamed();
+            }
         }
         if (f.remove)
             continue;
-        if (rename(f.temporary.c_str(), f.path.c_str()) != 0) {
-            const int error = errno;
-            PutBack(i);
-            throw HostFailure(f.path + ": cannot replace: " + Reason(error));
-        }
+        if (rename(f.temporary.c_str(), f.path.c_str()) != 0)
+            failed(f.path + ": cannot replace: " + Reason(errno));
         f.replaced = true;
         Renamed();
     }
     std::set<std::string> folders;
-    for (File& f : files_) {
+    for (File& f : files_)
         folders.insert(f.folder);
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
+    for (File& f : files_) {
+        if (f.backup.empty())
+            continue;
+        if (unlinkat(f.dir, BaseName(f.backup).c_str(), 0) != 0 && errno != ENOENT)
+            Left(f.backup, errno);
+        f.backup.clear();
     }
     for (const std::string& folder : folders)
         SyncFolder(folder);
-    for (File& f : files_)
-        if (!f.backup.empty() && unlink(f.backup.c_str()) == 0)
-            f.backup.clear();
-    RemoveRecords();
-    for (const std::string& folder : folders)
-        SyncFolder(folder);
+    RemoveJournal();
 }
 
-void FileCommit::PutBack(std::size_t failed)
+bool FileCommit::PutBack()
 {
-    // Without its last record the commit reads as one that never began.
-    if (!records_.empty()) {
-        unlink(records_.back().path.c_str());
-        close(records_.back().fd);
-        records_.pop_back();
+    // Turned first, so that a run killed while putting back goes on putting back.
+    if (journalFd_ >= 0) {
+        const char undo = 1;
+        if (pwrite(journalFd_, &undo, 1, off_t(kUndoFlagAt)) != 1 || fsync(journalFd_) != 0) {
+            // Left as it was, the entry has the next run complete the commit instead.
+        }
     }
     std::set<std::string> folders;
     bool keptAll = true;
-    for (std::size_t j = 0; j <= failed && j < files_.size(); ++j) {
-        File& f = files_[j];
+    for (File& f : files_) {
         if (!f.backup.empty()) {
             if (TempFiles::PutBack(f.path, f.backup) == 0)
                 f.backup.clear();
@@ -926,8 +1116,13 @@ void FileCommit::PutBack(std::size_t failed)
     }
     for (const std::string& folder : folders)
         SyncFolder(folder);
-    if (keptAll)
-        RemoveRecords();
+    if (keptAll) {
+        RemoveJournal();
+    } else if (journalFd_ >= 0) {
+        close(journalFd_);
+        journalFd_ = -1;
+    }
+    return keptAll;
 }
 
 } // namespace Host

@@ -1,30 +1,49 @@
 #pragma once
 // Files that change together or not at all. Each target is checked, and its temporary
 // file made beside it, when it is added, so that a target that cannot be written is
-// found before any work goes into it. The bytes then go to every temporary file, and
-// only when all are written do they take their targets' places, one after another: a
-// commit record is written into each folder first, each replaced file is renamed aside
-// (which works wherever the rename over it does, unlike a second link), then the new
-// one takes its name. A failure on the way puts back the files already replaced; a run
-// killed on the way leaves its records, and the next run that tidies one of those
-// folders completes the commit, but only on files that are still the ones the records
-// name: a name that has since taken another file (a later commit's) keeps it. A record
-// that does not prove it is a commit's of this host's is left alone and reported.
-// Commits that share a folder run one at a time: each holds a lock on its folders from
-// its first rename to its last, so the files of one commit come from one run. A lock
-// another user's process holds is never a run of this user's, and is not waited for.
-// Temporary files are named ".NAME.marrowick-host-PID-XXXXXX" and held locked while
-// their run lives; those whose lock is free (a killed run's, here or on another machine)
-// are removed from a folder when it is tidied, but never a kept old file that no record
-// lets a run restore.
+// found before any work goes into it (a folder that lets no file be removed, chattr +a,
+// and a file-size limit below what a file may need, among them). The bytes then go to
+// every temporary file, and only when all are written do they take their targets' places,
+// one after another: the commit's entry goes into the journal first, each replaced file is
+// renamed aside (which works wherever the rename over it does, unlike a second link), then
+// the new one takes its name. A failure on the way puts back the files already replaced.
+//
+// What the host trusts lives where only the user can write: the journal is a file per
+// commit in the user's private folder (checked to be the user's own, and written to by
+// no one else), naming every file the commit sets aside or places, by folder (real path,
+// device and inode) and name, with the identity, owner and birth each had and will have;
+// it is synced before the first rename and removed after the last. A run killed on the
+// way leaves its entry, and the next run completes the commit from the entry alone, in
+// the folder where it now is (found by its device and inode when it has moved, once a run
+// works in it), but only on files that are still the ones the entry names: a name that
+// has taken another file since (a later commit's, the user's) keeps it. Nothing found in
+// another folder is acted on: a commit record there (an earlier build wrote them) is
+// named once and left.
+//
+// Commits that share a folder run one at a time: each holds the folder's lock, a file of
+// the user's own in it (".marrowick-host-lock-UID", mode 0600, which no other user can
+// open, so no other user can hold it), from its first rename to its last, so that the files
+// of one commit come from one run, whatever private folder each run has. A file whose
+// folder every run of the user's writes to (the state file) has its folder locked only
+// around its own rename, so runs in other folders wait for no more than that; a file that
+// another folder's lock covers (an image's layer list in the private folder) takes none.
+// A wait for a lock says which process holds it and whether it is stopped, and ends after
+// a bound (MARROWICK_HOST_LOCK_WAIT seconds, 90 without it): the commit is then not made.
+// Temporary files are named ".NAME.marrowick-host-PID-XXXXXX" and held locked while their
+// run lives; those whose lock is free (a killed run's, here or on another machine) are
+// removed from a folder when it is tidied, but never a kept old file, nor one a journal
+// entry not yet settled names, nor any in a folder that holds a commit record.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "host/CommitRecord.h"
 #include "host/FileIdentity.h"
 
 namespace Host {
@@ -33,28 +52,43 @@ class FolderLocks;
 
 class FileCommit {
 public:
-    // Messages for the user (a record left alone, a wait for another run) go to report.
-    explicit FileCommit(std::function<void(const std::string&)> report = {});
+    // How the folder of a file is locked: for the whole commit, only around the file's
+    // own rename, or not at all, another folder's lock covering it.
+    enum class Guard { kCommit, kOwnRename, kCovered };
+
+    // Messages for the user (a record left alone, a wait for another run, a file that
+    // stays) go to report. The journal goes into privateFolder; a commit without one is
+    // put back on failure but, when killed, not completed by a later run. Throws
+    // HostFailure when MARROWICK_HOST_LOCK_WAIT is not a number of seconds.
+    explicit FileCommit(std::function<void(const std::string&)> report = {}, std::string privateFolder = {});
     // Removes whatever temporary files are left: nothing is replaced without Commit.
     ~FileCommit();
     FileCommit(const FileCommit&) = delete;
     FileCommit& operator=(const FileCommit&) = delete;
 
-    // Checks the target (not a link, not a folder, in a folder that exists and takes a
-    // new file, not the same file as one added before) and makes its temporary file;
-    // throws HostFailure naming the target. A new file gets `mode`; with keepOwnership a
-    // file replaced keeps its mode, owner and group. Answers the file's number for Write.
-    std::size_t Add(const std::string& path, unsigned mode, bool keepOwnership);
+    // Checks the target (not a link, not a folder, in a folder that exists, takes a new
+    // file and lets one go, not the same file as one added before) and makes its
+    // temporary file; throws HostFailure naming the target. A new file gets `mode`; with
+    // keepOwnership a file replaced keeps its mode, owner and group. Answers the file's
+    // number for Write.
+    std::size_t Add(const std::string& path, unsigned mode, bool keepOwnership, Guard guard = Guard::kCommit);
     // The file at path goes with the commit, when it is still the file `expected` then.
     void Remove(const std::string& path, const FileIdentity& expected);
+    // Refuses the file (throwing HostFailure naming it) when this process may not write
+    // a file of maxBytes (its file-size limit, ulimit -f), which no folder would change.
+    void CheckSizeLimit(std::size_t file, std::uint64_t maxBytes) const;
     // Writes and syncs the file's temporary. Throws HostFailure naming the target.
     void Write(std::size_t file, const std::string& bytes);
     // The file Write made: what its target is once the commit is done.
     FileIdentity Written(std::size_t file) const;
-    // Takes the commit lock of every folder of the files added so far, waiting while
-    // another run commits there, and settles first what a killed commit left there.
-    // Commit takes it when it is not held; a caller takes it sooner to look at the files
-    // the commit is to replace and know that no other run changes them before it does.
+    // Copies what Write gave the file into the open file fd. False with errno set.
+    bool CopyWritten(std::size_t file, int fd) const;
+    // Takes the lock of every folder of the files added so far that is locked for the
+    // whole commit, waiting within the bound while another run commits there, and
+    // settles first what a killed commit left there; throws HostFailure, holding none,
+    // when a lock is not had within the bound or a folder is no longer the one the file
+    // was added in. Commit takes it when it is not held; a caller takes it sooner to look
+    // at the files the commit is to replace and know that no other run changes them first.
     void Lock();
     // Every file must have been written. Throws HostFailure naming the target that
     // failed, after putting back the ones replaced before it. Releases the lock.
@@ -63,12 +97,15 @@ public:
     // temporaries removed.
     std::size_t Count() const { return files_.size(); }
     void DropFrom(std::size_t first);
+    // Gives the commit up: removes its temporary files, and reports those of its files
+    // that cannot be removed (a folder that lets none go), saying where they are and why.
+    void Discard();
 
-    // Completes a commit that a killed run left in the folder (or puts back what it
-    // replaced, when it had not written all its records), then removes the abandoned
-    // temporary files there; once for this commit: a folder it tidied already, before its
-    // files were added or for another file there, is not read again. Does nothing for a
-    // folder that cannot be read.
+    // Settles, from the journal, what killed commits left (once per run, and again for a
+    // folder that a commit not yet settled had before it moved), then removes the
+    // abandoned temporary files of the folder; once for this commit: a folder it tidied
+    // already is not read again. Does nothing for a folder that cannot be read. Throws
+    // HostFailure when the private folder is not the user's own.
     void TidyOnce(const std::string& folder);
 
     // The name a temporary file of this process gets beside path, less its last six
@@ -78,10 +115,9 @@ public:
     static bool IsTemporaryName(const std::string& name, int* pid = nullptr);
 
     // Called, when set, after each rename of a commit with the number made so far, after
-    // each folder a run completes a killed commit in and each of that commit's records it
-    // then removes, with the number of those steps, and when a commit's lock is held by
-    // another run, before it waits: the tests stop the process there as a kill would, or
-    // hold it there.
+    // each file a run settles of a killed commit and after it removes that commit's
+    // entry, with the number of those steps, and when a commit's lock is held by another
+    // run, before it waits: the tests stop the process there as a kill would, or hold it.
     static inline void (*afterRename)(int renames) = nullptr;
     static inline void (*afterRecoveryStep)(int steps) = nullptr;
     static inline void (*beforeLockWait)(const std::string& folder) = nullptr;
@@ -90,40 +126,50 @@ private:
     struct File {
         std::string path;
         std::string folder; // its folder's real path
+        std::uint64_t folderDevice = 0;
+        std::uint64_t folderInode = 0;
         std::string name;
         std::string temporary;
         std::string backup; // the replaced file, renamed aside while the commit runs
+        Guard guard = Guard::kCommit;
+        int dir = -1; // its folder's descriptor, the commit's own
         int fd = -1;
         bool written = false;
         bool replaced = false;
         bool remove = false;
         FileIdentity expected; // of the file removed
-        std::optional<FileIdentity> old; // what stood at path when the records were written
-        std::optional<FileBirth> oldBorn;
+        std::optional<FileSeen> old; // what stood at path when the journal entry was written
     };
-    struct Record {
-        std::string path;
-        int fd = -1;
-    };
-    std::size_t Make(const std::string& path, unsigned mode, bool keepOwnership, bool remove);
+    using FolderKey = std::pair<std::uint64_t, std::uint64_t>;
+    std::size_t Make(const std::string& path, unsigned mode, bool keepOwnership, bool remove, Guard guard);
     void Tidy(const std::string& folder);
-    bool Recover(const std::string& folder, int folderFd, const std::string& recordName, int recordFd,
-                 std::set<std::string>& keep);
-    void Report(const std::string& path, const std::string& why);
-    void Waiting(const std::string& folder, std::optional<int> stranger);
-    void WriteRecords();
-    void RemoveRecords();
-    void PutBack(std::size_t failed);
+    void Settle();
+    bool SettleEntry(int privateFd, const std::string& name, int entryFd);
+    bool NameOnce(const std::string& key);
+    void Report(const std::string& message);
+    void Left(const std::string& path, int error);
+    void WriteJournal();
+    void RemoveJournal();
+    bool PutBack();
     void Renamed();
     void Unlock();
 
     std::function<void(const std::string&)> report_;
+    std::string private_;
+    int waitSeconds_ = 90;
     std::vector<File> files_;
-    std::vector<Record> records_;
+    std::map<std::string, int> folderFds_;
+    std::string journal_; // the entry's path while the commit runs
+    int journalFd_ = -1;
     std::set<std::string> tidied_;
+    std::map<FolderKey, std::string> known_; // folders tidied, by identity, where they are now
     std::set<std::string> reported_;
     std::set<std::string> settled_; // folders tidied again under this commit's lock
+    bool journalRead_ = false;
+    std::set<FolderKey> missing_; // folders of unsettled entries that are not where they were
+    std::map<FolderKey, std::set<std::string>> pending_; // temporaries unsettled entries name
     std::unique_ptr<FolderLocks> locks_;
+    std::unique_ptr<FolderLocks> renameLocks_;
     int renames_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "host/ByteRecords.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr char kSidecarMagic[8] = {'M', 'R', 'W', 'K', 'S', 'I', 'D', 'E'};
 constexpr char kStateMagic[8] = {'M', 'R', 'W', 'K', 'S', 'T', 'A', 'T'};
+constexpr char kLayerListMagic[8] = {'M', 'R', 'W', 'K', 'L', 'A', 'Y', 'R'};
 constexpr std::uint32_t kVersion = 1;
 // The sidecar of a run that copied a 3D layer lists the layer's files after the rest.
 constexpr std::uint32_t kLayerVersion = 2;
@@ -29,6 +31,37 @@ std::string HomeFolder(const char* variable, const char* fallback)
     if (!home || home[0] != '/')
         throw HostFailure(std::string("neither ") + variable + " nor HOME names a folder");
     return std::string(home) + fallback;
+}
+
+std::vector<LayerFile> ReadLayerFiles(ByteReader& r)
+{
+    const std::uint32_t count = r.U32();
+    if (count == 0 || count > kMaxLayerFiles)
+        r.Fail("a bad number of 3D layer files");
+    std::vector<LayerFile> files;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        LayerFile f;
+        const std::uint32_t n = r.U32();
+        if (n == 0 || n > NAME_MAX)
+            r.Fail("a bad 3D layer file name");
+        f.name = r.Bytes(n);
+        if (f.name == "." || f.name == ".." || f.name.find('/') != std::string::npos
+            || f.name.find('\0') != std::string::npos)
+            r.Fail("a 3D layer file that is not a name in the image's folder");
+        f.identity = ReadIdentity(r);
+        files.push_back(f);
+    }
+    return files;
+}
+
+void PutLayerFiles(std::string& out, const std::vector<LayerFile>& files)
+{
+    PutU32(out, std::uint32_t(files.size()));
+    for (const LayerFile& f : files) {
+        PutU32(out, std::uint32_t(f.name.size()));
+        out += f.name;
+        PutIdentity(out, f.identity);
+    }
 }
 
 } // namespace
@@ -63,23 +96,8 @@ SidecarContents ParseSidecar(const std::string& bytes)
         r.Fail("a bad descriptor flag");
     if (hasDescriptor)
         c.descriptor = r.Bytes(r.U32());
-    if (version == kLayerVersion) {
-        const std::uint32_t files = r.U32();
-        if (files == 0 || files > kMaxLayerFiles)
-            r.Fail("a bad number of 3D layer files");
-        for (std::uint32_t i = 0; i < files; ++i) {
-            LayerFile f;
-            const std::uint32_t n = r.U32();
-            if (n == 0 || n > NAME_MAX)
-                r.Fail("a bad 3D layer file name");
-            f.name = r.Bytes(n);
-            if (f.name == "." || f.name == ".." || f.name.find('/') != std::string::npos
-                || f.name.find('\0') != std::string::npos)
-                r.Fail("a 3D layer file that is not a name in the image's folder");
-            f.identity = ReadIdentity(r);
-            c.layer.push_back(f);
-        }
-    }
+    if (version == kLayerVersion)
+        c.layer = ReadLayerFiles(r);
     r.End();
     return c;
 }
@@ -107,14 +125,8 @@ std::string FormatSidecar(const SidecarContents& c)
         PutU32(out, std::uint32_t(c.descriptor->size()));
         out += *c.descriptor;
     }
-    if (!c.layer.empty()) {
-        PutU32(out, std::uint32_t(c.layer.size()));
-        for (const LayerFile& f : c.layer) {
-            PutU32(out, std::uint32_t(f.name.size()));
-            out += f.name;
-            PutIdentity(out, f.identity);
-        }
-    }
+    if (!c.layer.empty())
+        PutLayerFiles(out, c.layer);
     if (out.size() > kMaxSidecarBytes)
         throw HostFailure("sidecar: the resources are too large to keep");
     return out;
@@ -152,6 +164,53 @@ std::string FormatState(const std::optional<std::string>& slot)
     return out;
 }
 
+LayerList ParseLayerList(const std::string& bytes)
+{
+    ByteReader r(bytes, "3D layer list");
+    if (bytes.size() > kMaxLayerListBytes)
+        r.Fail("too long");
+    r.Magic(kLayerListMagic);
+    if (r.U32() != kVersion)
+        r.Fail("unknown version");
+    LayerList list;
+    list.device = r.U64();
+    list.inode = r.U64();
+    const std::uint32_t n = r.U32();
+    if (n == 0 || n > NAME_MAX)
+        r.Fail("a bad image name");
+    list.name = r.Bytes(n);
+    if (list.name == "." || list.name == ".." || list.name.find('/') != std::string::npos
+        || list.name.find('\0') != std::string::npos)
+        r.Fail("an image name that is not a name in its folder");
+    list.files = ReadLayerFiles(r);
+    r.End();
+    return list;
+}
+
+std::string FormatLayerList(const LayerList& list)
+{
+    std::string out(kLayerListMagic, 8);
+    PutU32(out, kVersion);
+    PutU64(out, list.device);
+    PutU64(out, list.inode);
+    PutU32(out, std::uint32_t(list.name.size()));
+    out += list.name;
+    PutLayerFiles(out, list.files);
+    return out;
+}
+
+std::string LayerListPath(const std::string& privateFolder, std::uint64_t device, std::uint64_t inode,
+                          const std::string& name)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : name)
+        hash = (hash ^ std::uint8_t(c)) * 1099511628211ull;
+    char file[80];
+    std::snprintf(file, sizeof file, "%llx-%llx-%016llx", static_cast<unsigned long long>(device),
+                  static_cast<unsigned long long>(inode), static_cast<unsigned long long>(hash));
+    return privateFolder + "/layers/" + file;
+}
+
 std::string SidecarPath(const std::string& imagePath)
 {
     return imagePath + ".marrowick";
@@ -159,7 +218,12 @@ std::string SidecarPath(const std::string& imagePath)
 
 std::string StateFilePath()
 {
-    return HomeFolder("XDG_STATE_HOME", "/.local/state") + "/marrowick-host/state";
+    return PrivateFolderPath() + "/state";
+}
+
+std::string PrivateFolderPath()
+{
+    return HomeFolder("XDG_STATE_HOME", "/.local/state") + "/marrowick-host";
 }
 
 std::string DataFolderPath()

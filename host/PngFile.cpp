@@ -571,6 +571,19 @@ PngImage ReadPng(const std::string& path, PngForm form, const PngHeaderCheck& he
     return DecodePng(bytes, path, form);
 }
 
+std::uint64_t MaxPngBytes(int width, int height, int channels, int depth)
+{
+    const std::uint64_t rows = std::uint64_t(std::max(0, height));
+    const std::uint64_t row = 1
+        + std::uint64_t(std::max(0, width)) * std::uint64_t(std::max(0, channels))
+            * std::uint64_t(std::max(8, depth) / 8);
+    const std::uint64_t raw = rows * row;
+    // Deflate adds at most 5 bytes to each stored block of 16 KB or more, and every band
+    // ends its stream's part with a flush; each band is an IDAT chunk of its own.
+    const std::uint64_t bands = raw / kBandBytes + rows / std::max<std::uint64_t>(1, kBandBytes / row) + 2;
+    return raw + raw / 2048 + bands * 64 + 4096;
+}
+
 PngWriteOptions HostPngOptions()
 {
     PngWriteOptions o;

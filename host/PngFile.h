@@ -61,6 +61,10 @@ using PngProgress = std::function<void(double)>;
 // at 100%: a short write shows nothing.
 PngProgress TerminalProgress(std::ostream& out, const std::string& name, double after = 0.3);
 
+// The most bytes EncodePng can give an image of this size and form: its rows stored
+// uncompressed, with what deflate and the chunks add to them.
+std::uint64_t MaxPngBytes(int width, int height, int channels, int depth);
+
 // The encoded file. Throws HostFailure for an image libpng refuses.
 std::string EncodePng(const PngImage& image, const PngWriteOptions& options, const PngProgress& progress = {});
 

@@ -185,6 +185,30 @@ void MakeFolders(const std::string& path)
         throw HostFailure(path + ": not a folder");
 }
 
+bool CheckPrivateFolder(const std::string& path, bool make)
+{
+    if (make)
+        MakeFolders(path);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        if (!make && (errno == ENOENT || errno == ENOTDIR))
+            return false;
+        throw HostFailure(path + ": " + Reason(errno));
+    }
+    const std::string refused = path + ": refused as the host's private folder, ";
+    if (S_ISLNK(st.st_mode))
+        throw HostFailure(refused + "it is a symbolic link (move it away, and the host makes the folder anew)");
+    if (!S_ISDIR(st.st_mode))
+        throw HostFailure(refused + "it is not a folder");
+    if (st.st_uid != geteuid())
+        throw HostFailure(refused + "it is another user's (user " + std::to_string(st.st_uid)
+                          + "): move it away, and the host makes one of this user's");
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        throw HostFailure(refused + "its group or other users may write in it (chmod 700 it, after checking "
+                          + "that nothing in it is someone else's)");
+    return true;
+}
+
 bool SameFile(const std::string& a, const std::string& b)
 {
     struct stat sa, sb;

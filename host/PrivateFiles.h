@@ -31,6 +31,13 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes, unsi
 // Makes the folder and its missing parents (mode 0700 for the ones made).
 void MakeFolders(const std::string& path);
 
+// A folder of the user's own that only the user may write, where the host keeps what it
+// trusts: made (mode 0700, with its missing parents) when `make` is set. Throws
+// HostFailure naming it and saying how to mend it when it is a link, not a folder,
+// another user's, or one its group or others may write, as then what is in it may not
+// be the host's own. Answers false when it does not exist and is not to be made.
+bool CheckPrivateFolder(const std::string& path, bool make);
+
 // Whether two paths name one file: the same name in the same folder, or one file
 // under two names.
 bool SameFile(const std::string& a, const std::string& b);

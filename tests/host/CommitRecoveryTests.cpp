@@ -386,56 +386,115 @@ TEST_F(SideBySide, TwoRunsCommittingOneOutputLeaveTheOutputsOfOne)
 }
 
 // Another user's process that held the lock of a folder it may open (here OUT's, as /tmp
-// is anyone's) held up every commit there for as long as it liked, the run saying that
-// it waited for another run of the host.
-int strangerRelease = -1;
-bool waitedForStranger = false;
+// is anyone's) held up every commit there for as long as it liked; once such a lock was
+// passed over, two runs of the user's with different private folders, committing the
+// same OUT while it was held, gave OUT from one and its sidecar from the other. The
+// lock is now a file of the user's own that no one else can open: another user's lock
+// on the folder holds up nothing, and the two runs still commit one at a time. A file
+// another user puts at the lock's name is no lock: the commit is not made there, and the
+// edit is kept beside OUT.
+std::string secondState;
 
-TEST_F(SideBySide, ALockAnotherUserHoldsHoldsUpNoCommit)
+TEST_F(SideBySide, AnotherUsersLockNeitherHoldsUpNorMixesTwoRunsOfTheUsers)
 {
     if (geteuid() != 0) {
         ADD_FAILURE() << "needs root, to hold the lock as another user";
         return;
     }
+    const std::string shared = dir / "shared";
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0); // as /tmp is
+    out = shared + "/out.png";
     Earlier();
-    const std::string mine = ImageOfRun("mine.png", 5, 10);
+    const std::string first = ImageOfRun("first.png", 5, 10);
+    const std::string second = ImageOfRun("second.png", 7, 20);
     int held[2], release[2];
     ASSERT_EQ(pipe(held), 0);
     ASSERT_EQ(pipe(release), 0);
     const pid_t stranger = fork();
     if (stranger == 0) {
-        const int folder = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+        close(held[0]);
+        close(release[1]);
+        const int folder = open(shared.c_str(), O_RDONLY | O_DIRECTORY);
         char byte = 0;
-        if (folder < 0 || setgid(4321) != 0 || setuid(4321) != 0 || flock(folder, LOCK_EX) != 0)
+        if (folder < 0 || setgid(65534) != 0 || setuid(65534) != 0 || flock(folder, LOCK_EX) != 0)
             _exit(1);
         (void)!write(held[1], "h", 1);
+        // Then, asked, it puts a file of its own where the user's lock goes.
+        if (read(release[0], &byte, 1) != 1)
+            _exit(1);
+        const int planted = openat(folder, ".marrowick-host-lock-0", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        (void)!write(held[1], planted >= 0 ? "p" : "f", 1);
         (void)!read(release[0], &byte, 1);
         _exit(0);
     }
     close(held[1]);
+    close(release[0]);
+    // However the test ends, the other user's process does too.
+    struct Released {
+        int fd;
+        ~Released() { close(fd); }
+    } released{release[1]};
     char byte = 0;
     ASSERT_EQ(read(held[0], &byte, 1), 1) << "the other user holds the lock of OUT's folder";
-    // Were the run to wait, the other user lets go, so that the test ends all the same.
-    strangerRelease = release[1];
-    waitedForStranger = false;
-    Host::FileCommit::beforeLockWait = [](const std::string&) {
-        waitedForStranger = true;
-        (void)!write(strangerRelease, "g", 1);
-    };
-    EXPECT_EQ(Run({"apply", mine, "-o", out}), 0) << messages.str();
-    Host::FileCommit::beforeLockWait = nullptr;
-    EXPECT_FALSE(waitedForStranger) << messages.str();
-    EXPECT_NE(messages.str().find("the commit lock of " + dir.Path() + " is held by another user's process ("
-                                  + std::to_string(stranger) + ")"),
-              std::string::npos)
-        << messages.str();
-    ExpectOutputsOf(5, "run 11", "the run's outputs");
-    if (!waitedForStranger) {
-        ASSERT_EQ(write(release[1], "g", 1), 1);
-    }
-    EXPECT_EQ(Wait(stranger), 0);
-    for (int fd : {held[0], release[0], release[1]})
+
+    // The first run, with the usual private folder, is held once OUT is in place.
+    int holdRelease[2], holdHeld[2], waiting[2];
+    ASSERT_EQ(pipe(holdRelease), 0);
+    ASSERT_EQ(pipe(holdHeld), 0);
+    ASSERT_EQ(pipe(waiting), 0);
+    holdIn = holdRelease[0];
+    holdOut = holdHeld[1];
+    const pid_t a = Start(first, [] {
+        Host::FileCommit::afterRename = [](int made) {
+            char byte = 'h';
+            if (made == 2 && write(holdOut, &byte, 1) == 1)
+                (void)!read(holdIn, &byte, 1);
+        };
+    });
+    close(holdHeld[1]);
+    ASSERT_EQ(read(holdHeld[0], &byte, 1), 1) << "the first run is held in its commit";
+    // The second has a private folder of its own.
+    secondState = dir / "second-state";
+    holdOut = waiting[1];
+    const pid_t b = Start(second, [] {
+        setenv("XDG_STATE_HOME", secondState.c_str(), 1);
+        Host::FileCommit::afterRename = [](int made) {
+            if (made == 1)
+                (void)!write(holdOut, "r", 1);
+        };
+        Host::FileCommit::beforeLockWait = [](const std::string&) { (void)!write(holdOut, "w", 1); };
+    });
+    close(waiting[1]);
+    ASSERT_EQ(read(waiting[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'w') << "the second run waits for the first's commit";
+    ASSERT_EQ(write(holdRelease[1], "g", 1), 1);
+    EXPECT_EQ(Wait(a), 0);
+    EXPECT_EQ(Wait(b), 0);
+    for (int fd : {holdRelease[0], holdRelease[1], holdHeld[0], waiting[0]})
         close(fd);
+    ExpectOutputsOf(7, "run 21", "the second run's outputs, whole");
+    EXPECT_EQ(Names(shared), (std::vector<std::string>{"out.png", "out.png.marrowick"}));
+
+    // Another user's file where the lock goes.
+    ASSERT_EQ(write(release[1], "g", 1), 1);
+    ASSERT_EQ(read(held[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'p') << "the other user's file is there";
+    const std::string before = ReadAll(out), beforePlanes = ReadAll(out + ".marrowick");
+    EXPECT_EQ(Run({"apply", first, "-o", out}), Host::kExitFailure);
+    const std::string said = messages.str();
+    EXPECT_NE(said.find(shared + "/.marrowick-host-lock-0: the commit lock of " + shared
+                        + " is another user's file, which no run of this user's made"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + shared + "/out-unsaved.png"), std::string::npos)
+        << said;
+    EXPECT_EQ(ReadAll(out), before);
+    EXPECT_EQ(ReadAll(out + ".marrowick"), beforePlanes);
+    EXPECT_EQ(Host::ReadPng(shared + "/out-unsaved.png", Host::PngForm::kColor).width, 5);
+    ASSERT_EQ(write(release[1], "g", 1), 1);
+    EXPECT_EQ(Wait(stranger), 0);
+    close(held[0]);
 }
 
 // A run that completed a killed commit could itself be killed between that commit's

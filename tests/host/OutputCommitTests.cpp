@@ -75,11 +75,13 @@ TEST_F(HostOutputs, AnOutputThatCannotBeWrittenStopsTheRunBeforeTheDialog)
 }
 
 // The outputs were renamed one after another: a sidecar or state file that could not
-// take its place left the new image beside the old sidecar.
+// take its place left the new image beside the old sidecar. All three stay as they were,
+// and the edit is kept beside OUT, where it replaces nothing.
 TEST_F(HostOutputs, AnOutputThatFailsAtTheEndLeavesAllThreeAsTheyWere)
 {
     Earlier();
     const std::vector<std::string> files = Names(dir.Path());
+    const std::string kept = dir / "out-unsaved.png";
     for (const std::string& blocker : {out + ".marrowick", state}) {
         // The path becomes a folder while the dialog is open.
         Set("PROBE_MAKE_FOLDER", blocker.c_str());
@@ -87,17 +89,30 @@ TEST_F(HostOutputs, AnOutputThatFailsAtTheEndLeavesAllThreeAsTheyWere)
         ASSERT_EQ(unlink(blocker.c_str()), 0);
         EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
         EXPECT_NE(messages.str().find(blocker + ": cannot replace"), std::string::npos) << messages.str();
+        EXPECT_NE(messages.str().find("the edit is kept, replacing nothing, as " + kept + ", its planes and run as "
+                                      + kept + ".marrowick: to use them, move them to " + out + " and " + out
+                                      + ".marrowick, or go on editing with: marrowick-host edit " + kept + " -o "
+                                      + out),
+                  std::string::npos)
+            << messages.str();
         ASSERT_EQ(rmdir(blocker.c_str()), 0);
         std::ofstream(blocker, std::ios::binary) << saved;
         ExpectEarlierKept(blocker);
-        EXPECT_EQ(Names(dir.Path()), files) << "nothing left behind for " << blocker;
+        EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 6) << "the edited image, whole";
+        EXPECT_EQ(Host::ParseSidecar(ReadAll(kept + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                  std::vector<std::string>{"run 1"});
+        ASSERT_EQ(unlink(kept.c_str()), 0);
+        ASSERT_EQ(unlink((kept + ".marrowick").c_str()), 0);
+        EXPECT_EQ(Names(dir.Path()), files) << "nothing else left behind for " << blocker;
         EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"});
     }
 }
 
 // Under a file-size limit the host died of SIGXFSZ with no message and its temporary
-// file left behind.
-TEST_F(HostOutputs, AFileSizeLimitFailsTheWriteWithAMessage)
+// file left behind; then it said "File too large" once the dialog had closed, and the
+// edit was lost, as no file of its size could be written anywhere. A limit below what
+// the image may need is refused before the dialog, saying so.
+TEST_F(HostOutputs, AFileSizeLimitBelowWhatTheImageMayNeedIsRefusedBeforeTheDialog)
 {
     Earlier();
     // Noise, which no compression makes much smaller.
@@ -107,11 +122,20 @@ TEST_F(HostOutputs, AFileSizeLimitFailsTheWriteWithAMessage)
         sample = std::uint8_t((x = x * 1103515245u + 12345u) >> 24);
     in = Image(noise, "large.png");
     ASSERT_GT(ReadAll(in).size(), 100000u);
+    const std::vector<std::string> edit = Edit({"edit", in, "-o", out});
     const std::vector<std::string> files = Names(dir.Path());
-    EXPECT_EQ(RunHost({"apply", in, "-o", out}, 50000), Host::kExitFailure) << programErr;
-    EXPECT_NE(programErr.find(out + ": cannot write: File too large"), std::string::npos) << programErr;
+    EXPECT_EQ(RunHost(edit, 50000), Host::kExitFailure) << programErr;
+    EXPECT_NE(programErr.find(out
+                              + ": refused before the run, as this process may write no file over 50000 bytes "
+                                "(its file-size limit, ulimit -f)"),
+              std::string::npos)
+        << programErr;
+    EXPECT_TRUE(Selectors(Lines(log)).empty()) << "no dialog";
     ExpectEarlierKept("under the limit");
     EXPECT_EQ(Names(dir.Path()), files);
+    // A limit the image fits in lets the run go on.
+    EXPECT_EQ(RunHost({"apply", in, "-o", out}, 1u << 20), 0) << programErr;
+    EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 300);
 }
 
 // A killed run's temporary files stayed for ever; then a live run's were taken for a
@@ -226,7 +250,10 @@ TEST_F(HostOutputs, AFailureAfterTheImageWasRemovedDuringTheDialogLeavesNoNewIma
     EXPECT_NE(messages.str().find(state + ": cannot replace"), std::string::npos) << messages.str();
     EXPECT_EQ(access(out.c_str(), F_OK), -1) << "the image as it was when the run ended: gone";
     EXPECT_EQ(ReadAll(out + ".marrowick"), before[1]);
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"out.png.marrowick", "picture.png", "state"}));
+    EXPECT_EQ(Names(dir.Path()),
+              (std::vector<std::string>{"out-unsaved.png", "out-unsaved.png.marrowick", "out.png.marrowick",
+                                        "picture.png", "state"}))
+        << "the edit kept beside it";
 }
 
 // Another user's OUT in a sticky folder cannot be renamed aside nor over: the run

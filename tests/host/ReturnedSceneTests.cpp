@@ -172,7 +172,10 @@ TEST_F(ReturnedScene, TheSceneGoesWithTheOutputsOrNotAtAllAndNeverCostsTheEdit)
     Set("PROBE_MAKE_FOLDER", state.c_str());
     EXPECT_EQ(Run({"apply", in, "-o", to + "/picture.png"}), Host::kExitFailure);
     EXPECT_NE(messages.str().find(state + ": cannot replace"), std::string::npos) << messages.str();
-    EXPECT_EQ(Names(to), std::vector<std::string>{});
+    EXPECT_EQ(Names(to), (std::vector<std::string>{"picture-unsaved.png", "picture-unsaved.png.marrowick"}))
+        << "the edit kept, and no part of the layer";
+    for (const std::string& name : Names(to))
+        unlink((to + "/" + name).c_str());
     ASSERT_EQ(rmdir(state.c_str()), 0);
     Set("PROBE_MAKE_FOLDER", nullptr);
 
@@ -341,8 +344,9 @@ TEST_F(ReturnedScene, ALayerCommitKilledOnTheWayIsCompletedWhole)
         if (HasFailure())
             break;
     }
-    // OUT, its sidecar, the state, the scene and a texture replaced, two textures removed.
-    EXPECT_EQ(killAfter, 13) << "twelve renames, then the run that ended";
+    // OUT, its sidecar, the scene, a texture, the layer's list and the state replaced, two
+    // textures removed.
+    EXPECT_EQ(killAfter, 15) << "fourteen renames, then the run that ended";
 }
 
 // An apply replaying a run that handed back a 3D layer hands one back too: where its
