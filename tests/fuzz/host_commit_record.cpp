@@ -1,5 +1,6 @@
-// The reader of the host's commit records on arbitrary bytes: a record it accepts formats
-// back to itself, and names only plain names with temporaries made beside them.
+// The reader of the journal's commit entries on arbitrary bytes: an entry it accepts
+// formats back to itself, and names only plain names with temporaries made beside them,
+// in folders of its own.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Host::FormatCommitRecord(read.record) != bytes)
         std::abort();
     for (const Host::CommitEntry& e : read.record.entries)
-        if (e.name.find('/') != std::string::npos || e.temporary.find('/') != std::string::npos)
+        if (e.name.find('/') != std::string::npos || e.temporary.find('/') != std::string::npos
+            || e.folder >= read.record.folders.size())
             std::abort();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -19,8 +20,11 @@
 #include "host/FileCommit.h"
 #include "host/HostFiles.h"
 #include "host/PngFile.h"
+#include "host/PrivateFiles.h"
 
 namespace {
+
+using Host::FolderOf;
 
 using HostTest::HostCommands;
 using HostTest::HostOutputs;
@@ -38,12 +42,15 @@ std::vector<std::string> Names(const std::string& folder)
 // follows each identity with a flag and the file's birth (seconds, nanoseconds). An
 // identity is the one of the file at madeOf or oldOf, as anyone who may look at the file
 // reads it, or else no file's; its birth is told, when bornAsChanged, as its last change
-// (which whoever makes a file may set).
+// (which whoever makes a file may set), and with trueBirth as the file's own, as statx
+// shows it to anyone: what a record on a file system that keeps no births comes to.
 struct Planted {
     std::string name, temporary;
     bool remove = false;
     std::string madeOf = {}, oldOf = {};
     bool bornAsChanged = false;
+    bool trueBirth = false;
+    bool noOld = false;
 };
 
 void Put32(std::string& out, std::uint32_t v)
@@ -64,7 +71,8 @@ void PutText(std::string& out, const std::string& s)
     out += s;
 }
 
-void PutIdentityOf(std::string& out, int version, const std::string& path, std::uint64_t none, bool bornAsChanged)
+void PutIdentityOf(std::string& out, int version, const std::string& path, std::uint64_t none, bool bornAsChanged,
+                   bool trueBirth = false)
 {
     struct stat st {};
     if (path.empty() || lstat(path.c_str(), &st) != 0) {
@@ -80,6 +88,14 @@ void PutIdentityOf(std::string& out, int version, const std::string& path, std::
     Put32(out, std::uint32_t(st.st_mtim.tv_nsec));
     if (version < 3)
         return;
+    struct statx born {};
+    if (trueBirth && !path.empty() && statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &born) == 0
+        && (born.stx_mask & STATX_BTIME)) {
+        out.push_back(1);
+        Put64(out, std::uint64_t(born.stx_btime.tv_sec));
+        Put32(out, born.stx_btime.tv_nsec);
+        return;
+    }
     out.push_back(bornAsChanged ? 1 : 0);
     if (bornAsChanged) {
         Put64(out, std::uint64_t(st.st_mtim.tv_sec));
@@ -101,9 +117,10 @@ std::string Record(int version, const std::vector<std::string>& folders, const s
         if (version < 2)
             continue;
         out.push_back(f.remove ? 1 : 0);
-        PutIdentityOf(out, version, f.madeOf, 12345, f.bornAsChanged);
-        out.push_back(1);
-        PutIdentityOf(out, version, f.oldOf, 54321, f.bornAsChanged);
+        PutIdentityOf(out, version, f.madeOf, 12345, f.bornAsChanged, f.trueBirth);
+        out.push_back(f.noOld ? 0 : 1);
+        if (!f.noOld)
+            PutIdentityOf(out, version, f.oldOf, 54321, f.bornAsChanged, f.trueBirth);
     }
     return out;
 }
@@ -230,6 +247,139 @@ TEST_F(HostileRecords, ARecordNamingTheUsersFilesAsTheyAreChangesNoneOfThem)
     }
 }
 
+// On a file system that keeps no births, a record naming the files as stat shows them
+// (the photo, and temporaries unpacked beside it, their inodes guessed from ls -i) was
+// taken for a commit of the host's: the photo was replaced by another user's bytes, an
+// "-old" file was put back over it, it was deleted, or a file was made where there was
+// none, and the edit went on, exit 0. Such a record, even with the files' true births,
+// changes nothing: only the journal in the user's private folder is acted on. It is
+// named once, and not again by the next run.
+TEST_F(HostileRecords, ARecordNamingTheFilesAsTheyTrulyAreChangesNothingAndIsNamedOnce)
+{
+    const std::string photos = dir / "photos", outs = dir / "outs";
+    for (const std::string& folder : {photos, outs})
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string photo = photos + "/photo.png";
+    const std::string temporary = ".photo.png.marrowick-host-1-abcdef";
+    const std::string created = ".new.png.marrowick-host-1-abcdef";
+    const std::string record = photos + "/.marrowick-host-commit-Ab12Cd";
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;
+        Planted file;
+        std::string planted; // the attacker's file that the record names
+        uid_t owner; // of the planted file
+    };
+    const Case cases[] = {
+        {"the photo replaced by a planted temporary",
+         {photos},
+         {"photo.png", temporary, false, photos + "/" + temporary, photo, false, true},
+         photos + "/" + temporary,
+         0},
+        {"the photo replaced by another user's temporary",
+         {photos},
+         {"photo.png", temporary, false, photos + "/" + temporary, photo, false, true},
+         photos + "/" + temporary,
+         65534},
+        {"the photo put back from a planted old file",
+         {dir / "gone", photos},
+         {"photo.png", temporary, false, photo, photos + "/" + temporary + "-old", false, true},
+         photos + "/" + temporary + "-old",
+         0},
+        {"the photo deleted",
+         {photos},
+         {"photo.png", temporary, true, photos + "/" + temporary, photo, false, true},
+         photos + "/" + temporary,
+         0},
+        {"a file made where there was none",
+         {photos},
+         {"new.png", created, false, photos + "/" + created, "", false, true, true},
+         photos + "/" + created,
+         0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        if (c.owner != 0 && geteuid() != 0)
+            continue;
+        std::ofstream(photo, std::ios::binary) << Host::EncodePng(HostTest::Pattern(6, 4, 3, 8), {});
+        const std::string original = ReadAll(photo);
+        std::ofstream(c.planted, std::ios::binary) << (c.file.remove ? "" : "planted bytes");
+        if (c.owner != 0) {
+            ASSERT_EQ(chown(c.planted.c_str(), c.owner, c.owner), 0);
+        }
+        const std::string plantedBytes = ReadAll(c.planted);
+        const std::string bytes = Record(3, c.folders, {c.file});
+        std::ofstream(record, std::ios::binary) << bytes;
+        for (int run = 0; run < 2; ++run) {
+            const std::string out = outs + "/out" + std::to_string(++n) + ".png";
+            EXPECT_EQ(Run({"apply", photo, "-o", out}), 0) << c.what << ": " << messages.str();
+            EXPECT_EQ(ReadAll(photo), original) << c.what;
+            EXPECT_EQ(ReadAll(c.planted), plantedBytes) << c.what << ": left alone";
+            EXPECT_EQ(access((photos + "/new.png").c_str(), F_OK), -1) << c.what;
+            EXPECT_EQ(ReadAll(record), bytes) << c.what << ": left alone";
+            const std::size_t at = messages.str().find(record + ": a commit record left alone");
+            if (run == 0) {
+                EXPECT_NE(at, std::string::npos) << c.what << ": " << messages.str();
+            } else {
+                EXPECT_EQ(at, std::string::npos) << c.what << ": named once: " << messages.str();
+            }
+            EXPECT_NE(ReadAll(out), "") << c.what << ": the edit is written";
+        }
+        unlink(c.planted.c_str());
+        unlink(record.c_str());
+    }
+}
+
+// What the host trusts is only as safe as the folder it is kept in: a private folder
+// that another user owns, that its group or others may write, or that is a link, is
+// refused before any input is read, saying how to mend it.
+TEST_F(HostOutputs, APrivateFolderSomeoneElseMayWriteIsRefusedBeforeAnythingIsRead)
+{
+    Earlier();
+    const std::string folder = dir / "state/marrowick-host";
+    const std::string elsewhere = dir / "elsewhere";
+    struct Case {
+        const char* what;
+        mode_t mode;
+        uid_t owner;
+        bool link;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"others may write", 0777, 0, false,
+         folder
+             + ": refused as the host's private folder, its group or other "
+               "users may write in it (chmod 700 it"},
+        {"its group may write", 0770, 0, false, "its group or other users may write in it"},
+        {"another user's", 0700, 1234, false, folder + ": refused as the host's private folder, it is another user's"},
+        {"a link", 0700, 0, true, folder + ": refused as the host's private folder, it is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        if (c.owner != 0 && geteuid() != 0)
+            continue;
+        ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+        if (c.owner != 0) {
+            ASSERT_EQ(chown(folder.c_str(), c.owner, c.owner), 0);
+        }
+        if (c.link) {
+            ASSERT_EQ(rename(folder.c_str(), elsewhere.c_str()), 0);
+            ASSERT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
+        }
+        unlink(log.c_str());
+        EXPECT_EQ(Run(Edit({"edit", in, "-o", out})), Host::kExitFailure) << c.what;
+        EXPECT_NE(messages.str().find(c.says), std::string::npos) << c.what << ": " << messages.str();
+        EXPECT_TRUE(HostTest::Selectors(HostTest::Lines(log)).empty()) << c.what << ": no dialog";
+        if (c.link) {
+            ASSERT_EQ(unlink(folder.c_str()), 0);
+            ASSERT_EQ(rename(elsewhere.c_str(), folder.c_str()), 0);
+        }
+        ASSERT_EQ(chown(folder.c_str(), geteuid(), getegid()), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+        ExpectEarlierKept(c.what);
+    }
+    EXPECT_EQ(Run(Edit({"edit", in, "-o", out})), 0) << messages.str();
+}
+
 // The streams of two runs held at exact steps: each child is given the ends it needs.
 int holdIn = -1, holdOut = -1;
 
@@ -253,22 +403,7 @@ protected:
             << why;
     }
     // apply IMAGE -o OUT in a child; answers its process id.
-    pid_t Start(const std::string& image, void (*prepare)())
-    {
-        const pid_t child = fork();
-        if (child == 0) {
-            if (prepare)
-                prepare();
-            _exit(Run({"apply", image, "-o", out}));
-        }
-        return child;
-    }
-    int Wait(pid_t child)
-    {
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    pid_t Start(const std::string& image, void (*prepare)()) { return StartRun({"apply", image, "-o", out}, prepare); }
 };
 
 // Run L sat in its dialog on OUT while run K committed OUT and was killed with the old
@@ -495,6 +630,179 @@ TEST_F(SideBySide, AnotherUsersLockNeitherHoldsUpNorMixesTwoRunsOfTheUsers)
     ASSERT_EQ(write(release[1], "g", 1), 1);
     EXPECT_EQ(Wait(stranger), 0);
     close(held[0]);
+}
+
+// A commit killed with OUT set aside keeps what it needs in the journal, never in OUT's
+// folder. Once that folder had been renamed, the next run said to remove the record "if
+// no run of the host was killed", and doing so lost the new OUT. The journal's entry
+// names the folder by its device and inode too: runs elsewhere leave the commit as it is
+// and say where its files wait (once), and a run that meets the folder where it is now
+// completes the commit there.
+TEST_F(SideBySide, AKilledCommitWhoseFolderMovedIsCompletedWhereItIsNow)
+{
+    const std::string photos = dir / "photos", moved = dir / "moved", away = dir / "away";
+    for (const std::string& folder : {photos, away})
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    out = photos + "/out.png";
+    Earlier();
+    KillAfterRenames(1); // the old OUT aside, the new one not yet in its place
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::string> entries;
+    for (const std::string& name : Names(dir / "state/marrowick-host"))
+        if (name.rfind("commit-", 0) == 0)
+            entries.push_back(name);
+    ASSERT_EQ(entries.size(), 1u) << "the commit's entry is in the journal";
+    for (const std::string& name : Names(photos))
+        EXPECT_EQ(name.find(".marrowick-host-commit-"), std::string::npos) << "no record beside OUT: " << name;
+    ASSERT_EQ(rename(photos.c_str(), moved.c_str()), 0);
+    const std::vector<std::string> waiting = Names(moved);
+
+    const std::string other = away + "/other.png";
+    std::ofstream(other, std::ios::binary) << ReadAll(in);
+    Set("PROBE_ANSWER_3", "1");
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(Run({"apply", other, "-o", away + "/edited.png"}), Host::kExitCancelled) << messages.str();
+        const std::size_t said = messages.str().find("a commit that a killed run left is not completed yet, as "
+                                                     + photos + " is no longer there (moved or removed)");
+        if (run == 0) {
+            EXPECT_NE(said, std::string::npos) << messages.str();
+            EXPECT_NE(messages.str().find("Run the host on a file in that folder where it is now"), std::string::npos)
+                << messages.str();
+        } else {
+            EXPECT_EQ(said, std::string::npos) << "said once: " << messages.str();
+        }
+        EXPECT_EQ(Names(moved), waiting) << "its files wait where they are";
+    }
+    // A run that works in the folder where it is now completes the commit there.
+    const std::string beside = moved + "/beside.png";
+    std::ofstream(beside, std::ios::binary) << ReadAll(in);
+    EXPECT_EQ(Run({"apply", beside, "-o", away + "/edited.png"}), Host::kExitCancelled) << messages.str();
+    Set("PROBE_ANSWER_3", nullptr);
+    out = moved + "/out.png";
+    ExpectOutputsOf(6, "run 1", "the killed run's commit, completed where its folder is now");
+    EXPECT_EQ(StateSlot(), "count=1");
+    EXPECT_EQ(Names(moved), (std::vector<std::string>{"beside.png", "out.png", "out.png.marrowick"}));
+    EXPECT_EQ(Names(dir / "state/marrowick-host"), (std::vector<std::string>{"named", "state"}));
+}
+
+// One run stopped in its commit (Ctrl-Z, a hung network mount) held up every other run
+// of the user's, in any folder, for ever, each saying only that it waited "for another
+// run"; killing it lost its edit. A run in another folder now waits for no more than the
+// state file's own rename, and one that must wait says who holds the lock and that it
+// is stopped, and gives up within its bound, keeping its edit beside its OUT.
+TEST_F(SideBySide, ARunStoppedInItsCommitHoldsNoOtherRunForEver)
+{
+    Set("MARROWICK_HOST_LOCK_WAIT", "1");
+    const std::string away = dir / "away";
+    ASSERT_EQ(mkdir(away.c_str(), 0700), 0);
+    struct Case {
+        const char* what;
+        int stopAt; // the rename after which the first run stops
+        bool sameFolder; // the second run's OUT beside the first's
+        bool waits;
+    };
+    const Case cases[] = {
+        {"stopped with OUT aside, a run elsewhere", 1, false, false},
+        {"stopped with OUT aside, a run beside it", 1, true, true},
+        {"stopped with the state aside, a run elsewhere", 5, false, true},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : Names(dir.Path()))
+            if (name != "away")
+                std::filesystem::remove_all(dir / name);
+        for (const std::string& name : Names(away))
+            unlink((away + "/" + name).c_str());
+        in = Image(HostTest::Pattern(6, 4, 3, 8));
+        Earlier();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string first = ImageOfRun("first.png", 5, 10);
+        const std::string second = ImageOfRun("second.png", 7, 20);
+        HostTest::stopAfter = c.stopAt;
+        const pid_t a = Start(first, [] {
+            Host::FileCommit::afterRename = [](int made) {
+                if (made == HostTest::stopAfter)
+                    raise(SIGSTOP);
+            };
+        });
+        int status = 0;
+        ASSERT_EQ(waitpid(a, &status, WUNTRACED), a);
+        ASSERT_TRUE(WIFSTOPPED(status)) << c.what;
+
+        const std::string secondOut = c.sameFolder ? dir / "second-out.png" : away + "/second-out.png";
+        const int result = Run({"apply", second, "-o", secondOut});
+        const std::string said = messages.str();
+        const std::string kept = FolderOf(secondOut) + "/second-out-unsaved.png";
+        if (!c.waits) {
+            EXPECT_EQ(result, 0) << c.what << ": " << said;
+            EXPECT_EQ(Host::ReadPng(secondOut, Host::PngForm::kColor).width, 7) << c.what;
+            EXPECT_EQ(said.find("waiting"), std::string::npos) << c.what << ": " << said;
+        } else {
+            EXPECT_EQ(result, Host::kExitFailure) << c.what;
+            const std::string where = c.sameFolder ? dir.Path() : dir / "state/marrowick-host";
+            EXPECT_NE(said.find("waiting for another run of the host (process " + std::to_string(a)
+                                + ", stopped) to "
+                                  "finish its "
+                                + std::string(c.sameFolder ? "commit" : "write") + " in " + where
+                                + ", for 1 seconds at most"),
+                      std::string::npos)
+                << c.what << ": " << said;
+            EXPECT_NE(said.find("another run of the host (process " + std::to_string(a)
+                                + ", stopped) held the commit lock of " + where + " for the 1 seconds"),
+                      std::string::npos)
+                << c.what << ": " << said;
+            EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos)
+                << c.what << ": " << said;
+            EXPECT_EQ(access(secondOut.c_str(), F_OK), -1) << c.what;
+            EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 7) << c.what << ": the edit, whole";
+            EXPECT_EQ(Host::ParseSidecar(ReadAll(kept + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                      std::vector<std::string>{"run 21"})
+                << c.what;
+        }
+        // Continued, the first run ends its commit as it would have.
+        ASSERT_EQ(kill(a, SIGCONT), 0);
+        EXPECT_EQ(Wait(a), 0) << c.what << ": " << Said(a);
+        ExpectOutputsOf(5, "run 11", c.what);
+    }
+}
+
+// OUT's folder renamed while the dialog was open: the run failed with exit 3, and the
+// edit lay only in hidden temporaries of the moved folder, which the message did not
+// name. It is kept whole where it replaces nothing, and the message says where; the
+// moved folder is left as the user left it.
+TEST_F(SideBySide, AnOutputFolderMovedDuringTheDialogKeepsTheEditNamed)
+{
+    const std::string photos = dir / "photos", moved = dir / "moved";
+    ASSERT_EQ(mkdir(photos.c_str(), 0700), 0);
+    out = photos + "/out.png";
+    Earlier();
+    const std::vector<std::string> files = Names(photos);
+    int toRun[2], fromRun[2];
+    ASSERT_EQ(pipe(toRun), 0);
+    ASSERT_EQ(pipe(fromRun), 0);
+    const std::string hold = std::to_string(toRun[0]) + " " + std::to_string(fromRun[1]);
+    Set("PROBE_HOLD", hold.c_str());
+    const pid_t child = Start(in, nullptr);
+    Set("PROBE_HOLD", nullptr);
+    char byte = 0;
+    ASSERT_EQ(read(fromRun[0], &byte, 1), 1) << "the run is in its dialog";
+    ASSERT_EQ(rename(photos.c_str(), moved.c_str()), 0);
+    ASSERT_EQ(write(toRun[1], "g", 1), 1);
+    EXPECT_EQ(Wait(child), Host::kExitFailure);
+    for (int fd : {toRun[0], toRun[1], fromRun[0], fromRun[1]})
+        close(fd);
+    const std::string said = Said(child);
+    EXPECT_NE(said.find(photos + ": no longer the folder it was when the run began"), std::string::npos) << said;
+    const std::string kept = dir / "state/marrowick-host/unsaved/out-unsaved.png";
+    EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept + ", its planes and run as " + kept
+                        + ".marrowick: to use them, move them to " + out),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 6);
+    EXPECT_EQ(Host::ParseSidecar(ReadAll(kept + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+              std::vector<std::string>{"run 1"});
+    EXPECT_EQ(Names(moved), files) << "nothing of the run's left in the moved folder";
+    out = moved + "/out.png";
+    ExpectEarlierKept("the moved folder's files");
 }
 
 // A run that completed a killed commit could itself be killed between that commit's

@@ -133,6 +133,31 @@ TEST(Sidecar, ListsThe3DLayersFilesAndReadsTheEarlierVersion)
         EXPECT_THROW(Host::ParseSidecar(bad), Host::HostFailure);
 }
 
+// The list of an image's 3D layer, kept in the private folder: the image's folder by
+// device and inode, its name there, then the files as a sidecar of version 2 listed them.
+TEST(LayerList, KeepsTheImageAndItsFilesAndRefusesNamesThatAreNoFileBesideIt)
+{
+    Host::LayerList list;
+    list.device = 2049;
+    list.inode = 131073;
+    list.name = "picture.png";
+    list.files = {{"picture-3d.3ds", {2049, 77, 1200, 1700000000, 5}}, {"picture-3d-0.png", {2049, 78, 90, 3, 9}}};
+    const std::string bytes = Host::FormatLayerList(list);
+    EXPECT_EQ(bytes.substr(0, 12), std::string("MRWKLAYR\1\0\0\0", 12));
+    EXPECT_EQ(Host::ParseLayerList(bytes), list);
+    // Layout: magic 8, version 4, device 8, inode 8, the name's length 4 and the name at
+    // 32, the number of files at 43, the first file's name at 51.
+    std::string path = bytes, image = bytes, none = bytes;
+    path[51] = '/';
+    image[32] = '/';
+    PutU32(none, 43, 0);
+    for (const std::string& bad : {path, image, none, bytes.substr(0, bytes.size() - 1), bytes + "x"})
+        EXPECT_THROW(Host::ParseLayerList(bad), Host::HostFailure);
+    EXPECT_EQ(Host::LayerListPath("/p", 2049, 131073, "picture.png").rfind("/p/layers/801-20001-", 0), 0u);
+    EXPECT_NE(Host::LayerListPath("/p", 2049, 131073, "picture.png"),
+              Host::LayerListPath("/p", 2049, 131073, "other.png"));
+}
+
 TEST(StateFile, KeepsTheDataSlotsBytesOrItsAbsence)
 {
     std::string bytes("0\n0\0", 4);
@@ -284,6 +309,7 @@ TEST(HostFiles, StateAndDataFoldersFollowTheXdgVariablesWhenAbsolute)
         ScopedVariable state("XDG_STATE_HOME", "/var/state");
         ScopedVariable data("XDG_DATA_HOME", "/var/data");
         EXPECT_EQ(Host::StateFilePath(), "/var/state/marrowick-host/state");
+        EXPECT_EQ(Host::PrivateFolderPath(), "/var/state/marrowick-host");
         EXPECT_EQ(Host::DataFolderPath(), "/var/data/marrowick-host");
     }
     ScopedVariable state("XDG_STATE_HOME", "relative/state");

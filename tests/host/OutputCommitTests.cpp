@@ -4,13 +4,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "HostFixtures.h"
@@ -108,6 +112,16 @@ TEST_F(HostOutputs, AnOutputThatFailsAtTheEndLeavesAllThreeAsTheyWere)
     }
 }
 
+// Noise, which no compression makes much smaller.
+Host::PngImage Noise(int w, int h)
+{
+    Host::PngImage noise = HostTest::Pattern(w, h, 3, 8);
+    std::uint32_t x = 12345;
+    for (auto& sample : noise.pixels)
+        sample = std::uint8_t((x = x * 1103515245u + 12345u) >> 24);
+    return noise;
+}
+
 // Under a file-size limit the host died of SIGXFSZ with no message and its temporary
 // file left behind; then it said "File too large" once the dialog had closed, and the
 // edit was lost, as no file of its size could be written anywhere. A limit below what
@@ -115,12 +129,7 @@ TEST_F(HostOutputs, AnOutputThatFailsAtTheEndLeavesAllThreeAsTheyWere)
 TEST_F(HostOutputs, AFileSizeLimitBelowWhatTheImageMayNeedIsRefusedBeforeTheDialog)
 {
     Earlier();
-    // Noise, which no compression makes much smaller.
-    Host::PngImage noise = HostTest::Pattern(300, 200, 3, 8);
-    std::uint32_t x = 12345;
-    for (auto& sample : noise.pixels)
-        sample = std::uint8_t((x = x * 1103515245u + 12345u) >> 24);
-    in = Image(noise, "large.png");
+    in = Image(Noise(300, 200), "large.png");
     ASSERT_GT(ReadAll(in).size(), 100000u);
     const std::vector<std::string> edit = Edit({"edit", in, "-o", out});
     const std::vector<std::string> files = Names(dir.Path());
@@ -136,6 +145,116 @@ TEST_F(HostOutputs, AFileSizeLimitBelowWhatTheImageMayNeedIsRefusedBeforeTheDial
     // A limit the image fits in lets the run go on.
     EXPECT_EQ(RunHost({"apply", in, "-o", out}, 1u << 20), 0) << programErr;
     EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 300);
+}
+
+// A full disk failed the write once the dialog had closed, and the edit was lost. It is
+// kept whole where there is room, and the message says where and how to use it.
+TEST_F(HostOutputs, AFullDiskKeepsTheEditWhereThereIsRoom)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to mount a small file system";
+    const std::string small = dir / "small";
+    ASSERT_EQ(mkdir(small.c_str(), 0700), 0);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here: " << strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small};
+    in = Image(Noise(300, 200), "large.png");
+    out = small + "/out.png";
+    EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
+    const std::string said = messages.str();
+    EXPECT_NE(said.find(out + ": cannot write: No space left on device"), std::string::npos) << said;
+    const std::string kept = dir / "state/marrowick-host/unsaved/out-unsaved.png";
+    EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept + ", its planes and run as " + kept
+                        + ".marrowick: to use them, move them to " + out),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 300) << "the edit, whole";
+    EXPECT_NE(ReadAll(kept + ".marrowick"), "");
+    EXPECT_EQ(Names(small), std::vector<std::string>{}) << "nothing of the run's left on the full disk";
+}
+
+// Sets or clears the folder's append-only flag (chattr +a); false when the file system
+// or the user cannot.
+bool AppendOnly(const std::string& folder, bool on)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        close(fd);
+    return done;
+}
+
+// An append-only folder (chattr +a) took the run's temporaries and no rename: the commit
+// failed once the dialog had closed, and its temporaries stayed, named nowhere. Such a
+// folder is refused before the dialog; one made so during the dialog keeps the edit
+// beside OUT, and each file of the run's that cannot go is named, with why.
+TEST_F(HostOutputs, AFolderThatLetsNoFileGoIsRefusedBeforeTheDialogAndNamedAfterIt)
+{
+    const std::string folder = dir / "ledger";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    if (!AppendOnly(folder, true))
+        GTEST_SKIP() << "the file system or the user cannot make a folder append-only";
+    struct Cleared {
+        std::string folder;
+        ~Cleared() { AppendOnly(folder, false); }
+    } cleared{folder};
+    out = folder + "/out.png";
+    EXPECT_EQ(Run(Edit({"edit", in, "-o", out})), Host::kExitFailure);
+    EXPECT_NE(messages.str().find(out + ": cannot be written: its folder " + folder
+                                  + " lets no file in it be replaced or removed (it is append-only or immutable: "
+                                    "chattr +a or +i)"),
+              std::string::npos)
+        << messages.str();
+    EXPECT_TRUE(Selectors(Lines(log)).empty()) << "no dialog";
+    EXPECT_EQ(Names(folder), std::vector<std::string>{});
+
+    // Made so while the dialog is open.
+    ASSERT_TRUE(AppendOnly(folder, false));
+    int toRun[2], fromRun[2];
+    ASSERT_EQ(pipe(toRun), 0);
+    ASSERT_EQ(pipe(fromRun), 0);
+    const std::string hold = std::to_string(toRun[0]) + " " + std::to_string(fromRun[1]);
+    Set("PROBE_HOLD", hold.c_str());
+    const pid_t child = StartRun({"apply", in, "-o", out});
+    Set("PROBE_HOLD", nullptr);
+    char byte = 0;
+    ASSERT_EQ(read(fromRun[0], &byte, 1), 1) << "the run is in its dialog";
+    ASSERT_TRUE(AppendOnly(folder, true));
+    ASSERT_EQ(write(toRun[1], "g", 1), 1);
+    EXPECT_EQ(Wait(child), Host::kExitFailure);
+    for (int fd : {toRun[0], toRun[1], fromRun[0], fromRun[1]})
+        close(fd);
+    const std::string said = Said(child);
+    EXPECT_NE(said.find(out + ": cannot replace: Operation not permitted"), std::string::npos) << said;
+    const std::string kept = folder + "/out-unsaved.png";
+    EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
+    EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 6) << "the edit, whole";
+    int stay = 0;
+    for (const std::string& name : Names(folder)) {
+        if (name == "out-unsaved.png" || name == "out-unsaved.png.marrowick")
+            continue;
+        ++stay;
+        EXPECT_NE(said.find(folder + "/" + name
+                            + ": a file of this run's stays, as it cannot be removed: Operation "
+                              "not permitted: its folder lets no file go (chattr +a or +i); "
+                              "remove it once the folder allows"),
+                  std::string::npos)
+            << name << ": " << said;
+    }
+    EXPECT_GE(stay, 2) << "the image's and the sidecar's temporaries: " << said;
+
+    // Once the folder lets them go, the next run removes them.
+    ASSERT_TRUE(AppendOnly(folder, false));
+    EXPECT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+    EXPECT_EQ(
+        Names(folder),
+        (std::vector<std::string>{"out-unsaved.png", "out-unsaved.png.marrowick", "out.png", "out.png.marrowick"}));
 }
 
 // A killed run's temporary files stayed for ever; then a live run's were taken for a

@@ -81,7 +81,30 @@ protected:
         args.insert(args.end(), {"--headless", "--script", Script()});
         return args;
     }
+    // A run of the command in a child, prepared there first; what it said is kept for
+    // Said, outside the test's folder. Answers its process id.
+    pid_t StartRun(const std::vector<std::string>& args, void (*prepare)() = nullptr)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (prepare)
+                prepare();
+            const int status = Run(args);
+            std::ofstream(talk / std::to_string(getpid())) << messages.str();
+            _exit(status);
+        }
+        return child;
+    }
+    // Its exit status once it ends, or 128 plus the signal that ended it.
+    int Wait(pid_t child)
+    {
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::string Said(pid_t child) { return ReadAll(talk / std::to_string(child)); }
 
+    ScratchFolder talk;
     std::string in, out, state;
     std::vector<std::string> before;
 };

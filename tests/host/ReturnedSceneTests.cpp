@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CommandFixture.h"
+#include "host/FileIdentity.h"
 #include "host/HostFiles.h"
 
 namespace {
@@ -304,6 +305,73 @@ TEST_F(ReturnedScene, ALayerReplacesTheEarlierLayerOfItsOutputAsAWhole)
               (std::vector<std::string>{"picture-3d-0.png", "picture-3d-7.png", "picture-3d.3ds", "picture.png",
                                         "picture.png.marrowick"}));
     EXPECT_EQ(ReadAll(to + "/picture-3d-7.png"), "the user's");
+}
+
+// A planted OUT.marrowick whose layer list named files of the user's beside OUT (by the
+// identities stat shows) had an edit with Return 3D Layer, and a plain apply OUT -o OUT,
+// replace or remove them, exit 0. Only the list the host keeps in the user's private
+// folder says which files a layer may replace; the sidecar still gives apply its run.
+TEST_F(ReturnedScene, APlantedSidecarsLayerListReplacesAndRemovesNoFileOfTheUsers)
+{
+    const std::string out = to + "/picture.png";
+    // A sidecar of a run that handed back a layer, as one is made elsewhere.
+    const std::string elsewhere = dir / "elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(Run({"apply", in, "-o", elsewhere + "/picture.png"}), 0) << messages.str();
+    const Host::SidecarContents genuine = Host::ParseSidecar(ReadAll(elsewhere + "/picture.png.marrowick"));
+    ASSERT_TRUE(genuine.layer.empty()) << "the host lists no layer in a sidecar";
+    auto identity = [](const std::string& path) { return *Host::IdentityAt(path); };
+    struct Case {
+        const char* what;
+        std::vector<std::string> users; // files of the user's beside OUT that the sidecar lists
+        bool edit; // an edit of IMAGE, or apply OUT -o OUT
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"an edit, the listed files beyond the new layer's", {"picture-3d-1.png", "picture-3d-5.png"}, true, 0, ""},
+        {"apply OUT -o OUT, the listed files beyond the new layer's",
+         {"picture-3d-1.png", "picture-3d-5.png"},
+         false,
+         0,
+         ""},
+        {"an edit, the listed scene",
+         {"picture-3d.3ds"},
+         true,
+         Host::kExitFailure,
+         "the 3D layer was not copied: " + to + "/picture-3d.3ds is no file of an earlier 3D layer of " + out},
+        {"apply OUT -o OUT, the listed scene",
+         {"picture-3d.3ds"},
+         false,
+         Host::kExitFailure,
+         "refused before the run, as its 3D layer would not be copied: " + to
+             + "/picture-3d.3ds is no file of an earlier 3D layer"},
+    };
+    Export({{"temp0.png", "temp0.png", ""}}, "one plane's");
+    for (const Case& c : cases) {
+        for (const std::string& name : Names(to))
+            unlink((to + "/" + name).c_str());
+        std::ofstream(out, std::ios::binary) << ReadAll(in);
+        Host::SidecarContents planted = genuine;
+        for (const std::string& name : c.users) {
+            std::ofstream(to + "/" + name) << "the user's " << name;
+            planted.layer.push_back({name, identity(to + "/" + name)});
+        }
+        std::ofstream(out + ".marrowick", std::ios::binary) << Host::FormatSidecar(planted);
+        std::vector<std::string> args = c.edit
+            ? std::vector<std::string>{"edit", in, "-o", out, "--headless", "--script", dir / "nothing.events"}
+            : std::vector<std::string>{"apply", out, "-o", out};
+        std::ofstream(dir / "nothing.events") << "# nothing to play\n";
+        EXPECT_EQ(Run(args), c.status) << c.what << ": " << messages.str();
+        if (!c.says.empty()) {
+            EXPECT_NE(messages.str().find(c.says), std::string::npos) << c.what << ": " << messages.str();
+        }
+        for (const std::string& name : c.users)
+            EXPECT_EQ(ReadAll(to + "/" + name), "the user's " + name) << c.what;
+        if (c.status == 0) {
+            ExpectTexturesFound(to + "/picture-3d.3ds", {"picture-3d-0.png"});
+        }
+    }
 }
 
 int killAfter = 0;
