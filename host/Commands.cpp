@@ -561,8 +561,9 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
             }
         }
         outputs.Commit();
-    } catch (const HostFailure& e) {
-        err << "marrowick-host: " << Printable(e.what()) << "\n";
+    } catch (const std::exception& e) {
+        err << "marrowick-host: " << Printable(dynamic_cast<const std::bad_alloc*>(&e) ? "out of memory" : e.what())
+            << "\n";
         err << "marrowick-host: "
             << Printable(KeepUnsaved(outputs, outFile, pngWritten ? nullptr : &png, planes, out, privateFolder))
             << "\n";

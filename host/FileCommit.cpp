@@ -709,10 +709,16 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int entryFd
             afterRecoveryStep(++steps);
     } else {
         protect();
-        if (NameOnce(key + " undone"))
-            Report("a commit that a killed run left could not be settled in full (a file there cannot be renamed or "
-                   "removed); its journal entry "
-                   + path + " stays, and a later run tries again");
+        if (NameOnce(key + " unsettled")) {
+            std::string where;
+            for (const FolderLocks::Wanted& w : wanted)
+                where += (where.empty() ? "" : ", ") + w.folder;
+            Report("a commit that a killed run left in " + where
+                   + " could not be settled in full, as a file there cannot be renamed or removed: its new files "
+                     "and the ones they replace (named as .NAME.marrowick-host-PID-XXXXXX, and the same with -old) "
+                     "stay where they are, and a later run tries again; its journal entry is "
+                   + path);
+        }
     }
     release();
     return done;
@@ -1021,8 +1027,7 @@ void FileCommit::Commit()
     }
     // One rename replaces one file whole; more need the journal, should the run be killed
     // between them.
-    const bool single = files_.size() == 1 && !files_[0].remove;
-    if (!single && !private_.empty())
+    if (!(files_.size() == 1 && !files_[0].remove) && !private_.empty())
         WriteJournal();
     // The files every run of the user's replaces come last, their folders locked only
     // around their own renames.
@@ -1033,14 +1038,20 @@ void FileCommit::Commit()
                 order.push_back(i);
     for (std::size_t i : order) {
         File& f = files_[i];
+        // Nothing can fail after the last rename, so nothing need be put back then: the
+        // last file takes its target's place at once.
+        const bool last = i == order.back();
         if (f.remove && !f.old)
             continue;
         auto failed = [&](const std::string& why) {
-            const bool whole = PutBack();
+            const std::vector<std::string> aside = PutBack();
+            std::string still;
+            for (const std::string& backup : aside)
+                still += (still.empty() ? "" : ", ") + backup;
             throw HostFailure(why
-                              + (whole ? std::string()
-                                       : "; what it had replaced is not all back in place yet, and the next run of "
-                                         "the host puts it back"));
+                              + (aside.empty() ? std::string()
+                                               : "; what it had replaced is not all back in place yet (" + still
+                                         + " wait aside), and the next run of the host puts it back"));
         };
         if (f.guard == Guard::kOwnRename) {
             if (!renameLocks_)
@@ -1056,7 +1067,7 @@ void FileCommit::Commit()
             if (taken.outcome != FolderLocks::kHeld)
                 failed(taken.why);
         }
-        if (!single) {
+        if (!last || f.remove) {
             // The old file keeps a name of its own until every file is in place.
             const std::string backup = f.temporary + kOldSuffix;
             const int setAside = TempFiles::SetAside(f.path, backup);
@@ -1091,7 +1102,7 @@ void FileCommit::Commit()
     RemoveJournal();
 }
 
-bool FileCommit::PutBack()
+std::vector<std::string> FileCommit::PutBack()
 {
     // Turned first, so that a run killed while putting back goes on putting back.
     if (journalFd_ >= 0) {
@@ -1101,13 +1112,13 @@ bool FileCommit::PutBack()
         }
     }
     std::set<std::string> folders;
-    bool keptAll = true;
+    std::vector<std::string> aside;
     for (File& f : files_) {
         if (!f.backup.empty()) {
             if (TempFiles::PutBack(f.path, f.backup) == 0)
                 f.backup.clear();
             else
-                keptAll = false;
+                aside.push_back(f.backup);
         } else if (f.replaced) {
             (void)TempFiles::PutBack(f.path, {});
         }
@@ -1116,13 +1127,13 @@ bool FileCommit::PutBack()
     }
     for (const std::string& folder : folders)
         SyncFolder(folder);
-    if (keptAll) {
+    if (aside.empty()) {
         RemoveJournal();
     } else if (journalFd_ >= 0) {
         close(journalFd_);
         journalFd_ = -1;
     }
-    return keptAll;
+    return aside;
 }
 
 } // namespace Host

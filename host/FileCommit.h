@@ -150,7 +150,7 @@ private:
     void Left(const std::string& path, int error);
     void WriteJournal();
     void RemoveJournal();
-    bool PutBack();
+    std::vector<std::string> PutBack();
     void Renamed();
     void Unlock();
 

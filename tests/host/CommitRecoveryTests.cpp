@@ -704,7 +704,7 @@ TEST_F(SideBySide, ARunStoppedInItsCommitHoldsNoOtherRunForEver)
     const Case cases[] = {
         {"stopped with OUT aside, a run elsewhere", 1, false, false},
         {"stopped with OUT aside, a run beside it", 1, true, true},
-        {"stopped with the state aside, a run elsewhere", 5, false, true},
+        {"stopped in its state's rename, a run elsewhere", 5, false, true},
     };
     for (const Case& c : cases) {
         for (const std::string& name : Names(dir.Path()))

@@ -299,8 +299,9 @@ TEST_F(HostOutputs, StaleTemporaryFilesOfTheHostAreRemovedByALaterRun)
 // the next run removed the kept old files as stale temporaries.
 TEST_F(HostOutputs, ARunKilledWhileTheOutputsAreRenamedIsCompletedByTheNextRun)
 {
-    // Three files replaced, each renamed aside and then over: six renames.
-    for (stopAfter = 1; stopAfter <= 6; ++stopAfter) {
+    // Three files replaced, each renamed aside and then over but the last, the state,
+    // which is renamed over at once: five renames.
+    for (stopAfter = 1; stopAfter <= 5; ++stopAfter) {
         for (const std::string& name : Names(dir.Path()))
             if (name != "picture.png" && name != "state")
                 unlink((dir / name).c_str());

@@ -412,9 +412,9 @@ TEST_F(ReturnedScene, ALayerCommitKilledOnTheWayIsCompletedWhole)
         if (HasFailure())
             break;
     }
-    // OUT, its sidecar, the scene, a texture, the layer's list and the state replaced, two
-    // textures removed.
-    EXPECT_EQ(killAfter, 15) << "fourteen renames, then the run that ended";
+    // OUT, its sidecar, the scene, a texture and the layer's list replaced, two textures
+    // removed, then the state renamed over at once.
+    EXPECT_EQ(killAfter, 14) << "thirteen renames, then the run that ended";
 }
 
 // An apply replaying a run that handed back a 3D layer hands one back too: where its
