@@ -8,12 +8,15 @@
 // or after the command; -h or --help anywhere prints the usage. Without -o the edited
 // image goes beside IMAGE as IMAGE-edited.png, never over IMAGE (the sample room, edited
 // without an IMAGE, is the host's own and edited in place). OUT, OUT.marrowick and the
-// state file are checked before the plug-in runs and change together or not at all. The
-// 3DS scene the plug-in hands back under 'File' in its descriptor is copied beside OUT
-// with its textures, in the same commit, over none of the run's inputs and no file but
-// OUT's earlier 3D layer (a scene that cannot be copied gives exit status 3 after the
-// rest is written; an apply replaying a run that copied one is refused before the
-// plug-in runs where the copy is sure to be refused).
+// state file are checked before the plug-in runs (a file-size limit below what the edited
+// image may need among them) and change together or not at all; a commit that cannot be
+// made keeps the edit whole where it replaces nothing (OUT's name with "-unsaved", beside
+// OUT or in the private folder), names it, and gives exit status 3. The 3DS scene the
+// plug-in hands back under 'File' in its descriptor is copied beside OUT with its
+// textures, in the same commit, over none of the run's inputs and no file but OUT's
+// earlier 3D layer, as the private folder lists it (a scene that cannot be copied gives
+// exit status 3 after the rest is written; an apply replaying a run that copied one is
+// refused before the plug-in runs where the copy is sure to be refused).
 // Exit status: 0 applied (or help), 1 cancelled or an error the plug-in showed, 2 a host
 // error the plug-in answered (its code and text are printed), 3 the host's own failure.
 #include <cstddef>
@@ -68,8 +71,9 @@ struct RunInput {
 // texture its materials name (files beside the scene) as "NAME-3d-0.png",
 // "NAME-3d-1.png" and so on, the names in the scene changed to match (a NAME that 3DS
 // readers would not take is cut and followed by a hash of it). The layer replaces the
-// layer of OUT's last run as a whole: `earlier` (from OUT's sidecar) are that layer's
-// files, and those of them the new one does not replace go with the commit. Answers the
+// layer of OUT's last run as a whole: `earlier` (from the private folder's list for OUT,
+// never a sidecar's) are that layer's files, and those of them the new one does not
+// replace go with the commit. Answers the
 // scene's path and the layer's files. Throws HostFailure for a path that is not
 // absolute, a link, anything but a regular file, one over kMaxReturnedFileBytes, a file
 // that is not a scene, a texture that is not there, or a copy that would replace one of

@@ -2,11 +2,14 @@
 // Files that change together or not at all. Each target is checked, and its temporary
 // file made beside it, when it is added, so that a target that cannot be written is
 // found before any work goes into it (a folder that lets no file be removed, chattr +a,
-// and a file-size limit below what a file may need, among them). The bytes then go to
-// every temporary file, and only when all are written do they take their targets' places,
-// one after another: the commit's entry goes into the journal first, each replaced file is
-// renamed aside (which works wherever the rename over it does, unlike a second link), then
-// the new one takes its name. A failure on the way puts back the files already replaced.
+// among them; CheckSizeLimit refuses a file-size limit below what a file may need). The
+// bytes then go to every temporary file, and only when all are written do they take
+// their targets' places, one after another: the commit's entry goes into the journal
+// first, each replaced file is renamed aside (which works wherever the rename over it
+// does, unlike a second link), then the new one takes its name; the last, after which
+// nothing can fail, is renamed over its target at once. A failure on the way puts back
+// the files already replaced, and the caller keeps what was written where it replaces
+// nothing (CopyWritten).
 //
 // What the host trusts lives where only the user can write: the journal is a file per
 // commit in the user's private folder (checked to be the user's own, and written to by
@@ -22,8 +25,8 @@
 //
 // Commits that share a folder run one at a time: each holds the folder's lock, a file of
 // the user's own in it (".marrowick-host-lock-UID", mode 0600, which no other user can
-// open, so no other user can hold it), from its first rename to its last, so that the files
-// of one commit come from one run, whatever private folder each run has. A file whose
+// open, so no other user can hold it), for its whole commit, so that the files of one
+// commit come from one run, whatever private folder each run has. A file whose
 // folder every run of the user's writes to (the state file) has its folder locked only
 // around its own rename, so runs in other folders wait for no more than that; a file that
 // another folder's lock covers (an image's layer list in the private folder) takes none.
