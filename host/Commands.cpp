@@ -268,7 +268,7 @@ std::string KeepUnsaved(const FileCommit& outputs, std::size_t outFile, const st
                 continue;
             }
             bool kept = sidecar ? sfd >= 0 : true;
-            kept = kept && (png ? WriteAll(fd, *png) : outputs.CopyWritten(outFile, fd));
+            kept = kept && outputs.CopyWritten(outFile, fd, png);
             kept = kept && (!sidecar || WriteAll(sfd, *sidecar));
             const int error = errno;
             close(fd);

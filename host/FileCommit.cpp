@@ -278,6 +278,32 @@ std::map<FolderKey, HeldFolder>& Held()
     return held;
 }
 
+// While it lives, the soft file-size limit lets a file of `bytes` be written, as far as
+// the hard limit allows: the host's own outputs, whose size it knows, are written past a
+// soft limit (ulimit -S -f) that the plug-in's writes still meet.
+class RaisedLimit {
+public:
+    explicit RaisedLimit(std::uint64_t bytes)
+    {
+        if (getrlimit(RLIMIT_FSIZE, &saved_) != 0 || saved_.rlim_cur == RLIM_INFINITY || saved_.rlim_cur >= bytes)
+            return;
+        struct rlimit raised = saved_;
+        raised.rlim_cur = saved_.rlim_max == RLIM_INFINITY || saved_.rlim_max > bytes ? rlim_t(bytes) : saved_.rlim_max;
+        raised_ = setrlimit(RLIMIT_FSIZE, &raised) == 0;
+    }
+    ~RaisedLimit()
+    {
+        if (raised_)
+            setrlimit(RLIMIT_FSIZE, &saved_);
+    }
+    RaisedLimit(const RaisedLimit&) = delete;
+    RaisedLimit& operator=(const RaisedLimit&) = delete;
+
+private:
+    struct rlimit saved_ {};
+    bool raised_ = false;
+};
+
 } // namespace
 
 // A folder's commit lock is an exclusive flock of a file of the user's own in it, made
@@ -836,11 +862,12 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
 
 void FileCommit::CheckSizeLimit(std::size_t file, std::uint64_t maxBytes) const
 {
+    // A soft limit alone is raised for the write (RaisedLimit); the hard one cannot be.
     struct rlimit limit;
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= maxBytes)
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= maxBytes)
         return;
     throw HostFailure(files_.at(file).path + ": refused before the run, as this process may write no file over "
-                      + std::to_string(limit.rlim_cur) + " bytes (its file-size limit, ulimit -f) and this one may "
+                      + std::to_string(limit.rlim_max) + " bytes (its file-size limit, ulimit -f) and this one may "
                       + "need up to " + std::to_string(maxBytes)
                       + ": raise the limit (ulimit -f unlimited) and run it again");
 }
@@ -870,6 +897,7 @@ void FileCommit::Discard()
 void FileCommit::Write(std::size_t file, const std::string& bytes)
 {
     File& f = files_.at(file);
+    const RaisedLimit room(bytes.size());
     // The descriptor stays open: its lock tells other runs that the file is in use.
     if (!WriteAllTo(f.fd, bytes))
         throw HostFailure(f.path + ": cannot write: " + Reason(errno));
@@ -885,9 +913,17 @@ FileIdentity FileCommit::Written(std::size_t file) const
     return IdentityOf(st);
 }
 
-bool FileCommit::CopyWritten(std::size_t file, int fd) const
+bool FileCommit::CopyWritten(std::size_t file, int fd, const std::string* instead) const
 {
+    if (instead) {
+        const RaisedLimit room(instead->size());
+        return WriteAllTo(fd, *instead);
+    }
     const File& f = files_.at(file);
+    struct stat st;
+    if (fstat(f.fd, &st) != 0)
+        return false;
+    const RaisedLimit room(std::uint64_t(st.st_size));
     char chunk[1 << 16];
     for (off_t offset = 0;;) {
         const ssize_t n = pread(f.fd, chunk, sizeof chunk, offset);

@@ -78,14 +78,16 @@ public:
     // The file at path goes with the commit, when it is still the file `expected` then.
     void Remove(const std::string& path, const FileIdentity& expected);
     // Refuses the file (throwing HostFailure naming it) when this process may not write
-    // a file of maxBytes (its file-size limit, ulimit -f), which no folder would change.
+    // a file of maxBytes (its hard file-size limit, ulimit -f), which no folder would
+    // change. A soft limit alone is raised for the host's own writes, whose size it knows.
     void CheckSizeLimit(std::size_t file, std::uint64_t maxBytes) const;
     // Writes and syncs the file's temporary. Throws HostFailure naming the target.
     void Write(std::size_t file, const std::string& bytes);
     // The file Write made: what its target is once the commit is done.
     FileIdentity Written(std::size_t file) const;
-    // Copies what Write gave the file into the open file fd. False with errno set.
-    bool CopyWritten(std::size_t file, int fd) const;
+    // Copies what Write gave the file into the open file fd, or the bytes `instead`
+    // (what Write was given, where it failed), and syncs it. False with errno set.
+    bool CopyWritten(std::size_t file, int fd, const std::string* instead = nullptr) const;
     // Takes the lock of every folder of the files added so far that is locked for the
     // whole commit, waiting within the bound while another run commits there, and
     // settles first what a killed commit left there; throws HostFailure, holding none,

@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +146,17 @@ TEST_F(HostOutputs, AFileSizeLimitBelowWhatTheImageMayNeedIsRefusedBeforeTheDial
     // A limit the image fits in lets the run go on.
     EXPECT_EQ(RunHost({"apply", in, "-o", out}, 1u << 20), 0) << programErr;
     EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 300);
+    // A soft limit alone (ulimit -S -f), which the process may raise, holds for the
+    // plug-in; the host's own outputs, whose size it knows, are written past it.
+    const pid_t child = StartRun({"apply", in, "-o", dir / "soft.png"}, [] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 50000;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(Wait(child), 0) << Said(child);
+    EXPECT_EQ(Host::ReadPng(dir / "soft.png", Host::PngForm::kColor).width, 300);
 }
 
 // A full disk failed the write once the dialog had closed, and the edit was lost. It is
