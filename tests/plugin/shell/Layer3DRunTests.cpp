@@ -54,8 +54,9 @@ mode_t ModeOf(const std::string& path)
 // A host the export would block for ever is ended after this long.
 const std::vector<std::string> kBounded = {"/usr/bin/timeout", "-s", "KILL", "90"};
 // No file over 64 KiB: the scene and the exchange file are far smaller, a screenshot
-// of an alert too, the floor's texture is not.
-const std::vector<std::string> kFileSizeLimit = {"/usr/bin/prlimit", "--fsize=65536"};
+// of an alert too, the floor's texture is not. A soft limit: the plug-in meets it, while
+// a hard one below the edited image would have the host refuse the run before the dialog.
+const std::vector<std::string> kFileSizeLimit = {"/usr/bin/prlimit", "--fsize=65536:unlimited"};
 
 // Links there were followed, their targets written (or made); a FIFO blocked the run in
 // open; another user's file or link, or a folder at a file's name, failed the layer.
