@@ -692,6 +692,16 @@ TEST_F(SideBySide, AKilledCommitWhoseFolderMovedIsCompletedWhereItIsNow)
 // is stopped, and gives up within its bound, keeping its edit beside its OUT.
 TEST_F(SideBySide, ARunStoppedInItsCommitHoldsNoOtherRunForEver)
 {
+    // The bound is a number of seconds, or the run stops before anything is read.
+    for (const char* wrong : {"soon", "-1", "1.5", "3601"}) {
+        Set("MARROWICK_HOST_LOCK_WAIT", wrong);
+        EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure) << wrong;
+        EXPECT_NE(messages.str().find("MARROWICK_HOST_LOCK_WAIT must be a number of seconds from 0 to 3600 (it is \""
+                                      + std::string(wrong) + "\")"),
+                  std::string::npos)
+            << messages.str();
+    }
+    EXPECT_EQ(access(out.c_str(), F_OK), -1);
     Set("MARROWICK_HOST_LOCK_WAIT", "1");
     const std::string away = dir / "away";
     ASSERT_EQ(mkdir(away.c_str(), 0700), 0);
