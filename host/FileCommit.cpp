@@ -538,7 +538,12 @@ bool FileCommit::NameOnce(const std::string& key)
         if (!CheckPrivateFolder(private_, true))
             return true;
         const std::string path = private_ + "/" + kNamedFile;
-        std::optional<std::string> named = ReadPrivateFile(path, kMaxNamedBytes);
+        std::optional<std::string> named;
+        try {
+            named = ReadPrivateFile(path, kMaxNamedBytes);
+        } catch (const HostFailure&) {
+            named = std::string(kMaxNamedBytes, '\n'); // too long, or not a plain file: started over
+        }
         if (named && ("\n" + *named).find("\n" + key + "\n") != std::string::npos)
             return false;
         // A list grown long starts over: a record named long ago may be named once more.
@@ -1140,13 +1145,11 @@ void FileCommit::Commit()
 
 std::vector<std::string> FileCommit::PutBack()
 {
-    // Turned first, so that a run killed while putting back goes on putting back.
-    if (journalFd_ >= 0) {
-        const char undo = 1;
-        if (pwrite(journalFd_, &undo, 1, off_t(kUndoFlagAt)) != 1 || fsync(journalFd_) != 0) {
-            // Left as it was, the entry has the next run complete the commit instead.
-        }
-    }
+    // Turned first, so that a run killed while putting back goes on putting back (left as
+    // it was, the entry has the next run complete the commit instead).
+    const char undo = 1;
+    if (journalFd_ >= 0 && pwrite(journalFd_, &undo, 1, off_t(kUndoFlagAt)) == 1)
+        (void)fsync(journalFd_);
     std::set<std::string> folders;
     std::vector<std::string> aside;
     for (File& f : files_) {
