@@ -169,8 +169,9 @@ TEST_F(LayersSideBySide, ARunWaitingToCommitKeepsItsLayerWhileAnotherExports)
     const std::string first = dir / "first/out.png", second = dir / "second/out.png";
     Picture(dir / "first/picture.png", kColours[0]);
     Picture(dir / "second/picture.png", kColours[1]);
-    // Held as a run of the host's holds the folder for its commit.
-    const int held = ::open((dir / "first").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Held as a run of the host's holds the folder for its commit: its lock file there.
+    const std::string lock = dir / ("first/.marrowick-host-lock-" + std::to_string(::geteuid()));
+    const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
