@@ -573,6 +573,7 @@ void CWindow::MakeOSWindow(unsigned int windowClass, unsigned int attributes, sh
     if (windowClass == 14)
         window->SetHidesOnDeactivate(false);
     delegate_ = std::make_unique<OrthelionCocoaWindowDelegate>(this);
+    delegate_->forceKeyWindow(false);
     window->SetDelegate(delegate_.get());
     contentView_ = std::make_unique<OrthelionCocoaContentView>(this, *window);
     if (InList({1, 2, 3, 4, 5, 6, 8, 10, 16, 18, 20}, windowClass))
@@ -1734,9 +1735,13 @@ void CWindow::Select()
         Activate();
         return;
     }
-    if (osWindow_)
-        osWindow_->OrderFront();
-    Activate();
+    if (!osWindow_)
+        return;
+    // Key for a moment whatever would keep it from the keyboard, so that the window
+    // brought forward takes the keys from the one in front of it.
+    delegate_->forceKeyWindow(true);
+    osWindow_->MakeKeyAndOrderFront();
+    delegate_->forceKeyWindow(false);
 }
 
 void CWindow::OpenDisplay()

@@ -234,26 +234,32 @@ void OrthelionCocoaWindowDelegate::WindowDidHide()
 
 namespace {
 
-// What keeps a window from taking the keyboard or being main: in a plug-in, a window
-// of its own standing on it (its child); or another window running modally, unless
-// that window is its parent.
-bool Blocked(const CWindow& w)
+// In a plug-in, a window with a window of its own standing on it (its child) is neither
+// key nor main.
+bool HasChildInPlugin(const Native::Window& native)
 {
-    const Native::Window* native = w.GetOSWindow();
-    if (!CApplication::Get() && !native->ChildWindows().empty())
-        return true;
+    return !CApplication::Get() && !native.ChildWindows().empty();
+}
+
+// Another window running modally, unless that window is its parent.
+bool AnotherIsModal(const Native::Window& native)
+{
     Native::Application* app = Native::Application::Existing();
     Native::Window* modal = app ? app->ModalWindow() : nullptr;
-    return modal && modal != native && modal != native->ParentWindow();
+    return modal && modal != &native && modal != native.ParentWindow();
 }
 
 } // namespace
 
 bool OrthelionCocoaWindowDelegate::WindowCanBecomeKey()
 {
-    return Forward(window_, false, [](CWindow& w) {
+    return Forward(window_, false, [this](CWindow& w) {
         Native::Window* native = w.GetOSWindow();
-        if (!native || Blocked(w))
+        if (!native || HasChildInPlugin(*native))
+            return false;
+        if (fForceKeyWindow)
+            return true;
+        if (AnotherIsModal(*native))
             return false;
         const unsigned style = native->StyleMask();
         const bool framed = style & (Native::kTitledWindowMask | Native::kResizableWindowMask);
@@ -269,7 +275,7 @@ bool OrthelionCocoaWindowDelegate::WindowCanBecomeMain()
 {
     return Forward(window_, false, [](CWindow& w) {
         Native::Window* native = w.GetOSWindow();
-        if (!native || Blocked(w))
+        if (!native || HasChildInPlugin(*native) || AnotherIsModal(*native))
             return false;
         if (native->Kind() == Native::WindowKind::Panel)
             return w.GetWindowStateBits().IsSet(CWindow::kState_Modal);
@@ -429,10 +435,8 @@ void OrthelionCocoaContentView::BringForward()
     Native::Application* app = Native::Application::Existing();
     if (app && !app->IsActive())
         Native::SetApplicationActive(true);
-    if (!native_.IsKeyWindow()) {
-        native_.Focus();
-        native_.MakeKeyWindow();
-    }
+    if (!native_.IsKeyWindow())
+        native_.MakeKeyAndOrderFront();
 }
 
 void OrthelionCocoaContentView::DoMouseEntered(const Native::Event& event)

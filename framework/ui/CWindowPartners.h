@@ -15,6 +15,10 @@ public:
     explicit OrthelionCocoaWindowDelegate(CWindow* window) : window_(window) {}
     CWindow* getKalvexWindow() const { return window_; }
     void Clear() { window_ = nullptr; }
+    // The native window's own flag: while set it takes the keyboard even from a modal
+    // window that is not its parent (selecting it forces it key for a moment); off at
+    // first.
+    void forceKeyWindow(bool force) { fForceKeyWindow = force; }
 
     bool WindowShouldClose() override;
     void WindowWillClose() override;
@@ -39,6 +43,7 @@ public:
 
 private:
     CWindow* window_;
+    bool fForceKeyWindow = false;
 };
 
 // Installs itself as the native window's event and draw handler, and as the drag

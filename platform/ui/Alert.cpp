@@ -170,8 +170,7 @@ int Alert::RunWindow()
     const auto& windows = app.Windows();
     if (hadKeys && hadKeys != &window && std::find(windows.begin(), windows.end(), hadKeys) != windows.end()
         && hadKeys->IsVisible()) {
-        hadKeys->Focus();
-        hadKeys->MakeKeyWindow();
+        hadKeys->MakeKeyAndOrderFront();
     }
     return code;
 }

@@ -787,6 +787,14 @@ void Window::Focus()
         peer_->Focus();
 }
 
+void Window::MakeKeyAndOrderFront()
+{
+    OrderFront();
+    MakeKeyWindow();
+    if (IsKeyWindow() && peer_)
+        peer_->Focus();
+}
+
 void Window::Miniaturize()
 {
     if (miniaturized_)

@@ -130,6 +130,9 @@ public:
     void ResignKeyWindow();
     // Brings the window to the front and asks the display for the keyboard.
     void Focus();
+    // Brings the window to the front and makes it key, the display giving it the
+    // keyboard too; a window that may not be key only comes to the front.
+    void MakeKeyAndOrderFront();
     // Miniaturizing hides the window and tells the delegate; deminiaturizing shows it.
     void Miniaturize();
     void Deminiaturize();

@@ -4,7 +4,8 @@
 // window; the native window coming and going; a popup outliving its owner view; the
 // clicks and keys that take a tool tip away and the pointer leaving onto the tip; a press
 // in the content taking the keys from a native field; a stand-alone application's right
-// click; and the keys the window leaves going on to the menu bar.
+// click; the keys the window leaves going on to the menu bar; and a window selected from
+// behind taking the keys, forced past a modal run but not past its own alert.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -622,4 +623,142 @@ TEST_F(RightClick, AStandAloneApplicationComesForwardWithTheWindowClicked)
         other.reset();
         window.reset();
     }
+}
+
+namespace {
+
+// A pane that can hold the keyboard focus and notes the keys that reach it.
+class KeyPane : public RecordingPane {
+public:
+    KeyPane(viewtest::Log& log, const char* name, CView& parent)
+        : RecordingPane(log, name, parent, CRectL(10, 50, 60, 90), CFlags<unsigned int>(), CFlags<unsigned int>(),
+                        kID_NULL),
+          log_(log), name_(name)
+    {
+        SetTargeting(true, true, false);
+        Show();
+    }
+    bool HandleKeyboard(const CKeyboardMessage& m) override
+    {
+        if (m.ID().GetValue() == kMsg_KeyDown.GetValue())
+            log_.Add("Key", name_);
+        return true;
+    }
+
+private:
+    viewtest::Log& log_;
+    std::string name_;
+};
+
+// A key typed as the display delivers it: to the window that has the keyboard.
+void TypeX(Native::Window& into)
+{
+    for (const Native::EventType type : {Native::EventType::KeyDown, Native::EventType::KeyUp}) {
+        auto e = std::make_shared<Native::Event>();
+        e->type = type;
+        e->windowNumber = into.Number();
+        e->keyCode = 7; // X
+        e->characters = e->charactersIgnoringModifiers = u"x";
+        e->timestamp = Native::RunLoop::Main().Now();
+        Native::Application::Shared().SendEvent(e);
+    }
+}
+
+// Two windows, each with a pane holding its focus: the host behind, the other in front
+// with the keyboard, as the user left them.
+class SelectBehind : public WindowPartners {
+protected:
+    void SetUp() override
+    {
+        WindowPartners::SetUp();
+        hostKeys = new KeyPane(log, "host", *host);
+        ASSERT_TRUE(hostKeys->BecomeBullseye(true));
+        front = std::make_unique<KindWindow>(process.get(), kWin_Document, kWin_CanMove | kWin_CanSize | 0x180,
+                                             CRectL(150, 150, 450, 350));
+        front->Open();
+        frontKeys = new KeyPane(log, "front", *front);
+        front->GetOSWindow()->MakeKeyWindow();
+        ASSERT_TRUE(frontKeys->BecomeBullseye(true));
+        ASSERT_EQ(Native::OrderedWindows().front(), front->GetOSWindow());
+        log.Clear();
+    }
+    void TearDown() override
+    {
+        front.reset();
+        WindowPartners::TearDown();
+    }
+    void Type()
+    {
+        Native::Window* key = app->KeyWindow();
+        ASSERT_NE(key, nullptr) << "no window has the keyboard";
+        TypeX(*key);
+    }
+    std::unique_ptr<KindWindow> front;
+    KeyPane* hostKeys = nullptr;
+    KeyPane* frontKeys = nullptr;
+};
+
+} // namespace
+
+// Selecting the window behind brings it in front with the keyboard: the next key goes to
+// its focus, where the window came in front, selected and active, while the other kept
+// the keys.
+TEST_F(SelectBehind, TheWindowSelectedFromBehindTheKeyWindowTakesTheNextKey)
+{
+    Native::Window& native = *host->GetOSWindow();
+    host->Select();
+    EXPECT_EQ(Native::OrderedWindows().front(), &native);
+    EXPECT_TRUE(native.IsKeyWindow());
+    EXPECT_TRUE(host->IsActive());
+    EXPECT_FALSE(front->GetOSWindow()->IsKeyWindow());
+    Type();
+    EXPECT_EQ(log.Names("Key"), std::vector<std::string>{"host"});
+    // Selected again, it stays as it is; the other, selected, takes the keys back.
+    host->Select();
+    EXPECT_TRUE(native.IsKeyWindow());
+    front->Select();
+    log.Clear();
+    Type();
+    EXPECT_EQ(log.Names("Key"), std::vector<std::string>{"front"});
+}
+
+// The key is forced for the moment of selecting only, and only past another window's
+// modal run: a window behind a running modal dialog, selected, takes the keys, and
+// afterwards may not take them by itself; the dialog with its own alert standing on it
+// (a plug-in's) is not made key by selecting it, the alert keeping the keys.
+TEST_F(SelectBehind, SelectingForcesTheKeyPastAModalRunButNotPastAWindowsOwnAlert)
+{
+    auto dialog = std::make_unique<CDialog>(process.get(), CFlags<unsigned int>(0x180u),
+                                            CWindowState(kWinState_Normal, CRectL(600, 300, 800, 400)), kID_NULL);
+    auto alert = std::make_unique<KindWindow>(dialog.get(), kWin_Alert, kWin_CanMove, CRectL(620, 320, 760, 380));
+    struct Seen {
+        bool selectedTakesKeys = false, takesThemAlone = true, dialogTakesKeys = true, alertKeeps = false;
+    } seen;
+    struct Step : CProcessEvent {
+        std::function<void()> f;
+        void Execute() override { f(); }
+    };
+    auto* step = new Step;
+    step->f = [&] {
+        Native::Window& native = *host->GetOSWindow();
+        host->Select();
+        seen.selectedTakesKeys = native.IsKeyWindow();
+        dialog->GetOSWindow()->MakeKeyWindow();
+        native.MakeKeyWindow();
+        seen.takesThemAlone = native.IsKeyWindow();
+        alert->Open();
+        alert->GetOSWindow()->MakeKeyWindow();
+        dialog->Select();
+        seen.dialogTakesKeys = dialog->GetOSWindow()->IsKeyWindow();
+        seen.alertKeeps = alert->GetOSWindow()->IsKeyWindow();
+        alert->Close();
+        dialog->SetClosing(true);
+    };
+    dialog->Open();
+    process->PostProcessEvent(step);
+    dialog->RunExecute();
+    EXPECT_TRUE(seen.selectedTakesKeys);
+    EXPECT_FALSE(seen.takesThemAlone);
+    EXPECT_FALSE(seen.dialogTakesKeys);
+    EXPECT_TRUE(seen.alertKeeps);
 }

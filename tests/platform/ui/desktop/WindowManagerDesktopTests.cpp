@@ -8,9 +8,11 @@
 // another window had the keyboard are let go when it comes back; a tool tip shown
 // under the pointer leaves the pointer to the window beneath it; an open popup menu
 // goes when its window is closed or the user turns to another client; ordering a
-// shown window, or bringing the process forward, restacks the windows on the display.
+// shown window, or bringing the process forward, restacks the windows on the display;
+// and a window selected from behind takes the display's keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -150,8 +152,57 @@ protected:
             XFree(children);
         return out;
     }
+    // Whether the display's keyboard focus lies in the display's window (itself or a
+    // window inside it, as the toolkit's focus window is).
+    bool HasFocus(::Window id)
+    {
+        XSync(x, False);
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        const ::Window root = DefaultRootWindow(x);
+        while (focus && focus != PointerRoot && focus != root) {
+            if (focus == id)
+                return true;
+            ::Window r = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(x, focus, &r, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            focus = parent;
+        }
+        return false;
+    }
+    // Sends what the application has queued, as its run would.
+    void Drain()
+    {
+        while (Native::EventRef e =
+                   app.NextEvent(Native::kAnyEvent, Native::RunLoop::Main().Now(), Native::kDefaultRunLoopMode, true))
+            app.SendEvent(e);
+    }
     Native::Application& app = Native::Application::Shared();
     Display* x = nullptr;
+};
+
+// Notes the window each key typed went to, as the application sends it.
+class KeyWitness : public Native::ApplicationDelegate {
+public:
+    KeyWitness() : outer_(Native::GetApplicationDelegate()) { Native::SetApplicationDelegate(this); }
+    ~KeyWitness() override { Native::SetApplicationDelegate(outer_); }
+    KeyWitness(const KeyWitness&) = delete;
+    KeyWitness& operator=(const KeyWitness&) = delete;
+    void ApplicationWillSendEvent(const Native::Event& e) override
+    {
+        if (e.type == Native::EventType::KeyDown)
+            windows.push_back(e.windowNumber);
+        if (outer_)
+            outer_->ApplicationWillSendEvent(e);
+    }
+    std::vector<int> windows;
+
+private:
+    Native::ApplicationDelegate* outer_;
 };
 
 // A window filled with one colour.
@@ -592,4 +643,59 @@ TEST_F(WindowManagerDesktop, BringingTheProcessForwardRaisesItsWindowsOverAnothe
     }
     XDestroyWindow(x, other);
     XSync(x, False);
+}
+
+// The window behind, selected, comes in front with the display's keyboard, whatever the
+// pointer (left over the other window) does: the next key typed goes to it, where it
+// came in front and the other window kept the keys.
+TEST_F(WindowManagerDesktop, AWindowSelectedFromBehindTakesTheDisplaysKeyboard)
+{
+    using namespace Kalvex;
+    support::RecordingAlertUI alerts;
+    CProcess process(false);
+    const auto make = [&](const CRectL& r, const char* title, std::uint32_t rgb) {
+        auto w = std::make_unique<CWindow>(nullptr, kWin_Document,
+                                           CFlags<unsigned int>(kWin_CanMove | kWin_CanSize | kWin_CanTarget),
+                                           CWindowState(kWinState_Normal, r), kID_NULL, false);
+        w->SetBackgroundColor(CBrush(CColor(rgb), kDrawCopy), true);
+        w->Open();
+        const std::string t = title;
+        w->GetOSWindow()->SetTitle(std::u16string(t.begin(), t.end()));
+        return w;
+    };
+    std::unique_ptr<CWindow> back = make(CRectL(200, 200, 500, 400), "Selected Back", 0xC03020);
+    std::unique_ptr<CWindow> front = make(CRectL(300, 260, 600, 460), "Selected Front", 0x2050D0);
+    ASSERT_TRUE(Until([&] { return Find("Selected Back") != 0 && Find("Selected Front") != 0; }));
+    const ::Window b = Find("Selected Back"), f = Find("Selected Front");
+    // The pointer over the front window where the back one will not cover it; the keys there.
+    ASSERT_TRUE(Native::PlayPointer(*front->GetOSWindow(), {250, 50}));
+    ASSERT_TRUE(Focus(f));
+    ASSERT_TRUE(Until([&] { return front->GetOSWindow()->IsKeyWindow() && HasFocus(f); }));
+    ASSERT_TRUE(Until([&] { return Stacked({b, f}) == std::vector<::Window>{f, b}; }));
+    KeyWitness keys;
+    back->Select();
+    EXPECT_TRUE(Until([&] { return HasFocus(b); })) << "the display's keyboard stayed with the front window";
+    EXPECT_TRUE(Until([&] { return Stacked({b, f}) == std::vector<::Window>{b, f}; }));
+    EXPECT_TRUE(back->GetOSWindow()->IsKeyWindow());
+    EXPECT_FALSE(front->GetOSWindow()->IsKeyWindow());
+    support::Settle(app);
+    ASSERT_TRUE(Native::PlayKey(XK_x, true));
+    ASSERT_TRUE(Native::PlayKey(XK_x, false));
+    EXPECT_TRUE(Until([&] {
+        Drain();
+        return !keys.windows.empty();
+    }));
+    EXPECT_EQ(keys.windows, std::vector<int>{back->GetOSWindow()->Number()});
+    // Both windows on the screen; where they overlap (the back window's content point
+    // (200, 130) from its top left), the back window's colour.
+    support::Settle(app);
+    const Native::Rect a = back->GetOSWindow()->WindowFrame(), z = front->GetOSWindow()->WindowFrame();
+    const double left = std::min(a.origin.x, z.origin.x), bottom = std::min(a.origin.y, z.origin.y);
+    const double right = std::max(a.origin.x + a.size.width, z.origin.x + z.size.width);
+    const double top = std::max(a.origin.y + a.size.height, z.origin.y + z.size.height);
+    const Native::Picture shown = Native::CaptureScreen({{left, bottom}, {right - left, top - bottom}});
+    Native::WritePNG(std::string(ORTH_BUILD_DIR) + "/selected-from-behind-desktop.png", shown);
+    const Native::Rect content = back->GetOSWindow()->Frame();
+    const int px = int(content.origin.x + 200 - left), py = int(top - (content.origin.y + content.size.height - 130));
+    EXPECT_EQ(support::ColourAt(shown, px, py) & 0xFFFFFFu, 0xC03020u) << "the back window is not in front";
 }
