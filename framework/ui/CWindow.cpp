@@ -23,6 +23,7 @@
 #include "framework/ui/NativeEvents.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowFace.h"
 
@@ -1390,6 +1391,7 @@ void CWindow::FullScreen(bool suppress)
     if (state_.IsSet(kState_SizeBox)) {
         osWindow_->SetStyleMask(osWindow_->StyleMask()
                                 & ~unsigned(Native::kTitledWindowMask | Native::kResizableWindowMask));
+        Native::MakeContentFirstResponder(osWindow_.get());
         Size(screen.right - screen.left, screen.bottom - screen.top);
     }
     Position(screen);
@@ -1403,6 +1405,7 @@ void CWindow::NormalScreen()
     state_.Clear(kState_FullScreen);
     if (osWindow_ && state_.IsSet(kState_SizeBox)) {
         osWindow_->SetStyleMask(osWindow_->StyleMask() | Native::kTitledWindowMask | Native::kResizableWindowMask);
+        Native::MakeContentFirstResponder(osWindow_.get());
         Size(normalFrame_.right - normalFrame_.left, normalFrame_.bottom - normalFrame_.top);
         SetTitle(title_);
     }

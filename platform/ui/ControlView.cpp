@@ -233,6 +233,25 @@ bool MakeFirstResponder(Window* window, ControlView* control)
     return true;
 }
 
+bool MakeContentFirstResponder(Window* window)
+{
+    if (!window)
+        return false;
+    if (ContentIsFirstResponder(window))
+        return true;
+    if (!MakeFirstResponder(window, nullptr))
+        return false;
+    const Window::ContentResponder& content = window->GetContentResponder();
+    Contents()[window].contentResponds = !content.become || content.become();
+    return true;
+}
+
+bool ContentIsFirstResponder(const Window* window)
+{
+    const Content* c = Find(window);
+    return c && c->contentResponds;
+}
+
 namespace {
 
 // A press on no control: the content takes the responder when it accepts it. A control
@@ -240,11 +259,8 @@ namespace {
 void PressOnContent(Window& window)
 {
     const Window::ContentResponder& content = window.GetContentResponder();
-    if (!content.accepts || (Find(&window) && Find(&window)->contentResponds) || !content.accepts())
-        return;
-    if (!MakeFirstResponder(&window, nullptr))
-        return;
-    Contents()[&window].contentResponds = !content.become || content.become();
+    if (content.accepts && !ContentIsFirstResponder(&window) && content.accepts())
+        MakeContentFirstResponder(&window);
 }
 
 } // namespace

@@ -108,6 +108,11 @@ ControlView* FirstResponder(const Window* window);
 // False when the current responder refuses to resign or the control refuses to
 // become it; null makes the window itself the responder.
 bool MakeFirstResponder(Window* window, ControlView* control);
+// Makes the content itself the first responder, as a press on it does: the control that
+// was resigns, then the content is told it became it (when it refuses, the window is
+// the responder). False when the control will not resign.
+bool MakeContentFirstResponder(Window* window);
+bool ContentIsFirstResponder(const Window* window);
 // Whether the window is inside its own display pass.
 bool IsWindowDisplaying(const Window* window);
 

@@ -4,8 +4,9 @@
 // window; the native window coming and going; a popup outliving its owner view; the
 // clicks and keys that take a tool tip away and the pointer leaving onto the tip; a press
 // in the content taking the keys from a native field; a stand-alone application's right
-// click; the keys the window leaves going on to the menu bar; and a window selected from
-// behind taking the keys, forced past a modal run but not past its own alert.
+// click; the keys the window leaves going on to the menu bar; a window selected from
+// behind taking the keys, forced past a modal run but not past its own alert; and full
+// screen making the content the first responder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -761,4 +762,67 @@ TEST_F(SelectBehind, SelectingForcesTheKeyPastAModalRunButNotPastAWindowsOwnAler
     EXPECT_FALSE(seen.takesThemAlone);
     EXPECT_FALSE(seen.dialogTakesKeys);
     EXPECT_TRUE(seen.alertKeeps);
+}
+
+namespace {
+
+// A window whose native field holds the keys, with a size box or without one.
+class FullScreenResponder : public viewtest::ViewTest {
+protected:
+    void Make(bool sizeBox)
+    {
+        const unsigned features = kWin_CanMove | kWin_CanSize | (sizeBox ? unsigned(kWin_HasSizeBox) : 0u) | 0x180;
+        window = std::make_unique<KindWindow>(process.get(), kWin_Document, features, CRectL(100, 100, 500, 400));
+        window->Open();
+        field = new CEditString(*window, CRectL(80, 10, 180, 32), CEditString::DefaultWhiteSpace(),
+                                CFlags<unsigned int>(), CFlags<unsigned int>(), CObjID("t/field"),
+                                CFlags<unsigned int>(), CDrawTools::Get()->Font_UI(), kAlign_Left, 0);
+        field->Show();
+        window->GetOSWindow()->MakeKeyWindow();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        viewtest::ViewTest::TearDown();
+    }
+    // Focuses the field afresh: editing begins with its text selected.
+    void FocusTheField()
+    {
+        ASSERT_TRUE(window->BecomeBullseye(true));
+        ASSERT_TRUE(field->BecomeBullseye(true));
+        ASSERT_EQ(Native::FirstResponder(window->GetOSWindow()), field->Field());
+    }
+    std::unique_ptr<KindWindow> window;
+    CEditString* field = nullptr;
+};
+
+} // namespace
+
+// Entering and leaving full screen, a window with a size box makes its content the first
+// responder, the native field giving up the keys (the framework's focus stays with the
+// field); a window without one leaves the responder where it is.
+TEST_F(FullScreenResponder, AWindowWithASizeBoxMakesItsContentTheResponderEnteringAndLeavingFullScreen)
+{
+    for (const bool sizeBox : {true, false}) {
+        SCOPED_TRACE(sizeBox ? "with a size box" : "without one");
+        Make(sizeBox);
+        Native::Window* native = window->GetOSWindow();
+        for (const bool enter : {true, false}) {
+            SCOPED_TRACE(enter ? "entering" : "leaving");
+            field->SetString(CString("kept"), false, false);
+            FocusTheField();
+            if (enter)
+                window->FullScreen(false);
+            else
+                window->NormalScreen();
+            ASSERT_EQ(window->IsFullScreen(), enter);
+            EXPECT_EQ(Native::ContentIsFirstResponder(native), sizeBox);
+            EXPECT_EQ(Native::FirstResponder(native) == field->Field(), !sizeBox);
+            EXPECT_EQ(CMessenger::Bullseye(), static_cast<CMessenger*>(field));
+            TypeX(*native);
+            EXPECT_EQ(field->GetString().GetUTF8String(), sizeBox ? "kept" : "x")
+                << "a key typed goes into the field only while it is the responder";
+        }
+        window.reset();
+    }
 }
