@@ -283,6 +283,19 @@ bool Application::InputHeldFrom(const Window& window) const
     return modal && &window != modal && !window.WorksWhenModal();
 }
 
+Window* Application::InputHolder() const
+{
+    return runs_.empty() || !runs_.back()->modal || runs_.back()->stopped ? nullptr : runs_.back()->window;
+}
+
+bool Application::KeysHeldFrom(const Window& window) const
+{
+    Event key;
+    key.type = EventType::KeyDown;
+    key.windowNumber = window.Number();
+    return DroppedByModal(key);
+}
+
 bool Application::DroppedByModal(const Event& event) const
 {
     if (runs_.empty() || !runs_.back()->modal)

@@ -49,6 +49,12 @@ public:
     // Whether the innermost modal run, one of another window (an alert over this one),
     // keeps the user's input from the window: its clicks and keys are dropped meanwhile.
     bool InputHeldFrom(const Window& window) const;
+    // The window whose modal run, the innermost run, holds the user's input; null when
+    // the innermost run is not modal.
+    Window* InputHolder() const;
+    // Whether the innermost modal run drops the keys typed into the window (its gate
+    // asked): the window could take the keyboard but not use it.
+    bool KeysHeldFrom(const Window& window) const;
 
     // Queues the event at the head or the tail; safe from any thread.
     void PostEvent(EventRef event, bool atHead);

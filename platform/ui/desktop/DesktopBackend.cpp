@@ -45,6 +45,12 @@ struct Desktop {
     std::unique_ptr<DesktopClipboard> clipboard;
     // The pending look at where the focus went (a glib source), or 0.
     guint focusCheck = 0;
+    // The pending look at how the top-level windows stand (a glib source), or 0.
+    guint stackingCheck = 0;
+    // The toolkit's dialog that asks the user now and the window of ours it was shown
+    // over (null when none).
+    GdkWindow* askingDialog = nullptr;
+    GdkWindow* askingOver = nullptr;
     // How far the window manager's frame reaches above a titled window's content (0
     // without one), as the last titled window it framed showed; learned from a probe
     // until one has shown, so that the first window's frame counts it too.
@@ -684,6 +690,20 @@ gboolean CheckFocus(gpointer)
     if (key) {
         SetApplicationActive(true);
         key->GetWindow().MakeKeyWindow();
+    } else if (!ours && FocusWithNoWindow(g_desktop->display)) {
+        // The window holding the keyboard went and left it with no one (a toolkit dialog
+        // closing itself on Escape): the key window, or else the front one, takes it back.
+        Window* back = app.KeyWindow();
+        if (!back || !back->IsVisible() || back->IsPopupLike()) {
+            back = nullptr;
+            for (Window* w : OrderedWindows())
+                if (!w->IsPopupLike()) {
+                    back = w;
+                    break;
+                }
+        }
+        if (GdkWindow* gdk = back ? GdkWindowOf(*back) : nullptr; gdk && gdk_window_is_viewable(gdk))
+            FocusWindow(gdk);
     } else if (!ours && FocusWithAnotherClient(g_desktop->display, [](GdkWindow* w) {
                    return g_desktop->peers.count(w) != 0;
                })) {
@@ -705,6 +725,118 @@ void ScheduleFocusCheck()
     if (g_desktop->focusCheck)
         g_source_remove(g_desktop->focusCheck);
     g_desktop->focusCheck = g_timeout_add(kFocusSettle, &CheckFocus, nullptr);
+}
+
+// The window the keyboard belongs to while the user's input is held from the one the
+// display gave it to (ours, or null for the toolkit's): the toolkit's dialog that asks,
+// from a window of ours; else the window running modally, from one whose keys that run
+// drops (the dialog under its alert) or from the toolkit's (the file chooser waiting
+// while its question is asked). Null when the focused window may keep the keyboard.
+GdkWindow* KeyboardOwner(GdkWindow* focused, const Window* ours)
+{
+    if (!g_desktop)
+        return nullptr;
+    GdkWindow* owner = nullptr;
+    if (g_desktop->askingDialog) {
+        owner = ours ? g_desktop->askingDialog : nullptr;
+    } else {
+        Application& app = Application::Shared();
+        Window* modal = app.InputHolder();
+        if (modal && modal != ours && modal->IsVisible() && (!ours || app.KeysHeldFrom(*ours)))
+            owner = GdkWindowOf(*modal);
+    }
+    return owner && owner != focused && gdk_window_is_viewable(owner) ? owner : nullptr;
+}
+
+// The display gave the keyboard to a window that cannot use it now, as a window manager
+// does whose focus follows the pointer, or on a click in the window's title bar: it
+// goes on to the window that holds the user's input.
+void HandOnKeyboard(GdkWindow* focused, const Window* ours)
+{
+    if (GdkWindow* owner = KeyboardOwner(focused, ours))
+        FocusWindow(owner);
+}
+
+bool InFamily(const Window* w, const Window* root)
+{
+    for (; w; w = w->ParentWindow())
+        if (w == root)
+            return true;
+    return false;
+}
+
+// Milliseconds the top-level windows stay put before their stacking is looked at.
+constexpr guint kStackingSettle = 40;
+
+// A family of ours that the display no longer stacks as the application orders it (the
+// window manager raised a parent over its child, as a drag of the parent's title bar
+// does) stands as ordered again: the one of them the display shows in front comes to
+// the front with its family, each child over its parent. The toolkit's dialog that asks
+// stays in front of the window it was shown over.
+gboolean CheckStacking(gpointer)
+{
+    if (!g_desktop)
+        return G_SOURCE_REMOVE;
+    g_desktop->stackingCheck = 0;
+    const std::vector<Window*> ordered = OrderedWindows();
+    for (Window* root : ordered) {
+        if (root->ParentWindow() || root->ChildWindows().empty())
+            continue;
+        std::vector<Window*> family;
+        std::vector<GdkWindow*> shown;
+        for (Window* w : ordered)
+            if (InFamily(w, root))
+                if (DesktopPeer* peer = PeerOf(GdkWindowOf(*w)); peer && !peer->IsPopup()) {
+                    family.push_back(w);
+                    shown.push_back(peer->Existing());
+                }
+        const std::vector<int> at = StackingOf(g_desktop->display, shown);
+        Window* front = nullptr;
+        int frontAt = -1, last = -1;
+        bool asOrdered = true;
+        // Front to back, as the application orders them: each lower than the one before.
+        for (std::size_t i = at.size(); i-- > 0;) {
+            if (at[i] < 0)
+                continue;
+            asOrdered = asOrdered && at[i] > last;
+            last = at[i];
+            if (at[i] > frontAt)
+                frontAt = at[i], front = family[i];
+        }
+        if (!asOrdered && front)
+            front->OrderFront();
+    }
+    GdkWindow *dialog = g_desktop->askingDialog, *over = g_desktop->askingOver;
+    if (dialog && over && gdk_window_is_viewable(dialog) && gdk_window_is_viewable(over)) {
+        const std::vector<int> at = StackingOf(g_desktop->display, {dialog, over});
+        if (at[0] >= 0 && at[1] > at[0])
+            gdk_window_restack(dialog, over, TRUE);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+void ScheduleStackingCheck();
+
+// A window gone from the screen may have taken the keyboard with it.
+void TopLevelsChanged(bool gone)
+{
+    ScheduleStackingCheck();
+    if (gone)
+        ScheduleFocusCheck();
+}
+
+void ScheduleStackingCheck()
+{
+    if (!g_desktop)
+        return;
+    // Only a family of ours or a toolkit dialog over a window of ours can stand wrongly.
+    const std::vector<Window*> ordered = OrderedWindows();
+    const bool family = std::any_of(ordered.begin(), ordered.end(), [](const Window* w) { return w->ParentWindow(); });
+    if (!family && !g_desktop->askingDialog)
+        return;
+    if (g_desktop->stackingCheck)
+        g_source_remove(g_desktop->stackingCheck);
+    g_desktop->stackingCheck = g_timeout_add(kStackingSettle, &CheckStacking, nullptr);
 }
 
 // The releases of keys let go while another window had the keyboard (a file chooser,
@@ -921,8 +1053,11 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer)
     }
     case GDK_FOCUS_CHANGE:
         peer.SetFocus(gdk->focus_change.in != 0);
-        if (gdk->focus_change.in)
+        if (gdk->focus_change.in) {
             LetGoKeysReleasedElsewhere(window);
+            if (!peer.IsPopup())
+                HandOnKeyboard(peer.Existing(), &window);
+        }
         ScheduleFocusCheck();
         return;
     case GDK_CONFIGURE: {
@@ -948,9 +1083,16 @@ void HandleGdkEvent(GdkEvent* event, gpointer)
     try {
         if (g_desktop && g_desktop->clipboard && g_desktop->clipboard->Handle(event))
             return;
-        if (DesktopPeer* peer = PeerOf(event->any.window))
+        if (DesktopPeer* peer = PeerOf(event->any.window)) {
             Translate(event, *peer);
-        else if (g_toolkitEvents)
+            return;
+        }
+        if (event->type == GDK_FOCUS_CHANGE) {
+            if (event->focus_change.in)
+                HandOnKeyboard(event->any.window, nullptr);
+            ScheduleFocusCheck();
+        }
+        if (g_toolkitEvents)
             g_toolkitEvents(event);
     } catch (...) {}
 }
@@ -969,13 +1111,17 @@ public:
         gdk_event_handler_set(&HandleGdkEvent, nullptr, nullptr);
         g_signal_connect(display, "monitor-added", G_CALLBACK(&MonitorsChanged), nullptr);
         g_signal_connect(display, "monitor-removed", G_CALLBACK(&MonitorsChanged), nullptr);
+        WatchTopLevels(display, &TopLevelsChanged);
         RunLoop::Main().UseRealClock();
     }
     ~DesktopBackend() override
     {
         gdk_event_handler_set(nullptr, nullptr, nullptr);
+        WatchTopLevels(desktop_.display, nullptr);
         if (desktop_.focusCheck)
             g_source_remove(desktop_.focusCheck);
+        if (desktop_.stackingCheck)
+            g_source_remove(desktop_.stackingCheck);
         g_desktop = nullptr;
     }
     bool IsHeadless() const override { return false; }
@@ -1084,6 +1230,24 @@ void ShareEventsWithToolkit(void (*handler)(void* gdkEvent))
 void* DisplayWindowOf(const Window& window)
 {
     return GdkWindowOf(window);
+}
+
+ToolkitDialogAsking::ToolkitDialogAsking(void* dialog, void* over)
+    : outerDialog_(g_desktop ? g_desktop->askingDialog : nullptr),
+      outerOver_(g_desktop ? g_desktop->askingOver : nullptr)
+{
+    if (!g_desktop)
+        return;
+    g_desktop->askingDialog = static_cast<GdkWindow*>(dialog);
+    g_desktop->askingOver = static_cast<GdkWindow*>(over);
+}
+
+ToolkitDialogAsking::~ToolkitDialogAsking()
+{
+    if (!g_desktop)
+        return;
+    g_desktop->askingDialog = static_cast<GdkWindow*>(outerDialog_);
+    g_desktop->askingOver = static_cast<GdkWindow*>(outerOver_);
 }
 
 bool SimulateButton(const Window& window, Point at, unsigned button, bool press, unsigned gdkState)

@@ -52,7 +52,10 @@ public:
         over_ = static_cast<GdkWindow*>(PresentOverFrontWindow(dialog_));
         response_ = kNoResponse;
         asking_ = true;
-        SavePanel::RunUntil([this] { return response_ != kNoResponse; });
+        {
+            const ToolkitDialogAsking asking(gtk_widget_get_window(dialog_), over_);
+            SavePanel::RunUntil([this] { return response_ != kNoResponse; });
+        }
         asking_ = false;
         HideFromWindow(dialog_, over_);
         if (response_ != GTK_RESPONSE_OK)

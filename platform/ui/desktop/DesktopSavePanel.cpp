@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/desktop/DesktopToolkit.h"
+#include "platform/ui/desktop/DesktopX11.h"
 
 namespace Native {
 
@@ -63,7 +64,7 @@ void HideFromWindow(void* dialog, void* window)
         return;
     gtk_widget_hide(widget);
     if (over && !gdk_window_is_destroyed(over) && gdk_window_is_visible(over))
-        gdk_window_focus(over, GDK_CURRENT_TIME);
+        FocusWindow(over);
 }
 
 bool ShownFrameOf(void* dialog, Rect& frame)
@@ -252,6 +253,7 @@ public:
         scripted_.clear();
         asking_ = true;
         {
+            const ToolkitDialogAsking asking(gtk_widget_get_window(dialog_), over_);
             ForeignLoopPump pump;
             SavePanel::RunUntil([this] { return response_ != kNoResponse; });
         }

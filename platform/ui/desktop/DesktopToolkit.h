@@ -19,6 +19,21 @@ void* PresentOverFrontWindow(void* dialog);
 void HideFromWindow(void* dialog, void* over);
 // Where a shown toolkit dialog is on the screen (screen coordinates).
 bool ShownFrameOf(void* dialog, Rect& frame);
+// While one lives, a shown toolkit dialog (its GdkWindow*) asks the user, over the window
+// it was shown over (a GdkWindow*, or null): a window of ours the display gives the
+// keyboard meanwhile hands it on to the dialog, and the dialog is kept in front of that
+// window, whatever the window manager does with it.
+class ToolkitDialogAsking {
+public:
+    ToolkitDialogAsking(void* dialog, void* over);
+    ~ToolkitDialogAsking();
+    ToolkitDialogAsking(const ToolkitDialogAsking&) = delete;
+    ToolkitDialogAsking& operator=(const ToolkitDialogAsking&) = delete;
+
+private:
+    void* outerDialog_;
+    void* outerOver_;
+};
 
 // Makes the back end the event handler again; events for windows that are not its
 // own go to handler (with the GdkEvent*).

@@ -41,6 +41,16 @@ bool FocusWithAnotherClient(GdkDisplay* display, const std::function<bool(GdkWin
     return !mine;
 }
 
+bool FocusWithNoWindow(GdkDisplay* display)
+{
+    if (!display || !GDK_IS_X11_DISPLAY(display))
+        return false;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(gdk_x11_display_get_xdisplay(display), &focus, &revert);
+    return focus == None;
+}
+
 void FocusWindow(GdkWindow* window)
 {
     GdkDisplay* display = gdk_window_get_display(window);
@@ -48,9 +58,101 @@ void FocusWindow(GdkWindow* window)
         gdk_window_focus(window, GDK_CURRENT_TIME);
         return;
     }
+    // The time of a change to the window's own properties, which the server answers.
+    const guint32 now = gdk_x11_get_server_time(window);
     gdk_x11_display_error_trap_push(display);
-    XSetInputFocus(gdk_x11_display_get_xdisplay(display), gdk_x11_window_get_xid(window), RevertToParent, CurrentTime);
+    XSetInputFocus(gdk_x11_display_get_xdisplay(display), gdk_x11_window_get_xid(window), RevertToParent, now);
     gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+namespace {
+
+void (*g_topLevelsChanged)(bool gone) = nullptr;
+
+// The root hears of its children: a window's report of its own changes is not among them.
+GdkFilterReturn TopLevelsChanged(GdkXEvent* xevent, GdkEvent*, gpointer)
+{
+    const auto* e = static_cast<const XEvent*>(xevent);
+    ::Window subject = 0;
+    bool gone = false;
+    switch (e->type) {
+    case ConfigureNotify:
+        subject = e->xconfigure.window;
+        break;
+    case MapNotify:
+        subject = e->xmap.window;
+        break;
+    case UnmapNotify:
+        subject = e->xunmap.window;
+        gone = true;
+        break;
+    case DestroyNotify:
+        subject = e->xdestroywindow.window;
+        gone = true;
+        break;
+    case CirculateNotify:
+        subject = e->xcirculate.window;
+        break;
+    default:
+        break;
+    }
+    if (subject && subject != e->xany.window && g_topLevelsChanged)
+        g_topLevelsChanged(gone);
+    return GDK_FILTER_CONTINUE;
+}
+
+} // namespace
+
+void WatchTopLevels(GdkDisplay* display, void (*changed)(bool gone))
+{
+    if (!display || !GDK_IS_X11_DISPLAY(display))
+        return;
+    static bool watching = false;
+    if (!watching) {
+        GdkWindow* root = gdk_screen_get_root_window(gdk_display_get_default_screen(display));
+        gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_SUBSTRUCTURE_MASK));
+        gdk_window_add_filter(root, &TopLevelsChanged, nullptr);
+        watching = true;
+    }
+    g_topLevelsChanged = changed;
+}
+
+std::vector<int> StackingOf(GdkDisplay* display, const std::vector<GdkWindow*>& windows)
+{
+    std::vector<int> out(windows.size(), -1);
+    if (!display || !GDK_IS_X11_DISPLAY(display))
+        return out;
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    const ::Window root = DefaultRootWindow(x);
+    gdk_x11_display_error_trap_push(display);
+    ::Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x, root, &rootReturn, &parent, &children, &count)) {
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            // The window's ancestor that is a child of the root.
+            ::Window frame = windows[i] ? gdk_x11_window_get_xid(windows[i]) : 0;
+            while (frame) {
+                ::Window r = 0, up = 0, *below = nullptr;
+                unsigned n = 0;
+                if (!XQueryTree(x, frame, &r, &up, &below, &n)) {
+                    frame = 0;
+                    break;
+                }
+                if (below)
+                    XFree(below);
+                if (up == root)
+                    break;
+                frame = up;
+            }
+            for (unsigned j = 0; frame && j < count; ++j)
+                if (children[j] == frame)
+                    out[i] = int(j);
+        }
+        if (children)
+            XFree(children);
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return out;
 }
 
 bool WaitUntilViewable(GdkWindow* window, double seconds)

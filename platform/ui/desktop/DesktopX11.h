@@ -13,9 +13,22 @@ namespace Native {
 // root window, or a window manager that lets the focus follow the pointer).
 // Ours answers whether a window GDK knows is one of the application's.
 bool FocusWithAnotherClient(GdkDisplay* display, const std::function<bool(GdkWindow*)>& ours);
-// Gives the keyboard focus to the window, which must be shown; an X error (the window
-// not yet viewable) is ignored.
+// Whether the display has left the keyboard with no window at all (as when the window
+// holding it goes with no window to revert to); not so when it follows the pointer.
+bool FocusWithNoWindow(GdkDisplay* display);
+// Gives the keyboard focus to the window, which must be shown, at the time the server
+// gives for now (so that a change the window manager asked for earlier, from an event
+// before this one, does not take it away again); an X error (the window not yet
+// viewable) is ignored.
 void FocusWindow(GdkWindow* window);
+// Tells changed() of each restacking, move, mapping, unmapping or destruction among the
+// display's top-level windows (the window manager's frames), whoever made it, gone true
+// for one that left the screen; null stops.
+void WatchTopLevels(GdkDisplay* display, void (*changed)(bool gone));
+// Where each window's frame (the window manager's, or the window itself when it has
+// none) stands among the display's top-level windows, 0 at the bottom; -1 for a window
+// not shown there.
+std::vector<int> StackingOf(GdkDisplay* display, const std::vector<GdkWindow*>& windows);
 // Waits, up to the time given, until the window manager has put the window on the
 // screen (it maps a window when it has framed it); answers whether it is there.
 bool WaitUntilViewable(GdkWindow* window, double seconds);

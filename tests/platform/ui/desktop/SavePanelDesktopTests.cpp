@@ -2,18 +2,21 @@
 // the folder given with the proposed name's base selected, Ctrl+A then typing an
 // absolute path into the name field chooses a file in another folder, the chosen
 // filter's extension is added, an existing file is replaced only when the user
-// agrees (the chooser staying open after a no), and the application's edit commands
-// reach its name field.
+// agrees (the chooser staying open after a no), the application's edit commands
+// reach its name field, and the keyboard the window manager gives the window under the
+// chooser comes back to the chooser, which stays in front of it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ScratchFolder.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/EventPlayer.h"
@@ -23,6 +26,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
 #include "support/DesktopPictures.h"
+#include "support/HostChild.h"
 
 namespace {
 
@@ -254,6 +258,54 @@ TEST_F(DesktopSavePanel, TheScriptGoesOnThroughTheChoosersOwnMessage)
     Prepare(again);
     EXPECT_EQ(again.RunModal(), kSavePanelCancel);
     EXPECT_EQ(refused.Player().Failure(), "event script line 1: save panel: no folder " + (dir / "missing"));
+}
+
+// The window manager raising the window under the chooser and giving it the keyboard,
+// as twm does when the pointer goes to it (a flyout menu's choice leaves the pointer
+// there) or its title bar is dragged: the chooser comes back in front of it, and what the
+// user types next goes into the name field, where it went to the window, which takes no
+// keys while the chooser asks, and the chooser waited for ever.
+TEST_F(DesktopSavePanel, TheKeyboardTheWindowUnderTheChooserIsGivenGoesBackToTheChooser)
+{
+    if (const std::string why = support::WhyNoWindowManager(); !why.empty())
+        GTEST_SKIP() << why;
+    Window under({{240, 200}, {800, 620}}, kTitledWindowMask, WindowKind::Window);
+    under.SetTitle(u"Under The Chooser");
+    under.SetDrawHandler([&under](GraphicsContext& c, const Rect&) {
+        c.SetFillColor({0.8, 0.1, 0.6, 1});
+        c.FillRect({{0, 0}, under.Frame().size});
+    });
+    under.SetNeedsDisplay();
+    under.OrderFront();
+    SavePanel panel;
+    Prepare(panel);
+    Picture shown;
+    support::TimedSteps at;
+    at(1.5, [] {
+        std::system(support::OnWindowNamed("Under The Chooser", "xdotool windowraise $w windowfocus $w >/dev/null 2>&1")
+                        .c_str());
+    });
+    at(2.5, [&] {
+        Rect frame;
+        if (SavePanel* running = SavePanel::Running(); running && running->Peer() && running->Peer()->Frame(frame))
+            shown = CaptureScreen(frame);
+        Chord(kCtrlL, 'a');
+        Type("plan");
+    });
+    at(3.5, [] {
+        PlayKey(kReturn, true);
+        PlayKey(kReturn, false);
+    });
+    at(10, [] {
+        if (SavePanel* running = SavePanel::Running(); running && running->Peer())
+            running->Peer()->Answer(false, {});
+    });
+    EXPECT_EQ(panel.RunModal(), kSavePanelOK) << "the keys went elsewhere";
+    EXPECT_EQ(panel.NameFieldStringValue(), u"plan.dxf");
+    ASSERT_GT(shown.width, 300);
+    WritePNG(ORTH_BUILD_DIR "/savepanel-over-raised-window-desktop.png", shown);
+    EXPECT_NE(support::ColourAt(shown, shown.width / 2, shown.height / 2) & 0xFFFFFFu, 0xCC1A99u)
+        << "the window stands over the chooser";
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 // under the pointer leaves the pointer to the window beneath it; an open popup menu
 // goes when its window is closed or the user turns to another client; ordering a
 // shown window, or bringing the process forward, restacks the windows on the display;
-// and a window selected from behind takes the display's keyboard.
+// a window selected from behind takes the display's keyboard; a parent the window
+// manager raises over its child has the child raised over it again; and a window given
+// the keyboard while another runs modally hands it on to the modal window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -698,4 +700,82 @@ TEST_F(WindowManagerDesktop, AWindowSelectedFromBehindTakesTheDisplaysKeyboard)
     const Native::Rect content = back->GetOSWindow()->Frame();
     const int px = int(content.origin.x + 200 - left), py = int(top - (content.origin.y + content.size.height - 130));
     EXPECT_EQ(support::ColourAt(shown, px, py) & 0xFFFFFFu, 0xC03020u) << "the back window is not in front";
+}
+
+// A window manager raising the parent (as twm does when the user drags its title bar)
+// leaves the child under it, out of the user's sight: the child is raised over it
+// again, and stays over it when the parent is raised once more.
+TEST_F(WindowManagerDesktop, AParentTheWindowManagerRaisesOverItsChildHasTheChildOverItAgain)
+{
+    Native::Window parent({{200, 200}, {400, 300}}, Native::kTitledWindowMask, Native::WindowKind::Window);
+    Fill(parent, 0x2040D0);
+    Native::Window child({{300, 300}, {200, 120}}, Native::kTitledWindowMask, Native::WindowKind::Panel);
+    Fill(child, 0xD02020);
+    const ::Window p = ShowTitled(parent, "Family Parent");
+    ASSERT_NE(p, 0u);
+    child.SetTitle(u"Family Child");
+    parent.AddChildWindow(child, Native::kWindowAbove);
+    ASSERT_TRUE(Until([&] { return Find("Family Child") != 0; }));
+    const ::Window c = Find("Family Child");
+    ASSERT_TRUE(Until([&] { return Stacked({c, p}) == std::vector<::Window>{c, p}; }));
+    // Once the display has raised the parent, as another client (the window manager) asks.
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "raised" : "raised again");
+        XRaiseWindow(x, p);
+        XSync(x, False);
+        const ::Window frame = FrameOf(p);
+        bool raised = false;
+        ASSERT_TRUE(Until([&] {
+            while (XPending(x)) {
+                XEvent e;
+                XNextEvent(x, &e);
+                raised = raised || (e.type == ConfigureNotify && e.xconfigure.window == frame);
+            }
+            return raised;
+        }));
+        EXPECT_TRUE(Until([&] {
+            return Stacked({c, p}) == std::vector<::Window>{c, p};
+        })) << "the child stayed under its parent";
+        EXPECT_EQ(Native::OrderedWindows().front(), &child);
+    }
+    XSelectInput(x, DefaultRootWindow(x), NoEventMask);
+    support::Settle(app);
+    const Native::Picture shown = Native::CaptureScreen({{180, 180}, {440, 360}});
+    Native::WritePNG(std::string(ORTH_BUILD_DIR) + "/child-over-raised-parent-desktop.png", shown);
+    // The child's middle (screen 400, 360) and the parent beside it (screen 250, 250), the
+    // picture's rows running down from its top (screen 540).
+    EXPECT_EQ(support::ColourAt(shown, 220, 180) & 0xFFFFFFu, 0xD02020u);
+    EXPECT_EQ(support::ColourAt(shown, 70, 290) & 0xFFFFFFu, 0x2040D0u);
+}
+
+// While a window runs modally, the display giving the keyboard to another window of
+// ours (as a window manager whose focus follows the pointer does when the pointer
+// enters it, or on a click in its title bar) hands it on to the modal window: the next
+// key goes there, where it went to the window that could take none.
+TEST_F(WindowManagerDesktop, AWindowGivenTheKeyboardWhileAnotherRunsModallyHandsItToTheModalWindow)
+{
+    Native::Window behind({{200, 200}, {400, 300}}, Native::kTitledWindowMask, Native::WindowKind::Window);
+    const ::Window b = ShowTitled(behind, "Held Behind");
+    ASSERT_NE(b, 0u);
+    Native::Window modal({{300, 300}, {200, 120}}, Native::kTitledWindowMask, Native::WindowKind::Panel);
+    modal.SetTitle(u"Holding Modal");
+    behind.AddChildWindow(modal, Native::kWindowAbove);
+    KeyWitness keys;
+    bool modalHadFocus = false, behindHadFocus = true;
+    support::TimedSteps at;
+    at(0.8, [&] { Focus(b); });
+    at(1.6, [&] {
+        const ::Window m = Find("Holding Modal");
+        modalHadFocus = m && HasFocus(m);
+        behindHadFocus = HasFocus(b);
+        Native::PlayKey(XK_x, true);
+        Native::PlayKey(XK_x, false);
+    });
+    at(2.4, [&] { app.StopModal(0); });
+    app.RunModal(modal);
+    EXPECT_TRUE(modalHadFocus);
+    EXPECT_FALSE(behindHadFocus);
+    EXPECT_EQ(keys.windows, std::vector<int>{modal.Number()});
+    behind.RemoveChildWindow(modal);
 }
