@@ -3,9 +3,13 @@
 // window the window manager manages, a modal dialog transient for the editing dialog and
 // titled as the alert; it stands above the dialog, moving the dialog moves it, Return
 // answers it and the dialog goes on to OK with the user's planes, as headless. Once an
-// alert over the dialog is answered, the dialog has the keyboard again.
+// alert over the dialog is answered, the dialog has the keyboard again. The alert keeps
+// the front and the keys when the dialog's title bar is clicked or dragged, the replace
+// question keeps the keys wherever the pointer goes, and the save panel has them however
+// it was opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +47,22 @@ struct Seen {
     bool alertAboveDialog = false;
     int alertX = 0, alertY = 0, dialogX = 0, dialogY = 0;
     int movedAlertX = 0, movedAlertY = 0, movedDialogX = 0, movedDialogY = 0;
+    bool pictureWritten = false;
+};
+
+// What another client sees of the alert as the user clicks and drags the dialog's title bar.
+struct TitleBarSeen {
+    bool found = false;
+    bool keysWithAlertAfterClick = false, alertAboveAfterClick = false;
+    bool keysWithAlertAfterDrag = false, alertAboveAfterDrag = false, alertAboveBackAgain = false;
+    int dialogDX = 0, dialogDY = 0, alertDX = 0, alertDY = 0;
+    bool pictureWritten = false;
+};
+
+// What another client sees of the replace question's keys as the pointer goes about.
+struct PointerSeen {
+    bool found = false;
+    bool keysOffTheDialog = false, keysOffTheDialogAfterTheTour = false;
     bool pictureWritten = false;
 };
 
@@ -103,7 +123,117 @@ public:
         return s;
     }
 
+    // Waits for the alert, clicks the dialog's title bar, then drags it by (dx, dy) and
+    // back, as the user does with twm, noting where the alert stands and who has the keys.
+    TitleBarSeen TitleBar(int dx, int dy, const std::string& picture)
+    {
+        TitleBarSeen s;
+        if (!x_)
+            return s;
+        const ::Window alert = support::WindowNamed("Error", 20), dialog = support::WindowNamed("Orthelion", 1);
+        if (!alert || !dialog)
+            return s;
+        s.found = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        int left = 0, top = 0, alertLeft = 0, alertTop = 0;
+        Where(dialog, left, top);
+        Where(alert, alertLeft, alertTop);
+        // In the title bar above the content's top-left corner.
+        const int tx = left + 300, ty = top - 8;
+        Pointer("mousemove " + std::to_string(tx) + " " + std::to_string(ty) + " click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        s.keysWithAlertAfterClick = FocusWithin(alert);
+        s.alertAboveAfterClick = StandsAbove(FrameOf(alert), FrameOf(dialog));
+        const auto drag = [&](int fromX, int fromY, int toX, int toY) {
+            Pointer("mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) + " mousedown 1");
+            for (int step = 1; step <= 4; ++step) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                Pointer("mousemove " + std::to_string(fromX + (toX - fromX) * step / 4) + " "
+                        + std::to_string(fromY + (toY - fromY) * step / 4));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            Pointer("mouseup 1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        };
+        drag(tx, ty, tx + dx, ty + dy);
+        int movedLeft = 0, movedTop = 0, movedAlertLeft = 0, movedAlertTop = 0;
+        Where(dialog, movedLeft, movedTop);
+        Where(alert, movedAlertLeft, movedAlertTop);
+        s.dialogDX = movedLeft - left, s.dialogDY = movedTop - top;
+        s.alertDX = movedAlertLeft - alertLeft, s.alertDY = movedAlertTop - alertTop;
+        s.alertAboveAfterDrag = StandsAbove(FrameOf(alert), FrameOf(dialog));
+        s.keysWithAlertAfterDrag = FocusWithin(alert);
+        s.pictureWritten = Grab(picture);
+        drag(tx + s.dialogDX, ty + s.dialogDY, tx, ty);
+        s.alertAboveBackAgain = StandsAbove(FrameOf(alert), FrameOf(dialog));
+        return s;
+    }
+
+    // Waits for the chooser and puts the pointer on its name field (where the user typed);
+    // once the replace question has come, takes the pointer off the dialog and back, and
+    // clicks the dialog's title bar: twm gives the keyboard to the window the pointer
+    // enters, and to the one whose title bar is clicked.
+    PointerSeen PointerTour(const std::string& chooserTitle, const std::string& picture)
+    {
+        PointerSeen s;
+        if (!x_)
+            return s;
+        const ::Window chooser = support::WindowNamed(chooserTitle, 20), dialog = support::WindowNamed("Orthelion", 1);
+        if (!chooser || !dialog)
+            return s;
+        s.found = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        int left = 0, top = 0;
+        Where(chooser, left, top);
+        const std::string field = std::to_string(left + 300) + " " + std::to_string(top + 20);
+        Pointer("mousemove " + field);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+        s.keysOffTheDialog = !FocusWithin(dialog);
+        XWindowAttributes root{}, frame{};
+        XGetWindowAttributes(x_, DefaultRootWindow(x_), &root);
+        XGetWindowAttributes(x_, FrameOf(dialog), &frame);
+        // Just beyond the dialog's frame, on the desktop.
+        const int offX = std::min(root.width - 1, frame.x + frame.width + 1),
+                  offY = std::min(root.height - 1, frame.y + frame.height + 1);
+        Pointer("mousemove " + std::to_string(offX) + " " + std::to_string(offY));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Pointer("mousemove " + field);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        int dialogLeft = 0, dialogTop = 0;
+        Where(dialog, dialogLeft, dialogTop);
+        Pointer("mousemove " + std::to_string(dialogLeft + 300) + " " + std::to_string(dialogTop - 8) + " click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        s.keysOffTheDialogAfterTheTour = !FocusWithin(dialog);
+        s.pictureWritten = Grab(picture);
+        return s;
+    }
+
 private:
+    static void Pointer(const std::string& commands)
+    {
+        (void)std::system(("xdotool " + commands + " >/dev/null 2>&1").c_str());
+    }
+    // Whether the display's keyboard focus lies in the window (itself or a window inside it).
+    bool FocusWithin(::Window id)
+    {
+        XSync(x_, False);
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x_, &focus, &revert);
+        const ::Window root = DefaultRootWindow(x_);
+        while (focus && focus != PointerRoot && focus != root) {
+            if (focus == id)
+                return true;
+            ::Window r = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(x_, focus, &r, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            focus = parent;
+        }
+        return false;
+    }
     // The window manager's frame: the window's ancestor that is a child of the root.
     ::Window FrameOf(::Window id)
     {
@@ -338,6 +468,145 @@ TEST_F(ExportAlertRun, OnTheDesktopTheReplaceQuestionAndTheChooserAskingAgainHav
     Tavolin::Document document;
     ASSERT_TRUE(support::ReadStoredPlanes(out, document));
     EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size());
+}
+
+// The dialog's title bar clicked with the export's alert up, then dragged and dragged
+// back, on the desktop under twm: the alert keeps the keys and stands over the dialog,
+// moving with it, so that Return answers it and the next Return ends the session with
+// the user's planes, the dialog looking as headless, where the click gave the dialog the
+// keys (which it could not take) and the drag raised it over the alert, the run waiting
+// for ever on an editor that looked frozen.
+TEST_F(ExportAlertRun, OnTheDesktopTheAlertKeepsTheFrontAndTheKeysAsTheDialogsTitleBarIsClickedAndDragged)
+{
+    if (const std::string why = support::WhyNoWindowManager(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string picture = std::string(ORTH_BUILD_DIR) + "/export-alert-title-dragged-desktop.png";
+    TitleBarSeen seen;
+    std::thread looker([&] { seen = Looker().TitleBar(40, 30, picture); });
+    const std::vector<std::string> bounded = {"/usr/bin/timeout", "-s", "KILL", "90"};
+    std::string script = kFailingExport;
+    script.replace(script.find("STEPS"), 5, "wait 12\nkey Return\n");
+    script.replace(script.find("NAME"), 4, "title");
+    const int status =
+        Run({"edit", "-o", dir / "title.png", "--script", Script("title.txt", script)}, Desktop(), bounded);
+    looker.join();
+    ASSERT_TRUE(seen.found) << "no alert named Error beside the dialog";
+    EXPECT_TRUE(seen.keysWithAlertAfterClick) << "the click on the title bar took the keys from the alert";
+    EXPECT_TRUE(seen.alertAboveAfterClick);
+    EXPECT_EQ(seen.dialogDX, 40) << "the drag did not move the dialog";
+    EXPECT_GT(seen.dialogDY, 0);
+    EXPECT_EQ(seen.alertDX, seen.dialogDX) << "the alert stayed behind";
+    EXPECT_EQ(seen.alertDY, seen.dialogDY);
+    EXPECT_TRUE(seen.alertAboveAfterDrag) << "the dragged dialog covers its alert";
+    EXPECT_TRUE(seen.keysWithAlertAfterDrag);
+    EXPECT_TRUE(seen.alertAboveBackAgain);
+    EXPECT_TRUE(seen.pictureWritten);
+    ASSERT_EQ(0, status) << messages;
+    ASSERT_EQ(0, RunWith("title-headless", "")) << messages;
+    const Host::PngImage h = Host::ReadPng(dir / "title-headless-after.png", Host::PngForm::kColor);
+    const Host::PngImage d = Host::ReadPng(dir / "title-after.png", Host::PngForm::kColor);
+    ASSERT_EQ(d.width, h.width);
+    ASSERT_EQ(d.height, h.height);
+    EXPECT_EQ(0,
+              support::Differing(h, d, 0, 46, h.width, h.height, false)
+                  + support::Differing(h, d, 160, 0, h.width, 46, false))
+        << "the dialog after the alert";
+    std::filesystem::copy_file(dir / "title-after.png", std::string(ORTH_BUILD_DIR) + "/export-alert-title-after.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    support::FakeShellAccess shell(1.0f);
+    for (const char* run : {"title", "title-headless"}) {
+        Tavolin::Document document;
+        ASSERT_TRUE(support::ReadStoredPlanes(dir / (std::string(run) + ".png"), document)) << run;
+        EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << run;
+    }
+}
+
+// The export's replace question with the pointer left on the chooser's name field, where
+// the user typed (the dialog lies under it once the chooser has gone), then taken off the
+// dialog and back and the dialog's title bar clicked, on the desktop under twm, whose
+// focus follows the pointer: the question keeps the keys, so that Escape declines, Escape cancels the chooser asking
+// again and Return ends the session with the planes and the user's file kept, where the
+// keys went to the dialog, which could take none, and the run waited for ever.
+TEST_F(ExportAlertRun, OnTheDesktopTheReplaceQuestionKeepsTheKeysWhereverThePointerGoes)
+{
+    if (const std::string why = support::WhyNoWindowManager(); !why.empty())
+        GTEST_SKIP() << why;
+    std::ofstream(dir / "scene.3ds") << "the user's scene";
+    const std::string picture = std::string(ORTH_BUILD_DIR) + "/replace-question-pointer-desktop.png";
+    PointerSeen seen;
+    std::thread looker([&] { seen = Looker().PointerTour("Export 3ds", picture); });
+    const std::string out = dir / "pointer.png";
+    const std::string steps = std::string(support::kFloorAndWall) + "mods command shift\nkey e\nmods\nwait 3\n"
+        + "save-panel save " + (dir / "scene") + "\nwait 7\nkey Escape\nwait 3\nkey Escape\nwait 2\nkey Return\n";
+    const std::vector<std::string> bounded = {"/usr/bin/timeout", "-s", "KILL", "90"};
+    const int status = Run({"edit", "-o", out, "--script", Script("pointer.txt", steps)}, Desktop(), bounded);
+    looker.join();
+    ASSERT_TRUE(seen.found) << "no chooser came";
+    EXPECT_TRUE(seen.keysOffTheDialog) << "the question came up without the keys";
+    EXPECT_TRUE(seen.keysOffTheDialogAfterTheTour) << "the pointer entering the dialog or its title bar took the keys";
+    EXPECT_TRUE(seen.pictureWritten);
+    ASSERT_EQ(0, status) << messages;
+    EXPECT_EQ(support::ReadText(dir / "scene.3ds"), "the user's scene") << "declined, the file is kept";
+    support::FakeShellAccess shell(1.0f);
+    Tavolin::Document document;
+    ASSERT_TRUE(support::ReadStoredPlanes(out, document));
+    EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size());
+}
+
+// The 3DS export's save panel opened from the flyout menu, the pointer left on the menu's
+// item outside the chooser, and opened by its key, on the desktop under twm: the chooser
+// has the keys either way, so that Escape cancels it and Return ends the session with the
+// user's planes and no scene written, the dialog then looking as headless, where the
+// chooser opened from the menu never had the keys and the run waited for ever.
+TEST_F(ExportAlertRun, OnTheDesktopTheSavePanelHasTheKeysOpenedFromTheFlyoutMenuOrByItsKey)
+{
+    if (const std::string why = support::WhyNoWindowManager(); !why.empty())
+        GTEST_SKIP() << why;
+    const struct {
+        const char* name;
+        const char* open;
+    } cases[] = {
+        {"flyout", "click 21 24\nwait 0.3\nclick 80 174\n"},
+        {"key", "mods command shift\nkey e\nmods\n"},
+    };
+    const std::vector<std::string> bounded = {"/usr/bin/timeout", "-s", "KILL", "90"};
+    support::FakeShellAccess shell(1.0f);
+    for (const auto& c : cases)
+        for (const bool desktop : {true, false}) {
+            const std::string name = std::string(c.name) + (desktop ? "-desktop" : "-headless");
+            const std::string answer = desktop ? "screenshot " + (dir / (name + "-chooser.png")) + "\nkey Escape\n"
+                                               : std::string("save-panel cancel\n");
+            const std::string steps = std::string(support::kFloorAndWall) + c.open + "wait 3\n" + answer
+                + "wait 2\nscreenshot " + (dir / (name + "-after.png")) + "\nkey Return\n";
+            const std::string out = dir / (name + ".png");
+            ASSERT_EQ(0,
+                      Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)},
+                          desktop ? Desktop() : std::vector<std::string>{}, bounded))
+                << name << ": " << messages;
+            Tavolin::Document document;
+            ASSERT_TRUE(support::ReadStoredPlanes(out, document)) << name;
+            EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << name;
+            EXPECT_FALSE(std::filesystem::exists(dir / "data/marrowick-host/Untitled.3ds")) << name;
+        }
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const Host::PngImage chooser = Host::ReadPng(dir / (name + "-desktop-chooser.png"), Host::PngForm::kColor);
+        EXPECT_GT(chooser.width, 500) << name << ": the chooser was not the front window";
+        std::filesystem::copy_file(dir / (name + "-desktop-chooser.png"),
+                                   std::string(ORTH_BUILD_DIR) + "/save-panel-keys-" + name + "-chooser.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const Host::PngImage h = Host::ReadPng(dir / (name + "-headless-after.png"), Host::PngForm::kColor);
+        const Host::PngImage d = Host::ReadPng(dir / (name + "-desktop-after.png"), Host::PngForm::kColor);
+        ASSERT_EQ(d.width, h.width) << name;
+        ASSERT_EQ(d.height, h.height) << name;
+        std::filesystem::copy_file(dir / (name + "-desktop-after.png"),
+                                   std::string(ORTH_BUILD_DIR) + "/save-panel-keys-" + name + "-after.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(0,
+                  support::Differing(h, d, 0, 46, h.width, h.height, false)
+                      + support::Differing(h, d, 160, 0, h.width, 46, false))
+            << name << ": the dialog after the chooser";
+    }
 }
 
 } // namespace
