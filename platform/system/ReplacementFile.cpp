@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,11 +58,21 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// What a killed process left in the folder: temporaries, and old files it had set aside
-// while replacing them, that nobody holds. An old file whose target is gone (the run
-// died between the two renames) takes its name back; one whose target was replaced goes.
+std::string BaseName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SettleKilledSet(const std::string& folder);
+
+// What a killed process left in the folder: a set it was renaming into place is settled
+// first, then the temporaries and old files it had set aside while replacing them that
+// nobody holds go. An old file whose target is gone (the run died between the two renames)
+// takes its name back; one whose target was replaced goes.
 void RemoveAbandoned(const std::string& folder)
 {
+    SettleKilledSet(folder);
     TempFiles::RemoveAbandoned(folder, kMarker);
     DIR* d = opendir(folder.c_str());
     if (!d)
@@ -84,6 +95,225 @@ void RemoveAbandoned(const std::string& folder)
     closedir(d);
 }
 
+// A file of a set, as its commit's record names it.
+struct SetFile {
+    std::string path;
+    std::string temporary;
+    int fd; // the temporary's, open
+};
+
+// What a set's lock holds while its files take their names in a folder: each file there
+// by its name, its temporary's name and device and inode, and the device and inode of
+// the file it replaces; and whether the set goes forward or is being put back. A process
+// killed among the renames leaves it, and whoever takes the lock next settles the set from
+// it (SettleSet), so that a set is never left part one process's and part another's.
+struct SetEntry {
+    std::string name;
+    std::string temporary;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool replaces = false;
+    std::uint64_t oldDevice = 0;
+    std::uint64_t oldInode = 0;
+};
+
+constexpr char kSetMagic[8] = {'K', 'V', 'X', 'R', 'S', 'E', 'T', '1'};
+// Where the flag that the set is being put back stands: turned by a write of one byte.
+constexpr off_t kSetUndoAt = 8;
+constexpr std::size_t kMaxSetBytes = 1u << 20;
+constexpr std::uint32_t kMaxSetEntries = 4096;
+
+void PutU32(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+void PutU64(std::string& out, std::uint64_t v)
+{
+    PutU32(out, std::uint32_t(v & 0xFFFFFFFFu));
+    PutU32(out, std::uint32_t(v >> 32));
+}
+
+std::string FormatSet(const std::vector<SetEntry>& entries)
+{
+    std::string out(kSetMagic, sizeof kSetMagic);
+    out.push_back(0);
+    PutU32(out, std::uint32_t(entries.size()));
+    for (const SetEntry& e : entries) {
+        for (const std::string* text : {&e.name, &e.temporary}) {
+            PutU32(out, std::uint32_t(text->size()));
+            out += *text;
+        }
+        PutU64(out, e.device);
+        PutU64(out, e.inode);
+        out.push_back(e.replaces ? 1 : 0);
+        PutU64(out, e.oldDevice);
+        PutU64(out, e.oldInode);
+    }
+    return out;
+}
+
+// The record's entries, each checked against what is left of the bytes; false for bytes
+// that are no whole record (a process killed while writing it, before any rename).
+bool ParseSet(const std::string& bytes, bool& undo, std::vector<SetEntry>& entries)
+{
+    std::size_t at = 0;
+    auto need = [&](std::size_t n) { return bytes.size() - at >= n; };
+    auto u32 = [&](std::uint32_t& v) {
+        if (!need(4))
+            return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(std::uint8_t(bytes[at + std::size_t(i)])) << (8 * i);
+        at += 4;
+        return true;
+    };
+    auto u64 = [&](std::uint64_t& v) {
+        std::uint32_t low = 0, high = 0;
+        if (!u32(low) || !u32(high))
+            return false;
+        v = std::uint64_t(low) | (std::uint64_t(high) << 32);
+        return true;
+    };
+    auto flag = [&](bool& v) {
+        if (!need(1) || std::uint8_t(bytes[at]) > 1)
+            return false;
+        v = bytes[at++] == 1;
+        return true;
+    };
+    auto name = [&](std::string& v) {
+        std::uint32_t n = 0;
+        if (!u32(n) || n == 0 || n > NAME_MAX || !need(n))
+            return false;
+        v = bytes.substr(at, n);
+        at += n;
+        return v != "." && v != ".." && v.find('/') == std::string::npos && v.find('\0') == std::string::npos;
+    };
+    std::uint32_t count = 0;
+    if (bytes.size() > kMaxSetBytes || !need(sizeof kSetMagic)
+        || std::memcmp(bytes.data(), kSetMagic, sizeof kSetMagic) != 0)
+        return false;
+    at = sizeof kSetMagic;
+    if (!flag(undo) || !u32(count) || count > kMaxSetEntries)
+        return false;
+    entries.clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        SetEntry e;
+        if (!name(e.name) || !name(e.temporary) || !TempFiles::IsTemporaryOf(e.temporary, e.name, kMarker)
+            || !u64(e.device) || !u64(e.inode) || !flag(e.replaces) || !u64(e.oldDevice) || !u64(e.oldInode))
+            return false;
+        entries.push_back(e);
+    }
+    return at == bytes.size();
+}
+
+bool IsFile(const struct stat& st, std::uint64_t device, std::uint64_t inode)
+{
+    return std::uint64_t(st.st_dev) == device && std::uint64_t(st.st_ino) == inode;
+}
+
+// Settles, in the folder, the set a killed process left in its lock's record: forward,
+// each name takes its new file unless another file holds it by now (which stays), and
+// the files set aside go; put back, each old file takes its name back from the new one.
+// The record is emptied once every file is settled, and stays when one cannot be.
+void SettleSet(int lock, int folder)
+{
+    std::string bytes;
+    char chunk[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t n = pread(lock, chunk, sizeof chunk, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || bytes.size() + std::size_t(n) > kMaxSetBytes)
+            break;
+        bytes.append(chunk, std::size_t(n));
+        offset += n;
+    }
+    bool undo = false;
+    std::vector<SetEntry> entries;
+    if (bytes.empty() || !ParseSet(bytes, undo, entries)) {
+        (void)ftruncate(lock, 0);
+        return;
+    }
+    bool done = true;
+    auto act = [&](int result) { done = (result == 0 || errno == ENOENT) && done; };
+    for (const SetEntry& e : entries) {
+        const std::string kept = e.temporary + kKeptSuffix;
+        struct stat now {
+        }, made{}, old{};
+        const bool there = fstatat(folder, e.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+        // The new file is the process's own; the old one is whoever's it was.
+        const bool hasMade = fstatat(folder, e.temporary.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(made.st_mode) && made.st_uid == geteuid() && IsFile(made, e.device, e.inode);
+        const bool hasKept = e.replaces && fstatat(folder, kept.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0
+            && !S_ISDIR(old.st_mode) && IsFile(old, e.oldDevice, e.oldInode);
+        const bool isNew = there && IsFile(now, e.device, e.inode);
+        const bool isOld = there && e.replaces && IsFile(now, e.oldDevice, e.oldInode);
+        if (!undo) {
+            if (!isNew && hasMade && (!there || isOld))
+                act(renameat(folder, e.temporary.c_str(), folder, e.name.c_str()));
+            else if (!isNew && !there && hasKept)
+                act(renameat(folder, kept.c_str(), folder, e.name.c_str()));
+            else if (hasMade)
+                act(unlinkat(folder, e.temporary.c_str(), 0));
+            if (hasKept && (isNew || there || hasMade))
+                act(unlinkat(folder, kept.c_str(), 0));
+        } else {
+            if (hasKept && (isNew || !there))
+                act(renameat(folder, kept.c_str(), folder, e.name.c_str()));
+            else if (hasKept)
+                act(unlinkat(folder, kept.c_str(), 0));
+            else if (isNew && !e.replaces)
+                act(unlinkat(folder, e.name.c_str(), 0));
+            if (hasMade)
+                act(unlinkat(folder, e.temporary.c_str(), 0));
+        }
+    }
+    (void)fsync(folder);
+    if (done && ftruncate(lock, 0) == 0)
+        (void)fsync(lock);
+}
+
+// The lock of the folder of that device and inode, in the user's private temporary
+// folder; empty when there is none (no private folder, and create not set).
+std::string SetLockPath(std::uint64_t device, std::uint64_t inode, bool create)
+{
+    FileRef privateFolder;
+    if (FindFolder(0, FolderType("utmp"), FolderDomain::kAppropriate, create, privateFolder) != kFileNoError)
+        return {};
+    return privateFolder.path + "/.replacing-in-" + std::to_string(device) + "-" + std::to_string(inode);
+}
+
+// A set a killed process left among its renames in the folder is settled by the next
+// replacement there, before its temporaries would be taken for abandoned ones; a live
+// process's is its own, the lock held.
+void SettleKilledSet(const std::string& folder)
+{
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (dir < 0 || fstat(dir, &st) != 0) {
+        if (dir >= 0)
+            close(dir);
+        return;
+    }
+    const std::string path = SetLockPath(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), false);
+    const int lock = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat held {
+    }, named{};
+    if (lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0 && fstat(lock, &held) == 0 && S_ISREG(held.st_mode)
+        && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        SettleSet(lock, dir);
+        // Removed while held, as its holder removes it when done; one that could not be
+        // settled in full stays for the next replacement here.
+        if (fstat(lock, &held) == 0 && held.st_size == 0)
+            unlink(path.c_str());
+    }
+    if (lock >= 0)
+        close(lock);
+    close(dir);
+}
+
 // Sets of files replaced together take their names one set at a time in a folder, among
 // the user's processes, so that the files of one set always come from one of them: each
 // holds the folder's lock from its first rename to its last. The lock is a file in the
@@ -91,46 +321,68 @@ void RemoveAbandoned(const std::string& folder)
 // other user can plant or hold (unlike a lock of the folder itself, which anyone who may
 // open the folder can take, and other writers there take for their own ends); its holder
 // removes it when done, and a waiter that finds it has locked a removed file looks again.
+// While held it records the set (SetEntry), which a killed holder leaves for the next.
 // Where no lock can be had (no private folder, a file system without locks) the set goes
 // unlocked.
 class SetLocks {
 public:
-    explicit SetLocks(const std::vector<std::string>& paths)
+    explicit SetLocks(const std::vector<SetFile>& files)
     {
-        std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::string>> folders;
-        for (const std::string& path : paths) {
-            const std::string folder = FolderOf(path);
+        struct Folder {
+            std::pair<std::uint64_t, std::uint64_t> key;
+            std::string path;
+            std::vector<const SetFile*> files;
+        };
+        std::vector<Folder> folders;
+        for (const SetFile& file : files) {
+            const std::string folder = FolderOf(file.path);
             struct stat st {};
             if (stat(folder.c_str(), &st) != 0)
                 continue;
-            folders.push_back({{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)}, folder});
+            const std::pair<std::uint64_t, std::uint64_t> key(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
+            auto it = std::find_if(folders.begin(), folders.end(), [&](const Folder& f) { return f.key == key; });
+            if (it == folders.end())
+                it = folders.insert(folders.end(), Folder{key, folder, {}});
+            it->files.push_back(&file);
         }
         // In one order, so that two sets never wait for each other.
-        std::sort(folders.begin(), folders.end());
-        folders.erase(std::unique(folders.begin(), folders.end(),
-                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
-                      folders.end());
-        FileRef privateFolder;
-        if (folders.empty()
-            || FindFolder(0, FolderType("utmp"), FolderDomain::kAppropriate, true, privateFolder) != kFileNoError)
-            return;
-        for (const auto& [key, folder] : folders) {
-            const std::string lock =
-                privateFolder.path + "/.replacing-in-" + std::to_string(key.first) + "-" + std::to_string(key.second);
-            const int fd = Take(lock, folder);
+        std::sort(folders.begin(), folders.end(), [](const Folder& a, const Folder& b) { return a.key < b.key; });
+        for (const Folder& folder : folders) {
+            const std::string lock = SetLockPath(folder.key.first, folder.key.second, true);
+            if (lock.empty())
+                return;
+            const int fd = Take(lock, folder.path);
             if (fd == kBusy) {
                 Release();
                 Fail(EBUSY,
-                     "cannot replace the files in " + folder + ": another process has been replacing files there for "
+                     "cannot replace the files in " + folder.path
+                         + ": another process has been replacing files there for "
                          + std::to_string(ReplacementFile::kLockWaitSeconds) + " s");
             }
-            if (fd >= 0)
-                held_.push_back({lock, fd});
+            if (fd < 0)
+                continue;
+            held_.push_back({lock, fd});
+            Record(fd, folder.path, folder.files);
         }
     }
     ~SetLocks() { Release(); }
     SetLocks(const SetLocks&) = delete;
     SetLocks& operator=(const SetLocks&) = delete;
+
+    // The locks go without their records, which the next replacement in each folder settles.
+    void Keep()
+    {
+        for (auto& [path, fd] : held_)
+            path.clear();
+    }
+    // The set is being put back: a process killed meanwhile has the next one go on with that.
+    void Undo()
+    {
+        const char undo = 1;
+        for (const auto& [path, fd] : held_)
+            if (pwrite(fd, &undo, 1, kSetUndoAt) == 1)
+                (void)fsync(fd);
+    }
 
 private:
     static constexpr int kBusy = -2;
@@ -168,10 +420,44 @@ private:
             nanosleep(&pause, nullptr);
         }
     }
+    // What a killed holder left is settled first; then the set's own files in the folder
+    // are recorded, before any of them takes its name.
+    static void Record(int lock, const std::string& folder, const std::vector<const SetFile*>& files)
+    {
+        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return;
+        SettleSet(lock, dir);
+        close(dir);
+        std::vector<SetEntry> entries;
+        for (const SetFile* file : files) {
+            SetEntry e;
+            struct stat made {
+            }, old{};
+            if (fstat(file->fd, &made) != 0)
+                return;
+            e.name = BaseName(file->path);
+            e.temporary = BaseName(file->temporary);
+            e.device = std::uint64_t(made.st_dev);
+            e.inode = std::uint64_t(made.st_ino);
+            e.replaces = lstat(file->path.c_str(), &old) == 0 && !S_ISDIR(old.st_mode);
+            if (e.replaces) {
+                e.oldDevice = std::uint64_t(old.st_dev);
+                e.oldInode = std::uint64_t(old.st_ino);
+            }
+            entries.push_back(e);
+        }
+        const std::string bytes = FormatSet(entries);
+        // Without a record the set goes as it did before there was one.
+        if (ftruncate(lock, 0) != 0 || pwrite(lock, bytes.data(), bytes.size(), 0) != ssize_t(bytes.size())
+            || fsync(lock) != 0)
+            (void)ftruncate(lock, 0);
+    }
     void Release()
     {
         while (!held_.empty()) {
-            unlink(held_.back().first.c_str());
+            if (!held_.back().first.empty())
+                unlink(held_.back().first.c_str());
             close(held_.back().second);
             held_.pop_back();
         }
@@ -265,11 +551,11 @@ void ReplacementFile::CommitTogether(const std::vector<ReplacementFile*>& files)
     for (ReplacementFile* file : files)
         file->Finish();
     // One file takes its name in one rename; only a set needs the others kept out.
-    std::vector<std::string> targets;
+    std::vector<SetFile> set;
     if (files.size() > 1)
         for (const ReplacementFile* file : files)
-            targets.push_back(file->path_);
-    const SetLocks locks(targets);
+            set.push_back({file->path_, file->temporary_, file->fd_});
+    SetLocks locks(set);
     std::vector<Kept> kept(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         ReplacementFile& file = *files[i];
@@ -279,11 +565,20 @@ void ReplacementFile::CommitTogether(const std::vector<ReplacementFile*>& files)
             kept[i].name = aside;
         if (setAside < 0 || std::rename(file.temporary_.c_str(), file.path_.c_str()) != 0) {
             const int error = errno;
+            locks.Undo();
+            bool back = true;
             for (std::size_t j = 0; j <= i; ++j) {
                 const bool replaced = j < i;
-                if ((!kept[j].name.empty() || replaced) && TempFiles::PutBack(files[j]->path_, kept[j].name) == 0)
-                    kept[j].name.clear();
+                if (!kept[j].name.empty() || replaced) {
+                    if (TempFiles::PutBack(files[j]->path_, kept[j].name) == 0)
+                        kept[j].name.clear();
+                    else
+                        back = false;
+                }
             }
+            // What is not back in place yet the next replacement in the folder puts back.
+            if (!back)
+                locks.Keep();
             for (Kept& k : kept)
                 Release(k, false);
             Fail(error, "cannot replace " + file.path_);

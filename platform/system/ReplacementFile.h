@@ -42,7 +42,9 @@ public:
     // failure is thrown: all of them change, or none. Sets of several files take their
     // names one set at a time in a folder, among the user's processes (those that share
     // the private temporary folder): a set waits while another is renamed there, and
-    // when that lasts kLockWaitSeconds it fails (EBUSY) as a failed rename does.
+    // when that lasts kLockWaitSeconds it fails (EBUSY) as a failed rename does. The lock
+    // records the set while it is renamed, so that the next replacement in the folder
+    // completes (or, when it was being put back, puts back) a set whose process was killed.
     static void CommitTogether(const std::vector<ReplacementFile*>& files);
 
     // Renames take milliseconds: a set held up longer is stopped or hung.

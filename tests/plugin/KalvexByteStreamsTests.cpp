@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -254,6 +255,54 @@ TEST(KalvexByteStreams, TwoSceneExportsToOneFileLeaveTheSetOfOne)
         ASSERT_NE(Contents(first / name), Contents(second / name)) << name << " tells the exports apart";
         EXPECT_TRUE(Contents(shared / name) == Contents(second / name)) << name << " is the second export's";
     }
+}
+
+// The rename after which an exporter is killed.
+int killAfter = 0;
+
+// A scene export killed among its renames, with y.3ds in place and its textures not yet:
+// the next export into the folder removed the killed one's temporaries and kept files, so
+// that the set was y.3ds of the killed export with the exchange file and textures of the
+// one before. The next export now completes the killed one's set from the record its lock
+// kept, and nothing of it is left aside.
+TEST(KalvexByteStreams, ASceneExportKilledAmongItsRenamesIsCompletedByTheNextExportThere)
+{
+    Tavolin::RowPool::Shutdown();
+    ScratchFolder temporary, first, second;
+    const char* tmp = getenv("TMPDIR");
+    const std::string savedTmp = tmp ? tmp : "";
+    setenv("TMPDIR", temporary.Path().c_str(), 1);
+    ASSERT_EQ(Wait(ExportInAChild(false, first.Path(), second.Path(), [] {})), 0);
+    const std::vector<std::string> names = Entries(first.Path());
+    ASSERT_GT(names.size(), 2u);
+    // Killed after the scene's rename, and after the last, before the old files went.
+    for (const int renames : {1, int(names.size())}) {
+        SCOPED_TRACE("killed after rename " + std::to_string(renames));
+        ScratchFolder shared;
+        ASSERT_EQ(Wait(ExportInAChild(false, first.Path(), shared.Path(), [] {})), 0);
+        killAfter = renames;
+        const pid_t killed = ExportInAChild(true, second.Path(), shared.Path(), [] {
+            Native::ReplacementFile::afterRename = [](int made) {
+                if (made == killAfter)
+                    raise(SIGKILL);
+            };
+        });
+        ASSERT_EQ(Wait(killed), 128 + SIGKILL);
+        {
+            Native::ReplacementFile next(shared / "other.bin");
+        }
+        EXPECT_EQ(Entries(shared.Path()), names) << "the set's files, and nothing aside";
+        for (const std::string& name : names) {
+            ASSERT_NE(Contents(first / name), Contents(second / name)) << name << " tells the exports apart";
+            EXPECT_TRUE(Contents(shared / name) == Contents(second / name)) << name << " is the killed export's";
+        }
+        for (const std::string& entry : Entries(temporary / ("kalvex-" + std::to_string(geteuid()))))
+            EXPECT_NE(entry.rfind(".replacing-in-", 0), 0u) << entry << ": no set's lock is left";
+    }
+    if (tmp)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST(KalvexByteStreams, ReadingPastTheEndIsTheContainersError)
