@@ -42,6 +42,9 @@ constexpr const char* kNamedFile = "named";
 constexpr std::size_t kMaxRecordBytes = 16u << 20;
 constexpr std::size_t kMaxNamedBytes = 256u << 10;
 constexpr int kMaxWaitSeconds = 3600;
+// A waiting run tries the lock every 20 ms and looks up its holder every so many tries.
+constexpr int kLookupRounds = 25;
+constexpr const char* kUnseenHolder = "a process this run cannot see, in another PID namespace or on another machine";
 
 std::string Reason(int error)
 {
@@ -231,7 +234,7 @@ bool Undo(int folder, const CommitEntry& e)
 
 // The process holding the flock of the file of that device and inode, as /proc/locks
 // shows it, and whether it is stopped (Ctrl-Z, a debugger): a stopped run holds its
-// locks until it is continued.
+// locks until it is continued. Empty when it shows none.
 std::string Holder(dev_t device, ino_t inode)
 {
     std::ifstream locks("/proc/locks");
@@ -252,9 +255,9 @@ std::string Holder(dev_t device, ino_t inode)
         }
     }
     // A process of another PID namespace, or of another machine sharing the folder, shows
-    // as none, or as 0.
+    // as none, or as 0; and so does one that let go since the lock was tried.
     if (pid <= 0 || pid > 0x7FFFFFFF)
-        return "a process this run cannot see, in another PID namespace or on another machine";
+        return {};
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), {});
     const std::size_t close = text.rfind(')');
@@ -383,6 +386,7 @@ private:
         const std::string path = Join(w.folder, name);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(0, waitSeconds));
         std::string shown;
+        int unseenSince = -1; // the round since which the lock was held by no process in sight
         for (int round = 0;; ++round) {
             const int lock = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
             if (lock < 0) {
@@ -392,11 +396,15 @@ private:
                     return {kFailed, Planted(path, w.folder, "a symbolic link")};
                 return {kFailed, path + ": the commit lock cannot be made: " + Reason(error)};
             }
+            if (FileCommit::afterLockOpen)
+                FileCommit::afterLockOpen(w.folder);
+            // One of no name (its holder removed it once opened here, as its commit ended) is
+            // tried as any: had, it is found gone, and the lock is made anew.
             struct stat mine, named;
             const char* wrong = fstat(lock, &mine) != 0 ? "a file that cannot be looked at"
                 : !S_ISREG(mine.st_mode)                ? "not a plain file"
                 : mine.st_uid != geteuid()              ? "another user's file"
-                : mine.st_nlink != 1                    ? "a file with another name too"
+                : mine.st_nlink > 1                     ? "a file with another name too"
                                                         : nullptr;
             if (wrong) {
                 close(lock);
@@ -420,19 +428,30 @@ private:
                 return {kBusy, ""};
             }
             // Who holds it is looked up now and then, and said again when it changes
-            // (a run stopped, or continued).
-            if (round % 25 == 0) {
-                const std::string holder = Holder(mine.st_dev, mine.st_ino);
-                if (holder != shown && busy)
-                    busy(w.folder, holder, shown.empty());
-                shown = holder;
+            // (a run stopped, or continued). One that /proc/locks does not show may have
+            // let go between the try and the look, as a short commit does: it is taken
+            // for a process out of sight only once it stays unseen while the lock is held.
+            if (round % kLookupRounds == 0 || unseenSince >= 0) {
+                if (FileCommit::beforeHolderLookup)
+                    FileCommit::beforeHolderLookup(w.folder);
+                std::string holder = Holder(mine.st_dev, mine.st_ino);
+                if (holder.empty() && unseenSince < 0)
+                    unseenSince = round;
+                if (holder.empty() && round - unseenSince >= kLookupRounds)
+                    holder = kUnseenHolder;
+                if (!holder.empty()) {
+                    unseenSince = -1;
+                    if (holder != shown && busy)
+                        busy(w.folder, holder, shown.empty());
+                    shown = holder;
+                }
             }
             close(lock);
             if (std::chrono::steady_clock::now() >= deadline) {
                 close(folder);
                 return {kFailed,
-                        "another run of the host (" + shown + ") held the commit lock of " + w.folder + " for the "
-                            + std::to_string(waitSeconds)
+                        "another run of the host (" + (shown.empty() ? std::string(kUnseenHolder) : shown)
+                            + ") held the commit lock of " + w.folder + " for the " + std::to_string(waitSeconds)
                             + " seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)"};
             }
             const timespec pause = {0, 20 * 1000 * 1000};

@@ -121,11 +121,15 @@ public:
 
     // Called, when set, after each rename of a commit with the number made so far, after
     // each file a run settles of a killed commit and after it removes that commit's
-    // entry, with the number of those steps, and when a commit's lock is held by another
-    // run, before it waits: the tests stop the process there as a kill would, or hold it.
+    // entry, with the number of those steps, when a commit's lock is held by another
+    // run, before it waits, before it looks up which process holds it, and after each
+    // opening of a folder's lock file, before it is looked at and tried: the tests stop the
+    // process there as a kill would, or hold it.
     static inline void (*afterRename)(int renames) = nullptr;
     static inline void (*afterRecoveryStep)(int steps) = nullptr;
     static inline void (*beforeLockWait)(const std::string& folder) = nullptr;
+    static inline void (*beforeHolderLookup)(const std::string& folder) = nullptr;
+    static inline void (*afterLockOpen)(const std::string& folder) = nullptr;
 
 private:
     struct File {

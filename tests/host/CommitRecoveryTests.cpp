@@ -775,6 +775,76 @@ TEST_F(SideBySide, ARunStoppedInItsCommitHoldsNoOtherRunForEver)
     }
 }
 
+// Runs side by side each commit in a few milliseconds, and a run that found the lock held
+// often met its holder letting go on the way: looking for the holder in /proc/locks only
+// once it had, it said it waited for "a process this run cannot see, in another PID
+// namespace or on another machine", which no such process was; and having opened the lock
+// file just as its holder removed it, it took that file of no name for "a file with
+// another name too, which no run of this user's made", and failed with exit 3, its edit
+// kept aside. A holder that has let go by then is no holder: the run takes the lock and
+// says nothing of a wait.
+int heldLock = -1;
+
+// The hook at which the test's holder lets go: the first time it is called, the run
+// tells the test and waits until it has.
+void LetGoHere(const std::string&)
+{
+    char byte = 'l';
+    if (holdOut >= 0 && write(holdOut, &byte, 1) == 1)
+        (void)!read(holdIn, &byte, 1);
+    holdOut = -1;
+}
+
+TEST_F(SideBySide, ARunWhoseHolderLetGoMeanwhileTakesTheLockWithoutAWord)
+{
+    const struct {
+        const char* what;
+        void (*prepare)();
+    } cases[] = {
+        // The run shares none of the test's descriptors, its lock among them.
+        {"let go before the run looked for the holder",
+         [] {
+             close(heldLock);
+             Host::FileCommit::beforeHolderLookup = LetGoHere;
+         }},
+        {"let go once the run had opened the lock file",
+         [] {
+             close(heldLock);
+             Host::FileCommit::afterLockOpen = LetGoHere;
+         }},
+    };
+    Earlier();
+    const std::string first = ImageOfRun("first.png", 5, 10);
+    const std::string lock = dir / (".marrowick-host-lock-" + std::to_string(geteuid()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        heldLock = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(heldLock, 0);
+        ASSERT_EQ(flock(heldLock, LOCK_EX), 0);
+        int looking[2], release[2];
+        ASSERT_EQ(pipe(looking), 0);
+        ASSERT_EQ(pipe(release), 0);
+        holdOut = looking[1];
+        holdIn = release[0];
+        const pid_t run = StartRun({"apply", first, "-o", out}, c.prepare);
+        close(looking[1]);
+        char byte = 0;
+        ASSERT_EQ(read(looking[0], &byte, 1), 1) << "the run is at its hook";
+        // The holder's commit ends as a run's does: its lock file goes, then its lock.
+        ASSERT_EQ(unlink(lock.c_str()), 0);
+        close(heldLock);
+        ASSERT_EQ(write(release[1], "g", 1), 1);
+        EXPECT_EQ(Wait(run), 0);
+        for (int fd : {looking[0], release[0], release[1]})
+            close(fd);
+        const std::string said = Said(run);
+        for (const char* word : {"cannot see", "another name", "waiting"})
+            EXPECT_EQ(said.find(word), std::string::npos) << said;
+        ExpectOutputsOf(5, "run 11", "the run's outputs");
+        EXPECT_EQ(access(lock.c_str(), F_OK), -1) << "the run's lock went with its commit";
+    }
+}
+
 // OUT's folder renamed while the dialog was open: the run failed with exit 3, and the
 // edit lay only in hidden temporaries of the moved folder, which the message did not
 // name. It is kept whole where it replaces nothing, and the message says where; the
