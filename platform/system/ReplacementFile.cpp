@@ -275,6 +275,14 @@ void SettleSet(int lock, int folder)
         (void)fsync(lock);
 }
 
+// A set's lock that only the user's processes made and wrote: what another user put in
+// the private folder while it was open to others (it is closed again when found so) is
+// never acted on.
+bool IsOwnLock(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 && (st.st_mode & 022) == 0;
+}
+
 // The lock of the folder of that device and inode, in the user's private temporary
 // folder; empty when there is none (no private folder, and create not set).
 std::string SetLockPath(std::uint64_t device, std::uint64_t inode, bool create)
@@ -301,7 +309,7 @@ void SettleKilledSet(const std::string& folder)
     const int lock = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat held {
     }, named{};
-    if (lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0 && fstat(lock, &held) == 0 && S_ISREG(held.st_mode)
+    if (lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0 && fstat(lock, &held) == 0 && IsOwnLock(held)
         && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
         SettleSet(lock, dir);
         // Removed while held, as its holder removes it when done; one that could not be
@@ -402,8 +410,13 @@ private:
                 struct stat held {};
                 struct stat named {};
                 if (fstat(fd, &held) == 0 && lstat(lock.c_str(), &named) == 0 && held.st_dev == named.st_dev
-                    && held.st_ino == named.st_ino)
-                    return fd;
+                    && held.st_ino == named.st_ino) {
+                    if (IsOwnLock(held))
+                        return fd;
+                    // Another's file in the way: the set goes unrecorded, as without a lock.
+                    close(fd);
+                    return -1;
+                }
                 close(fd);
                 continue;
             }

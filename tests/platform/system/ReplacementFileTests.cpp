@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 
 #include <filesystem>
 #include <fstream>
@@ -373,6 +374,80 @@ TEST_F(SetsSideBySide, AnExportHeldUpTooLongFailsTheOtherWithoutAChange)
         close(fd);
     const std::string privateFolder = temporary / ("kalvex-" + std::to_string(geteuid()));
     EXPECT_EQ(EntryCount(privateFolder), 0u) << "the sets' locks went with them";
+}
+
+// The record a set's lock keeps, as a process writes it ("KVXRSET1", the flag that it is
+// being put back, then each file: its name, its temporary's name, the temporary's device
+// and inode, whether it replaces a file, and that file's device and inode).
+std::string SetRecord(bool undo, const std::string& name, const struct stat& made)
+{
+    std::string out = "KVXRSET1";
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    auto u64 = [&](std::uint64_t v) {
+        u32(std::uint32_t(v & 0xFFFFFFFFu));
+        u32(std::uint32_t(v >> 32));
+    };
+    out.push_back(undo ? 1 : 0);
+    u32(1);
+    const std::string temporary = "." + name + ".replacing-4000000-Ab12Cd";
+    for (const std::string* text : {&name, &temporary}) {
+        u32(std::uint32_t(text->size()));
+        out += *text;
+    }
+    u64(std::uint64_t(made.st_dev));
+    u64(std::uint64_t(made.st_ino));
+    out.push_back(0);
+    u64(0);
+    u64(0);
+    return out;
+}
+
+// A private temporary folder the user once left open to others (which the next run
+// closes again) may hold what they put there. A set's record another user wrote there for
+// a folder of the user's, naming the user's file as a new one its put-back removes, had
+// that file deleted by the user's next replacement in the folder; a record is the user's
+// own, or nothing is done on its word.
+TEST_F(SetsSideBySide, ASetRecordAnotherUserPutInThePrivateFolderChangesNoFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to write as another user";
+    std::ofstream(folder / "precious.png") << "the user's";
+    struct stat precious {
+    }, place{};
+    ASSERT_EQ(stat((folder / "precious.png").c_str(), &precious), 0);
+    ASSERT_EQ(stat(folder.Path().c_str(), &place), 0);
+    const std::string privateFolder = temporary / ("kalvex-" + std::to_string(geteuid()));
+    ASSERT_EQ(mkdir(privateFolder.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(privateFolder.c_str(), 0777), 0);
+    const std::string record = ".replacing-in-" + std::to_string(place.st_dev) + "-" + std::to_string(place.st_ino);
+    const std::string bytes = SetRecord(true, "precious.png", precious);
+    const pid_t other = fork();
+    if (other == 0) {
+        // The folder is opened first, as the test's scratch folders are the test's alone.
+        const int open = ::open(privateFolder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (open < 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(1);
+        const int fd = openat(open, record.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        _exit(fd >= 0 && write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fchmod(fd, 0666) == 0 ? 0
+                                                                                                                 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's record is there";
+
+    {
+        ReplacementFile next(folder / "other.bin");
+    }
+    EXPECT_EQ(Read(folder / "precious.png"), "the user's");
+    // An export set in the folder is not held up by it either.
+    Export("a set");
+    for (const char* name : kSet)
+        EXPECT_EQ(Read(folder / name), "a set") << name;
+    EXPECT_EQ(Read(folder / "precious.png"), "the user's");
+    EXPECT_EQ(EntryCount(folder.Path()), 4u) << "no temporary, no second name left";
 }
 
 } // namespace
