@@ -64,7 +64,7 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void SettleKilledSet(const std::string& folder);
+bool SettleKilledSet(const std::string& folder);
 
 // What a killed process left in the folder: a set it was renaming into place is settled
 // first, then the temporaries and old files it had set aside while replacing them that
@@ -72,7 +72,10 @@ void SettleKilledSet(const std::string& folder);
 // takes its name back; one whose target was replaced goes.
 void RemoveAbandoned(const std::string& folder)
 {
-    SettleKilledSet(folder);
+    // While another process holds the folder's set lock, it may be settling a killed set
+    // whose files would look abandoned: they stay for a later replacement.
+    if (!SettleKilledSet(folder))
+        return;
     TempFiles::RemoveAbandoned(folder, kMarker);
     DIR* d = opendir(folder.c_str());
     if (!d)
@@ -240,8 +243,9 @@ void SettleSet(int lock, int folder)
     auto act = [&](int result) { done = (result == 0 || errno == ENOENT) && done; };
     for (const SetEntry& e : entries) {
         const std::string kept = e.temporary + kKeptSuffix;
-        struct stat now {
-        }, made{}, old{};
+        struct stat now {};
+        struct stat made {};
+        struct stat old {};
         const bool there = fstatat(folder, e.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
         // The new file is the process's own; the old one is whoever's it was.
         const bool hasMade = fstatat(folder, e.temporary.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0
@@ -295,31 +299,37 @@ std::string SetLockPath(std::uint64_t device, std::uint64_t inode, bool create)
 
 // A set a killed process left among its renames in the folder is settled by the next
 // replacement there, before its temporaries would be taken for abandoned ones; a live
-// process's is its own, the lock held.
-void SettleKilledSet(const std::string& folder)
+// process's is its own, the lock held. False while another process holds the lock.
+bool SettleKilledSet(const std::string& folder)
 {
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat st {};
     if (dir < 0 || fstat(dir, &st) != 0) {
         if (dir >= 0)
             close(dir);
-        return;
+        return true;
     }
     const std::string path = SetLockPath(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), false);
     const int lock = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat held {
-    }, named{};
-    if (lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0 && fstat(lock, &held) == 0 && IsOwnLock(held)
-        && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-        SettleSet(lock, dir);
-        // Removed while held, as its holder removes it when done; one that could not be
-        // settled in full stays for the next replacement here.
-        if (fstat(lock, &held) == 0 && held.st_size == 0)
-            unlink(path.c_str());
+    bool free = true;
+    if (lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        free = errno != EWOULDBLOCK;
+    } else if (lock >= 0) {
+        struct stat held {};
+        struct stat named {};
+        if (fstat(lock, &held) == 0 && IsOwnLock(held) && lstat(path.c_str(), &named) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            SettleSet(lock, dir);
+            // Removed while held, as its holder removes it when done; one that could not
+            // be settled in full stays for the next replacement here.
+            if (fstat(lock, &held) == 0 && held.st_size == 0)
+                unlink(path.c_str());
+        }
     }
     if (lock >= 0)
         close(lock);
     close(dir);
+    return free;
 }
 
 // Sets of files replaced together take their names one set at a time in a folder, among
@@ -445,8 +455,8 @@ private:
         std::vector<SetEntry> entries;
         for (const SetFile* file : files) {
             SetEntry e;
-            struct stat made {
-            }, old{};
+            struct stat made {};
+            struct stat old {};
             if (fstat(file->fd, &made) != 0)
                 return;
             e.name = BaseName(file->path);

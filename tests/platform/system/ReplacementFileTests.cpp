@@ -376,6 +376,49 @@ TEST_F(SetsSideBySide, AnExportHeldUpTooLongFailsTheOtherWithoutAChange)
     EXPECT_EQ(EntryCount(privateFolder), 0u) << "the sets' locks went with them";
 }
 
+// The rename after which an export of the set is killed.
+int killAfter = 0;
+
+// A set killed among its renames is completed by the next replacement in its folder from
+// its lock's record, even when that replacement comes while another process holds the
+// lock (settling it, or renaming a set of its own): the killed set's files, which look
+// abandoned, are left for it then, where the next replacement removed them and the set
+// stayed y.3ds of the killed export beside the earlier exchange file and texture.
+TEST_F(SetsSideBySide, ASetKilledAmongItsRenamesIsCompletedByTheNextReplacementThere)
+{
+    for (const bool lockHeld : {false, true}) {
+        SCOPED_TRACE(lockHeld ? "the next comes while another process holds the lock" : "the next comes alone");
+        for (const char* name : kSet)
+            std::ofstream(folder / name) << "earlier";
+        killAfter = 1;
+        const pid_t killed = Start("killed", [] {
+            ReplacementFile::afterRename = [](int made) {
+                if (made == killAfter)
+                    raise(SIGKILL);
+            };
+        });
+        ASSERT_EQ(Wait(killed), 128 + SIGKILL);
+        ASSERT_EQ(Read(folder / "y.3ds"), "killed");
+        ASSERT_EQ(Read(folder / "y.orx"), "earlier");
+        struct stat place {};
+        ASSERT_EQ(stat(folder.Path().c_str(), &place), 0);
+        const std::string lock = temporary / ("kalvex-" + std::to_string(geteuid())) + "/.replacing-in-"
+            + std::to_string(place.st_dev) + "-" + std::to_string(place.st_ino);
+        const int held = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0) << "the killed set's lock kept its record";
+        if (lockHeld) {
+            ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+            ReplacementFile meanwhile(folder / "other.bin");
+        }
+        close(held);
+        {
+            ReplacementFile next(folder / "other.bin");
+        }
+        ExpectTheSetOf("killed", "the killed export's set, completed");
+        EXPECT_EQ(access(lock.c_str(), F_OK), -1) << "its lock went once it was settled";
+    }
+}
+
 // The record a set's lock keeps, as a process writes it ("KVXRSET1", the flag that it is
 // being put back, then each file: its name, its temporary's name, the temporary's device
 // and inode, whether it replaces a file, and that file's device and inode).
