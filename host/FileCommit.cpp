@@ -307,6 +307,23 @@ private:
     bool raised_ = false;
 };
 
+// Why a file at the commit lock's name is no lock of this user's, or null when it is one.
+const char* NoLockOfOurs(const struct stat& st)
+{
+    return S_ISLNK(st.st_mode)   ? "a symbolic link"
+        : !S_ISREG(st.st_mode)   ? "not a plain file"
+        : st.st_uid != geteuid() ? "another user's file"
+        : st.st_nlink > 1        ? "a file with another name too"
+                                 : nullptr;
+}
+
+std::string PlantedLock(const std::string& path, const std::string& folder, const char* what)
+{
+    return path + ": the commit lock of " + folder + " is " + what
+        + ", which no run of this user's made: it is left alone, and nothing is committed there while it "
+          "stands (remove it, or write elsewhere)";
+}
+
 } // namespace
 
 // A folder's commit lock is an exclusive flock of a file of the user's own in it, made
@@ -393,7 +410,7 @@ private:
                 const int error = errno;
                 close(folder);
                 if (error == ELOOP)
-                    return {kFailed, Planted(path, w.folder, "a symbolic link")};
+                    return {kFailed, PlantedLock(path, w.folder, "a symbolic link")};
                 return {kFailed, path + ": the commit lock cannot be made: " + Reason(error)};
             }
             if (FileCommit::afterLockOpen)
@@ -401,15 +418,11 @@ private:
             // One of no name (its holder removed it once opened here, as its commit ended) is
             // tried as any: had, it is found gone, and the lock is made anew.
             struct stat mine, named;
-            const char* wrong = fstat(lock, &mine) != 0 ? "a file that cannot be looked at"
-                : !S_ISREG(mine.st_mode)                ? "not a plain file"
-                : mine.st_uid != geteuid()              ? "another user's file"
-                : mine.st_nlink > 1                     ? "a file with another name too"
-                                                        : nullptr;
+            const char* wrong = fstat(lock, &mine) != 0 ? "a file that cannot be looked at" : NoLockOfOurs(mine);
             if (wrong) {
                 close(lock);
                 close(folder);
-                return {kFailed, Planted(path, w.folder, wrong)};
+                return {kFailed, PlantedLock(path, w.folder, wrong)};
             }
             // A file system without locks lets the commit go unlocked.
             if (flock(lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
@@ -457,13 +470,6 @@ private:
             const timespec pause = {0, 20 * 1000 * 1000};
             nanosleep(&pause, nullptr);
         }
-    }
-
-    static std::string Planted(const std::string& path, const std::string& folder, const char* what)
-    {
-        return path + ": the commit lock of " + folder + " is " + what
-            + ", which no run of this user's made: it is left alone, and nothing is committed there while it "
-              "stands (remove it, or write elsewhere)";
     }
 
     void Drop()
@@ -868,6 +874,12 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
         fail("its folder " + f.folder
              + " lets no file in it be replaced or removed (it is append-only or "
                "immutable: chattr +a or +i)");
+    // A file another user put where the folder's lock goes stops the commit there: found
+    // now, before the dialog, not once the edit is done.
+    struct stat lockStat;
+    if (f.guard == Guard::kCommit && fstatat(f.dir, LockName().c_str(), &lockStat, AT_SYMLINK_NOFOLLOW) == 0)
+        if (const char* wrong = NoLockOfOurs(lockStat))
+            fail(PlantedLock(Join(f.folder, LockName()), f.folder, wrong));
     TidyOnce(f.folder);
     f.fd = TempFiles::Make(path, kCommitMarker, &f.temporary);
     if (f.fd < 0)

@@ -611,22 +611,42 @@ TEST_F(SideBySide, AnotherUsersLockNeitherHoldsUpNorMixesTwoRunsOfTheUsers)
     ExpectOutputsOf(7, "run 21", "the second run's outputs, whole");
     EXPECT_EQ(Names(shared), (std::vector<std::string>{"out.png", "out.png.marrowick"}));
 
-    // Another user's file where the lock goes.
+    // Another user's file where the lock goes, put there while the run is in its dialog.
+    const std::string before = ReadAll(out), beforePlanes = ReadAll(out + ".marrowick");
+    const std::string planted = shared + "/.marrowick-host-lock-0: the commit lock of " + shared
+        + " is another user's file, which no run of this user's made";
+    int toRun[2], fromRun[2];
+    ASSERT_EQ(pipe(toRun), 0);
+    ASSERT_EQ(pipe(fromRun), 0);
+    Set("PROBE_HOLD", (std::to_string(toRun[0]) + " " + std::to_string(fromRun[1])).c_str());
+    const pid_t c = StartRun({"apply", first, "-o", out});
+    Set("PROBE_HOLD", nullptr);
+    ASSERT_EQ(read(fromRun[0], &byte, 1), 1) << "the run is in its dialog";
     ASSERT_EQ(write(release[1], "g", 1), 1);
     ASSERT_EQ(read(held[0], &byte, 1), 1);
     ASSERT_EQ(byte, 'p') << "the other user's file is there";
-    const std::string before = ReadAll(out), beforePlanes = ReadAll(out + ".marrowick");
-    EXPECT_EQ(Run({"apply", first, "-o", out}), Host::kExitFailure);
-    const std::string said = messages.str();
-    EXPECT_NE(said.find(shared + "/.marrowick-host-lock-0: the commit lock of " + shared
-                        + " is another user's file, which no run of this user's made"),
-              std::string::npos)
-        << said;
+    ASSERT_EQ(write(toRun[1], "g", 1), 1);
+    EXPECT_EQ(Wait(c), Host::kExitFailure);
+    for (int fd : {toRun[0], toRun[1], fromRun[0], fromRun[1]})
+        close(fd);
+    std::string said = Said(c);
+    EXPECT_NE(said.find(planted), std::string::npos) << said;
     EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + shared + "/out-unsaved.png"), std::string::npos)
         << said;
     EXPECT_EQ(ReadAll(out), before);
     EXPECT_EQ(ReadAll(out + ".marrowick"), beforePlanes);
     EXPECT_EQ(Host::ReadPng(shared + "/out-unsaved.png", Host::PngForm::kColor).width, 5);
+
+    // Once it stands there, a run is refused before its dialog, with nothing to keep.
+    messages.str("");
+    EXPECT_EQ(Run({"apply", first, "-o", out}), Host::kExitFailure);
+    said = messages.str();
+    EXPECT_NE(said.find(out + ": cannot be written: " + planted), std::string::npos) << said;
+    EXPECT_EQ(said.find("the edit is kept"), std::string::npos) << said;
+    EXPECT_EQ(ReadAll(out), before);
+    EXPECT_EQ(Names(shared),
+              (std::vector<std::string>{".marrowick-host-lock-0", "out-unsaved.png", "out-unsaved.png.marrowick",
+                                        "out.png", "out.png.marrowick"}));
     ASSERT_EQ(write(release[1], "g", 1), 1);
     EXPECT_EQ(Wait(stranger), 0);
     close(held[0]);
