@@ -667,6 +667,8 @@ void ButtonType(guint button, bool press, Event& e)
 // Milliseconds the focus stays put before the application follows it.
 constexpr guint kFocusSettle = 40;
 
+GdkWindow* KeyboardOwner(GdkWindow* focused, const Window* ours);
+
 // The focus moved: once the display's events of the move are in, the window of ours
 // that has it becomes key (the application active); when another client has taken
 // it, the key window resigns and the application is no longer active. A popup of ours
@@ -688,6 +690,13 @@ gboolean CheckFocus(gpointer)
         }
     Application& app = Application::Shared();
     if (key) {
+        // A window that keeps the keyboard while another holds the user's input, as the
+        // window a click on the colour swatch left it in when the chooser came up under
+        // the pointer left there (no move of the focus tells of that), hands it on.
+        if (GdkWindow* owner = KeyboardOwner(key->Existing(), &key->GetWindow())) {
+            FocusWindow(owner);
+            return G_SOURCE_REMOVE;
+        }
         SetApplicationActive(true);
         key->GetWindow().MakeKeyWindow();
     } else if (!ours && FocusWithNoWindow(g_desktop->display)) {
@@ -817,11 +826,12 @@ gboolean CheckStacking(gpointer)
 
 void ScheduleStackingCheck();
 
-// A window gone from the screen may have taken the keyboard with it.
+// A window gone from the screen may have taken the keyboard with it; a toolkit dialog
+// that asks, once on the screen, may be owed it.
 void TopLevelsChanged(bool gone)
 {
     ScheduleStackingCheck();
-    if (gone)
+    if (gone || (g_desktop && g_desktop->askingDialog))
         ScheduleFocusCheck();
 }
 
@@ -1240,6 +1250,7 @@ ToolkitDialogAsking::ToolkitDialogAsking(void* dialog, void* over)
         return;
     g_desktop->askingDialog = static_cast<GdkWindow*>(dialog);
     g_desktop->askingOver = static_cast<GdkWindow*>(over);
+    ScheduleFocusCheck();
 }
 
 ToolkitDialogAsking::~ToolkitDialogAsking()

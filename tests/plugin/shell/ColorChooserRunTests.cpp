@@ -1,7 +1,8 @@
 // The colour swatch of the brush and eyedropper panels opens the host's colour picker,
 // which without colour answers in the settings is the chooser the platform shows: the
 // event script answers it as a user would (headless and on the desktop, where it is
-// the toolkit's colour chooser), and the chosen colour paints the picture.
+// the toolkit's colour chooser), and the chosen colour paints the picture. On the
+// desktop the chooser a click opened has the keys, wherever the pointer was left.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +10,11 @@
 #include <string>
 
 #include "HostEditRun.h"
+#include "core/model/Document.h"
+#include "core/model/DocumentData.h"
+#include "core/tools/SurfacesModeManager.h"
 #include "host/PngFile.h"
+#include "support/FakeShellAccess.h"
 
 namespace {
 
@@ -112,6 +117,51 @@ TEST_F(ColorChooserRun, OnTheDesktopTheSwatchShowsTheToolkitsChooserOverTheDialo
     EXPECT_LT(open.width, chosen.width / 2) << "the chooser, not the dialog";
     EXPECT_LT(open.height, chosen.height / 2);
     ExpectChosenAndPainted(shots, out);
+}
+
+// A swatch clicked on the desktop under twm, whose focus follows the pointer, and the
+// pointer left on it, over the dialog: the chooser that comes up has the keys, so that
+// Escape cancels it and the next Return ends the session with the user's plane, the
+// dialog then looking as after the headless answer; where the keyboard stayed with the
+// dialog, which takes no keys while the chooser asks, and the run waited for ever.
+TEST_F(ColorChooserRun, OnTheDesktopTheChooserAClickOpenedHasTheKeys)
+{
+    if (const std::string why = support::WhyNoWindowManager(); !why.empty())
+        GTEST_SKIP() << why;
+    const struct {
+        const char* name;
+        const char* tool;
+        int swatchX;
+    } cases[] = {{"brush", "key b\n", 651}, {"eyedropper", "key i\n", 98}};
+    const std::vector<std::string> bounded = {"/usr/bin/timeout", "-s", "KILL", "40"};
+    support::FakeShellAccess shell(1.0f);
+    for (const auto& c : cases)
+        for (const bool desktop : {true, false}) {
+            const std::string name = std::string(c.name) + (desktop ? "-desktop" : "-headless");
+            const std::string answer = desktop ? "key Escape" : "color-panel cancel";
+            const std::string steps = std::string(support::kFloor) + c.tool + "wait 0.3\nclick "
+                + std::to_string(c.swatchX) + " 23\nwait 2\n" + answer + "\nwait 1.5\nscreenshot "
+                + (dir / (name + "-after.png")) + "\nkey Return\n";
+            const std::string out = dir / (name + ".png");
+            ASSERT_EQ(0,
+                      Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)},
+                          desktop ? Desktop() : std::vector<std::string>{}, bounded))
+                << name << ": " << messages;
+            Tavolin::Document document;
+            ASSERT_TRUE(support::ReadStoredPlanes(out, document)) << name;
+            EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << name;
+        }
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const Host::PngImage h = Host::ReadPng(dir / (name + "-headless-after.png"), Host::PngForm::kColor);
+        const Host::PngImage d = Host::ReadPng(dir / (name + "-desktop-after.png"), Host::PngForm::kColor);
+        ASSERT_EQ(d.width, h.width) << name << ": the dialog, the chooser gone";
+        ASSERT_EQ(d.height, h.height) << name;
+        std::filesystem::copy_file(dir / (name + "-desktop-after.png"),
+                                   std::string(ORTH_BUILD_DIR) + "/color-chooser-keys-" + name + "-after.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(0, support::Differing(h, d, 0, 0, h.width, h.height, false)) << name << ": the dialog after";
+    }
 }
 
 } // namespace
