@@ -323,6 +323,29 @@ EventPlayer::~EventPlayer()
     if (timer_)
         timer_->Invalidate();
     std::erase(Started(), this);
+    LetGo();
+}
+
+void EventPlayer::LetGo()
+{
+    // The display keeps what the script pressed down until it is let go, for whatever
+    // comes next (the user's typing, the next run): a run that ended under a held key or
+    // button, as a dialog cancelled or closed meanwhile, lets them go.
+    Application* app = Application::Existing();
+    if (!app || app->IsHeadless())
+        return;
+    if (leftDown_)
+        PlayButton(1, false);
+    if (rightDown_)
+        PlayButton(3, false);
+    for (const unsigned keysym : keysDown_)
+        PlayKey(keysym, false);
+    for (const ModifierKey& m : kModifierKeys)
+        if (held_ & m.flag)
+            PlayKey(m.keysym, false);
+    leftDown_ = rightDown_ = false;
+    keysDown_.clear();
+    held_ = 0;
 }
 
 bool EventPlayer::AnyPlaying()
@@ -594,6 +617,12 @@ void EventPlayer::KeyStroke(unsigned keysym, bool press, Window& window)
         PlayKey(keysym, press);
         if (shifted && !press)
             PlayKey(GDK_KEY_Shift_L, false);
+        for (const unsigned k : {keysym, shifted ? unsigned(GDK_KEY_Shift_L) : 0u})
+            if (k) {
+                std::erase(keysDown_, k);
+                if (press)
+                    keysDown_.push_back(k);
+            }
         return;
     }
     const unsigned vk = VirtualKeyForKeyval(keysym);

@@ -125,6 +125,8 @@ private:
     void Pointer(const PlayStep& step, Window& window);
     void KeyStroke(unsigned keysym, bool press, Window& window);
     void HoldModifiers(unsigned modifiers, Window& window);
+    // Lets go, on the desktop, of the keys and buttons the script still holds down.
+    void LetGo();
     void Wheel(const PlayStep& step, Window& window);
     bool Screenshot(const PlayStep& step, Window& window);
     bool AnswerSavePanel(const PlayStep& step);
@@ -144,6 +146,7 @@ private:
     bool captureArmed_ = false;
     unsigned held_ = 0;
     bool leftDown_ = false, rightDown_ = false;
+    std::vector<unsigned> keysDown_; // on the desktop, besides the modifiers held
     bool pointerKnown_ = false;
     double pointerX_ = 0, pointerY_ = 0; // where the last pointer step left it
     double lastPressTime_ = -10;
