@@ -338,6 +338,10 @@ bool PDialog::HandleCommand(const Kalvex::CCommandMessage& message)
 
 bool PDialog::HandleKeyboard(const Kalvex::CKeyboardMessage& message)
 {
+    // A key that presses the Cancel button with a modifier held (Command-period, Option-
+    // Escape) acts as the button reads with it, also when typed before the timer's next
+    // look at the modifiers, which would have left it Cancel and ended the session.
+    ModsMonitor();
     if (!IsVisible() || !IsActive() || !IsAble())
         return CDialog::HandleKeyboard(message);
     if (message.IsOK() && IsEditFocus(Kalvex::CMessenger::Bullseye())) {

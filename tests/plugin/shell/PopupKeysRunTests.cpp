@@ -4,7 +4,9 @@
 // the session with the floor kept in OUT's sidecar. A popup closed by Escape,
 // Command-period or its button opens again at the next click on its button. Escape and
 // Command-period close the bar's and the zoom strip's menus, and the Grid Size popup
-// opened while a plane is being drawn, as they close the popups: the plane stays.
+// opened while a plane is being drawn, as they close the popups: the plane stays. With
+// nothing open, Command-period and Option-Escape act as the Cancel button reads with the
+// modifier held (Default, Reset), however soon after it they are typed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -325,6 +327,63 @@ TEST_F(CancelKeysRun, OnTheDesktopCommandPeriodClosesAMenuOrAPopupOverAPlaneBein
         if (shown.width > 0 && headless.width == shown.width) {
             EXPECT_EQ(Area(c, headless, shown), 0) << c.name << ": open as headless";
         }
+    }
+}
+
+// Command-period, and Escape with Option, typed at the next step after the modifier went
+// down, before the dialog's next look at the modifiers (fifteen a second), at three points
+// of its timer: the Cancel button acts as it reads with the modifier held, as when the key
+// comes later. Default does nothing, and the session goes on to OK with the floor; Reset
+// takes the planes back and the dialog stays, as after the slower hand. The key pressed
+// Cancel, and the session ended with everything lost.
+TEST_F(CancelKeysRun, ACancelKeyTypedAsItsModifierGoesDownActsAsTheButtonReadsWithTheModifier)
+{
+    for (const char* wait : {"0", "0.02", "0.04"}) {
+        const std::string name = std::string("default-") + wait, out = dir / (name + ".png");
+        const std::string steps = std::string(support::kFloor) + "wait " + wait
+            + "\nmods command\nkey .\nmods\nwait 0.3\nkey Return\nwait 0.2\nkey Return\n";
+        ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)})) << name << ": " << messages;
+        ExpectTheFloorKept(name, out);
+    }
+    // Held a moment before Escape, then at once: the dialog stays, looking alike.
+    std::vector<std::string> shots;
+    for (const char* hold : {"wait 0.3\n", "", "wait 0.02\n", "wait 0.04\n"}) {
+        const std::string name = "reset-" + std::to_string(shots.size()), shot = dir / (name + ".png");
+        const std::string steps = std::string(support::kFloor) + "mods option\n" + hold
+            + "key Escape\nmods\nwait 0.3\nscreenshot " + shot + "\nkey Escape\n";
+        EXPECT_EQ(1, Run({"edit", "-o", dir / "out.png", "--script", Script(name + ".txt", steps)})) << messages;
+        ASSERT_TRUE(std::filesystem::exists(shot)) << name << ": the dialog stays after Option-Escape";
+        shots.push_back(shot);
+    }
+    const Host::PngImage slow = Host::ReadPng(shots[0], Host::PngForm::kColor);
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        EXPECT_EQ(0,
+                  support::Differing(slow, Host::ReadPng(shots[i], Host::PngForm::kColor), 0, 0, slow.width,
+                                     slow.height, false))
+            << shots[i] << ": reset as by the slower hand";
+}
+
+// On the desktop, Command-period the moment Command goes down while a corner of the floor
+// is dragged: the button reads Default and nothing happens, the drag and the session going
+// on to OK with the floor, where the key pressed Cancel and the session ended.
+TEST_F(CancelKeysRun, OnTheDesktopCommandPeriodTypedAsCommandGoesDownDuringADragDoesNothing)
+{
+    const std::vector<std::string> desktop = Desktop();
+    if (desktop.empty())
+        GTEST_SKIP() << "no display";
+    const std::string steps = std::string(support::kFloor)
+        + "key v\nwait 0.2\nclick 700 650\nwait 0.3\ndown 1239 760\ndrag 1200 740\ndrag 1100 700\n"
+          "mods command\nkey .\nmods\ndrag 1000 650\nup 1000 650\nwait 0.3\nkey Return\nwait 0.2\nkey Return\n";
+    support::FakeShellAccess shell(1.0f);
+    for (const bool onDesktop : {false, true}) {
+        const std::string name = onDesktop ? "drag-desktop" : "drag-headless", out = dir / (name + ".png");
+        ASSERT_EQ(0,
+                  Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)},
+                      onDesktop ? desktop : std::vector<std::string>{}))
+            << name << ": " << messages;
+        Tavolin::Document document;
+        ASSERT_TRUE(support::ReadStoredPlanes(out, document)) << name;
+        EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << name;
     }
 }
 
