@@ -116,14 +116,18 @@ bool LockNew(int fd, const std::string& name)
     return fstat(fd, &mine) == 0 && lstat(name.c_str(), &named) == 0 && SameFile(mine, named);
 }
 
-} // namespace
+constexpr int kTryAgain = -2;
 
-int MakeFromPattern(std::string* pattern)
+// An entry MAKE makes new from PATTERN (its descriptor, kTryAgain, or -1 with errno), once
+// it holds it as new; the name made goes back in PATTERN.
+template <class Make>
+int MakeLocked(std::string* pattern, Make make)
 {
     for (int tries = 0; tries < kMakeTries; ++tries) {
         std::string name = *pattern;
-        // mkostemp opens with O_CREAT | O_EXCL and mode 0600: a link or file of that name fails it.
-        const int fd = mkostemp(name.data(), O_CLOEXEC);
+        const int fd = make(name);
+        if (fd == kTryAgain)
+            continue;
         if (fd < 0)
             return -1;
         if (LockNew(fd, name)) {
@@ -134,6 +138,14 @@ int MakeFromPattern(std::string* pattern)
     }
     errno = EEXIST;
     return -1;
+}
+
+} // namespace
+
+int MakeFromPattern(std::string* pattern)
+{
+    // mkostemp opens with O_CREAT | O_EXCL and mode 0600: a link or file of that name fails it.
+    return MakeLocked(pattern, [](std::string& name) { return mkostemp(name.data(), O_CLOEXEC); });
 }
 
 int MakeExact(const std::string& path)
@@ -247,8 +259,7 @@ int TakeAbandoned(int folder, const std::string& name)
 
 int MakeFolderFromPattern(std::string* pattern)
 {
-    for (int tries = 0; tries < kMakeTries; ++tries) {
-        std::string name = *pattern;
+    return MakeLocked(pattern, [](std::string& name) {
         // mkdtemp makes the folder new, mode 0700: an entry of that name fails it.
         if (!mkdtemp(name.data()))
             return -1;
@@ -256,20 +267,14 @@ int MakeFolderFromPattern(std::string* pattern)
         if (fd < 0) {
             // Only a clean-up that took it for abandoned takes the name away this soon.
             if (errno == ENOENT)
-                continue;
+                return kTryAgain;
             const int error = errno;
             rmdir(name.c_str());
             errno = error;
             return -1;
         }
-        if (LockNew(fd, name)) {
-            *pattern = name;
-            return fd;
-        }
-        close(fd);
-    }
-    errno = EEXIST;
-    return -1;
+        return fd;
+    });
 }
 
 int RemoveFolder(const std::string& path, int fd)

@@ -404,6 +404,49 @@ protected:
     }
     // apply IMAGE -o OUT in a child; answers its process id.
     pid_t Start(const std::string& image, void (*prepare)()) { return StartRun({"apply", image, "-o", out}, prepare); }
+    // FIRST is held once its OUT is in place, before its sidecar is set aside; SECOND
+    // (after its own PREPARE) must then wait for that commit before any rename of its own;
+    // the first let go, both end well.
+    void CommitOneWhileTheOtherIsHeld(const std::string& first, const std::string& second, void (*prepare)())
+    {
+        int release[2], held[2], waiting[2];
+        ASSERT_EQ(pipe(release), 0);
+        ASSERT_EQ(pipe(held), 0);
+        ASSERT_EQ(pipe(waiting), 0);
+        holdIn = release[0];
+        holdOut = held[1];
+        const pid_t a = Start(first, [] {
+            Host::FileCommit::afterRename = [](int made) {
+                char byte = 'h';
+                if (made == 2 && write(holdOut, &byte, 1) == 1)
+                    (void)!read(holdIn, &byte, 1);
+            };
+        });
+        close(held[1]);
+        char byte = 0;
+        ASSERT_EQ(read(held[0], &byte, 1), 1) << "the first run is held in its commit";
+        // The second says when it waits for the first's commit, or else when it renames.
+        holdOut = waiting[1];
+        secondPrepare = prepare;
+        const pid_t b = Start(second, [] {
+            if (secondPrepare)
+                secondPrepare();
+            Host::FileCommit::afterRename = [](int made) {
+                if (made == 1)
+                    (void)!write(holdOut, "r", 1);
+            };
+            Host::FileCommit::beforeLockWait = [](const std::string&) { (void)!write(holdOut, "w", 1); };
+        });
+        close(waiting[1]);
+        ASSERT_EQ(read(waiting[0], &byte, 1), 1);
+        EXPECT_EQ(byte, 'w') << "the second run waits for the first's commit";
+        ASSERT_EQ(write(release[1], "g", 1), 1);
+        EXPECT_EQ(Wait(a), 0);
+        EXPECT_EQ(Wait(b), 0);
+        for (int fd : {release[0], release[1], held[0], waiting[0]})
+            close(fd);
+    }
+    static inline void (*secondPrepare)() = nullptr;
 };
 
 // Run L sat in its dialog on OUT while run K committed OUT and was killed with the old
@@ -480,40 +523,7 @@ TEST_F(SideBySide, TwoRunsCommittingOneOutputLeaveTheOutputsOfOne)
     Earlier();
     const std::string first = ImageOfRun("first.png", 5, 10);
     const std::string second = ImageOfRun("second.png", 7, 20);
-    int release[2], held[2], waiting[2];
-    ASSERT_EQ(pipe(release), 0);
-    ASSERT_EQ(pipe(held), 0);
-    ASSERT_EQ(pipe(waiting), 0);
-    // The first is held once OUT is in place, before its sidecar is set aside.
-    holdIn = release[0];
-    holdOut = held[1];
-    const pid_t a = Start(first, [] {
-        Host::FileCommit::afterRename = [](int made) {
-            char byte = 'h';
-            if (made == 2 && write(holdOut, &byte, 1) == 1)
-                (void)!read(holdIn, &byte, 1);
-        };
-    });
-    close(held[1]);
-    char byte = 0;
-    ASSERT_EQ(read(held[0], &byte, 1), 1) << "the first run is held in its commit";
-    // The second says when it waits for the first's commit, or else when it renames.
-    holdOut = waiting[1];
-    const pid_t b = Start(second, [] {
-        Host::FileCommit::afterRename = [](int made) {
-            if (made == 1)
-                (void)!write(holdOut, "r", 1);
-        };
-        Host::FileCommit::beforeLockWait = [](const std::string&) { (void)!write(holdOut, "w", 1); };
-    });
-    close(waiting[1]);
-    ASSERT_EQ(read(waiting[0], &byte, 1), 1);
-    EXPECT_EQ(byte, 'w') << "the second run waits for the first's commit";
-    ASSERT_EQ(write(release[1], "g", 1), 1);
-    EXPECT_EQ(Wait(a), 0);
-    EXPECT_EQ(Wait(b), 0);
-    for (int fd : {release[0], release[1], held[0], waiting[0]})
-        close(fd);
+    ASSERT_NO_FATAL_FAILURE(CommitOneWhileTheOtherIsHeld(first, second, nullptr));
     ExpectOutputsOf(7, "run 21", "the second run's three outputs");
     EXPECT_EQ(Names(dir.Path()),
               (std::vector<std::string>{"first.png", "first.png.marrowick", "out.png", "out.png.marrowick",
@@ -573,41 +583,10 @@ TEST_F(SideBySide, AnotherUsersLockNeitherHoldsUpNorMixesTwoRunsOfTheUsers)
     char byte = 0;
     ASSERT_EQ(read(held[0], &byte, 1), 1) << "the other user holds the lock of OUT's folder";
 
-    // The first run, with the usual private folder, is held once OUT is in place.
-    int holdRelease[2], holdHeld[2], waiting[2];
-    ASSERT_EQ(pipe(holdRelease), 0);
-    ASSERT_EQ(pipe(holdHeld), 0);
-    ASSERT_EQ(pipe(waiting), 0);
-    holdIn = holdRelease[0];
-    holdOut = holdHeld[1];
-    const pid_t a = Start(first, [] {
-        Host::FileCommit::afterRename = [](int made) {
-            char byte = 'h';
-            if (made == 2 && write(holdOut, &byte, 1) == 1)
-                (void)!read(holdIn, &byte, 1);
-        };
-    });
-    close(holdHeld[1]);
-    ASSERT_EQ(read(holdHeld[0], &byte, 1), 1) << "the first run is held in its commit";
-    // The second has a private folder of its own.
+    // The first run has the usual private folder; the second, one of its own.
     secondState = dir / "second-state";
-    holdOut = waiting[1];
-    const pid_t b = Start(second, [] {
-        setenv("XDG_STATE_HOME", secondState.c_str(), 1);
-        Host::FileCommit::afterRename = [](int made) {
-            if (made == 1)
-                (void)!write(holdOut, "r", 1);
-        };
-        Host::FileCommit::beforeLockWait = [](const std::string&) { (void)!write(holdOut, "w", 1); };
-    });
-    close(waiting[1]);
-    ASSERT_EQ(read(waiting[0], &byte, 1), 1);
-    EXPECT_EQ(byte, 'w') << "the second run waits for the first's commit";
-    ASSERT_EQ(write(holdRelease[1], "g", 1), 1);
-    EXPECT_EQ(Wait(a), 0);
-    EXPECT_EQ(Wait(b), 0);
-    for (int fd : {holdRelease[0], holdRelease[1], holdHeld[0], waiting[0]})
-        close(fd);
+    ASSERT_NO_FATAL_FAILURE(
+        CommitOneWhileTheOtherIsHeld(first, second, [] { setenv("XDG_STATE_HOME", secondState.c_str(), 1); }));
     ExpectOutputsOf(7, "run 21", "the second run's outputs, whole");
     EXPECT_EQ(Names(shared), (std::vector<std::string>{"out.png", "out.png.marrowick"}));
 

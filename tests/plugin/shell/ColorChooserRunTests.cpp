@@ -10,9 +10,6 @@
 #include <string>
 
 #include "HostEditRun.h"
-#include "core/model/Document.h"
-#include "core/model/DocumentData.h"
-#include "core/tools/SurfacesModeManager.h"
 #include "host/PngFile.h"
 #include "support/FakeShellAccess.h"
 
@@ -147,20 +144,12 @@ TEST_F(ColorChooserRun, OnTheDesktopTheChooserAClickOpenedHasTheKeys)
                       Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)},
                           desktop ? Desktop() : std::vector<std::string>{}, bounded))
                 << name << ": " << messages;
-            Tavolin::Document document;
-            ASSERT_TRUE(support::ReadStoredPlanes(out, document)) << name;
-            EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << name;
+            EXPECT_EQ(1, support::StoredPlaneCount(out)) << name;
         }
     for (const auto& c : cases) {
         const std::string name = c.name;
-        const Host::PngImage h = Host::ReadPng(dir / (name + "-headless-after.png"), Host::PngForm::kColor);
-        const Host::PngImage d = Host::ReadPng(dir / (name + "-desktop-after.png"), Host::PngForm::kColor);
-        ASSERT_EQ(d.width, h.width) << name << ": the dialog, the chooser gone";
-        ASSERT_EQ(d.height, h.height) << name;
-        std::filesystem::copy_file(dir / (name + "-desktop-after.png"),
-                                   std::string(ORTH_BUILD_DIR) + "/color-chooser-keys-" + name + "-after.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ(0, support::Differing(h, d, 0, 0, h.width, h.height, false)) << name << ": the dialog after";
+        support::ExpectAsHeadless(dir / (name + "-headless-after.png"), dir / (name + "-desktop-after.png"),
+                                  "color-chooser-keys-" + name + "-after.png", name + ": the dialog, the chooser gone");
     }
 }
 

@@ -367,19 +367,11 @@ TEST_F(ExportAlertRun, OnTheDesktopTheAlertIsTheDialogsManagedTransientAndMovesW
     // dialog after the alert and its planes as on the desktop.
     ASSERT_EQ(0, RunWith("headless", "")) << messages;
     EXPECT_NE(messages.find("Error: The operation could not be completed."), std::string::npos) << messages;
-    const Host::PngImage h = Host::ReadPng(dir / "headless-after.png", Host::PngForm::kColor);
-    const Host::PngImage d = Host::ReadPng(dir / "desktop-after.png", Host::PngForm::kColor);
-    ASSERT_EQ(d.width, h.width);
-    ASSERT_EQ(d.height, h.height);
-    EXPECT_EQ(0, support::Differing(h, d, 0, 0, h.width, h.height, false)) << "the dialog after the alert";
-    std::filesystem::copy_file(dir / "desktop-after.png", std::string(ORTH_BUILD_DIR) + "/export-alert-after.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    support::ExpectAsHeadless(dir / "headless-after.png", dir / "desktop-after.png", "export-alert-after.png",
+                              "the dialog after the alert");
     support::FakeShellAccess shell(1.0f);
-    for (const char* run : {"desktop", "headless"}) {
-        Tavolin::Document document;
-        ASSERT_TRUE(support::ReadStoredPlanes(dir / (std::string(run) + ".png"), document)) << run;
-        EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << run;
-    }
+    for (const char* run : {"desktop", "headless"})
+        EXPECT_EQ(2, support::StoredPlaneCount(dir / (std::string(run) + ".png"))) << run;
 }
 
 // An alert over the dialog answered on the desktop, under a window manager that leaves
@@ -429,21 +421,13 @@ TEST_F(ExportAlertRun, OnTheDesktopTheDialogHasTheKeyboardAgainOnceItsAlertIsAns
         }
     for (const auto& c : cases) {
         const std::string name = c.name;
-        const Host::PngImage h = Host::ReadPng(dir / (name + "-headless-after.png"), Host::PngForm::kColor);
-        const Host::PngImage d = Host::ReadPng(dir / (name + "-desktop-after.png"), Host::PngForm::kColor);
-        ASSERT_GT(h.width, 0) << name;
-        ASSERT_EQ(d.width, h.width) << name;
-        ASSERT_EQ(d.height, h.height) << name;
-        for (const char* back : {"headless", "desktop"})
-            std::filesystem::copy_file(dir / (name + "-" + back + "-after.png"),
-                                       std::string(ORTH_BUILD_DIR) + "/alert-answered-" + name + "-" + back + ".png",
-                                       std::filesystem::copy_options::overwrite_existing);
-        // All but the options bar's field: on the desktop the dialog becomes key again and
-        // its focused field selects its text anew, where headless the alert never took the keys.
-        EXPECT_EQ(0,
-                  support::Differing(h, d, 0, 46, h.width, h.height, false)
-                      + support::Differing(h, d, 160, 0, h.width, 46, false))
-            << name << ": the dialog after the alert";
+        std::filesystem::copy_file(dir / (name + "-headless-after.png"),
+                                   std::string(ORTH_BUILD_DIR) + "/alert-answered-" + name + "-headless.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        // Headless the alert never took the keys from the bar's field.
+        support::ExpectAsHeadless(dir / (name + "-headless-after.png"), dir / (name + "-desktop-after.png"),
+                                  "alert-answered-" + name + "-desktop.png", name + ": the dialog after the alert",
+                                  false);
     }
 }
 
@@ -465,9 +449,7 @@ TEST_F(ExportAlertRun, OnTheDesktopTheReplaceQuestionAndTheChooserAskingAgainHav
     ASSERT_EQ(0, Run({"edit", "-o", out, "--script", Script("declined.txt", steps)}, Desktop(), bounded)) << messages;
     EXPECT_EQ(support::ReadText(dir / "scene.3ds"), "the user's scene") << "declined, the file is kept";
     support::FakeShellAccess shell(1.0f);
-    Tavolin::Document document;
-    ASSERT_TRUE(support::ReadStoredPlanes(out, document));
-    EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size());
+    EXPECT_EQ(2, support::StoredPlaneCount(out));
 }
 
 // The dialog's title bar clicked with the export's alert up, then dragged and dragged
@@ -503,22 +485,11 @@ TEST_F(ExportAlertRun, OnTheDesktopTheAlertKeepsTheFrontAndTheKeysAsTheDialogsTi
     EXPECT_TRUE(seen.pictureWritten);
     ASSERT_EQ(0, status) << messages;
     ASSERT_EQ(0, RunWith("title-headless", "")) << messages;
-    const Host::PngImage h = Host::ReadPng(dir / "title-headless-after.png", Host::PngForm::kColor);
-    const Host::PngImage d = Host::ReadPng(dir / "title-after.png", Host::PngForm::kColor);
-    ASSERT_EQ(d.width, h.width);
-    ASSERT_EQ(d.height, h.height);
-    EXPECT_EQ(0,
-              support::Differing(h, d, 0, 46, h.width, h.height, false)
-                  + support::Differing(h, d, 160, 0, h.width, 46, false))
-        << "the dialog after the alert";
-    std::filesystem::copy_file(dir / "title-after.png", std::string(ORTH_BUILD_DIR) + "/export-alert-title-after.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    support::ExpectAsHeadless(dir / "title-headless-after.png", dir / "title-after.png", "export-alert-title-after.png",
+                              "the dialog after the alert", false);
     support::FakeShellAccess shell(1.0f);
-    for (const char* run : {"title", "title-headless"}) {
-        Tavolin::Document document;
-        ASSERT_TRUE(support::ReadStoredPlanes(dir / (std::string(run) + ".png"), document)) << run;
-        EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << run;
-    }
+    for (const char* run : {"title", "title-headless"})
+        EXPECT_EQ(2, support::StoredPlaneCount(dir / (std::string(run) + ".png"))) << run;
 }
 
 // The export's replace question with the pointer left on the chooser's name field, where
@@ -548,9 +519,7 @@ TEST_F(ExportAlertRun, OnTheDesktopTheReplaceQuestionKeepsTheKeysWhereverThePoin
     ASSERT_EQ(0, status) << messages;
     EXPECT_EQ(support::ReadText(dir / "scene.3ds"), "the user's scene") << "declined, the file is kept";
     support::FakeShellAccess shell(1.0f);
-    Tavolin::Document document;
-    ASSERT_TRUE(support::ReadStoredPlanes(out, document));
-    EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size());
+    EXPECT_EQ(2, support::StoredPlaneCount(out));
 }
 
 // The 3DS export's save panel opened from the flyout menu, the pointer left on the menu's
@@ -583,9 +552,7 @@ TEST_F(ExportAlertRun, OnTheDesktopTheSavePanelHasTheKeysOpenedFromTheFlyoutMenu
                       Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)},
                           desktop ? Desktop() : std::vector<std::string>{}, bounded))
                 << name << ": " << messages;
-            Tavolin::Document document;
-            ASSERT_TRUE(support::ReadStoredPlanes(out, document)) << name;
-            EXPECT_EQ(2u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << name;
+            EXPECT_EQ(2, support::StoredPlaneCount(out)) << name;
             EXPECT_FALSE(std::filesystem::exists(dir / "data/marrowick-host/Untitled.3ds")) << name;
         }
     for (const auto& c : cases) {
@@ -595,17 +562,9 @@ TEST_F(ExportAlertRun, OnTheDesktopTheSavePanelHasTheKeysOpenedFromTheFlyoutMenu
         std::filesystem::copy_file(dir / (name + "-desktop-chooser.png"),
                                    std::string(ORTH_BUILD_DIR) + "/save-panel-keys-" + name + "-chooser.png",
                                    std::filesystem::copy_options::overwrite_existing);
-        const Host::PngImage h = Host::ReadPng(dir / (name + "-headless-after.png"), Host::PngForm::kColor);
-        const Host::PngImage d = Host::ReadPng(dir / (name + "-desktop-after.png"), Host::PngForm::kColor);
-        ASSERT_EQ(d.width, h.width) << name;
-        ASSERT_EQ(d.height, h.height) << name;
-        std::filesystem::copy_file(dir / (name + "-desktop-after.png"),
-                                   std::string(ORTH_BUILD_DIR) + "/save-panel-keys-" + name + "-after.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ(0,
-                  support::Differing(h, d, 0, 46, h.width, h.height, false)
-                      + support::Differing(h, d, 160, 0, h.width, 46, false))
-            << name << ": the dialog after the chooser";
+        support::ExpectAsHeadless(dir / (name + "-headless-after.png"), dir / (name + "-desktop-after.png"),
+                                  "save-panel-keys-" + name + "-after.png", name + ": the dialog after the chooser",
+                                  false);
     }
 }
 

@@ -224,6 +224,34 @@ inline bool ReadStoredPlanes(const std::string& out, Tavolin::Document& document
     return Tavolin::DocumentFromStream(document, stored) == Tavolin::kDocumentStreamRead;
 }
 
+// How many planes the sidecar beside OUT keeps (read while a shell is installed); -1
+// where it keeps none that read.
+inline int StoredPlaneCount(const std::string& out)
+{
+    Tavolin::Document document;
+    return ReadStoredPlanes(out, document) ? int(document.GetDocumentData()->GetSurfacesModeManager()->size()) : -1;
+}
+
+// The desktop's screenshot shows what the headless one does: the same size, and no pixel
+// apart by more than antialiasing, but for the options bar's field with barField false
+// (on the desktop the dialog becoming key again selects its text anew). The desktop's is
+// kept in the build folder as KEPT, to be looked at.
+inline void ExpectAsHeadless(const std::string& headless, const std::string& desktop, const std::string& kept,
+                             const std::string& what, bool barField = true)
+{
+    const Host::PngImage h = Host::ReadPng(headless, Host::PngForm::kColor);
+    const Host::PngImage d = Host::ReadPng(desktop, Host::PngForm::kColor);
+    ASSERT_GT(h.width, 0) << what;
+    ASSERT_EQ(d.width, h.width) << what;
+    ASSERT_EQ(d.height, h.height) << what;
+    std::filesystem::copy_file(desktop, std::string(ORTH_BUILD_DIR) + "/" + kept,
+                               std::filesystem::copy_options::overwrite_existing);
+    const int apart = barField
+        ? Differing(h, d, 0, 0, h.width, h.height, false)
+        : Differing(h, d, 0, 46, h.width, h.height, false) + Differing(h, d, 160, 0, h.width, 46, false);
+    EXPECT_EQ(0, apart) << what;
+}
+
 inline bool HostEditRun::RunToKeptPlanes(const std::string& name, const std::string& steps,
                                          const std::vector<std::string>& display, Tavolin::Document& document)
 {

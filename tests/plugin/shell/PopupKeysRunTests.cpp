@@ -381,9 +381,7 @@ TEST_F(CancelKeysRun, OnTheDesktopCommandPeriodTypedAsCommandGoesDownDuringADrag
                   Run({"edit", "-o", out, "--script", Script(name + ".txt", steps)},
                       onDesktop ? desktop : std::vector<std::string>{}))
             << name << ": " << messages;
-        Tavolin::Document document;
-        ASSERT_TRUE(support::ReadStoredPlanes(out, document)) << name;
-        EXPECT_EQ(1u, document.GetDocumentData()->GetSurfacesModeManager()->size()) << name;
+        EXPECT_EQ(1, support::StoredPlaneCount(out)) << name;
     }
 }
 
