@@ -2,6 +2,8 @@
 // The host's own binary files (the sidecar, the state file, a commit's records):
 // little-endian, a magic first, then values and lengths, each checked against what is
 // left of the bytes.
+#include <limits.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,6 +11,13 @@
 #include "host/HostFailure.h"
 
 namespace Host {
+
+// A name of one entry in a folder, never a path: what the files name their files by.
+inline bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name.size() <= NAME_MAX && name != "." && name != ".."
+        && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
 
 inline void PutU32(std::string& out, std::uint32_t v)
 {

@@ -213,19 +213,6 @@ void AddLayerList(FileCommit& outputs, const std::string& privateFolder, const s
     outputs.Write(at, FormatLayerList(list));
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return fsync(fd) == 0;
-}
-
 // A result that cannot take OUT's place is kept whole where it replaces nothing: beside
 // OUT as "NAME-unsaved.png" (then "-unsaved-2.png" and so on), its sidecar beside it, or,
 // when OUT's folder cannot take them (gone, full, refusing), under those names in the
@@ -269,7 +256,7 @@ std::string KeepUnsaved(const FileCommit& outputs, std::size_t outFile, const st
             }
             bool kept = sidecar ? sfd >= 0 : true;
             kept = kept && outputs.CopyWritten(outFile, fd, png);
-            kept = kept && (!sidecar || WriteAll(sfd, *sidecar));
+            kept = kept && (!sidecar || WriteAllTo(sfd, *sidecar));
             const int error = errno;
             close(fd);
             if (sfd >= 0)

@@ -19,12 +19,6 @@ constexpr std::uint32_t kRecordVersion = 1;
 constexpr std::uint32_t kMaxRecordFolders = 64;
 constexpr std::uint32_t kMaxRecordEntries = 20000;
 
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name.size() <= NAME_MAX && name != "." && name != ".."
-        && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 void PutSeen(std::string& out, const FileSeen& seen)
 {
     PutIdentity(out, seen.identity);

@@ -75,6 +75,17 @@ bool IsRandomName(const std::string& name, const char* prefix)
                        [](char c) { return std::isalnum(std::uint8_t(c)) != 0; });
 }
 
+// The names PREFIX and six letters or digits in the open folder, in order.
+std::vector<std::string> RandomNamesIn(DIR* d, const char* prefix)
+{
+    std::vector<std::string> names;
+    while (dirent* e = readdir(d))
+        if (IsRandomName(e->d_name, prefix))
+            names.push_back(e->d_name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::optional<std::string> RealFolder(const std::string& folder)
 {
     char* real = realpath(folder.c_str(), nullptr);
@@ -126,11 +137,6 @@ bool WriteAllTo(int fd, const char* data, std::size_t size)
         done += std::size_t(n);
     }
     return true;
-}
-
-bool WriteAllTo(int fd, const std::string& bytes)
-{
-    return WriteAllTo(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
 }
 
 std::string OldName(const CommitEntry& e)
@@ -325,6 +331,11 @@ std::string PlantedLock(const std::string& path, const std::string& folder, cons
 }
 
 } // namespace
+
+bool WriteAllTo(int fd, const std::string& bytes)
+{
+    return WriteAllTo(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+}
 
 // A folder's commit lock is an exclusive flock of a file of the user's own in it, made
 // when it is taken and removed by the last holder while it still holds it: a run that
@@ -590,11 +601,7 @@ void FileCommit::Tidy(const std::string& folder)
     DIR* d = opendir(folder.c_str());
     if (!d)
         return;
-    std::vector<std::string> records;
-    while (dirent* e = readdir(d))
-        if (IsRandomName(e->d_name, kRecordPrefix))
-            records.push_back(e->d_name);
-    std::sort(records.begin(), records.end());
+    const std::vector<std::string> records = RandomNamesIn(d, kRecordPrefix);
     // A lock whose run was killed holding it: nothing holds it now.
     const std::string lockName = LockName();
     if (const int lock = TempFiles::TakeAbandoned(dirfd(d), lockName); lock >= 0) {
@@ -639,11 +646,7 @@ void FileCommit::Settle()
     DIR* d = opendir(private_.c_str());
     if (!d)
         return;
-    std::vector<std::string> entries;
-    while (dirent* e = readdir(d))
-        if (IsRandomName(e->d_name, kEntryPrefix))
-            entries.push_back(e->d_name);
-    std::sort(entries.begin(), entries.end());
+    const std::vector<std::string> entries = RandomNamesIn(d, kEntryPrefix);
     pending_.clear();
     missing_.clear();
     for (const std::string& name : entries) {

@@ -53,6 +53,9 @@ namespace Host {
 
 class FolderLocks;
 
+// Writes all the bytes to the descriptor, then syncs it; false, with errno, when either fails.
+bool WriteAllTo(int fd, const std::string& bytes);
+
 class FileCommit {
 public:
     // How the folder of a file is locked: for the whole commit, only around the file's

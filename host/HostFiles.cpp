@@ -45,8 +45,7 @@ std::vector<LayerFile> ReadLayerFiles(ByteReader& r)
         if (n == 0 || n > NAME_MAX)
             r.Fail("a bad 3D layer file name");
         f.name = r.Bytes(n);
-        if (f.name == "." || f.name == ".." || f.name.find('/') != std::string::npos
-            || f.name.find('\0') != std::string::npos)
+        if (!IsPlainName(f.name))
             r.Fail("a 3D layer file that is not a name in the image's folder");
         f.identity = ReadIdentity(r);
         files.push_back(f);
@@ -179,8 +178,7 @@ LayerList ParseLayerList(const std::string& bytes)
     if (n == 0 || n > NAME_MAX)
         r.Fail("a bad image name");
     list.name = r.Bytes(n);
-    if (list.name == "." || list.name == ".." || list.name.find('/') != std::string::npos
-        || list.name.find('\0') != std::string::npos)
+    if (!IsPlainName(list.name))
         r.Fail("an image name that is not a name in its folder");
     list.files = ReadLayerFiles(r);
     r.End();

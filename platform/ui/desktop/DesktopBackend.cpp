@@ -667,7 +667,7 @@ void ButtonType(guint button, bool press, Event& e)
 // Milliseconds the focus stays put before the application follows it.
 constexpr guint kFocusSettle = 40;
 
-GdkWindow* KeyboardOwner(GdkWindow* focused, const Window* ours);
+bool HandOnKeyboard(GdkWindow* focused, const Window* ours);
 
 // The focus moved: once the display's events of the move are in, the window of ours
 // that has it becomes key (the application active); when another client has taken
@@ -693,10 +693,8 @@ gboolean CheckFocus(gpointer)
         // A window that keeps the keyboard while another holds the user's input, as the
         // window a click on the colour swatch left it in when the chooser came up under
         // the pointer left there (no move of the focus tells of that), hands it on.
-        if (GdkWindow* owner = KeyboardOwner(key->Existing(), &key->GetWindow())) {
-            FocusWindow(owner);
+        if (HandOnKeyboard(key->Existing(), &key->GetWindow()))
             return G_SOURCE_REMOVE;
-        }
         SetApplicationActive(true);
         key->GetWindow().MakeKeyWindow();
     } else if (!ours && FocusWithNoWindow(g_desktop->display)) {
@@ -759,11 +757,13 @@ GdkWindow* KeyboardOwner(GdkWindow* focused, const Window* ours)
 
 // The display gave the keyboard to a window that cannot use it now, as a window manager
 // does whose focus follows the pointer, or on a click in the window's title bar: it
-// goes on to the window that holds the user's input.
-void HandOnKeyboard(GdkWindow* focused, const Window* ours)
+// goes on to the window that holds the user's input. False when it may stay.
+bool HandOnKeyboard(GdkWindow* focused, const Window* ours)
 {
-    if (GdkWindow* owner = KeyboardOwner(focused, ours))
+    GdkWindow* owner = KeyboardOwner(focused, ours);
+    if (owner)
         FocusWindow(owner);
+    return owner != nullptr;
 }
 
 bool InFamily(const Window* w, const Window* root)
