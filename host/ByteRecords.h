@@ -76,6 +76,8 @@ public:
     [[noreturn]] void Fail(const std::string& why) { throw HostFailure(std::string(what_) + ": " + why); }
     // Whether a read failed for want of bytes: the data was cut short.
     bool Truncated() const { return truncated_; }
+    // How many bytes were read so far.
+    std::size_t At() const { return at_; }
 
 private:
     void Need(std::size_t n)

@@ -15,7 +15,9 @@ namespace Host {
 namespace {
 
 constexpr char kRecordMagic[8] = {'M', 'R', 'W', 'K', 'J', 'R', 'N', 'L'};
-constexpr std::uint32_t kRecordVersion = 1;
+// Version 1 has no checksum; it is read, never written.
+constexpr std::uint32_t kChecksummedVersion = 2;
+constexpr std::uint32_t kRecordVersion = kChecksummedVersion;
 constexpr std::uint32_t kMaxRecordFolders = 64;
 constexpr std::uint32_t kMaxRecordEntries = 20000;
 
@@ -26,6 +28,18 @@ void PutSeen(std::string& out, const FileSeen& seen)
     out.push_back(seen.born ? 1 : 0);
     if (seen.born)
         PutBirth(out, *seen.born);
+}
+
+// FNV-1a over the first `size` bytes, the undo flag counted as unset: the flag is turned
+// in place, and the entry stays whole.
+std::uint64_t Checksum(const std::string& bytes, std::size_t size)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= i == kUndoFlagAt ? 0u : std::uint8_t(bytes[i]);
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 } // namespace
@@ -56,21 +70,26 @@ std::string FormatCommitRecord(const CommitRecord& record)
         if (e.old)
             PutSeen(out, *e.old);
     }
+    PutU64(out, Checksum(out, out.size()));
     return out;
 }
 
 CommitRecordRead ParseCommitRecord(const std::string& bytes)
 {
     CommitRecordRead read;
-    if (bytes.empty()) {
-        read.kind = CommitRecordRead::kUnfinished;
-        return read;
-    }
     ByteReader in(bytes, "journal entry");
+    // What is read goes into `found` as it comes, so that a damaged entry still tells
+    // which folders and files its commit has.
+    CommitRecord& r = read.found;
+    std::string unknown;
     try {
         in.Magic(kRecordMagic);
-        if (in.U32() != kRecordVersion)
-            in.Fail("an unknown version");
+        const std::uint32_t version = in.U32();
+        // A newer build's entry is read as far as it reads as this build's, for its folders.
+        if (version == 0 || version > kRecordVersion) {
+            read.newer = version > kRecordVersion;
+            unknown = "an unknown version (" + std::to_string(version) + ")";
+        }
         auto text = [&](std::size_t max) {
             const std::uint32_t n = in.U32();
             if (n > max)
@@ -91,7 +110,6 @@ CommitRecordRead ParseCommitRecord(const std::string& bytes)
                 s.born = ReadBirth(in);
             return s;
         };
-        CommitRecord& r = read.record;
         r.undo = flag();
         const std::uint32_t folders = in.U32();
         if (folders == 0 || folders > kMaxRecordFolders)
@@ -131,14 +149,25 @@ CommitRecordRead ParseCommitRecord(const std::string& bytes)
                 e.old = seen();
             r.entries.push_back(e);
         }
+        if (!unknown.empty())
+            in.Fail(unknown);
+        if (version >= kChecksummedVersion) {
+            const std::size_t summed = in.At();
+            if (in.U64() != Checksum(bytes, summed))
+                in.Fail("a checksum that does not match its bytes: it was changed or damaged since it was written");
+        }
         in.End();
-        read.kind = CommitRecordRead::kRecord;
+        read.readable = true;
+        read.record = std::move(r);
+        read.found = {};
     } catch (const HostFailure& e) {
-        read.kind = in.Truncated() ? CommitRecordRead::kUnfinished : CommitRecordRead::kForeign;
         // The reader names the entry; the message that reports it names its file.
         const std::string what = e.what(), prefix = "journal entry: ";
         read.why = what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what;
-        read.record = {};
+        if (!unknown.empty())
+            read.why = unknown;
+        if (bytes.empty())
+            read.why = "it is empty";
     }
     return read;
 }

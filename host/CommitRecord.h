@@ -6,7 +6,9 @@
 // as it was seen (identity, owner and, where the file system keeps it, birth); and
 // whether the commit goes forward or is being undone. A later run completes or undoes a
 // killed commit from its entry alone, and acts only on files that are still the ones
-// the entry names.
+// the entry names. The entry ends with a checksum over its bytes (the undo flag, turned
+// in place, counted as unset), so that one damaged since it was written is told from a
+// whole one; an entry of the earlier version, which has none, is read as before.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -63,16 +65,15 @@ inline constexpr std::size_t kUndoFlagAt = 12;
 std::string FormatCommitRecord(const CommitRecord& record);
 
 struct CommitRecordRead {
-    enum Kind {
-        kRecord,
-        // Empty or cut short: its run died writing it, before any rename.
-        kUnfinished,
-        // Not a record this build can act on; why says what is wrong with it.
-        kForeign,
-    };
-    Kind kind = kForeign;
+    // Whether it is a record this build can act on; why says what is wrong when not.
+    bool readable = false;
+    // Of a version later than this build writes: a newer build's.
+    bool newer = false;
     CommitRecord record;
     std::string why;
+    // Of one that is not: the folders and files read before what is wrong with it, so
+    // that what its commit may have left is kept.
+    CommitRecord found;
 };
 
 // Every name must be one the host's own naming makes: a plain name, and a temporary

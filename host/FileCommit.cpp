@@ -38,6 +38,7 @@ namespace {
 // What an earlier build wrote into each folder of a commit; never acted on now.
 constexpr const char* kRecordPrefix = ".marrowick-host-commit-";
 constexpr const char* kEntryPrefix = "commit-";
+constexpr const char* kPartPrefix = "part-";
 constexpr const char* kNamedFile = "named";
 constexpr std::size_t kMaxRecordBytes = 16u << 20;
 constexpr std::size_t kMaxNamedBytes = 256u << 10;
@@ -106,7 +107,8 @@ std::string LockName()
     return ".marrowick-host-lock-" + std::to_string(geteuid());
 }
 
-std::optional<std::string> ReadAllFrom(int fd)
+// The file's bytes, up to the most an entry may have; *tooLong tells of more.
+std::optional<std::string> ReadAllFrom(int fd, bool* tooLong)
 {
     std::string bytes;
     char chunk[65536];
@@ -118,11 +120,49 @@ std::optional<std::string> ReadAllFrom(int fd)
             return std::nullopt;
         if (n == 0)
             return bytes;
-        if (bytes.size() + std::size_t(n) > kMaxRecordBytes)
-            return std::nullopt;
+        if (bytes.size() + std::size_t(n) > kMaxRecordBytes) {
+            *tooLong = true;
+            bytes.append(chunk, kMaxRecordBytes - bytes.size());
+            return bytes;
+        }
         bytes.append(chunk, std::size_t(n));
         offset += n;
     }
+}
+
+// The journal's files: an entry "commit-PID-XXXXXX" (an earlier build's "commit-XXXXXX",
+// without its process id), and one being written, "part-PID-XXXXXX", which takes its
+// entry's name once it is whole.
+struct JournalName {
+    std::string name;
+    bool partial = false;
+    int pid = 0;
+};
+
+std::vector<JournalName> JournalNamesIn(DIR* d)
+{
+    std::vector<JournalName> names;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        for (const char* prefix : {kEntryPrefix, kPartPrefix}) {
+            const std::size_t length = std::strlen(prefix);
+            if (name.compare(0, length, prefix) != 0)
+                continue;
+            JournalName j{name, prefix == kPartPrefix, 0};
+            std::size_t at = length;
+            const std::size_t digits = at;
+            long pid = 0;
+            while (at < name.size() && std::isdigit(std::uint8_t(name[at])) && at - digits < 10)
+                pid = pid * 10 + (name[at++] - '0');
+            const bool withPid = at > digits && at < name.size() && name[at] == '-' && pid > 0 && pid <= 0x7FFFFFFF;
+            if (withPid)
+                j.pid = int(pid);
+            if (IsRandomName(name.substr(withPid ? at + 1 : length), "") && (withPid || !j.partial))
+                names.push_back(j);
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const JournalName& a, const JournalName& b) { return a.name < b.name; });
+    return names;
 }
 
 bool WriteAllTo(int fd, const char* data, std::size_t size)
@@ -151,7 +191,7 @@ FileSeen SeenOf(const struct stat& st, std::optional<FileBirth> born)
 
 // What stands at the name in the folder (a link itself), or with an empty name the open
 // file `folder`; nothing when nothing does. Another failure to look sets *error.
-std::optional<FileSeen> SeenAt(int folder, const std::string& name, int* error)
+std::optional<FileSeen> SeenAt(int folder, const std::string& name, int* error, bool* regular = nullptr)
 {
     struct stat st;
     if ((name.empty() ? fstat(folder, &st) : fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW)) != 0) {
@@ -159,6 +199,8 @@ std::optional<FileSeen> SeenAt(int folder, const std::string& name, int* error)
             *error = errno;
         return std::nullopt;
     }
+    if (regular)
+        *regular = S_ISREG(st.st_mode);
     return SeenOf(st, BirthAt(folder, name, error));
 }
 
@@ -175,67 +217,168 @@ bool KeepsEveryFile(int folder)
     return ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
 }
 
-// Completes one file of a commit: its name takes the new file, unless it holds another
-// by now (a later commit's, the user's), which stays; what the commit kept aside then goes.
-bool Complete(int folder, const CommitEntry& e)
+// What one of a commit's names holds for the commit: nothing, the file it made, the file
+// it replaces, or another.
+enum class Role { kNone, kNew, kOld, kOther };
+
+// A regular file of the owner, size and time of the file named: what a file copied with
+// its times (cp -a, a backup restored) or on a disk that numbers its files anew at each
+// mount (exFAT through FUSE, a disk that comes back as another device) still shows.
+bool Like(const std::optional<FileSeen>& now, bool regular, const std::optional<FileSeen>& named)
 {
-    int error = 0;
-    const std::optional<FileSeen> now = SeenAt(folder, e.name, &error);
-    bool made = Is(SeenAt(folder, e.temporary, &error), e.made);
-    bool old = Is(SeenAt(folder, OldName(e), &error), e.old);
-    if (error)
-        return false;
-    const bool isOld = Is(now, e.old);
-    const bool isNew = e.remove ? !now : Is(now, e.made);
-    bool done = true;
-    if (!isNew && (isOld || !now)) {
-        if (e.remove) {
-            if (unlinkat(folder, e.name.c_str(), 0) != 0)
-                done = false;
-        } else if (made) {
-            if (renameat(folder, e.temporary.c_str(), folder, e.name.c_str()) == 0)
-                made = false;
-            else
-                done = false;
-        } else if (!now && old) {
-            // The new file went missing (a run of its owner's took it for abandoned): the
-            // old one is all there is.
-            if (renameat(folder, OldName(e).c_str(), folder, e.name.c_str()) == 0)
-                old = false;
-            else
-                done = false;
-        }
+    return now && named && regular && now->owner == named->owner && now->identity.size == named->identity.size
+        && now->identity.seconds == named->identity.seconds && now->identity.nanoseconds == named->identity.nanoseconds;
+}
+
+// The role of what stands at a name: the file itself, or one like it when it is like
+// only one of the two (a file like both is told from neither).
+Role RoleAt(int folder, const std::string& name, const std::optional<FileSeen>& made,
+            const std::optional<FileSeen>& old, int* error)
+{
+    bool regular = false;
+    const std::optional<FileSeen> now = SeenAt(folder, name, error, &regular);
+    if (!now)
+        return Role::kNone;
+    const bool likeNew = Like(now, regular, made), likeOld = Like(now, regular, old);
+    // Where the two files look alike, only a birth tells them apart: inode numbers are
+    // given anew at each mount on some file systems, and may be given to the other file.
+    if (likeNew && likeOld && !now->born)
+        return Role::kOther;
+    if (Is(now, made))
+        return Role::kNew;
+    if (Is(now, old))
+        return Role::kOld;
+    return likeNew == likeOld ? Role::kOther : likeNew ? Role::kNew : Role::kOld;
+}
+
+// What a commit's three names in one folder hold: its file's name, the temporary with the
+// new bytes, and the replaced file kept under the temporary's name with -old.
+struct Roles {
+    Role name = Role::kNone, temporary = Role::kNone, old = Role::kNone;
+    // The kept name is another link of what the name holds, whatever it has become (a
+    // file written over in place): it goes, and the file stays.
+    bool oldIsName = false;
+};
+
+Roles RolesOf(int folder, const CommitEntry& e, int* error)
+{
+    const std::optional<FileSeen> made = e.remove ? std::nullopt : std::optional<FileSeen>(e.made);
+    Roles r;
+    r.name = RoleAt(folder, e.name, made, e.old, error);
+    r.temporary = RoleAt(folder, e.temporary, e.made, e.old, error);
+    if (r.temporary == Role::kOld)
+        r.temporary = Role::kOther;
+    r.old = RoleAt(folder, OldName(e), e.made, e.old, error);
+    if (r.old == Role::kNew)
+        r.old = Role::kOther;
+    struct stat name, old;
+    if (fstatat(folder, e.name.c_str(), &name, AT_SYMLINK_NOFOLLOW) == 0
+        && fstatat(folder, OldName(e).c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)
+        && name.st_dev == old.st_dev && name.st_ino == old.st_ino && r.name != Role::kOld) {
+        r.old = Role::kNone;
+        r.oldIsName = true;
     }
-    if (made && unlinkat(folder, e.temporary.c_str(), 0) != 0 && errno != ENOENT)
-        done = false;
-    if (old && unlinkat(folder, OldName(e).c_str(), 0) != 0 && errno != ENOENT)
-        done = false;
-    return done;
+    return r;
+}
+
+// Whether the folder holds a file of folder i of the commit: where it is the folder the
+// entry names (its device and inode), a file the entry names, as it was; anywhere, a file
+// under a name the commit made (its temporaries carry its process id and a random part),
+// or one like the new file it placed.
+bool HoldsFilesOf(int folder, const CommitRecord& record, std::uint32_t i, bool same)
+{
+    for (const CommitEntry& e : record.entries) {
+        if (e.folder != i)
+            continue;
+        int error = 0;
+        if (same
+            && (Is(SeenAt(folder, e.name, &error), e.made) || Is(SeenAt(folder, e.name, &error), e.old)
+                || Is(SeenAt(folder, e.temporary, &error), e.made) || Is(SeenAt(folder, OldName(e), &error), e.old)))
+            return true;
+        for (const std::string& name : {e.temporary, OldName(e)}) {
+            struct stat st;
+            if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+                return true;
+        }
+        if (!e.remove && RoleAt(folder, e.name, e.made, e.old, &error) == Role::kNew)
+            return true;
+    }
+    return false;
+}
+
+// A rename or removal in one of a commit's folders.
+struct Step {
+    int folder;
+    std::string from, to; // to empty: from is removed
+};
+
+enum class Plan { kReady, kCannot, kUnsure };
+
+// Completes one file of a commit: its name takes the new file, unless it holds another
+// by now (a later commit's, the user's), which stays; what the commit kept aside then
+// goes. kCannot when the new file is nowhere (then the commit can only be undone), kUnsure
+// when a file at one of its names may be the new one but cannot be told for it.
+Plan PlanComplete(int folder, const CommitEntry& e, const Roles& r, std::vector<Step>& steps)
+{
+    if (r.oldIsName)
+        steps.push_back({folder, OldName(e), {}});
+    auto drop = [&] {
+        if (r.temporary == Role::kNew)
+            steps.push_back({folder, e.temporary, {}});
+        if (r.old == Role::kOld)
+            steps.push_back({folder, OldName(e), {}});
+    };
+    if (e.remove) {
+        if (r.name == Role::kOld)
+            steps.push_back({folder, e.name, {}});
+        drop();
+        return Plan::kReady;
+    }
+    if (r.name == Role::kNew) {
+        drop();
+        return Plan::kReady;
+    }
+    if (r.temporary == Role::kOther)
+        return Plan::kUnsure;
+    if (r.name == Role::kOther) {
+        drop();
+        return Plan::kReady;
+    }
+    if (r.temporary != Role::kNew)
+        return Plan::kCannot;
+    steps.push_back({folder, e.temporary, e.name});
+    if (r.old == Role::kOld)
+        steps.push_back({folder, OldName(e), {}});
+    return Plan::kReady;
 }
 
 // Undoes one file of a commit: the old file takes its name back from the new one, or from
 // nothing, and a new file where there was none goes; where another file holds the name by
-// now, it stays and the old one goes.
-bool Undo(int folder, const CommitEntry& e)
+// now, it stays and the old one goes. kCannot when the old file is nowhere and its name
+// holds the new one or none, kUnsure when a file kept aside may be the old one but
+// cannot be told for it.
+Plan PlanUndo(int folder, const CommitEntry& e, const Roles& r, std::vector<Step>& steps)
 {
-    int error = 0;
-    const std::optional<FileSeen> now = SeenAt(folder, e.name, &error);
-    const bool made = Is(SeenAt(folder, e.temporary, &error), e.made);
-    const bool old = Is(SeenAt(folder, OldName(e), &error), e.old);
-    if (error)
-        return false;
-    const bool isNew = !e.remove && Is(now, e.made);
-    bool done = true;
-    if (old) {
-        const int result = !now || isNew ? renameat(folder, OldName(e).c_str(), folder, e.name.c_str())
-                                         : unlinkat(folder, OldName(e).c_str(), 0);
-        done = result == 0;
-    } else if (!e.old && isNew && unlinkat(folder, e.name.c_str(), 0) != 0) {
-        done = false;
+    if (r.oldIsName)
+        steps.push_back({folder, OldName(e), {}});
+    const bool replaced = r.name == Role::kNew || r.name == Role::kNone;
+    if (r.old == Role::kOld) {
+        // Where the name still holds the old file (a second link of it), the kept one goes.
+        if (replaced)
+            steps.push_back({folder, OldName(e), e.name});
+        else
+            steps.push_back({folder, OldName(e), {}});
+    } else if (e.old && replaced) {
+        if (r.old == Role::kOther)
+            return Plan::kUnsure;
+        if (!e.remove)
+            return Plan::kCannot;
+    } else if (!e.old && r.name == Role::kNew) {
+        steps.push_back({folder, e.name, {}});
     }
-    if (made && unlinkat(folder, e.temporary.c_str(), 0) != 0 && errno != ENOENT)
-        done = false;
-    return done;
+    if (r.temporary == Role::kNew)
+        steps.push_back({folder, e.temporary, {}});
+    return Plan::kReady;
 }
 
 // The process holding the flock of the file of that device and inode, as /proc/locks
@@ -629,12 +772,15 @@ void FileCommit::Tidy(const std::string& folder)
     struct stat st;
     const bool known = fstat(dirfd(d), &st) == 0;
     closedir(d);
-    // Which temporaries a record stands for is not known: all of them stay.
-    if (!records.empty() || !known)
+    // Which temporaries a record stands for is not known: all of them stay. So do the
+    // ones an entry not settled names, wherever their folder is now (moved, copied, on a
+    // disk mounted anew), and what an entry that cannot be read may name.
+    if (!records.empty() || !known || keepEvery_ || keptFolders_.count(folder) != 0
+        || keptFolderKeys_.count(FolderKey(st.st_dev, st.st_ino)) != 0)
         return;
-    const auto pending = pending_.find(FolderKey(st.st_dev, st.st_ino));
     TempFiles::RemoveAbandoned(folder, kCommitMarker, [&](const std::string& name) {
-        return pending != pending_.end() && pending->second.count(name) != 0;
+        int pid = 0;
+        return pending_.count(name) != 0 || (IsTemporaryName(name, &pid) && keptPids_.count(pid) != 0);
     });
 }
 
@@ -646,66 +792,143 @@ void FileCommit::Settle()
     DIR* d = opendir(private_.c_str());
     if (!d)
         return;
-    const std::vector<std::string> entries = RandomNamesIn(d, kEntryPrefix);
+    const std::vector<JournalName> names = JournalNamesIn(d);
     pending_.clear();
     missing_.clear();
-    for (const std::string& name : entries) {
-        const int fd = TempFiles::TakeAbandoned(dirfd(d), name);
+    keptPids_.clear();
+    keptFolders_.clear();
+    keptFolderKeys_.clear();
+    keepEvery_ = false;
+    for (const JournalName& j : names) {
+        const int fd = TempFiles::TakeAbandoned(dirfd(d), j.name);
         if (fd < 0)
             continue; // its run is alive, and holds its temporaries too
-        SettleEntry(dirfd(d), name, fd);
+        // An entry its run died writing was never renamed into place: no rename of its
+        // commit's can have followed.
+        if (j.partial)
+            unlinkat(dirfd(d), j.name.c_str(), 0);
+        else
+            SettleEntry(dirfd(d), j.name, j.pid, fd);
         close(fd);
     }
     closedir(d);
 }
 
-// An entry no run holds: its commit is completed (or undone, when it was giving up) in
-// every folder, under their locks, when each folder is found, where it was or where a run
-// has since met it; the entry then goes. Otherwise it stays, and the temporaries it names
-// with it.
-bool FileCommit::SettleEntry(int privateFd, const std::string& name, int entryFd)
+std::string FileCommit::KeptFiles(const CommitRecord& record, const std::vector<std::string>& where) const
+{
+    std::string kept;
+    for (const CommitEntry& e : record.entries) {
+        if (e.folder >= where.size() || where[e.folder].empty())
+            continue;
+        for (const std::string& name : {e.temporary, OldName(e)}) {
+            struct stat st;
+            const std::string path = Join(where[e.folder], name);
+            if (lstat(path.c_str(), &st) == 0)
+                kept += (kept.empty() ? "" : ", ") + path
+                    + (name == e.temporary ? " (the new " + e.name + ")" : " (the " + e.name + " it replaces)");
+        }
+    }
+    return kept;
+}
+
+// An entry that cannot be read keeps whatever its commit may have left: the temporaries
+// of its process in every folder, every temporary of the folders it is seen to name, or,
+// when it tells neither, every temporary of the host's. It stays, and is named once.
+void FileCommit::KeepUnreadable(const std::string& path, const std::string& key, int pid, const CommitRecordRead& read)
+{
+    std::set<int> pids;
+    if (pid > 0)
+        pids.insert(pid);
+    for (const CommitEntry& e : read.found.entries) {
+        pending_.insert(e.temporary);
+        if (int p = 0; IsTemporaryName(e.temporary, &p))
+            pids.insert(p);
+    }
+    std::vector<std::string> where;
+    std::string folders;
+    for (const CommitFolder& f : read.found.folders) {
+        keptFolders_.insert(f.path);
+        keptFolderKeys_.insert(FolderKey(f.device, f.inode));
+        where.push_back(f.path);
+        folders += (folders.empty() ? "" : ", ") + f.path;
+    }
+    keptPids_.insert(pids.begin(), pids.end());
+    const bool every = pids.empty() && folders.empty();
+    keepEvery_ = keepEvery_ || every;
+    if (!NameOnce(key))
+        return;
+    std::string kept;
+    for (int p : pids)
+        kept += (kept.empty() ? "the host's temporary files of process " : " and of process ") + std::to_string(p);
+    if (!kept.empty())
+        kept += " in every folder";
+    if (!folders.empty())
+        kept += (kept.empty() ? "" : ", and ") + std::string("every temporary file of the host's in ") + folders;
+    if (every)
+        kept = "every temporary file of the host's, in every folder, as it does not tell which are its commit's";
+    const std::string found = KeptFiles(read.found, where);
+    Report(path + ": a journal entry this build cannot read (" + read.why + "), left as it is, and so is whatever its "
+           + "commit left: " + kept
+           + " (.NAME.marrowick-host-PID-XXXXXX, a new file, and the same with -old, the file it replaces) stay while "
+             "it is there"
+           + (found.empty() ? std::string() : "; among them " + found) + ". "
+           + (read.newer ? "It is a newer build's: a run of that build completes its commit. Otherwise, look" : "Look")
+           + " at those files, put under each NAME the one you want there (the new file, or the one it replaces), "
+             "remove the others, and then the entry");
+}
+
+// An entry no run holds: its commit is completed (or undone, when it was giving up, or
+// when a new file of it is nowhere) in every folder, under their locks, when each folder
+// is found (where it was, where a run has since met it, or a copy of it, or the same on a
+// disk mounted anew, that holds the commit's files) and every file there is told for the
+// one it names; the entry then goes. Otherwise it stays, and so does every file it names.
+bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, int entryFd)
 {
     const std::string path = Join(private_, name);
     int error = 0;
     const std::optional<FileSeen> self = SeenAt(entryFd, "", &error);
     const std::string key = "entry " + name + " "
         + (self ? std::to_string(self->identity.inode) + " " + std::to_string(self->identity.seconds) : "");
-    std::optional<std::string> bytes = ReadAllFrom(entryFd);
-    const CommitRecordRead read =
-        bytes ? ParseCommitRecord(*bytes) : CommitRecordRead{CommitRecordRead::kForeign, {}, "it cannot be read"};
-    if (read.kind == CommitRecordRead::kUnfinished) {
-        // Its run died writing it, before any rename.
-        unlinkat(privateFd, name.c_str(), 0);
-        return true;
+    bool tooLong = false;
+    const std::optional<std::string> bytes = ReadAllFrom(entryFd, &tooLong);
+    CommitRecordRead read;
+    if (bytes)
+        read = ParseCommitRecord(*bytes);
+    else
+        read.why = "it cannot be read: " + Reason(errno);
+    if (tooLong) {
+        read.readable = false;
+        read.why = "longer than the " + std::to_string(kMaxRecordBytes) + " bytes an entry may have";
     }
-    if (read.kind != CommitRecordRead::kRecord) {
-        if (NameOnce(key))
-            Report(path + ": a journal entry left alone, as this build cannot read it (" + read.why
-                   + "); it may be a newer build's, which completes it");
+    if (!read.readable) {
+        KeepUnreadable(path, key, pid, read);
         return false;
     }
     const CommitRecord& record = read.record;
     auto protect = [&] {
-        for (const CommitEntry& e : record.entries) {
-            const CommitFolder& f = record.folders[e.folder];
-            pending_[FolderKey(f.device, f.inode)].insert(e.temporary);
-        }
+        for (const CommitEntry& e : record.entries)
+            pending_.insert(e.temporary);
     };
     std::vector<int> fds(record.folders.size(), -1);
+    std::vector<std::string> where(record.folders.size());
     std::vector<FolderLocks::Wanted> wanted;
     std::vector<std::string> gone;
-    for (std::size_t i = 0; i < record.folders.size(); ++i) {
+    for (std::uint32_t i = 0; i < record.folders.size(); ++i) {
         const CommitFolder& f = record.folders[i];
         const FolderKey id(f.device, f.inode);
         std::vector<std::string> places = {f.path};
         if (auto it = known_.find(id); it != known_.end() && it->second != f.path)
             places.push_back(it->second);
+        for (const auto& [other, place] : known_)
+            if (std::find(places.begin(), places.end(), place) == places.end())
+                places.push_back(place);
         for (const std::string& place : places) {
             const int fd = open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             struct stat st;
-            if (fd >= 0 && fstat(fd, &st) == 0 && FolderKey(st.st_dev, st.st_ino) == id) {
+            if (fd >= 0 && fstat(fd, &st) == 0 && HoldsFilesOf(fd, record, i, FolderKey(st.st_dev, st.st_ino) == id)) {
                 fds[i] = fd;
-                wanted.push_back({place, id});
+                where[i] = place;
+                wanted.push_back({place, FolderKey(st.st_dev, st.st_ino)});
                 break;
             }
             if (fd >= 0)
@@ -731,7 +954,8 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int entryFd
                     names += (names.empty() ? "" : ", ") + e.temporary;
             Report("a commit that a killed run left is not completed yet, as " + gone.front()
                    + (gone.size() > 1 ? " and " + std::to_string(gone.size() - 1) + " more folders are" : " is")
-                   + " no longer there (moved or removed): its new files wait in that folder, wherever it is now, as "
+                   + " no longer there (moved or removed), or holds none of its files: its new files wait in that "
+                     "folder, wherever it is now (moved, copied, or on a disk mounted anew), as "
                    + names
                    + ", and the files they replace as the same names with -old. Run the host on a file in "
                      "that folder where it is now (or move it back), and the commit is completed there; its journal "
@@ -750,14 +974,69 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int entryFd
             Report(taken.why);
         return false;
     }
+    std::string folders;
+    for (const std::string& place : where)
+        folders += (folders.empty() ? "" : ", ") + place;
+    // What each name holds is looked at first, and nothing is changed unless every file
+    // is told for the one the entry names.
+    std::vector<Roles> roles;
+    for (const CommitEntry& e : record.entries)
+        roles.push_back(RolesOf(fds[e.folder], e, &error));
+    std::vector<std::vector<Step>> steps;
+    auto plan = [&](bool undo) {
+        steps.assign(record.entries.size(), {});
+        Plan worst = Plan::kReady;
+        for (std::size_t k = 0; k < record.entries.size() && worst != Plan::kUnsure; ++k) {
+            const CommitEntry& e = record.entries[k];
+            const Plan p = undo ? PlanUndo(fds[e.folder], e, roles[k], steps[k])
+                                : PlanComplete(fds[e.folder], e, roles[k], steps[k]);
+            if (p != Plan::kReady)
+                worst = p;
+        }
+        return worst;
+    };
+    // A commit one of whose new files is nowhere is undone as a whole, so that its files
+    // stay together; one whose old file is nowhere as it is undone is completed instead.
+    bool undo = record.undo;
+    Plan planned = error ? Plan::kUnsure : plan(undo);
+    if (planned == Plan::kCannot) {
+        undo = !undo;
+        planned = plan(undo);
+    }
+    if (planned != Plan::kReady) {
+        protect();
+        if (error && NameOnce(key + " unseen"))
+            Report("a commit that a killed run left in " + folders + " is not settled yet, as a file of it there "
+                   + "cannot be looked at (" + Reason(error) + "): its files stay, and a later run tries again; its "
+                   + "journal entry is " + path);
+        else if (!error && NameOnce(key + " unsure"))
+            Report("a commit that a killed run left in " + folders + " is not completed, as its files there are not "
+                   + "all as the run left them (changed since, or copied without their times), and nothing of it is "
+                     "removed: "
+                   + KeptFiles(record, where)
+                   + " stay. Put under each name the file you want there (the new one, or the one it replaced), "
+                     "remove the others, and then the commit's journal entry "
+                   + path);
+        release();
+        return false;
+    }
+    if (undo != record.undo) {
+        const char flag = undo ? 1 : 0;
+        if (pwrite(entryFd, &flag, 1, off_t(kUndoFlagAt)) == 1)
+            (void)fsync(entryFd);
+    }
     // Every file is settled before the entry goes: a kill on the way leaves the entry,
     // and the next run settles the rest.
     bool done = true;
-    int steps = 0;
-    for (const CommitEntry& e : record.entries) {
-        done = (record.undo ? Undo(fds[e.folder], e) : Complete(fds[e.folder], e)) && done;
+    int count = 0;
+    for (const std::vector<Step>& file : steps) {
+        for (const Step& s : file) {
+            const bool ok = s.to.empty() ? unlinkat(s.folder, s.from.c_str(), 0) == 0 || errno == ENOENT
+                                         : renameat(s.folder, s.from.c_str(), s.folder, s.to.c_str()) == 0;
+            done = done && ok;
+        }
         if (afterRecoveryStep)
-            afterRecoveryStep(++steps);
+            afterRecoveryStep(++count);
     }
     for (int fd : fds)
         SyncFolder(fd);
@@ -765,19 +1044,15 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int entryFd
         unlinkat(privateFd, name.c_str(), 0);
         SyncFolder(privateFd);
         if (afterRecoveryStep)
-            afterRecoveryStep(++steps);
+            afterRecoveryStep(++count);
     } else {
         protect();
-        if (NameOnce(key + " unsettled")) {
-            std::string where;
-            for (const FolderLocks::Wanted& w : wanted)
-                where += (where.empty() ? "" : ", ") + w.folder;
-            Report("a commit that a killed run left in " + where
+        if (NameOnce(key + " unsettled"))
+            Report("a commit that a killed run left in " + folders
                    + " could not be settled in full, as a file there cannot be renamed or removed: its new files "
                      "and the ones they replace (named as .NAME.marrowick-host-PID-XXXXXX, and the same with -old) "
                      "stay where they are, and a later run tries again; its journal entry is "
                    + path);
-        }
     }
     release();
     return done;
@@ -789,11 +1064,11 @@ void FileCommit::TidyOnce(const std::string& folder)
     if (!real || !tidied_.insert(*real).second)
         return;
     struct stat st;
-    const bool known = stat(real->c_str(), &st) == 0;
-    if (known)
+    if (stat(real->c_str(), &st) == 0)
         known_[FolderKey(st.st_dev, st.st_ino)] = *real;
-    // A commit whose folder had moved is settled once a run meets the folder again.
-    if (!journalRead_ || (known && missing_.count(FolderKey(st.st_dev, st.st_ino))))
+    // A commit whose folder was not found is settled again once a run meets another
+    // folder: the one it moved to, or a copy of it, or the same on a disk mounted anew.
+    if (!journalRead_ || !missing_.empty())
         Settle();
     Tidy(*real);
 }
@@ -1050,12 +1325,24 @@ void FileCommit::WriteJournal()
     } catch (const HostFailure& e) {
         throw HostFailure(std::string("cannot write the commit's journal entry: ") + e.what());
     }
-    journal_ = Join(private_, std::string(kEntryPrefix) + "XXXXXX");
+    // Written whole under a name of its own, then renamed to its entry's name before the
+    // first rename of the commit: an entry cut short is only ever found under the first.
+    const std::string process = std::to_string(getpid()) + "-";
+    journal_ = Join(private_, kPartPrefix + process + "XXXXXX");
     journalFd_ = TempFiles::MakeFromPattern(&journal_);
     if (journalFd_ < 0)
         fail(errno);
     if (!WriteAllTo(journalFd_, FormatCommitRecord(record)))
         fail(errno);
+    if (beforeJournalPlaced)
+        beforeJournalPlaced(journal_);
+    const std::string entry = Join(private_, kEntryPrefix + process + journal_.substr(journal_.size() - 6));
+    int placed = renameat2(AT_FDCWD, journal_.c_str(), AT_FDCWD, entry.c_str(), RENAME_NOREPLACE);
+    if (placed != 0 && (errno == EINVAL || errno == ENOSYS) && !IdentityAt(entry))
+        placed = rename(journal_.c_str(), entry.c_str()); // a file system that cannot refuse to replace
+    if (placed != 0)
+        fail(errno);
+    journal_ = entry;
     SyncFolder(private_);
 }
 
@@ -1143,14 +1430,25 @@ void FileCommit::Commit()
                 failed(taken.why);
         }
         if (!last || f.remove) {
-            // The old file keeps a name of its own until every file is in place.
+            // The old file keeps a name of its own until every file is in place: a second
+            // link, so that its name goes on holding it until the new one is renamed over
+            // it, or, where the file system has no links (FAT, exFAT) and for a file the
+            // commit removes, the file itself renamed aside.
             const std::string backup = f.temporary + kOldSuffix;
-            const int setAside = TempFiles::SetAside(f.path, backup);
-            if (setAside < 0)
-                failed(f.path + ": cannot replace: " + Reason(errno));
-            if (setAside > 0) {
+            struct stat st;
+            if (!f.remove && lstat(f.path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)
+                && link(f.path.c_str(), backup.c_str()) == 0) {
                 f.backup = backup;
+                f.linked = true;
                 Renamed();
+            } else {
+                const int setAside = TempFiles::SetAside(f.path, backup);
+                if (setAside < 0)
+                    failed(f.path + ": cannot replace: " + Reason(errno));
+                if (setAside > 0) {
+                    f.backup = backup;
+                    Renamed();
+                }
             }
         }
         if (f.remove)
@@ -1188,7 +1486,12 @@ std::vector<std::string> FileCommit::PutBack()
     std::vector<std::string> aside;
     for (File& f : files_) {
         if (!f.backup.empty()) {
-            if (TempFiles::PutBack(f.path, f.backup) == 0)
+            // A second link of a file still in place is only removed: a rename of one of
+            // its names over the other would change nothing.
+            const bool back = f.linked && !f.replaced
+                ? unlinkat(f.dir, BaseName(f.backup).c_str(), 0) == 0 || errno == ENOENT
+                : TempFiles::PutBack(f.path, f.backup) == 0;
+            if (back)
                 f.backup.clear();
             else
                 aside.push_back(f.backup);

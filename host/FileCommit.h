@@ -5,8 +5,9 @@
 // among them; CheckSizeLimit refuses a file-size limit below what a file may need). The
 // bytes then go to every temporary file, and only when all are written do they take
 // their targets' places, one after another: the commit's entry goes into the journal
-// first, each replaced file is renamed aside (which works wherever the rename over it
-// does, unlike a second link), then the new one takes its name; the last, after which
+// first, each replaced file is kept by a second link, then the new one is renamed over
+// it, so that the name always holds the one or the other (where the file system has no
+// links, FAT or exFAT, the old file is renamed aside first); the last, after which
 // nothing can fail, is renamed over its target at once. A failure on the way puts back
 // the files already replaced, and the caller keeps what was written where it replaces
 // nothing (CopyWritten).
@@ -15,13 +16,16 @@
 // commit in the user's private folder (checked to be the user's own, and written to by
 // no one else), naming every file the commit sets aside or places, by folder (real path,
 // device and inode) and name, with the identity, owner and birth each had and will have;
-// it is synced before the first rename and removed after the last. A run killed on the
-// way leaves its entry, and the next run completes the commit from the entry alone, in
-// the folder where it now is (found by its device and inode when it has moved, once a run
-// works in it), but only on files that are still the ones the entry names: a name that
-// has taken another file since (a later commit's, the user's) keeps it. Nothing found in
-// another folder is acted on: a commit record there (an earlier build wrote them) is
-// named once and left.
+// it is written whole under a name of its own and renamed to its entry's name before the
+// first rename, and removed after the last. A run killed on the way leaves its entry, and
+// the next run completes the commit from the entry alone, in the folder where it now is
+// (found by its device and inode when it has moved, or, when the folder comes back with
+// other numbers, a copy or a disk mounted anew, by the names the commit gave its files,
+// once a run works in it), but only on files that are still the ones the entry names, or
+// like them in size, time and owner where the numbers changed: a name that has taken
+// another file since (a later commit's, the user's) keeps it, and where a file cannot be
+// told nothing of the commit is changed. Nothing found in another folder is acted on: a
+// commit record there (an earlier build wrote them) is named once and left.
 //
 // Commits that share a folder run one at a time: each holds the folder's lock, a file of
 // the user's own in it (".marrowick-host-lock-UID", mode 0600, which no other user can
@@ -35,7 +39,9 @@
 // Temporary files are named ".NAME.marrowick-host-PID-XXXXXX" and held locked while their
 // run lives; those whose lock is free (a killed run's, here or on another machine) are
 // removed from a folder when it is tidied, but never a kept old file, nor one a journal
-// entry not yet settled names, nor any in a folder that holds a commit record.
+// entry not yet settled names (wherever its folder is now), nor, while an entry cannot be
+// read, one of its process or of a folder it names, nor any in a folder that holds a
+// commit record.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -122,9 +128,10 @@ public:
     static std::string TemporaryPrefix(const std::string& path);
     static bool IsTemporaryName(const std::string& name, int* pid = nullptr);
 
-    // Called, when set, after each rename of a commit with the number made so far, after
-    // each file a run settles of a killed commit and after it removes that commit's
-    // entry, with the number of those steps, when a commit's lock is held by another
+    // Called, when set, after each rename of a commit (and each second link it makes of a
+    // file it replaces) with the number made so far, after each file a run settles of a
+    // killed commit and after it removes that commit's entry, with the number of those
+    // steps, when a commit's lock is held by another
     // run, before it waits, before it looks up which process holds it, and after each
     // opening of a folder's lock file, before it is looked at and tried: the tests stop the
     // process there as a kill would, or hold it.
@@ -133,6 +140,9 @@ public:
     static inline void (*beforeLockWait)(const std::string& folder) = nullptr;
     static inline void (*beforeHolderLookup)(const std::string& folder) = nullptr;
     static inline void (*afterLockOpen)(const std::string& folder) = nullptr;
+    // Called, when set, once a commit's journal entry is written and synced under the name
+    // it has until it is whole, before it takes its entry's name: a test cuts it short there.
+    static inline void (*beforeJournalPlaced)(const std::string& path) = nullptr;
 
 private:
     struct File {
@@ -148,6 +158,7 @@ private:
         int fd = -1;
         bool written = false;
         bool replaced = false;
+        bool linked = false; // the backup is a second link of the replaced file
         bool remove = false;
         FileIdentity expected; // of the file removed
         std::optional<FileSeen> old; // what stood at path when the journal entry was written
@@ -156,7 +167,11 @@ private:
     std::size_t Make(const std::string& path, unsigned mode, bool keepOwnership, bool remove, Guard guard);
     void Tidy(const std::string& folder);
     void Settle();
-    bool SettleEntry(int privateFd, const std::string& name, int entryFd);
+    bool SettleEntry(int privateFd, const std::string& name, int pid, int entryFd);
+    void KeepUnreadable(const std::string& path, const std::string& key, int pid, const CommitRecordRead& read);
+    // The temporaries and kept old files of the record that stand in its folders, which
+    // are where `where` says, by path and what each is, for a message.
+    std::string KeptFiles(const CommitRecord& record, const std::vector<std::string>& where) const;
     bool NameOnce(const std::string& key);
     void Report(const std::string& message);
     void Left(const std::string& path, int error);
@@ -179,7 +194,13 @@ private:
     std::set<std::string> settled_; // folders tidied again under this commit's lock
     bool journalRead_ = false;
     std::set<FolderKey> missing_; // folders of unsettled entries that are not where they were
-    std::map<FolderKey, std::set<std::string>> pending_; // temporaries unsettled entries name
+    std::set<std::string> pending_; // temporaries unsettled entries name, in whatever folder
+    // What journal entries that cannot be read may name: the temporaries of their
+    // processes, every temporary in their folders, or (telling neither) every one.
+    std::set<int> keptPids_;
+    std::set<std::string> keptFolders_;
+    std::set<FolderKey> keptFolderKeys_;
+    bool keepEvery_ = false;
     std::unique_ptr<FolderLocks> locks_;
     std::unique_ptr<FolderLocks> renameLocks_;
     int renames_ = 0;

@@ -450,7 +450,7 @@ protected:
 };
 
 // Run L sat in its dialog on OUT while run K committed OUT and was killed with the old
-// OUT set aside and its new one not yet in place; L then committed. The next run, on
+// OUT kept aside (now a second link of it) and its new one not yet in place; L then committed. The next run, on
 // another image in another folder, completed K's commit: OUT became K's older result,
 // L's edit was gone, and the original OUT was deleted as a settled backup. The same when
 // it is the user who puts a file at OUT after the kill: that file stays.
@@ -481,7 +481,8 @@ TEST_F(SideBySide, AKilledRunsCommitNeverReplacesWhatALaterOneWrote)
         }
         KillAfterRenames(1);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(access(out.c_str(), F_OK), -1) << "K set the old OUT aside";
+        ASSERT_EQ(ReadAll(out), before[0]) << "K kept the old OUT aside, and OUT is still the old one";
+        // The user's file is written over OUT in place, which the kept link shares.
         std::string laterBytes;
         if (byRun) {
             ASSERT_EQ(write(toRun[1], "g", 1), 1);

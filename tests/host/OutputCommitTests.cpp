@@ -311,8 +311,8 @@ TEST_F(HostOutputs, StaleTemporaryFilesOfTheHostAreRemovedByALaterRun)
 // the next run removed the kept old files as stale temporaries.
 TEST_F(HostOutputs, ARunKilledWhileTheOutputsAreRenamedIsCompletedByTheNextRun)
 {
-    // Three files replaced, each renamed aside and then over but the last, the state,
-    // which is renamed over at once: five renames.
+    // Three files replaced, each kept by a second link and then renamed over but the
+    // last, the state, which is renamed over at once: five steps.
     for (stopAfter = 1; stopAfter <= 5; ++stopAfter) {
         for (const std::string& name : Names(dir.Path()))
             if (name != "picture.png" && name != "state")
@@ -350,24 +350,42 @@ TEST_F(HostOutputs, ARunKilledWhileTheOutputsAreRenamedIsCompletedByTheNextRun)
 // A kill once the old image was renamed aside, then the new image's temporary removed
 // before the next run, as a run of the image's owner removes it when the killed run was
 // root's (its record is not the owner's to read): the next run took the kept old image
-// for one the new had replaced and removed it, and no image was left at all.
+// for one the new had replaced and removed it, and no image was left at all. The old
+// image is kept by a second link while OUT still holds it, or, where the file system has
+// no links, under the kept name alone (here: OUT removed after the kill); either way
+// the commit, which cannot be completed, is undone as a whole.
 TEST_F(HostOutputs, AKilledCommitWhoseNewImageWentMissingPutsTheOldImageBack)
 {
-    Earlier();
-    KillAfterRenames(1);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(access(out.c_str(), F_OK), -1) << "the old image is aside";
-    int removed = 0;
-    for (const std::string& name : Names(dir.Path()))
-        if (name.rfind(".out.png.marrowick-host-", 0) == 0 && name.substr(name.size() - 4) != "-old")
-            removed += unlink((dir / name).c_str()) == 0;
-    ASSERT_EQ(removed, 1);
+    for (const bool linked : {true, false}) {
+        const char* why = linked ? "kept by a second link" : "kept under its kept name alone";
+        for (const std::string& name : Names(dir.Path()))
+            if (name != "picture.png" && name != "state")
+                unlink((dir / name).c_str());
+        unlink(state.c_str());
+        rmdir((dir / "state/marrowick-host").c_str());
+        rmdir((dir / "state").c_str());
+        Earlier();
+        KillAfterRenames(1);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(ReadAll(out), before[0]) << why << ": the old image is still OUT";
+        if (!linked) {
+            ASSERT_EQ(unlink(out.c_str()), 0);
+        }
+        int removed = 0;
+        for (const std::string& name : Names(dir.Path()))
+            if (name.rfind(".out.png.marrowick-host-", 0) == 0 && name.substr(name.size() - 4) != "-old")
+                removed += unlink((dir / name).c_str()) == 0;
+        ASSERT_EQ(removed, 1);
 
-    Set("PROBE_ANSWER_3", "1");
-    EXPECT_EQ(Run({"apply", in, "-o", dir / "other.png"}), Host::kExitCancelled) << messages.str();
-    EXPECT_EQ(ReadAll(out), before[0]) << "the earlier image, under its name again";
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"out.png", "out.png.marrowick", "picture.png", "state"}));
-    EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"});
+        Set("PROBE_ANSWER_3", "1");
+        EXPECT_EQ(Run({"apply", in, "-o", dir / "other.png"}), Host::kExitCancelled) << messages.str();
+        Set("PROBE_ANSWER_3", nullptr);
+        EXPECT_EQ(ReadAll(out), before[0]) << why << ": the earlier image, under its name again";
+        ExpectEarlierKept(std::string(why) + ": the commit undone whole");
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"out.png", "out.png.marrowick", "picture.png", "state"}))
+            << why;
+        EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"}) << why;
+    }
 }
 
 // Where the old image could not be kept by a second link (here: it was removed during
