@@ -314,12 +314,7 @@ TEST_F(HostOutputs, ARunKilledWhileTheOutputsAreRenamedIsCompletedByTheNextRun)
     // Three files replaced, each kept by a second link and then renamed over but the
     // last, the state, which is renamed over at once: five steps.
     for (stopAfter = 1; stopAfter <= 5; ++stopAfter) {
-        for (const std::string& name : Names(dir.Path()))
-            if (name != "picture.png" && name != "state")
-                unlink((dir / name).c_str());
-        unlink(state.c_str());
-        rmdir((dir / "state/marrowick-host").c_str());
-        rmdir((dir / "state").c_str());
+        ClearOutputs();
         Earlier();
         // Another user's image is replaced by a temporary file of its owner's.
         const bool foreign = geteuid() == 0 && stopAfter % 2 == 1;
@@ -358,12 +353,7 @@ TEST_F(HostOutputs, AKilledCommitWhoseNewImageWentMissingPutsTheOldImageBack)
 {
     for (const bool linked : {true, false}) {
         const char* why = linked ? "kept by a second link" : "kept under its kept name alone";
-        for (const std::string& name : Names(dir.Path()))
-            if (name != "picture.png" && name != "state")
-                unlink((dir / name).c_str());
-        unlink(state.c_str());
-        rmdir((dir / "state/marrowick-host").c_str());
-        rmdir((dir / "state").c_str());
+        ClearOutputs();
         Earlier();
         KillAfterRenames(1);
         ASSERT_FALSE(HasFatalFailure());

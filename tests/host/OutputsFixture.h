@@ -53,6 +53,16 @@ protected:
         std::ofstream(state, std::ios::binary) << Host::FormatState(std::string("earlier"));
         before = {ReadAll(out), ReadAll(out + ".marrowick"), ReadAll(state)};
     }
+    // Leaves the test's folder with the image alone, as before Earlier.
+    void ClearOutputs()
+    {
+        for (const std::string& name : Names(dir.Path(), "probe.log"))
+            if (name != "picture.png" && name != "state")
+                unlink((dir / name).c_str());
+        unlink(state.c_str());
+        rmdir((dir / "state/marrowick-host").c_str());
+        rmdir((dir / "state").c_str());
+    }
     void ExpectEarlierKept(const std::string& why)
     {
         EXPECT_EQ(ReadAll(out), before[0]) << why;
