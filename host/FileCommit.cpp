@@ -230,25 +230,43 @@ bool Like(const std::optional<FileSeen>& now, bool regular, const std::optional<
         && now->identity.seconds == named->identity.seconds && now->identity.nanoseconds == named->identity.nanoseconds;
 }
 
-// The role of what stands at a name: the file itself, or one like it when it is like
-// only one of the two (a file like both is told from neither).
+// What stands at a name, as the commit's new file or old one: the file itself, or one
+// like it. Where the two files look alike, only a birth tells them apart (inode numbers
+// are given anew at each mount on some file systems, and may go to the other file).
+struct Likeness {
+    bool none = true, isNew = false, isOld = false, likeNew = false, likeOld = false;
+    struct stat st {};
+};
+
+Likeness LikenessAt(int folder, const std::string& name, const std::optional<FileSeen>& made,
+                    const std::optional<FileSeen>& old, int* error)
+{
+    Likeness l;
+    bool regular = false;
+    const std::optional<FileSeen> now = SeenAt(folder, name, error, &regular);
+    if (!now || fstatat(folder, name.c_str(), &l.st, AT_SYMLINK_NOFOLLOW) != 0)
+        return l;
+    l.none = false;
+    l.likeNew = Like(now, regular, made);
+    l.likeOld = Like(now, regular, old);
+    if (!(l.likeNew && l.likeOld) || now->born) {
+        l.isNew = Is(now, made);
+        l.isOld = Is(now, old);
+    }
+    return l;
+}
+
+// The role of what stands at the name: the new file or the old one when it is, or is like
+// only that one; another file when it is like neither, or, told from neither, both.
 Role RoleAt(int folder, const std::string& name, const std::optional<FileSeen>& made,
             const std::optional<FileSeen>& old, int* error)
 {
-    bool regular = false;
-    const std::optional<FileSeen> now = SeenAt(folder, name, error, &regular);
-    if (!now)
-        return Role::kNone;
-    const bool likeNew = Like(now, regular, made), likeOld = Like(now, regular, old);
-    // Where the two files look alike, only a birth tells them apart: inode numbers are
-    // given anew at each mount on some file systems, and may be given to the other file.
-    if (likeNew && likeOld && !now->born)
-        return Role::kOther;
-    if (Is(now, made))
-        return Role::kNew;
-    if (Is(now, old))
-        return Role::kOld;
-    return likeNew == likeOld ? Role::kOther : likeNew ? Role::kNew : Role::kOld;
+    const Likeness l = LikenessAt(folder, name, made, old, error);
+    return l.none                ? Role::kNone
+        : l.isNew                ? Role::kNew
+        : l.isOld                ? Role::kOld
+        : l.likeNew != l.likeOld ? (l.likeNew ? Role::kNew : Role::kOld)
+                                 : Role::kOther;
 }
 
 // What a commit's three names in one folder hold: its file's name, the temporary with the
@@ -264,17 +282,26 @@ Roles RolesOf(int folder, const CommitEntry& e, int* error)
 {
     const std::optional<FileSeen> made = e.remove ? std::nullopt : std::optional<FileSeen>(e.made);
     Roles r;
+    // Only the new file is ever under the temporary's name, and only the old one under the
+    // kept name: there a file like the one it should be is that one.
+    const Likeness t = LikenessAt(folder, e.temporary, e.made, e.old, error);
+    r.temporary = t.none ? Role::kNone : t.isNew || t.likeNew ? Role::kNew : Role::kOther;
+    const Likeness o = LikenessAt(folder, OldName(e), e.made, e.old, error);
+    r.old = o.none ? Role::kNone : o.isOld || o.likeOld ? Role::kOld : Role::kOther;
+    const Likeness n = LikenessAt(folder, e.name, made, e.old, error);
+    const bool linked =
+        !n.none && !o.none && S_ISREG(o.st.st_mode) && n.st.st_dev == o.st.st_dev && n.st.st_ino == o.st.st_ino;
     r.name = RoleAt(folder, e.name, made, e.old, error);
-    r.temporary = RoleAt(folder, e.temporary, e.made, e.old, error);
-    if (r.temporary == Role::kOld)
-        r.temporary = Role::kOther;
-    r.old = RoleAt(folder, OldName(e), e.made, e.old, error);
-    if (r.old == Role::kNew)
-        r.old = Role::kOther;
-    struct stat name, old;
-    if (fstatat(folder, e.name.c_str(), &name, AT_SYMLINK_NOFOLLOW) == 0
-        && fstatat(folder, OldName(e).c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)
-        && name.st_dev == old.st_dev && name.st_ino == old.st_ino && r.name != Role::kOld) {
+    // A name like both files is told by where the others are: the old one, while the kept
+    // name is a link of it or the new one still waits under the temporary's; the new one,
+    // once the temporary's is gone and the old one is kept aside or gone too.
+    if (r.name == Role::kOther && n.likeNew && n.likeOld) {
+        if (linked || r.temporary == Role::kNew)
+            r.name = Role::kOld;
+        else if (r.temporary == Role::kNone && r.old != Role::kOther)
+            r.name = Role::kNew;
+    }
+    if (linked && r.name != Role::kOld) {
         r.old = Role::kNone;
         r.oldIsName = true;
     }

@@ -3,9 +3,11 @@
 // copy, a disk on another device, a file system that numbers its files anew at each
 // mount) has the commit completed there, and a journal entry that cannot be read keeps
 // every file its commit may have left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -376,6 +378,77 @@ TEST_F(KilledCommits, ACommitKilledOnADiskMountedAgainWithOtherNumbersIsComplete
         GTEST_SKIP() << skipped;
     if (!skipped.empty())
         std::cerr << "not tried: " << skipped << "\n";
+}
+
+// The pipe a run held at its lock wait tells the test on, and the sidecar it makes look
+// like the one it replaces.
+int toldOut = -1, heldLock = -1;
+std::string sidecarOfRun;
+
+// On exFAT, which keeps whole seconds, an old sidecar and the new one of the same planes
+// are alike in size and time: the new one, waiting under its temporary's name, is told
+// by that name, and the old one by the new one's being there, and the commit is
+// completed, where nothing told them apart and it was left undone.
+TEST_F(KilledCommits, AnOldFileAndANewOneAlikeOnADiskOfWholeSecondsAreToldApart)
+{
+    LoopDisk disk(LoopDisk::kExfat, dir / "disk.img", dir / "disk");
+    if (const std::string no = disk.Make(); !no.empty())
+        GTEST_SKIP() << no;
+    EarlierIn(dir / "disk/o");
+    ASSERT_FALSE(HasFatalFailure());
+    // A first run writes planes "run 1"; the second, from planes "run 8", "run 9": a
+    // sidecar of the same size.
+    ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+    Host::SidecarContents given;
+    given.resources[HOST_FOURCC('T', 'v', 'l', 'n')] = {"run 8"};
+    std::ofstream(in + ".marrowick", std::ios::binary) << Host::FormatSidecar(given);
+    // The second waits for a lock the test holds, once its files are written; it makes the
+    // old sidecar's time the new one's there, and is killed with OUT set aside.
+    const std::string lock = dir / ("disk/o/.marrowick-host-lock-" + std::to_string(geteuid()));
+    heldLock = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(heldLock, 0);
+    ASSERT_EQ(flock(heldLock, LOCK_EX), 0);
+    Set("MARROWICK_HOST_LOCK_WAIT", "30");
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    toldOut = told[1];
+    sidecarOfRun = out + ".marrowick";
+    const pid_t child = StartRun({"apply", in, "-o", out}, [] {
+        close(heldLock); // the test's lock, which the run does not share
+        Host::FileCommit::beforeLockWait = [](const std::string& folder) {
+            for (const std::string& name : Names(folder))
+                if (name.rfind(".out.png.marrowick.marrowick-host-", 0) == 0) {
+                    struct stat st, old;
+                    if (stat((folder + "/" + name).c_str(), &st) == 0 && stat(sidecarOfRun.c_str(), &old) == 0
+                        && old.st_size == st.st_size) {
+                        const timespec times[2] = {st.st_atim, st.st_mtim};
+                        utimensat(AT_FDCWD, sidecarOfRun.c_str(), times, 0);
+                    }
+                }
+            (void)!write(toldOut, "w", 1);
+        };
+        Host::FileCommit::afterRename = [](int made) {
+            if (made == 1)
+                raise(SIGKILL);
+        };
+    });
+    close(told[1]);
+    char byte = 0;
+    ASSERT_EQ(read(told[0], &byte, 1), 1) << "the run waits for the lock";
+    close(told[0]);
+    close(heldLock);
+    EXPECT_EQ(Wait(child), 128 + SIGKILL);
+    ASSERT_EQ(access(out.c_str(), F_OK), -1) << "OUT set aside, as exFAT has no hard links";
+    disk.Unmount();
+    ASSERT_EQ(disk.Mount(false), "");
+    RunElsewhere();
+    EXPECT_TRUE(IsNew(out, 0));
+    EXPECT_EQ(Host::ParseSidecar(ReadAll(out + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+              std::vector<std::string>{"run 9"})
+        << "the second run's planes";
+    EXPECT_EQ(StateSlot(), "count=2") << "the second run's";
+    EXPECT_EQ(Names(dir / "disk/o"), (std::vector<std::string>{"out.png", "out.png.marrowick"})) << messages.str();
+    EXPECT_EQ(Journal(), std::vector<std::string>{});
 }
 
 // After the same kill, the entry damaged or a newer build's: the next run removed it
