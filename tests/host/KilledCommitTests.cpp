@@ -380,6 +380,43 @@ TEST_F(KilledCommits, ACommitKilledOnADiskMountedAgainWithOtherNumbersIsComplete
         std::cerr << "not tried: " << skipped << "\n";
 }
 
+// A commit whose new OUT is nowhere is undone as a whole; the run undoing it, killed after
+// each of its steps (a file settled, then the entry removed), leaves it for the next run
+// to undo, never to complete: every output is the earlier one in the end.
+TEST_F(KilledCommits, ACommitUndoneByARunKilledOnTheWayIsUndoneWhole)
+{
+    for (int step = 1; step <= 4; ++step) {
+        const std::string why = "the undoing run killed after step " + std::to_string(step);
+        Clear();
+        Earlier();
+        ASSERT_FALSE(HasFatalFailure());
+        KillAfterRenames(3); // OUT in place, the sidecar kept by a second link
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(IsNew(out, 0)) << "the new OUT is in place";
+        int removed = 0;
+        // The new sidecar goes missing: the commit cannot be completed.
+        for (const std::string& name : Names(dir.Path()))
+            if (name.rfind(".out.png.marrowick.marrowick-host-", 0) == 0 && name.substr(name.size() - 4) != "-old")
+                removed += unlink((dir / name).c_str()) == 0;
+        ASSERT_EQ(removed, 1);
+        HostTest::stopAfter = step;
+        const pid_t child = StartRun({"apply", other, "-o", dir / "away/edited.png"}, [] {
+            setenv("PROBE_ANSWER_3", "1", 1);
+            Host::FileCommit::afterRecoveryStep = [](int steps) {
+                if (steps == HostTest::stopAfter)
+                    raise(SIGKILL);
+            };
+        });
+        EXPECT_EQ(Wait(child), 128 + SIGKILL) << why;
+        RunIn(dir.Path());
+        ExpectEarlierKept(why);
+        EXPECT_EQ(Names(dir.Path()),
+                  (std::vector<std::string>{"away", "out.png", "out.png.marrowick", "picture.png", "state"}))
+            << why;
+        EXPECT_EQ(Journal(), std::vector<std::string>{}) << why;
+    }
+}
+
 // The pipe a run held at its lock wait tells the test on, and the sidecar it makes look
 // like the one it replaces.
 int toldOut = -1, heldLock = -1;
