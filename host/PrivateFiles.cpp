@@ -233,4 +233,19 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string Join(const std::string& folder, const std::string& name)
+{
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+std::optional<std::string> RealFolder(const std::string& folder)
+{
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real)
+        return std::nullopt;
+    std::string s = real;
+    free(real);
+    return s;
+}
+
 } // namespace Host

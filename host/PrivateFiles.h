@@ -45,5 +45,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // The folder of a path ("." for a bare name) and its last part.
 std::string FolderOf(const std::string& path);
 std::string BaseName(const std::string& path);
+// The path of a name in a folder.
+std::string Join(const std::string& folder, const std::string& name);
+// The folder's real path (links and dots resolved), or nothing with errno set.
+std::optional<std::string> RealFolder(const std::string& folder);
 
 } // namespace Host

@@ -1,0 +1,61 @@
+#pragma once
+// A folder's commit lock is an exclusive flock of a file of the user's own in it, made
+// when it is taken and removed by the last holder while it still holds it: a run that
+// had opened it before then finds, once it has the lock, that the name leads to another
+// file or none, and takes the lock anew. Only the user's processes can open the file
+// (0600), so no other user's process can hold up a commit; a file of that name that is
+// not the user's plain file is no lock of the user's, and the commit is not made there.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Host {
+
+// The name of this user's commit lock in a folder.
+std::string LockName();
+
+// Why a file at the commit lock's name is no lock of this user's, or null when it is one.
+const char* NoLockOfOurs(const struct stat& st);
+// What to say of such a file at path, the lock of folder: `what` is what NoLockOfOurs answered.
+std::string PlantedLock(const std::string& path, const std::string& folder, const char* what);
+
+class FolderLocks {
+public:
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    struct Wanted {
+        std::string folder; // the real path
+        Key key; // the device and inode the folder must have
+    };
+    enum Outcome { kHeld, kBusy, kFailed };
+    struct Result {
+        Outcome outcome = kHeld;
+        std::string why;
+    };
+    using Busy = std::function<void(const std::string& folder, const std::string& holder, bool first)>;
+    using Left = std::function<void(const std::string& path, int error)>;
+
+    explicit FolderLocks(Left left = {}) : left_(std::move(left)) {}
+    FolderLocks(const FolderLocks&) = delete;
+    FolderLocks& operator=(const FolderLocks&) = delete;
+    ~FolderLocks();
+
+    // Takes the locks in the order of the folders' device and inode numbers, so that two
+    // runs never wait for each other. With waitSeconds below 0, answers kBusy, holding
+    // none, when another run holds one; otherwise calls busy with the holder and waits up
+    // to that long. Answers kFailed, holding none, when the wait ends, or a folder is not
+    // the one it was, or its lock cannot be made.
+    Result Take(std::vector<Wanted> folders, int waitSeconds, const Busy& busy);
+
+private:
+    Result TakeOne(const Wanted& w, int waitSeconds, const Busy& busy);
+    void Drop();
+
+    Left left_;
+    std::vector<Key> held_;
+};
+
+} // namespace Host
