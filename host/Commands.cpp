@@ -393,8 +393,8 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     const std::string statePath = StateFilePath();
     const std::string privateFolder = PrivateFolderPath();
     // A commit a killed run left unfinished is completed before anything is read.
-    FileCommit outputs([&err](const std::string& message) { err << "marrowick-host: " << Printable(message) << "\n"; },
-                       privateFolder);
+    const auto report = [&err](const std::string& message) { err << "marrowick-host: " << Printable(message) << "\n"; };
+    FileCommit outputs(report, privateFolder);
     outputs.TidyOnce(FolderOf(statePath));
     outputs.TidyOnce(FolderOf(image.empty() ? RoomPath() : image));
     if (!out.empty())
@@ -471,7 +471,9 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
                            MaxPngBytes(doc->Width(), doc->Height(), doc->HasTransparency() ? 4 : 3, doc->Depth()));
     const std::size_t sidecarFile = outputs.Add(SidecarPath(out), 0600, false);
     CheckPrivateFolder(privateFolder, true);
-    // Every run of the user's replaces the state: its folder is locked for its own rename alone.
+    // Every run of the user's replaces the state: its folder is locked for its own rename
+    // alone, the commit's last, which fails no other file of it: a run that cannot have
+    // that lock in time (another stopped there) keeps its edit and loses only its data slot.
     const std::size_t stateFile = outputs.Add(statePath, 0600, false, FileCommit::Guard::kOwnRename);
     // A replay of a run that handed back a 3D layer hands one back again: its scene and
     // first texture are known to come, and a file they may not replace refuses it now.
@@ -527,7 +529,11 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
         pngWritten = true;
         std::string().swap(png);
         outputs.Write(sidecarFile, *planes);
-        outputs.Write(stateFile, FormatState(keptSlot));
+        try {
+            outputs.Write(stateFile, FormatState(keptSlot));
+        } catch (const HostFailure& e) {
+            outputs.Leave(stateFile, e.what());
+        }
         // OUT's earlier 3D layer is looked at under the commit's lock, so no other run's
         // commit changes it before this one's. It stays with OUT until a layer replaces it.
         outputs.Lock();
@@ -557,6 +563,9 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
         outputs.Discard();
         return kExitFailure;
     }
+    if (const std::string why = outputs.WhyLeft(stateFile); !why.empty())
+        report(statePath + ": the plug-in's data slot (its private clipboard for the next run) was not saved: " + why
+               + "; the edit is saved, as " + out);
     if (cl.out.empty() && !cl.image.empty())
         err << "marrowick-host: the edited image is " << Printable(out) << "\n";
     if (!scene.empty())

@@ -674,6 +674,14 @@ void FileCommit::Discard()
     }
 }
 
+void FileCommit::Leave(std::size_t file, const std::string& why)
+{
+    File& f = files_.at(file);
+    f.left = why;
+    if (unlinkat(f.dir, BaseName(f.temporary).c_str(), 0) != 0 && errno != ENOENT)
+        Left(f.temporary, errno);
+}
+
 void FileCommit::Write(std::size_t file, const std::string& bytes)
 {
     File& f = files_.at(file);
@@ -729,13 +737,7 @@ void FileCommit::Lock()
             wanted.push_back({f.folder, FolderKey(f.folderDevice, f.folderInode)});
     if (!locks_)
         locks_ = std::make_unique<FolderLocks>([this](const std::string& p, int e) { Left(p, e); });
-    const FolderLocks::Result taken =
-        locks_->Take(wanted, waitSeconds_, [this](const std::string& folder, const std::string& holder, bool first) {
-            Report("waiting for another run of the host (" + holder + ") to finish its commit in " + folder + ", for "
-                   + std::to_string(waitSeconds_) + " seconds at most");
-            if (first && beforeLockWait)
-                beforeLockWait(folder);
-        });
+    const FolderLocks::Result taken = locks_->Take(wanted, waitSeconds_, Waiting());
     if (taken.outcome != FolderLocks::kHeld) {
         locks_.reset();
         throw HostFailure(taken.why);
@@ -746,6 +748,15 @@ void FileCommit::Lock()
     for (const FolderLocks::Wanted& w : wanted)
         if (settled_.insert(w.folder).second)
             Tidy(w.folder);
+}
+
+std::function<void(const std::string&, const std::string&, bool)> FileCommit::Waiting()
+{
+    return [this](const std::string& folder, const std::string& message, bool first) {
+        Report(message);
+        if (first && beforeLockWait)
+            beforeLockWait(folder);
+    };
 }
 
 void FileCommit::Unlock()
@@ -821,7 +832,7 @@ void FileCommit::Renamed()
 void FileCommit::Commit()
 {
     for (const File& f : files_)
-        if (!f.written)
+        if (!f.written && f.left.empty())
             throw HostFailure(f.path + ": nothing was written");
     Lock();
     struct Unlocked {
@@ -857,7 +868,7 @@ void FileCommit::Commit()
         // Nothing can fail after the last rename, so nothing need be put back then: the
         // last file takes its target's place at once.
         const bool last = i == order.back();
-        if (f.remove && !f.old)
+        if ((f.remove && !f.old) || !f.left.empty())
             continue;
         auto failed = [&](const std::string& why) {
             const std::vector<std::string> aside = PutBack();
@@ -872,16 +883,12 @@ void FileCommit::Commit()
         if (f.guard == Guard::kOwnRename) {
             if (!renameLocks_)
                 renameLocks_ = std::make_unique<FolderLocks>([this](const std::string& p, int e) { Left(p, e); });
-            const FolderLocks::Result taken = renameLocks_->Take(
-                {{f.folder, FolderKey(f.folderDevice, f.folderInode)}}, waitSeconds_,
-                [this](const std::string& folder, const std::string& holder, bool first) {
-                    Report("waiting for another run of the host (" + holder + ") to finish its write in " + folder
-                           + ", for " + std::to_string(waitSeconds_) + " seconds at most");
-                    if (first && beforeLockWait)
-                        beforeLockWait(folder);
-                });
-            if (taken.outcome != FolderLocks::kHeld)
-                failed(taken.why);
+            const FolderLocks::Result taken =
+                renameLocks_->Take({{f.folder, FolderKey(f.folderDevice, f.folderInode)}}, waitSeconds_, Waiting());
+            if (taken.outcome != FolderLocks::kHeld) {
+                Leave(i, taken.why);
+                continue;
+            }
         }
         if (!last || f.remove) {
             // The old file keeps a name of its own until every file is in place.
@@ -896,8 +903,15 @@ void FileCommit::Commit()
         }
         if (f.remove)
             continue;
-        if (rename(f.temporary.c_str(), f.path.c_str()) != 0)
-            failed(f.path + ": cannot replace: " + Reason(errno));
+        if (rename(f.temporary.c_str(), f.path.c_str()) != 0) {
+            const std::string why = f.path + ": cannot replace: " + Reason(errno);
+            if (f.guard != Guard::kOwnRename)
+                failed(why);
+            if (!f.backup.empty() && TempFiles::PutBack(f.path, f.backup) == 0)
+                f.backup.clear();
+            Leave(i, why);
+            continue;
+        }
         f.replaced = true;
         Renamed();
     }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -33,10 +34,18 @@ std::string Reason(int error)
     return strerror(error);
 }
 
+// A process holding a lock, as /proc shows it: its id, its command (which need not be
+// the host's: flock(1), a script) and whether it is stopped (Ctrl-Z, a debugger), as a
+// stopped process holds its locks until it is continued.
+struct Holding {
+    long long pid = 0; // 0: a process this run cannot see
+    std::string command;
+    bool stopped = false;
+};
+
 // The process holding the flock of the file of that device and inode, as /proc/locks
-// shows it, and whether it is stopped (Ctrl-Z, a debugger): a stopped run holds its
-// locks until it is continued. Empty when it shows none.
-std::string Holder(dev_t device, ino_t inode)
+// shows it; nothing when it shows none.
+std::optional<Holding> Holder(dev_t device, ino_t inode)
 {
     std::ifstream locks("/proc/locks");
     char wanted[64];
@@ -58,12 +67,39 @@ std::string Holder(dev_t device, ino_t inode)
     // A process of another PID namespace, or of another machine sharing the folder, shows
     // as none, or as 0; and so does one that let go since the lock was tried.
     if (pid <= 0 || pid > 0x7FFFFFFF)
-        return {};
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        return std::nullopt;
+    Holding h;
+    h.pid = pid;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream stat(proc + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), {});
     const std::size_t close = text.rfind(')');
     const char state = close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
-    return "process " + std::to_string(pid) + (state == 'T' || state == 't' ? ", stopped" : "");
+    h.stopped = state == 'T' || state == 't';
+    // Any process names itself as it likes: only its printable characters are shown.
+    std::ifstream comm(proc + "/comm");
+    std::getline(comm, h.command);
+    for (char& ch : h.command)
+        if (!std::isprint(std::uint8_t(ch)))
+            ch = '?';
+    return h;
+}
+
+// "process 123, flock, stopped", or what a process out of sight is.
+std::string Named(const Holding& h)
+{
+    if (h.pid == 0)
+        return kUnseenHolder;
+    return "process " + std::to_string(h.pid) + (h.command.empty() ? "" : ", " + h.command)
+        + (h.stopped ? ", stopped" : "");
+}
+
+// How a stopped holder is had to go on, for a message that names it.
+std::string GoOn(const Holding& h)
+{
+    if (!h.stopped)
+        return {};
+    return "; it goes on once continued: kill -CONT " + std::to_string(h.pid) + ", or fg in its terminal";
 }
 
 using FolderKey = FolderLocks::Key;
@@ -152,7 +188,7 @@ FolderLocks::Result FolderLocks::TakeOne(const Wanted& w, int waitSeconds, const
     const std::string name = LockName();
     const std::string path = Join(w.folder, name);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(0, waitSeconds));
-    std::string shown;
+    std::optional<Holding> shown;
     int unseenSince = -1; // the round since which the lock was held by no process in sight
     for (int round = 0;; ++round) {
         const int lock = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -197,25 +233,29 @@ FolderLocks::Result FolderLocks::TakeOne(const Wanted& w, int waitSeconds, const
         if (round % kLookupRounds == 0 || unseenSince >= 0) {
             if (FileCommit::beforeHolderLookup)
                 FileCommit::beforeHolderLookup(w.folder);
-            std::string holder = Holder(mine.st_dev, mine.st_ino);
-            if (holder.empty() && unseenSince < 0)
+            std::optional<Holding> holder = Holder(mine.st_dev, mine.st_ino);
+            if (!holder && unseenSince < 0)
                 unseenSince = round;
-            if (holder.empty() && round - unseenSince >= kLookupRounds)
-                holder = kUnseenHolder;
-            if (!holder.empty()) {
+            if (!holder && round - unseenSince >= kLookupRounds)
+                holder = Holding{};
+            if (holder) {
                 unseenSince = -1;
-                if (holder != shown && busy)
-                    busy(w.folder, holder, shown.empty());
+                const std::string bound = std::to_string(waitSeconds) + " seconds at most";
+                if ((!shown || Named(*holder) != Named(*shown)) && busy)
+                    busy(w.folder,
+                         "waiting for " + Named(*holder) + " to let go of the commit lock of " + w.folder + ", for "
+                             + bound + GoOn(*holder),
+                         !shown);
                 shown = holder;
             }
         }
         close(lock);
         if (std::chrono::steady_clock::now() >= deadline) {
             close(folder);
+            const Holding last = shown ? *shown : Holding{};
             return {kFailed,
-                    "another run of the host (" + (shown.empty() ? std::string(kUnseenHolder) : shown)
-                        + ") held the commit lock of " + w.folder + " for the " + std::to_string(waitSeconds)
-                        + " seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)"};
+                    Named(last) + " held the commit lock of " + w.folder + " for the " + std::to_string(waitSeconds)
+                        + " seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)" + GoOn(last)};
         }
         const timespec pause = {0, 20 * 1000 * 1000};
         nanosleep(&pause, nullptr);

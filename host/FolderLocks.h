@@ -35,7 +35,8 @@ public:
         Outcome outcome = kHeld;
         std::string why;
     };
-    using Busy = std::function<void(const std::string& folder, const std::string& holder, bool first)>;
+    // Told, when a wait begins and when its holder changes, what the wait is for.
+    using Busy = std::function<void(const std::string& folder, const std::string& message, bool first)>;
     using Left = std::function<void(const std::string& path, int error)>;
 
     explicit FolderLocks(Left left = {}) : left_(std::move(left)) {}

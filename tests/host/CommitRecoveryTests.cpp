@@ -684,11 +684,28 @@ TEST_F(SideBySide, AKilledCommitWhoseFolderMovedIsCompletedWhereItIsNow)
     EXPECT_EQ(Names(dir / "state/marrowick-host"), (std::vector<std::string>{"named", "state"}));
 }
 
+// What a stopped holder of a lock is said to be, and how to have it go on.
+std::string Stopped(pid_t pid)
+{
+    std::string command = ReadAll("/proc/" + std::to_string(pid) + "/comm");
+    if (!command.empty() && command.back() == '\n')
+        command.pop_back();
+    return "process " + std::to_string(pid) + ", " + command + ", stopped";
+}
+
+std::string GoOn(pid_t pid)
+{
+    return "; it goes on once continued: kill -CONT " + std::to_string(pid) + ", or fg in its terminal";
+}
+
 // One run stopped in its commit (Ctrl-Z, a hung network mount) held up every other run
 // of the user's, in any folder, for ever, each saying only that it waited "for another
-// run"; killing it lost its edit. A run in another folder now waits for no more than the
-// state file's own rename, and one that must wait says who holds the lock and that it
-// is stopped, and gives up within its bound, keeping its edit beside its OUT.
+// run"; killing it lost its edit. Later, stopped at the state's rename, it failed every
+// run in any folder after its bound, OUT put back and the edit kept aside. A run in
+// another folder now waits for no more than the state file's own rename, and then loses
+// only its data slot, its edit committed; one in the same folder waits, saying who holds
+// the lock, that it is stopped and how to have it go on, and gives up within its bound,
+// keeping its edit beside its OUT.
 TEST_F(SideBySide, ARunStoppedInItsCommitHoldsNoOtherRunForEver)
 {
     // The bound is a number of seconds, or the run stops before anything is read.
@@ -704,18 +721,24 @@ TEST_F(SideBySide, ARunStoppedInItsCommitHoldsNoOtherRunForEver)
     Set("MARROWICK_HOST_LOCK_WAIT", "1");
     const std::string away = dir / "away";
     ASSERT_EQ(mkdir(away.c_str(), 0700), 0);
+    // The first run stops after each of its renames (OUT aside, OUT, the sidecar aside, the
+    // sidecar, the state), holding OUT's folder's lock, and at the last the state's too.
+    enum Outcome { kCommitted, kKeptAside, kCommittedWithoutItsSlot };
     struct Case {
-        const char* what;
         int stopAt; // the rename after which the first run stops
         bool sameFolder; // the second run's OUT beside the first's
-        bool waits;
+        Outcome second;
     };
-    const Case cases[] = {
-        {"stopped with OUT aside, a run elsewhere", 1, false, false},
-        {"stopped with OUT aside, a run beside it", 1, true, true},
-        {"stopped in its state's rename, a run elsewhere", 5, false, true},
-    };
+    std::vector<Case> cases;
+    for (int stopAt = 1; stopAt <= 5; ++stopAt) {
+        cases.push_back({stopAt, false, stopAt < 5 ? kCommitted : kCommittedWithoutItsSlot});
+        cases.push_back({stopAt, true, kKeptAside});
+    }
+    const std::string privateFolder = dir / "state/marrowick-host";
     for (const Case& c : cases) {
+        const std::string what = "stopped after rename " + std::to_string(c.stopAt) + ", a run "
+            + (c.sameFolder ? "beside it" : "elsewhere");
+        SCOPED_TRACE(what);
         for (const std::string& name : Names(dir.Path()))
             if (name != "away")
                 std::filesystem::remove_all(dir / name);
@@ -735,43 +758,109 @@ TEST_F(SideBySide, ARunStoppedInItsCommitHoldsNoOtherRunForEver)
         });
         int status = 0;
         ASSERT_EQ(waitpid(a, &status, WUNTRACED), a);
-        ASSERT_TRUE(WIFSTOPPED(status)) << c.what;
+        ASSERT_TRUE(WIFSTOPPED(status));
 
         const std::string secondOut = c.sameFolder ? dir / "second-out.png" : away + "/second-out.png";
         const int result = Run({"apply", second, "-o", secondOut});
         const std::string said = messages.str();
         const std::string kept = FolderOf(secondOut) + "/second-out-unsaved.png";
-        if (!c.waits) {
-            EXPECT_EQ(result, 0) << c.what << ": " << said;
-            EXPECT_EQ(Host::ReadPng(secondOut, Host::PngForm::kColor).width, 7) << c.what;
-            EXPECT_EQ(said.find("waiting"), std::string::npos) << c.what << ": " << said;
+        const std::string where = c.sameFolder ? dir.Path() : privateFolder;
+        const std::string waited = "waiting for " + Stopped(a) + " to let go of the commit lock of " + where
+            + ", for 1 seconds at most" + GoOn(a);
+        const std::string heldFor = Stopped(a) + " held the commit lock of " + where
+            + " for the 1 seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)" + GoOn(a);
+        if (c.second == kCommitted) {
+            EXPECT_EQ(said.find("waiting"), std::string::npos) << said;
         } else {
-            EXPECT_EQ(result, Host::kExitFailure) << c.what;
-            const std::string where = c.sameFolder ? dir.Path() : dir / "state/marrowick-host";
-            EXPECT_NE(said.find("waiting for another run of the host (process " + std::to_string(a)
-                                + ", stopped) to "
-                                  "finish its "
-                                + std::string(c.sameFolder ? "commit" : "write") + " in " + where
-                                + ", for 1 seconds at most"),
-                      std::string::npos)
-                << c.what << ": " << said;
-            EXPECT_NE(said.find("another run of the host (process " + std::to_string(a)
-                                + ", stopped) held the commit lock of " + where + " for the 1 seconds"),
-                      std::string::npos)
-                << c.what << ": " << said;
-            EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos)
-                << c.what << ": " << said;
-            EXPECT_EQ(access(secondOut.c_str(), F_OK), -1) << c.what;
-            EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 7) << c.what << ": the edit, whole";
+            EXPECT_NE(said.find(waited), std::string::npos) << said;
+            EXPECT_NE(said.find(heldFor), std::string::npos) << said;
+        }
+        if (c.second == kKeptAside) {
+            EXPECT_EQ(result, Host::kExitFailure);
+            EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
+            EXPECT_EQ(access(secondOut.c_str(), F_OK), -1);
+            EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 7) << "the edit, whole";
             EXPECT_EQ(Host::ParseSidecar(ReadAll(kept + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
-                      std::vector<std::string>{"run 21"})
-                << c.what;
+                      std::vector<std::string>{"run 21"});
+        } else {
+            EXPECT_EQ(result, 0) << said;
+            EXPECT_EQ(Host::ReadPng(secondOut, Host::PngForm::kColor).width, 7);
+            EXPECT_EQ(
+                Host::ParseSidecar(ReadAll(secondOut + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                std::vector<std::string>{"run 21"});
+            EXPECT_EQ(said.find("the edit is kept"), std::string::npos) << said;
+            const std::string lost = state
+                + ": the plug-in's data slot (its private clipboard for the next run) was not saved: " + heldFor
+                + "; the edit is saved, as " + secondOut;
+            EXPECT_EQ(said.find(lost) != std::string::npos, c.second == kCommittedWithoutItsSlot) << said;
+            EXPECT_EQ(Names(away), (std::vector<std::string>{"second-out.png", "second-out.png.marrowick"}))
+                << "nothing of the second run's left";
         }
         // Continued, the first run ends its commit as it would have.
         ASSERT_EQ(kill(a, SIGCONT), 0);
-        EXPECT_EQ(Wait(a), 0) << c.what << ": " << Said(a);
-        ExpectOutputsOf(5, "run 11", c.what);
+        EXPECT_EQ(Wait(a), 0) << Said(a);
+        ExpectOutputsOf(5, "run 11", what);
+        EXPECT_EQ(StateSlot(), "count=1");
+        for (const std::string& name : Names(privateFolder))
+            EXPECT_TRUE(name == "state" || name == "named") << "nothing else left in the private folder: " << name;
     }
+}
+
+// A lock held by a command other than the host (flock(1), a script) was said to be held
+// by "another run of the host". Its holder is named by its command, and, stopped, with
+// how to have it go on; the run gives up within its bound, keeping its edit aside.
+TEST_F(SideBySide, AHolderIsNamedByItsCommand)
+{
+    if (access("/usr/bin/flock", X_OK) != 0)
+        GTEST_SKIP() << "no flock(1)";
+    Set("MARROWICK_HOST_LOCK_WAIT", "1");
+    Earlier();
+    const std::string lock = dir / (".marrowick-host-lock-" + std::to_string(geteuid()));
+    int toFlock[2], fromFlock[2];
+    ASSERT_EQ(pipe(toFlock), 0);
+    ASSERT_EQ(pipe(fromFlock), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        dup2(toFlock[0], 0);
+        dup2(fromFlock[1], 1);
+        for (int fd : {toFlock[0], toFlock[1], fromFlock[0], fromFlock[1]})
+            close(fd);
+        execl("/usr/bin/flock", "flock", lock.c_str(), "-c", "echo held; exec cat", nullptr);
+        _exit(127);
+    }
+    close(toFlock[0]);
+    close(fromFlock[1]);
+    char byte = 0;
+    ASSERT_EQ(read(fromFlock[0], &byte, 1), 1) << "flock holds OUT's folder's lock";
+    const std::string named = "process " + std::to_string(holder) + ", flock";
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "running");
+        if (stopped) {
+            ASSERT_EQ(kill(holder, SIGSTOP), 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+        }
+        const std::string who = named + (stopped ? ", stopped" : "");
+        const std::string goOn = stopped ? GoOn(holder) : "";
+        EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
+        const std::string said = messages.str();
+        EXPECT_NE(said.find("waiting for " + who + " to let go of the commit lock of " + dir.Path()
+                            + ", for 1 seconds at most" + goOn + "\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(who + " held the commit lock of " + dir.Path()
+                            + " for the 1 seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)" + goOn),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + std::string(dir / "out-unsaved")),
+                  std::string::npos)
+            << said;
+        ExpectEarlierKept("the lock held");
+    }
+    ASSERT_EQ(kill(holder, SIGCONT), 0);
+    close(toFlock[1]);
+    EXPECT_EQ(Wait(holder), 0);
+    close(fromFlock[0]);
 }
 
 // Runs side by side each commit in a few milliseconds, and a run that found the lock held

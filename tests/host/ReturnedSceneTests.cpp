@@ -169,15 +169,17 @@ TEST_F(ReturnedScene, AnOutputNameThatAReaderWouldNotTakeGivesTexturesNamesItTak
 // leaves the edit written, and says why.
 TEST_F(ReturnedScene, TheSceneGoesWithTheOutputsOrNotAtAllAndNeverCostsTheEdit)
 {
-    const std::string state = dir / "state/marrowick-host/state";
-    Set("PROBE_MAKE_FOLDER", state.c_str());
+    const std::string sidecar = to + "/picture.png.marrowick";
+    Set("PROBE_MAKE_FOLDER", sidecar.c_str());
     EXPECT_EQ(Run({"apply", in, "-o", to + "/picture.png"}), Host::kExitFailure);
-    EXPECT_NE(messages.str().find(state + ": cannot replace"), std::string::npos) << messages.str();
-    EXPECT_EQ(Names(to), (std::vector<std::string>{"picture-unsaved.png", "picture-unsaved.png.marrowick"}))
+    EXPECT_NE(messages.str().find(sidecar + ": cannot replace"), std::string::npos) << messages.str();
+    EXPECT_EQ(
+        Names(to),
+        (std::vector<std::string>{"picture-unsaved.png", "picture-unsaved.png.marrowick", "picture.png.marrowick"}))
         << "the edit kept, and no part of the layer";
+    ASSERT_EQ(rmdir(sidecar.c_str()), 0);
     for (const std::string& name : Names(to))
         unlink((to + "/" + name).c_str());
-    ASSERT_EQ(rmdir(state.c_str()), 0);
     Set("PROBE_MAKE_FOLDER", nullptr);
 
     ASSERT_EQ(symlink((from + "/temp.3ds").c_str(), (from + "/link.3ds").c_str()), 0);
