@@ -184,16 +184,29 @@ std::optional<std::string> LayerListOf(const std::string& privateFolder, const s
 // which only the user can write: nothing else says which files beside OUT a layer may
 // replace (a sidecar's list, which anyone who may write beside OUT can put there, is never
 // taken for it). None when there is no list, or it does not read.
-std::vector<LayerFile> EarlierLayer(const std::string& privateFolder, const std::string& out)
+std::vector<LayerFile> EarlierLayer(FileCommit& outputs, const std::string& privateFolder, const std::string& out)
 {
     LayerList wanted;
+    std::optional<std::string> path = LayerListOf(privateFolder, out, &wanted);
+    if (!path)
+        return {};
+    // A list that anyone else may have put there names nothing (it could name any file
+    // beside OUT for the next layer to remove): it is named once, and left.
     try {
-        if (std::optional<std::string> path = LayerListOf(privateFolder, out, &wanted))
-            if (std::optional<std::string> bytes = ReadPrivateFile(*path, kMaxLayerListBytes)) {
-                LayerList list = ParseLayerList(*bytes);
-                if (list.device == wanted.device && list.inode == wanted.inode && list.name == wanted.name)
-                    return list.files;
-            }
+        if (!CheckPrivateFolder(FolderOf(*path), false))
+            return {};
+    } catch (const HostFailure& e) {
+        outputs.ReportOnce(e.what());
+        return {};
+    }
+    if (outputs.LeftAlone(*path, "the list of the 3D layer of " + out))
+        return {};
+    try {
+        if (std::optional<std::string> bytes = ReadPrivateFile(*path, kMaxLayerListBytes)) {
+            LayerList list = ParseLayerList(*bytes);
+            if (list.device == wanted.device && list.inode == wanted.inode && list.name == wanted.name)
+                return list.files;
+        }
     } catch (const HostFailure&) {}
     return {};
 }
@@ -209,6 +222,12 @@ void AddLayerList(FileCommit& outputs, const std::string& privateFolder, const s
         throw HostFailure("the 3D layer was not copied: " + FolderOf(out) + ": " + strerror(errno));
     list.files = files;
     CheckPrivateFolder(FolderOf(*path), true);
+    struct stat st;
+    if (lstat(path->c_str(), &st) == 0)
+        if (const char* wrong = NotOwnFile(st))
+            throw HostFailure("the 3D layer was not copied: " + *path + ": the list of the 3D layer of " + out + " is "
+                              + wrong
+                              + ", which no run of this user's made: it is left alone (look at it, then move it away)");
     const std::size_t at = outputs.Add(*path, 0600, false, FileCommit::Guard::kCovered);
     outputs.Write(at, FormatLayerList(list));
 }
@@ -459,8 +478,13 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     if (auto bytes = ReadPrivateFile(SidecarPath(image), kMaxSidecarBytes))
         sidecar = ReadKeptFile(SidecarPath(image), "the planes and the last run of " + BaseName(image),
                                [&] { return ParseSidecar(*bytes); });
+    // A state that is not the user's own file (another's, put there while the private
+    // folder was open to others) is neither read nor replaced: the run goes without it.
+    struct stat stateStat;
+    const char* foreignState =
+        lstat(statePath.c_str(), &stateStat) == 0 && S_ISREG(stateStat.st_mode) ? NotOwnFile(stateStat) : nullptr;
     std::optional<std::string> slot;
-    if (auto bytes = ReadPrivateFile(statePath, kMaxStateBytes))
+    if (auto bytes = foreignState ? std::nullopt : ReadPrivateFile(statePath, kMaxStateBytes))
         slot = ReadKeptFile(statePath, "the private clipboard between runs", [&] { return ParseState(*bytes); });
 
     // Everything the run will write is checked, and its temporary file made, before the
@@ -478,7 +502,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     // A replay of a run that handed back a 3D layer hands one back again: its scene and
     // first texture are known to come, and a file they may not replace refuses it now.
     if (apply && ReturnedFile(sidecar.descriptor)) {
-        const std::vector<LayerFile> earlier = EarlierLayer(privateFolder, out);
+        const std::vector<LayerFile> earlier = EarlierLayer(outputs, privateFolder, out);
         const std::string stem = OutputStem(out);
         for (const std::string& name : {stem + "-3d.3ds", TexturePrefix(stem) + "0.png"})
             if (std::optional<std::string> why = LayerConflict(Beside(out, name), out, inputs, earlier))
@@ -530,6 +554,10 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
         std::string().swap(png);
         outputs.Write(sidecarFile, *planes);
         try {
+            if (foreignState)
+                throw HostFailure(statePath + " is " + foreignState
+                                  + ", which no run of this user's made: it is left alone, neither read nor replaced, "
+                                    "until it is moved away");
             outputs.Write(stateFile, FormatState(keptSlot));
         } catch (const HostFailure& e) {
             outputs.Leave(stateFile, e.what());
@@ -538,7 +566,7 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
         // commit changes it before this one's. It stays with OUT until a layer replaces it.
         outputs.Lock();
         std::vector<LayerFile> earlier;
-        for (const LayerFile& f : EarlierLayer(privateFolder, out))
+        for (const LayerFile& f : EarlierLayer(outputs, privateFolder, out))
             if (IdentityAt(Beside(out, f.name)) == f.identity)
                 earlier.push_back(f);
         // The 3D layer goes with the outputs, or not at all: the edit is never lost to it.

@@ -315,6 +315,16 @@ bool FileCommit::NameOnce(const std::string& key)
         if (!CheckPrivateFolder(private_, true))
             return true;
         const std::string path = private_ + "/" + kNamedFile;
+        // Another's list could keep the host from naming what it finds: it is not read.
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0)
+            if (const char* wrong = NotOwnFile(st)) {
+                if (reported_.insert("named " + path).second)
+                    Report(path + ": the list of what the host has named once is left alone, as it is " + wrong
+                           + ", which no run of this user's made: until it is moved away, what the host names once "
+                             "is named at every run");
+                return true;
+            }
         std::optional<std::string> named;
         try {
             named = ReadPrivateFile(path, kMaxNamedBytes);
@@ -335,6 +345,27 @@ bool FileCommit::NameOnce(const std::string& key)
         // What cannot be kept is said again by the next run.
     }
     return true;
+}
+
+void FileCommit::ReportOnce(const std::string& message)
+{
+    if (NameOnce("said " + message))
+        Report(message);
+}
+
+const char* FileCommit::LeftAlone(const std::string& path, const std::string& what)
+{
+    struct stat st;
+    const char* wrong = lstat(path.c_str(), &st) == 0 ? NotOwnFile(st) : nullptr;
+    if (!wrong)
+        return nullptr;
+    std::ostringstream key;
+    key << "alone " << st.st_dev << " " << st.st_ino << " " << st.st_ctim.tv_sec << " " << st.st_ctim.tv_nsec;
+    if (NameOnce(key.str()))
+        Report(path + ": " + what + " left alone, as it is " + wrong
+               + ", which no run of this user's made: the host acts only on its own files in its private folder "
+                 "(look at it, then move it away)");
+    return wrong;
 }
 
 void FileCommit::Tidy(const std::string& folder)
@@ -370,8 +401,9 @@ void FileCommit::Tidy(const std::string& folder)
     struct stat st;
     const bool known = fstat(dirfd(d), &st) == 0;
     closedir(d);
-    // Which temporaries a record stands for is not known: all of them stay.
-    if (!records.empty() || !known)
+    // Which temporaries a record stands for is not known, nor what a journal entry left
+    // alone names: all of them stay.
+    if (!records.empty() || !known || foreignEntry_)
         return;
     const auto pending = pending_.find(FolderKey(st.st_dev, st.st_ino));
     TempFiles::RemoveAbandoned(folder, kCommitMarker, [&](const std::string& name) {
@@ -391,6 +423,10 @@ void FileCommit::Settle()
     pending_.clear();
     missing_.clear();
     for (const std::string& name : entries) {
+        if (LeftAlone(Join(private_, name), "a journal entry")) {
+            foreignEntry_ = true;
+            continue;
+        }
         const int fd = TempFiles::TakeAbandoned(dirfd(d), name);
         if (fd < 0)
             continue; // its run is alive, and holds its temporaries too
@@ -622,7 +658,7 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
     // now, before the dialog, not once the edit is done.
     struct stat lockStat;
     if (f.guard == Guard::kCommit && fstatat(f.dir, LockName().c_str(), &lockStat, AT_SYMLINK_NOFOLLOW) == 0)
-        if (const char* wrong = NoLockOfOurs(lockStat))
+        if (const char* wrong = NotOwnFile(lockStat))
             fail(PlantedLock(Join(f.folder, LockName()), f.folder, wrong));
     TidyOnce(f.folder);
     f.fd = TempFiles::Make(path, kCommitMarker, &f.temporary);

@@ -125,6 +125,13 @@ public:
     // HostFailure when the private folder is not the user's own.
     void TidyOnce(const std::string& folder);
 
+    // Tells the user the message, unless the private folder has kept that it was said.
+    void ReportOnce(const std::string& message);
+    // Why the file at path, a file of the private folder (`what` says which), is not the
+    // user's own (NotOwnFile), naming it once as left alone: no run acts on it. Null when
+    // it is the user's own, or there is none.
+    const char* LeftAlone(const std::string& path, const std::string& what);
+
     // The name a temporary file of this process gets beside path, less its last six
     // characters; and whether a name in a folder is one of the host's temporary files
     // (or the old file a commit keeps under the temporary's name and "-old").
@@ -190,6 +197,7 @@ private:
     std::set<std::string> reported_;
     std::set<std::string> settled_; // folders tidied again under this commit's lock
     bool journalRead_ = false;
+    bool foreignEntry_ = false; // a journal entry not the user's own is in the private folder
     std::set<FolderKey> missing_; // folders of unsettled entries that are not where they were
     std::map<FolderKey, std::set<std::string>> pending_; // temporaries unsettled entries name
     std::unique_ptr<FolderLocks> locks_;

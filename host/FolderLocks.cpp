@@ -125,15 +125,6 @@ std::string LockName()
     return ".marrowick-host-lock-" + std::to_string(geteuid());
 }
 
-const char* NoLockOfOurs(const struct stat& st)
-{
-    return S_ISLNK(st.st_mode)   ? "a symbolic link"
-        : !S_ISREG(st.st_mode)   ? "not a plain file"
-        : st.st_uid != geteuid() ? "another user's file"
-        : st.st_nlink > 1        ? "a file with another name too"
-                                 : nullptr;
-}
-
 std::string PlantedLock(const std::string& path, const std::string& folder, const char* what)
 {
     return path + ": the commit lock of " + folder + " is " + what
@@ -204,7 +195,7 @@ FolderLocks::Result FolderLocks::TakeOne(const Wanted& w, int waitSeconds, const
         // One of no name (its holder removed it once opened here, as its commit ended) is
         // tried as any: had, it is found gone, and the lock is made anew.
         struct stat mine, named;
-        const char* wrong = fstat(lock, &mine) != 0 ? "a file that cannot be looked at" : NoLockOfOurs(mine);
+        const char* wrong = fstat(lock, &mine) != 0 ? "a file that cannot be looked at" : NotOwnFile(mine);
         if (wrong) {
             close(lock);
             close(folder);

@@ -18,9 +18,8 @@ namespace Host {
 // The name of this user's commit lock in a folder.
 std::string LockName();
 
-// Why a file at the commit lock's name is no lock of this user's, or null when it is one.
-const char* NoLockOfOurs(const struct stat& st);
-// What to say of such a file at path, the lock of folder: `what` is what NoLockOfOurs answered.
+// What to say of a file at path, the lock of folder, that is no lock of this user's:
+// `what` is what NotOwnFile answered for it.
 std::string PlantedLock(const std::string& path, const std::string& folder, const char* what);
 
 class FolderLocks {

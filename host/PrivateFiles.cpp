@@ -209,6 +209,15 @@ bool CheckPrivateFolder(const std::string& path, bool make)
     return true;
 }
 
+const char* NotOwnFile(const struct stat& st)
+{
+    return S_ISLNK(st.st_mode)   ? "a symbolic link"
+        : !S_ISREG(st.st_mode)   ? "not a plain file"
+        : st.st_uid != geteuid() ? "another user's file"
+        : st.st_nlink > 1        ? "a file with another name too"
+                                 : nullptr;
+}
+
 bool SameFile(const std::string& a, const std::string& b)
 {
     struct stat sa, sb;

@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -378,6 +380,102 @@ TEST_F(HostOutputs, APrivateFolderSomeoneElseMayWriteIsRefusedBeforeAnythingIsRe
         ExpectEarlierKept(c.what);
     }
     EXPECT_EQ(Run(Edit({"edit", in, "-o", out})), 0) << messages.str();
+}
+
+// Files of the private folder that are not the user's own, as anyone could put there
+// while the folder was open to others (by mistake): another user's, or one with another
+// name too (here a second name for a file the host made).
+struct Spoiled {
+    const char* what;
+    bool needsRoot;
+    void (*spoil)(const std::string& path);
+    void (*mend)(const std::string& path);
+};
+
+const Spoiled kSpoiled[] = {
+    {"another user's file", true, [](const std::string& path) { ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0); },
+     [](const std::string& path) { ASSERT_EQ(chown(path.c_str(), geteuid(), getegid()), 0); }},
+    {"a file with another name too", false,
+     [](const std::string& path) { ASSERT_EQ(link(path.c_str(), (path + ".also").c_str()), 0); },
+     [](const std::string& path) { ASSERT_EQ(unlink((path + ".also").c_str()), 0); }},
+};
+
+// The journal reader took only the user's own entries, but one with another name too was
+// completed as any; the state was read and replaced whoever's it was. Each is now acted
+// on only when it is the user's own regular file with one name: an entry that is not is
+// named once and left, with every temporary that it may stand for; a state that is not
+// is neither read nor replaced, the edit committed without it.
+TEST_F(HostOutputs, APrivateFolderFileNotTheUsersOwnIsNamedOnceAndLeftAlone)
+{
+    const std::string folder = dir / "state/marrowick-host";
+    for (const Spoiled& s : kSpoiled) {
+        SCOPED_TRACE(s.what);
+        if (s.needsRoot && geteuid() != 0)
+            continue;
+        std::filesystem::remove_all(dir / "state");
+        for (const std::string& name : Names(dir.Path()))
+            if (name != "picture.png")
+                unlink((dir / name).c_str());
+        Earlier();
+        ASSERT_FALSE(HasFatalFailure());
+        KillAfterRenames(1); // the old OUT aside, the new one not yet in its place
+        ASSERT_FALSE(HasFatalFailure());
+        std::string entry;
+        for (const std::string& name : Names(folder))
+            if (name.rfind("commit-", 0) == 0)
+                entry = folder + "/" + name;
+        ASSERT_NE(entry, "");
+        s.spoil(entry);
+        // The killed run's lock goes, as its run is gone; the rest stays.
+        const std::string lock = ".marrowick-host-lock-" + std::to_string(geteuid());
+        std::vector<std::string> waiting = Names(dir.Path());
+        waiting.erase(std::remove(waiting.begin(), waiting.end(), lock), waiting.end());
+        const std::string named =
+            entry + ": a journal entry left alone, as it is " + s.what + ", which no run of this user's made";
+        Set("PROBE_ANSWER_3", "1");
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(Run({"apply", in, "-o", dir / "other.png"}), Host::kExitCancelled) << messages.str();
+            EXPECT_EQ(messages.str().find(named) != std::string::npos, run == 0) << "named once: " << messages.str();
+            EXPECT_EQ(Names(dir.Path()), waiting) << "the commit's files stay as the kill left them";
+            EXPECT_EQ(access(entry.c_str(), F_OK), 0);
+        }
+        // Once it is the user's own again, the next run completes its commit.
+        s.mend(entry);
+        EXPECT_EQ(Run({"apply", in, "-o", dir / "other.png"}), Host::kExitCancelled) << messages.str();
+        Set("PROBE_ANSWER_3", nullptr);
+        EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 6);
+        EXPECT_EQ(Names(dir.Path()),
+                  (std::vector<std::string>{"out.png", "out.png.marrowick", "picture.png", "state"}));
+
+        // The state.
+        std::ofstream(state, std::ios::binary) << Host::FormatState(std::string("someone's"));
+        s.spoil(state);
+        struct stat st;
+        ASSERT_EQ(stat(state.c_str(), &st), 0);
+        const std::vector<std::string> files = Names(folder);
+        unlink(log.c_str());
+        EXPECT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+        EXPECT_NE(messages.str().find(state
+                                      + ": the plug-in's data slot (its private clipboard for the next run) was not "
+                                        "saved: "
+                                      + state + " is " + s.what
+                                      + ", which no run of this user's made: it is left alone, neither read nor "
+                                        "replaced, until it is moved away; the edit is saved, as "
+                                      + out),
+                  std::string::npos)
+            << messages.str();
+        EXPECT_NE(HostTest::LineStarting(HostTest::Lines(log), "start ").find("data=none"), std::string::npos)
+            << "not read";
+        EXPECT_EQ(Host::ParseState(ReadAll(state)), std::optional<std::string>("someone's"));
+        struct stat after;
+        ASSERT_EQ(stat(state.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, st.st_ino) << "not replaced";
+        EXPECT_EQ(after.st_uid, st.st_uid);
+        EXPECT_EQ(Names(folder), files) << "nothing of the run's left";
+        EXPECT_EQ(Host::ParseSidecar(ReadAll(out + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                  std::vector<std::string>{"run 1"})
+            << "the edit committed";
+    }
 }
 
 // The streams of two runs held at exact steps: each child is given the ends it needs.
