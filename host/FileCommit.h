@@ -24,9 +24,9 @@
 // named once and left.
 //
 // Commits that share a folder run one at a time: each holds the folder's lock, a file of
-// the user's own in it (".marrowick-host-lock-UID", mode 0600, which no other user can
-// open, so no other user can hold it), for its whole commit, so that the files of one
-// commit come from one run, whatever private folder each run has. A file whose
+// the user's own in it (".marrowick-host-lock-UID"), and the other users' locks there
+// shared (FolderLocks), for its whole commit, so that the files of one commit come from
+// one run, whatever private folder or user each run has. A file whose
 // folder every run of the user's writes to (the state file) has its folder locked only
 // around its own rename, the commit's last, so runs in other folders wait for no more
 // than that, and where it cannot take its place the commit is made without it; a file

@@ -1,5 +1,6 @@
 #include "host/FolderLocks.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
@@ -13,6 +14,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -40,6 +42,7 @@ std::string Reason(int error)
 struct Holding {
     long long pid = 0; // 0: a process this run cannot see
     std::string command;
+    long long uid = -1; // its user, when known
     bool stopped = false;
 };
 
@@ -82,6 +85,16 @@ std::optional<Holding> Holder(dev_t device, ino_t inode)
     for (char& ch : h.command)
         if (!std::isprint(std::uint8_t(ch)))
             ch = '?';
+    // "Uid:  REAL EFFECTIVE SAVED FILESYSTEM"
+    std::ifstream status(proc + "/status");
+    for (std::string field; status && std::getline(status, field);)
+        if (field.rfind("Uid:", 0) == 0) {
+            std::istringstream ids(field.substr(4));
+            long long real = -1, effective = -1;
+            if (ids >> real >> effective)
+                h.uid = effective;
+            break;
+        }
     return h;
 }
 
@@ -91,6 +104,7 @@ std::string Named(const Holding& h)
     if (h.pid == 0)
         return kUnseenHolder;
     return "process " + std::to_string(h.pid) + (h.command.empty() ? "" : ", " + h.command)
+        + (h.uid >= 0 && h.uid != geteuid() ? ", of user " + std::to_string(h.uid) : "")
         + (h.stopped ? ", stopped" : "");
 }
 
@@ -107,8 +121,58 @@ using FolderKey = FolderLocks::Key;
 struct HeldFolder {
     int folder; // the folder's descriptor, so that the lock goes from the folder it was made in
     int lock;
+    std::vector<int> shared; // other users' locks of the folder
     int count;
 };
+
+constexpr const char* kLockPrefix = ".marrowick-host-lock-";
+
+std::string LockNameOf(uid_t user)
+{
+    return kLockPrefix + std::to_string(user);
+}
+
+// Another user's lock in a folder: a regular file of that user's, with one name, named
+// for the user. Any other file of such a name is no lock of anyone's that a run of this
+// user's could serialise with, and is passed over: it can change nothing this run writes.
+struct OtherLock {
+    uid_t user;
+    dev_t device;
+    ino_t inode;
+};
+
+std::vector<OtherLock> OtherLocks(int folder)
+{
+    std::vector<OtherLock> locks;
+    const int listing = dup(folder);
+    DIR* d = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!d) {
+        if (listing >= 0)
+            close(listing);
+        return locks;
+    }
+    // The listing shares its place with every other of the folder's descriptor.
+    rewinddir(d);
+    const std::size_t prefix = std::strlen(kLockPrefix);
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() <= prefix || name.size() > prefix + 10 || name.compare(0, prefix, kLockPrefix) != 0
+            || (name[prefix] == '0' && name.size() > prefix + 1)
+            || !std::all_of(name.begin() + std::ptrdiff_t(prefix), name.end(),
+                            [](char ch) { return std::isdigit(std::uint8_t(ch)) != 0; }))
+            continue;
+        const unsigned long long user = std::stoull(name.substr(prefix));
+        struct stat st;
+        if (user >= 0xFFFFFFFFull || uid_t(user) == geteuid()
+            || fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != uid_t(user) || st.st_nlink != 1)
+            continue;
+        locks.push_back({uid_t(user), st.st_dev, st.st_ino});
+    }
+    closedir(d);
+    std::sort(locks.begin(), locks.end(), [](const OtherLock& a, const OtherLock& b) { return a.user < b.user; });
+    return locks;
+}
 
 // The folders whose commit lock this process holds, counted, so that a commit that
 // settles another's entry under its own lock does not wait for itself.
@@ -122,7 +186,7 @@ std::map<FolderKey, HeldFolder>& Held()
 
 std::string LockName()
 {
-    return ".marrowick-host-lock-" + std::to_string(geteuid());
+    return LockNameOf(geteuid());
 }
 
 std::string PlantedLock(const std::string& path, const std::string& folder, const char* what)
@@ -176,52 +240,145 @@ FolderLocks::Result FolderLocks::TakeOne(const Wanted& w, int waitSeconds, const
                              "or replaced while the run went on)"
                            : Reason(error))};
     }
-    const std::string name = LockName();
-    const std::string path = Join(w.folder, name);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(0, waitSeconds));
-    std::optional<Holding> shown;
-    int unseenSince = -1; // the round since which the lock was held by no process in sight
-    for (int round = 0;; ++round) {
-        const int lock = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (lock < 0) {
-            const int error = errno;
-            close(folder);
-            if (error == ELOOP)
-                return {kFailed, PlantedLock(path, w.folder, "a symbolic link")};
-            return {kFailed, path + ": the commit lock cannot be made: " + Reason(error)};
-        }
-        if (FileCommit::afterLockOpen)
-            FileCommit::afterLockOpen(w.folder);
-        // One of no name (its holder removed it once opened here, as its commit ended) is
-        // tried as any: had, it is found gone, and the lock is made anew.
-        struct stat mine, named;
-        const char* wrong = fstat(lock, &mine) != 0 ? "a file that cannot be looked at" : NotOwnFile(mine);
-        if (wrong) {
-            close(lock);
-            close(folder);
-            return {kFailed, PlantedLock(path, w.folder, wrong)};
-        }
-        // A file system without locks lets the commit go unlocked.
-        if (flock(lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
-            if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == mine.st_dev
-                && named.st_ino == mine.st_ino) {
-                Held()[w.key] = HeldFolder{folder, lock, 1};
-                held_.push_back(w.key);
-                return {};
+    const uid_t me = geteuid();
+    for (;;) {
+        // Every user's lock of the folder, in the order of the users' ids, so that runs of
+        // two users never wait for each other: this user's alone, the others' shared.
+        std::vector<uid_t> order = {me};
+        for (const OtherLock& other : OtherLocks(folder))
+            order.push_back(other.user);
+        std::sort(order.begin(), order.end());
+        int own = -1;
+        std::vector<int> shared;
+        auto release = [&] {
+            for (int fd : shared)
+                close(fd);
+            // Removed while it is held, as a commit's end removes it.
+            if (own >= 0) {
+                unlinkat(folder, LockName().c_str(), 0);
+                close(own);
             }
-            close(lock); // its last holder removed it: the lock is made anew
+        };
+        for (uid_t user : order) {
+            int fd = -1;
+            const Result r = WaitFor(folder, w, user, waitSeconds, deadline, busy, &fd);
+            if (r.outcome != kHeld) {
+                release();
+                close(folder);
+                return r;
+            }
+            if (user == me)
+                own = fd;
+            else if (fd >= 0)
+                shared.push_back(fd);
+        }
+        // A lock made since the folder was looked at, as its user's run began meanwhile:
+        // taken at once, or else every lock is let go and taken again in order.
+        bool again = false;
+        for (const OtherLock& other : OtherLocks(folder)) {
+            if (std::any_of(shared.begin(), shared.end(), [&](int fd) {
+                    struct stat st;
+                    return fstat(fd, &st) == 0 && st.st_dev == other.device && st.st_ino == other.inode;
+                }))
+                continue;
+            int fd = -1;
+            const Result r = WaitFor(folder, w, other.user, -1, deadline, busy, &fd);
+            if (r.outcome != kHeld) {
+                again = r.outcome == kBusy && waitSeconds >= 0;
+                if (!again) {
+                    release();
+                    close(folder);
+                    return r;
+                }
+                break;
+            }
+            if (fd >= 0)
+                shared.push_back(fd);
+        }
+        if (again) {
+            release();
             continue;
         }
+        Held()[w.key] = HeldFolder{folder, own, shared, 1};
+        held_.push_back(w.key);
+        return {};
+    }
+}
+
+FolderLocks::Result FolderLocks::WaitFor(int folder, const Wanted& w, uid_t user, int waitSeconds,
+                                         std::chrono::steady_clock::time_point deadline, const Busy& busy, int* fd)
+{
+    const bool own = user == geteuid();
+    const std::string name = LockNameOf(user);
+    const std::string path = Join(w.folder, name);
+    std::optional<Holding> shown;
+    int unseenSince = -1; // the round since which the lock was held by no process in sight
+    bool unopened = false; // another user's lock that this user may not open
+    for (int round = 0;; ++round) {
+        const int lock = own
+            ? openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644)
+            : openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat mine {
+        }, named;
+        if (lock < 0) {
+            const int error = errno;
+            if (own) {
+                if (error == ELOOP)
+                    return {kFailed, PlantedLock(path, w.folder, "a symbolic link")};
+                return {kFailed, path + ": the commit lock cannot be made: " + Reason(error)};
+            }
+            // Gone, its run ended; or no lock: either way none to wait for. One that this
+            // user may not read (an earlier build made them 0600) may stand for a commit.
+            if (error != EACCES)
+                return {};
+            if (!unopened && busy && waitSeconds >= 0)
+                busy(w.folder,
+                     "waiting for " + path + ", a commit lock of user " + std::to_string(user)
+                         + "'s that this user may not open, to go, for " + std::to_string(waitSeconds)
+                         + " seconds at most",
+                     true);
+            unopened = true;
+        } else {
+            if (FileCommit::afterLockOpen)
+                FileCommit::afterLockOpen(w.folder);
+            // One of no name (its holder removed it once opened here, as its commit ended) is
+            // tried as any: had, it is found gone, and this user's is made anew.
+            const char* wrong = fstat(lock, &mine) != 0 ? "a file that cannot be looked at" : NotOwnFile(mine);
+            if (own && wrong) {
+                close(lock);
+                return {kFailed, PlantedLock(path, w.folder, wrong)};
+            }
+            if (!own && (!S_ISREG(mine.st_mode) || mine.st_uid != user || mine.st_nlink > 1)) {
+                close(lock);
+                return {};
+            }
+            // Other users open it to take it shared (an earlier build made it 0600).
+            if (own && (mine.st_mode & 07777) != 0644)
+                (void)fchmod(lock, 0644);
+            // A file system without locks lets the commit go unlocked.
+            if (flock(lock, (own ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+                if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == mine.st_dev
+                    && named.st_ino == mine.st_ino) {
+                    *fd = lock;
+                    return {};
+                }
+                close(lock);
+                if (!own)
+                    return {}; // its run ended meanwhile
+                continue; // its last holder removed it: the lock is made anew
+            }
+        }
         if (waitSeconds < 0) {
-            close(lock);
-            close(folder);
+            if (lock >= 0)
+                close(lock);
             return {kBusy, ""};
         }
         // Who holds it is looked up now and then, and said again when it changes
         // (a run stopped, or continued). One that /proc/locks does not show may have
         // let go between the try and the look, as a short commit does: it is taken
         // for a process out of sight only once it stays unseen while the lock is held.
-        if (round % kLookupRounds == 0 || unseenSince >= 0) {
+        if (lock >= 0 && (round % kLookupRounds == 0 || unseenSince >= 0)) {
             if (FileCommit::beforeHolderLookup)
                 FileCommit::beforeHolderLookup(w.folder);
             std::optional<Holding> holder = Holder(mine.st_dev, mine.st_ino);
@@ -236,13 +393,19 @@ FolderLocks::Result FolderLocks::TakeOne(const Wanted& w, int waitSeconds, const
                     busy(w.folder,
                          "waiting for " + Named(*holder) + " to let go of the commit lock of " + w.folder + ", for "
                              + bound + GoOn(*holder),
-                         !shown);
+                         !shown && !unopened);
                 shown = holder;
             }
         }
-        close(lock);
+        if (lock >= 0)
+            close(lock);
         if (std::chrono::steady_clock::now() >= deadline) {
-            close(folder);
+            if (unopened && !shown)
+                return {kFailed,
+                        path + ", a commit lock of user " + std::to_string(user)
+                            + "'s that this user may not open, stayed for the " + std::to_string(waitSeconds)
+                            + " seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT): a run of theirs may "
+                              "be committing there; if none is, ask them to remove it"};
             const Holding last = shown ? *shown : Holding{};
             return {kFailed,
                     Named(last) + " held the commit lock of " + w.folder + " for the " + std::to_string(waitSeconds)
@@ -270,6 +433,8 @@ void FolderLocks::Drop()
         left_(Join(folder ? *folder : std::string("?"), name), error);
     }
     close(it->second.lock);
+    for (int fd : it->second.shared)
+        close(fd);
     close(it->second.folder);
     Held().erase(it);
 }

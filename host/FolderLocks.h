@@ -1,12 +1,20 @@
 #pragma once
-// A folder's commit lock is an exclusive flock of a file of the user's own in it, made
-// when it is taken and removed by the last holder while it still holds it: a run that
-// had opened it before then finds, once it has the lock, that the name leads to another
-// file or none, and takes the lock anew. Only the user's processes can open the file
-// (0600), so no other user's process can hold up a commit; a file of that name that is
-// not the user's plain file is no lock of the user's, and the commit is not made there.
+// A folder's commit lock is an exclusive flock of a file of the user's own in it
+// (".marrowick-host-lock-UID", 0644), made when it is taken and removed by the last holder
+// while it still holds it: a run that had opened it before then finds, once it has the
+// lock, that the name leads to another file or none, and takes the lock anew. A file of
+// that name that is not the user's plain file is no lock of the user's, and the commit is
+// not made there. So that the commits of users who may all write in a folder take turns,
+// a run holds every other user's lock there shared with its own, all taken in the order
+// of the users' ids, so that no two runs wait for each other: one that finds a lock taken
+// meanwhile below its own lets go of all and takes them again in order. Another user's
+// file of a lock's name that is no lock of theirs is passed over (it changes nothing a run
+// writes), and every wait ends within its bound, so no other user can hold a run up for
+// longer; a wait says which process holds the lock, by its id and command.
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +60,11 @@ public:
 
 private:
     Result TakeOne(const Wanted& w, int waitSeconds, const Busy& busy);
+    // Takes the lock of that user in the open folder: this user's own alone (its file made
+    // when missing), another's shared, waiting until the deadline. Answers kHeld with its
+    // descriptor in *fd, or -1 for another user's lock that is no more (its run ended).
+    Result WaitFor(int folder, const Wanted& w, uid_t user, int waitSeconds,
+                   std::chrono::steady_clock::time_point deadline, const Busy& busy, int* fd);
     void Drop();
 
     Left left_;

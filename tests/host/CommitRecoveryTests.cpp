@@ -478,6 +478,20 @@ TEST_F(HostOutputs, APrivateFolderFileNotTheUsersOwnIsNamedOnceAndLeftAlone)
     }
 }
 
+// What a stopped holder of a lock is said to be, and how to have it go on.
+std::string Stopped(pid_t pid)
+{
+    std::string command = ReadAll("/proc/" + std::to_string(pid) + "/comm");
+    if (!command.empty() && command.back() == '\n')
+        command.pop_back();
+    return "process " + std::to_string(pid) + ", " + command + ", stopped";
+}
+
+std::string GoOn(pid_t pid)
+{
+    return "; it goes on once continued: kill -CONT " + std::to_string(pid) + ", or fg in its terminal";
+}
+
 // The streams of two runs held at exact steps: each child is given the ends it needs.
 int holdIn = -1, holdOut = -1;
 
@@ -505,15 +519,18 @@ protected:
     // FIRST is held once its OUT is in place, before its sidecar is set aside; SECOND
     // (after its own PREPARE) must then wait for that commit before any rename of its own;
     // the first let go, both end well.
-    void CommitOneWhileTheOtherIsHeld(const std::string& first, const std::string& second, void (*prepare)())
+    void CommitOneWhileTheOtherIsHeld(const std::string& first, const std::string& second, void (*prepare)(),
+                                      void (*prepareFirst)() = nullptr)
     {
         int release[2], held[2], waiting[2];
         ASSERT_EQ(pipe(release), 0);
         ASSERT_EQ(pipe(held), 0);
-        ASSERT_EQ(pipe(waiting), 0);
         holdIn = release[0];
         holdOut = held[1];
+        firstPrepare = prepareFirst;
         const pid_t a = Start(first, [] {
+            if (firstPrepare)
+                firstPrepare();
             Host::FileCommit::afterRename = [](int made) {
                 char byte = 'h';
                 if (made == 2 && write(holdOut, &byte, 1) == 1)
@@ -523,7 +540,9 @@ protected:
         close(held[1]);
         char byte = 0;
         ASSERT_EQ(read(held[0], &byte, 1), 1) << "the first run is held in its commit";
-        // The second says when it waits for the first's commit, or else when it renames.
+        // The second says when it waits for the first's commit, or else when it renames;
+        // its pipe is made now, so that a second run that ends saying neither ends the read.
+        ASSERT_EQ(pipe(waiting), 0);
         holdOut = waiting[1];
         secondPrepare = prepare;
         const pid_t b = Start(second, [] {
@@ -545,6 +564,7 @@ protected:
             close(fd);
     }
     static inline void (*secondPrepare)() = nullptr;
+    static inline void (*firstPrepare)() = nullptr;
 };
 
 // Run L sat in its dialog on OUT while run K committed OUT and was killed with the old
@@ -780,20 +800,6 @@ TEST_F(SideBySide, AKilledCommitWhoseFolderMovedIsCompletedWhereItIsNow)
     EXPECT_EQ(StateSlot(), "count=1");
     EXPECT_EQ(Names(moved), (std::vector<std::string>{"beside.png", "out.png", "out.png.marrowick"}));
     EXPECT_EQ(Names(dir / "state/marrowick-host"), (std::vector<std::string>{"named", "state"}));
-}
-
-// What a stopped holder of a lock is said to be, and how to have it go on.
-std::string Stopped(pid_t pid)
-{
-    std::string command = ReadAll("/proc/" + std::to_string(pid) + "/comm");
-    if (!command.empty() && command.back() == '\n')
-        command.pop_back();
-    return "process " + std::to_string(pid) + ", " + command + ", stopped";
-}
-
-std::string GoOn(pid_t pid)
-{
-    return "; it goes on once continued: kill -CONT " + std::to_string(pid) + ", or fg in its terminal";
 }
 
 // One run stopped in its commit (Ctrl-Z, a hung network mount) held up every other run
@@ -1117,6 +1123,208 @@ TEST_F(SideBySide, ACommitCompletedByARunKilledOnTheWayIsCompletedWhole)
             << why;
         EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"}) << why;
     }
+}
+
+// Another user's run, in a child: its own private folder and probe log, under `nobody`.
+std::string nobodyHome;
+
+void AsNobody()
+{
+    setenv("XDG_STATE_HOME", nobodyHome.c_str(), 1);
+    setenv("XDG_DATA_HOME", nobodyHome.c_str(), 1);
+    setenv("PROBE_LOG", (nobodyHome + "/probe.log").c_str(), 1);
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+        _exit(100);
+}
+
+// A folder both root and nobody may write in, with OUT's earlier outputs; nobody's home
+// for its runs, and the test's folders open to it.
+class SharedFolder : public SideBySide {
+protected:
+    void Share(mode_t mode, uid_t outOwner)
+    {
+        ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(talk.Path().c_str(), 0777), 0);
+        shared = dir / "shared";
+        ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(shared.c_str(), mode), 0);
+        out = shared + "/out.png";
+        Earlier();
+        // OUT is the team's, which both may write, or in a sticky folder its owner's.
+        for (const std::string& file : {out, out + ".marrowick"}) {
+            ASSERT_EQ(chmod(file.c_str(), mode & S_ISVTX ? 0644 : 0666), 0);
+            ASSERT_EQ(chown(file.c_str(), outOwner, outOwner), 0);
+        }
+        nobodyHome = dir / "nobody";
+        ASSERT_EQ(mkdir(nobodyHome.c_str(), 0700), 0);
+        ASSERT_EQ(chown(nobodyHome.c_str(), 65534, 65534), 0);
+    }
+    std::string shared;
+};
+
+// Each user's commit lock was a file of its own, so the runs of two users who may both
+// write in a folder (0777, a team's) committed there at once: root's run held between its
+// OUT and sidecar renames while nobody's committed the same OUT left one user's OUT with
+// the other's sidecar, both exit 0. A run now waits for another user's commit there as for
+// one of its own user's, whichever user holds the lock: in a folder anyone may write, and
+// in a sticky one (as /tmp), where nobody's OUT is replaced by root's run.
+TEST_F(SharedFolder, TwoUsersCommittingIntoOneFolderTakeTurns)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the host as a second user";
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool nobodyFirst; // nobody's run held in its commit, root's waiting; or the other way
+    } cases[] = {
+        {"a folder anyone may write, nobody waiting for root", 0777, false},
+        {"a sticky folder, root waiting for nobody", 01777, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : Names(dir.Path()))
+            std::filesystem::remove_all(dir / name);
+        in = Image(HostTest::Pattern(6, 4, 3, 8));
+        Share(c.mode, c.nobodyFirst ? 65534 : 0);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string first = ImageOfRun("first.png", 5, 10);
+        const std::string second = ImageOfRun("second.png", 7, 20);
+        ASSERT_NO_FATAL_FAILURE(CommitOneWhileTheOtherIsHeld(first, second, c.nobodyFirst ? nullptr : AsNobody,
+                                                             c.nobodyFirst ? AsNobody : nullptr));
+        ExpectOutputsOf(7, "run 21", "the second run's outputs, whole");
+        EXPECT_EQ(Names(shared), (std::vector<std::string>{"out.png", "out.png.marrowick"}));
+    }
+}
+
+int waitOut = -1;
+
+// Two users' runs that each took their own lock and then found the other's would wait for
+// each other until their bounds ended, and both keep their edits aside. Locks are taken in
+// the order of the users' ids: nobody's run that finds root's lock taken once it has its
+// own lets go of its own while it waits for root's, so that root's run can go on.
+TEST_F(SharedFolder, ARunThatFindsALowerUsersLockTakenMeanwhileLetsGoOfItsOwnAsItWaits)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the host as a second user";
+    Share(0777, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string first = ImageOfRun("first.png", 5, 10);
+    int opened[2], release[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(release), 0);
+    holdOut = waitOut = opened[1];
+    holdIn = release[0];
+    // nobody's run stops once it has opened its own lock, before it takes it.
+    const pid_t run = StartRun({"apply", first, "-o", out}, [] {
+        AsNobody();
+        Host::FileCommit::afterLockOpen = LetGoHere;
+        Host::FileCommit::beforeLockWait = [](const std::string&) { (void)!write(waitOut, "w", 1); };
+    });
+    close(opened[1]);
+    close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(read(opened[0], &byte, 1), 1) << "nobody's run has opened its lock";
+    const std::string mine = shared + "/.marrowick-host-lock-0", its = shared + "/.marrowick-host-lock-65534";
+    // Meanwhile root's commit takes its lock, as a run of root's does.
+    const int held = open(mine.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_EQ(write(release[1], "g", 1), 1);
+    ASSERT_EQ(read(opened[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'w') << "nobody's run waits for root's lock";
+    EXPECT_EQ(access(its.c_str(), F_OK), -1) << "holding no lock of its own meanwhile";
+    // Root's commit ends as a run's does: its lock file goes, then its lock.
+    ASSERT_EQ(unlink(mine.c_str()), 0);
+    close(held);
+    EXPECT_EQ(Wait(run), 0) << Said(run);
+    for (int fd : {opened[0], release[1]})
+        close(fd);
+    ExpectOutputsOf(5, "run 11", "nobody's run's outputs");
+    EXPECT_EQ(Names(shared), (std::vector<std::string>{"out.png", "out.png.marrowick"}));
+}
+
+// No other user holds up a run for longer than its bound: nobody's flock(1) holding its
+// own commit lock of the folder for as long as it likes, running or stopped, nor a lock of
+// root's that nobody may not open (an earlier build made them 0600). The run waits the
+// bound, naming what it waits for, and keeps its edit aside.
+TEST_F(SharedFolder, AnotherUserHoldsUpARunNoLongerThanItsBound)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the host as a second user";
+    if (access("/usr/bin/flock", X_OK) != 0)
+        GTEST_SKIP() << "no flock(1)";
+    Set("MARROWICK_HOST_LOCK_WAIT", "1");
+    Share(0777, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    int toFlock[2], fromFlock[2];
+    ASSERT_EQ(pipe(toFlock), 0);
+    ASSERT_EQ(pipe(fromFlock), 0);
+    const std::string lock = shared + "/.marrowick-host-lock-65534";
+    const pid_t holder = fork();
+    if (holder == 0) {
+        dup2(toFlock[0], 0);
+        dup2(fromFlock[1], 1);
+        for (int fd : {toFlock[0], toFlock[1], fromFlock[0], fromFlock[1]})
+            close(fd);
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+            _exit(100);
+        execl("/usr/bin/flock", "flock", lock.c_str(), "-c", "echo held; exec cat", nullptr);
+        _exit(127);
+    }
+    close(toFlock[0]);
+    close(fromFlock[1]);
+    char byte = 0;
+    ASSERT_EQ(read(fromFlock[0], &byte, 1), 1) << "nobody's flock holds its lock of the folder";
+    const std::string kept = shared + "/out-unsaved.png";
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "running");
+        if (stopped) {
+            ASSERT_EQ(kill(holder, SIGSTOP), 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+        }
+        const std::string who =
+            "process " + std::to_string(holder) + ", flock, of user 65534" + (stopped ? ", stopped" : "");
+        const std::string goOn = stopped ? GoOn(holder) : "";
+        EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
+        const std::string said = messages.str();
+        EXPECT_NE(said.find("waiting for " + who + " to let go of the commit lock of " + shared
+                            + ", for 1 seconds at most" + goOn + "\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(who + " held the commit lock of " + shared
+                            + " for the 1 seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)" + goOn),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
+        ExpectEarlierKept("another user's lock held");
+        ASSERT_EQ(unlink(kept.c_str()), 0);
+        ASSERT_EQ(unlink((kept + ".marrowick").c_str()), 0);
+    }
+    ASSERT_EQ(kill(holder, SIGCONT), 0);
+    close(toFlock[1]);
+    EXPECT_EQ(Wait(holder), 0);
+    close(fromFlock[0]);
+    ASSERT_EQ(unlink(lock.c_str()), 0);
+
+    // A lock of root's that nobody may not open, as a killed run of an earlier build left it.
+    const std::string unopened = shared + "/.marrowick-host-lock-0";
+    std::ofstream(unopened) << "";
+    ASSERT_EQ(chmod(unopened.c_str(), 0600), 0);
+    const pid_t run = StartRun({"apply", in, "-o", out}, AsNobody);
+    EXPECT_EQ(Wait(run), Host::kExitFailure);
+    const std::string said = Said(run);
+    EXPECT_NE(said.find("waiting for " + unopened
+                        + ", a commit lock of user 0's that this user may not open, to go, for 1 seconds at most"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(unopened
+                        + ", a commit lock of user 0's that this user may not open, stayed for the 1 seconds "
+                          "this run waits for it (MARROWICK_HOST_LOCK_WAIT)"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
+    ExpectEarlierKept("a lock nobody may not open");
 }
 
 } // namespace
