@@ -671,7 +671,7 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
         if ((st.st_uid != geteuid() || st.st_gid != getegid()) && fchown(f.fd, st.st_uid, st.st_gid) != 0)
             (void)fchown(f.fd, uid_t(-1), st.st_gid);
     }
-    if (fchmod(f.fd, mode) != 0)
+    if (TempFiles::SetMode(f.fd, mode) != 0)
         fail(Reason(errno));
     return files_.size() - 1;
 }

@@ -137,6 +137,31 @@ TEST_F(HostOutputs, AStateThatCannotTakeItsPlaceCostsOnlyTheDataSlot)
         << "no temporary and no journal entry left";
 }
 
+// On a file system that takes no modes (a FAT stick through FUSE, where chmod fails with
+// ENOSYS), every run was refused before the dialog: "cannot be written: Function not
+// implemented". No mode is needed to save: OUT and its sidecar are written there, new
+// or replacing earlier ones, with the mode the file system gives.
+TEST_F(HostOutputs, AFolderWhoseFileSystemTakesNoModesIsWrittenTo)
+{
+    const std::string stick = dir / "stick";
+    ASSERT_EQ(mkdir(stick.c_str(), 0700), 0);
+    out = stick + "/out.png";
+    Set("LD_PRELOAD", ORTH_NO_MODES_PRELOAD);
+    Set("ORTH_NO_MODES", stick.c_str());
+    std::ofstream(stick + "/probe") << "";
+    const std::string tried = "chmod 600 " + stick + "/probe 2>/dev/null";
+    ASSERT_NE(system(tried.c_str()), 0) << "the folder takes no modes";
+    for (int run = 1; run <= 2; ++run) {
+        if (run > 1)
+            std::ofstream(in + ".marrowick", std::ios::binary) << ReadAll(out + ".marrowick");
+        EXPECT_EQ(RunHost({"apply", in, "-o", out}), 0) << programErr;
+        EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 6);
+        EXPECT_EQ(Host::ParseSidecar(ReadAll(out + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                  std::vector<std::string>{"run " + std::to_string(run)});
+        EXPECT_EQ(Names(stick), (std::vector<std::string>{"out.png", "out.png.marrowick", "probe"}));
+    }
+}
+
 // Noise, which no compression makes much smaller.
 Host::PngImage Noise(int w, int h)
 {
