@@ -1,5 +1,6 @@
 #include "host/Commands.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -150,6 +151,48 @@ const RunInput* InputAt(const std::string& path, const std::vector<RunInput>& in
     return nullptr;
 }
 
+// Whether the file at path (`there`) has the name, size and time of a file of a 3D layer
+// of OUT's name that the private folder lists for another folder, or with other numbers:
+// what a folder whose file system numbered its files anew (remounted, copied) shows.
+bool RenumberedLayerFile(const std::string& out, const std::string& path, const FileIdentity& there)
+{
+    // Its lists are named "DEVICE-INODE-HASH", the hash of OUT's name.
+    std::string listed, layers;
+    try {
+        listed = LayerListPath(PrivateFolderPath(), 0, 0, BaseName(out));
+        layers = FolderOf(listed);
+        if (!CheckPrivateFolder(layers, false))
+            return false;
+    } catch (const HostFailure&) {
+        return false;
+    }
+    const std::string hash = listed.substr(listed.rfind('-'));
+    DIR* d = opendir(layers.c_str());
+    if (!d)
+        return false;
+    bool found = false;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        struct stat st;
+        if (found || name.size() <= hash.size() || name.compare(name.size() - hash.size(), hash.size(), hash) != 0
+            || fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || NotOwnFile(st))
+            continue;
+        try {
+            if (std::optional<std::string> bytes = ReadPrivateFile(Join(layers, name), kMaxLayerListBytes)) {
+                const LayerList list = ParseLayerList(*bytes);
+                found = list.name == BaseName(out)
+                    && std::any_of(list.files.begin(), list.files.end(), [&](const LayerFile& f) {
+                            return f.name == BaseName(path) && f.identity.size == there.size
+                                && f.identity.seconds == there.seconds && f.identity.nanoseconds == there.nanoseconds
+                                && (f.identity.device != there.device || f.identity.inode != there.inode);
+                        });
+            }
+        } catch (const HostFailure&) {}
+    }
+    closedir(d);
+    return found;
+}
+
 // Why the 3D layer may not put a file at path, or nothing: it replaces no file the run
 // reads, and of the files there only those of OUT's earlier 3D layer, still as that
 // layer's run left them.
@@ -164,6 +207,11 @@ std::optional<std::string> LayerConflict(const std::string& path, const std::str
     for (const LayerFile& f : earlier)
         if (f.name == BaseName(path) && f.identity == *there)
             return std::nullopt;
+    if (RenumberedLayerFile(out, path, *there))
+        return path + " is no file of an earlier 3D layer of " + out
+            + " that this run can be sure of: it has the name, size and time of one, but other file numbers, most "
+              "likely as the folder's file system numbers its files anew (a stick mounted again, a disk back as "
+              "another device, a copy of the folder); move it away for the layer to take its name";
     return path + " is no file of an earlier 3D layer of " + out + " (move it away for the layer to take its name)";
 }
 

@@ -307,6 +307,38 @@ TEST_F(ReturnedScene, ALayerListNotTheUsersOwnNamesNoFile)
     EXPECT_EQ(access((to + "/picture-3d-1.png").c_str(), F_OK), -1);
 }
 
+// A layer whose files have other numbers since its folder was copied (cp -a), as a
+// stick mounted again numbers its files anew, is refused as "no file of an earlier 3D
+// layer", which said nothing of why: the message gives the likely cause. A file that is
+// another's there gets the plain refusal still.
+TEST_F(ReturnedScene, ALayerWhoseFolderNumbersItsFilesAnewSaysSo)
+{
+    ASSERT_EQ(Run({"apply", in, "-o", to + "/picture.png"}), 0) << messages.str();
+    const std::string copied = dir / "copied";
+    ASSERT_EQ(system(("cp -a " + to + " " + copied).c_str()), 0);
+    const std::string out = copied + "/picture.png";
+    const std::vector<std::string> files = Names(copied);
+    const std::string texture = ReadAll(copied + "/picture-3d-0.png");
+    EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure) << messages.str();
+    EXPECT_NE(messages.str().find("the 3D layer was not copied: " + copied
+                                  + "/picture-3d.3ds is no file of an earlier 3D layer of " + out
+                                  + " that this run can be sure of: it has the name, size and time of one, but other "
+                                    "file numbers, most likely as the folder's file system numbers its files anew"),
+              std::string::npos)
+        << messages.str();
+    EXPECT_EQ(Names(copied), files);
+    EXPECT_EQ(ReadAll(copied + "/picture-3d-0.png"), texture);
+
+    const std::string other = dir / "other";
+    ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+    std::ofstream(other + "/picture-3d.3ds") << "a scene of someone else's";
+    EXPECT_EQ(Run({"apply", in, "-o", other + "/picture.png"}), Host::kExitFailure) << messages.str();
+    EXPECT_NE(messages.str().find(other + "/picture-3d.3ds is no file of an earlier 3D layer of " + other
+                                  + "/picture.png (move it away for the layer to take its name)"),
+              std::string::npos)
+        << messages.str();
+}
+
 // The textures' names beside OUT were checked against IMAGE alone: a --lower,
 // --selection or --clipboard image of such a name was replaced by a texture, and so was
 // an earlier result the host wrote there, whose sidecar then paired with the texture.
