@@ -563,6 +563,62 @@ protected:
         for (int fd : {release[0], release[1], held[0], waiting[0]})
             close(fd);
     }
+    // flock(1), as `user`, holds the lock at path (a folder lock of OUT's folder) while
+    // runs of apply wait their bound of 1 second for it, first with it running, then
+    // stopped: each keeps its edit aside, saying what it waits for, its holder named
+    // as `named` (with its command), and how to have it go on once it is stopped.
+    void ExpectHeldUpByFlock(const std::string& path, uid_t user, const std::string& named)
+    {
+        Set("MARROWICK_HOST_LOCK_WAIT", "1");
+        int toFlock[2], fromFlock[2];
+        ASSERT_EQ(pipe(toFlock), 0);
+        ASSERT_EQ(pipe(fromFlock), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            dup2(toFlock[0], 0);
+            dup2(fromFlock[1], 1);
+            for (int fd : {toFlock[0], toFlock[1], fromFlock[0], fromFlock[1]})
+                close(fd);
+            if (user != geteuid() && (setresgid(user, user, user) != 0 || setresuid(user, user, user) != 0))
+                _exit(100);
+            execl("/usr/bin/flock", "flock", path.c_str(), "-c", "echo held; exec cat", nullptr);
+            _exit(127);
+        }
+        close(toFlock[0]);
+        close(fromFlock[1]);
+        char byte = 0;
+        ASSERT_EQ(read(fromFlock[0], &byte, 1), 1) << "flock holds the lock";
+        const std::string folder = FolderOf(out), kept = folder + "/out-unsaved.png";
+        for (const bool stopped : {false, true}) {
+            SCOPED_TRACE(stopped ? "stopped" : "running");
+            if (stopped) {
+                ASSERT_EQ(kill(holder, SIGSTOP), 0);
+                int status = 0;
+                ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+            }
+            const std::string who =
+                "process " + std::to_string(holder) + ", flock" + named + (stopped ? ", stopped" : "");
+            const std::string goOn = stopped ? GoOn(holder) : "";
+            EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
+            const std::string said = messages.str();
+            EXPECT_NE(said.find("waiting for " + who + " to let go of the commit lock of " + folder
+                                + ", for 1 seconds at most" + goOn + "\n"),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find(who + " held the commit lock of " + folder
+                                + " for the 1 seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)" + goOn),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
+            ExpectEarlierKept("the lock held");
+            EXPECT_EQ(unlink(kept.c_str()), 0);
+            EXPECT_EQ(unlink((kept + ".marrowick").c_str()), 0);
+        }
+        ASSERT_EQ(kill(holder, SIGCONT), 0);
+        close(toFlock[1]);
+        EXPECT_EQ(Wait(holder), 0);
+        close(fromFlock[0]);
+    }
     static inline void (*secondPrepare)() = nullptr;
     static inline void (*firstPrepare)() = nullptr;
 };
@@ -917,54 +973,8 @@ TEST_F(SideBySide, AHolderIsNamedByItsCommand)
 {
     if (access("/usr/bin/flock", X_OK) != 0)
         GTEST_SKIP() << "no flock(1)";
-    Set("MARROWICK_HOST_LOCK_WAIT", "1");
     Earlier();
-    const std::string lock = dir / (".marrowick-host-lock-" + std::to_string(geteuid()));
-    int toFlock[2], fromFlock[2];
-    ASSERT_EQ(pipe(toFlock), 0);
-    ASSERT_EQ(pipe(fromFlock), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        dup2(toFlock[0], 0);
-        dup2(fromFlock[1], 1);
-        for (int fd : {toFlock[0], toFlock[1], fromFlock[0], fromFlock[1]})
-            close(fd);
-        execl("/usr/bin/flock", "flock", lock.c_str(), "-c", "echo held; exec cat", nullptr);
-        _exit(127);
-    }
-    close(toFlock[0]);
-    close(fromFlock[1]);
-    char byte = 0;
-    ASSERT_EQ(read(fromFlock[0], &byte, 1), 1) << "flock holds OUT's folder's lock";
-    const std::string named = "process " + std::to_string(holder) + ", flock";
-    for (const bool stopped : {false, true}) {
-        SCOPED_TRACE(stopped ? "stopped" : "running");
-        if (stopped) {
-            ASSERT_EQ(kill(holder, SIGSTOP), 0);
-            int status = 0;
-            ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
-        }
-        const std::string who = named + (stopped ? ", stopped" : "");
-        const std::string goOn = stopped ? GoOn(holder) : "";
-        EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
-        const std::string said = messages.str();
-        EXPECT_NE(said.find("waiting for " + who + " to let go of the commit lock of " + dir.Path()
-                            + ", for 1 seconds at most" + goOn + "\n"),
-                  std::string::npos)
-            << said;
-        EXPECT_NE(said.find(who + " held the commit lock of " + dir.Path()
-                            + " for the 1 seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)" + goOn),
-                  std::string::npos)
-            << said;
-        EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + std::string(dir / "out-unsaved")),
-                  std::string::npos)
-            << said;
-        ExpectEarlierKept("the lock held");
-    }
-    ASSERT_EQ(kill(holder, SIGCONT), 0);
-    close(toFlock[1]);
-    EXPECT_EQ(Wait(holder), 0);
-    close(fromFlock[0]);
+    ExpectHeldUpByFlock(dir / (".marrowick-host-lock-" + std::to_string(geteuid())), geteuid(), "");
 }
 
 // Runs side by side each commit in a few milliseconds, and a run that found the lock held
@@ -1253,64 +1263,16 @@ TEST_F(SharedFolder, AnotherUserHoldsUpARunNoLongerThanItsBound)
         GTEST_SKIP() << "needs root, to run the host as a second user";
     if (access("/usr/bin/flock", X_OK) != 0)
         GTEST_SKIP() << "no flock(1)";
-    Set("MARROWICK_HOST_LOCK_WAIT", "1");
     Share(0777, 0);
     ASSERT_FALSE(HasFatalFailure());
-    int toFlock[2], fromFlock[2];
-    ASSERT_EQ(pipe(toFlock), 0);
-    ASSERT_EQ(pipe(fromFlock), 0);
-    const std::string lock = shared + "/.marrowick-host-lock-65534";
-    const pid_t holder = fork();
-    if (holder == 0) {
-        dup2(toFlock[0], 0);
-        dup2(fromFlock[1], 1);
-        for (int fd : {toFlock[0], toFlock[1], fromFlock[0], fromFlock[1]})
-            close(fd);
-        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
-            _exit(100);
-        execl("/usr/bin/flock", "flock", lock.c_str(), "-c", "echo held; exec cat", nullptr);
-        _exit(127);
-    }
-    close(toFlock[0]);
-    close(fromFlock[1]);
-    char byte = 0;
-    ASSERT_EQ(read(fromFlock[0], &byte, 1), 1) << "nobody's flock holds its lock of the folder";
-    const std::string kept = shared + "/out-unsaved.png";
-    for (const bool stopped : {false, true}) {
-        SCOPED_TRACE(stopped ? "stopped" : "running");
-        if (stopped) {
-            ASSERT_EQ(kill(holder, SIGSTOP), 0);
-            int status = 0;
-            ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
-        }
-        const std::string who =
-            "process " + std::to_string(holder) + ", flock, of user 65534" + (stopped ? ", stopped" : "");
-        const std::string goOn = stopped ? GoOn(holder) : "";
-        EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
-        const std::string said = messages.str();
-        EXPECT_NE(said.find("waiting for " + who + " to let go of the commit lock of " + shared
-                            + ", for 1 seconds at most" + goOn + "\n"),
-                  std::string::npos)
-            << said;
-        EXPECT_NE(said.find(who + " held the commit lock of " + shared
-                            + " for the 1 seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)" + goOn),
-                  std::string::npos)
-            << said;
-        EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
-        ExpectEarlierKept("another user's lock held");
-        ASSERT_EQ(unlink(kept.c_str()), 0);
-        ASSERT_EQ(unlink((kept + ".marrowick").c_str()), 0);
-    }
-    ASSERT_EQ(kill(holder, SIGCONT), 0);
-    close(toFlock[1]);
-    EXPECT_EQ(Wait(holder), 0);
-    close(fromFlock[0]);
-    ASSERT_EQ(unlink(lock.c_str()), 0);
+    ExpectHeldUpByFlock(shared + "/.marrowick-host-lock-65534", 65534, ", of user 65534");
+    ASSERT_EQ(unlink((shared + "/.marrowick-host-lock-65534").c_str()), 0);
 
     // A lock of root's that nobody may not open, as a killed run of an earlier build left it.
     const std::string unopened = shared + "/.marrowick-host-lock-0";
     std::ofstream(unopened) << "";
     ASSERT_EQ(chmod(unopened.c_str(), 0600), 0);
+    const std::string kept = shared + "/out-unsaved.png";
     const pid_t run = StartRun({"apply", in, "-o", out}, AsNobody);
     EXPECT_EQ(Wait(run), Host::kExitFailure);
     const std::string said = Said(run);
