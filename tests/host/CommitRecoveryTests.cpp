@@ -475,6 +475,28 @@ TEST_F(HostOutputs, APrivateFolderFileNotTheUsersOwnIsNamedOnceAndLeftAlone)
         EXPECT_EQ(Host::ParseSidecar(ReadAll(out + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
                   std::vector<std::string>{"run 1"})
             << "the edit committed";
+
+        // The list of what was named once: one that is not the user's own could keep a run
+        // from naming what it finds (a record planted beside OUT), and is neither read nor
+        // added to; each run names the record then.
+        s.mend(state);
+        const std::string record = dir / ".marrowick-host-commit-Ab12Cd", list = folder + "/named";
+        std::ofstream(record) << "a record";
+        EXPECT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+        s.spoil(list);
+        const std::string listed = ReadAll(list);
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+            EXPECT_NE(messages.str().find(list + ": the list of what the host has named once is left alone, as it is "
+                                          + s.what),
+                      std::string::npos)
+                << messages.str();
+            EXPECT_NE(messages.str().find(record + ": a commit record left alone"), std::string::npos)
+                << messages.str();
+            EXPECT_EQ(ReadAll(list), listed);
+        }
+        s.mend(list);
+        unlink(record.c_str());
     }
 }
 
