@@ -1,5 +1,6 @@
 #include "host/Commands.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -150,6 +151,48 @@ const RunInput* InputAt(const std::string& path, const std::vector<RunInput>& in
     return nullptr;
 }
 
+// Whether the file at path (`there`) has the name, size and time of a file of a 3D layer
+// of OUT's name that the private folder lists for another folder, or with other numbers:
+// what a folder whose file system numbered its files anew (remounted, copied) shows.
+bool RenumberedLayerFile(const std::string& out, const std::string& path, const FileIdentity& there)
+{
+    // Its lists are named "DEVICE-INODE-HASH", the hash of OUT's name.
+    std::string listed, layers;
+    try {
+        listed = LayerListPath(PrivateFolderPath(), 0, 0, BaseName(out));
+        layers = FolderOf(listed);
+        if (!CheckPrivateFolder(layers, false))
+            return false;
+    } catch (const HostFailure&) {
+        return false;
+    }
+    const std::string hash = listed.substr(listed.rfind('-'));
+    DIR* d = opendir(layers.c_str());
+    if (!d)
+        return false;
+    bool found = false;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        struct stat st;
+        if (found || name.size() <= hash.size() || name.compare(name.size() - hash.size(), hash.size(), hash) != 0
+            || fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || NotOwnFile(st))
+            continue;
+        try {
+            if (std::optional<std::string> bytes = ReadPrivateFile(Join(layers, name), kMaxLayerListBytes)) {
+                const LayerList list = ParseLayerList(*bytes);
+                found = list.name == BaseName(out)
+                    && std::any_of(list.files.begin(), list.files.end(), [&](const LayerFile& f) {
+                            return f.name == BaseName(path) && f.identity.size == there.size
+                                && f.identity.seconds == there.seconds && f.identity.nanoseconds == there.nanoseconds
+                                && (f.identity.device != there.device || f.identity.inode != there.inode);
+                        });
+            }
+        } catch (const HostFailure&) {}
+    }
+    closedir(d);
+    return found;
+}
+
 // Why the 3D layer may not put a file at path, or nothing: it replaces no file the run
 // reads, and of the files there only those of OUT's earlier 3D layer, still as that
 // layer's run left them.
@@ -164,6 +207,11 @@ std::optional<std::string> LayerConflict(const std::string& path, const std::str
     for (const LayerFile& f : earlier)
         if (f.name == BaseName(path) && f.identity == *there)
             return std::nullopt;
+    if (RenumberedLayerFile(out, path, *there))
+        return path + " is no file of an earlier 3D layer of " + out
+            + " that this run can be sure of: it has the name, size and time of one, but other file numbers, most "
+              "likely as the folder's file system numbers its files anew (a stick mounted again, a disk back as "
+              "another device, a copy of the folder); move it away for the layer to take its name";
     return path + " is no file of an earlier 3D layer of " + out + " (move it away for the layer to take its name)";
 }
 
@@ -184,16 +232,29 @@ std::optional<std::string> LayerListOf(const std::string& privateFolder, const s
 // which only the user can write: nothing else says which files beside OUT a layer may
 // replace (a sidecar's list, which anyone who may write beside OUT can put there, is never
 // taken for it). None when there is no list, or it does not read.
-std::vector<LayerFile> EarlierLayer(const std::string& privateFolder, const std::string& out)
+std::vector<LayerFile> EarlierLayer(FileCommit& outputs, const std::string& privateFolder, const std::string& out)
 {
     LayerList wanted;
+    std::optional<std::string> path = LayerListOf(privateFolder, out, &wanted);
+    if (!path)
+        return {};
+    // A list that anyone else may have put there names nothing (it could name any file
+    // beside OUT for the next layer to remove): it is named once, and left.
     try {
-        if (std::optional<std::string> path = LayerListOf(privateFolder, out, &wanted))
-            if (std::optional<std::string> bytes = ReadPrivateFile(*path, kMaxLayerListBytes)) {
-                LayerList list = ParseLayerList(*bytes);
-                if (list.device == wanted.device && list.inode == wanted.inode && list.name == wanted.name)
-                    return list.files;
-            }
+        if (!CheckPrivateFolder(FolderOf(*path), false))
+            return {};
+    } catch (const HostFailure& e) {
+        outputs.ReportOnce(e.what());
+        return {};
+    }
+    if (outputs.LeftAlone(*path, "the list of the 3D layer of " + out))
+        return {};
+    try {
+        if (std::optional<std::string> bytes = ReadPrivateFile(*path, kMaxLayerListBytes)) {
+            LayerList list = ParseLayerList(*bytes);
+            if (list.device == wanted.device && list.inode == wanted.inode && list.name == wanted.name)
+                return list.files;
+        }
     } catch (const HostFailure&) {}
     return {};
 }
@@ -209,6 +270,12 @@ void AddLayerList(FileCommit& outputs, const std::string& privateFolder, const s
         throw HostFailure("the 3D layer was not copied: " + FolderOf(out) + ": " + strerror(errno));
     list.files = files;
     CheckPrivateFolder(FolderOf(*path), true);
+    struct stat st;
+    if (lstat(path->c_str(), &st) == 0)
+        if (const char* wrong = NotOwnFile(st))
+            throw HostFailure("the 3D layer was not copied: " + *path + ": the list of the 3D layer of " + out + " is "
+                              + wrong
+                              + ", which no run of this user's made: it is left alone (look at it, then move it away)");
     const std::size_t at = outputs.Add(*path, 0600, false, FileCommit::Guard::kCovered);
     outputs.Write(at, FormatLayerList(list));
 }
@@ -393,8 +460,8 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     const std::string statePath = StateFilePath();
     const std::string privateFolder = PrivateFolderPath();
     // A commit a killed run left unfinished is completed before anything is read.
-    FileCommit outputs([&err](const std::string& message) { err << "marrowick-host: " << Printable(message) << "\n"; },
-                       privateFolder);
+    const auto report = [&err](const std::string& message) { err << "marrowick-host: " << Printable(message) << "\n"; };
+    FileCommit outputs(report, privateFolder);
     outputs.TidyOnce(FolderOf(statePath));
     outputs.TidyOnce(FolderOf(image.empty() ? RoomPath() : image));
     if (!out.empty())
@@ -459,8 +526,13 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     if (auto bytes = ReadPrivateFile(SidecarPath(image), kMaxSidecarBytes))
         sidecar = ReadKeptFile(SidecarPath(image), "the planes and the last run of " + BaseName(image),
                                [&] { return ParseSidecar(*bytes); });
+    // A state that is not the user's own file (another's, put there while the private
+    // folder was open to others) is neither read nor replaced: the run goes without it.
+    struct stat stateStat;
+    const char* foreignState =
+        lstat(statePath.c_str(), &stateStat) == 0 && S_ISREG(stateStat.st_mode) ? NotOwnFile(stateStat) : nullptr;
     std::optional<std::string> slot;
-    if (auto bytes = ReadPrivateFile(statePath, kMaxStateBytes))
+    if (auto bytes = foreignState ? std::nullopt : ReadPrivateFile(statePath, kMaxStateBytes))
         slot = ReadKeptFile(statePath, "the private clipboard between runs", [&] { return ParseState(*bytes); });
 
     // Everything the run will write is checked, and its temporary file made, before the
@@ -471,12 +543,14 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
                            MaxPngBytes(doc->Width(), doc->Height(), doc->HasTransparency() ? 4 : 3, doc->Depth()));
     const std::size_t sidecarFile = outputs.Add(SidecarPath(out), 0600, false);
     CheckPrivateFolder(privateFolder, true);
-    // Every run of the user's replaces the state: its folder is locked for its own rename alone.
+    // Every run of the user's replaces the state: its folder is locked for its own rename
+    // alone, the commit's last, which fails no other file of it: a run that cannot have
+    // that lock in time (another stopped there) keeps its edit and loses only its data slot.
     const std::size_t stateFile = outputs.Add(statePath, 0600, false, FileCommit::Guard::kOwnRename);
     // A replay of a run that handed back a 3D layer hands one back again: its scene and
     // first texture are known to come, and a file they may not replace refuses it now.
     if (apply && ReturnedFile(sidecar.descriptor)) {
-        const std::vector<LayerFile> earlier = EarlierLayer(privateFolder, out);
+        const std::vector<LayerFile> earlier = EarlierLayer(outputs, privateFolder, out);
         const std::string stem = OutputStem(out);
         for (const std::string& name : {stem + "-3d.3ds", TexturePrefix(stem) + "0.png"})
             if (std::optional<std::string> why = LayerConflict(Beside(out, name), out, inputs, earlier))
@@ -527,12 +601,20 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
         pngWritten = true;
         std::string().swap(png);
         outputs.Write(sidecarFile, *planes);
-        outputs.Write(stateFile, FormatState(keptSlot));
+        try {
+            if (foreignState)
+                throw HostFailure(statePath + " is " + foreignState
+                                  + ", which no run of this user's made: it is left alone, neither read nor replaced, "
+                                    "until it is moved away");
+            outputs.Write(stateFile, FormatState(keptSlot));
+        } catch (const HostFailure& e) {
+            outputs.Leave(stateFile, e.what());
+        }
         // OUT's earlier 3D layer is looked at under the commit's lock, so no other run's
         // commit changes it before this one's. It stays with OUT until a layer replaces it.
         outputs.Lock();
         std::vector<LayerFile> earlier;
-        for (const LayerFile& f : EarlierLayer(privateFolder, out))
+        for (const LayerFile& f : EarlierLayer(outputs, privateFolder, out))
             if (IdentityAt(Beside(out, f.name)) == f.identity)
                 earlier.push_back(f);
         // The 3D layer goes with the outputs, or not at all: the edit is never lost to it.
@@ -557,6 +639,9 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
         outputs.Discard();
         return kExitFailure;
     }
+    if (const std::string why = outputs.WhyLeft(stateFile); !why.empty())
+        report(statePath + ": the plug-in's data slot (its private clipboard for the next run) was not saved: " + why
+               + "; the edit is saved, as " + out);
     if (cl.out.empty() && !cl.image.empty())
         err << "marrowick-host: the edited image is " << Printable(out) << "\n";
     if (!scene.empty())

@@ -27,6 +27,7 @@
 #include <sstream>
 #include <utility>
 
+#include "host/FolderLocks.h"
 #include "host/HostFailure.h"
 #include "host/PrivateFiles.h"
 #include "tempfiles/TempFiles.h"
@@ -43,9 +44,6 @@ constexpr const char* kNamedFile = "named";
 constexpr std::size_t kMaxRecordBytes = 16u << 20;
 constexpr std::size_t kMaxNamedBytes = 256u << 10;
 constexpr int kMaxWaitSeconds = 3600;
-// A waiting run tries the lock every 20 ms and looks up its holder every so many tries.
-constexpr int kLookupRounds = 25;
-constexpr const char* kUnseenHolder = "a process this run cannot see, in another PID namespace or on another machine";
 
 std::string Reason(int error)
 {
@@ -85,26 +83,6 @@ std::vector<std::string> RandomNamesIn(DIR* d, const char* prefix)
             names.push_back(e->d_name);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::optional<std::string> RealFolder(const std::string& folder)
-{
-    char* real = realpath(folder.c_str(), nullptr);
-    if (!real)
-        return std::nullopt;
-    std::string s = real;
-    free(real);
-    return s;
-}
-
-std::string Join(const std::string& folder, const std::string& name)
-{
-    return (folder == "/" ? "" : folder) + "/" + name;
-}
-
-std::string LockName()
-{
-    return ".marrowick-host-lock-" + std::to_string(geteuid());
 }
 
 // The file's bytes, up to the most an entry may have; *tooLong tells of more.
@@ -408,55 +386,6 @@ Plan PlanUndo(int folder, const CommitEntry& e, const Roles& r, std::vector<Step
     return Plan::kReady;
 }
 
-// The process holding the flock of the file of that device and inode, as /proc/locks
-// shows it, and whether it is stopped (Ctrl-Z, a debugger): a stopped run holds its
-// locks until it is continued. Empty when it shows none.
-std::string Holder(dev_t device, ino_t inode)
-{
-    std::ifstream locks("/proc/locks");
-    char wanted[64];
-    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(device), minor(device),
-                  static_cast<unsigned long long>(inode));
-    std::string line;
-    long long pid = 0;
-    // "1: FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF"; a waiter's has "->" after the number.
-    while (locks && std::getline(locks, line)) {
-        std::istringstream fields(line);
-        std::string number, type, mode, access, file;
-        long long found = -1;
-        if ((fields >> number >> type) && type == "FLOCK" && (fields >> mode >> access >> found >> file)
-            && file == wanted) {
-            pid = found;
-            break;
-        }
-    }
-    // A process of another PID namespace, or of another machine sharing the folder, shows
-    // as none, or as 0; and so does one that let go since the lock was tried.
-    if (pid <= 0 || pid > 0x7FFFFFFF)
-        return {};
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    const std::size_t close = text.rfind(')');
-    const char state = close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
-    return "process " + std::to_string(pid) + (state == 'T' || state == 't' ? ", stopped" : "");
-}
-
-using FolderKey = std::pair<std::uint64_t, std::uint64_t>;
-
-struct HeldFolder {
-    int folder; // the folder's descriptor, so that the lock goes from the folder it was made in
-    int lock;
-    int count;
-};
-
-// The folders whose commit lock this process holds, counted, so that a commit that
-// settles another's entry under its own lock does not wait for itself.
-std::map<FolderKey, HeldFolder>& Held()
-{
-    static std::map<FolderKey, HeldFolder> held;
-    return held;
-}
-
 // While it lives, the soft file-size limit lets a file of `bytes` be written, as far as
 // the hard limit allows: the host's own outputs, whose size it knows, are written past a
 // soft limit (ulimit -S -f) that the plug-in's writes still meet.
@@ -483,200 +412,12 @@ private:
     bool raised_ = false;
 };
 
-// Why a file at the commit lock's name is no lock of this user's, or null when it is one.
-const char* NoLockOfOurs(const struct stat& st)
-{
-    return S_ISLNK(st.st_mode)   ? "a symbolic link"
-        : !S_ISREG(st.st_mode)   ? "not a plain file"
-        : st.st_uid != geteuid() ? "another user's file"
-        : st.st_nlink > 1        ? "a file with another name too"
-                                 : nullptr;
-}
-
-std::string PlantedLock(const std::string& path, const std::string& folder, const char* what)
-{
-    return path + ": the commit lock of " + folder + " is " + what
-        + ", which no run of this user's made: it is left alone, and nothing is committed there while it "
-          "stands (remove it, or write elsewhere)";
-}
-
 } // namespace
 
 bool WriteAllTo(int fd, const std::string& bytes)
 {
     return WriteAllTo(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
 }
-
-// A folder's commit lock is an exclusive flock of a file of the user's own in it, made
-// when it is taken and removed by the last holder while it still holds it: a run that
-// had opened it before then finds, once it has the lock, that the name leads to another
-// file or none, and takes the lock anew. Only the user's processes can open the file
-// (0600), so no other user's process can hold up a commit; a file of that name that is
-// not the user's plain file is no lock of the user's, and the commit is not made there.
-class FolderLocks {
-public:
-    struct Wanted {
-        std::string folder; // the real path
-        FolderKey key; // the device and inode the folder must have
-    };
-    enum Outcome { kHeld, kBusy, kFailed };
-    struct Result {
-        Outcome outcome = kHeld;
-        std::string why;
-    };
-    using Busy = std::function<void(const std::string& folder, const std::string& holder, bool first)>;
-    using Left = std::function<void(const std::string& path, int error)>;
-
-    explicit FolderLocks(Left left = {}) : left_(std::move(left)) {}
-    FolderLocks(const FolderLocks&) = delete;
-    FolderLocks& operator=(const FolderLocks&) = delete;
-    ~FolderLocks()
-    {
-        while (!held_.empty())
-            Drop();
-    }
-
-    // Takes the locks in the order of the folders' device and inode numbers, so that two
-    // runs never wait for each other. With waitSeconds below 0, answers kBusy, holding
-    // none, when another run holds one; otherwise calls busy with the holder and waits up
-    // to that long. Answers kFailed, holding none, when the wait ends, or a folder is not
-    // the one it was, or its lock cannot be made.
-    Result Take(std::vector<Wanted> folders, int waitSeconds, const Busy& busy)
-    {
-        std::sort(folders.begin(), folders.end(), [](const Wanted& a, const Wanted& b) { return a.key < b.key; });
-        const std::size_t before = held_.size();
-        for (const Wanted& w : folders) {
-            if (std::find(held_.begin() + std::ptrdiff_t(before), held_.end(), w.key) != held_.end())
-                continue;
-            Result r = TakeOne(w, waitSeconds, busy);
-            if (r.outcome != kHeld) {
-                while (held_.size() > before)
-                    Drop();
-                return r;
-            }
-        }
-        return {};
-    }
-
-private:
-    Result TakeOne(const Wanted& w, int waitSeconds, const Busy& busy)
-    {
-        auto it = Held().find(w.key);
-        if (it != Held().end()) {
-            ++it->second.count;
-            held_.push_back(w.key);
-            return {};
-        }
-        const int folder = open(w.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat st;
-        if (folder < 0 || fstat(folder, &st) != 0 || FolderKey(st.st_dev, st.st_ino) != w.key) {
-            const int error = errno;
-            if (folder >= 0)
-                close(folder);
-            return {kFailed,
-                    w.folder + ": "
-                        + (folder >= 0 || error == ENOENT || error == ENOTDIR
-                               ? "no longer the folder it was when the run began (it was moved, removed "
-                                 "or replaced while the run went on)"
-                               : Reason(error))};
-        }
-        const std::string name = LockName();
-        const std::string path = Join(w.folder, name);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(0, waitSeconds));
-        std::string shown;
-        int unseenSince = -1; // the round since which the lock was held by no process in sight
-        for (int round = 0;; ++round) {
-            const int lock = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-            if (lock < 0) {
-                const int error = errno;
-                close(folder);
-                if (error == ELOOP)
-                    return {kFailed, PlantedLock(path, w.folder, "a symbolic link")};
-                return {kFailed, path + ": the commit lock cannot be made: " + Reason(error)};
-            }
-            if (FileCommit::afterLockOpen)
-                FileCommit::afterLockOpen(w.folder);
-            // One of no name (its holder removed it once opened here, as its commit ended) is
-            // tried as any: had, it is found gone, and the lock is made anew.
-            struct stat mine, named;
-            const char* wrong = fstat(lock, &mine) != 0 ? "a file that cannot be looked at" : NoLockOfOurs(mine);
-            if (wrong) {
-                close(lock);
-                close(folder);
-                return {kFailed, PlantedLock(path, w.folder, wrong)};
-            }
-            // A file system without locks lets the commit go unlocked.
-            if (flock(lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
-                if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == mine.st_dev
-                    && named.st_ino == mine.st_ino) {
-                    Held()[w.key] = HeldFolder{folder, lock, 1};
-                    held_.push_back(w.key);
-                    return {};
-                }
-                close(lock); // its last holder removed it: the lock is made anew
-                continue;
-            }
-            if (waitSeconds < 0) {
-                close(lock);
-                close(folder);
-                return {kBusy, ""};
-            }
-            // Who holds it is looked up now and then, and said again when it changes
-            // (a run stopped, or continued). One that /proc/locks does not show may have
-            // let go between the try and the look, as a short commit does: it is taken
-            // for a process out of sight only once it stays unseen while the lock is held.
-            if (round % kLookupRounds == 0 || unseenSince >= 0) {
-                if (FileCommit::beforeHolderLookup)
-                    FileCommit::beforeHolderLookup(w.folder);
-                std::string holder = Holder(mine.st_dev, mine.st_ino);
-                if (holder.empty() && unseenSince < 0)
-                    unseenSince = round;
-                if (holder.empty() && round - unseenSince >= kLookupRounds)
-                    holder = kUnseenHolder;
-                if (!holder.empty()) {
-                    unseenSince = -1;
-                    if (holder != shown && busy)
-                        busy(w.folder, holder, shown.empty());
-                    shown = holder;
-                }
-            }
-            close(lock);
-            if (std::chrono::steady_clock::now() >= deadline) {
-                close(folder);
-                return {kFailed,
-                        "another run of the host (" + (shown.empty() ? std::string(kUnseenHolder) : shown)
-                            + ") held the commit lock of " + w.folder + " for the " + std::to_string(waitSeconds)
-                            + " seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)"};
-            }
-            const timespec pause = {0, 20 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
-        }
-    }
-
-    void Drop()
-    {
-        auto it = Held().find(held_.back());
-        held_.pop_back();
-        if (it == Held().end() || --it->second.count > 0)
-            return;
-        // Removed while it is held, so that no run takes a lock on it that another run
-        // making the file anew would not see.
-        const std::string name = LockName();
-        if (unlinkat(it->second.folder, name.c_str(), 0) != 0 && errno != ENOENT && left_) {
-            const int error = errno;
-            char where[64];
-            std::snprintf(where, sizeof where, "/proc/self/fd/%d", it->second.folder);
-            std::optional<std::string> folder = RealFolder(where);
-            left_(Join(folder ? *folder : std::string("?"), name), error);
-        }
-        close(it->second.lock);
-        close(it->second.folder);
-        Held().erase(it);
-    }
-
-    Left left_;
-    std::vector<FolderKey> held_;
-};
 
 FileCommit::FileCommit(std::function<void(const std::string&)> report, std::string privateFolder)
     : report_(std::move(report)), private_(std::move(privateFolder))
@@ -744,6 +485,16 @@ bool FileCommit::NameOnce(const std::string& key)
         if (!CheckPrivateFolder(private_, true))
             return true;
         const std::string path = private_ + "/" + kNamedFile;
+        // Another's list could keep the host from naming what it finds: it is not read.
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0)
+            if (const char* wrong = NotOwnFile(st)) {
+                if (reported_.insert("named " + path).second)
+                    Report(path + ": the list of what the host has named once is left alone, as it is " + wrong
+                           + ", which no run of this user's made: until it is moved away, what the host names once "
+                             "is named at every run");
+                return true;
+            }
         std::optional<std::string> named;
         try {
             named = ReadPrivateFile(path, kMaxNamedBytes);
@@ -764,6 +515,27 @@ bool FileCommit::NameOnce(const std::string& key)
         // What cannot be kept is said again by the next run.
     }
     return true;
+}
+
+void FileCommit::ReportOnce(const std::string& message)
+{
+    if (NameOnce("said " + message))
+        Report(message);
+}
+
+const char* FileCommit::LeftAlone(const std::string& path, const std::string& what)
+{
+    struct stat st;
+    const char* wrong = lstat(path.c_str(), &st) == 0 ? NotOwnFile(st) : nullptr;
+    if (!wrong)
+        return nullptr;
+    std::ostringstream key;
+    key << "alone " << st.st_dev << " " << st.st_ino << " " << st.st_ctim.tv_sec << " " << st.st_ctim.tv_nsec;
+    if (NameOnce(key.str()))
+        Report(path + ": " + what + " left alone, as it is " + wrong
+               + ", which no run of this user's made: the host acts only on its own files in its private folder "
+                 "(look at it, then move it away)");
+    return wrong;
 }
 
 void FileCommit::Tidy(const std::string& folder)
@@ -827,6 +599,12 @@ void FileCommit::Settle()
     keptFolderKeys_.clear();
     keepEvery_ = false;
     for (const JournalName& j : names) {
+        // Another user's entry (put there while the folder was open to others) may name
+        // anything: it is acted on nowhere, and no folder's temporaries go while it stands.
+        if (LeftAlone(Join(private_, j.name), "a journal entry")) {
+            keepEvery_ = true;
+            continue;
+        }
         const int fd = TempFiles::TakeAbandoned(dirfd(d), j.name);
         if (fd < 0)
             continue; // its run is alive, and holds its temporaries too
@@ -1183,7 +961,7 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
     // now, before the dialog, not once the edit is done.
     struct stat lockStat;
     if (f.guard == Guard::kCommit && fstatat(f.dir, LockName().c_str(), &lockStat, AT_SYMLINK_NOFOLLOW) == 0)
-        if (const char* wrong = NoLockOfOurs(lockStat))
+        if (const char* wrong = NotOwnFile(lockStat))
             fail(PlantedLock(Join(f.folder, LockName()), f.folder, wrong));
     TidyOnce(f.folder);
     f.fd = TempFiles::Make(path, kCommitMarker, &f.temporary);
@@ -1196,7 +974,7 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
         if ((st.st_uid != geteuid() || st.st_gid != getegid()) && fchown(f.fd, st.st_uid, st.st_gid) != 0)
             (void)fchown(f.fd, uid_t(-1), st.st_gid);
     }
-    if (fchmod(f.fd, mode) != 0)
+    if (TempFiles::SetMode(f.fd, mode) != 0)
         fail(Reason(errno));
     return files_.size() - 1;
 }
@@ -1233,6 +1011,23 @@ void FileCommit::Discard()
             Left(f.temporary, errno);
         f.temporary.clear();
     }
+}
+
+void FileCommit::Leave(std::size_t file, const std::string& why)
+{
+    File& f = files_.at(file);
+    f.left = why;
+    // Once the journal names it, its temporary stays as long as the entry does: a run
+    // killed before the end has the next one complete the commit with it, where a new
+    // file found nowhere would have the whole commit undone.
+    if (journalFd_ < 0)
+        RemoveTemporary(f);
+}
+
+void FileCommit::RemoveTemporary(const File& f)
+{
+    if (unlinkat(f.dir, BaseName(f.temporary).c_str(), 0) != 0 && errno != ENOENT)
+        Left(f.temporary, errno);
 }
 
 void FileCommit::Write(std::size_t file, const std::string& bytes)
@@ -1290,13 +1085,7 @@ void FileCommit::Lock()
             wanted.push_back({f.folder, FolderKey(f.folderDevice, f.folderInode)});
     if (!locks_)
         locks_ = std::make_unique<FolderLocks>([this](const std::string& p, int e) { Left(p, e); });
-    const FolderLocks::Result taken =
-        locks_->Take(wanted, waitSeconds_, [this](const std::string& folder, const std::string& holder, bool first) {
-            Report("waiting for another run of the host (" + holder + ") to finish its commit in " + folder + ", for "
-                   + std::to_string(waitSeconds_) + " seconds at most");
-            if (first && beforeLockWait)
-                beforeLockWait(folder);
-        });
+    const FolderLocks::Result taken = locks_->Take(wanted, waitSeconds_, Waiting());
     if (taken.outcome != FolderLocks::kHeld) {
         locks_.reset();
         throw HostFailure(taken.why);
@@ -1307,6 +1096,15 @@ void FileCommit::Lock()
     for (const FolderLocks::Wanted& w : wanted)
         if (settled_.insert(w.folder).second)
             Tidy(w.folder);
+}
+
+std::function<void(const std::string&, const std::string&, bool)> FileCommit::Waiting()
+{
+    return [this](const std::string& folder, const std::string& message, bool first) {
+        Report(message);
+        if (first && beforeLockWait)
+            beforeLockWait(folder);
+    };
 }
 
 void FileCommit::Unlock()
@@ -1322,15 +1120,19 @@ void FileCommit::WriteJournal()
         RemoveJournal();
         throw HostFailure(private_ + ": cannot write the commit's journal entry: " + Reason(error));
     };
+    // A file the commit goes without is none of the entry's, nor is its folder.
+    auto named = [](const File& f) { return !(f.remove && !f.old) && f.left.empty(); };
     CommitRecord record;
     for (const File& f : files_) {
+        if (!named(f))
+            continue;
         const FolderKey key(f.folderDevice, f.folderInode);
         if (std::none_of(record.folders.begin(), record.folders.end(),
                          [&](const CommitFolder& c) { return FolderKey(c.device, c.inode) == key; }))
             record.folders.push_back({f.folder, f.folderDevice, f.folderInode});
     }
     for (const File& f : files_) {
-        if (f.remove && !f.old)
+        if (!named(f))
             continue;
         CommitEntry e;
         for (std::size_t i = 0; i < record.folders.size(); ++i)
@@ -1394,7 +1196,7 @@ void FileCommit::Renamed()
 void FileCommit::Commit()
 {
     for (const File& f : files_)
-        if (!f.written)
+        if (!f.written && f.left.empty())
             throw HostFailure(f.path + ": nothing was written");
     Lock();
     struct Unlocked {
@@ -1430,7 +1232,7 @@ void FileCommit::Commit()
         // Nothing can fail after the last rename, so nothing need be put back then: the
         // last file takes its target's place at once.
         const bool last = i == order.back();
-        if (f.remove && !f.old)
+        if ((f.remove && !f.old) || !f.left.empty())
             continue;
         auto failed = [&](const std::string& why) {
             const std::vector<std::string> aside = PutBack();
@@ -1445,16 +1247,12 @@ void FileCommit::Commit()
         if (f.guard == Guard::kOwnRename) {
             if (!renameLocks_)
                 renameLocks_ = std::make_unique<FolderLocks>([this](const std::string& p, int e) { Left(p, e); });
-            const FolderLocks::Result taken = renameLocks_->Take(
-                {{f.folder, FolderKey(f.folderDevice, f.folderInode)}}, waitSeconds_,
-                [this](const std::string& folder, const std::string& holder, bool first) {
-                    Report("waiting for another run of the host (" + holder + ") to finish its write in " + folder
-                           + ", for " + std::to_string(waitSeconds_) + " seconds at most");
-                    if (first && beforeLockWait)
-                        beforeLockWait(folder);
-                });
-            if (taken.outcome != FolderLocks::kHeld)
-                failed(taken.why);
+            const FolderLocks::Result taken =
+                renameLocks_->Take({{f.folder, FolderKey(f.folderDevice, f.folderInode)}}, waitSeconds_, Waiting());
+            if (taken.outcome != FolderLocks::kHeld) {
+                Leave(i, taken.why);
+                continue;
+            }
         }
         if (!last || f.remove) {
             // The old file keeps a name of its own until every file is in place: a second
@@ -1480,8 +1278,15 @@ void FileCommit::Commit()
         }
         if (f.remove)
             continue;
-        if (rename(f.temporary.c_str(), f.path.c_str()) != 0)
-            failed(f.path + ": cannot replace: " + Reason(errno));
+        if (rename(f.temporary.c_str(), f.path.c_str()) != 0) {
+            const std::string why = f.path + ": cannot replace: " + Reason(errno);
+            if (f.guard != Guard::kOwnRename)
+                failed(why);
+            if (!f.backup.empty() && PutBackOld(f))
+                f.backup.clear();
+            Leave(i, why);
+            continue;
+        }
         f.replaced = true;
         Renamed();
     }
@@ -1500,6 +1305,18 @@ void FileCommit::Commit()
     for (const std::string& folder : folders)
         SyncFolder(folder);
     RemoveJournal();
+    for (const File& f : files_)
+        if (!f.left.empty())
+            RemoveTemporary(f);
+}
+
+bool FileCommit::PutBackOld(const File& f)
+{
+    // A second link of a file still in place is only removed: a rename of one of its
+    // names over the other would change nothing.
+    if (f.linked && !f.replaced)
+        return unlinkat(f.dir, BaseName(f.backup).c_str(), 0) == 0 || errno == ENOENT;
+    return TempFiles::PutBack(f.path, f.backup) == 0;
 }
 
 std::vector<std::string> FileCommit::PutBack()
@@ -1513,12 +1330,7 @@ std::vector<std::string> FileCommit::PutBack()
     std::vector<std::string> aside;
     for (File& f : files_) {
         if (!f.backup.empty()) {
-            // A second link of a file still in place is only removed: a rename of one of
-            // its names over the other would change nothing.
-            const bool back = f.linked && !f.replaced
-                ? unlinkat(f.dir, BaseName(f.backup).c_str(), 0) == 0 || errno == ENOENT
-                : TempFiles::PutBack(f.path, f.backup) == 0;
-            if (back)
+            if (PutBackOld(f))
                 f.backup.clear();
             else
                 aside.push_back(f.backup);

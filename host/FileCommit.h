@@ -28,14 +28,15 @@
 // commit record there (an earlier build wrote them) is named once and left.
 //
 // Commits that share a folder run one at a time: each holds the folder's lock, a file of
-// the user's own in it (".marrowick-host-lock-UID", mode 0600, which no other user can
-// open, so no other user can hold it), for its whole commit, so that the files of one
-// commit come from one run, whatever private folder each run has. A file whose
+// the user's own in it (".marrowick-host-lock-UID"), and the other users' locks there
+// shared (FolderLocks), for its whole commit, so that the files of one commit come from
+// one run, whatever private folder or user each run has. A file whose
 // folder every run of the user's writes to (the state file) has its folder locked only
-// around its own rename, so runs in other folders wait for no more than that; a file that
-// another folder's lock covers (an image's layer list in the private folder) takes none.
-// A wait for a lock says which process holds it and whether it is stopped, and ends after
-// a bound (MARROWICK_HOST_LOCK_WAIT seconds, 90 without it): the commit is then not made.
+// around its own rename, the commit's last, so runs in other folders wait for no more
+// than that, and where it cannot take its place the commit is made without it; a file
+// that another folder's lock covers (an image's layer list in the private folder) takes
+// none. A wait for a lock says which process holds it (FolderLocks), and ends after a
+// bound (MARROWICK_HOST_LOCK_WAIT seconds, 90 without it): the commit is then not made.
 // Temporary files are named ".NAME.marrowick-host-PID-XXXXXX" and held locked while their
 // run lives; those whose lock is free (a killed run's, here or on another machine) are
 // removed from a folder when it is tidied, but never a kept old file, nor one a journal
@@ -65,7 +66,10 @@ bool WriteAllTo(int fd, const std::string& bytes);
 class FileCommit {
 public:
     // How the folder of a file is locked: for the whole commit, only around the file's
-    // own rename, or not at all, another folder's lock covering it.
+    // own rename, or not at all, another folder's lock covering it. A file locked around
+    // its own rename alone is renamed after all the others and fails none of them: where
+    // it cannot take its place (its lock not had in time, the rename refused) it stays as
+    // it was, and the commit is made without it.
     enum class Guard { kCommit, kOwnRename, kCovered };
 
     // Messages for the user (a record left alone, a wait for another run, a file that
@@ -104,6 +108,11 @@ public:
     // was added in. Commit takes it when it is not held; a caller takes it sooner to look
     // at the files the commit is to replace and know that no other run changes them first.
     void Lock();
+    // The commit goes on without the file, one locked around its own rename alone (which
+    // could not be written, say): it stays as it was, its temporary removed. WhyLeft
+    // answers why, or nothing for a file that took its place.
+    void Leave(std::size_t file, const std::string& why);
+    std::string WhyLeft(std::size_t file) const { return files_.at(file).left; }
     // Every file must have been written. Throws HostFailure naming the target that
     // failed, after putting back the ones replaced before it. Releases the lock.
     void Commit();
@@ -121,6 +130,13 @@ public:
     // already is not read again. Does nothing for a folder that cannot be read. Throws
     // HostFailure when the private folder is not the user's own.
     void TidyOnce(const std::string& folder);
+
+    // Tells the user the message, unless the private folder has kept that it was said.
+    void ReportOnce(const std::string& message);
+    // Why the file at path, a file of the private folder (`what` says which), is not the
+    // user's own (NotOwnFile), naming it once as left alone: no run acts on it. Null when
+    // it is the user's own, or there is none.
+    const char* LeftAlone(const std::string& path, const std::string& what);
 
     // The name a temporary file of this process gets beside path, less its last six
     // characters; and whether a name in a folder is one of the host's temporary files
@@ -162,6 +178,7 @@ private:
         bool remove = false;
         FileIdentity expected; // of the file removed
         std::optional<FileSeen> old; // what stood at path when the journal entry was written
+        std::string left; // why the commit goes on without it
     };
     using FolderKey = std::pair<std::uint64_t, std::uint64_t>;
     std::size_t Make(const std::string& path, unsigned mode, bool keepOwnership, bool remove, Guard guard);
@@ -178,7 +195,11 @@ private:
     void WriteJournal();
     void RemoveJournal();
     std::vector<std::string> PutBack();
+    bool PutBackOld(const File& f);
+    void RemoveTemporary(const File& f);
     void Renamed();
+    // What a wait for a folder's lock tells the user, and the hook.
+    std::function<void(const std::string&, const std::string&, bool)> Waiting();
     void Unlock();
 
     std::function<void(const std::string&)> report_;

@@ -209,6 +209,15 @@ bool CheckPrivateFolder(const std::string& path, bool make)
     return true;
 }
 
+const char* NotOwnFile(const struct stat& st)
+{
+    return S_ISLNK(st.st_mode)   ? "a symbolic link"
+        : !S_ISREG(st.st_mode)   ? "not a plain file"
+        : st.st_uid != geteuid() ? "another user's file"
+        : st.st_nlink > 1        ? "a file with another name too"
+                                 : nullptr;
+}
+
 bool SameFile(const std::string& a, const std::string& b)
 {
     struct stat sa, sb;
@@ -231,6 +240,21 @@ std::string BaseName(const std::string& path)
 {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+std::optional<std::string> RealFolder(const std::string& folder)
+{
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real)
+        return std::nullopt;
+    std::string s = real;
+    free(real);
+    return s;
 }
 
 } // namespace Host

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 namespace Host {
 
 // The file's bytes, or nothing when it does not exist. Throws HostFailure for a link,
@@ -38,6 +40,12 @@ void MakeFolders(const std::string& path);
 // be the host's own. Answers false when it does not exist and is not to be made.
 bool CheckPrivateFolder(const std::string& path, bool make);
 
+// Why a file, as lstat shows it, is not one the host may act on in a place only the
+// user's own files should be (its private folder, a folder lock's name): a link, not a
+// regular file, another user's, or a file with another name too; null when it is the
+// user's own regular file with one name.
+const char* NotOwnFile(const struct stat& st);
+
 // Whether two paths name one file: the same name in the same folder, or one file
 // under two names.
 bool SameFile(const std::string& a, const std::string& b);
@@ -45,5 +53,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // The folder of a path ("." for a bare name) and its last part.
 std::string FolderOf(const std::string& path);
 std::string BaseName(const std::string& path);
+// The path of a name in a folder.
+std::string Join(const std::string& folder, const std::string& name);
+// The folder's real path (links and dots resolved), or nothing with errno set.
+std::optional<std::string> RealFolder(const std::string& folder);
 
 } // namespace Host

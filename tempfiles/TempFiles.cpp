@@ -160,6 +160,13 @@ int MakeExact(const std::string& path)
     return -1;
 }
 
+int SetMode(int fd, unsigned mode)
+{
+    if (fchmod(fd, mode_t(mode)) == 0)
+        return 0;
+    return errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM ? 0 : -1;
+}
+
 int Make(const std::string& path, const std::string& marker, std::string* made)
 {
     *made = Prefix(path, marker) + "XXXXXX";

@@ -33,6 +33,12 @@ bool TargetName(const std::string& name, const std::string& marker, std::string*
 // open while the temporary is needed: closing it lets the next clean-up remove it.
 int Make(const std::string& path, const std::string& marker, std::string* made);
 
+// Gives the caller's own new file the mode. A file system that takes no modes (a FAT
+// stick, through FUSE or not) keeps the one it gives every file: chmod fails there (with
+// ENOSYS, EOPNOTSUPP, or EPERM for a file the caller owns), which is no reason not to
+// write the file, and answers 0 all the same.
+int SetMode(int fd, unsigned mode);
+
 // The same for a file of another kind: a new file from a pattern that ends in six X
 // (replaced in *pattern by the name made), or of exactly the path given.
 int MakeFromPattern(std::string* pattern);

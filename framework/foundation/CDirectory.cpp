@@ -1,5 +1,6 @@
 #include "framework/foundation/CDirectory.h"
 
+#include "framework/foundation/CError.h"
 #include "framework/foundation/CFile.h"
 #include "framework/foundation/CString.h"
 #include "framework/foundation/CSystemError.h"
@@ -74,6 +75,13 @@ SpecialFolder Lookup(EDirectory which)
     return {FolderType("root"), FolderDomain::kAppropriate, false};
 }
 
+// The folders that live in the user's private temporary folder.
+bool IsPrivate(EDirectory which)
+{
+    return which == kDirectory_TemporaryItems || which == kDirectory_UserTemporary
+        || which == kDirectory_CleanupAtStartup || which == kDirectory_PrintMonitor;
+}
+
 Native::FileRef RootOf(const CVolume& volume)
 {
     Native::FileRef root;
@@ -95,7 +103,13 @@ CDirectory::CDirectory(EDirectory which)
 {
     const SpecialFolder folder = Lookup(which);
     Native::FileRef ref;
-    RSThrow(Native::FindFolder(0, folder.type, folder.domain, folder.create, ref));
+    const int result = Native::FindFolder(0, folder.type, folder.domain, folder.create, ref);
+    // A private folder refused (another user's, a link) is named, with how to mend it,
+    // rather than told by its code alone.
+    if (result != 0 && IsPrivate(which))
+        if (const std::string why = Native::PrivateFolderRefusal(); !why.empty())
+            throw CError(TextFromUTF8(why));
+    RSThrow(result);
     SetRef(ref);
 }
 

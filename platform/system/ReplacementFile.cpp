@@ -559,7 +559,7 @@ void ReplacementFile::Finish()
         if ((st.st_uid != geteuid() || st.st_gid != getegid()) && fchown(fd_, st.st_uid, st.st_gid) != 0)
             (void)fchown(fd_, uid_t(-1), st.st_gid);
     }
-    if (fchmod(fd_, mode) != 0)
+    if (TempFiles::SetMode(fd_, mode) != 0)
         Fail(errno, "cannot write " + path_);
     finished_ = true;
 }

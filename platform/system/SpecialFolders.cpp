@@ -361,6 +361,26 @@ int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool
     return MakeRef(FinalPath(place), out);
 }
 
+std::string PrivateFolderRefusal()
+{
+    const std::string path = PrivateBase();
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return {};
+    // In a sticky folder (/tmp) another user's entry is only its owner's to remove.
+    const std::string mend = "remove it or move it away (in a folder such as /tmp only its owner or an "
+                             "administrator may), or set TMPDIR to a folder of this user's own, and a folder of "
+                             "this user's is made";
+    const std::string refused = path + ": refused as this user's private temporary folder, ";
+    if (S_ISLNK(st.st_mode))
+        return refused + "it is a symbolic link: " + mend;
+    if (!S_ISDIR(st.st_mode))
+        return refused + "it is not a folder: " + mend;
+    if (st.st_uid != geteuid())
+        return refused + "it is another user's (user " + std::to_string(st.st_uid) + "): " + mend;
+    return {};
+}
+
 void ReleaseRunFolders()
 {
     TheRunFolders().ReleaseAll();

@@ -6,6 +6,7 @@
 // run shares.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/system/FileSystem.h"
 
@@ -27,6 +28,11 @@ enum class FolderDomain { kAppropriate, kUser, kLocal };
 // With create a missing folder is made. kErrNotFound for a type this system has no
 // folder for, or a folder that does not exist.
 int FindFolder(short volume, std::uint32_t folderType, FolderDomain domain, bool create, FileRef& out);
+
+// Why the user's private temporary folder ($TMPDIR/kalvex-UID) is refused, naming it and
+// saying how to mend it: a link, not a folder, or another user's. Empty when it is not
+// refused (or not there yet), so that a failure to use it has another reason.
+std::string PrivateFolderRefusal();
 
 // The process's temporary items ('temp'), each folder of them made on first use,
 // ".TemporaryItems.run-PID-XXXXXX" in the private folder, and held by a lock while the

@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -380,6 +382,138 @@ TEST_F(HostOutputs, APrivateFolderSomeoneElseMayWriteIsRefusedBeforeAnythingIsRe
     EXPECT_EQ(Run(Edit({"edit", in, "-o", out})), 0) << messages.str();
 }
 
+// Files of the private folder that are not the user's own, as anyone could put there
+// while the folder was open to others (by mistake): another user's, or one with another
+// name too (here a second name for a file the host made).
+struct Spoiled {
+    const char* what;
+    bool needsRoot;
+    void (*spoil)(const std::string& path);
+    void (*mend)(const std::string& path);
+};
+
+const Spoiled kSpoiled[] = {
+    {"another user's file", true, [](const std::string& path) { ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0); },
+     [](const std::string& path) { ASSERT_EQ(chown(path.c_str(), geteuid(), getegid()), 0); }},
+    {"a file with another name too", false,
+     [](const std::string& path) { ASSERT_EQ(link(path.c_str(), (path + ".also").c_str()), 0); },
+     [](const std::string& path) { ASSERT_EQ(unlink((path + ".also").c_str()), 0); }},
+};
+
+// The journal reader took only the user's own entries, but one with another name too was
+// completed as any; the state was read and replaced whoever's it was. Each is now acted
+// on only when it is the user's own regular file with one name: an entry that is not is
+// named once and left, with every temporary that it may stand for; a state that is not
+// is neither read nor replaced, the edit committed without it.
+TEST_F(HostOutputs, APrivateFolderFileNotTheUsersOwnIsNamedOnceAndLeftAlone)
+{
+    const std::string folder = dir / "state/marrowick-host";
+    for (const Spoiled& s : kSpoiled) {
+        SCOPED_TRACE(s.what);
+        if (s.needsRoot && geteuid() != 0)
+            continue;
+        std::filesystem::remove_all(dir / "state");
+        for (const std::string& name : Names(dir.Path()))
+            if (name != "picture.png")
+                unlink((dir / name).c_str());
+        Earlier();
+        ASSERT_FALSE(HasFatalFailure());
+        KillAfterRenames(1); // the old OUT aside, the new one not yet in its place
+        ASSERT_FALSE(HasFatalFailure());
+        std::string entry;
+        for (const std::string& name : Names(folder))
+            if (name.rfind("commit-", 0) == 0)
+                entry = folder + "/" + name;
+        ASSERT_NE(entry, "");
+        s.spoil(entry);
+        // The killed run's lock goes, as its run is gone; the rest stays.
+        const std::string lock = ".marrowick-host-lock-" + std::to_string(geteuid());
+        std::vector<std::string> waiting = Names(dir.Path());
+        waiting.erase(std::remove(waiting.begin(), waiting.end(), lock), waiting.end());
+        const std::string named =
+            entry + ": a journal entry left alone, as it is " + s.what + ", which no run of this user's made";
+        Set("PROBE_ANSWER_3", "1");
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(Run({"apply", in, "-o", dir / "other.png"}), Host::kExitCancelled) << messages.str();
+            EXPECT_EQ(messages.str().find(named) != std::string::npos, run == 0) << "named once: " << messages.str();
+            EXPECT_EQ(Names(dir.Path()), waiting) << "the commit's files stay as the kill left them";
+            EXPECT_EQ(access(entry.c_str(), F_OK), 0);
+        }
+        // Once it is the user's own again, the next run completes its commit.
+        s.mend(entry);
+        EXPECT_EQ(Run({"apply", in, "-o", dir / "other.png"}), Host::kExitCancelled) << messages.str();
+        Set("PROBE_ANSWER_3", nullptr);
+        EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 6);
+        EXPECT_EQ(Names(dir.Path()),
+                  (std::vector<std::string>{"out.png", "out.png.marrowick", "picture.png", "state"}));
+
+        // The state.
+        std::ofstream(state, std::ios::binary) << Host::FormatState(std::string("someone's"));
+        s.spoil(state);
+        struct stat st;
+        ASSERT_EQ(stat(state.c_str(), &st), 0);
+        const std::vector<std::string> files = Names(folder);
+        unlink(log.c_str());
+        EXPECT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+        EXPECT_NE(messages.str().find(state
+                                      + ": the plug-in's data slot (its private clipboard for the next run) was not "
+                                        "saved: "
+                                      + state + " is " + s.what
+                                      + ", which no run of this user's made: it is left alone, neither read nor "
+                                        "replaced, until it is moved away; the edit is saved, as "
+                                      + out),
+                  std::string::npos)
+            << messages.str();
+        EXPECT_NE(HostTest::LineStarting(HostTest::Lines(log), "start ").find("data=none"), std::string::npos)
+            << "not read";
+        EXPECT_EQ(Host::ParseState(ReadAll(state)), std::optional<std::string>("someone's"));
+        struct stat after;
+        ASSERT_EQ(stat(state.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, st.st_ino) << "not replaced";
+        EXPECT_EQ(after.st_uid, st.st_uid);
+        EXPECT_EQ(Names(folder), files) << "nothing of the run's left";
+        EXPECT_EQ(Host::ParseSidecar(ReadAll(out + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                  std::vector<std::string>{"run 1"})
+            << "the edit committed";
+
+        // The list of what was named once: one that is not the user's own could keep a run
+        // from naming what it finds (a record planted beside OUT), and is neither read nor
+        // added to; each run names the record then.
+        s.mend(state);
+        const std::string record = dir / ".marrowick-host-commit-Ab12Cd", list = folder + "/named";
+        std::ofstream(record) << "a record";
+        EXPECT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+        s.spoil(list);
+        const std::string listed = ReadAll(list);
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+            EXPECT_NE(messages.str().find(list + ": the list of what the host has named once is left alone, as it is "
+                                          + s.what),
+                      std::string::npos)
+                << messages.str();
+            EXPECT_NE(messages.str().find(record + ": a commit record left alone"), std::string::npos)
+                << messages.str();
+            EXPECT_EQ(ReadAll(list), listed);
+        }
+        s.mend(list);
+        unlink(record.c_str());
+    }
+}
+
+// What a stopped holder of a lock is said to be, and how to have it go on.
+std::string Stopped(pid_t pid)
+{
+    std::string command = ReadAll("/proc/" + std::to_string(pid) + "/comm");
+    if (!command.empty() && command.back() == '\n')
+        command.pop_back();
+    return "process " + std::to_string(pid) + ", " + command + ", stopped";
+}
+
+std::string GoOn(pid_t pid)
+{
+    return "; it goes on once continued: kill -CONT " + std::to_string(pid) + ", or fg in its terminal";
+}
+
 // The streams of two runs held at exact steps: each child is given the ends it needs.
 int holdIn = -1, holdOut = -1;
 
@@ -407,15 +541,18 @@ protected:
     // FIRST is held once its OUT is in place, before its sidecar is set aside; SECOND
     // (after its own PREPARE) must then wait for that commit before any rename of its own;
     // the first let go, both end well.
-    void CommitOneWhileTheOtherIsHeld(const std::string& first, const std::string& second, void (*prepare)())
+    void CommitOneWhileTheOtherIsHeld(const std::string& first, const std::string& second, void (*prepare)(),
+                                      void (*prepareFirst)() = nullptr)
     {
         int release[2], held[2], waiting[2];
         ASSERT_EQ(pipe(release), 0);
         ASSERT_EQ(pipe(held), 0);
-        ASSERT_EQ(pipe(waiting), 0);
         holdIn = release[0];
         holdOut = held[1];
+        firstPrepare = prepareFirst;
         const pid_t a = Start(first, [] {
+            if (firstPrepare)
+                firstPrepare();
             Host::FileCommit::afterRename = [](int made) {
                 char byte = 'h';
                 if (made == 2 && write(holdOut, &byte, 1) == 1)
@@ -425,7 +562,9 @@ protected:
         close(held[1]);
         char byte = 0;
         ASSERT_EQ(read(held[0], &byte, 1), 1) << "the first run is held in its commit";
-        // The second says when it waits for the first's commit, or else when it renames.
+        // The second says when it waits for the first's commit, or else when it renames;
+        // its pipe is made now, so that a second run that ends saying neither ends the read.
+        ASSERT_EQ(pipe(waiting), 0);
         holdOut = waiting[1];
         secondPrepare = prepare;
         const pid_t b = Start(second, [] {
@@ -446,7 +585,64 @@ protected:
         for (int fd : {release[0], release[1], held[0], waiting[0]})
             close(fd);
     }
+    // flock(1), as `user`, holds the lock at path (a folder lock of OUT's folder) while
+    // runs of apply wait their bound of 1 second for it, first with it running, then
+    // stopped: each keeps its edit aside, saying what it waits for, its holder named
+    // as `named` (with its command), and how to have it go on once it is stopped.
+    void ExpectHeldUpByFlock(const std::string& path, uid_t user, const std::string& named)
+    {
+        Set("MARROWICK_HOST_LOCK_WAIT", "1");
+        int toFlock[2], fromFlock[2];
+        ASSERT_EQ(pipe(toFlock), 0);
+        ASSERT_EQ(pipe(fromFlock), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            dup2(toFlock[0], 0);
+            dup2(fromFlock[1], 1);
+            for (int fd : {toFlock[0], toFlock[1], fromFlock[0], fromFlock[1]})
+                close(fd);
+            if (user != geteuid() && (setresgid(user, user, user) != 0 || setresuid(user, user, user) != 0))
+                _exit(100);
+            execl("/usr/bin/flock", "flock", path.c_str(), "-c", "echo held; exec cat", nullptr);
+            _exit(127);
+        }
+        close(toFlock[0]);
+        close(fromFlock[1]);
+        char byte = 0;
+        ASSERT_EQ(read(fromFlock[0], &byte, 1), 1) << "flock holds the lock";
+        const std::string folder = FolderOf(out), kept = folder + "/out-unsaved.png";
+        for (const bool stopped : {false, true}) {
+            SCOPED_TRACE(stopped ? "stopped" : "running");
+            if (stopped) {
+                ASSERT_EQ(kill(holder, SIGSTOP), 0);
+                int status = 0;
+                ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+            }
+            const std::string who =
+                "process " + std::to_string(holder) + ", flock" + named + (stopped ? ", stopped" : "");
+            const std::string goOn = stopped ? GoOn(holder) : "";
+            EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
+            const std::string said = messages.str();
+            EXPECT_NE(said.find("waiting for " + who + " to let go of the commit lock of " + folder
+                                + ", for 1 seconds at most" + goOn + "\n"),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find(who + " held the commit lock of " + folder
+                                + " for the 1 seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)" + goOn),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
+            ExpectEarlierKept("the lock held");
+            EXPECT_EQ(unlink(kept.c_str()), 0);
+            EXPECT_EQ(unlink((kept + ".marrowick").c_str()), 0);
+        }
+        ASSERT_EQ(kill(holder, SIGCONT), 0);
+        close(toFlock[1]);
+        EXPECT_EQ(Wait(holder), 0);
+        close(fromFlock[0]);
+    }
     static inline void (*secondPrepare)() = nullptr;
+    static inline void (*firstPrepare)() = nullptr;
 };
 
 // Run L sat in its dialog on OUT while run K committed OUT and was killed with the old
@@ -687,9 +883,12 @@ TEST_F(SideBySide, AKilledCommitWhoseFolderMovedIsCompletedWhereItIsNow)
 
 // One run stopped in its commit (Ctrl-Z, a hung network mount) held up every other run
 // of the user's, in any folder, for ever, each saying only that it waited "for another
-// run"; killing it lost its edit. A run in another folder now waits for no more than the
-// state file's own rename, and one that must wait says who holds the lock and that it
-// is stopped, and gives up within its bound, keeping its edit beside its OUT.
+// run"; killing it lost its edit. Later, stopped at the state's rename, it failed every
+// run in any folder after its bound, OUT put back and the edit kept aside. A run in
+// another folder now waits for no more than the state file's own rename, and then loses
+// only its data slot, its edit committed; one in the same folder waits, saying who holds
+// the lock, that it is stopped and how to have it go on, and gives up within its bound,
+// keeping its edit beside its OUT.
 TEST_F(SideBySide, ARunStoppedInItsCommitHoldsNoOtherRunForEver)
 {
     // The bound is a number of seconds, or the run stops before anything is read.
@@ -705,18 +904,24 @@ TEST_F(SideBySide, ARunStoppedInItsCommitHoldsNoOtherRunForEver)
     Set("MARROWICK_HOST_LOCK_WAIT", "1");
     const std::string away = dir / "away";
     ASSERT_EQ(mkdir(away.c_str(), 0700), 0);
+    // The first run stops after each of its renames (OUT aside, OUT, the sidecar aside, the
+    // sidecar, the state), holding OUT's folder's lock, and at the last the state's too.
+    enum Outcome { kCommitted, kKeptAside, kCommittedWithoutItsSlot };
     struct Case {
-        const char* what;
         int stopAt; // the rename after which the first run stops
         bool sameFolder; // the second run's OUT beside the first's
-        bool waits;
+        Outcome second;
     };
-    const Case cases[] = {
-        {"stopped with OUT aside, a run elsewhere", 1, false, false},
-        {"stopped with OUT aside, a run beside it", 1, true, true},
-        {"stopped in its state's rename, a run elsewhere", 5, false, true},
-    };
+    std::vector<Case> cases;
+    for (int stopAt = 1; stopAt <= 5; ++stopAt) {
+        cases.push_back({stopAt, false, stopAt < 5 ? kCommitted : kCommittedWithoutItsSlot});
+        cases.push_back({stopAt, true, kKeptAside});
+    }
+    const std::string privateFolder = dir / "state/marrowick-host";
     for (const Case& c : cases) {
+        const std::string what = "stopped after rename " + std::to_string(c.stopAt) + ", a run "
+            + (c.sameFolder ? "beside it" : "elsewhere");
+        SCOPED_TRACE(what);
         for (const std::string& name : Names(dir.Path()))
             if (name != "away")
                 std::filesystem::remove_all(dir / name);
@@ -736,43 +941,63 @@ TEST_F(SideBySide, ARunStoppedInItsCommitHoldsNoOtherRunForEver)
         });
         int status = 0;
         ASSERT_EQ(waitpid(a, &status, WUNTRACED), a);
-        ASSERT_TRUE(WIFSTOPPED(status)) << c.what;
+        ASSERT_TRUE(WIFSTOPPED(status));
 
         const std::string secondOut = c.sameFolder ? dir / "second-out.png" : away + "/second-out.png";
         const int result = Run({"apply", second, "-o", secondOut});
         const std::string said = messages.str();
         const std::string kept = FolderOf(secondOut) + "/second-out-unsaved.png";
-        if (!c.waits) {
-            EXPECT_EQ(result, 0) << c.what << ": " << said;
-            EXPECT_EQ(Host::ReadPng(secondOut, Host::PngForm::kColor).width, 7) << c.what;
-            EXPECT_EQ(said.find("waiting"), std::string::npos) << c.what << ": " << said;
+        const std::string where = c.sameFolder ? dir.Path() : privateFolder;
+        const std::string waited = "waiting for " + Stopped(a) + " to let go of the commit lock of " + where
+            + ", for 1 seconds at most" + GoOn(a);
+        const std::string heldFor = Stopped(a) + " held the commit lock of " + where
+            + " for the 1 seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT)" + GoOn(a);
+        if (c.second == kCommitted) {
+            EXPECT_EQ(said.find("waiting"), std::string::npos) << said;
         } else {
-            EXPECT_EQ(result, Host::kExitFailure) << c.what;
-            const std::string where = c.sameFolder ? dir.Path() : dir / "state/marrowick-host";
-            EXPECT_NE(said.find("waiting for another run of the host (process " + std::to_string(a)
-                                + ", stopped) to "
-                                  "finish its "
-                                + std::string(c.sameFolder ? "commit" : "write") + " in " + where
-                                + ", for 1 seconds at most"),
-                      std::string::npos)
-                << c.what << ": " << said;
-            EXPECT_NE(said.find("another run of the host (process " + std::to_string(a)
-                                + ", stopped) held the commit lock of " + where + " for the 1 seconds"),
-                      std::string::npos)
-                << c.what << ": " << said;
-            EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos)
-                << c.what << ": " << said;
-            EXPECT_EQ(access(secondOut.c_str(), F_OK), -1) << c.what;
-            EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 7) << c.what << ": the edit, whole";
+            EXPECT_NE(said.find(waited), std::string::npos) << said;
+            EXPECT_NE(said.find(heldFor), std::string::npos) << said;
+        }
+        if (c.second == kKeptAside) {
+            EXPECT_EQ(result, Host::kExitFailure);
+            EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
+            EXPECT_EQ(access(secondOut.c_str(), F_OK), -1);
+            EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 7) << "the edit, whole";
             EXPECT_EQ(Host::ParseSidecar(ReadAll(kept + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
-                      std::vector<std::string>{"run 21"})
-                << c.what;
+                      std::vector<std::string>{"run 21"});
+        } else {
+            EXPECT_EQ(result, 0) << said;
+            EXPECT_EQ(Host::ReadPng(secondOut, Host::PngForm::kColor).width, 7);
+            EXPECT_EQ(
+                Host::ParseSidecar(ReadAll(secondOut + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                std::vector<std::string>{"run 21"});
+            EXPECT_EQ(said.find("the edit is kept"), std::string::npos) << said;
+            const std::string lost = state
+                + ": the plug-in's data slot (its private clipboard for the next run) was not saved: " + heldFor
+                + "; the edit is saved, as " + secondOut;
+            EXPECT_EQ(said.find(lost) != std::string::npos, c.second == kCommittedWithoutItsSlot) << said;
+            EXPECT_EQ(Names(away), (std::vector<std::string>{"second-out.png", "second-out.png.marrowick"}))
+                << "nothing of the second run's left";
         }
         // Continued, the first run ends its commit as it would have.
         ASSERT_EQ(kill(a, SIGCONT), 0);
-        EXPECT_EQ(Wait(a), 0) << c.what << ": " << Said(a);
-        ExpectOutputsOf(5, "run 11", c.what);
+        EXPECT_EQ(Wait(a), 0) << Said(a);
+        ExpectOutputsOf(5, "run 11", what);
+        EXPECT_EQ(StateSlot(), "count=1");
+        for (const std::string& name : Names(privateFolder))
+            EXPECT_TRUE(name == "state" || name == "named") << "nothing else left in the private folder: " << name;
     }
+}
+
+// A lock held by a command other than the host (flock(1), a script) was said to be held
+// by "another run of the host". Its holder is named by its command, and, stopped, with
+// how to have it go on; the run gives up within its bound, keeping its edit aside.
+TEST_F(SideBySide, AHolderIsNamedByItsCommand)
+{
+    if (access("/usr/bin/flock", X_OK) != 0)
+        GTEST_SKIP() << "no flock(1)";
+    Earlier();
+    ExpectHeldUpByFlock(dir / (".marrowick-host-lock-" + std::to_string(geteuid())), geteuid(), "");
 }
 
 // Runs side by side each commit in a few milliseconds, and a run that found the lock held
@@ -931,6 +1156,160 @@ TEST_F(SideBySide, ACommitCompletedByARunKilledOnTheWayIsCompletedWhole)
             << why;
         EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"}) << why;
     }
+}
+
+// Another user's run, in a child: its own private folder and probe log, under `nobody`.
+std::string nobodyHome;
+
+void AsNobody()
+{
+    setenv("XDG_STATE_HOME", nobodyHome.c_str(), 1);
+    setenv("XDG_DATA_HOME", nobodyHome.c_str(), 1);
+    setenv("PROBE_LOG", (nobodyHome + "/probe.log").c_str(), 1);
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+        _exit(100);
+}
+
+// A folder both root and nobody may write in, with OUT's earlier outputs; nobody's home
+// for its runs, and the test's folders open to it.
+class SharedFolder : public SideBySide {
+protected:
+    void Share(mode_t mode, uid_t outOwner)
+    {
+        ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(talk.Path().c_str(), 0777), 0);
+        shared = dir / "shared";
+        ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(shared.c_str(), mode), 0);
+        out = shared + "/out.png";
+        Earlier();
+        // OUT is the team's, which both may write, or in a sticky folder its owner's.
+        for (const std::string& file : {out, out + ".marrowick"}) {
+            ASSERT_EQ(chmod(file.c_str(), mode & S_ISVTX ? 0644 : 0666), 0);
+            ASSERT_EQ(chown(file.c_str(), outOwner, outOwner), 0);
+        }
+        nobodyHome = dir / "nobody";
+        ASSERT_EQ(mkdir(nobodyHome.c_str(), 0700), 0);
+        ASSERT_EQ(chown(nobodyHome.c_str(), 65534, 65534), 0);
+    }
+    std::string shared;
+};
+
+// Each user's commit lock was a file of its own, so the runs of two users who may both
+// write in a folder (0777, a team's) committed there at once: root's run held between its
+// OUT and sidecar renames while nobody's committed the same OUT left one user's OUT with
+// the other's sidecar, both exit 0. A run now waits for another user's commit there as for
+// one of its own user's, whichever user holds the lock: in a folder anyone may write, and
+// in a sticky one (as /tmp), where nobody's OUT is replaced by root's run.
+TEST_F(SharedFolder, TwoUsersCommittingIntoOneFolderTakeTurns)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the host as a second user";
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool nobodyFirst; // nobody's run held in its commit, root's waiting; or the other way
+    } cases[] = {
+        {"a folder anyone may write, nobody waiting for root", 0777, false},
+        {"a sticky folder, root waiting for nobody", 01777, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : Names(dir.Path()))
+            std::filesystem::remove_all(dir / name);
+        in = Image(HostTest::Pattern(6, 4, 3, 8));
+        Share(c.mode, c.nobodyFirst ? 65534 : 0);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string first = ImageOfRun("first.png", 5, 10);
+        const std::string second = ImageOfRun("second.png", 7, 20);
+        ASSERT_NO_FATAL_FAILURE(CommitOneWhileTheOtherIsHeld(first, second, c.nobodyFirst ? nullptr : AsNobody,
+                                                             c.nobodyFirst ? AsNobody : nullptr));
+        ExpectOutputsOf(7, "run 21", "the second run's outputs, whole");
+        EXPECT_EQ(Names(shared), (std::vector<std::string>{"out.png", "out.png.marrowick"}));
+    }
+}
+
+int waitOut = -1;
+
+// Two users' runs that each took their own lock and then found the other's would wait for
+// each other until their bounds ended, and both keep their edits aside. Locks are taken in
+// the order of the users' ids: nobody's run that finds root's lock taken once it has its
+// own lets go of its own while it waits for root's, so that root's run can go on.
+TEST_F(SharedFolder, ARunThatFindsALowerUsersLockTakenMeanwhileLetsGoOfItsOwnAsItWaits)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the host as a second user";
+    Share(0777, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string first = ImageOfRun("first.png", 5, 10);
+    int opened[2], release[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(release), 0);
+    holdOut = waitOut = opened[1];
+    holdIn = release[0];
+    // nobody's run stops once it has opened its own lock, before it takes it.
+    const pid_t run = StartRun({"apply", first, "-o", out}, [] {
+        AsNobody();
+        Host::FileCommit::afterLockOpen = LetGoHere;
+        Host::FileCommit::beforeLockWait = [](const std::string&) { (void)!write(waitOut, "w", 1); };
+    });
+    close(opened[1]);
+    close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(read(opened[0], &byte, 1), 1) << "nobody's run has opened its lock";
+    const std::string mine = shared + "/.marrowick-host-lock-0", its = shared + "/.marrowick-host-lock-65534";
+    // Meanwhile root's commit takes its lock, as a run of root's does.
+    const int held = open(mine.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_EQ(write(release[1], "g", 1), 1);
+    ASSERT_EQ(read(opened[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'w') << "nobody's run waits for root's lock";
+    EXPECT_EQ(access(its.c_str(), F_OK), -1) << "holding no lock of its own meanwhile";
+    // Root's commit ends as a run's does: its lock file goes, then its lock.
+    ASSERT_EQ(unlink(mine.c_str()), 0);
+    close(held);
+    EXPECT_EQ(Wait(run), 0) << Said(run);
+    for (int fd : {opened[0], release[1]})
+        close(fd);
+    ExpectOutputsOf(5, "run 11", "nobody's run's outputs");
+    EXPECT_EQ(Names(shared), (std::vector<std::string>{"out.png", "out.png.marrowick"}));
+}
+
+// No other user holds up a run for longer than its bound: nobody's flock(1) holding its
+// own commit lock of the folder for as long as it likes, running or stopped, nor a lock of
+// root's that nobody may not open (an earlier build made them 0600). The run waits the
+// bound, naming what it waits for, and keeps its edit aside.
+TEST_F(SharedFolder, AnotherUserHoldsUpARunNoLongerThanItsBound)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the host as a second user";
+    if (access("/usr/bin/flock", X_OK) != 0)
+        GTEST_SKIP() << "no flock(1)";
+    Share(0777, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectHeldUpByFlock(shared + "/.marrowick-host-lock-65534", 65534, ", of user 65534");
+    ASSERT_EQ(unlink((shared + "/.marrowick-host-lock-65534").c_str()), 0);
+
+    // A lock of root's that nobody may not open, as a killed run of an earlier build left it.
+    const std::string unopened = shared + "/.marrowick-host-lock-0";
+    std::ofstream(unopened) << "";
+    ASSERT_EQ(chmod(unopened.c_str(), 0600), 0);
+    const std::string kept = shared + "/out-unsaved.png";
+    const pid_t run = StartRun({"apply", in, "-o", out}, AsNobody);
+    EXPECT_EQ(Wait(run), Host::kExitFailure);
+    const std::string said = Said(run);
+    EXPECT_NE(said.find("waiting for " + unopened
+                        + ", a commit lock of user 0's that this user may not open, to go, for 1 seconds at most"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(unopened
+                        + ", a commit lock of user 0's that this user may not open, stayed for the 1 seconds "
+                          "this run waits for it (MARROWICK_HOST_LOCK_WAIT)"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
+    ExpectEarlierKept("a lock nobody may not open");
 }
 
 } // namespace

@@ -79,15 +79,16 @@ TEST_F(HostOutputs, AnOutputThatCannotBeWrittenStopsTheRunBeforeTheDialog)
     EXPECT_EQ(Names(folder), std::vector<std::string>{});
 }
 
-// The outputs were renamed one after another: a sidecar or state file that could not
-// take its place left the new image beside the old sidecar. All three stay as they were,
-// and the edit is kept beside OUT, where it replaces nothing.
+// The outputs were renamed one after another: a sidecar that could not take its place
+// left the new image beside the old sidecar. All three stay as they were, and the edit
+// is kept beside OUT, where it replaces nothing. (A state that cannot take its place
+// costs only the data slot: StateFile.)
 TEST_F(HostOutputs, AnOutputThatFailsAtTheEndLeavesAllThreeAsTheyWere)
 {
     Earlier();
     const std::vector<std::string> files = Names(dir.Path());
     const std::string kept = dir / "out-unsaved.png";
-    for (const std::string& blocker : {out + ".marrowick", state}) {
+    for (const std::string& blocker : {out + ".marrowick"}) {
         // The path becomes a folder while the dialog is open.
         Set("PROBE_MAKE_FOLDER", blocker.c_str());
         const std::string saved = ReadAll(blocker);
@@ -110,6 +111,76 @@ TEST_F(HostOutputs, AnOutputThatFailsAtTheEndLeavesAllThreeAsTheyWere)
         ASSERT_EQ(unlink((kept + ".marrowick").c_str()), 0);
         EXPECT_EQ(Names(dir.Path()), files) << "nothing else left behind for " << blocker;
         EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"});
+    }
+}
+
+// A state that could not take its place (a folder made there while the dialog was
+// open) failed the run: OUT and its sidecar were put back and the edit kept aside. The
+// edit is committed, and the run says that its data slot alone was not saved, and why.
+TEST_F(HostOutputs, AStateThatCannotTakeItsPlaceCostsOnlyTheDataSlot)
+{
+    Earlier();
+    Set("PROBE_MAKE_FOLDER", state.c_str());
+    ASSERT_EQ(unlink(state.c_str()), 0);
+    EXPECT_EQ(RunHost({"apply", in, "-o", out}), 0) << programErr;
+    EXPECT_NE(programErr.find(state
+                              + ": the plug-in's data slot (its private clipboard for the next run) was not "
+                                "saved: "
+                              + state + ": cannot replace: Is a directory; the edit is saved, as " + out),
+              std::string::npos)
+        << programErr;
+    EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 6);
+    EXPECT_EQ(Host::ParseSidecar(ReadAll(out + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+              std::vector<std::string>{"run 1"});
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"out.png", "out.png.marrowick", "picture.png", "state"}));
+    EXPECT_EQ(Names(dir / "state/marrowick-host"), std::vector<std::string>{"state"})
+        << "no temporary and no journal entry left";
+}
+
+// A state the run goes without (one with a second name, which no run of the user's made)
+// still stood in the commit's journal entry with its temporary gone: a run killed among
+// the renames of OUT and its sidecar then had the next run find a new file of the commit
+// nowhere and undo it all, OUT put back and the edit lost. The commit is completed.
+TEST_F(HostOutputs, ACommitGoingWithoutItsStateIsCompletedWhenKilledOnTheWay)
+{
+    for (int renames = 1; renames <= 3; ++renames) {
+        SCOPED_TRACE("killed after " + std::to_string(renames) + " renames");
+        Earlier();
+        const std::string second = dir / "second-name-of-state";
+        ASSERT_EQ(link(state.c_str(), second.c_str()), 0);
+        KillAfterRenames(renames);
+        ASSERT_EQ(Run({"apply", in, "-o", dir / "elsewhere.png"}), 0) << messages.str();
+        EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 6) << "the killed run's edit: " << messages.str();
+        EXPECT_EQ(Host::ParseSidecar(ReadAll(out + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                  std::vector<std::string>{"run 1"});
+        EXPECT_EQ(ReadAll(state), before[2]) << "the state left as it was";
+        ASSERT_EQ(unlink(second.c_str()), 0);
+        ClearOutputs();
+    }
+}
+
+// On a file system that takes no modes (a FAT stick through FUSE, where chmod fails with
+// ENOSYS), every run was refused before the dialog: "cannot be written: Function not
+// implemented". No mode is needed to save: OUT and its sidecar are written there, new
+// or replacing earlier ones, with the mode the file system gives.
+TEST_F(HostOutputs, AFolderWhoseFileSystemTakesNoModesIsWrittenTo)
+{
+    const std::string stick = dir / "stick";
+    ASSERT_EQ(mkdir(stick.c_str(), 0700), 0);
+    out = stick + "/out.png";
+    Set("LD_PRELOAD", ORTH_NO_MODES_PRELOAD);
+    Set("ORTH_NO_MODES", stick.c_str());
+    std::ofstream(stick + "/probe") << "";
+    const std::string tried = "chmod 600 " + stick + "/probe 2>/dev/null";
+    ASSERT_NE(system(tried.c_str()), 0) << "the folder takes no modes";
+    for (int run = 1; run <= 2; ++run) {
+        if (run > 1)
+            std::ofstream(in + ".marrowick", std::ios::binary) << ReadAll(out + ".marrowick");
+        EXPECT_EQ(RunHost({"apply", in, "-o", out}), 0) << programErr;
+        EXPECT_EQ(Host::ReadPng(out, Host::PngForm::kColor).width, 6);
+        EXPECT_EQ(Host::ParseSidecar(ReadAll(out + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                  std::vector<std::string>{"run " + std::to_string(run)});
+        EXPECT_EQ(Names(stick), (std::vector<std::string>{"out.png", "out.png.marrowick", "probe"}));
     }
 }
 
@@ -383,13 +454,14 @@ TEST_F(HostOutputs, AKilledCommitWhoseNewImageWentMissingPutsTheOldImageBack)
 TEST_F(HostOutputs, AFailureAfterTheImageWasRemovedDuringTheDialogLeavesNoNewImage)
 {
     Earlier();
+    const std::string sidecar = out + ".marrowick";
     Set("PROBE_REMOVE_FILE", out.c_str());
-    Set("PROBE_MAKE_FOLDER", state.c_str());
-    ASSERT_EQ(unlink(state.c_str()), 0);
+    Set("PROBE_MAKE_FOLDER", sidecar.c_str());
+    ASSERT_EQ(unlink(sidecar.c_str()), 0);
     EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure);
-    EXPECT_NE(messages.str().find(state + ": cannot replace"), std::string::npos) << messages.str();
+    EXPECT_NE(messages.str().find(sidecar + ": cannot replace"), std::string::npos) << messages.str();
     EXPECT_EQ(access(out.c_str(), F_OK), -1) << "the image as it was when the run ended: gone";
-    EXPECT_EQ(ReadAll(out + ".marrowick"), before[1]);
+    EXPECT_EQ(ReadAll(state), before[2]);
     EXPECT_EQ(Names(dir.Path()),
               (std::vector<std::string>{"out-unsaved.png", "out-unsaved.png.marrowick", "out.png.marrowick",
                                         "picture.png", "state"}))

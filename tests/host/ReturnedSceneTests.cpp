@@ -19,6 +19,7 @@
 #include "CommandFixture.h"
 #include "host/FileIdentity.h"
 #include "host/HostFiles.h"
+#include "host/PrivateFiles.h"
 
 namespace {
 
@@ -169,15 +170,17 @@ TEST_F(ReturnedScene, AnOutputNameThatAReaderWouldNotTakeGivesTexturesNamesItTak
 // leaves the edit written, and says why.
 TEST_F(ReturnedScene, TheSceneGoesWithTheOutputsOrNotAtAllAndNeverCostsTheEdit)
 {
-    const std::string state = dir / "state/marrowick-host/state";
-    Set("PROBE_MAKE_FOLDER", state.c_str());
+    const std::string sidecar = to + "/picture.png.marrowick";
+    Set("PROBE_MAKE_FOLDER", sidecar.c_str());
     EXPECT_EQ(Run({"apply", in, "-o", to + "/picture.png"}), Host::kExitFailure);
-    EXPECT_NE(messages.str().find(state + ": cannot replace"), std::string::npos) << messages.str();
-    EXPECT_EQ(Names(to), (std::vector<std::string>{"picture-unsaved.png", "picture-unsaved.png.marrowick"}))
+    EXPECT_NE(messages.str().find(sidecar + ": cannot replace"), std::string::npos) << messages.str();
+    EXPECT_EQ(
+        Names(to),
+        (std::vector<std::string>{"picture-unsaved.png", "picture-unsaved.png.marrowick", "picture.png.marrowick"}))
         << "the edit kept, and no part of the layer";
+    ASSERT_EQ(rmdir(sidecar.c_str()), 0);
     for (const std::string& name : Names(to))
         unlink((to + "/" + name).c_str());
-    ASSERT_EQ(rmdir(state.c_str()), 0);
     Set("PROBE_MAKE_FOLDER", nullptr);
 
     ASSERT_EQ(symlink((from + "/temp.3ds").c_str(), (from + "/link.3ds").c_str()), 0);
@@ -221,6 +224,119 @@ TEST_F(ReturnedScene, TheSceneGoesWithTheOutputsOrNotAtAllAndNeverCostsTheEdit)
     EXPECT_NE(messages.str().find(image + " is the image edited"), std::string::npos) << messages.str();
     EXPECT_EQ(ReadAll(image), ReadAll(in));
     EXPECT_EQ(Names(to), (std::vector<std::string>{"picture-3d-1.png", "picture.png", "picture.png.marrowick"}));
+}
+
+// While the private folder and its layers/ were open to others (by mistake), another
+// user put a list of OUT's 3D layer there naming a file of the user's beside OUT: once
+// the folder was mended, the next layer of OUT, with fewer textures, deleted that file,
+// exit 0. A list that is not the user's own regular file with one name (and any in a
+// layers/ others may write) names nothing: it is named once and left, and the files
+// beside OUT stay.
+TEST_F(ReturnedScene, ALayerListNotTheUsersOwnNamesNoFile)
+{
+    const std::string out = to + "/picture.png";
+    ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+    const std::string layers = dir / "state/marrowick-host/layers";
+    ASSERT_EQ(Names(layers).size(), 1u);
+    const std::string list = layers + "/" + Names(layers)[0];
+    // One texture: a layer that took the list for its own would remove picture-3d-1.png.
+    Export({{"temp0.png", "temp0.png", ""}}, "second");
+    const std::vector<std::string> files = Names(to);
+    const std::string texture = ReadAll(to + "/picture-3d-1.png");
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::string says;
+        void (*spoil)(const std::string& list);
+        void (*mend)(const std::string& list);
+    };
+    const std::string leftAlone = list + ": the list of the 3D layer of " + out + " left alone, as it is ";
+    const Case cases[] = {
+        {"another user's", true, leftAlone + "another user's file, which no run of this user's made",
+         [](const std::string& l) { ASSERT_EQ(chown(l.c_str(), 65534, 65534), 0); },
+         [](const std::string& l) { ASSERT_EQ(chown(l.c_str(), geteuid(), getegid()), 0); }},
+        {"with another name too", false, leftAlone + "a file with another name too",
+         [](const std::string& l) { ASSERT_EQ(link(l.c_str(), (l + ".also").c_str()), 0); },
+         [](const std::string& l) { ASSERT_EQ(unlink((l + ".also").c_str()), 0); }},
+        {"a link", false, leftAlone + "a symbolic link",
+         [](const std::string& l) {
+             ASSERT_EQ(rename(l.c_str(), (l + ".real").c_str()), 0);
+             ASSERT_EQ(symlink((l + ".real").c_str(), l.c_str()), 0);
+         },
+         [](const std::string& l) { ASSERT_EQ(rename((l + ".real").c_str(), l.c_str()), 0); }},
+        {"in a folder others may write", false,
+         layers + ": refused as the host's private folder, its group or other users may write in it (chmod 700 it",
+         [](const std::string& l) { ASSERT_EQ(chmod(Host::FolderOf(l).c_str(), 0777), 0); },
+         [](const std::string& l) { ASSERT_EQ(chmod(Host::FolderOf(l).c_str(), 0700), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0)
+            continue;
+        c.spoil(list);
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure) << messages.str();
+            EXPECT_EQ(messages.str().find(c.says) != std::string::npos, run == 0) << "named once: " << messages.str();
+            EXPECT_NE(messages.str().find("the 3D layer was not copied: " + to
+                                          + "/picture-3d.3ds is no file of an earlier 3D layer of " + out),
+                      std::string::npos)
+                << messages.str();
+            EXPECT_EQ(ReadAll(to + "/picture-3d-1.png"), texture);
+            EXPECT_EQ(Names(to), files);
+        }
+        c.mend(list);
+    }
+    // With the layer's files gone, a list that is not the user's own is not replaced either.
+    ASSERT_EQ(link(list.c_str(), (list + ".also").c_str()), 0);
+    const std::string bytes = ReadAll(list);
+    for (const char* name : {"picture-3d.3ds", "picture-3d-0.png", "picture-3d-1.png"})
+        ASSERT_EQ(rename((to + "/" + name).c_str(), (dir / name).c_str()), 0);
+    EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure) << messages.str();
+    EXPECT_NE(messages.str().find("the 3D layer was not copied: " + list + ": the list of the 3D layer of " + out
+                                  + " is a file with another name too"),
+              std::string::npos)
+        << messages.str();
+    EXPECT_EQ(Names(to), (std::vector<std::string>{"picture.png", "picture.png.marrowick"}));
+    EXPECT_EQ(ReadAll(list), bytes);
+    ASSERT_EQ(unlink((list + ".also").c_str()), 0);
+    for (const char* name : {"picture-3d.3ds", "picture-3d-0.png", "picture-3d-1.png"})
+        ASSERT_EQ(rename((dir / name).c_str(), (to + "/" + name).c_str()), 0);
+    // The user's own list again: the layer replaces the earlier one, whose second texture goes.
+    ASSERT_EQ(Run({"apply", in, "-o", out}), 0) << messages.str();
+    ExpectTexturesFound(to + "/picture-3d.3ds", {"picture-3d-0.png"});
+    EXPECT_EQ(access((to + "/picture-3d-1.png").c_str(), F_OK), -1);
+}
+
+// A layer whose files have other numbers since its folder was copied (cp -a), as a
+// stick mounted again numbers its files anew, is refused as "no file of an earlier 3D
+// layer", which said nothing of why: the message gives the likely cause. A file that is
+// another's there gets the plain refusal still.
+TEST_F(ReturnedScene, ALayerWhoseFolderNumbersItsFilesAnewSaysSo)
+{
+    ASSERT_EQ(Run({"apply", in, "-o", to + "/picture.png"}), 0) << messages.str();
+    const std::string copied = dir / "copied";
+    ASSERT_EQ(system(("cp -a " + to + " " + copied).c_str()), 0);
+    const std::string out = copied + "/picture.png";
+    const std::vector<std::string> files = Names(copied);
+    const std::string texture = ReadAll(copied + "/picture-3d-0.png");
+    EXPECT_EQ(Run({"apply", in, "-o", out}), Host::kExitFailure) << messages.str();
+    EXPECT_NE(messages.str().find("the 3D layer was not copied: " + copied
+                                  + "/picture-3d.3ds is no file of an earlier 3D layer of " + out
+                                  + " that this run can be sure of: it has the name, size and time of one, but other "
+                                    "file numbers, most likely as the folder's file system numbers its files anew"),
+              std::string::npos)
+        << messages.str();
+    EXPECT_EQ(Names(copied), files);
+    EXPECT_EQ(ReadAll(copied + "/picture-3d-0.png"), texture);
+
+    const std::string other = dir / "other";
+    ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+    std::ofstream(other + "/picture-3d.3ds") << "a scene of someone else's";
+    EXPECT_EQ(Run({"apply", in, "-o", other + "/picture.png"}), Host::kExitFailure) << messages.str();
+    EXPECT_NE(messages.str().find(other + "/picture-3d.3ds is no file of an earlier 3D layer of " + other
+                                  + "/picture.png (move it away for the layer to take its name)"),
+              std::string::npos)
+        << messages.str();
 }
 
 // The textures' names beside OUT were checked against IMAGE alone: a --lower,

@@ -130,6 +130,66 @@ TEST_F(Layer3DRun, AKilledRunsTemporaryItemsGoWithTheNextRunALiveOnesStay)
     EXPECT_EQ(support::ExpectThe3DLayerBeside(dir.Path(), "out"), 1);
 }
 
+// The user's private temporary folder another user's (made 0700 or 0777 before this user
+// ran), a link or a file: the alert of a run with Return 3D Layer (of any run that needs
+// the folder, for its swap files or its temporary items) said only "A write permissions
+// error has occurred." It names the folder and how to mend it, as the host's refusals of
+// its private folder do, and what is at the folder's name stays as it is.
+TEST_F(Layer3DRun, APrivateTemporaryFolderThatIsRefusedIsNamedWithTheRemedy)
+{
+    const std::string folder = PrivateFolder(), elsewhere = dir / "elsewhere";
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::string says;
+        void (*make)(const std::string& folder, const std::string& elsewhere);
+    };
+    const Case cases[] = {
+        {"another user's, 0700", true, "it is another user's (user 4321)",
+         [](const std::string& f, const std::string&) {
+             ASSERT_EQ(::mkdir(f.c_str(), 0700), 0);
+             ASSERT_EQ(::chown(f.c_str(), 4321, 4321), 0);
+         }},
+        {"another user's, 0777", true, "it is another user's (user 4321)",
+         [](const std::string& f, const std::string&) {
+             ASSERT_EQ(::mkdir(f.c_str(), 0700), 0);
+             ASSERT_EQ(::chmod(f.c_str(), 0777), 0);
+             ASSERT_EQ(::chown(f.c_str(), 4321, 4321), 0);
+         }},
+        {"a link", false, "it is a symbolic link",
+         [](const std::string& f, const std::string& e) { ASSERT_EQ(::symlink(e.c_str(), f.c_str()), 0); }},
+        {"a file", false, "it is not a folder",
+         [](const std::string& f, const std::string&) { std::ofstream(f) << ""; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        std::filesystem::remove_all(folder);
+        c.make(folder, elsewhere);
+        struct stat before {};
+        ASSERT_EQ(::lstat(folder.c_str(), &before), 0);
+        const std::string out = dir / "out.png";
+        EXPECT_EQ(1, Run({"edit", "-o", out, "--script", LayerScript("wait 0.3\nkey Escape\n")}, {}, kBounded))
+            << messages;
+        EXPECT_NE(messages.find("Error: " + folder + ": refused as this user's private temporary folder, " + c.says
+                                + ": remove it or move it away (in a folder such as /tmp only its owner or an "
+                                  "administrator may), or set TMPDIR to a folder of this user's own"),
+                  std::string::npos)
+            << messages;
+        EXPECT_EQ(messages.find("write permissions error"), std::string::npos) << messages;
+        struct stat after {};
+        ASSERT_EQ(::lstat(folder.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "nothing made through the link";
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // A failure that is a file's gives the file's reason in the alert, and leaves the dialog
 // to go on (here to Cancel): past the file-size limit, nothing of the layer is copied
 // and no temporary is left.

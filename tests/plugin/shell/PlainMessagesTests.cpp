@@ -25,17 +25,18 @@ TEST_F(PlainMessages, AScriptThatEndsWithTheDialogOpenSaysSo)
 }
 
 // A file where the user's private temporary folder, which holds the run's temporary
-// items and in them the 3D layer's export folder, belongs: OK with Return 3D Layer on
-// says that the name is taken, and the dialog goes on.
-TEST_F(PlainMessages, AnExportFolderBlockedByAFileIsReportedInTheSystemsWords)
+// items and in them the 3D layer's export folder, belongs: the run with Return 3D Layer
+// on says that the folder is not one, naming it and how to mend it.
+TEST_F(PlainMessages, AnExportFolderBlockedByAFileIsReportedWithItsRemedy)
 {
     const std::string temporary = dir / ("kalvex-" + std::to_string(::geteuid()));
     std::ofstream(temporary) << "in the way";
     const std::string script = std::string("window\nwait 0.3\n") + support::kCameraPlaneCorners
         + "click 21 24\nwait 0.3\nclick 90 128\nwait 0.3\nkey Return\nwait 0.5\nkey Escape\n";
     EXPECT_EQ(1, Run({"edit", "-o", dir / "out.png", "--script", Script("blocked.txt", script)})) << messages;
-    EXPECT_NE(messages.find("Error: The operation could not be completed. A file or directory already exists with "
-                            "the same name.\n"),
+    EXPECT_NE(messages.find("Error: " + temporary
+                            + ": refused as this user's private temporary folder, it is not a folder: remove it or "
+                              "move it away"),
               std::string::npos)
         << messages;
     EXPECT_EQ(messages.find("unknown operating system error"), std::string::npos) << messages;
