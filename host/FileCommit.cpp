@@ -165,6 +165,91 @@ std::vector<JournalName> JournalNamesIn(DIR* d)
     return names;
 }
 
+// An entry as this build reads it, from its open file.
+CommitRecordRead ReadEntry(int fd)
+{
+    bool tooLong = false;
+    const std::optional<std::string> bytes = ReadAllFrom(fd, &tooLong);
+    CommitRecordRead read;
+    if (bytes)
+        read = ParseCommitRecord(*bytes);
+    else
+        read.why = "it cannot be read: " + Reason(errno);
+    if (tooLong) {
+        read.readable = false;
+        read.why = "longer than the " + std::to_string(kMaxRecordBytes) + " bytes an entry may have";
+    }
+    return read;
+}
+
+bool IsTemporaryOfPid(const std::string& name, const std::set<int>& pids)
+{
+    int pid = 0;
+    return !pids.empty() && FileCommit::IsTemporaryName(name, &pid) && pids.count(pid) != 0;
+}
+
+using FolderKey = std::pair<std::uint64_t, std::uint64_t>;
+
+// What the journal's entries name, which no folder's tidy removes while they are there:
+// the temporaries an entry names, or, for one that cannot be read, those of its process
+// and every one in the folders it is seen to name (every one anywhere, when it tells
+// neither).
+struct JournalKeeps {
+    std::set<std::string> temporaries;
+    std::set<int> pids;
+    std::set<std::string> folders;
+    std::set<FolderKey> folderKeys;
+    bool every = false;
+
+    // Answers the processes an entry that cannot be read is taken for.
+    std::set<int> Add(int pid, const CommitRecordRead& read)
+    {
+        const CommitRecord& record = read.readable ? read.record : read.found;
+        std::set<int> of;
+        for (const CommitEntry& e : record.entries)
+            temporaries.insert(e.temporary);
+        if (read.readable)
+            return of;
+        if (pid > 0)
+            of.insert(pid);
+        for (const CommitEntry& e : record.entries)
+            if (int p = 0; FileCommit::IsTemporaryName(e.temporary, &p))
+                of.insert(p);
+        for (const CommitFolder& f : record.folders) {
+            folders.insert(f.path);
+            folderKeys.insert(FolderKey(f.device, f.inode));
+        }
+        pids.insert(of.begin(), of.end());
+        every = every || (of.empty() && record.folders.empty());
+        return of;
+    }
+    bool Keeps(const std::string& folder, FolderKey key, const std::string& name) const
+    {
+        return every || folders.count(folder) != 0 || folderKeys.count(key) != 0 || temporaries.count(name) != 0
+            || IsTemporaryOfPid(name, pids);
+    }
+};
+
+// Every entry of the journal, read afresh whichever run holds it: its own run, alive,
+// or one completing it, which holds none of the temporaries of the run that was killed.
+JournalKeeps KeptByJournal(const std::string& privateFolder)
+{
+    JournalKeeps keeps;
+    DIR* d = privateFolder.empty() ? nullptr : opendir(privateFolder.c_str());
+    if (!d)
+        return keeps;
+    for (const JournalName& j : JournalNamesIn(d)) {
+        const int fd = openat(dirfd(d), j.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st;
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            keeps.Add(j.pid, ReadEntry(fd));
+        if (fd >= 0)
+            close(fd);
+    }
+    closedir(d);
+    return keeps;
+}
+
 bool WriteAllTo(int fd, const char* data, std::size_t size)
 {
     std::size_t done = 0;
@@ -440,8 +525,6 @@ std::string Holder(dev_t device, ino_t inode)
     const char state = close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
     return "process " + std::to_string(pid) + (state == 'T' || state == 't' ? ", stopped" : "");
 }
-
-using FolderKey = std::pair<std::uint64_t, std::uint64_t>;
 
 struct HeldFolder {
     int folder; // the folder's descriptor, so that the lock goes from the folder it was made in
@@ -801,13 +884,18 @@ void FileCommit::Tidy(const std::string& folder)
     closedir(d);
     // Which temporaries a record stands for is not known: all of them stay. So do the
     // ones an entry not settled names, wherever their folder is now (moved, copied, on a
-    // disk mounted anew), and what an entry that cannot be read may name.
-    if (!records.empty() || !known || keepEvery_ || keptFolders_.count(folder) != 0
-        || keptFolderKeys_.count(FolderKey(st.st_dev, st.st_ino)) != 0)
+    // disk mounted anew), and what an entry that cannot be read may name: the journal is
+    // read again before a temporary found abandoned goes, as its run has then written all
+    // it will.
+    if (!records.empty() || !known)
         return;
+    const FolderKey key(st.st_dev, st.st_ino);
+    std::optional<JournalKeeps> keeps;
     TempFiles::RemoveAbandoned(folder, kCommitMarker, [&](const std::string& name) {
-        int pid = 0;
-        return pending_.count(name) != 0 || (IsTemporaryName(name, &pid) && keptPids_.count(pid) != 0);
+        if (keeps && keeps->Keeps(folder, key, name))
+            return true;
+        keeps = KeptByJournal(private_);
+        return keeps->Keeps(folder, key, name);
     });
 }
 
@@ -820,16 +908,11 @@ void FileCommit::Settle()
     if (!d)
         return;
     const std::vector<JournalName> names = JournalNamesIn(d);
-    pending_.clear();
     missing_.clear();
-    keptPids_.clear();
-    keptFolders_.clear();
-    keptFolderKeys_.clear();
-    keepEvery_ = false;
     for (const JournalName& j : names) {
         const int fd = TempFiles::TakeAbandoned(dirfd(d), j.name);
         if (fd < 0)
-            continue; // its run is alive, and holds its temporaries too
+            continue; // its run is alive, or another completes it: a tidy keeps what it names
         // An entry its run died writing was never renamed into place: no rename of its
         // commit's can have followed.
         if (j.partial)
@@ -858,32 +941,22 @@ std::string FileCommit::KeptFiles(const CommitRecord& record, const std::vector<
     return kept;
 }
 
-// An entry that cannot be read keeps whatever its commit may have left: the temporaries
-// of its process in every folder, every temporary of the folders it is seen to name, or,
-// when it tells neither, every temporary of the host's. It stays, and is named once.
+// An entry that cannot be read keeps whatever its commit may have left (JournalKeeps):
+// the temporaries of its process in every folder, every temporary of the folders it is
+// seen to name, or, when it tells neither, every temporary of the host's. It stays, and
+// is named once.
 void FileCommit::KeepUnreadable(const std::string& path, const std::string& key, int pid, const CommitRecordRead& read)
 {
-    std::set<int> pids;
-    if (pid > 0)
-        pids.insert(pid);
-    for (const CommitEntry& e : read.found.entries) {
-        pending_.insert(e.temporary);
-        if (int p = 0; IsTemporaryName(e.temporary, &p))
-            pids.insert(p);
-    }
+    if (!NameOnce(key))
+        return;
+    const std::set<int> pids = JournalKeeps().Add(pid, read);
     std::vector<std::string> where;
     std::string folders;
     for (const CommitFolder& f : read.found.folders) {
-        keptFolders_.insert(f.path);
-        keptFolderKeys_.insert(FolderKey(f.device, f.inode));
         where.push_back(f.path);
         folders += (folders.empty() ? "" : ", ") + f.path;
     }
-    keptPids_.insert(pids.begin(), pids.end());
     const bool every = pids.empty() && folders.empty();
-    keepEvery_ = keepEvery_ || every;
-    if (!NameOnce(key))
-        return;
     std::string kept;
     for (int p : pids)
         kept += (kept.empty() ? "the host's temporary files of process " : " and of process ") + std::to_string(p);
@@ -916,26 +989,12 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
     const std::optional<FileSeen> self = SeenAt(entryFd, "", &error);
     const std::string key = "entry " + name + " "
         + (self ? std::to_string(self->identity.inode) + " " + std::to_string(self->identity.seconds) : "");
-    bool tooLong = false;
-    const std::optional<std::string> bytes = ReadAllFrom(entryFd, &tooLong);
-    CommitRecordRead read;
-    if (bytes)
-        read = ParseCommitRecord(*bytes);
-    else
-        read.why = "it cannot be read: " + Reason(errno);
-    if (tooLong) {
-        read.readable = false;
-        read.why = "longer than the " + std::to_string(kMaxRecordBytes) + " bytes an entry may have";
-    }
+    const CommitRecordRead read = ReadEntry(entryFd);
     if (!read.readable) {
         KeepUnreadable(path, key, pid, read);
         return false;
     }
     const CommitRecord& record = read.record;
-    auto protect = [&] {
-        for (const CommitEntry& e : record.entries)
-            pending_.insert(e.temporary);
-    };
     std::vector<int> fds(record.folders.size(), -1);
     std::vector<std::string> where(record.folders.size());
     std::vector<FolderLocks::Wanted> wanted;
@@ -972,7 +1031,6 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
                 close(fd);
     };
     if (!gone.empty()) {
-        protect();
         release();
         if (NameOnce(key)) {
             std::string names;
@@ -995,7 +1053,6 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
     const FolderLocks::Result taken = locks.Take(wanted, -1, {});
     if (taken.outcome != FolderLocks::kHeld) {
         // A live run holds a folder of it: that run settles it under its own lock.
-        protect();
         release();
         if (taken.outcome == FolderLocks::kFailed && NameOnce("lock " + taken.why))
             Report(taken.why);
@@ -1031,7 +1088,6 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
         planned = plan(undo);
     }
     if (planned != Plan::kReady) {
-        protect();
         if (error && NameOnce(key + " unseen"))
             Report("a commit that a killed run left in " + folders + " is not settled yet, as a file of it there "
                    + "cannot be looked at (" + Reason(error) + "): its files stay, and a later run tries again; its "
@@ -1073,7 +1129,6 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
         if (afterRecoveryStep)
             afterRecoveryStep(++count);
     } else {
-        protect();
         if (NameOnce(key + " unsettled"))
             Report("a commit that a killed run left in " + folders
                    + " could not be settled in full, as a file there cannot be renamed or removed: its new files "

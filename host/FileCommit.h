@@ -194,13 +194,6 @@ private:
     std::set<std::string> settled_; // folders tidied again under this commit's lock
     bool journalRead_ = false;
     std::set<FolderKey> missing_; // folders of unsettled entries that are not where they were
-    std::set<std::string> pending_; // temporaries unsettled entries name, in whatever folder
-    // What journal entries that cannot be read may name: the temporaries of their
-    // processes, every temporary in their folders, or (telling neither) every one.
-    std::set<int> keptPids_;
-    std::set<std::string> keptFolders_;
-    std::set<FolderKey> keptFolderKeys_;
-    bool keepEvery_ = false;
     std::unique_ptr<FolderLocks> locks_;
     std::unique_ptr<FolderLocks> renameLocks_;
     int renames_ = 0;

@@ -417,6 +417,37 @@ TEST_F(KilledCommits, ACommitUndoneByARunKilledOnTheWayIsUndoneWhole)
     }
 }
 
+// A run completing a killed commit, stopped after its first file (Ctrl-Z, a debugger):
+// a run in OUT's folder then took the commit's other new files, free of any lock, for
+// abandoned and removed them, since the entry was held; the stopped run, continued,
+// could not finish, and what stayed was the new OUT with the earlier sidecar and state,
+// the entry saying that nothing of it was removed. Every file a held entry names stays.
+TEST_F(KilledCommits, ARunInTheFolderLeavesTheFilesOfACommitAnotherRunIsCompleting)
+{
+    Earlier();
+    ASSERT_FALSE(HasFatalFailure());
+    KillAfterRenames(1);
+    ASSERT_FALSE(HasFatalFailure());
+    const pid_t settling = StartRun({"apply", other, "-o", dir / "away/edited.png"}, [] {
+        setenv("PROBE_ANSWER_3", "1", 1);
+        Host::FileCommit::afterRecoveryStep = [](int steps) {
+            if (steps == 1)
+                raise(SIGSTOP);
+        };
+    });
+    int status = 0;
+    ASSERT_EQ(waitpid(settling, &status, WUNTRACED), settling);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const std::string said = RunIn(dir.Path());
+    ASSERT_EQ(kill(settling, SIGCONT), 0);
+    EXPECT_EQ(Wait(settling), Host::kExitCancelled) << Said(settling);
+    ExpectNew("completed by the run that was stopped");
+    EXPECT_EQ(Names(dir.Path()),
+              (std::vector<std::string>{"away", "out.png", "out.png.marrowick", "picture.png", "state"}))
+        << said << Said(settling);
+    EXPECT_EQ(Journal(), std::vector<std::string>{});
+}
+
 // The pipe a run held at its lock wait tells the test on, and the sidecar it makes look
 // like the one it replaces.
 int toldOut = -1, heldLock = -1;
