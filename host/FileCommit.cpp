@@ -1140,19 +1140,26 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
     return done;
 }
 
-void FileCommit::TidyOnce(const std::string& folder)
+void FileCommit::TidyOnce(const std::vector<std::string>& folders)
 {
-    std::optional<std::string> real = RealFolder(folder);
-    if (!real || !tidied_.insert(*real).second)
+    std::vector<std::string> fresh;
+    for (const std::string& folder : folders) {
+        std::optional<std::string> real = RealFolder(folder);
+        if (!real || !tidied_.insert(*real).second)
+            continue;
+        struct stat st;
+        if (stat(real->c_str(), &st) == 0)
+            known_[FolderKey(st.st_dev, st.st_ino)] = *real;
+        fresh.push_back(*real);
+    }
+    if (fresh.empty())
         return;
-    struct stat st;
-    if (stat(real->c_str(), &st) == 0)
-        known_[FolderKey(st.st_dev, st.st_ino)] = *real;
     // A commit whose folder was not found is settled again once a run meets another
     // folder: the one it moved to, or a copy of it, or the same on a disk mounted anew.
     if (!journalRead_ || !missing_.empty())
         Settle();
-    Tidy(*real);
+    for (const std::string& folder : fresh)
+        Tidy(folder);
 }
 
 FileCommit::~FileCommit()
@@ -1240,7 +1247,7 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
     if (f.guard == Guard::kCommit && fstatat(f.dir, LockName().c_str(), &lockStat, AT_SYMLINK_NOFOLLOW) == 0)
         if (const char* wrong = NoLockOfOurs(lockStat))
             fail(PlantedLock(Join(f.folder, LockName()), f.folder, wrong));
-    TidyOnce(f.folder);
+    TidyOnce({f.folder});
     f.fd = TempFiles::Make(path, kCommitMarker, &f.temporary);
     if (f.fd < 0)
         fail(Reason(errno));

@@ -117,10 +117,12 @@ public:
 
     // Settles, from the journal, what killed commits left (once per run, and again for a
     // folder that a commit not yet settled had before it moved), then removes the
-    // abandoned temporary files of the folder; once for this commit: a folder it tidied
-    // already is not read again. Does nothing for a folder that cannot be read. Throws
-    // HostFailure when the private folder is not the user's own.
-    void TidyOnce(const std::string& folder);
+    // abandoned temporary files of the folders; once for this commit: a folder it tidied
+    // already is not read again. The folders a run meets first are given together, so that
+    // a commit found in any of them (moved or copied there) is settled without a word about
+    // its missing folder. Does nothing for a folder that cannot be read. Throws HostFailure
+    // when the private folder is not the user's own.
+    void TidyOnce(const std::vector<std::string>& folders);
 
     // The name a temporary file of this process gets beside path, less its last six
     // characters; and whether a name in a folder is one of the host's temporary files

@@ -253,35 +253,45 @@ TEST_F(KilledCommits, EachOutputIsTheOldFileOrTheNewOneAtEveryPointOfACommit)
 // to run in the folder, and a run in the copy then deleted the new temporaries as
 // abandoned, leaving no out.png and the old one only as a hidden -old file. The entry now
 // stays, naming where the files wait, and the copy, found by the names the commit gave
-// its files and their sizes and times, has the commit completed.
+// its files and their sizes and times, has the commit completed. A run in the copy that
+// comes first completes it without a word, where it said, before it met the copy, that
+// the commit was not completed yet and to run the host in that folder.
 TEST_F(KilledCommits, ACommitKilledInAFolderCopiedElsewhereIsCompletedInTheCopy)
 {
     const std::string o = dir / "o", copy = dir / "o2";
-    for (int step = 1; step <= kSteps; ++step) {
-        const std::string why = "killed after step " + std::to_string(step);
-        Clear();
-        EarlierIn(o);
-        ASSERT_FALSE(HasFatalFailure());
-        KillAfterRenames(step);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(Journal().size(), 1u) << why;
-        ASSERT_TRUE(Succeeds("cp -a " + o + " " + copy)) << why;
-        std::filesystem::remove_all(o);
-        const std::vector<std::string> copied = Names(copy);
+    for (const bool elsewhereFirst : {true, false}) {
+        for (int step = 1; step <= kSteps; ++step) {
+            const std::string why = "killed after step " + std::to_string(step)
+                + (elsewhereFirst ? ", a run elsewhere first" : ", a run in the copy first");
+            Clear();
+            EarlierIn(o);
+            ASSERT_FALSE(HasFatalFailure());
+            KillAfterRenames(step);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_EQ(Journal().size(), 1u) << why;
+            ASSERT_TRUE(Succeeds("cp -a " + o + " " + copy)) << why;
+            std::filesystem::remove_all(o);
+            const std::vector<std::string> copied = Names(copy);
 
-        const std::string said = RunElsewhere();
-        EXPECT_NE(said.find("a commit that a killed run left is not completed yet, as " + o + " is no longer there"),
-                  std::string::npos)
-            << why << ": " << said;
-        EXPECT_EQ(Names(copy), copied) << why << ": its files wait where they are";
-        EXPECT_EQ(Journal().size(), 1u) << why;
+            const std::string notYet = "a commit that a killed run left is not completed yet";
+            if (elsewhereFirst) {
+                const std::string said = RunElsewhere();
+                EXPECT_NE(said.find(notYet + ", as " + o + " is no longer there"), std::string::npos)
+                    << why << ": " << said;
+                EXPECT_EQ(Names(copy), copied) << why << ": its files wait where they are";
+                EXPECT_EQ(Journal().size(), 1u) << why;
+            }
 
-        RunIn(copy);
-        out = copy + "/out.png";
-        ExpectNew(why + ": completed in the copy");
-        EXPECT_EQ(Names(copy), (std::vector<std::string>{"out.png", "out.png.marrowick"})) << why;
-        EXPECT_EQ(Journal(), std::vector<std::string>{}) << why;
-        std::filesystem::remove_all(copy);
+            const std::string said = RunIn(copy);
+            if (!elsewhereFirst) {
+                EXPECT_EQ(said.find(notYet), std::string::npos) << why << ": " << said;
+            }
+            out = copy + "/out.png";
+            ExpectNew(why + ": completed in the copy");
+            EXPECT_EQ(Names(copy), (std::vector<std::string>{"out.png", "out.png.marrowick"})) << why;
+            EXPECT_EQ(Journal(), std::vector<std::string>{}) << why;
+            std::filesystem::remove_all(copy);
+        }
     }
 }
 
