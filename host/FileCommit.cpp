@@ -426,12 +426,21 @@ struct Step {
 
 enum class Plan { kReady, kCannot, kUnsure };
 
+// Whether a name only the commit gives a file holds one that cannot be told for the one it
+// should be (a copy without its time, cp -r): nothing of the commit can be settled then.
+bool Untold(const Roles& r)
+{
+    return r.temporary == Role::kOther || r.old == Role::kOther;
+}
+
 // Completes one file of a commit: its name takes the new file, unless it holds another
 // by now (a later commit's, the user's), which stays; what the commit kept aside then
 // goes. kCannot when the new file is nowhere (then the commit can only be undone), kUnsure
-// when a file at one of its names may be the new one but cannot be told for it.
+// when a file at one of its names may be the new one, or the old one, but cannot be told.
 Plan PlanComplete(int folder, const CommitEntry& e, const Roles& r, std::vector<Step>& steps)
 {
+    if (Untold(r))
+        return Plan::kUnsure;
     if (r.oldIsName)
         steps.push_back({folder, OldName(e), {}});
     auto drop = [&] {
@@ -450,8 +459,6 @@ Plan PlanComplete(int folder, const CommitEntry& e, const Roles& r, std::vector<
         drop();
         return Plan::kReady;
     }
-    if (r.temporary == Role::kOther)
-        return Plan::kUnsure;
     if (r.name == Role::kOther) {
         drop();
         return Plan::kReady;
@@ -471,6 +478,8 @@ Plan PlanComplete(int folder, const CommitEntry& e, const Roles& r, std::vector<
 // cannot be told for it.
 Plan PlanUndo(int folder, const CommitEntry& e, const Roles& r, std::vector<Step>& steps)
 {
+    if (Untold(r))
+        return Plan::kUnsure;
     if (r.oldIsName)
         steps.push_back({folder, OldName(e), {}});
     const bool replaced = r.name == Role::kNew || r.name == Role::kNone;
@@ -481,8 +490,6 @@ Plan PlanUndo(int folder, const CommitEntry& e, const Roles& r, std::vector<Step
         else
             steps.push_back({folder, OldName(e), {}});
     } else if (e.old && replaced) {
-        if (r.old == Role::kOther)
-            return Plan::kUnsure;
         if (!e.remove)
             return Plan::kCannot;
     } else if (!e.old && r.name == Role::kNew) {

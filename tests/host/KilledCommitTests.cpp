@@ -297,40 +297,57 @@ TEST_F(KilledCommits, ACommitKilledInAFolderCopiedElsewhereIsCompletedInTheCopy)
 
 // The same copy made without the files' times (cp -r): no file of the commit's can be
 // told for the one the entry names, and nothing of it is removed, by the run in the copy
-// or any other; the message names the files kept and says what to do with them.
+// or any other; the message names the files kept and says what to do with them. Killed
+// once both new files were in place, the entry went without a word and the old files
+// stayed hidden under their kept names, as nothing told them for the old ones.
 TEST_F(KilledCommits, ACommitWhoseFilesCannotBeToldAnyMoreKeepsThemAllAndSaysWhere)
 {
     const std::string o = dir / "o", copy = dir / "o2";
-    EarlierIn(o);
-    ASSERT_FALSE(HasFatalFailure());
-    KillAfterRenames(1);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Succeeds("cp -r " + o + " " + copy));
-    std::filesystem::remove_all(o);
-    // The killed run's lock, copied with the rest, is no file of its commit's: it goes.
-    unlink((copy + "/.marrowick-host-lock-" + std::to_string(geteuid())).c_str());
-    const std::vector<std::string> copied = Names(copy);
-    std::string temporary;
-    for (const std::string& name : copied)
-        if (name.rfind(".out.png.marrowick-host-", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) != "-old")
-            temporary = name;
-    ASSERT_FALSE(temporary.empty());
-    const std::string kept = ReadAll(copy + "/" + temporary);
-    for (int run = 0; run < 2; ++run) {
-        const std::string said = RunIn(copy);
-        const std::size_t at = said.find("is not completed, as its files there are not all as the run left them");
-        if (run == 0) {
-            EXPECT_NE(at, std::string::npos) << said;
-            EXPECT_NE(said.find(copy + "/" + temporary + " (the new out.png)"), std::string::npos) << said;
-            EXPECT_NE(said.find(copy + "/" + temporary + "-old (the out.png it replaces)"), std::string::npos) << said;
-            EXPECT_NE(said.find("Put under each name the file you want there"), std::string::npos) << said;
-        } else {
-            EXPECT_EQ(at, std::string::npos) << "said once: " << said;
+    for (const int step : {1, 4}) {
+        const std::string why = "killed after step " + std::to_string(step);
+        Clear();
+        EarlierIn(o);
+        ASSERT_FALSE(HasFatalFailure());
+        KillAfterRenames(step);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Succeeds("cp -r " + o + " " + copy));
+        std::filesystem::remove_all(o);
+        // The killed run's lock, copied with the rest, is no file of its commit's: it goes.
+        unlink((copy + "/.marrowick-host-lock-" + std::to_string(geteuid())).c_str());
+        const std::vector<std::string> copied = Names(copy);
+        // Each file of the commit's in the copy: its name, as the message names it, its bytes.
+        struct Kept {
+            std::string name, named, bytes;
+        };
+        std::vector<Kept> kept;
+        for (const std::string& name : copied) {
+            if (!Host::FileCommit::IsTemporaryName(name))
+                continue;
+            const std::string target = name.rfind(".out.png.marrowick.", 0) == 0 ? "out.png.marrowick" : "out.png";
+            const bool old = name.substr(name.size() - 4) == "-old";
+            kept.push_back(
+                {name, copy + "/" + name + (old ? " (the " + target + " it replaces)" : " (the new " + target + ")"),
+                 ReadAll(copy + "/" + name)});
         }
-        RunElsewhere();
-        EXPECT_EQ(Names(copy), copied) << "nothing of it is removed";
-        EXPECT_EQ(ReadAll(copy + "/" + temporary), kept) << "the new edit, whole";
-        EXPECT_EQ(Journal().size(), 1u);
+        ASSERT_EQ(kept.size(), step == 1 ? 3u : 2u) << why;
+        for (int run = 0; run < 2; ++run) {
+            const std::string said = RunIn(copy);
+            const std::size_t at = said.find("is not completed, as its files there are not all as the run left them");
+            if (run == 0) {
+                EXPECT_NE(at, std::string::npos) << why << ": " << said;
+                for (const Kept& k : kept)
+                    EXPECT_NE(said.find(k.named), std::string::npos) << why << ": " << said;
+                EXPECT_NE(said.find("Put under each name the file you want there"), std::string::npos) << said;
+            } else {
+                EXPECT_EQ(at, std::string::npos) << why << ": said once: " << said;
+            }
+            RunElsewhere();
+            EXPECT_EQ(Names(copy), copied) << why << ": nothing of it is removed";
+            for (const Kept& k : kept)
+                EXPECT_EQ(ReadAll(copy + "/" + k.name), k.bytes) << why << ": " << k.name << ", whole";
+            EXPECT_EQ(Journal().size(), 1u) << why;
+        }
+        std::filesystem::remove_all(copy);
     }
 }
 
