@@ -1002,6 +1002,7 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
         return false;
     }
     const CommitRecord& record = read.record;
+    const std::string journalFolder = RealFolder(private_).value_or(std::string());
     std::vector<int> fds(record.folders.size(), -1);
     std::vector<std::string> where(record.folders.size());
     std::vector<FolderLocks::Wanted> wanted;
@@ -1018,7 +1019,12 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
         for (const std::string& place : places) {
             const int fd = open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             struct stat st;
-            if (fd >= 0 && fstat(fd, &st) == 0 && HoldsFilesOf(fd, record, i, FolderKey(st.st_dev, st.st_ino) == id)) {
+            // The journal's own folder, the state's, is the one where the entry says, by path and
+            // identity, whatever it holds: the user's runs elsewhere replace the state while
+            // another folder of the commit is away (a stick pulled).
+            const bool opened = fd >= 0 && fstat(fd, &st) == 0;
+            const bool same = opened && FolderKey(st.st_dev, st.st_ino) == id;
+            if (opened && (HoldsFilesOf(fd, record, i, same) || (same && place == f.path && place == journalFolder))) {
                 fds[i] = fd;
                 where[i] = place;
                 wanted.push_back({place, FolderKey(st.st_dev, st.st_ino)});

@@ -444,6 +444,34 @@ TEST_F(KilledCommits, ACommitUndoneByARunKilledOnTheWayIsUndoneWhole)
     }
 }
 
+// A commit killed after its last rename, the state's, while OUT's folder was away (a
+// stick pulled): the runs of the user's elsewhere replaced the state meanwhile, and once
+// the folder was back, the state's folder, holding no file of the commit any more, was
+// taken for one gone; the entry and OUT's kept old files stayed for good, whatever run
+// the user made in the folder, as the message had told them to. The journal's own folder,
+// the state's, is found where the entry says, whatever it holds.
+TEST_F(KilledCommits, ACommitWhoseStateWasReplacedSinceIsSettledOnceItsFolderIsBack)
+{
+    const std::string o = dir / "o", away = dir / "pulled";
+    EarlierIn(o);
+    ASSERT_FALSE(HasFatalFailure());
+    KillAfterRenames(kSteps);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectNew("every file in place");
+    ASSERT_EQ(rename(o.c_str(), away.c_str()), 0);
+    const std::string said = RunElsewhere();
+    EXPECT_NE(said.find("is not completed yet, as " + o + " is no longer there"), std::string::npos) << said;
+    ASSERT_EQ(Run({"apply", other, "-o", dir / "away/edited.png"}), 0) << messages.str();
+    ASSERT_NE(StateSlot(), "count=1") << "a later run's state";
+    ASSERT_EQ(rename(away.c_str(), o.c_str()), 0);
+
+    RunIn(o);
+    EXPECT_TRUE(IsNew(out, 0));
+    EXPECT_TRUE(IsNew(out + ".marrowick", 1));
+    EXPECT_EQ(Names(o), (std::vector<std::string>{"out.png", "out.png.marrowick"})) << messages.str();
+    EXPECT_EQ(Journal(), std::vector<std::string>{});
+}
+
 // A run completing a killed commit, stopped after its first file (Ctrl-Z, a debugger):
 // a run in OUT's folder then took the commit's other new files, free of any lock, for
 // abandoned and removed them, since the entry was held; the stopped run, continued,
