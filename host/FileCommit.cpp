@@ -1105,13 +1105,15 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
             Report("a commit that a killed run left in " + folders + " is not settled yet, as a file of it there "
                    + "cannot be looked at (" + Reason(error) + "): its files stay, and a later run tries again; its "
                    + "journal entry is " + path);
-        else if (!error && NameOnce(key + " unsure"))
+        else if (const std::string kept = KeptFiles(record, where); !error && NameOnce(key + " unsure"))
             Report("a commit that a killed run left in " + folders + " is not completed, as its files there are not "
                    + "all as the run left them (changed since, or copied without their times), and nothing of it is "
                      "removed: "
-                   + KeptFiles(record, where)
-                   + " stay. Put under each name the file you want there (the new one, or the one it replaced), "
-                     "remove the others, and then the commit's journal entry "
+                   + (kept.empty() ? "none of the files it made or kept is left there, and each name keeps what it "
+                                     "holds; remove its journal entry "
+                                   : kept
+                              + " stay. Put under each name the file you want there (the new one, or the one it "
+                                "replaced), remove the others, and then the commit's journal entry ")
                    + path);
         release();
         return false;

@@ -472,6 +472,29 @@ TEST_F(KilledCommits, ACommitWhoseStateWasReplacedSinceIsSettledOnceItsFolderIsB
     EXPECT_EQ(Journal(), std::vector<std::string>{});
 }
 
+// A commit killed after its last rename, whose kept old files the user then removed by
+// hand, with OUT: nothing can complete it or undo it, and the message said that nothing
+// was removed and that an empty list of files stayed. It says that none is left, and
+// that the entry can go.
+TEST_F(KilledCommits, ACommitOfWhichNoFileIsLeftSaysSo)
+{
+    Earlier();
+    ASSERT_FALSE(HasFatalFailure());
+    KillAfterRenames(kSteps);
+    ASSERT_FALSE(HasFatalFailure());
+    int removed = unlink(out.c_str()) == 0;
+    for (const std::string& name : Names(dir.Path()))
+        if (Host::FileCommit::IsTemporaryName(name))
+            removed += unlink((dir / name).c_str()) == 0;
+    ASSERT_EQ(removed, 3);
+    const std::string said = RunIn(dir.Path());
+    EXPECT_EQ(said.find(":  stay"), std::string::npos) << said;
+    EXPECT_NE(said.find("none of the files it made or kept is left"), std::string::npos) << said;
+    EXPECT_NE(said.find("remove its journal entry " + dir / "state/marrowick-host/" + Journal().at(0)),
+              std::string::npos)
+        << said;
+}
+
 // A run completing a killed commit, stopped after its first file (Ctrl-Z, a debugger):
 // a run in OUT's folder then took the commit's other new files, free of any lock, for
 // abandoned and removed them, since the entry was held; the stopped run, continued,
