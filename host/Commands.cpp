@@ -462,10 +462,10 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
     // A commit a killed run left unfinished is completed before anything is read.
     const auto report = [&err](const std::string& message) { err << "marrowick-host: " << Printable(message) << "\n"; };
     FileCommit outputs(report, privateFolder);
-    outputs.TidyOnce(FolderOf(statePath));
-    outputs.TidyOnce(FolderOf(image.empty() ? RoomPath() : image));
+    std::vector<std::string> folders = {FolderOf(statePath), FolderOf(image.empty() ? RoomPath() : image)};
     if (!out.empty())
-        outputs.TidyOnce(FolderOf(out));
+        folders.push_back(FolderOf(out));
+    outputs.TidyOnce(folders);
     if (image.empty()) {
         // The host's own sample room is edited where it is.
         image = RoomPath();

@@ -143,6 +143,97 @@ std::vector<JournalName> JournalNamesIn(DIR* d)
     return names;
 }
 
+// An entry as this build reads it, from its open file.
+CommitRecordRead ReadEntry(int fd)
+{
+    bool tooLong = false;
+    const std::optional<std::string> bytes = ReadAllFrom(fd, &tooLong);
+    CommitRecordRead read;
+    if (bytes)
+        read = ParseCommitRecord(*bytes);
+    else
+        read.why = "it cannot be read: " + Reason(errno);
+    if (tooLong) {
+        read.readable = false;
+        read.why = "longer than the " + std::to_string(kMaxRecordBytes) + " bytes an entry may have";
+    }
+    return read;
+}
+
+bool IsTemporaryOfPid(const std::string& name, const std::set<int>& pids)
+{
+    int pid = 0;
+    return !pids.empty() && FileCommit::IsTemporaryName(name, &pid) && pids.count(pid) != 0;
+}
+
+using FolderKey = std::pair<std::uint64_t, std::uint64_t>;
+
+// What the journal's entries name, which no folder's tidy removes while they are there:
+// the temporaries an entry names, or, for one that cannot be read, those of its process
+// and every one in the folders it is seen to name (every one anywhere, when it tells
+// neither).
+struct JournalKeeps {
+    std::set<std::string> temporaries;
+    std::set<int> pids;
+    std::set<std::string> folders;
+    std::set<FolderKey> folderKeys;
+    bool every = false;
+
+    // Answers the processes an entry that cannot be read is taken for.
+    std::set<int> Add(int pid, const CommitRecordRead& read)
+    {
+        const CommitRecord& record = read.readable ? read.record : read.found;
+        std::set<int> of;
+        for (const CommitEntry& e : record.entries)
+            temporaries.insert(e.temporary);
+        if (read.readable)
+            return of;
+        if (pid > 0)
+            of.insert(pid);
+        for (const CommitEntry& e : record.entries)
+            if (int p = 0; FileCommit::IsTemporaryName(e.temporary, &p))
+                of.insert(p);
+        for (const CommitFolder& f : record.folders) {
+            folders.insert(f.path);
+            folderKeys.insert(FolderKey(f.device, f.inode));
+        }
+        pids.insert(of.begin(), of.end());
+        every = every || (of.empty() && record.folders.empty());
+        return of;
+    }
+    bool Keeps(const std::string& folder, FolderKey key, const std::string& name) const
+    {
+        return every || folders.count(folder) != 0 || folderKeys.count(key) != 0 || temporaries.count(name) != 0
+            || IsTemporaryOfPid(name, pids);
+    }
+};
+
+// Every entry of the journal, read afresh whichever run holds it: its own run, alive,
+// or one completing it, which holds none of the temporaries of the run that was killed.
+JournalKeeps KeptByJournal(const std::string& privateFolder)
+{
+    JournalKeeps keeps;
+    DIR* d = privateFolder.empty() ? nullptr : opendir(privateFolder.c_str());
+    if (!d)
+        return keeps;
+    for (const JournalName& j : JournalNamesIn(d)) {
+        // One that is not the user's own may name anything: it is acted on nowhere, and
+        // while it stands no folder's temporaries go.
+        struct stat st;
+        if (fstatat(dirfd(d), j.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && NotOwnFile(st)) {
+            keeps.every = true;
+            continue;
+        }
+        const int fd = openat(dirfd(d), j.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 && fstat(fd, &st) == 0 && !NotOwnFile(st))
+            keeps.Add(j.pid, ReadEntry(fd));
+        if (fd >= 0)
+            close(fd);
+    }
+    closedir(d);
+    return keeps;
+}
+
 bool WriteAllTo(int fd, const char* data, std::size_t size)
 {
     std::size_t done = 0;
@@ -319,12 +410,21 @@ struct Step {
 
 enum class Plan { kReady, kCannot, kUnsure };
 
+// Whether a name only the commit gives a file holds one that cannot be told for the one it
+// should be (a copy without its time, cp -r): nothing of the commit can be settled then.
+bool Untold(const Roles& r)
+{
+    return r.temporary == Role::kOther || r.old == Role::kOther;
+}
+
 // Completes one file of a commit: its name takes the new file, unless it holds another
 // by now (a later commit's, the user's), which stays; what the commit kept aside then
 // goes. kCannot when the new file is nowhere (then the commit can only be undone), kUnsure
-// when a file at one of its names may be the new one but cannot be told for it.
+// when a file at one of its names may be the new one, or the old one, but cannot be told.
 Plan PlanComplete(int folder, const CommitEntry& e, const Roles& r, std::vector<Step>& steps)
 {
+    if (Untold(r))
+        return Plan::kUnsure;
     if (r.oldIsName)
         steps.push_back({folder, OldName(e), {}});
     auto drop = [&] {
@@ -343,8 +443,6 @@ Plan PlanComplete(int folder, const CommitEntry& e, const Roles& r, std::vector<
         drop();
         return Plan::kReady;
     }
-    if (r.temporary == Role::kOther)
-        return Plan::kUnsure;
     if (r.name == Role::kOther) {
         drop();
         return Plan::kReady;
@@ -364,6 +462,8 @@ Plan PlanComplete(int folder, const CommitEntry& e, const Roles& r, std::vector<
 // cannot be told for it.
 Plan PlanUndo(int folder, const CommitEntry& e, const Roles& r, std::vector<Step>& steps)
 {
+    if (Untold(r))
+        return Plan::kUnsure;
     if (r.oldIsName)
         steps.push_back({folder, OldName(e), {}});
     const bool replaced = r.name == Role::kNew || r.name == Role::kNone;
@@ -374,8 +474,6 @@ Plan PlanUndo(int folder, const CommitEntry& e, const Roles& r, std::vector<Step
         else
             steps.push_back({folder, OldName(e), {}});
     } else if (e.old && replaced) {
-        if (r.old == Role::kOther)
-            return Plan::kUnsure;
         if (!e.remove)
             return Plan::kCannot;
     } else if (!e.old && r.name == Role::kNew) {
@@ -573,13 +671,18 @@ void FileCommit::Tidy(const std::string& folder)
     closedir(d);
     // Which temporaries a record stands for is not known: all of them stay. So do the
     // ones an entry not settled names, wherever their folder is now (moved, copied, on a
-    // disk mounted anew), and what an entry that cannot be read may name.
-    if (!records.empty() || !known || keepEvery_ || keptFolders_.count(folder) != 0
-        || keptFolderKeys_.count(FolderKey(st.st_dev, st.st_ino)) != 0)
+    // disk mounted anew), and what an entry that cannot be read may name: the journal is
+    // read again before a temporary found abandoned goes, as its run has then written all
+    // it will.
+    if (!records.empty() || !known)
         return;
+    const FolderKey key(st.st_dev, st.st_ino);
+    std::optional<JournalKeeps> keeps;
     TempFiles::RemoveAbandoned(folder, kCommitMarker, [&](const std::string& name) {
-        int pid = 0;
-        return pending_.count(name) != 0 || (IsTemporaryName(name, &pid) && keptPids_.count(pid) != 0);
+        if (keeps && keeps->Keeps(folder, key, name))
+            return true;
+        keeps = KeptByJournal(private_);
+        return keeps->Keeps(folder, key, name);
     });
 }
 
@@ -592,22 +695,15 @@ void FileCommit::Settle()
     if (!d)
         return;
     const std::vector<JournalName> names = JournalNamesIn(d);
-    pending_.clear();
     missing_.clear();
-    keptPids_.clear();
-    keptFolders_.clear();
-    keptFolderKeys_.clear();
-    keepEvery_ = false;
     for (const JournalName& j : names) {
         // Another user's entry (put there while the folder was open to others) may name
         // anything: it is acted on nowhere, and no folder's temporaries go while it stands.
-        if (LeftAlone(Join(private_, j.name), "a journal entry")) {
-            keepEvery_ = true;
+        if (LeftAlone(Join(private_, j.name), "a journal entry"))
             continue;
-        }
         const int fd = TempFiles::TakeAbandoned(dirfd(d), j.name);
         if (fd < 0)
-            continue; // its run is alive, and holds its temporaries too
+            continue; // its run is alive, or another completes it: a tidy keeps what it names
         // An entry its run died writing was never renamed into place: no rename of its
         // commit's can have followed.
         if (j.partial)
@@ -636,32 +732,22 @@ std::string FileCommit::KeptFiles(const CommitRecord& record, const std::vector<
     return kept;
 }
 
-// An entry that cannot be read keeps whatever its commit may have left: the temporaries
-// of its process in every folder, every temporary of the folders it is seen to name, or,
-// when it tells neither, every temporary of the host's. It stays, and is named once.
+// An entry that cannot be read keeps whatever its commit may have left (JournalKeeps):
+// the temporaries of its process in every folder, every temporary of the folders it is
+// seen to name, or, when it tells neither, every temporary of the host's. It stays, and
+// is named once.
 void FileCommit::KeepUnreadable(const std::string& path, const std::string& key, int pid, const CommitRecordRead& read)
 {
-    std::set<int> pids;
-    if (pid > 0)
-        pids.insert(pid);
-    for (const CommitEntry& e : read.found.entries) {
-        pending_.insert(e.temporary);
-        if (int p = 0; IsTemporaryName(e.temporary, &p))
-            pids.insert(p);
-    }
+    if (!NameOnce(key))
+        return;
+    const std::set<int> pids = JournalKeeps().Add(pid, read);
     std::vector<std::string> where;
     std::string folders;
     for (const CommitFolder& f : read.found.folders) {
-        keptFolders_.insert(f.path);
-        keptFolderKeys_.insert(FolderKey(f.device, f.inode));
         where.push_back(f.path);
         folders += (folders.empty() ? "" : ", ") + f.path;
     }
-    keptPids_.insert(pids.begin(), pids.end());
     const bool every = pids.empty() && folders.empty();
-    keepEvery_ = keepEvery_ || every;
-    if (!NameOnce(key))
-        return;
     std::string kept;
     for (int p : pids)
         kept += (kept.empty() ? "the host's temporary files of process " : " and of process ") + std::to_string(p);
@@ -694,26 +780,13 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
     const std::optional<FileSeen> self = SeenAt(entryFd, "", &error);
     const std::string key = "entry " + name + " "
         + (self ? std::to_string(self->identity.inode) + " " + std::to_string(self->identity.seconds) : "");
-    bool tooLong = false;
-    const std::optional<std::string> bytes = ReadAllFrom(entryFd, &tooLong);
-    CommitRecordRead read;
-    if (bytes)
-        read = ParseCommitRecord(*bytes);
-    else
-        read.why = "it cannot be read: " + Reason(errno);
-    if (tooLong) {
-        read.readable = false;
-        read.why = "longer than the " + std::to_string(kMaxRecordBytes) + " bytes an entry may have";
-    }
+    const CommitRecordRead read = ReadEntry(entryFd);
     if (!read.readable) {
         KeepUnreadable(path, key, pid, read);
         return false;
     }
     const CommitRecord& record = read.record;
-    auto protect = [&] {
-        for (const CommitEntry& e : record.entries)
-            pending_.insert(e.temporary);
-    };
+    const std::string journalFolder = RealFolder(private_).value_or(std::string());
     std::vector<int> fds(record.folders.size(), -1);
     std::vector<std::string> where(record.folders.size());
     std::vector<FolderLocks::Wanted> wanted;
@@ -730,7 +803,12 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
         for (const std::string& place : places) {
             const int fd = open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             struct stat st;
-            if (fd >= 0 && fstat(fd, &st) == 0 && HoldsFilesOf(fd, record, i, FolderKey(st.st_dev, st.st_ino) == id)) {
+            // The journal's own folder, the state's, is the one where the entry says, by path and
+            // identity, whatever it holds: the user's runs elsewhere replace the state while
+            // another folder of the commit is away (a stick pulled).
+            const bool opened = fd >= 0 && fstat(fd, &st) == 0;
+            const bool same = opened && FolderKey(st.st_dev, st.st_ino) == id;
+            if (opened && (HoldsFilesOf(fd, record, i, same) || (same && place == f.path && place == journalFolder))) {
                 fds[i] = fd;
                 where[i] = place;
                 wanted.push_back({place, FolderKey(st.st_dev, st.st_ino)});
@@ -750,7 +828,6 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
                 close(fd);
     };
     if (!gone.empty()) {
-        protect();
         release();
         if (NameOnce(key)) {
             std::string names;
@@ -773,7 +850,6 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
     const FolderLocks::Result taken = locks.Take(wanted, -1, {});
     if (taken.outcome != FolderLocks::kHeld) {
         // A live run holds a folder of it: that run settles it under its own lock.
-        protect();
         release();
         if (taken.outcome == FolderLocks::kFailed && NameOnce("lock " + taken.why))
             Report(taken.why);
@@ -809,18 +885,19 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
         planned = plan(undo);
     }
     if (planned != Plan::kReady) {
-        protect();
         if (error && NameOnce(key + " unseen"))
             Report("a commit that a killed run left in " + folders + " is not settled yet, as a file of it there "
                    + "cannot be looked at (" + Reason(error) + "): its files stay, and a later run tries again; its "
                    + "journal entry is " + path);
-        else if (!error && NameOnce(key + " unsure"))
+        else if (const std::string kept = KeptFiles(record, where); !error && NameOnce(key + " unsure"))
             Report("a commit that a killed run left in " + folders + " is not completed, as its files there are not "
                    + "all as the run left them (changed since, or copied without their times), and nothing of it is "
                      "removed: "
-                   + KeptFiles(record, where)
-                   + " stay. Put under each name the file you want there (the new one, or the one it replaced), "
-                     "remove the others, and then the commit's journal entry "
+                   + (kept.empty() ? "none of the files it made or kept is left there, and each name keeps what it "
+                                     "holds; remove its journal entry "
+                                   : kept
+                              + " stay. Put under each name the file you want there (the new one, or the one it "
+                                "replaced), remove the others, and then the commit's journal entry ")
                    + path);
         release();
         return false;
@@ -851,7 +928,6 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
         if (afterRecoveryStep)
             afterRecoveryStep(++count);
     } else {
-        protect();
         if (NameOnce(key + " unsettled"))
             Report("a commit that a killed run left in " + folders
                    + " could not be settled in full, as a file there cannot be renamed or removed: its new files "
@@ -863,19 +939,26 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
     return done;
 }
 
-void FileCommit::TidyOnce(const std::string& folder)
+void FileCommit::TidyOnce(const std::vector<std::string>& folders)
 {
-    std::optional<std::string> real = RealFolder(folder);
-    if (!real || !tidied_.insert(*real).second)
+    std::vector<std::string> fresh;
+    for (const std::string& folder : folders) {
+        std::optional<std::string> real = RealFolder(folder);
+        if (!real || !tidied_.insert(*real).second)
+            continue;
+        struct stat st;
+        if (stat(real->c_str(), &st) == 0)
+            known_[FolderKey(st.st_dev, st.st_ino)] = *real;
+        fresh.push_back(*real);
+    }
+    if (fresh.empty())
         return;
-    struct stat st;
-    if (stat(real->c_str(), &st) == 0)
-        known_[FolderKey(st.st_dev, st.st_ino)] = *real;
     // A commit whose folder was not found is settled again once a run meets another
     // folder: the one it moved to, or a copy of it, or the same on a disk mounted anew.
     if (!journalRead_ || !missing_.empty())
         Settle();
-    Tidy(*real);
+    for (const std::string& folder : fresh)
+        Tidy(folder);
 }
 
 FileCommit::~FileCommit()
@@ -963,7 +1046,7 @@ std::size_t FileCommit::Make(const std::string& path, unsigned mode, bool keepOw
     if (f.guard == Guard::kCommit && fstatat(f.dir, LockName().c_str(), &lockStat, AT_SYMLINK_NOFOLLOW) == 0)
         if (const char* wrong = NotOwnFile(lockStat))
             fail(PlantedLock(Join(f.folder, LockName()), f.folder, wrong));
-    TidyOnce(f.folder);
+    TidyOnce({f.folder});
     f.fd = TempFiles::Make(path, kCommitMarker, &f.temporary);
     if (f.fd < 0)
         fail(Reason(errno));

@@ -126,10 +126,12 @@ public:
 
     // Settles, from the journal, what killed commits left (once per run, and again for a
     // folder that a commit not yet settled had before it moved), then removes the
-    // abandoned temporary files of the folder; once for this commit: a folder it tidied
-    // already is not read again. Does nothing for a folder that cannot be read. Throws
-    // HostFailure when the private folder is not the user's own.
-    void TidyOnce(const std::string& folder);
+    // abandoned temporary files of the folders; once for this commit: a folder it tidied
+    // already is not read again. The folders a run meets first are given together, so that
+    // a commit found in any of them (moved or copied there) is settled without a word about
+    // its missing folder. Does nothing for a folder that cannot be read. Throws HostFailure
+    // when the private folder is not the user's own.
+    void TidyOnce(const std::vector<std::string>& folders);
 
     // Tells the user the message, unless the private folder has kept that it was said.
     void ReportOnce(const std::string& message);
@@ -215,13 +217,6 @@ private:
     std::set<std::string> settled_; // folders tidied again under this commit's lock
     bool journalRead_ = false;
     std::set<FolderKey> missing_; // folders of unsettled entries that are not where they were
-    std::set<std::string> pending_; // temporaries unsettled entries name, in whatever folder
-    // What journal entries that cannot be read may name: the temporaries of their
-    // processes, every temporary in their folders, or (telling neither) every one.
-    std::set<int> keptPids_;
-    std::set<std::string> keptFolders_;
-    std::set<FolderKey> keptFolderKeys_;
-    bool keepEvery_ = false;
     std::unique_ptr<FolderLocks> locks_;
     std::unique_ptr<FolderLocks> renameLocks_;
     int renames_ = 0;

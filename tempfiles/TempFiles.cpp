@@ -325,12 +325,13 @@ void RemoveAbandoned(const std::string& folder, const std::string& marker,
     while (dirent* e = readdir(d)) {
         const std::string name = e->d_name;
         std::string suffix;
-        if (!IsTemporaryName(name, marker, &suffix) || !suffix.empty() || (keep && keep(name)))
+        if (!IsTemporaryName(name, marker, &suffix) || !suffix.empty())
             continue;
         const int fd = TakeAbandoned(dirfd(d), name);
         if (fd < 0)
             continue;
-        unlinkat(dirfd(d), name.c_str(), 0);
+        if (!keep || !keep(name))
+            unlinkat(dirfd(d), name.c_str(), 0);
         close(fd);
     }
     closedir(d);

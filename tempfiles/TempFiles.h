@@ -66,7 +66,8 @@ void RemoveAbandonedFolders(const std::string& folder, const std::string& marker
 int TakeAbandoned(int folder, const std::string& name);
 
 // Removes from the folder the marker's temporaries (names without a suffix) that are
-// abandoned, but those for which keep answers true.
+// abandoned, but those for which keep answers true. Keep is asked once the temporary is
+// found abandoned, holding its lock: its maker is gone (or done with it), and has done all it ever will.
 void RemoveAbandoned(const std::string& folder, const std::string& marker,
                      const std::function<bool(const std::string&)>& keep = {});
 

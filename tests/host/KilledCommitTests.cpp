@@ -253,74 +253,101 @@ TEST_F(KilledCommits, EachOutputIsTheOldFileOrTheNewOneAtEveryPointOfACommit)
 // to run in the folder, and a run in the copy then deleted the new temporaries as
 // abandoned, leaving no out.png and the old one only as a hidden -old file. The entry now
 // stays, naming where the files wait, and the copy, found by the names the commit gave
-// its files and their sizes and times, has the commit completed.
+// its files and their sizes and times, has the commit completed. A run in the copy that
+// comes first completes it without a word, where it said, before it met the copy, that
+// the commit was not completed yet and to run the host in that folder.
 TEST_F(KilledCommits, ACommitKilledInAFolderCopiedElsewhereIsCompletedInTheCopy)
 {
     const std::string o = dir / "o", copy = dir / "o2";
-    for (int step = 1; step <= kSteps; ++step) {
+    for (const bool elsewhereFirst : {true, false}) {
+        for (int step = 1; step <= kSteps; ++step) {
+            const std::string why = "killed after step " + std::to_string(step)
+                + (elsewhereFirst ? ", a run elsewhere first" : ", a run in the copy first");
+            Clear();
+            EarlierIn(o);
+            ASSERT_FALSE(HasFatalFailure());
+            KillAfterRenames(step);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_EQ(Journal().size(), 1u) << why;
+            ASSERT_TRUE(Succeeds("cp -a " + o + " " + copy)) << why;
+            std::filesystem::remove_all(o);
+            const std::vector<std::string> copied = Names(copy);
+
+            const std::string notYet = "a commit that a killed run left is not completed yet";
+            if (elsewhereFirst) {
+                const std::string said = RunElsewhere();
+                EXPECT_NE(said.find(notYet + ", as " + o + " is no longer there"), std::string::npos)
+                    << why << ": " << said;
+                EXPECT_EQ(Names(copy), copied) << why << ": its files wait where they are";
+                EXPECT_EQ(Journal().size(), 1u) << why;
+            }
+
+            const std::string said = RunIn(copy);
+            if (!elsewhereFirst) {
+                EXPECT_EQ(said.find(notYet), std::string::npos) << why << ": " << said;
+            }
+            out = copy + "/out.png";
+            ExpectNew(why + ": completed in the copy");
+            EXPECT_EQ(Names(copy), (std::vector<std::string>{"out.png", "out.png.marrowick"})) << why;
+            EXPECT_EQ(Journal(), std::vector<std::string>{}) << why;
+            std::filesystem::remove_all(copy);
+        }
+    }
+}
+
+// The same copy made without the files' times (cp -r): no file of the commit's can be
+// told for the one the entry names, and nothing of it is removed, by the run in the copy
+// or any other; the message names the files kept and says what to do with them. Killed
+// once both new files were in place, the entry went without a word and the old files
+// stayed hidden under their kept names, as nothing told them for the old ones.
+TEST_F(KilledCommits, ACommitWhoseFilesCannotBeToldAnyMoreKeepsThemAllAndSaysWhere)
+{
+    const std::string o = dir / "o", copy = dir / "o2";
+    for (const int step : {1, 4}) {
         const std::string why = "killed after step " + std::to_string(step);
         Clear();
         EarlierIn(o);
         ASSERT_FALSE(HasFatalFailure());
         KillAfterRenames(step);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(Journal().size(), 1u) << why;
-        ASSERT_TRUE(Succeeds("cp -a " + o + " " + copy)) << why;
+        ASSERT_TRUE(Succeeds("cp -r " + o + " " + copy));
         std::filesystem::remove_all(o);
+        // The killed run's lock, copied with the rest, is no file of its commit's: it goes.
+        unlink((copy + "/.marrowick-host-lock-" + std::to_string(geteuid())).c_str());
         const std::vector<std::string> copied = Names(copy);
-
-        const std::string said = RunElsewhere();
-        EXPECT_NE(said.find("a commit that a killed run left is not completed yet, as " + o + " is no longer there"),
-                  std::string::npos)
-            << why << ": " << said;
-        EXPECT_EQ(Names(copy), copied) << why << ": its files wait where they are";
-        EXPECT_EQ(Journal().size(), 1u) << why;
-
-        RunIn(copy);
-        out = copy + "/out.png";
-        ExpectNew(why + ": completed in the copy");
-        EXPECT_EQ(Names(copy), (std::vector<std::string>{"out.png", "out.png.marrowick"})) << why;
-        EXPECT_EQ(Journal(), std::vector<std::string>{}) << why;
-        std::filesystem::remove_all(copy);
-    }
-}
-
-// The same copy made without the files' times (cp -r): no file of the commit's can be
-// told for the one the entry names, and nothing of it is removed, by the run in the copy
-// or any other; the message names the files kept and says what to do with them.
-TEST_F(KilledCommits, ACommitWhoseFilesCannotBeToldAnyMoreKeepsThemAllAndSaysWhere)
-{
-    const std::string o = dir / "o", copy = dir / "o2";
-    EarlierIn(o);
-    ASSERT_FALSE(HasFatalFailure());
-    KillAfterRenames(1);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Succeeds("cp -r " + o + " " + copy));
-    std::filesystem::remove_all(o);
-    // The killed run's lock, copied with the rest, is no file of its commit's: it goes.
-    unlink((copy + "/.marrowick-host-lock-" + std::to_string(geteuid())).c_str());
-    const std::vector<std::string> copied = Names(copy);
-    std::string temporary;
-    for (const std::string& name : copied)
-        if (name.rfind(".out.png.marrowick-host-", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) != "-old")
-            temporary = name;
-    ASSERT_FALSE(temporary.empty());
-    const std::string kept = ReadAll(copy + "/" + temporary);
-    for (int run = 0; run < 2; ++run) {
-        const std::string said = RunIn(copy);
-        const std::size_t at = said.find("is not completed, as its files there are not all as the run left them");
-        if (run == 0) {
-            EXPECT_NE(at, std::string::npos) << said;
-            EXPECT_NE(said.find(copy + "/" + temporary + " (the new out.png)"), std::string::npos) << said;
-            EXPECT_NE(said.find(copy + "/" + temporary + "-old (the out.png it replaces)"), std::string::npos) << said;
-            EXPECT_NE(said.find("Put under each name the file you want there"), std::string::npos) << said;
-        } else {
-            EXPECT_EQ(at, std::string::npos) << "said once: " << said;
+        // Each file of the commit's in the copy: its name, as the message names it, its bytes.
+        struct Kept {
+            std::string name, named, bytes;
+        };
+        std::vector<Kept> kept;
+        for (const std::string& name : copied) {
+            if (!Host::FileCommit::IsTemporaryName(name))
+                continue;
+            const std::string target = name.rfind(".out.png.marrowick.", 0) == 0 ? "out.png.marrowick" : "out.png";
+            const bool old = name.substr(name.size() - 4) == "-old";
+            kept.push_back(
+                {name, copy + "/" + name + (old ? " (the " + target + " it replaces)" : " (the new " + target + ")"),
+                 ReadAll(copy + "/" + name)});
         }
-        RunElsewhere();
-        EXPECT_EQ(Names(copy), copied) << "nothing of it is removed";
-        EXPECT_EQ(ReadAll(copy + "/" + temporary), kept) << "the new edit, whole";
-        EXPECT_EQ(Journal().size(), 1u);
+        ASSERT_EQ(kept.size(), step == 1 ? 3u : 2u) << why;
+        for (int run = 0; run < 2; ++run) {
+            const std::string said = RunIn(copy);
+            const std::size_t at = said.find("is not completed, as its files there are not all as the run left them");
+            if (run == 0) {
+                EXPECT_NE(at, std::string::npos) << why << ": " << said;
+                for (const Kept& k : kept)
+                    EXPECT_NE(said.find(k.named), std::string::npos) << why << ": " << said;
+                EXPECT_NE(said.find("Put under each name the file you want there"), std::string::npos) << said;
+            } else {
+                EXPECT_EQ(at, std::string::npos) << why << ": said once: " << said;
+            }
+            RunElsewhere();
+            EXPECT_EQ(Names(copy), copied) << why << ": nothing of it is removed";
+            for (const Kept& k : kept)
+                EXPECT_EQ(ReadAll(copy + "/" + k.name), k.bytes) << why << ": " << k.name << ", whole";
+            EXPECT_EQ(Journal().size(), 1u) << why;
+        }
+        std::filesystem::remove_all(copy);
     }
 }
 
@@ -415,6 +442,88 @@ TEST_F(KilledCommits, ACommitUndoneByARunKilledOnTheWayIsUndoneWhole)
             << why;
         EXPECT_EQ(Journal(), std::vector<std::string>{}) << why;
     }
+}
+
+// A commit killed after its last rename, the state's, while OUT's folder was away (a
+// stick pulled): the runs of the user's elsewhere replaced the state meanwhile, and once
+// the folder was back, the state's folder, holding no file of the commit any more, was
+// taken for one gone; the entry and OUT's kept old files stayed for good, whatever run
+// the user made in the folder, as the message had told them to. The journal's own folder,
+// the state's, is found where the entry says, whatever it holds.
+TEST_F(KilledCommits, ACommitWhoseStateWasReplacedSinceIsSettledOnceItsFolderIsBack)
+{
+    const std::string o = dir / "o", away = dir / "pulled";
+    EarlierIn(o);
+    ASSERT_FALSE(HasFatalFailure());
+    KillAfterRenames(kSteps);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectNew("every file in place");
+    ASSERT_EQ(rename(o.c_str(), away.c_str()), 0);
+    const std::string said = RunElsewhere();
+    EXPECT_NE(said.find("is not completed yet, as " + o + " is no longer there"), std::string::npos) << said;
+    ASSERT_EQ(Run({"apply", other, "-o", dir / "away/edited.png"}), 0) << messages.str();
+    ASSERT_NE(StateSlot(), "count=1") << "a later run's state";
+    ASSERT_EQ(rename(away.c_str(), o.c_str()), 0);
+
+    RunIn(o);
+    EXPECT_TRUE(IsNew(out, 0));
+    EXPECT_TRUE(IsNew(out + ".marrowick", 1));
+    EXPECT_EQ(Names(o), (std::vector<std::string>{"out.png", "out.png.marrowick"})) << messages.str();
+    EXPECT_EQ(Journal(), std::vector<std::string>{});
+}
+
+// A commit killed after its last rename, whose kept old files the user then removed by
+// hand, with OUT: nothing can complete it or undo it, and the message said that nothing
+// was removed and that an empty list of files stayed. It says that none is left, and
+// that the entry can go.
+TEST_F(KilledCommits, ACommitOfWhichNoFileIsLeftSaysSo)
+{
+    Earlier();
+    ASSERT_FALSE(HasFatalFailure());
+    KillAfterRenames(kSteps);
+    ASSERT_FALSE(HasFatalFailure());
+    int removed = unlink(out.c_str()) == 0;
+    for (const std::string& name : Names(dir.Path()))
+        if (Host::FileCommit::IsTemporaryName(name))
+            removed += unlink((dir / name).c_str()) == 0;
+    ASSERT_EQ(removed, 3);
+    const std::string said = RunIn(dir.Path());
+    EXPECT_EQ(said.find(":  stay"), std::string::npos) << said;
+    EXPECT_NE(said.find("none of the files it made or kept is left"), std::string::npos) << said;
+    EXPECT_NE(said.find("remove its journal entry " + dir / "state/marrowick-host/" + Journal().at(0)),
+              std::string::npos)
+        << said;
+}
+
+// A run completing a killed commit, stopped after its first file (Ctrl-Z, a debugger):
+// a run in OUT's folder then took the commit's other new files, free of any lock, for
+// abandoned and removed them, since the entry was held; the stopped run, continued,
+// could not finish, and what stayed was the new OUT with the earlier sidecar and state,
+// the entry saying that nothing of it was removed. Every file a held entry names stays.
+TEST_F(KilledCommits, ARunInTheFolderLeavesTheFilesOfACommitAnotherRunIsCompleting)
+{
+    Earlier();
+    ASSERT_FALSE(HasFatalFailure());
+    KillAfterRenames(1);
+    ASSERT_FALSE(HasFatalFailure());
+    const pid_t settling = StartRun({"apply", other, "-o", dir / "away/edited.png"}, [] {
+        setenv("PROBE_ANSWER_3", "1", 1);
+        Host::FileCommit::afterRecoveryStep = [](int steps) {
+            if (steps == 1)
+                raise(SIGSTOP);
+        };
+    });
+    int status = 0;
+    ASSERT_EQ(waitpid(settling, &status, WUNTRACED), settling);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const std::string said = RunIn(dir.Path());
+    ASSERT_EQ(kill(settling, SIGCONT), 0);
+    EXPECT_EQ(Wait(settling), Host::kExitCancelled) << Said(settling);
+    ExpectNew("completed by the run that was stopped");
+    EXPECT_EQ(Names(dir.Path()),
+              (std::vector<std::string>{"away", "out.png", "out.png.marrowick", "picture.png", "state"}))
+        << said << Said(settling);
+    EXPECT_EQ(Journal(), std::vector<std::string>{});
 }
 
 // The pipe a run held at its lock wait tells the test on, and the sidecar it makes look
