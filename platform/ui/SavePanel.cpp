@@ -149,6 +149,13 @@ public:
         return {};
     }
     bool IsAsking() const override { return asking_ && !answered_; }
+    // Headless the panel has no window: closed while it asks, it cancels.
+    bool CloseWindow(bool) override
+    {
+        if (IsAsking())
+            Answer(false, {});
+        return true;
+    }
 
 private:
     bool asking_ = false, answered_ = false, confirm_ = false;

@@ -45,6 +45,8 @@ public:
     virtual std::string Answer(bool confirm, const std::string& typed) = 0;
     // Whether Ask is waiting for an answer and has been given none.
     virtual bool IsAsking() const = 0;
+    // Whether it asks with the display's keyboard: what the user types now goes into it.
+    virtual bool HasKeyboard() const { return IsAsking(); }
     // Where the panel is on the screen (screen coordinates), when it is shown.
     virtual bool Frame(Rect&) const { return false; }
     // The names of the file type filters the panel offers, in order.
@@ -52,6 +54,10 @@ public:
     // "cut:", "copy:", "paste:", "delete:" or "selectAll:" on the name field; false
     // when the field does not respond to it.
     virtual bool PerformEditCommand(const std::string&) { return false; }
+    // The window manager's request to close the panel's window (its close button), or
+    // with destroy the window destroyed under the panel, as a display or toolkit may do;
+    // whether it asks or waits behind its question. False without a window to close.
+    virtual bool CloseWindow(bool destroy) = 0;
 };
 
 class SavePanel {

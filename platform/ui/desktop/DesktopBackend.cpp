@@ -1185,6 +1185,11 @@ public:
     }
     bool MergesMotion() const override { return false; }
     bool InputPending() override { return gdk_events_pending() != FALSE; }
+    bool HasKeyboard(const Window& window) override
+    {
+        const DesktopPeer* peer = PeerOf(GdkWindowOf(window));
+        return peer && peer->HasFocus();
+    }
     Rect AlignFrame(const Rect& f) const override
     {
         const double left = std::round(f.origin.x), bottom = std::round(f.origin.y);

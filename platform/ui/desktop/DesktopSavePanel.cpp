@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Menu.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/desktop/DesktopToolkit.h"
 #include "platform/ui/desktop/DesktopX11.h"
@@ -20,9 +22,26 @@ namespace Native {
 
 namespace {
 
+// The toolkit windows whose next close request destroys their dialog (a GtkWidget*)
+// without an answer, as the event script's "save-panel destroy" asks.
+std::vector<std::pair<GdkWindow*, GtkWidget*>>& DestroyedOnClose()
+{
+    static auto* windows = new std::vector<std::pair<GdkWindow*, GtkWidget*>>;
+    return *windows;
+}
+
 void ToToolkit(void* event)
 {
-    gtk_main_do_event(static_cast<GdkEvent*>(event));
+    auto* e = static_cast<GdkEvent*>(event);
+    auto& armed = DestroyedOnClose();
+    const auto it = std::find_if(armed.begin(), armed.end(), [e](const auto& w) { return w.first == e->any.window; });
+    if (e->type == GDK_DELETE && it != armed.end()) {
+        GtkWidget* dialog = it->second;
+        armed.erase(it);
+        gtk_widget_destroy(dialog);
+        return;
+    }
+    gtk_main_do_event(e);
 }
 
 // Whether the user's session has a message bus, where the toolkit keeps its settings.
@@ -229,6 +248,7 @@ public:
     ~ChooserPeer() override
     {
         Hide();
+        std::erase_if(DestroyedOnClose(), [this](const auto& w) { return w.second == dialog_; });
         g_signal_handlers_disconnect_by_data(dialog_, this);
         gtk_widget_destroy(dialog_);
         g_object_unref(dialog_);
@@ -316,6 +336,10 @@ public:
     }
 
     bool IsAsking() const override { return asking_ && !answered_; }
+    bool HasKeyboard() const override
+    {
+        return IsAsking() && gtk_widget_get_mapped(dialog_) && gtk_window_is_active(GTK_WINDOW(dialog_));
+    }
     std::vector<std::string> FilterNames() const override
     {
         std::vector<std::string> names;
@@ -351,6 +375,19 @@ public:
         else
             return false;
         return true;
+    }
+
+    // Both come through the display after the keys played before them: the toolkit's
+    // destroying the chooser without an answer stands behind the window manager's close
+    // request, as the script asks.
+    bool CloseWindow(bool destroy) override
+    {
+        GdkWindow* shown = gtk_widget_get_visible(dialog_) ? gtk_widget_get_window(dialog_) : nullptr;
+        if (!shown)
+            return false;
+        if (destroy)
+            DestroyedOnClose().emplace_back(shown, dialog_);
+        return PlayCloseRequestTo(shown);
     }
 
 private:

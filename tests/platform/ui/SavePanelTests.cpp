@@ -221,6 +221,36 @@ TEST_F(SavePanelHeadless, EditCommandsWorkOnTheRunningPanelsName)
     EXPECT_EQ(cut, "ab");
 }
 
+// The script's "save-panel close" and "save-panel destroy" stand for the panel's window
+// going: headless, a panel asking cancels, and one waiting behind its question is asked
+// again (the script's next answer goes to it).
+TEST_F(SavePanelHeadless, ThePanelsWindowClosedOrDestroyedCancelsItWhileItAsks)
+{
+    std::ofstream(dir / "old.dxf") << "old";
+    for (const std::string how : {"close", "destroy"}) {
+        SCOPED_TRACE(how);
+        int asked = 0;
+        Native::Alert::SetResponder([&](const Native::Alert&) {
+            // The window goes while the question is up.
+            ++asked;
+            EXPECT_TRUE(Native::SavePanel::Running()->Peer()->CloseWindow(how == "destroy"));
+            return Native::kAlertSecondButtonReturn;
+        });
+        Native::EventPlayer player(Native::ParseEventScript("save-panel save " + (dir / "old.dxf").string()
+                                                            + "\nsave-panel save " + (dir / "new.dxf").string()
+                                                            + "\nsave-panel " + how + "\n"));
+        player.Start();
+        Native::SavePanel asksAgain;
+        ASSERT_EQ(asksAgain.RunModal(), Native::kSavePanelOK);
+        EXPECT_EQ(asksAgain.Path(), (dir / "new.dxf").string());
+        Native::SavePanel goes;
+        EXPECT_EQ(goes.RunModal(), Native::kSavePanelCancel);
+        EXPECT_TRUE(player.IsDone());
+        EXPECT_EQ(player.Failure(), "");
+        EXPECT_EQ(asked, 1);
+    }
+}
+
 TEST_F(SavePanelHeadless, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
 {
     std::ofstream(dir / "old.dxf") << "old";
