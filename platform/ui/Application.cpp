@@ -319,10 +319,29 @@ bool Application::DroppedByModal(const Event& event) const
     return true;
 }
 
-void Application::SendEvent(const EventRef& event)
+bool Application::IsTypedAhead(const Event& event) const
 {
-    if (!event)
+    const EventType t = event.type;
+    if ((t != EventType::KeyDown && t != EventType::KeyUp && t != EventType::FlagsChanged) || event.windowNumber == 0)
+        return false;
+    return event.windowNumber == kWindowGone || !WindowWithNumber(event.windowNumber);
+}
+
+void Application::SendEvent(const EventRef& original)
+{
+    if (!original)
         return;
+    EventRef event = original;
+    if (IsTypedAhead(*event)) {
+        // It goes to the window that takes the keys now: the modal one, else the key window.
+        Window* to = InputHolder();
+        if (!to)
+            to = keyWindow_;
+        auto readdressed = std::make_shared<Event>(*event);
+        readdressed->windowNumber = to ? to->Number() : 0;
+        readdressed->location = to ? to->ConvertScreenToBase(MouseLocation()) : MouseLocation();
+        event = std::move(readdressed);
+    }
     if (ApplicationDelegate* delegate = GetApplicationDelegate())
         delegate->ApplicationWillSendEvent(*event);
     if (DroppedByModal(*event))

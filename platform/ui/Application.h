@@ -70,7 +70,14 @@ public:
     void DiscardEvents(EventMask mask);
     // Hands the event to its window's handler, or to the application's handler; the
     // application's delegate hears of it first, whether a modal run then drops it or not.
+    // A key typed ahead goes to the window that takes the keys now.
     void SendEvent(const EventRef& event);
+    // Whether the event is a key (a key-down, key-up or change of modifiers) typed ahead:
+    // its window has gone since (closed by the key before it), or it was typed into a
+    // toolkit dialog that had answered (kWindowGone). As in a desktop toolkit's event queue it
+    // belongs to what comes next: the modal window or the key window, or the panel that
+    // asks now.
+    bool IsTypedAhead(const Event& event) const;
     using EventHandler = std::function<void(const Event&)>;
     void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
 

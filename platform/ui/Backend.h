@@ -64,6 +64,8 @@ public:
     virtual ClipboardAnswer ClipboardText(std::string&) { return ClipboardAnswer::Ours; }
     // Whether the display has input not yet taken into the application's queue.
     virtual bool InputPending() { return false; }
+    // Whether the display gives the window the keys typed now (headless, every window).
+    virtual bool HasKeyboard(const Window&) { return true; }
     // Whether queued motion may merge with the next (the application's coalescing); the
     // desktop delivers every motion the display reports, one by one.
     virtual bool MergesMotion() const { return true; }

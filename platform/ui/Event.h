@@ -60,12 +60,16 @@ enum EventSubtype : short { kMouseSubtype = 0, kTabletPointSubtype = 1, kTabletP
 // The pointing device a tablet proximity event reports.
 enum PointingDevice : int { kUnknownDevice = 0, kPenDevice = 1, kCursorDevice = 2, kEraserDevice = 3 };
 
+// The window of a key typed where no window of ours could take it, into a toolkit
+// dialog that had already answered: it goes to what comes next (Application::SendEvent).
+inline constexpr int kWindowGone = -1;
+
 struct Event {
     EventType type = EventType::None;
     // In the window's base coordinates (origin bottom left, y up); in screen
     // coordinates when the event has no window.
     Point location;
-    int windowNumber = 0; // 0: no window
+    int windowNumber = 0; // 0: no window; kWindowGone
     unsigned modifiers = 0;
     double timestamp = 0; // seconds on the run loop's clock
     short subtype = kMouseSubtype;
@@ -74,6 +78,7 @@ struct Event {
     std::u16string characters;
     std::u16string charactersIgnoringModifiers;
     unsigned short keyCode = 0; // virtual key number
+    unsigned keysym = 0; // the display's key symbol (an X key symbol), 0 where none came
     bool isRepeat = false;
     double deltaX = 0, deltaY = 0, deltaZ = 0;
     double magnification = 0, rotation = 0;

@@ -178,8 +178,17 @@ std::vector<PlayStep> ParseEventScript(const std::string& text)
         step.line = number;
         try {
             using K = PlayStep::Kind;
+            if (word == "now") {
+                if (steps.empty())
+                    throw std::invalid_argument("\"now\" follows no step");
+                step.now = true;
+                if (!(in >> word) || word == "now")
+                    throw std::invalid_argument("expected a step after \"now\"");
+            }
             if (word == "window") {
                 step.kind = K::Window;
+            } else if (word == "keyboard") {
+                step.kind = K::Keyboard;
             } else if (word == "move" || word == "drag" || word == "down" || word == "up" || word == "click") {
                 step.kind = word == "move" ? K::Move
                     : word == "drag"       ? K::Drag
@@ -248,7 +257,10 @@ std::vector<PlayStep> ParseEventScript(const std::string& text)
                 step.kind = K::SavePanel;
                 std::string answer;
                 in >> answer;
-                if (answer == "save") {
+                if (answer == "close" || answer == "destroy") {
+                    step.kind = K::CloseSavePanel;
+                    step.confirm = answer == "destroy";
+                } else if (answer == "save") {
                     step.confirm = true;
                     std::getline(in >> std::ws, step.path);
                     while (!step.path.empty()
@@ -257,7 +269,7 @@ std::vector<PlayStep> ParseEventScript(const std::string& text)
                     if (step.path.empty())
                         throw std::invalid_argument("expected a path");
                 } else if (answer != "cancel") {
-                    throw std::invalid_argument("expected save PATH or cancel");
+                    throw std::invalid_argument("expected save PATH, cancel, close or destroy");
                 }
             } else if (word == "color-panel") {
                 step.kind = K::ColorPanel;
@@ -441,8 +453,10 @@ void EventPlayer::Tick()
             return;
     }
     busySince_ = -1;
-    if (Perform(steps_[next_]) && failure_.empty())
-        ++next_;
+    // The steps after it marked "now" follow it at once, each once the one before is played.
+    while (!IsDone() && Perform(steps_[next_]) && failure_.empty())
+        if (++next_ >= steps_.size() || !steps_[next_].now)
+            break;
     if (IsDone() && timer_)
         timer_->Invalidate();
 }
@@ -454,12 +468,21 @@ bool EventPlayer::Perform(const PlayStep& step)
     Window* window = Front();
     if (step.kind == K::Window)
         return Came(window && window->IsVisible(), windowSince_, step, "no window came");
+    if (step.kind == K::Keyboard) {
+        const SavePanel* panel = SavePanel::Running();
+        const bool keys = panel && panel->Peer() && panel->Peer()->IsAsking()
+            ? panel->Peer()->HasKeyboard()
+            : window && window->IsVisible() && Application::Shared().GetBackend().HasKeyboard(*window);
+        return Came(keys, keyboardSince_, step, "the keyboard did not come");
+    }
     if (step.kind == K::Wait) {
         resumeAt_ = now + step.seconds;
         return true;
     }
     if (step.kind == K::SavePanel)
         return AnswerSavePanel(step);
+    if (step.kind == K::CloseSavePanel)
+        return CloseSavePanel(step);
     if (step.kind == K::ColorPanel)
         return AnswerColorPanel(step);
     if (!window) {
@@ -721,6 +744,16 @@ bool EventPlayer::AnswerSavePanel(const PlayStep& step)
         return false;
     if (const std::string refused = panel->Peer()->Answer(step.confirm, step.path); !refused.empty())
         Fail(step, "save panel: " + refused);
+    return true;
+}
+
+bool EventPlayer::CloseSavePanel(const PlayStep& step)
+{
+    SavePanel* panel = SavePanel::Running();
+    if (!Came(panel && panel->Peer(), panelSince_, step, "no save panel came"))
+        return false;
+    if (!panel->Peer()->CloseWindow(step.confirm))
+        Fail(step, std::string("the save panel's window could not be ") + (step.confirm ? "destroyed" : "closed"));
     return true;
 }
 

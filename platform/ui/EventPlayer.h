@@ -7,6 +7,9 @@
 //
 // One step a line; "#" starts a comment:
 //   window                  wait (up to 30 s on the loop's clock) for a visible window
+//   keyboard                wait (up to 30 s) for the window that asks now, a save panel
+//                           asking or else the front window, to have the display's
+//                           keyboard, as a user waits for it before typing
 //   move X Y | drag X Y     the pointer moves, with the left button held for drag
 //   down X Y [right] | up X Y [right] | click X Y [right]
 //                           (the pointer moves there first when it is elsewhere)
@@ -31,11 +34,20 @@
 //                           typed (a name or a path from the folder shown, or an absolute
 //                           path) and the panel confirms; or the panel cancels. A panel
 //                           that asks again (a name declined) takes the next such step.
+//   save-panel close | save-panel destroy
+//                           waits (up to 30 s) for a save panel to run, asking or waiting
+//                           behind its question, then sends its window the window
+//                           manager's close request, or has the display destroy its window
+//                           (on the desktop, the chooser's; headless the panel cancels
+//                           when it asks)
 //   color-panel choose R G B | color-panel cancel
 //                           waits (up to 30 s) for a colour panel to be open, then
 //                           answers it: the panel shows the colour (red, green and blue
 //                           from 0 to 255) and it is chosen; or the panel cancels.
-// Steps run one per interval (0.05 s) of the loop's clock.
+// Steps run one per interval (0.05 s) of the loop's clock, each once the events of the
+// one before have been handled; "now STEP" runs at once after the step before it, in the
+// same interval, before its events are handled (keys typed together, a window closed
+// right behind a key).
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +61,7 @@ class Window;
 struct PlayStep {
     enum class Kind {
         Window,
+        Keyboard,
         Move,
         Drag,
         Down,
@@ -62,6 +75,7 @@ struct PlayStep {
         Wait,
         Screenshot,
         SavePanel,
+        CloseSavePanel,
         ColorPanel,
         Close
     };
@@ -73,7 +87,9 @@ struct PlayStep {
     double seconds = 0;
     int wheelX = 0, wheelY = 0; // notches for Wheel: x right, y down
     std::string path; // for SavePanel: the typed text; confirm tells save from cancel
-    bool confirm = false; // for SavePanel and ColorPanel: the answer is not cancel
+    bool confirm = false; // for SavePanel and ColorPanel: the answer is not cancel; for
+        // CloseSavePanel: the window is destroyed
+    bool now = false; // played at once after the step before
     unsigned char rgb[3] = {0, 0, 0}; // for ColorPanel
     int line = 0;
 };
@@ -130,6 +146,7 @@ private:
     void Wheel(const PlayStep& step, Window& window);
     bool Screenshot(const PlayStep& step, Window& window);
     bool AnswerSavePanel(const PlayStep& step);
+    bool CloseSavePanel(const PlayStep& step);
     bool AnswerColorPanel(const PlayStep& step);
     // A step waiting for something: true once it is here; the script fails when it has
     // not come within the timeout.
@@ -141,6 +158,7 @@ private:
     std::unique_ptr<Timer> timer_;
     double resumeAt_ = 0;
     double windowSince_ = -1;
+    double keyboardSince_ = -1;
     double panelSince_ = -1;
     double busySince_ = -1;
     bool captureArmed_ = false;

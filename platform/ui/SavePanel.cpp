@@ -128,12 +128,33 @@ public:
     {
         answered_ = false;
         asking_ = true;
-        SavePanel::RunUntil([this] { return answered_ || !EventPlayer::AnyPlaying(); });
+        panel_ = &panel;
+        SavePanel::RunUntil([this] { return answered_ || !EventPlayer::AnyPlaying(); },
+                            [this](const Event& e) { TypedAhead(e); });
         asking_ = false;
+        panel_ = nullptr;
         if (!answered_ || !confirm_)
             return kSavePanelCancel;
         panel.TakeTypedName(typed_);
         return kSavePanelOK;
+    }
+    // A key typed ahead while the panel asks: Return confirms the name the panel shows,
+    // Escape cancels, as in the chooser's name field.
+    void TypedAhead(const Event& e)
+    {
+        if (!IsAsking() || e.type != EventType::KeyDown || !panel_)
+            return;
+        if (e.keyCode == 36 || e.keyCode == 76)
+            Answer(true, panel_->Path());
+        else if (e.keyCode == 53)
+            Answer(false, {});
+    }
+    // Headless the panel has no window: closed while it asks, it cancels.
+    bool CloseWindow(bool) override
+    {
+        if (IsAsking())
+            Answer(false, {});
+        return true;
     }
     std::string Answer(bool confirm, const std::string& typed) override
     {
@@ -153,6 +174,7 @@ public:
 private:
     bool asking_ = false, answered_ = false, confirm_ = false;
     std::string typed_;
+    SavePanel* panel_ = nullptr;
 };
 
 } // namespace
@@ -294,15 +316,24 @@ int SavePanel::Ask()
     return peer_ ? peer_->Ask(*this) : kSavePanelCancel;
 }
 
-void SavePanel::RunUntil(const std::function<bool()>& done)
+void SavePanel::RunUntil(const std::function<bool()>& done, const std::function<void(const Event&)>& typedAhead)
 {
     Application& app = Application::Shared();
     RunLoop& loop = RunLoop::Main();
     while (!done()) {
         loop.RunOnce(kModalPanelRunLoopMode, kDistantFuture);
-        // The panel is modal: the user's input to the windows behind it goes nowhere.
-        while (EventRef event = app.NextEvent(kAnyEvent, 0, kModalPanelRunLoopMode, true)) {
+        // Once answered, what was typed after the answer stays queued for what comes next.
+        while (!done()) {
+            const EventRef event = app.NextEvent(kAnyEvent, 0, kModalPanelRunLoopMode, true);
+            if (!event)
+                break;
             const EventType t = event->type;
+            if (app.IsTypedAhead(*event)) {
+                if (typedAhead)
+                    typedAhead(*event);
+                continue;
+            }
+            // The panel is modal: the user's input to the windows behind it goes nowhere.
             if (IsMouseType(t) || t == EventType::KeyDown || t == EventType::KeyUp || t == EventType::FlagsChanged
                 || t == EventType::ScrollWheel)
                 continue;

@@ -15,7 +15,11 @@
 // the event script's "save-panel" steps (see EventPlayer.h); with none of them, or
 // once the script has ended, the panel cancels. On the desktop it is the toolkit's
 // file chooser (folders to browse and make, the allowed types as filters), which the
-// same script steps answer as a user would.
+// same script steps answer as a user would. A chooser that goes without an answer
+// (closed, destroyed) cancels; one asking again once a replacement was declined is
+// made anew where the earlier one went. Return in its name field chooses at once, so
+// that the keys typed after it go to what comes next (the question, the dialog), and
+// keys typed ahead into a window that has gone go to the panel while it asks.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "platform/system/Geometry.h"
+#include "platform/ui/Event.h"
 
 namespace Native {
 
@@ -45,6 +50,8 @@ public:
     virtual std::string Answer(bool confirm, const std::string& typed) = 0;
     // Whether Ask is waiting for an answer and has been given none.
     virtual bool IsAsking() const = 0;
+    // Whether it asks with the display's keyboard: what the user types now goes into it.
+    virtual bool HasKeyboard() const { return IsAsking(); }
     // Where the panel is on the screen (screen coordinates), when it is shown.
     virtual bool Frame(Rect&) const { return false; }
     // The names of the file type filters the panel offers, in order.
@@ -52,6 +59,10 @@ public:
     // "cut:", "copy:", "paste:", "delete:" or "selectAll:" on the name field; false
     // when the field does not respond to it.
     virtual bool PerformEditCommand(const std::string&) { return false; }
+    // The window manager's request to close the panel's window (its close button), or
+    // with destroy the window destroyed under the panel, as a display or toolkit may do;
+    // whether it asks or waits behind its question. False without a window to close.
+    virtual bool CloseWindow(bool destroy) = 0;
 };
 
 class SavePanel {
@@ -112,8 +123,11 @@ public:
     // Its peer while it waits for the back end's answer, or null.
     SavePanelPeer* Peer() const { return peer_.get(); }
     // Runs the main loop in the modal-panel mode until done answers true; the user's
-    // input to the application's windows is dropped meanwhile, as behind a modal panel.
-    static void RunUntil(const std::function<bool()>& done);
+    // input to the application's windows is dropped meanwhile, as behind a modal panel,
+    // but for keys typed ahead, which go to typedAhead (the panel asking). The events
+    // after the one that made done true are left for what comes next.
+    static void RunUntil(const std::function<bool()>& done,
+                         const std::function<void(const Event&)>& typedAhead = nullptr);
     // While a panel runs it is the key window: the application's edit commands go to
     // its name field. Answers whether it took the command (false without a panel).
     static bool PerformEditCommand(const std::string& selector);

@@ -45,5 +45,8 @@ bool PlayKey(unsigned keysym, bool press);
 // comes back through the display as the window manager's would. False on the
 // headless back end or before the window is on the display.
 bool PlayCloseRequest(const Window& window);
+// The same request to a display window that is none of ours (a GdkWindow*, a toolkit
+// dialog's). False on the headless back end or for a window not on the display.
+bool PlayCloseRequestTo(void* window);
 
 } // namespace Native

@@ -102,6 +102,54 @@ unsigned ModifiersFromState(guint state)
     return m;
 }
 
+// GDK's state bits of the modifier flags, as the display gives them.
+guint StateFromModifiers(unsigned m)
+{
+    guint state = 0;
+    if (m & kShiftKey)
+        state |= GDK_SHIFT_MASK;
+    if (m & kCapsLockKey)
+        state |= GDK_LOCK_MASK;
+    if (m & kCommandKey)
+        state |= GDK_CONTROL_MASK;
+    if (m & kOptionKey)
+        state |= GDK_MOD1_MASK;
+    if (m & kControlKey)
+        state |= GDK_SUPER_MASK | GDK_MOD4_MASK;
+    return state;
+}
+
+// The key record of the display's key event, its location still to be given; false for
+// a key without a virtual key.
+bool KeyFromGdk(const GdkEventKey& k, bool press, Event& e)
+{
+    const unsigned vk = VirtualKeyForKeyval(k.keyval);
+    if (vk == kNoVirtualKey)
+        return false;
+    e.keyCode = static_cast<unsigned short>(vk);
+    e.keysym = k.keyval;
+    e.modifiers = ModifiersFromState(k.state);
+    if (const unsigned flag = ModifierFlagForVirtualKey(vk)) {
+        // The state is the one before this key: the key itself changes it.
+        e.type = EventType::FlagsChanged;
+        e.modifiers = press ? e.modifiers | flag : e.modifiers & ~flag;
+        return true;
+    }
+    if (IsKeypadOrArrowKey(vk))
+        e.modifiers |= kNumericPadKey;
+    e.type = press ? EventType::KeyDown : EventType::KeyUp;
+    e.isRepeat = press && Application::Shared().IsKeyDown(vk);
+    const char16_t plain = CharacterForKey(vk, k.keyval);
+    if (plain) {
+        e.charactersIgnoringModifiers.assign(1, plain);
+        char16_t c = plain;
+        if ((e.modifiers & kControlKey) && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '['))
+            c = char16_t(c & 0x1F);
+        e.characters.assign(1, c);
+    }
+    return true;
+}
+
 // A window's rectangle on the display: whole pixels, y down from the top of the root.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -1023,36 +1071,13 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer)
         break;
     }
     case GDK_KEY_PRESS:
-    case GDK_KEY_RELEASE: {
-        const GdkEventKey& k = gdk->key;
-        const bool press = gdk->type == GDK_KEY_PRESS;
-        const unsigned vk = VirtualKeyForKeyval(k.keyval);
-        if (vk == kNoVirtualKey)
+    case GDK_KEY_RELEASE:
+        if (!KeyFromGdk(gdk->key, gdk->type == GDK_KEY_PRESS, e))
             return;
-        e.keyCode = static_cast<unsigned short>(vk);
-        e.modifiers = ModifiersFromState(k.state);
-        if (const unsigned flag = ModifierFlagForVirtualKey(vk)) {
-            // The state is the one before this key: the key itself changes it.
-            e.type = EventType::FlagsChanged;
-            e.modifiers = press ? e.modifiers | flag : e.modifiers & ~flag;
+        if (e.type == EventType::FlagsChanged)
             break;
-        }
-        if (IsKeypadOrArrowKey(vk))
-            e.modifiers |= kNumericPadKey;
-        e.type = press ? EventType::KeyDown : EventType::KeyUp;
-        e.isRepeat = press && app.IsKeyDown(vk);
-        const char16_t plain = CharacterForKey(vk, k.keyval);
-        if (plain) {
-            e.charactersIgnoringModifiers.assign(1, plain);
-            char16_t c = plain;
-            if ((e.modifiers & kControlKey) && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '['))
-                c = char16_t(c & 0x1F);
-            e.characters.assign(1, c);
-        }
-        const Point mouse = window.ConvertScreenToBase(app.MouseLocation());
-        e.location = mouse;
+        e.location = window.ConvertScreenToBase(app.MouseLocation());
         break;
-    }
     case GDK_ENTER_NOTIFY:
     case GDK_LEAVE_NOTIFY: {
         const GdkEventCrossing& c = gdk->crossing;
@@ -1087,6 +1112,30 @@ void Translate(GdkEvent* gdk, DesktopPeer& peer)
     app.ReceiveEvent(std::move(e));
 }
 
+// A key that no window takes where the display sent it: it goes to what comes next.
+void TypedAhead(const GdkEventKey& key, bool press)
+{
+    Event e;
+    if (!KeyFromGdk(key, press, e))
+        return;
+    e.windowNumber = kWindowGone;
+    e.timestamp = RunLoop::Main().Now();
+    e.location = Application::Shared().MouseLocation();
+    Application::Shared().ReceiveEvent(std::move(e));
+}
+
+void KeyOfGoneWindow(unsigned keyval, unsigned keycode, unsigned state, bool press)
+{
+    try {
+        GdkEventKey key{};
+        key.type = press ? GDK_KEY_PRESS : GDK_KEY_RELEASE;
+        key.keyval = keyval;
+        key.state = state;
+        key.hardware_keycode = guint16(keycode);
+        TypedAhead(key, press);
+    } catch (...) {}
+}
+
 // GDK calls this from its event source, inside glib's dispatch: nothing may leave.
 void HandleGdkEvent(GdkEvent* event, gpointer)
 {
@@ -1095,6 +1144,19 @@ void HandleGdkEvent(GdkEvent* event, gpointer)
             return;
         if (DesktopPeer* peer = PeerOf(event->any.window)) {
             Translate(event, *peer);
+            return;
+        }
+        // A key typed into a toolkit dialog once it has answered (after the Return that
+        // chose a file) belongs to what comes next: the question it asks, the dialog.
+        // So does one typed into a window of ours that has gone since (none of the
+        // toolkit's), whatever asks now.
+        GdkWindow* to = event->any.window;
+        gpointer toolkitWidget = nullptr;
+        if (to && !gdk_window_is_destroyed(to))
+            gdk_window_get_user_data(to, &toolkitWidget);
+        if ((event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) && g_desktop
+            && (!g_desktop->askingDialog || !toolkitWidget)) {
+            TypedAhead(event->key, event->type == GDK_KEY_PRESS);
             return;
         }
         if (event->type == GDK_FOCUS_CHANGE) {
@@ -1122,12 +1184,14 @@ public:
         g_signal_connect(display, "monitor-added", G_CALLBACK(&MonitorsChanged), nullptr);
         g_signal_connect(display, "monitor-removed", G_CALLBACK(&MonitorsChanged), nullptr);
         WatchTopLevels(display, &TopLevelsChanged);
+        WatchKeysOfGoneWindows(display, &KeyOfGoneWindow);
         RunLoop::Main().UseRealClock();
     }
     ~DesktopBackend() override
     {
         gdk_event_handler_set(nullptr, nullptr, nullptr);
         WatchTopLevels(desktop_.display, nullptr);
+        WatchKeysOfGoneWindows(desktop_.display, nullptr);
         if (desktop_.focusCheck)
             g_source_remove(desktop_.focusCheck);
         if (desktop_.stackingCheck)
@@ -1185,6 +1249,11 @@ public:
     }
     bool MergesMotion() const override { return false; }
     bool InputPending() override { return gdk_events_pending() != FALSE; }
+    bool HasKeyboard(const Window& window) override
+    {
+        const DesktopPeer* peer = PeerOf(GdkWindowOf(window));
+        return peer && peer->HasFocus();
+    }
     Rect AlignFrame(const Rect& f) const override
     {
         const double left = std::round(f.origin.x), bottom = std::round(f.origin.y);
@@ -1243,7 +1312,7 @@ void* DisplayWindowOf(const Window& window)
 }
 
 ToolkitDialogAsking::ToolkitDialogAsking(void* dialog, void* over)
-    : outerDialog_(g_desktop ? g_desktop->askingDialog : nullptr),
+    : dialog_(dialog ? g_object_ref(dialog) : nullptr), outerDialog_(g_desktop ? g_desktop->askingDialog : nullptr),
       outerOver_(g_desktop ? g_desktop->askingOver : nullptr)
 {
     if (!g_desktop)
@@ -1255,10 +1324,42 @@ ToolkitDialogAsking::ToolkitDialogAsking(void* dialog, void* over)
 
 ToolkitDialogAsking::~ToolkitDialogAsking()
 {
-    if (!g_desktop)
-        return;
-    g_desktop->askingDialog = static_cast<GdkWindow*>(outerDialog_);
-    g_desktop->askingOver = static_cast<GdkWindow*>(outerOver_);
+    if (g_desktop) {
+        g_desktop->askingDialog = static_cast<GdkWindow*>(outerDialog_);
+        g_desktop->askingOver = static_cast<GdkWindow*>(outerOver_);
+    }
+    if (dialog_)
+        g_object_unref(dialog_);
+}
+
+void* ToolkitKeyEvent(const Event& e, void* window)
+{
+    const bool press = e.type == EventType::KeyDown
+        || (e.type == EventType::FlagsChanged && (e.modifiers & ModifierFlagForVirtualKey(e.keyCode)));
+    if (!window || !e.keysym || !g_desktop
+        || (e.type != EventType::KeyDown && e.type != EventType::KeyUp && e.type != EventType::FlagsChanged))
+        return nullptr;
+    GdkEvent* gdk = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+    gdk->key.window = static_cast<GdkWindow*>(g_object_ref(window));
+    gdk->key.time = GDK_CURRENT_TIME;
+    gdk->key.keyval = e.keysym;
+    // The state before the key, as the display gives it: a modifier's own flag not yet.
+    unsigned before = e.modifiers & ~kNumericPadKey;
+    if (e.type == EventType::FlagsChanged)
+        before ^= ModifierFlagForVirtualKey(e.keyCode);
+    gdk->key.state = StateFromModifiers(before);
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(g_desktop->display), e.keysym, &keys, &count)
+        && count > 0) {
+        gdk->key.hardware_keycode = guint16(keys[0].keycode);
+        gdk->key.group = guint8(keys[0].group);
+    }
+    g_free(keys);
+    gdk->key.is_modifier = e.type == EventType::FlagsChanged;
+    if (GdkSeat* seat = gdk_display_get_default_seat(g_desktop->display))
+        gdk_event_set_device(gdk, gdk_seat_get_keyboard(seat));
+    return gdk;
 }
 
 bool SimulateButton(const Window& window, Point at, unsigned button, bool press, unsigned gdkState)

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/ui/ColorPanel.h"
-#include "platform/ui/SavePanel.h"
 #include "platform/ui/desktop/DesktopToolkit.h"
 
 namespace Native {
@@ -52,13 +51,11 @@ public:
         over_ = static_cast<GdkWindow*>(PresentOverFrontWindow(dialog_));
         response_ = kNoResponse;
         asking_ = true;
-        {
-            const ToolkitDialogAsking asking(gtk_widget_get_window(dialog_), over_);
-            SavePanel::RunUntil([this] { return response_ != kNoResponse; });
-        }
+        // A chooser that goes without an answer (destroyed, hidden) cancels.
+        const bool answered = RunToolkitDialog(dialog_, over_, [this] { return response_ != kNoResponse; });
         asking_ = false;
         HideFromWindow(dialog_, over_);
-        if (response_ != GTK_RESPONSE_OK)
+        if (!answered || response_ != GTK_RESPONSE_OK)
             return false;
         GdkRGBA chosen{};
         gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog_), &chosen);

@@ -3,7 +3,10 @@
 // and colour panels: the toolkit makes itself the display's event handler when it
 // starts, so the back end takes the events back and hands on those for windows that
 // are not ours.
+#include <functional>
+
 #include "platform/system/Geometry.h"
+#include "platform/ui/Event.h"
 
 namespace Native {
 
@@ -31,9 +34,20 @@ public:
     ToolkitDialogAsking& operator=(const ToolkitDialogAsking&) = delete;
 
 private:
+    void* dialog_; // held while it asks, so that one destroyed meanwhile is only seen as gone
     void* outerDialog_;
     void* outerOver_;
 };
+
+// The display's key event (a GdkEvent*, to be freed) for a key typed ahead into the
+// display window given (a GdkWindow*), as the display would have given it there; null
+// for an event that is no key or came from no display.
+void* ToolkitKeyEvent(const Event& event, void* window);
+// Runs the loop until answered() or the toolkit dialog (a GtkWidget*) can no longer
+// answer: destroyed, hidden, or never shown. Meanwhile it asks over the window it was
+// shown over (a GdkWindow*, or null; see ToolkitDialogAsking), and the keys typed ahead
+// go to it. Answers answered(): false for a dialog that went without an answer.
+bool RunToolkitDialog(void* dialog, void* over, const std::function<bool()>& answered);
 
 // Makes the back end the event handler again; events for windows that are not its
 // own go to handler (with the GdkEvent*).

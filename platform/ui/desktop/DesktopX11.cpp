@@ -1,6 +1,7 @@
 #include "platform/ui/desktop/DesktopX11.h"
 
 // After ours: Xlib's macros (None, Bool, ...) would rewrite our names.
+#include <X11/extensions/XInput2.h>
 #include <gdk/gdkx.h>
 
 #include <chrono>
@@ -115,6 +116,66 @@ void WatchTopLevels(GdkDisplay* display, void (*changed)(bool gone))
         watching = true;
     }
     g_topLevelsChanged = changed;
+}
+
+namespace {
+
+void (*g_goneKeys)(unsigned, unsigned, unsigned, bool) = nullptr;
+int g_inputOpcode = -1;
+
+GdkFilterReturn KeysOfGoneWindows(GdkXEvent* native, GdkEvent*, gpointer data)
+{
+    const auto* e = static_cast<const XEvent*>(native);
+    ::Window window = 0;
+    unsigned code = 0, state = 0;
+    bool press = false;
+    if (e->type == KeyPress || e->type == KeyRelease) {
+        window = e->xkey.window;
+        code = e->xkey.keycode;
+        state = e->xkey.state;
+        press = e->type == KeyPress;
+    } else if (e->type == GenericEvent && e->xcookie.extension == g_inputOpcode && e->xcookie.data
+               && (e->xcookie.evtype == XI_KeyPress || e->xcookie.evtype == XI_KeyRelease)) {
+        const auto* d = static_cast<const XIDeviceEvent*>(e->xcookie.data);
+        window = d->event;
+        code = unsigned(d->detail);
+        // The core state's layout: the modifiers, and the group in bits 13 and 14.
+        state = (unsigned(d->mods.effective) & 0xFF) | (unsigned(d->group.effective & 3) << 13);
+        press = e->xcookie.evtype == XI_KeyPress;
+    } else {
+        return GDK_FILTER_CONTINUE;
+    }
+    auto* display = static_cast<GdkDisplay*>(data);
+    // GDK knows a window it destroyed until the server confirms it.
+    GdkWindow* known = window ? gdk_x11_window_lookup_for_display(display, window) : nullptr;
+    if (!g_goneKeys || !window || (known && !gdk_window_is_destroyed(known)))
+        return GDK_FILTER_CONTINUE;
+    GdkKeymap* keymap = gdk_keymap_get_for_display(display);
+    guint keyval = 0;
+    if (!gdk_keymap_translate_keyboard_state(keymap, code, GdkModifierType(state & 0xFF),
+                                             gdk_x11_keymap_get_group_for_state(keymap, state), &keyval, nullptr,
+                                             nullptr, nullptr))
+        return GDK_FILTER_CONTINUE;
+    g_goneKeys(keyval, code, state & 0xFF, press);
+    return GDK_FILTER_REMOVE;
+}
+
+} // namespace
+
+void WatchKeysOfGoneWindows(GdkDisplay* display,
+                            void (*keys)(unsigned keyval, unsigned keycode, unsigned state, bool press))
+{
+    if (!display || !GDK_IS_X11_DISPLAY(display))
+        return;
+    static GdkDisplay* watched = nullptr;
+    if (watched != display) {
+        int event = 0, error = 0;
+        if (!XQueryExtension(gdk_x11_display_get_xdisplay(display), "XInputExtension", &g_inputOpcode, &event, &error))
+            g_inputOpcode = -1;
+        gdk_window_add_filter(nullptr, &KeysOfGoneWindows, display);
+        watched = display;
+    }
+    g_goneKeys = keys;
 }
 
 std::vector<int> StackingOf(GdkDisplay* display, const std::vector<GdkWindow*>& windows)

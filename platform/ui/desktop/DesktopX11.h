@@ -25,6 +25,11 @@ void FocusWindow(GdkWindow* window);
 // display's top-level windows (the window manager's frames), whoever made it, gone true
 // for one that left the screen; null stops.
 void WatchTopLevels(GdkDisplay* display, void (*changed)(bool gone));
+// Hands keys() each key the display sends to a window of the program it no longer has
+// (one destroyed with keys typed into it still on their way, which GDK drops): its key
+// value, key code, modifier state and whether it went down; null stops.
+void WatchKeysOfGoneWindows(GdkDisplay* display,
+                            void (*keys)(unsigned keyval, unsigned keycode, unsigned state, bool press));
 // Where each window's frame (the window manager's, or the window itself when it has
 // none) stands among the display's top-level windows, 0 at the bottom; -1 for a window
 // not shown there.

@@ -79,12 +79,17 @@ bool PlayKey(unsigned keysym, bool press)
 
 bool PlayCloseRequest(const Window& window)
 {
+    return PlayCloseRequestTo(DisplayWindowOf(window));
+}
+
+bool PlayCloseRequestTo(void* window)
+{
     Application* app = Application::Existing();
     if (!app || app->IsHeadless())
         return false;
     GdkDisplay* gdk = gdk_display_get_default();
-    auto* shown = static_cast<GdkWindow*>(DisplayWindowOf(window));
-    if (!gdk || !GDK_IS_X11_DISPLAY(gdk) || !shown)
+    auto* shown = static_cast<GdkWindow*>(window);
+    if (!gdk || !GDK_IS_X11_DISPLAY(gdk) || !shown || gdk_window_is_destroyed(shown))
         return false;
     Display* x = gdk_x11_display_get_xdisplay(gdk);
     const ::Window id = gdk_x11_window_get_xid(shown);

@@ -139,6 +139,47 @@ TEST_F(NativeApplication, ModalRunDropsClicksAndKeysForOtherWindows)
     EXPECT_EQ(toPanel, (std::vector<EventType>{EventType::LeftMouseDown, EventType::KeyUp}));
 }
 
+// Keys typed ahead, as in a desktop toolkit's event queue: three Escapes typed into an
+// alert, whose first answers it (and the alert goes), and a Return typed into a toolkit
+// dialog that had answered: the second Escape goes to the window running modally next,
+// and what is left, with no modal run, to the key window, where the keys for the gone
+// alert were dropped and the next modal run waited for ever.
+TEST_F(NativeApplication, KeysTypedAheadGoToTheWindowThatTakesTheKeysNow)
+{
+    std::vector<std::string> got;
+    const auto key = [](unsigned short code, int window) {
+        Event e;
+        e.type = EventType::KeyDown;
+        e.keyCode = code;
+        e.windowNumber = window;
+        return e;
+    };
+    const auto taking = [&](Window& w, const std::string& name, int code) {
+        w.SetEventHandler([&got, name, code, this](const Event& e) {
+            if (e.type != EventType::KeyDown)
+                return;
+            got.push_back(name + " " + std::to_string(e.keyCode));
+            if (code)
+                app.StopModal(code);
+        });
+    };
+    Window dialog({{10, 10}, {300, 200}}), panel({{40, 40}, {200, 100}});
+    auto alert = std::make_unique<Window>(Rect{{60, 60}, {200, 100}});
+    taking(dialog, "dialog", 0);
+    taking(panel, "panel", 2);
+    taking(*alert, "alert", 1);
+    for (int i = 0; i < 3; ++i)
+        app.ReceiveEvent(key(53, alert->Number()));
+    app.ReceiveEvent(key(36, kWindowGone));
+    EXPECT_EQ(app.RunModal(*alert), 1);
+    alert.reset();
+    EXPECT_EQ(app.RunModal(panel), 2);
+    dialog.MakeKeyWindow();
+    while (EventRef e = app.NextEvent(kAnyEvent, 0, kDefaultRunLoopMode, true))
+        app.SendEvent(e);
+    EXPECT_EQ(got, (std::vector<std::string>{"alert 53", "panel 53", "dialog 53", "dialog 36"}));
+}
+
 TEST_F(NativeApplication, DiscardRemovesEveryQueuedEventOfTheMask)
 {
     app.ReceiveEvent(Mouse(EventType::LeftMouseDragged, 1, 1));

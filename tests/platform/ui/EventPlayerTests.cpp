@@ -73,6 +73,24 @@ TEST(EventScript, SavePanelStepsTakeTheRestOfTheLineAsTheTypedPath)
     EXPECT_EQ(steps[2].path, "x.3ds");
 }
 
+TEST(EventScript, NowPlaysAStepWithTheOneBeforeAndThePanelsWindowGoes)
+{
+    const std::vector<PlayStep> steps =
+        ParseEventScript("key Return\nnow key Escape\n  now save-panel destroy\nsave-panel close\nkeyboard\n");
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_FALSE(steps[0].now);
+    EXPECT_EQ(steps[1].kind, K::Key);
+    EXPECT_TRUE(steps[1].now);
+    EXPECT_EQ(steps[1].keysym, 0xFF1Bu); // Escape
+    EXPECT_EQ(steps[2].kind, K::CloseSavePanel);
+    EXPECT_TRUE(steps[2].now);
+    EXPECT_TRUE(steps[2].confirm) << "destroyed";
+    EXPECT_EQ(steps[3].kind, K::CloseSavePanel);
+    EXPECT_FALSE(steps[3].confirm) << "closed";
+    EXPECT_FALSE(steps[3].now);
+    EXPECT_EQ(steps[4].kind, K::Keyboard);
+}
+
 TEST(EventScript, BadLinesAreNamed)
 {
     const struct {
@@ -94,11 +112,16 @@ TEST(EventScript, BadLinesAreNamed)
         {"wheel up 0", "line 1: a wheel count from 1 to 100"},
         {"wheel up 2x", "line 1: a wheel count from 1 to 100"},
         {"wheel up 2 3", "line 1: unexpected \"3\""},
-        {"save-panel", "line 1: expected save PATH or cancel"},
-        {"save-panel keep", "line 1: expected save PATH or cancel"},
+        {"save-panel", "line 1: expected save PATH, cancel, close or destroy"},
+        {"save-panel keep", "line 1: expected save PATH, cancel, close or destroy"},
         {"save-panel save  ", "line 1: expected a path"},
         {"save-panel cancel now", "line 1: unexpected \"now\""},
         {"close 1", "line 1: unexpected \"1\""},
+        {"now key a", "line 1: \"now\" follows no step"},
+        {"window\nnow", "line 2: expected a step after \"now\""},
+        {"window\nnow now key a", "line 2: expected a step after \"now\""},
+        {"save-panel destroy now", "line 1: unexpected \"now\""},
+        {"keyboard 1", "line 1: unexpected \"1\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -211,6 +234,22 @@ TEST_F(EventPlayback, WheelNotchesArriveOneARecordWhereThePointerIsWithUpAndLeft
         EXPECT_EQ(wheels[i].location.y, 55);
         EXPECT_EQ(wheels[i].windowNumber, window.Number());
     }
+}
+
+// A step marked "now" is played with the one before it, in the same interval and
+// before that one's events are handled: the keys typed together come at one moment;
+// the next step comes an interval later.
+TEST_F(EventPlayback, KeysTypedTogetherComeAtOnceAndTheNextStepAnIntervalLater)
+{
+    Play("window\nkeyboard\nkey a\nnow key b\nnow key c\nkey d\n");
+    std::vector<double> at;
+    for (const Event& e : seen)
+        if (e.type == EventType::KeyDown)
+            at.push_back(e.timestamp);
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_EQ(at[1], at[0]);
+    EXPECT_EQ(at[2], at[0]);
+    EXPECT_GT(at[3], at[0] + EventPlayer::kStepInterval / 2);
 }
 
 TEST_F(EventPlayback, KeysCarryTheirVirtualKeysCharactersAndTheHeldModifiers)

@@ -221,6 +221,79 @@ TEST_F(SavePanelHeadless, EditCommandsWorkOnTheRunningPanelsName)
     EXPECT_EQ(cut, "ab");
 }
 
+// Keys typed ahead into a window that went before the panel came answer the panel as
+// its name field would: Return confirms the name shown, Escape cancels. A key for the
+// window still behind the panel is held back while the panel asks, and one typed after
+// the key that answered waits for what comes next instead of going with the panel.
+TEST_F(SavePanelHeadless, KeysTypedAheadAnswerThePanelAndWhatFollowsWaitsForWhatComesNext)
+{
+    Native::Application& app = Native::Application::Shared();
+    Native::Window dialog({{100, 100}, {200, 100}});
+    std::vector<unsigned short> toDialog;
+    dialog.SetEventHandler([&](const Native::Event& e) {
+        if (e.type == Native::EventType::KeyDown)
+            toDialog.push_back(e.keyCode);
+    });
+    dialog.OrderFront();
+    const auto key = [&](unsigned short code, int window) {
+        Native::Event e;
+        e.type = Native::EventType::KeyDown;
+        e.keyCode = code;
+        e.windowNumber = window;
+        app.ReceiveEvent(e);
+    };
+    {
+        Native::Window question({{120, 120}, {100, 60}});
+        key(36, question.Number());
+        key(49, dialog.Number());
+        key(53, question.Number());
+        key(53, dialog.Number());
+    }
+    // A script still playing keeps the headless panels asking.
+    Native::EventPlayer player(Native::ParseEventScript("wait 30\n"));
+    player.Start();
+    Native::SavePanel confirmed, cancelled;
+    confirmed.SetDirectory(dir.string());
+    confirmed.SetNameFieldStringValue(u"plan.dxf");
+    ASSERT_EQ(confirmed.RunModal(), Native::kSavePanelOK);
+    EXPECT_EQ(confirmed.Path(), (dir / "plan.dxf").string());
+    EXPECT_EQ(cancelled.RunModal(), Native::kSavePanelCancel);
+    EXPECT_TRUE(toDialog.empty()) << "the space went to the dialog behind the panel";
+    while (Native::EventRef e = app.NextEvent(Native::kAnyEvent, 0, Native::kDefaultRunLoopMode, true))
+        app.SendEvent(e);
+    EXPECT_EQ(toDialog, std::vector<unsigned short>{53});
+}
+
+// The script's "save-panel close" and "save-panel destroy" stand for the panel's window
+// going: headless, a panel asking cancels, and one waiting behind its question is asked
+// again (the script's next answer goes to it).
+TEST_F(SavePanelHeadless, ThePanelsWindowClosedOrDestroyedCancelsItWhileItAsks)
+{
+    std::ofstream(dir / "old.dxf") << "old";
+    for (const std::string how : {"close", "destroy"}) {
+        SCOPED_TRACE(how);
+        int asked = 0;
+        Native::Alert::SetResponder([&](const Native::Alert&) {
+            // The window goes while the question is up.
+            ++asked;
+            EXPECT_TRUE(Native::SavePanel::Running()->Peer()->CloseWindow(how == "destroy"));
+            return Native::kAlertSecondButtonReturn;
+        });
+        Native::EventPlayer player(Native::ParseEventScript("save-panel save " + (dir / "old.dxf").string()
+                                                            + "\nsave-panel save " + (dir / "new.dxf").string()
+                                                            + "\nsave-panel " + how + "\n"));
+        player.Start();
+        Native::SavePanel asksAgain;
+        ASSERT_EQ(asksAgain.RunModal(), Native::kSavePanelOK);
+        EXPECT_EQ(asksAgain.Path(), (dir / "new.dxf").string());
+        Native::SavePanel goes;
+        EXPECT_EQ(goes.RunModal(), Native::kSavePanelCancel);
+        EXPECT_TRUE(player.IsDone());
+        EXPECT_EQ(player.Failure(), "");
+        EXPECT_EQ(asked, 1);
+    }
+}
+
 TEST_F(SavePanelHeadless, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
 {
     std::ofstream(dir / "old.dxf") << "old";

@@ -113,15 +113,44 @@ TEST_F(HelperTextDisplay, TheTipOfTheLinesStateIsTheOneThatFollows)
     EXPECT_EQ(eyedropper, line->FindTip(CTip::kTipEnabled, 0)->text.GetUTF8String());
 }
 
+// The help line is the static text of its id found from the options bar's second
+// ancestor down: from a bar whose second ancestor holds none (a window's top pane has no
+// second ancestor; a bar deeper in a box beside the line's footer), or with the line gone
+// and only a pane of its id left, the text shows nowhere, and no view, the line elsewhere
+// in the window or a static text beside it, takes it or a tip.
 TEST_F(HelperTextDisplay, WithoutAHelpLineNothingIsShown)
 {
+    CView* footer = line->GetParent();
+    auto* beside =
+        new CStaticText(*footer, CRectL(0, 20, 380, 36), CFlags<unsigned int>(), CFlags<unsigned int>(),
+                        CObjID("test/beside"), CString("beside"), CFont(), kAlign_Left, kAlign_Center, false, false);
+    const auto untouched = [&](const char* what) {
+        EXPECT_EQ("", Shown()) << what;
+        EXPECT_EQ(0, TipCount()) << what;
+        EXPECT_EQ("beside", beside->GetText().GetUTF8String()) << what;
+        EXPECT_EQ(nullptr, beside->FindTip(CTip::kTip, CTip::kTip)) << what;
+    };
     auto* lone =
         new CPane(*window, CRectL(0, 0, 10, 10), CFlags<unsigned int>(), CFlags<unsigned int>(), CObjID("test/lone"));
     Tavolin::ShowHelperText(*lone, Tavolin::kHelpHandTool, nullptr);
+    untouched("a bar at the window's top");
+    auto* box =
+        new CPane(*window, CRectL(0, 40, 400, 60), CFlags<unsigned int>(), CFlags<unsigned int>(), CObjID("test/box"));
+    auto* inner =
+        new CPane(*box, CRectL(0, 0, 400, 20), CFlags<unsigned int>(), CFlags<unsigned int>(), CObjID("test/inner"));
+    auto* deep =
+        new CPane(*inner, CRectL(0, 0, 400, 20), CFlags<unsigned int>(), CFlags<unsigned int>(), CObjID("test/deep"));
+    Tavolin::ShowHelperText(*deep, Tavolin::kHelpHandTool, nullptr);
+    untouched("a bar whose second ancestor holds no help line");
+
     delete line;
     line = nullptr;
+    auto* impostor =
+        new CPane(*footer, CRectL(0, 0, 380, 16), CFlags<unsigned int>(), CFlags<unsigned int>(), Tavolin::kHelpTextID);
     Tavolin::ShowHelperText(*bar, Tavolin::kHelpHandTool, nullptr);
-    SUCCEED();
+    EXPECT_EQ(nullptr, impostor->FindTip(CTip::kTip, CTip::kTip)) << "a pane of the line's id is no help line";
+    EXPECT_EQ("beside", beside->GetText().GetUTF8String());
+    EXPECT_EQ(nullptr, beside->FindTip(CTip::kTip, CTip::kTip));
 }
 
 } // namespace
