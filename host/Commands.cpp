@@ -335,6 +335,21 @@ std::string KeepUnsaved(const FileCommit& outputs, std::size_t outFile, const st
                     unlink(planes.c_str());
                 break;
             }
+            // Advice that names OUT where its folder has gone (renamed while the dialog was
+            // open) would be refused: the kept files are then the place that exists.
+            struct stat there;
+            const std::string outFolder = FolderOf(out);
+            if (stat(outFolder.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) {
+                const std::string gone = ": " + outFolder + ", the folder of " + BaseName(out)
+                    + ", is no longer there (moved or removed): to use ";
+                if (!sidecar)
+                    return "the edit is kept, replacing nothing, as " + image + " (its planes could not be kept)" + gone
+                        + "it, move it to where the folder is now, as " + BaseName(out);
+                return "the edit is kept, replacing nothing, as " + image + ", its planes and run as " + planes + gone
+                    + "them, move them to where the folder is now, as " + BaseName(out) + " and "
+                    + BaseName(SidecarPath(out)) + ", or go on editing with: marrowick-host edit " + image + " -o "
+                    + image;
+            }
             if (!sidecar)
                 return "the edit is kept, replacing nothing, as " + image
                     + " (its planes could not be kept): to use it, " + "move it to " + out;
@@ -644,6 +659,9 @@ int RunFilter(const CommandLine& cl, std::ostream& err)
                + "; the edit is saved, as " + out);
     if (cl.out.empty() && !cl.image.empty())
         err << "marrowick-host: the edited image is " << Printable(out) << "\n";
+    else if (cl.out.empty())
+        err << "marrowick-host: the room is edited in place: " << Printable(out) << ", its planes in "
+            << Printable(SidecarPath(out)) << "\n";
     if (!scene.empty())
         err << "marrowick-host: the 3D layer is " << Printable(scene) << ", its textures beside it\n";
 

@@ -312,6 +312,10 @@ TEST_F(HostCommands, EditWithoutAnImageMakesTheRoomOnceAndEditsIt)
 {
     ASSERT_EQ(Run({"edit", "--headless", "--script", Script()}), 0) << messages.str();
     std::string room = dir / "data/marrowick-host/room.png";
+    EXPECT_NE(messages.str().find("marrowick-host: the room is edited in place: " + room + ", its planes in " + room
+                                  + ".marrowick\n"),
+              std::string::npos)
+        << messages.str();
     Host::PngImage edited = Host::ReadPng(room, Host::PngForm::kColor);
     EXPECT_EQ(edited.width, 1600);
     EXPECT_EQ(edited.height, 1000);

@@ -1098,16 +1098,22 @@ TEST_F(SideBySide, AnOutputFolderMovedDuringTheDialogKeepsTheEditNamed)
     const std::string said = Said(child);
     EXPECT_NE(said.find(photos + ": no longer the folder it was when the run began"), std::string::npos) << said;
     const std::string kept = dir / "state/marrowick-host/unsaved/out-unsaved.png";
-    EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept + ", its planes and run as " + kept
-                        + ".marrowick: to use them, move them to " + out),
-              std::string::npos)
-        << said;
+    // The advice names no place in the folder that has gone, whose command would be refused.
+    const std::string advice = "the edit is kept, replacing nothing, as " + kept + ", its planes and run as " + kept
+        + ".marrowick: " + photos
+        + ", the folder of out.png, is no longer there (moved or removed): to use them, "
+          "move them to where the folder is now, as out.png and out.png.marrowick, or go on editing with: "
+          "marrowick-host edit "
+        + kept + " -o " + kept;
+    EXPECT_NE(said.find(advice), std::string::npos) << said;
+    EXPECT_EQ(said.find("move them to " + out), std::string::npos) << said;
     EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 6);
     EXPECT_EQ(Host::ParseSidecar(ReadAll(kept + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
               std::vector<std::string>{"run 1"});
     EXPECT_EQ(Names(moved), files) << "nothing of the run's left in the moved folder";
     out = moved + "/out.png";
     ExpectEarlierKept("the moved folder's files");
+    EXPECT_EQ(Run({"apply", kept, "-o", kept}), 0) << "the advised place takes the edit: " << messages.str();
 }
 
 // A run that completed a killed commit could itself be killed between that commit's
