@@ -141,9 +141,21 @@ struct OtherLock {
     ino_t inode;
 };
 
+// Whether users other than this one and root (who may write anywhere) may write in the
+// folder: only there can a commit of theirs be under way. In a folder of this user's that
+// no one else may write (the private folder), another user's lock, put there while it was
+// open to others, stands for nothing (a group's or others' write bits stand for any ACL
+// that lets other users write too).
+bool OthersMayWrite(int folder)
+{
+    struct stat st;
+    return fstat(folder, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
 std::vector<OtherLock> OtherLocks(int folder)
 {
     std::vector<OtherLock> locks;
+    const bool others = OthersMayWrite(folder);
     const int listing = dup(folder);
     DIR* d = listing >= 0 ? fdopendir(listing) : nullptr;
     if (!d) {
@@ -163,7 +175,7 @@ std::vector<OtherLock> OtherLocks(int folder)
             continue;
         const unsigned long long user = std::stoull(name.substr(prefix));
         struct stat st;
-        if (user >= 0xFFFFFFFFull || uid_t(user) == geteuid()
+        if (user >= 0xFFFFFFFFull || uid_t(user) == geteuid() || (!others && user != 0)
             || fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
             || st.st_uid != uid_t(user) || st.st_nlink != 1)
             continue;

@@ -7,7 +7,9 @@
 // not made there. So that the commits of users who may all write in a folder take turns,
 // a run holds every other user's lock there shared with its own, all taken in the order
 // of the users' ids, so that no two runs wait for each other: one that finds a lock taken
-// meanwhile below its own lets go of all and takes them again in order. Another user's
+// meanwhile below its own lets go of all and takes them again in order. In a folder of the
+// user's that no one else may write (the private folder) only root's is taken: another
+// user's there was put in while it was open to others, and stands for no commit. Another user's
 // file of a lock's name that is no lock of theirs is passed over (it changes nothing a run
 // writes), and every wait ends within its bound, so no other user can hold a run up for
 // longer; a wait says which process holds the lock, by its id and command.

@@ -585,16 +585,13 @@ protected:
         for (int fd : {release[0], release[1], held[0], waiting[0]})
             close(fd);
     }
-    // flock(1), as `user`, holds the lock at path (a folder lock of OUT's folder) while
-    // runs of apply wait their bound of 1 second for it, first with it running, then
-    // stopped: each keeps its edit aside, saying what it waits for, its holder named
-    // as `named` (with its command), and how to have it go on once it is stopped.
-    void ExpectHeldUpByFlock(const std::string& path, uid_t user, const std::string& named)
+    // flock(1), as `user`, holding the lock at path (made as `user`'s where there is none)
+    // until EndFlock: answers its process id once it holds it, and in *input what ends it.
+    pid_t StartFlock(const std::string& path, uid_t user, int* input)
     {
-        Set("MARROWICK_HOST_LOCK_WAIT", "1");
         int toFlock[2], fromFlock[2];
-        ASSERT_EQ(pipe(toFlock), 0);
-        ASSERT_EQ(pipe(fromFlock), 0);
+        if (pipe(toFlock) != 0 || pipe(fromFlock) != 0)
+            return -1;
         const pid_t holder = fork();
         if (holder == 0) {
             dup2(toFlock[0], 0);
@@ -608,8 +605,29 @@ protected:
         }
         close(toFlock[0]);
         close(fromFlock[1]);
+        *input = toFlock[1];
         char byte = 0;
-        ASSERT_EQ(read(fromFlock[0], &byte, 1), 1) << "flock holds the lock";
+        const bool held = read(fromFlock[0], &byte, 1) == 1;
+        close(fromFlock[0]);
+        EXPECT_TRUE(held) << "flock holds the lock";
+        return held ? holder : -1;
+    }
+    void EndFlock(pid_t holder, int input)
+    {
+        ASSERT_EQ(kill(holder, SIGCONT), 0);
+        close(input);
+        EXPECT_EQ(Wait(holder), 0);
+    }
+    // flock(1), as `user`, holds the lock at path (a folder lock of OUT's folder) while
+    // runs of apply wait their bound of 1 second for it, first with it running, then
+    // stopped: each keeps its edit aside, saying what it waits for, its holder named
+    // as `named` (with its command), and how to have it go on once it is stopped.
+    void ExpectHeldUpByFlock(const std::string& path, uid_t user, const std::string& named)
+    {
+        Set("MARROWICK_HOST_LOCK_WAIT", "1");
+        int input = -1;
+        const pid_t holder = StartFlock(path, user, &input);
+        ASSERT_GT(holder, 0);
         const std::string folder = FolderOf(out), kept = folder + "/out-unsaved.png";
         for (const bool stopped : {false, true}) {
             SCOPED_TRACE(stopped ? "stopped" : "running");
@@ -636,10 +654,7 @@ protected:
             EXPECT_EQ(unlink(kept.c_str()), 0);
             EXPECT_EQ(unlink((kept + ".marrowick").c_str()), 0);
         }
-        ASSERT_EQ(kill(holder, SIGCONT), 0);
-        close(toFlock[1]);
-        EXPECT_EQ(Wait(holder), 0);
-        close(fromFlock[0]);
+        EndFlock(holder, input);
     }
     static inline void (*secondPrepare)() = nullptr;
     static inline void (*firstPrepare)() = nullptr;
@@ -1316,6 +1331,38 @@ TEST_F(SharedFolder, AnotherUserHoldsUpARunNoLongerThanItsBound)
         << said;
     EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
     ExpectEarlierKept("a lock nobody may not open");
+}
+
+// While the private folder was open to others (by mistake), another user's flock(1) made a
+// commit lock of its own there and held it. The folder mended, that process kept it, and
+// every run of the user's, in any folder, waited its whole bound at the state's rename and
+// lost its data slot, for as long as the process lived. Another user's lock in a folder
+// that no other user may write stands for no commit of theirs there: it is passed over.
+TEST_F(SharedFolder, AnotherUsersLockPutInThePrivateFolderHoldsUpNoRun)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to hold the lock as another user";
+    if (access("/usr/bin/flock", X_OK) != 0)
+        GTEST_SKIP() << "no flock(1)";
+    Earlier();
+    const std::string privateFolder = dir / "state/marrowick-host";
+    for (const std::string& folder : {dir.Path(), dir / "state"})
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(privateFolder.c_str(), 0777), 0);
+    int input = -1;
+    const pid_t holder = StartFlock(privateFolder + "/.marrowick-host-lock-65534", 65534, &input);
+    ASSERT_GT(holder, 0);
+    ASSERT_EQ(chmod(privateFolder.c_str(), 0700), 0);
+    Set("MARROWICK_HOST_LOCK_WAIT", "5");
+    const std::string away = dir / "away";
+    ASSERT_EQ(mkdir(away.c_str(), 0700), 0);
+    for (const std::string& output : {out, away + "/out.png"}) {
+        EXPECT_EQ(Run({"apply", in, "-o", output}), 0) << messages.str();
+        for (const char* word : {"waiting", "not saved"})
+            EXPECT_EQ(messages.str().find(word), std::string::npos) << messages.str();
+    }
+    EXPECT_EQ(StateSlot(), "count=2") << "the state saved by both runs";
+    EndFlock(holder, input);
 }
 
 } // namespace
