@@ -201,6 +201,11 @@ std::string LockName()
     return LockNameOf(geteuid());
 }
 
+bool OtherUsersLockIn(int folder)
+{
+    return !OtherLocks(folder).empty();
+}
+
 std::string PlantedLock(const std::string& path, const std::string& folder, const char* what)
 {
     return path + ": the commit lock of " + folder + " is " + what
@@ -268,7 +273,7 @@ FolderLocks::Result FolderLocks::TakeOne(const Wanted& w, int waitSeconds, const
                 close(fd);
             // Removed while it is held, as a commit's end removes it.
             if (own >= 0) {
-                unlinkat(folder, LockName().c_str(), 0);
+                RemoveOwn(folder, w.key);
                 close(own);
             }
         };
@@ -436,19 +441,26 @@ void FolderLocks::Drop()
         return;
     // Removed while it is held, so that no run takes a lock on it that another run
     // making the file anew would not see.
-    const std::string name = LockName();
-    if (unlinkat(it->second.folder, name.c_str(), 0) != 0 && errno != ENOENT && left_) {
-        const int error = errno;
-        char where[64];
-        std::snprintf(where, sizeof where, "/proc/self/fd/%d", it->second.folder);
-        std::optional<std::string> folder = RealFolder(where);
-        left_(Join(folder ? *folder : std::string("?"), name), error);
-    }
+    RemoveOwn(it->second.folder, it->first);
     close(it->second.lock);
     for (int fd : it->second.shared)
         close(fd);
     close(it->second.folder);
     Held().erase(it);
+}
+
+void FolderLocks::RemoveOwn(int folder, Key key)
+{
+    if (keep_ && keep_(key))
+        return;
+    const std::string name = LockName();
+    if (unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT && left_) {
+        const int error = errno;
+        char where[64];
+        std::snprintf(where, sizeof where, "/proc/self/fd/%d", folder);
+        std::optional<std::string> path = RealFolder(where);
+        left_(Join(path ? *path : std::string("?"), name), error);
+    }
 }
 
 } // namespace Host

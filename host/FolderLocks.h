@@ -32,6 +32,11 @@ std::string LockName();
 // `what` is what NotOwnFile answered for it.
 std::string PlantedLock(const std::string& path, const std::string& folder, const char* what);
 
+// Whether a lock of another user's stands in the open folder, held or left by a killed
+// run: a commit of theirs may not be settled there yet, and a temporary of it may be a
+// file of this user's (root keeps the owner of a file it replaces).
+bool OtherUsersLockIn(int folder);
+
 class FolderLocks {
 public:
     using Key = std::pair<std::uint64_t, std::uint64_t>;
@@ -47,8 +52,12 @@ public:
     // Told, when a wait begins and when its holder changes, what the wait is for.
     using Busy = std::function<void(const std::string& folder, const std::string& message, bool first)>;
     using Left = std::function<void(const std::string& path, int error)>;
+    // Whether this user's lock file in the folder of that key stays when its lock is let
+    // go: while a killed commit that is not yet settled names the folder, its lock file
+    // tells other users' runs so (OtherUsersLockIn).
+    using Keep = std::function<bool(Key folder)>;
 
-    explicit FolderLocks(Left left = {}) : left_(std::move(left)) {}
+    explicit FolderLocks(Left left = {}, Keep keep = {}) : left_(std::move(left)), keep_(std::move(keep)) {}
     FolderLocks(const FolderLocks&) = delete;
     FolderLocks& operator=(const FolderLocks&) = delete;
     ~FolderLocks();
@@ -68,8 +77,11 @@ private:
     Result WaitFor(int folder, const Wanted& w, uid_t user, int waitSeconds,
                    std::chrono::steady_clock::time_point deadline, const Busy& busy, int* fd);
     void Drop();
+    // Removes this user's lock file from the open folder, as its holder, unless it is kept.
+    void RemoveOwn(int folder, Key key);
 
     Left left_;
+    Keep keep_;
     std::vector<Key> held_;
 };
 

@@ -1365,4 +1365,46 @@ TEST_F(SharedFolder, AnotherUsersLockPutInThePrivateFolderHoldsUpNoRun)
     EndFlock(holder, input);
 }
 
+// A run of root's that replaces another user's file in a folder both may write keeps the
+// file's owner, giving its temporary that owner from the start. Killed once the old OUT
+// had its second name, before the new one took its place, it left that temporary, which
+// nobody's next run in the folder took for one of its own killed runs' and removed: root's
+// next run found the new OUT nowhere and undid the commit, its edit lost, exit 0, without
+// a word. The same where a run of root's had committed there meanwhile, unable to settle
+// the killed commit (the state's folder held by flock(1)). While another user's commit
+// lock stands in a folder no temporary there goes, and a user's lock stands as long as a
+// commit of theirs not yet settled names the folder.
+TEST_F(SharedFolder, ATemporaryGivenAnotherUsersOwnerStaysUntilItsCommitIsSettled)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the host as a second user";
+    if (access("/usr/bin/flock", X_OK) != 0)
+        GTEST_SKIP() << "no flock(1)";
+    for (const bool committedMeanwhile : {false, true}) {
+        SCOPED_TRACE(committedMeanwhile ? "a run of root's committed there meanwhile" : "nobody's run next");
+        for (const std::string& name : Names(dir.Path()))
+            std::filesystem::remove_all(dir / name);
+        in = Image(HostTest::Pattern(6, 4, 3, 8));
+        Share(0777, 65534);
+        ASSERT_FALSE(HasFatalFailure());
+        KillAfterRenames(1); // OUT's second name made, the new OUT not yet in its place
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<std::string> left = {"out.png", "out.png.marrowick", "theirs.png", "theirs.png.marrowick"};
+        if (committedMeanwhile) {
+            int input = -1;
+            const pid_t holder = StartFlock(dir / "state/marrowick-host/.marrowick-host-lock-0", 0, &input);
+            ASSERT_GT(holder, 0);
+            Set("MARROWICK_HOST_LOCK_WAIT", "1");
+            EXPECT_EQ(Run({"apply", in, "-o", shared + "/mine.png"}), 0) << messages.str();
+            EndFlock(holder, input);
+            left.insert(left.begin(), {"mine.png", "mine.png.marrowick"});
+        }
+        const pid_t theirs = StartRun({"apply", in, "-o", shared + "/theirs.png"}, AsNobody);
+        EXPECT_EQ(Wait(theirs), 0) << Said(theirs);
+        EXPECT_EQ(Run({"apply", in, "-o", dir / "again.png"}), 0) << messages.str();
+        ExpectOutputsOf(6, "run 1", "root's edit, its commit completed");
+        EXPECT_EQ(Names(shared), left);
+    }
+}
+
 } // namespace
