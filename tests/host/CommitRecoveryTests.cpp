@@ -1088,47 +1088,92 @@ TEST_F(SideBySide, ARunWhoseHolderLetGoMeanwhileTakesTheLockWithoutAWord)
 // OUT's folder renamed while the dialog was open: the run failed with exit 3, and the
 // edit lay only in hidden temporaries of the moved folder, which the message did not
 // name. It is kept whole where it replaces nothing, and the message says where; the
-// moved folder is left as the user left it.
+// moved folder is left as the user left it. Where the private folder's unsaved/ was not
+// the user's own (another user's, put there while the folder was open to others, a link,
+// a file), the edit was kept nowhere: "could not be kept anywhere either", exit 3. It is
+// kept in the private folder itself then, and unsaved/ is named and left as it is.
 TEST_F(SideBySide, AnOutputFolderMovedDuringTheDialogKeepsTheEditNamed)
 {
     const std::string photos = dir / "photos", moved = dir / "moved";
-    ASSERT_EQ(mkdir(photos.c_str(), 0700), 0);
-    out = photos + "/out.png";
-    Earlier();
-    const std::vector<std::string> files = Names(photos);
-    int toRun[2], fromRun[2];
-    ASSERT_EQ(pipe(toRun), 0);
-    ASSERT_EQ(pipe(fromRun), 0);
-    const std::string hold = std::to_string(toRun[0]) + " " + std::to_string(fromRun[1]);
-    Set("PROBE_HOLD", hold.c_str());
-    const pid_t child = Start(in, nullptr);
-    Set("PROBE_HOLD", nullptr);
-    char byte = 0;
-    ASSERT_EQ(read(fromRun[0], &byte, 1), 1) << "the run is in its dialog";
-    ASSERT_EQ(rename(photos.c_str(), moved.c_str()), 0);
-    ASSERT_EQ(write(toRun[1], "g", 1), 1);
-    EXPECT_EQ(Wait(child), Host::kExitFailure);
-    for (int fd : {toRun[0], toRun[1], fromRun[0], fromRun[1]})
-        close(fd);
-    const std::string said = Said(child);
-    EXPECT_NE(said.find(photos + ": no longer the folder it was when the run began"), std::string::npos) << said;
-    const std::string kept = dir / "state/marrowick-host/unsaved/out-unsaved.png";
-    // The advice names no place in the folder that has gone, whose command would be refused.
-    const std::string advice = "the edit is kept, replacing nothing, as " + kept + ", its planes and run as " + kept
-        + ".marrowick: " + photos
-        + ", the folder of out.png, is no longer there (moved or removed): to use them, "
-          "move them to where the folder is now, as out.png and out.png.marrowick, or go on editing with: "
-          "marrowick-host edit "
-        + kept + " -o " + kept;
-    EXPECT_NE(said.find(advice), std::string::npos) << said;
-    EXPECT_EQ(said.find("move them to " + out), std::string::npos) << said;
-    EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 6);
-    EXPECT_EQ(Host::ParseSidecar(ReadAll(kept + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
-              std::vector<std::string>{"run 1"});
-    EXPECT_EQ(Names(moved), files) << "nothing of the run's left in the moved folder";
-    out = moved + "/out.png";
-    ExpectEarlierKept("the moved folder's files");
-    EXPECT_EQ(Run({"apply", kept, "-o", kept}), 0) << "the advised place takes the edit: " << messages.str();
+    const std::string privateFolder = dir / "state/marrowick-host", unsaved = privateFolder + "/unsaved";
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        void (*spoil)(const std::string& unsaved);
+        const char* refused; // what is said of unsaved/, or null where the edit goes there
+    };
+    const Case cases[] = {
+        {"unsaved/ made by the run", false, [](const std::string&) {}, nullptr},
+        {"another user's unsaved/", true,
+         [](const std::string& u) {
+             ASSERT_EQ(mkdir(u.c_str(), 0777), 0);
+             ASSERT_EQ(chown(u.c_str(), 65534, 65534), 0);
+         },
+         ": refused as the host's private folder, it is another user's (user 65534)"},
+        {"a link", false, [](const std::string& u) { ASSERT_EQ(symlink(FolderOf(u).c_str(), u.c_str()), 0); },
+         ": refused as the host's private folder, it is a symbolic link"},
+        {"a file", false, [](const std::string& u) { std::ofstream(u) << "in the way"; }, ": not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0)
+            continue;
+        for (const std::string& name : Names(dir.Path()))
+            std::filesystem::remove_all(dir / name);
+        in = Image(HostTest::Pattern(6, 4, 3, 8));
+        ASSERT_EQ(mkdir(photos.c_str(), 0700), 0);
+        out = photos + "/out.png";
+        Earlier();
+        ASSERT_FALSE(HasFatalFailure());
+        c.spoil(unsaved);
+        struct stat spoiled {};
+        const bool isSpoiled = lstat(unsaved.c_str(), &spoiled) == 0;
+        const std::vector<std::string> files = Names(photos);
+        int toRun[2], fromRun[2];
+        ASSERT_EQ(pipe(toRun), 0);
+        ASSERT_EQ(pipe(fromRun), 0);
+        const std::string hold = std::to_string(toRun[0]) + " " + std::to_string(fromRun[1]);
+        Set("PROBE_HOLD", hold.c_str());
+        const pid_t child = Start(in, nullptr);
+        Set("PROBE_HOLD", nullptr);
+        char byte = 0;
+        ASSERT_EQ(read(fromRun[0], &byte, 1), 1) << "the run is in its dialog";
+        ASSERT_EQ(rename(photos.c_str(), moved.c_str()), 0);
+        ASSERT_EQ(write(toRun[1], "g", 1), 1);
+        EXPECT_EQ(Wait(child), Host::kExitFailure);
+        for (int fd : {toRun[0], toRun[1], fromRun[0], fromRun[1]})
+            close(fd);
+        const std::string said = Said(child);
+        EXPECT_NE(said.find(photos + ": no longer the folder it was when the run began"), std::string::npos) << said;
+        const std::string kept = (c.refused ? privateFolder : unsaved) + "/out-unsaved.png";
+        // The advice names no place in the folder that has gone, whose command would be refused.
+        const std::string advice = "the edit is kept, replacing nothing, as " + kept + ", its planes and run as " + kept
+            + ".marrowick: " + photos
+            + ", the folder of out.png, is no longer there (moved or removed): to use them, "
+              "move them to where the folder is now, as out.png and out.png.marrowick, or go on editing with: "
+              "marrowick-host edit "
+            + kept + " -o " + kept;
+        EXPECT_NE(said.find(advice), std::string::npos) << said;
+        EXPECT_EQ(said.find("move them to " + out), std::string::npos) << said;
+        if (c.refused) {
+            EXPECT_NE(said.find("; " + unsaved + c.refused), std::string::npos) << said;
+        }
+        EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 6);
+        EXPECT_EQ(Host::ParseSidecar(ReadAll(kept + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                  std::vector<std::string>{"run 1"});
+        EXPECT_EQ(Names(moved), files) << "nothing of the run's left in the moved folder";
+        if (isSpoiled) {
+            struct stat after {};
+            ASSERT_EQ(lstat(unsaved.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, spoiled.st_ino) << "unsaved/ left as it is";
+            EXPECT_EQ(after.st_mode, spoiled.st_mode);
+            EXPECT_EQ(after.st_uid, spoiled.st_uid);
+        }
+        out = moved + "/out.png";
+        ExpectEarlierKept("the moved folder's files");
+        EXPECT_EQ(Run({"apply", kept, "-o", kept}), 0) << "the advised place takes the edit: " << messages.str();
+        std::filesystem::remove_all(moved);
+    }
 }
 
 // A run that completed a killed commit could itself be killed between that commit's
