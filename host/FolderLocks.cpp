@@ -108,12 +108,17 @@ std::string Named(const Holding& h)
         + (h.stopped ? ", stopped" : "");
 }
 
-// How a stopped holder is had to go on, for a message that names it.
+// How a stopped holder is had to go on, for a message that names it: one of another
+// user's only that user (or an administrator) may continue, from a session of their own.
 std::string GoOn(const Holding& h)
 {
     if (!h.stopped)
         return {};
-    return "; it goes on once continued: kill -CONT " + std::to_string(h.pid) + ", or fg in its terminal";
+    const std::string how = "kill -CONT " + std::to_string(h.pid) + ", or fg in its terminal";
+    if (h.uid >= 0 && h.uid != geteuid() && geteuid() != 0)
+        return "; it goes on once continued, which only its user (user " + std::to_string(h.uid)
+            + ") or an administrator may do: " + how;
+    return "; it goes on once continued: " + how;
 }
 
 using FolderKey = FolderLocks::Key;

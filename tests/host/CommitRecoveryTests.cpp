@@ -1452,4 +1452,39 @@ TEST_F(SharedFolder, ATemporaryGivenAnotherUsersOwnerStaysUntilItsCommitIsSettle
     }
 }
 
+// A run waiting for another user's process stopped holding a lock (root's run stopped in
+// its commit in a folder both may write, Ctrl-Z) was told to have it go on with
+// "kill -CONT P, or fg in its terminal", which no user may do to another's process from
+// a session of their own. It is told that only that process's user, or an administrator,
+// can continue it.
+TEST_F(SharedFolder, AnotherUsersStoppedHolderIsForItsUserToContinue)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the host as a second user";
+    if (access("/usr/bin/flock", X_OK) != 0)
+        GTEST_SKIP() << "no flock(1)";
+    Share(0777, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    Set("MARROWICK_HOST_LOCK_WAIT", "1");
+    int input = -1;
+    const pid_t holder = StartFlock(shared + "/.marrowick-host-lock-0", 0, &input);
+    ASSERT_GT(holder, 0);
+    ASSERT_EQ(chmod((shared + "/.marrowick-host-lock-0").c_str(), 0644), 0);
+    ASSERT_EQ(kill(holder, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    const pid_t run = StartRun({"apply", in, "-o", out}, AsNobody);
+    EXPECT_EQ(Wait(run), Host::kExitFailure);
+    const std::string said = Said(run), pid = std::to_string(holder);
+    EXPECT_NE(said.find("process " + pid + ", flock, of user 0, stopped held the commit lock of " + shared
+                        + " for the 1 seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT); it goes on once "
+                          "continued, which only its user (user 0) or an administrator may do: kill -CONT "
+                        + pid + ", or fg in its terminal"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("continued: kill -CONT"), std::string::npos) << said;
+    ExpectEarlierKept("the lock held");
+    EndFlock(holder, input);
+}
+
 } // namespace
