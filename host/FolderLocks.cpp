@@ -213,9 +213,15 @@ bool OtherUsersLockIn(int folder)
 
 std::string PlantedLock(const std::string& path, const std::string& folder, const char* what)
 {
+    // In a sticky folder (/tmp) another user's file is only its owner's to remove.
+    struct stat file, in;
+    const bool theirs = lstat(path.c_str(), &file) == 0 && file.st_uid != geteuid() && geteuid() != 0
+        && stat(folder.c_str(), &in) == 0 && (in.st_mode & S_ISVTX) && in.st_uid != geteuid();
     return path + ": the commit lock of " + folder + " is " + what
-        + ", which no run of this user's made: it is left alone, and nothing is committed there while it "
-          "stands (remove it, or write elsewhere)";
+        + ", which no run of this user's made: it is left alone, and nothing is committed there while it stands "
+        + (theirs ? "(in a folder such as /tmp only its owner or an administrator may remove it: ask them, or write "
+                    "elsewhere)"
+                  : "(remove it, or write elsewhere)");
 }
 
 FolderLocks::~FolderLocks()

@@ -1487,4 +1487,27 @@ TEST_F(SharedFolder, AnotherUsersStoppedHolderIsForItsUserToContinue)
     EndFlock(holder, input);
 }
 
+// Another user's file at the name of the user's commit lock in a sticky folder (as /tmp)
+// refused the run saying to remove it, which only that file's owner or an administrator
+// may do there: the message says so, and to write elsewhere meanwhile.
+TEST_F(SharedFolder, ALockPlantedInAStickyFolderIsForItsOwnerToRemove)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the host as a second user";
+    Share(01777, 65534);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string lock = shared + "/.marrowick-host-lock-65534";
+    std::ofstream(lock) << "";
+    const pid_t run = StartRun({"apply", in, "-o", out}, AsNobody);
+    EXPECT_EQ(Wait(run), Host::kExitFailure);
+    const std::string said = Said(run);
+    EXPECT_NE(said.find(lock + ": the commit lock of " + shared
+                        + " is another user's file, which no run of this user's made: it is left alone, and nothing "
+                          "is committed there while it stands (in a folder such as /tmp only its owner or an "
+                          "administrator may remove it: ask them, or write elsewhere)"),
+              std::string::npos)
+        << said;
+    ExpectEarlierKept("the planted lock");
+}
+
 } // namespace
