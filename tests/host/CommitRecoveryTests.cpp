@@ -1240,6 +1240,12 @@ void AsNobody()
 // for its runs, and the test's folders open to it.
 class SharedFolder : public SideBySide {
 protected:
+    void SetUp() override
+    {
+        SideBySide::SetUp();
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root, to run the host as a second user";
+    }
     void Share(mode_t mode, uid_t outOwner)
     {
         ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
@@ -1269,8 +1275,6 @@ protected:
 // in a sticky one (as /tmp), where nobody's OUT is replaced by root's run.
 TEST_F(SharedFolder, TwoUsersCommittingIntoOneFolderTakeTurns)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, to run the host as a second user";
     const struct {
         const char* what;
         mode_t mode;
@@ -1303,8 +1307,6 @@ int waitOut = -1;
 // own lets go of its own while it waits for root's, so that root's run can go on.
 TEST_F(SharedFolder, ARunThatFindsALowerUsersLockTakenMeanwhileLetsGoOfItsOwnAsItWaits)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, to run the host as a second user";
     Share(0777, 0);
     ASSERT_FALSE(HasFatalFailure());
     const std::string first = ImageOfRun("first.png", 5, 10);
@@ -1348,8 +1350,6 @@ TEST_F(SharedFolder, ARunThatFindsALowerUsersLockTakenMeanwhileLetsGoOfItsOwnAsI
 // bound, naming what it waits for, and keeps its edit aside.
 TEST_F(SharedFolder, AnotherUserHoldsUpARunNoLongerThanItsBound)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, to run the host as a second user";
     if (access("/usr/bin/flock", X_OK) != 0)
         GTEST_SKIP() << "no flock(1)";
     Share(0777, 0);
@@ -1385,8 +1385,6 @@ TEST_F(SharedFolder, AnotherUserHoldsUpARunNoLongerThanItsBound)
 // that no other user may write stands for no commit of theirs there: it is passed over.
 TEST_F(SharedFolder, AnotherUsersLockPutInThePrivateFolderHoldsUpNoRun)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, to hold the lock as another user";
     if (access("/usr/bin/flock", X_OK) != 0)
         GTEST_SKIP() << "no flock(1)";
     Earlier();
@@ -1421,8 +1419,6 @@ TEST_F(SharedFolder, AnotherUsersLockPutInThePrivateFolderHoldsUpNoRun)
 // commit of theirs not yet settled names the folder.
 TEST_F(SharedFolder, ATemporaryGivenAnotherUsersOwnerStaysUntilItsCommitIsSettled)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, to run the host as a second user";
     if (access("/usr/bin/flock", X_OK) != 0)
         GTEST_SKIP() << "no flock(1)";
     for (const bool committedMeanwhile : {false, true}) {
@@ -1459,8 +1455,6 @@ TEST_F(SharedFolder, ATemporaryGivenAnotherUsersOwnerStaysUntilItsCommitIsSettle
 // can continue it.
 TEST_F(SharedFolder, AnotherUsersStoppedHolderIsForItsUserToContinue)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, to run the host as a second user";
     if (access("/usr/bin/flock", X_OK) != 0)
         GTEST_SKIP() << "no flock(1)";
     Share(0777, 0);
@@ -1492,8 +1486,6 @@ TEST_F(SharedFolder, AnotherUsersStoppedHolderIsForItsUserToContinue)
 // may do there: the message says so, and to write elsewhere meanwhile.
 TEST_F(SharedFolder, ALockPlantedInAStickyFolderIsForItsOwnerToRemove)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, to run the host as a second user";
     Share(01777, 65534);
     ASSERT_FALSE(HasFatalFailure());
     const std::string lock = shared + "/.marrowick-host-lock-65534";
