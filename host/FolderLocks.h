@@ -2,7 +2,8 @@
 // A folder's commit lock is an exclusive flock of a file of the user's own in it
 // (".marrowick-host-lock-UID", 0644), made when it is taken and removed by the last holder
 // while it still holds it: a run that had opened it before then finds, once it has the
-// lock, that the name leads to another file or none, and takes the lock anew. A file of
+// lock, that the name leads to another file or none, and takes the lock anew (one that a
+// killed commit not yet settled names stays, as a sign to other users' runs). A file of
 // that name that is not the user's plain file is no lock of the user's, and the commit is
 // not made there. So that the commits of users who may all write in a folder take turns,
 // a run holds every other user's lock there shared with its own, all taken in the order
