@@ -283,8 +283,10 @@ void AddLayerList(FileCommit& outputs, const std::string& privateFolder, const s
 // A result that cannot take OUT's place is kept whole where it replaces nothing: beside
 // OUT as "NAME-unsaved.png" (then "-unsaved-2.png" and so on), its sidecar beside it, or,
 // when OUT's folder cannot take them (gone, full, refusing), under those names in the
-// private folder's "unsaved". The image's bytes are `png` when given, else what the
-// commit wrote for it. Answers what to tell the user.
+// private folder's "unsaved", or, where that is not the user's own (another's, put there
+// while the private folder was open to others), left as it is, in the private folder
+// itself. The image's bytes are `png` when given, else what the commit wrote for it.
+// Answers what to tell the user.
 std::string KeepUnsaved(const FileCommit& outputs, std::size_t outFile, const std::string* png,
                         const std::optional<std::string>& sidecar, const std::string& out,
                         const std::string& privateFolder)
@@ -293,13 +295,20 @@ std::string KeepUnsaved(const FileCommit& outputs, std::size_t outFile, const st
     const std::size_t at = PngExtensionAt(name);
     const std::string stem = at == std::string::npos ? name : name.substr(0, at);
     const std::string extension = at == std::string::npos ? ".png" : name.substr(at);
-    std::string why;
-    for (const std::string& folder : {FolderOf(out), privateFolder + "/unsaved"}) {
+    std::string why, refused;
+    const std::string unsaved = privateFolder + "/unsaved";
+    // What is kept where unsaved/ was refused says why, so that the user moves it away.
+    const auto told = [&](const std::string& kept) { return refused.empty() ? kept : kept + "; " + refused; };
+    for (const std::string& folder : {FolderOf(out), unsaved, privateFolder}) {
+        if (folder == privateFolder && refused.empty())
+            break;
         if (folder != FolderOf(out)) {
             try {
                 CheckPrivateFolder(folder, true);
             } catch (const HostFailure& e) {
                 why = e.what();
+                if (folder == unsaved)
+                    refused = why;
                 continue;
             }
         }
@@ -343,19 +352,19 @@ std::string KeepUnsaved(const FileCommit& outputs, std::size_t outFile, const st
                 const std::string gone = ": " + outFolder + ", the folder of " + BaseName(out)
                     + ", is no longer there (moved or removed): to use ";
                 if (!sidecar)
-                    return "the edit is kept, replacing nothing, as " + image + " (its planes could not be kept)" + gone
-                        + "it, move it to where the folder is now, as " + BaseName(out);
-                return "the edit is kept, replacing nothing, as " + image + ", its planes and run as " + planes + gone
-                    + "them, move them to where the folder is now, as " + BaseName(out) + " and "
-                    + BaseName(SidecarPath(out)) + ", or go on editing with: marrowick-host edit " + image + " -o "
-                    + image;
+                    return told("the edit is kept, replacing nothing, as " + image + " (its planes could not be kept)"
+                                + gone + "it, move it to where the folder is now, as " + BaseName(out));
+                return told("the edit is kept, replacing nothing, as " + image + ", its planes and run as " + planes
+                            + gone + "them, move them to where the folder is now, as " + BaseName(out) + " and "
+                            + BaseName(SidecarPath(out)) + ", or go on editing with: marrowick-host edit " + image
+                            + " -o " + image);
             }
             if (!sidecar)
-                return "the edit is kept, replacing nothing, as " + image
-                    + " (its planes could not be kept): to use it, " + "move it to " + out;
-            return "the edit is kept, replacing nothing, as " + image + ", its planes and run as " + planes
-                + ": to use them, move them to " + out + " and " + SidecarPath(out)
-                + ", or go on editing with: marrowick-host edit " + image + " -o " + out;
+                return told("the edit is kept, replacing nothing, as " + image
+                            + " (its planes could not be kept): to use it, " + "move it to " + out);
+            return told("the edit is kept, replacing nothing, as " + image + ", its planes and run as " + planes
+                        + ": to use them, move them to " + out + " and " + SidecarPath(out)
+                        + ", or go on editing with: marrowick-host edit " + image + " -o " + out);
         }
     }
     return "the edit could not be kept anywhere either (" + why + ")";

@@ -178,6 +178,7 @@ struct JournalKeeps {
     std::set<std::string> folders;
     std::set<FolderKey> folderKeys;
     bool every = false;
+    std::set<FolderKey> named; // the folders of the user's own entries, read or not
 
     // Answers the processes an entry that cannot be read is taken for.
     std::set<int> Add(int pid, const CommitRecordRead& read)
@@ -186,6 +187,8 @@ struct JournalKeeps {
         std::set<int> of;
         for (const CommitEntry& e : record.entries)
             temporaries.insert(e.temporary);
+        for (const CommitFolder& f : record.folders)
+            named.insert(FolderKey(f.device, f.inode));
         if (read.readable)
             return of;
         if (pid > 0)
@@ -642,12 +645,21 @@ void FileCommit::Tidy(const std::string& folder)
     if (!d)
         return;
     const std::vector<std::string> records = RandomNamesIn(d, kRecordPrefix);
-    // A lock whose run was killed holding it: nothing holds it now.
+    struct stat st;
+    const bool known = fstat(dirfd(d), &st) == 0;
+    const FolderKey key(st.st_dev, st.st_ino);
+    // A lock whose run was killed holding it: nothing holds it now. It stays while a
+    // commit not yet settled names the folder, to tell other users' runs so.
     const std::string lockName = LockName();
     if (const int lock = TempFiles::TakeAbandoned(dirfd(d), lockName); lock >= 0) {
-        unlinkat(dirfd(d), lockName.c_str(), 0);
+        if (known && !KeptByJournal(private_).named.count(key))
+            unlinkat(dirfd(d), lockName.c_str(), 0);
         close(lock);
     }
+    // Another user's commit that is not settled yet may have a temporary here that is this
+    // user's file (root keeps the owner of a file it replaces), which only their journal
+    // names: while their lock stands, no temporary goes.
+    const bool othersCommit = OtherUsersLockIn(dirfd(d));
     for (const std::string& name : records) {
         int error = 0;
         const std::optional<FileSeen> seen = SeenAt(dirfd(d), name, &error);
@@ -666,17 +678,14 @@ void FileCommit::Tidy(const std::string& folder)
                      "XXXXXX-old and its new ones under those names without -old: look at them before you remove "
                      "any, and remove the record once you have");
     }
-    struct stat st;
-    const bool known = fstat(dirfd(d), &st) == 0;
     closedir(d);
     // Which temporaries a record stands for is not known: all of them stay. So do the
     // ones an entry not settled names, wherever their folder is now (moved, copied, on a
     // disk mounted anew), and what an entry that cannot be read may name: the journal is
     // read again before a temporary found abandoned goes, as its run has then written all
     // it will.
-    if (!records.empty() || !known)
+    if (!records.empty() || !known || othersCommit)
         return;
-    const FolderKey key(st.st_dev, st.st_ino);
     std::optional<JournalKeeps> keeps;
     TempFiles::RemoveAbandoned(folder, kCommitMarker, [&](const std::string& name) {
         if (keeps && keeps->Keeps(folder, key, name))
@@ -846,7 +855,7 @@ bool FileCommit::SettleEntry(int privateFd, const std::string& name, int pid, in
         }
         return false;
     }
-    FolderLocks locks([this](const std::string& p, int e) { Left(p, e); });
+    FolderLocks locks([this](const std::string& p, int e) { Left(p, e); }, KeepLocks());
     const FolderLocks::Result taken = locks.Take(wanted, -1, {});
     if (taken.outcome != FolderLocks::kHeld) {
         // A live run holds a folder of it: that run settles it under its own lock.
@@ -1167,7 +1176,7 @@ void FileCommit::Lock()
             }))
             wanted.push_back({f.folder, FolderKey(f.folderDevice, f.folderInode)});
     if (!locks_)
-        locks_ = std::make_unique<FolderLocks>([this](const std::string& p, int e) { Left(p, e); });
+        locks_ = std::make_unique<FolderLocks>([this](const std::string& p, int e) { Left(p, e); }, KeepLocks());
     const FolderLocks::Result taken = locks_->Take(wanted, waitSeconds_, Waiting());
     if (taken.outcome != FolderLocks::kHeld) {
         locks_.reset();
@@ -1188,6 +1197,11 @@ std::function<void(const std::string&, const std::string&, bool)> FileCommit::Wa
         if (first && beforeLockWait)
             beforeLockWait(folder);
     };
+}
+
+std::function<bool(FolderKey)> FileCommit::KeepLocks() const
+{
+    return [this](FolderKey folder) { return KeptByJournal(private_).named.count(folder) != 0; };
 }
 
 void FileCommit::Unlock()
@@ -1329,7 +1343,8 @@ void FileCommit::Commit()
         };
         if (f.guard == Guard::kOwnRename) {
             if (!renameLocks_)
-                renameLocks_ = std::make_unique<FolderLocks>([this](const std::string& p, int e) { Left(p, e); });
+                renameLocks_ =
+                    std::make_unique<FolderLocks>([this](const std::string& p, int e) { Left(p, e); }, KeepLocks());
             const FolderLocks::Result taken =
                 renameLocks_->Take({{f.folder, FolderKey(f.folderDevice, f.folderInode)}}, waitSeconds_, Waiting());
             if (taken.outcome != FolderLocks::kHeld) {

@@ -42,7 +42,9 @@
 // removed from a folder when it is tidied, but never a kept old file, nor one a journal
 // entry not yet settled names (wherever its folder is now), nor, while an entry cannot be
 // read, one of its process or of a folder it names, nor any in a folder that holds a
-// commit record.
+// commit record or another user's commit lock (FolderLocks: a killed commit of theirs
+// may have left a temporary there that is this user's file, as root keeps the owner of a
+// file it replaces). A killed commit's lock file stays until the commit is settled.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -202,6 +204,8 @@ private:
     void Renamed();
     // What a wait for a folder's lock tells the user, and the hook.
     std::function<void(const std::string&, const std::string&, bool)> Waiting();
+    // Whether a folder's lock file stays as its lock goes: while an entry names the folder.
+    std::function<bool(FolderKey)> KeepLocks() const;
     void Unlock();
 
     std::function<void(const std::string&)> report_;

@@ -108,12 +108,17 @@ std::string Named(const Holding& h)
         + (h.stopped ? ", stopped" : "");
 }
 
-// How a stopped holder is had to go on, for a message that names it.
+// How a stopped holder is had to go on, for a message that names it: one of another
+// user's only that user (or an administrator) may continue, from a session of their own.
 std::string GoOn(const Holding& h)
 {
     if (!h.stopped)
         return {};
-    return "; it goes on once continued: kill -CONT " + std::to_string(h.pid) + ", or fg in its terminal";
+    const std::string how = "kill -CONT " + std::to_string(h.pid) + ", or fg in its terminal";
+    if (h.uid >= 0 && h.uid != geteuid() && geteuid() != 0)
+        return "; it goes on once continued, which only its user (user " + std::to_string(h.uid)
+            + ") or an administrator may do: " + how;
+    return "; it goes on once continued: " + how;
 }
 
 using FolderKey = FolderLocks::Key;
@@ -141,9 +146,21 @@ struct OtherLock {
     ino_t inode;
 };
 
+// Whether users other than this one and root (who may write anywhere) may write in the
+// folder: only there can a commit of theirs be under way. In a folder of this user's that
+// no one else may write (the private folder), another user's lock, put there while it was
+// open to others, stands for nothing (a group's or others' write bits stand for any ACL
+// that lets other users write too).
+bool OthersMayWrite(int folder)
+{
+    struct stat st;
+    return fstat(folder, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
 std::vector<OtherLock> OtherLocks(int folder)
 {
     std::vector<OtherLock> locks;
+    const bool others = OthersMayWrite(folder);
     const int listing = dup(folder);
     DIR* d = listing >= 0 ? fdopendir(listing) : nullptr;
     if (!d) {
@@ -163,7 +180,7 @@ std::vector<OtherLock> OtherLocks(int folder)
             continue;
         const unsigned long long user = std::stoull(name.substr(prefix));
         struct stat st;
-        if (user >= 0xFFFFFFFFull || uid_t(user) == geteuid()
+        if (user >= 0xFFFFFFFFull || uid_t(user) == geteuid() || (!others && user != 0)
             || fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
             || st.st_uid != uid_t(user) || st.st_nlink != 1)
             continue;
@@ -189,11 +206,22 @@ std::string LockName()
     return LockNameOf(geteuid());
 }
 
+bool OtherUsersLockIn(int folder)
+{
+    return !OtherLocks(folder).empty();
+}
+
 std::string PlantedLock(const std::string& path, const std::string& folder, const char* what)
 {
+    // In a sticky folder (/tmp) another user's file is only its owner's to remove.
+    struct stat file, in;
+    const bool theirs = lstat(path.c_str(), &file) == 0 && file.st_uid != geteuid() && geteuid() != 0
+        && stat(folder.c_str(), &in) == 0 && (in.st_mode & S_ISVTX) && in.st_uid != geteuid();
     return path + ": the commit lock of " + folder + " is " + what
-        + ", which no run of this user's made: it is left alone, and nothing is committed there while it "
-          "stands (remove it, or write elsewhere)";
+        + ", which no run of this user's made: it is left alone, and nothing is committed there while it stands "
+        + (theirs ? "(in a folder such as /tmp only its owner or an administrator may remove it: ask them, or write "
+                    "elsewhere)"
+                  : "(remove it, or write elsewhere)");
 }
 
 FolderLocks::~FolderLocks()
@@ -256,7 +284,7 @@ FolderLocks::Result FolderLocks::TakeOne(const Wanted& w, int waitSeconds, const
                 close(fd);
             // Removed while it is held, as a commit's end removes it.
             if (own >= 0) {
-                unlinkat(folder, LockName().c_str(), 0);
+                RemoveOwn(folder, w.key);
                 close(own);
             }
         };
@@ -424,19 +452,26 @@ void FolderLocks::Drop()
         return;
     // Removed while it is held, so that no run takes a lock on it that another run
     // making the file anew would not see.
-    const std::string name = LockName();
-    if (unlinkat(it->second.folder, name.c_str(), 0) != 0 && errno != ENOENT && left_) {
-        const int error = errno;
-        char where[64];
-        std::snprintf(where, sizeof where, "/proc/self/fd/%d", it->second.folder);
-        std::optional<std::string> folder = RealFolder(where);
-        left_(Join(folder ? *folder : std::string("?"), name), error);
-    }
+    RemoveOwn(it->second.folder, it->first);
     close(it->second.lock);
     for (int fd : it->second.shared)
         close(fd);
     close(it->second.folder);
     Held().erase(it);
+}
+
+void FolderLocks::RemoveOwn(int folder, Key key)
+{
+    if (keep_ && keep_(key))
+        return;
+    const std::string name = LockName();
+    if (unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT && left_) {
+        const int error = errno;
+        char where[64];
+        std::snprintf(where, sizeof where, "/proc/self/fd/%d", folder);
+        std::optional<std::string> path = RealFolder(where);
+        left_(Join(path ? *path : std::string("?"), name), error);
+    }
 }
 
 } // namespace Host

@@ -2,12 +2,15 @@
 // A folder's commit lock is an exclusive flock of a file of the user's own in it
 // (".marrowick-host-lock-UID", 0644), made when it is taken and removed by the last holder
 // while it still holds it: a run that had opened it before then finds, once it has the
-// lock, that the name leads to another file or none, and takes the lock anew. A file of
+// lock, that the name leads to another file or none, and takes the lock anew (one that a
+// killed commit not yet settled names stays, as a sign to other users' runs). A file of
 // that name that is not the user's plain file is no lock of the user's, and the commit is
 // not made there. So that the commits of users who may all write in a folder take turns,
 // a run holds every other user's lock there shared with its own, all taken in the order
 // of the users' ids, so that no two runs wait for each other: one that finds a lock taken
-// meanwhile below its own lets go of all and takes them again in order. Another user's
+// meanwhile below its own lets go of all and takes them again in order. In a folder of the
+// user's that no one else may write (the private folder) only root's is taken: another
+// user's there was put in while it was open to others, and stands for no commit. Another user's
 // file of a lock's name that is no lock of theirs is passed over (it changes nothing a run
 // writes), and every wait ends within its bound, so no other user can hold a run up for
 // longer; a wait says which process holds the lock, by its id and command.
@@ -30,6 +33,11 @@ std::string LockName();
 // `what` is what NotOwnFile answered for it.
 std::string PlantedLock(const std::string& path, const std::string& folder, const char* what);
 
+// Whether a lock of another user's stands in the open folder, held or left by a killed
+// run: a commit of theirs may not be settled there yet, and a temporary of it may be a
+// file of this user's (root keeps the owner of a file it replaces).
+bool OtherUsersLockIn(int folder);
+
 class FolderLocks {
 public:
     using Key = std::pair<std::uint64_t, std::uint64_t>;
@@ -45,8 +53,12 @@ public:
     // Told, when a wait begins and when its holder changes, what the wait is for.
     using Busy = std::function<void(const std::string& folder, const std::string& message, bool first)>;
     using Left = std::function<void(const std::string& path, int error)>;
+    // Whether this user's lock file in the folder of that key stays when its lock is let
+    // go: while a killed commit that is not yet settled names the folder, its lock file
+    // tells other users' runs so (OtherUsersLockIn).
+    using Keep = std::function<bool(Key folder)>;
 
-    explicit FolderLocks(Left left = {}) : left_(std::move(left)) {}
+    explicit FolderLocks(Left left = {}, Keep keep = {}) : left_(std::move(left)), keep_(std::move(keep)) {}
     FolderLocks(const FolderLocks&) = delete;
     FolderLocks& operator=(const FolderLocks&) = delete;
     ~FolderLocks();
@@ -66,8 +78,11 @@ private:
     Result WaitFor(int folder, const Wanted& w, uid_t user, int waitSeconds,
                    std::chrono::steady_clock::time_point deadline, const Busy& busy, int* fd);
     void Drop();
+    // Removes this user's lock file from the open folder, as its holder, unless it is kept.
+    void RemoveOwn(int folder, Key key);
 
     Left left_;
+    Keep keep_;
     std::vector<Key> held_;
 };
 

@@ -585,16 +585,13 @@ protected:
         for (int fd : {release[0], release[1], held[0], waiting[0]})
             close(fd);
     }
-    // flock(1), as `user`, holds the lock at path (a folder lock of OUT's folder) while
-    // runs of apply wait their bound of 1 second for it, first with it running, then
-    // stopped: each keeps its edit aside, saying what it waits for, its holder named
-    // as `named` (with its command), and how to have it go on once it is stopped.
-    void ExpectHeldUpByFlock(const std::string& path, uid_t user, const std::string& named)
+    // flock(1), as `user`, holding the lock at path (made as `user`'s where there is none)
+    // until EndFlock: answers its process id once it holds it, and in *input what ends it.
+    pid_t StartFlock(const std::string& path, uid_t user, int* input)
     {
-        Set("MARROWICK_HOST_LOCK_WAIT", "1");
         int toFlock[2], fromFlock[2];
-        ASSERT_EQ(pipe(toFlock), 0);
-        ASSERT_EQ(pipe(fromFlock), 0);
+        if (pipe(toFlock) != 0 || pipe(fromFlock) != 0)
+            return -1;
         const pid_t holder = fork();
         if (holder == 0) {
             dup2(toFlock[0], 0);
@@ -608,8 +605,29 @@ protected:
         }
         close(toFlock[0]);
         close(fromFlock[1]);
+        *input = toFlock[1];
         char byte = 0;
-        ASSERT_EQ(read(fromFlock[0], &byte, 1), 1) << "flock holds the lock";
+        const bool held = read(fromFlock[0], &byte, 1) == 1;
+        close(fromFlock[0]);
+        EXPECT_TRUE(held) << "flock holds the lock";
+        return held ? holder : -1;
+    }
+    void EndFlock(pid_t holder, int input)
+    {
+        ASSERT_EQ(kill(holder, SIGCONT), 0);
+        close(input);
+        EXPECT_EQ(Wait(holder), 0);
+    }
+    // flock(1), as `user`, holds the lock at path (a folder lock of OUT's folder) while
+    // runs of apply wait their bound of 1 second for it, first with it running, then
+    // stopped: each keeps its edit aside, saying what it waits for, its holder named
+    // as `named` (with its command), and how to have it go on once it is stopped.
+    void ExpectHeldUpByFlock(const std::string& path, uid_t user, const std::string& named)
+    {
+        Set("MARROWICK_HOST_LOCK_WAIT", "1");
+        int input = -1;
+        const pid_t holder = StartFlock(path, user, &input);
+        ASSERT_GT(holder, 0);
         const std::string folder = FolderOf(out), kept = folder + "/out-unsaved.png";
         for (const bool stopped : {false, true}) {
             SCOPED_TRACE(stopped ? "stopped" : "running");
@@ -636,10 +654,7 @@ protected:
             EXPECT_EQ(unlink(kept.c_str()), 0);
             EXPECT_EQ(unlink((kept + ".marrowick").c_str()), 0);
         }
-        ASSERT_EQ(kill(holder, SIGCONT), 0);
-        close(toFlock[1]);
-        EXPECT_EQ(Wait(holder), 0);
-        close(fromFlock[0]);
+        EndFlock(holder, input);
     }
     static inline void (*secondPrepare)() = nullptr;
     static inline void (*firstPrepare)() = nullptr;
@@ -1073,47 +1088,92 @@ TEST_F(SideBySide, ARunWhoseHolderLetGoMeanwhileTakesTheLockWithoutAWord)
 // OUT's folder renamed while the dialog was open: the run failed with exit 3, and the
 // edit lay only in hidden temporaries of the moved folder, which the message did not
 // name. It is kept whole where it replaces nothing, and the message says where; the
-// moved folder is left as the user left it.
+// moved folder is left as the user left it. Where the private folder's unsaved/ was not
+// the user's own (another user's, put there while the folder was open to others, a link,
+// a file), the edit was kept nowhere: "could not be kept anywhere either", exit 3. It is
+// kept in the private folder itself then, and unsaved/ is named and left as it is.
 TEST_F(SideBySide, AnOutputFolderMovedDuringTheDialogKeepsTheEditNamed)
 {
     const std::string photos = dir / "photos", moved = dir / "moved";
-    ASSERT_EQ(mkdir(photos.c_str(), 0700), 0);
-    out = photos + "/out.png";
-    Earlier();
-    const std::vector<std::string> files = Names(photos);
-    int toRun[2], fromRun[2];
-    ASSERT_EQ(pipe(toRun), 0);
-    ASSERT_EQ(pipe(fromRun), 0);
-    const std::string hold = std::to_string(toRun[0]) + " " + std::to_string(fromRun[1]);
-    Set("PROBE_HOLD", hold.c_str());
-    const pid_t child = Start(in, nullptr);
-    Set("PROBE_HOLD", nullptr);
-    char byte = 0;
-    ASSERT_EQ(read(fromRun[0], &byte, 1), 1) << "the run is in its dialog";
-    ASSERT_EQ(rename(photos.c_str(), moved.c_str()), 0);
-    ASSERT_EQ(write(toRun[1], "g", 1), 1);
-    EXPECT_EQ(Wait(child), Host::kExitFailure);
-    for (int fd : {toRun[0], toRun[1], fromRun[0], fromRun[1]})
-        close(fd);
-    const std::string said = Said(child);
-    EXPECT_NE(said.find(photos + ": no longer the folder it was when the run began"), std::string::npos) << said;
-    const std::string kept = dir / "state/marrowick-host/unsaved/out-unsaved.png";
-    // The advice names no place in the folder that has gone, whose command would be refused.
-    const std::string advice = "the edit is kept, replacing nothing, as " + kept + ", its planes and run as " + kept
-        + ".marrowick: " + photos
-        + ", the folder of out.png, is no longer there (moved or removed): to use them, "
-          "move them to where the folder is now, as out.png and out.png.marrowick, or go on editing with: "
-          "marrowick-host edit "
-        + kept + " -o " + kept;
-    EXPECT_NE(said.find(advice), std::string::npos) << said;
-    EXPECT_EQ(said.find("move them to " + out), std::string::npos) << said;
-    EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 6);
-    EXPECT_EQ(Host::ParseSidecar(ReadAll(kept + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
-              std::vector<std::string>{"run 1"});
-    EXPECT_EQ(Names(moved), files) << "nothing of the run's left in the moved folder";
-    out = moved + "/out.png";
-    ExpectEarlierKept("the moved folder's files");
-    EXPECT_EQ(Run({"apply", kept, "-o", kept}), 0) << "the advised place takes the edit: " << messages.str();
+    const std::string privateFolder = dir / "state/marrowick-host", unsaved = privateFolder + "/unsaved";
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        void (*spoil)(const std::string& unsaved);
+        const char* refused; // what is said of unsaved/, or null where the edit goes there
+    };
+    const Case cases[] = {
+        {"unsaved/ made by the run", false, [](const std::string&) {}, nullptr},
+        {"another user's unsaved/", true,
+         [](const std::string& u) {
+             ASSERT_EQ(mkdir(u.c_str(), 0777), 0);
+             ASSERT_EQ(chown(u.c_str(), 65534, 65534), 0);
+         },
+         ": refused as the host's private folder, it is another user's (user 65534)"},
+        {"a link", false, [](const std::string& u) { ASSERT_EQ(symlink(FolderOf(u).c_str(), u.c_str()), 0); },
+         ": refused as the host's private folder, it is a symbolic link"},
+        {"a file", false, [](const std::string& u) { std::ofstream(u) << "in the way"; }, ": not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0)
+            continue;
+        for (const std::string& name : Names(dir.Path()))
+            std::filesystem::remove_all(dir / name);
+        in = Image(HostTest::Pattern(6, 4, 3, 8));
+        ASSERT_EQ(mkdir(photos.c_str(), 0700), 0);
+        out = photos + "/out.png";
+        Earlier();
+        ASSERT_FALSE(HasFatalFailure());
+        c.spoil(unsaved);
+        struct stat spoiled {};
+        const bool isSpoiled = lstat(unsaved.c_str(), &spoiled) == 0;
+        const std::vector<std::string> files = Names(photos);
+        int toRun[2], fromRun[2];
+        ASSERT_EQ(pipe(toRun), 0);
+        ASSERT_EQ(pipe(fromRun), 0);
+        const std::string hold = std::to_string(toRun[0]) + " " + std::to_string(fromRun[1]);
+        Set("PROBE_HOLD", hold.c_str());
+        const pid_t child = Start(in, nullptr);
+        Set("PROBE_HOLD", nullptr);
+        char byte = 0;
+        ASSERT_EQ(read(fromRun[0], &byte, 1), 1) << "the run is in its dialog";
+        ASSERT_EQ(rename(photos.c_str(), moved.c_str()), 0);
+        ASSERT_EQ(write(toRun[1], "g", 1), 1);
+        EXPECT_EQ(Wait(child), Host::kExitFailure);
+        for (int fd : {toRun[0], toRun[1], fromRun[0], fromRun[1]})
+            close(fd);
+        const std::string said = Said(child);
+        EXPECT_NE(said.find(photos + ": no longer the folder it was when the run began"), std::string::npos) << said;
+        const std::string kept = (c.refused ? privateFolder : unsaved) + "/out-unsaved.png";
+        // The advice names no place in the folder that has gone, whose command would be refused.
+        const std::string advice = "the edit is kept, replacing nothing, as " + kept + ", its planes and run as " + kept
+            + ".marrowick: " + photos
+            + ", the folder of out.png, is no longer there (moved or removed): to use them, "
+              "move them to where the folder is now, as out.png and out.png.marrowick, or go on editing with: "
+              "marrowick-host edit "
+            + kept + " -o " + kept;
+        EXPECT_NE(said.find(advice), std::string::npos) << said;
+        EXPECT_EQ(said.find("move them to " + out), std::string::npos) << said;
+        if (c.refused) {
+            EXPECT_NE(said.find("; " + unsaved + c.refused), std::string::npos) << said;
+        }
+        EXPECT_EQ(Host::ReadPng(kept, Host::PngForm::kColor).width, 6);
+        EXPECT_EQ(Host::ParseSidecar(ReadAll(kept + ".marrowick")).resources.at(HOST_FOURCC('T', 'v', 'l', 'n')),
+                  std::vector<std::string>{"run 1"});
+        EXPECT_EQ(Names(moved), files) << "nothing of the run's left in the moved folder";
+        if (isSpoiled) {
+            struct stat after {};
+            ASSERT_EQ(lstat(unsaved.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, spoiled.st_ino) << "unsaved/ left as it is";
+            EXPECT_EQ(after.st_mode, spoiled.st_mode);
+            EXPECT_EQ(after.st_uid, spoiled.st_uid);
+        }
+        out = moved + "/out.png";
+        ExpectEarlierKept("the moved folder's files");
+        EXPECT_EQ(Run({"apply", kept, "-o", kept}), 0) << "the advised place takes the edit: " << messages.str();
+        std::filesystem::remove_all(moved);
+    }
 }
 
 // A run that completed a killed commit could itself be killed between that commit's
@@ -1180,6 +1240,12 @@ void AsNobody()
 // for its runs, and the test's folders open to it.
 class SharedFolder : public SideBySide {
 protected:
+    void SetUp() override
+    {
+        SideBySide::SetUp();
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root, to run the host as a second user";
+    }
     void Share(mode_t mode, uid_t outOwner)
     {
         ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
@@ -1209,8 +1275,6 @@ protected:
 // in a sticky one (as /tmp), where nobody's OUT is replaced by root's run.
 TEST_F(SharedFolder, TwoUsersCommittingIntoOneFolderTakeTurns)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, to run the host as a second user";
     const struct {
         const char* what;
         mode_t mode;
@@ -1243,8 +1307,6 @@ int waitOut = -1;
 // own lets go of its own while it waits for root's, so that root's run can go on.
 TEST_F(SharedFolder, ARunThatFindsALowerUsersLockTakenMeanwhileLetsGoOfItsOwnAsItWaits)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, to run the host as a second user";
     Share(0777, 0);
     ASSERT_FALSE(HasFatalFailure());
     const std::string first = ImageOfRun("first.png", 5, 10);
@@ -1288,8 +1350,6 @@ TEST_F(SharedFolder, ARunThatFindsALowerUsersLockTakenMeanwhileLetsGoOfItsOwnAsI
 // bound, naming what it waits for, and keeps its edit aside.
 TEST_F(SharedFolder, AnotherUserHoldsUpARunNoLongerThanItsBound)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, to run the host as a second user";
     if (access("/usr/bin/flock", X_OK) != 0)
         GTEST_SKIP() << "no flock(1)";
     Share(0777, 0);
@@ -1316,6 +1376,130 @@ TEST_F(SharedFolder, AnotherUserHoldsUpARunNoLongerThanItsBound)
         << said;
     EXPECT_NE(said.find("the edit is kept, replacing nothing, as " + kept), std::string::npos) << said;
     ExpectEarlierKept("a lock nobody may not open");
+}
+
+// While the private folder was open to others (by mistake), another user's flock(1) made a
+// commit lock of its own there and held it. The folder mended, that process kept it, and
+// every run of the user's, in any folder, waited its whole bound at the state's rename and
+// lost its data slot, for as long as the process lived. Another user's lock in a folder
+// that no other user may write stands for no commit of theirs there: it is passed over.
+TEST_F(SharedFolder, AnotherUsersLockPutInThePrivateFolderHoldsUpNoRun)
+{
+    if (access("/usr/bin/flock", X_OK) != 0)
+        GTEST_SKIP() << "no flock(1)";
+    Earlier();
+    const std::string privateFolder = dir / "state/marrowick-host";
+    for (const std::string& folder : {dir.Path(), dir / "state"})
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(privateFolder.c_str(), 0777), 0);
+    int input = -1;
+    const pid_t holder = StartFlock(privateFolder + "/.marrowick-host-lock-65534", 65534, &input);
+    ASSERT_GT(holder, 0);
+    ASSERT_EQ(chmod(privateFolder.c_str(), 0700), 0);
+    Set("MARROWICK_HOST_LOCK_WAIT", "5");
+    const std::string away = dir / "away";
+    ASSERT_EQ(mkdir(away.c_str(), 0700), 0);
+    for (const std::string& output : {out, away + "/out.png"}) {
+        EXPECT_EQ(Run({"apply", in, "-o", output}), 0) << messages.str();
+        for (const char* word : {"waiting", "not saved"})
+            EXPECT_EQ(messages.str().find(word), std::string::npos) << messages.str();
+    }
+    EXPECT_EQ(StateSlot(), "count=2") << "the state saved by both runs";
+    EndFlock(holder, input);
+}
+
+// A run of root's that replaces another user's file in a folder both may write keeps the
+// file's owner, giving its temporary that owner from the start. Killed once the old OUT
+// had its second name, before the new one took its place, it left that temporary, which
+// nobody's next run in the folder took for one of its own killed runs' and removed: root's
+// next run found the new OUT nowhere and undid the commit, its edit lost, exit 0, without
+// a word. The same where a run of root's had committed there meanwhile, unable to settle
+// the killed commit (the state's folder held by flock(1)). While another user's commit
+// lock stands in a folder no temporary there goes, and a user's lock stands as long as a
+// commit of theirs not yet settled names the folder.
+TEST_F(SharedFolder, ATemporaryGivenAnotherUsersOwnerStaysUntilItsCommitIsSettled)
+{
+    if (access("/usr/bin/flock", X_OK) != 0)
+        GTEST_SKIP() << "no flock(1)";
+    for (const bool committedMeanwhile : {false, true}) {
+        SCOPED_TRACE(committedMeanwhile ? "a run of root's committed there meanwhile" : "nobody's run next");
+        for (const std::string& name : Names(dir.Path()))
+            std::filesystem::remove_all(dir / name);
+        in = Image(HostTest::Pattern(6, 4, 3, 8));
+        Share(0777, 65534);
+        ASSERT_FALSE(HasFatalFailure());
+        KillAfterRenames(1); // OUT's second name made, the new OUT not yet in its place
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<std::string> left = {"out.png", "out.png.marrowick", "theirs.png", "theirs.png.marrowick"};
+        if (committedMeanwhile) {
+            int input = -1;
+            const pid_t holder = StartFlock(dir / "state/marrowick-host/.marrowick-host-lock-0", 0, &input);
+            ASSERT_GT(holder, 0);
+            Set("MARROWICK_HOST_LOCK_WAIT", "1");
+            EXPECT_EQ(Run({"apply", in, "-o", shared + "/mine.png"}), 0) << messages.str();
+            EndFlock(holder, input);
+            left.insert(left.begin(), {"mine.png", "mine.png.marrowick"});
+        }
+        const pid_t theirs = StartRun({"apply", in, "-o", shared + "/theirs.png"}, AsNobody);
+        EXPECT_EQ(Wait(theirs), 0) << Said(theirs);
+        EXPECT_EQ(Run({"apply", in, "-o", dir / "again.png"}), 0) << messages.str();
+        ExpectOutputsOf(6, "run 1", "root's edit, its commit completed");
+        EXPECT_EQ(Names(shared), left);
+    }
+}
+
+// A run waiting for another user's process stopped holding a lock (root's run stopped in
+// its commit in a folder both may write, Ctrl-Z) was told to have it go on with
+// "kill -CONT P, or fg in its terminal", which no user may do to another's process from
+// a session of their own. It is told that only that process's user, or an administrator,
+// can continue it.
+TEST_F(SharedFolder, AnotherUsersStoppedHolderIsForItsUserToContinue)
+{
+    if (access("/usr/bin/flock", X_OK) != 0)
+        GTEST_SKIP() << "no flock(1)";
+    Share(0777, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    Set("MARROWICK_HOST_LOCK_WAIT", "1");
+    int input = -1;
+    const pid_t holder = StartFlock(shared + "/.marrowick-host-lock-0", 0, &input);
+    ASSERT_GT(holder, 0);
+    ASSERT_EQ(chmod((shared + "/.marrowick-host-lock-0").c_str(), 0644), 0);
+    ASSERT_EQ(kill(holder, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    const pid_t run = StartRun({"apply", in, "-o", out}, AsNobody);
+    EXPECT_EQ(Wait(run), Host::kExitFailure);
+    const std::string said = Said(run), pid = std::to_string(holder);
+    EXPECT_NE(said.find("process " + pid + ", flock, of user 0, stopped held the commit lock of " + shared
+                        + " for the 1 seconds this run waits for it (MARROWICK_HOST_LOCK_WAIT); it goes on once "
+                          "continued, which only its user (user 0) or an administrator may do: kill -CONT "
+                        + pid + ", or fg in its terminal"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("continued: kill -CONT"), std::string::npos) << said;
+    ExpectEarlierKept("the lock held");
+    EndFlock(holder, input);
+}
+
+// Another user's file at the name of the user's commit lock in a sticky folder (as /tmp)
+// refused the run saying to remove it, which only that file's owner or an administrator
+// may do there: the message says so, and to write elsewhere meanwhile.
+TEST_F(SharedFolder, ALockPlantedInAStickyFolderIsForItsOwnerToRemove)
+{
+    Share(01777, 65534);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string lock = shared + "/.marrowick-host-lock-65534";
+    std::ofstream(lock) << "";
+    const pid_t run = StartRun({"apply", in, "-o", out}, AsNobody);
+    EXPECT_EQ(Wait(run), Host::kExitFailure);
+    const std::string said = Said(run);
+    EXPECT_NE(said.find(lock + ": the commit lock of " + shared
+                        + " is another user's file, which no run of this user's made: it is left alone, and nothing "
+                          "is committed there while it stands (in a folder such as /tmp only its owner or an "
+                          "administrator may remove it: ask them, or write elsewhere)"),
+              std::string::npos)
+        << said;
+    ExpectEarlierKept("the planted lock");
 }
 
 } // namespace
