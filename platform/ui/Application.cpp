@@ -332,7 +332,13 @@ void Application::SendEvent(const EventRef& original)
     if (!original)
         return;
     EventRef event = original;
-    if (IsTypedAhead(*event)) {
+    const bool typedAhead = IsTypedAhead(*event);
+    // A key typed into a window the modal run holds back (it had the display's keyboard
+    // while one window went and the next came) goes to the modal window, as a desktop
+    // toolkit's grab sends it, where it was dropped.
+    const bool heldBack = !typedAhead && (event->type == EventType::KeyDown || event->type == EventType::KeyUp)
+        && InputHolder() && DroppedByModal(*event);
+    if (typedAhead || heldBack) {
         // It goes to the window that takes the keys now: the modal one, else the key window.
         Window* to = InputHolder();
         if (!to)

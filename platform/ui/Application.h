@@ -41,13 +41,14 @@ public:
     void Stop();
     bool IsRunning() const { return !runs_.empty(); }
     // Runs the window modally in the modal-panel mode until StopModal; answers the code.
-    // Mouse and key events for other windows are dropped meanwhile, unless the window
-    // works when modal or its input gate lets them through.
+    // Mouse events for other windows are dropped meanwhile, and their keys go to the
+    // modal window, unless the window works when modal or its input gate lets them through.
     int RunModal(Window& window);
     void StopModal(int code);
     Window* ModalWindow() const;
     // Whether the innermost modal run, one of another window (an alert over this one),
-    // keeps the user's input from the window: its clicks and keys are dropped meanwhile.
+    // keeps the user's input from the window: its clicks are dropped meanwhile, its keys
+    // go to the modal window.
     bool InputHeldFrom(const Window& window) const;
     // The window whose modal run, the innermost run, holds the user's input; null when
     // the innermost run is not modal.
@@ -70,7 +71,8 @@ public:
     void DiscardEvents(EventMask mask);
     // Hands the event to its window's handler, or to the application's handler; the
     // application's delegate hears of it first, whether a modal run then drops it or not.
-    // A key typed ahead goes to the window that takes the keys now.
+    // A key typed ahead goes to the window that takes the keys now, as does one typed
+    // into a window the modal run holds back.
     void SendEvent(const EventRef& event);
     // Whether the event is a key (a key-down, key-up or change of modifiers) typed ahead:
     // its window has gone since (closed by the key before it), or it was typed into a

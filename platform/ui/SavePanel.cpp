@@ -328,14 +328,16 @@ void SavePanel::RunUntil(const std::function<bool()>& done, const std::function<
             if (!event)
                 break;
             const EventType t = event->type;
-            if (app.IsTypedAhead(*event)) {
+            const bool key = t == EventType::KeyDown || t == EventType::KeyUp || t == EventType::FlagsChanged;
+            // The panel is modal: the user's clicks in the windows behind it go nowhere, and
+            // the keys typed into them (one had the display's keyboard while the panel came
+            // or came back) go to the panel, as do those typed into a window gone since.
+            if (key) {
                 if (typedAhead)
                     typedAhead(*event);
                 continue;
             }
-            // The panel is modal: the user's input to the windows behind it goes nowhere.
-            if (IsMouseType(t) || t == EventType::KeyDown || t == EventType::KeyUp || t == EventType::FlagsChanged
-                || t == EventType::ScrollWheel)
+            if (IsMouseType(t) || t == EventType::ScrollWheel)
                 continue;
             app.SendEvent(event);
         }

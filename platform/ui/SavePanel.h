@@ -19,7 +19,8 @@
 // (closed, destroyed) cancels; one asking again once a replacement was declined is
 // made anew where the earlier one went. Return in its name field chooses at once, so
 // that the keys typed after it go to what comes next (the question, the dialog), and
-// keys typed ahead into a window that has gone go to the panel while it asks.
+// keys typed ahead into a window that has gone, or into one of the windows behind the
+// panel, go to the panel while it asks.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -123,9 +124,10 @@ public:
     // Its peer while it waits for the back end's answer, or null.
     SavePanelPeer* Peer() const { return peer_.get(); }
     // Runs the main loop in the modal-panel mode until done answers true; the user's
-    // input to the application's windows is dropped meanwhile, as behind a modal panel,
-    // but for keys typed ahead, which go to typedAhead (the panel asking). The events
-    // after the one that made done true are left for what comes next.
+    // clicks in the application's windows are dropped meanwhile, as behind a modal panel,
+    // and the keys typed into them, or ahead into a window gone since, go to typedAhead
+    // (the panel asking; dropped without it). The events after the one that made done
+    // true are left for what comes next.
     static void RunUntil(const std::function<bool()>& done,
                          const std::function<void(const Event&)>& typedAhead = nullptr);
     // While a panel runs it is the key window: the application's edit commands go to

@@ -2,7 +2,8 @@
 // What the desktop back end's tests share: comparing what the display shows with
 // what a window's surface holds, handing a picture over from a child run on the
 // headless back end, the program's resources opened for a test, a grey document
-// window to put views in, and steps played at set times of the run loop.
+// window to put views in, and steps played at set times of the run loop or once their
+// conditions hold.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "framework/drawing/CBrush.h"
@@ -176,6 +178,34 @@ public:
 
 private:
     std::vector<std::unique_ptr<Native::Timer>> steps_;
+};
+
+// Steps a test plays from the run loop in turn, each once its condition holds (looked at
+// every 20 ms of the loop, in every mode).
+class WhenSteps {
+public:
+    WhenSteps()
+        : timer_(0.02, true, [this](Native::Timer& t) {
+              if (next_ < steps_.size() && steps_[next_].first()) {
+                  ++next_;
+                  steps_[next_ - 1].second();
+              }
+              if (next_ >= steps_.size())
+                  t.Invalidate();
+          })
+    {}
+    void operator()(std::function<bool()> when, std::function<void()> act)
+    {
+        steps_.emplace_back(std::move(when), std::move(act));
+        timer_.Schedule(Native::kCommonRunLoopModes);
+    }
+    // How many steps have been played.
+    std::size_t Played() const { return next_; }
+
+private:
+    std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
+    std::size_t next_ = 0;
+    Native::Timer timer_;
 };
 
 } // namespace support

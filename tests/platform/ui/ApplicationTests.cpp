@@ -119,7 +119,10 @@ TEST_F(NativeApplication, ModalWindowClosedDuringItsRunIsForgotten)
     EXPECT_EQ(app.RunModal(*panel), 5);
 }
 
-TEST_F(NativeApplication, ModalRunDropsClicksAndKeysForOtherWindows)
+// The clicks go nowhere; the keys go to the modal window, as a desktop toolkit's grab
+// sends them (the display may give another window the keyboard while one window goes
+// and the next comes), where they were dropped.
+TEST_F(NativeApplication, ModalRunDropsClicksForOtherWindowsAndSendsTheirKeysToTheModalWindow)
 {
     Window panel({{10, 10}, {100, 80}});
     Window other({{200, 10}, {100, 80}});
@@ -136,7 +139,7 @@ TEST_F(NativeApplication, ModalRunDropsClicksAndKeysForOtherWindows)
     app.ReceiveEvent(Mouse(EventType::KeyUp, 0, 0, panel.Number()));
     app.RunModal(panel);
     EXPECT_EQ(toOther, std::vector<EventType>{EventType::MouseMoved});
-    EXPECT_EQ(toPanel, (std::vector<EventType>{EventType::LeftMouseDown, EventType::KeyUp}));
+    EXPECT_EQ(toPanel, (std::vector<EventType>{EventType::KeyDown, EventType::LeftMouseDown, EventType::KeyUp}));
 }
 
 // Keys typed ahead, as in a desktop toolkit's event queue: three Escapes typed into an

@@ -264,6 +264,30 @@ TEST_F(SavePanelHeadless, KeysTypedAheadAnswerThePanelAndWhatFollowsWaitsForWhat
     EXPECT_EQ(toDialog, std::vector<unsigned short>{53});
 }
 
+// A key typed into the window behind the panel while it asks (the display gave that
+// window the keyboard as one window went and the next came) answers the panel as its
+// name field would: Return confirms the name shown, where the key was dropped and the
+// panel asked on.
+TEST_F(SavePanelHeadless, AKeyTypedIntoTheWindowBehindTheAskingPanelAnswersIt)
+{
+    Native::Application& app = Native::Application::Shared();
+    Native::Window dialog({{100, 100}, {200, 100}});
+    dialog.OrderFront();
+    Native::Event e;
+    e.type = Native::EventType::KeyDown;
+    e.keyCode = 36;
+    e.windowNumber = dialog.Number();
+    app.ReceiveEvent(e);
+    Native::EventPlayer player(Native::ParseEventScript("wait 30\n"));
+    player.Start();
+    Native::SavePanel panel;
+    panel.SetDirectory(dir.string());
+    panel.SetNameFieldStringValue(u"plan.dxf");
+    ASSERT_EQ(panel.RunModal(), Native::kSavePanelOK);
+    EXPECT_EQ(panel.Path(), (dir / "plan.dxf").string());
+    EXPECT_FALSE(player.IsDone()) << "the panel asked until the script ended";
+}
+
 // The script's "save-panel close" and "save-panel destroy" stand for the panel's window
 // going: headless, a panel asking cancels, and one waiting behind its question is asked
 // again (the script's next answer goes to it).

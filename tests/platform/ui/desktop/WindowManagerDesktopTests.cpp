@@ -11,7 +11,8 @@
 // shown window, or bringing the process forward, restacks the windows on the display;
 // a window selected from behind takes the display's keyboard; a parent the window
 // manager raises over its child has the child raised over it again; and a window given
-// the keyboard while another runs modally hands it on to the modal window.
+// the keyboard while another runs modally hands it on to the modal window, a key it gets
+// before then going there too, or to the file chooser asking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "framework/drawing/CBrush.h"
 #include "framework/ui/CProcess.h"
 #include "framework/ui/CWindow.h"
@@ -778,4 +780,66 @@ TEST_F(WindowManagerDesktop, AWindowGivenTheKeyboardWhileAnotherRunsModallyHands
     EXPECT_FALSE(behindHadFocus);
     EXPECT_EQ(keys.windows, std::vector<int>{modal.Number()});
     behind.RemoveChildWindow(modal);
+}
+
+// A key the display gives a window behind a modal one before the keyboard is handed on
+// (as while one window goes and the next comes: the typed-ahead Escape after the
+// chooser's Return, the question gone) goes to the modal window, as a desktop toolkit's
+// grab sends it; or, under the save panel, to the chooser asking. Where the window behind
+// dropped it: the alert waited for the next key, the chooser for ever.
+TEST_F(WindowManagerDesktop, AKeyTheDisplayGivesAWindowBehindAModalOneGoesToTheModalWindowOrTheChooser)
+{
+    Native::Window behind({{200, 200}, {600, 400}}, Native::kTitledWindowMask, Native::WindowKind::Window);
+    const ::Window b = ShowTitled(behind, "Held Behind");
+    ASSERT_NE(b, 0u);
+    // The keyboard goes to the window behind, and the key at once, before the
+    // application hears of either.
+    const auto typeBehind = [&] {
+        XSetInputFocus(x, b, RevertToParent, CurrentTime);
+        XSync(x, False);
+        Native::PlayKey(XK_Escape, true);
+        Native::PlayKey(XK_Escape, false);
+    };
+
+    Native::Window modal({{300, 300}, {200, 120}}, Native::kTitledWindowMask, Native::WindowKind::Panel);
+    modal.SetTitle(u"Holding Modal");
+    modal.SetEventHandler([&](const Native::Event& e) {
+        if (e.type == Native::EventType::KeyDown && e.keyCode == 53)
+            app.StopModal(53);
+    });
+    behind.AddChildWindow(modal, Native::kWindowAbove);
+    {
+        KeyWitness keys;
+        support::WhenSteps steps;
+        steps([&] { return Find("Holding Modal") && HasFocus(Find("Holding Modal")); }, typeBehind);
+        // A key that went nowhere leaves the run to end here.
+        support::TimedSteps at;
+        at(10, [&] { app.StopModal(0); });
+        EXPECT_EQ(app.RunModal(modal), 53) << "the Escape went nowhere";
+        EXPECT_EQ(steps.Played(), 1u);
+        EXPECT_EQ(keys.windows, std::vector<int>{modal.Number()});
+    }
+    behind.RemoveChildWindow(modal);
+    modal.OrderOut();
+
+    ScratchFolder dir;
+    Native::SavePanel panel;
+    panel.SetTitle(u"Export DXF");
+    panel.SetDirectory(dir.Path());
+    panel.SetAllowedFileTypes({"dxf"});
+    panel.SetNameFieldStringValue(u"plan.dxf");
+    support::WhenSteps steps;
+    steps(
+        [] {
+            const Native::SavePanel* running = Native::SavePanel::Running();
+            return running && running->Peer() && running->Peer()->HasKeyboard();
+        },
+        typeBehind);
+    support::TimedSteps at;
+    at(10, [] {
+        if (Native::SavePanel* running = Native::SavePanel::Running(); running && running->Peer())
+            running->Peer()->Answer(true, "plan.dxf");
+    });
+    EXPECT_EQ(panel.RunModal(), Native::kSavePanelCancel) << "the Escape went nowhere";
+    EXPECT_EQ(steps.Played(), 1u);
 }
