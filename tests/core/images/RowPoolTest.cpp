@@ -179,21 +179,25 @@ TEST(RowPool, ShutdownDuringAnOperationWaitsForIt)
 // one: over operations as far apart as the dabs of a slow stroke, the pool
 // uses a small part of the processor time that watching throughout the
 // pauses would take (its helpers times the pauses); watching for a third of
-// a millisecond after each operation took a sixth of it.
+// a millisecond after each operation took a sixth of it. Only the pauses are
+// counted: waking the threads for an operation is not watching, and under the
+// sanitizers it alone came near the bound on a loaded machine.
 TEST(RowPool, IdleThreadsSleepBetweenOperationsThatComeApart)
 {
     if (RowPool::Helpers() == 0)
         GTEST_SKIP() << "one core: no threads";
     constexpr int kOperations = 20;
     constexpr auto kPause = std::chrono::milliseconds(2);
-    std::clock_t const before = std::clock();
+    std::clock_t pausing = 0;
     for (int i = 0; i < kOperations; ++i) {
         Tally tally(64);
         RowPool::ForEachRange(64, 1, [&](int first, int end) { tally.Work(first, end, 1); });
         ASSERT_TRUE(tally.EachOnce());
+        std::clock_t const before = std::clock();
         std::this_thread::sleep_for(kPause);
+        pausing += std::clock() - before;
     }
-    double const used = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+    double const used = static_cast<double>(pausing) / CLOCKS_PER_SEC;
     double const watchingThroughout = RowPool::Helpers() * kOperations * 0.002;
     EXPECT_LT(used, watchingThroughout / 10) << "seconds of processor time";
     RowPool::Shutdown();
