@@ -1,8 +1,9 @@
 // The walks of the perspective warp, included by IUTransformArea.cpp once
-// for each instruction set it dispatches to, inside that set's namespace
-// (TAVOLIN_WARP_AVX2 set for AVX2 with FMA, and TAVOLIN_WARP_AVX512 as well
-// for AVX-512). Everything here works out exactly what the per-pixel rule of
-// WarpPixel gives.
+// for each walk it dispatches to, inside that walk's namespace
+// (TAVOLIN_WARP_AVX2 set for AVX2 with FMA, with TAVOLIN_WARP_HALVES as well
+// for its 128-bit forms, and TAVOLIN_WARP_AVX512 as well for AVX-512).
+// Everything here works out exactly what the per-pixel rule of WarpPixel
+// gives.
 
 #if TAVOLIN_WARP_SSE2
 
@@ -958,9 +959,10 @@ template <class Pixels>
         same = _mm256_and_si256(
             same, _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(p + j * stride)), first));
     __m128i const half = _mm_and_si128(_mm256_castsi256_si128(same), _mm256_extracti128_si256(same, 1));
-    // Two bits a channel, from its word in all four pixels.
-    auto const m = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(half, _mm_unpackhi_epi64(half, half))));
-    return _pext_u32(m, 0x55);
+    // A channel's word in all four pixels, as one byte each (no bit gather:
+    // PEXT is slow microcode on AMD before Zen 3).
+    __m128i const words = _mm_and_si128(half, _mm_unpackhi_epi64(half, half));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(words, words))) & 0xF;
 }
 
 // The 16-bit sample of a job in full, as the sampler takes it: its four

@@ -39,8 +39,10 @@ struct PathCase {
 std::vector<PathCase> Paths()
 {
     std::vector<PathCase> paths{{"SSE2", warp::VectorPath::kSSE2}};
-    if (warp::HasAVX2())
+    if (warp::HasAVX2()) {
         paths.push_back({"AVX2", warp::VectorPath::kAVX2});
+        paths.push_back({"AVX2 in 128-bit halves", warp::VectorPath::kAVX2Halves});
+    }
     if (warp::HasAVX512())
         paths.push_back({"AVX-512", warp::VectorPath::kAVX512});
     return paths;
@@ -228,9 +230,64 @@ TEST(WarpPaths, ForcingAPathIsHeededAndUndone)
         EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
         EXPECT_FALSE(warp::UsesAVX512());
     }
+    {
+        ForcedPath const forced(warp::VectorPath::kAVX2Halves);
+        EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
+        EXPECT_FALSE(warp::UsesAVX512());
+        EXPECT_EQ(warp::CurrentPath(), warp::HasAVX2() ? warp::VectorPath::kAVX2Halves : warp::VectorPath::kSSE2);
+    }
     ForcedPath const forced(warp::VectorPath::kAVX512);
     EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
     EXPECT_EQ(warp::UsesAVX512(), warp::HasAVX512());
+}
+
+// The automatic walk by vendor, family and model: 128-bit halves where the
+// processor splits 256-bit work (AMD before Zen 2, and Hygon's), whole AVX2
+// elsewhere, AVX-512 wherever it is there.
+TEST(WarpPaths, TheAutomaticWalkFollowsTheProcessorsFamily)
+{
+    struct Case {
+        char const* name;
+        warp::Processor p;
+        warp::VectorPath want;
+    };
+    using V = warp::VectorPath;
+    Case const cases[] = {
+        {"Zen, family 17h model 1", {true, 0x17, 0x01, true, false}, V::kAVX2Halves},
+        {"Zen+, model 8", {true, 0x17, 0x08, true, false}, V::kAVX2Halves},
+        {"the last Zen 1 model, 2Fh", {true, 0x17, 0x2F, true, false}, V::kAVX2Halves},
+        {"Hygon, family 18h", {true, 0x18, 0x00, true, false}, V::kAVX2Halves},
+        {"Excavator, family 15h", {true, 0x15, 0x60, true, false}, V::kAVX2Halves},
+        {"Zen 2, model 31h", {true, 0x17, 0x31, true, false}, V::kAVX2},
+        {"Zen 3, family 19h", {true, 0x19, 0x01, true, false}, V::kAVX2},
+        {"Zen 4 with AVX-512", {true, 0x19, 0x61, true, true}, V::kAVX512},
+        {"Intel with AVX2", {false, 6, 0x9E, true, false}, V::kAVX2},
+        {"Intel, family 6 model 1 too", {false, 0x17, 0x01, true, false}, V::kAVX2},
+        {"Intel with AVX-512", {false, 6, 0x55, true, true}, V::kAVX512},
+        {"AMD without AVX2", {true, 0x10, 0x04, false, false}, V::kSSE2},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(warp::AutomaticPath(c.p), c.want) << c.name;
+    // This processor takes its own.
+    warp::Processor const here = warp::ThisProcessor();
+    EXPECT_EQ(warp::CurrentPath(), warp::AutomaticPath(here));
+    EXPECT_EQ(here.avx2, warp::HasAVX2());
+    EXPECT_EQ(here.avx512, warp::HasAVX512());
+}
+
+// The names the benchmark takes from its environment, each to its walk.
+TEST(WarpPaths, WalksAreNamed)
+{
+    for (warp::VectorPath path : {warp::VectorPath::kAuto, warp::VectorPath::kSSE2, warp::VectorPath::kAVX2,
+                                  warp::VectorPath::kAVX2Halves, warp::VectorPath::kAVX512}) {
+        warp::VectorPath parsed = warp::VectorPath::kSSE2;
+        EXPECT_TRUE(warp::ParsePath(warp::PathName(path), parsed)) << warp::PathName(path);
+        EXPECT_EQ(parsed, path);
+    }
+    warp::VectorPath parsed = warp::VectorPath::kAVX2;
+    EXPECT_FALSE(warp::ParsePath("avx3", parsed));
+    EXPECT_FALSE(warp::ParsePath("", parsed));
+    EXPECT_EQ(parsed, warp::VectorPath::kAVX2);
 }
 
 // The paths on offer are the ones the kernel lists for this processor.
@@ -239,15 +296,29 @@ TEST(WarpPaths, TheProcessorsFlagsChooseThePaths)
     std::ifstream cpuinfo("/proc/cpuinfo");
     std::string line;
     std::set<std::string> flags;
+    std::string vendor;
+    int family = -1, model = -1;
     while (flags.empty() && std::getline(cpuinfo, line)) {
+        std::string const value = line.substr(line.find(':') == std::string::npos ? line.size() : line.find(':') + 1);
+        if (line.rfind("vendor_id", 0) == 0)
+            std::istringstream(value) >> vendor;
+        else if (line.rfind("cpu family", 0) == 0)
+            std::istringstream(value) >> family;
+        else if (line.rfind("model", 0) == 0 && line.rfind("model name", 0) != 0)
+            std::istringstream(value) >> model;
         if (line.rfind("flags", 0) != 0)
             continue;
-        std::istringstream words(line.substr(line.find(':') + 1));
+        std::istringstream words(value);
         for (std::string word; words >> word;)
             flags.insert(word);
     }
     if (flags.empty())
         GTEST_SKIP() << "no processor flags listed here";
+    // The walk is chosen by the family and model the kernel reads too.
+    warp::Processor const here = warp::ThisProcessor();
+    EXPECT_EQ(here.amd, vendor == "AuthenticAMD" || vendor == "HygonGenuine") << vendor;
+    EXPECT_EQ(here.family, family);
+    EXPECT_EQ(here.model, model);
     auto all = [&](std::initializer_list<char const*> names) {
         return std::all_of(names.begin(), names.end(), [&](char const* name) { return flags.count(name) != 0; });
     };
