@@ -150,7 +150,10 @@ private:
     {
         // Locals: the pixel stores may alias the members.
         __m128d const step = step_, dstep = dStep_;
-#if TAVOLIN_WARP_AVX2
+        // Four at a time where 256-bit work runs whole; in pairs where it
+        // splits, as the wide loads, inserts and permutes of the fours cost
+        // more there than the pairs' 128-bit steps.
+#if TAVOLIN_WARP_AVX2 && !TAVOLIN_WARP_HALVES
         int const done = Walk4<Affine, M>(pixels, n, X, Y, D);
         pixels += done;
         n -= done;
