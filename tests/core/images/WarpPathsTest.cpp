@@ -460,6 +460,103 @@ TEST(WarpPaths, LevelAndSteppedWindowsMatchTheSamplersOnEveryRemainderIn16Bits)
     EveryRowLength(pictures, Point<int>(270, 262), matrices, 17, {kBilinearFilter, kBicubicFilter});
 }
 
+// The pixels of an image, row by row.
+template <class Picture>
+std::vector<typename Picture::PixelType> PixelsOf(Picture const& image)
+{
+    std::vector<typename Picture::PixelType> pixels;
+    for (int y = 0; y < image.Size().y; ++y)
+        for (int x = 0; x < image.Size().x; ++x)
+            pixels.push_back(image.Get(x, y));
+    return pixels;
+}
+
+struct WalkCase {
+    char const* name;
+    ImageFilterType filter;
+    bool flat; // into a flat destination (from a flat source in 8 bits)
+    TransformMatrix m;
+};
+
+// One case on every walk: each walk's bytes are the pixel-by-pixel rule's,
+// and so the same as every other walk's.
+template <class P>
+void EveryWalkOn(WalkCase const& c, char const* depth)
+{
+    using C = typename PixelTraits<P>::Channel;
+    Point<int> const sourceSize(300, 280); // a tile seam in each direction
+    TiledImage<P> tiled(sourceSize, true);
+    FillNoise(tiled, 3);
+    Image<P> flat(sourceSize, false);
+    FillNoise(flat, 3);
+    Point<int> const size(150, 90);
+    Rect<int> const area(1, 2, 147, 87);
+    std::vector<P> first;
+    std::vector<PathCase> walks = Paths();
+    walks.push_back({"automatic", warp::VectorPath::kAuto});
+    for (PathCase const& path : walks) {
+        ForcedPath const forced(path.path);
+        SCOPED_TRACE(::testing::Message() << depth << ", " << c.name << ", " << path.name);
+        // Old alphas of every kind, 0 among them.
+        auto paint = [](auto& before) {
+            for (int y = 0; y < before.Size().y; ++y)
+                for (int x = 0; x < before.Size().x; ++x)
+                    before.Set(P{1, 2, 3, C((x + 3 * y) % 7 == 0 ? 0 : 50 + x)}, x, y);
+        };
+        std::vector<P> bytes;
+        if (c.flat) {
+            Image<P> before(size, false);
+            paint(before);
+            Image<P> after(before);
+            if constexpr (std::is_same_v<P, ImagePixel>) {
+                IUTransformArea(flat, after, area, c.m, c.filter, false, false, nullptr);
+                EXPECT_EQ(Mismatches(flat, before, after, area, c.m, c.filter, false, false), 0);
+            } else {
+                IUTransformArea(tiled, after, area, c.m, c.filter, false, false, nullptr);
+                EXPECT_EQ(Mismatches(tiled, before, after, area, c.m, c.filter, false, false), 0);
+            }
+            bytes = PixelsOf(after);
+        } else {
+            TiledImage<P> before(size, true);
+            paint(before);
+            TiledImage<P> after(before, true);
+            IUTransformArea(tiled, after, area, c.m, c.filter, false, false, nullptr);
+            EXPECT_EQ(Mismatches(tiled, before, after, area, c.m, c.filter, false, false), 0);
+            bytes = PixelsOf(after);
+        }
+        if (first.empty())
+            first = bytes;
+        else
+            EXPECT_TRUE(bytes == first) << "differs from " << walks.front().name;
+    }
+}
+
+// Every walk this processor can take (the automatic one among them) gives
+// the same bytes as the rule and as each other: both depths, each filter,
+// tiled and flat, over tile seams, past the source's edges and magnified at
+// its corner.
+TEST(WarpPaths, EveryWalkGivesTheSameBytes)
+{
+    Point<int> const size(150, 90);
+    std::vector<std::pair<char const*, TransformMatrix>> const matrices{
+        {"across the seams",
+         OntoQuad(size, Box<double>({180.0, 200.0}, {295.0, 230.0}, {200.0, 276.0}, {299.0, 279.0}))},
+        {"past the edges", OntoQuad(size, Box<double>({-20.0, -15.0}, {320.0, 5.0}, {-5.0, 300.0}, {310.0, 290.0}))},
+        {"magnified at the corner",
+         OntoQuad(size, Box<double>({290.0, 270.0}, {299.5, 270.5}, {290.5, 279.5}, {299.9, 279.9}))},
+        {"turned, affine", TransformMatrix(0.9, -0.4, 120.0, 0.4, 0.9, 100.0, 0, 0, 1)},
+    };
+    for (auto const& [name, m] : matrices)
+        for (ImageFilterType filter : {kNearestFilter, kBilinearFilter, kBicubicFilter})
+            for (bool flatPictures : {false, true}) {
+                WalkCase const c{name, filter, flatPictures, m};
+                SCOPED_TRACE(::testing::Message() << "filter " << filter << (flatPictures ? ", flat" : ", tiled"));
+                EveryWalkOn<ImagePixel>(c, "8 bits");
+                EveryWalkOn<ImagePixel16>(c, "16 bits");
+            }
+    EXPECT_GE(Paths().size(), warp::HasAVX2() ? 3u : 1u);
+}
+
 // A flat source whose rows are too long for the offsets' 16-bit steps.
 TEST(WarpPaths, WideFlatSourcesMatchTheSamplers)
 {
