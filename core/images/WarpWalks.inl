@@ -596,6 +596,17 @@ template <int M, class P>
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
 }
 
+// Offsets just stored for scalar reads: where 256-bit work splits, read back
+// from memory, as moving each out of its register ties up the vector pipes
+// that the divider and the adds of the walks share there.
+template <class T>
+[[gnu::always_inline]] inline void ThroughMemory([[maybe_unused]] T& stored)
+{
+#if TAVOLIN_WARP_HALVES
+    asm("" : "+m"(stored));
+#endif
+}
+
 // Eight positions of a row, stepped exactly as the per-pixel rule steps them:
 // q[k] holds sx, sy of pixel 2k, then of pixel 2k + 1.
 template <bool Affine>
@@ -2193,13 +2204,23 @@ private:
         int k = 0;
         if (n >= 8) {
             __m128d const xy0 = _mm_set_pd(Y, X), d0 = _mm_set1_pd(D);
+#if !TAVOLIN_WARP_HALVES
             __m256d const step = _mm256_set_m128d(step_, step_), dstep = _mm256_set1_pd(setup_.m[6]);
             __m256d xy = _mm256_set_m128d(_mm_add_pd(xy0, step_), xy0);
             __m256d dd = _mm256_set_m128d(_mm_add_pd(d0, dStep_), d0);
+#endif
             __m256d const half = _mm256_set1_pd(0.5);
             Frame f = Framed();
+#if TAVOLIN_WARP_HALVES
+            __m128d pxy = xy0, pd = d0;
+#endif
             for (; k + 8 <= n; k += 8) {
                 __m256d q[4];
+#if TAVOLIN_WARP_HALVES
+                // One add a pixel: stepping both of a register's pixels, as
+                // below, takes twice the adds, in the pipes the divider shares.
+                Positions8<Affine>(pxy, pd, step_, dStep_, q);
+#else
 #pragma GCC unroll 4
                 for (int j = 0; j < 4; ++j) {
                     q[j] = Affine ? xy : _mm256_div_pd(xy, dd);
@@ -2207,6 +2228,7 @@ private:
                     if constexpr (!Affine)
                         dd = _mm256_add_pd(_mm256_add_pd(dd, dstep), dstep);
                 }
+#endif
                 // Signs clear: positions at or beyond 0, which round by adding
                 // a half (or NaN, whose int fails the window). The window lies
                 // inside the source, so a rounded position inside it is one
@@ -2230,10 +2252,17 @@ private:
                 }
                 Slowly<M>(d, q[0], q[1], q[2], q[3]);
             }
+#if TAVOLIN_WARP_HALVES
+            X = _mm_cvtsd_f64(pxy);
+            Y = _mm_cvtsd_f64(_mm_unpackhi_pd(pxy, pxy));
+            if constexpr (!Affine)
+                D = _mm_cvtsd_f64(pd);
+#else
             X = _mm256_cvtsd_f64(xy);
             Y = _mm_cvtsd_f64(_mm_unpackhi_pd(_mm256_castpd256_pd128(xy), _mm256_castpd256_pd128(xy)));
             if constexpr (!Affine)
                 D = _mm256_cvtsd_f64(dd);
+#endif
         }
         __m128d const step = step_, dstep = dStep_;
         __m128d xy = _mm_set_pd(Y, X);
@@ -2336,6 +2365,7 @@ private:
         }
         alignas(32) std::uint32_t at[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+        ThroughMemory(at);
         unsigned char const* const base = f.base;
         // The next destination rows read about a row further down, in
         // lines that the slanting walk leaves the hardware prefetcher to miss.
