@@ -2118,14 +2118,29 @@ using NearestWalker = PairWalker<NearestKernel<Source>, Source>;
 
 #if TAVOLIN_WARP_AVX2
 
-// Four [x, y, x, y] pairs of ints as the x of all eight and the y of all eight.
+// Four [x, y, x, y] pairs of ints as the x of all eight and the y of all
+// eight. Where 256-bit work splits, pixels 0, 2, 4, 6 in the low half and 1,
+// 3, 5, 7 in the high one (kPairLanes): lane g of each half holds pixels 2g
+// and 2g + 1, which one in-lane shuffle then spreads over the two halves,
+// as cross-lane permutes are slow there.
+#if TAVOLIN_WARP_HALVES
+constexpr bool kPairLanes = true;
+#else
+constexpr bool kPairLanes = false;
+#endif
 [[gnu::always_inline]] inline void Deinterleave(__m128i const i[4], __m256i& x, __m256i& y)
 {
-    __m256i const order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    __m256i const order =
+        kPairLanes ? _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7) : _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     __m256i const a = _mm256_permutevar8x32_epi32(_mm256_set_m128i(i[1], i[0]), order);
     __m256i const b = _mm256_permutevar8x32_epi32(_mm256_set_m128i(i[3], i[2]), order);
-    x = _mm256_permute2x128_si256(a, b, 0x20);
-    y = _mm256_permute2x128_si256(a, b, 0x31);
+    if constexpr (kPairLanes) {
+        x = _mm256_unpacklo_epi64(a, b);
+        y = _mm256_unpackhi_epi64(a, b);
+    } else {
+        x = _mm256_permute2x128_si256(a, b, 0x20);
+        y = _mm256_permute2x128_si256(a, b, 0x31);
+    }
 }
 
 // Nearest, eight pixels at a time: where all eight positions round into the
@@ -2640,24 +2655,35 @@ private:
         auto row = [&](__m256i v, __m256i w) {
             return _mm256_add_epi32(_mm256_madd_epi16(_mm256_xor_si256(_mm256_shuffle_epi8(v, pairs), sign), w), half);
         };
-        // Samples 2 g and 2 g + 1, one in each half, as eight 32-bit channels.
+        // Samples 2 g and 2 g + 1, one in each half, as eight 32-bit channels
+        // (in the order Deinterleave gives them).
         __m256i v[4];
-#pragma GCC unroll 4
-        for (int g = 0; g < 4; ++g) {
-            unsigned char const* const a = base + at[2 * g];
-            unsigned char const* const b = base + at[2 * g + 1];
+        auto group = [&]<int G>() {
+            unsigned char const* const a = base + at[kPairLanes ? G : 2 * G];
+            unsigned char const* const b = base + at[kPairLanes ? 4 + G : 2 * G + 1];
             __m256i const top = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<__m128i const*>(b)),
                                                  _mm_loadu_si128(reinterpret_cast<__m128i const*>(a)));
             __m256i const bottom = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<__m128i const*>(b + stride)),
                                                     _mm_loadu_si128(reinterpret_cast<__m128i const*>(a + stride)));
-            __m256i const lanes =
-                _mm256_setr_epi32(2 * g, 2 * g, 2 * g, 2 * g, 2 * g + 1, 2 * g + 1, 2 * g + 1, 2 * g + 1);
-            __m256i const ht = row(top, _mm256_permutevar8x32_epi32(wx, lanes));
-            __m256i const hb = row(bottom, _mm256_permutevar8x32_epi32(wx, lanes));
-            v[g] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(ht, _mm256_permutevar8x32_epi32(by, lanes)),
-                                                      _mm256_mullo_epi32(hb, _mm256_permutevar8x32_epi32(ay, lanes))),
-                                     16);
-        }
+            __m256i w, wyt, wyb;
+            if constexpr (kPairLanes) {
+                w = _mm256_shuffle_epi32(wx, G * 0x55);
+                wyt = _mm256_shuffle_epi32(by, G * 0x55);
+                wyb = _mm256_shuffle_epi32(ay, G * 0x55);
+            } else {
+                __m256i const lanes =
+                    _mm256_setr_epi32(2 * G, 2 * G, 2 * G, 2 * G, 2 * G + 1, 2 * G + 1, 2 * G + 1, 2 * G + 1);
+                w = _mm256_permutevar8x32_epi32(wx, lanes);
+                wyt = _mm256_permutevar8x32_epi32(by, lanes);
+                wyb = _mm256_permutevar8x32_epi32(ay, lanes);
+            }
+            __m256i const ht = row(top, w), hb = row(bottom, w);
+            v[G] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(ht, wyt), _mm256_mullo_epi32(hb, wyb)), 16);
+        };
+        group.template operator()<0>();
+        group.template operator()<1>();
+        group.template operator()<2>();
+        group.template operator()<3>();
         // Packed in each half as samples 0, 2 | 1, 3: put in order.
         __m256i const first = _mm256_permute4x64_epi64(_mm256_packus_epi32(v[0], v[1]), 0xD8);
         __m256i const second = _mm256_permute4x64_epi64(_mm256_packus_epi32(v[2], v[3]), 0xD8);
