@@ -138,6 +138,11 @@ namespace sse2 {
 namespace avx2 {
 #include "core/images/WarpWalks.inl"
 } // namespace avx2
+#define TAVOLIN_WARP_HALVES 1
+namespace halves {
+#include "core/images/WarpWalks.inl"
+} // namespace halves
+#undef TAVOLIN_WARP_HALVES
 #undef TAVOLIN_WARP_AVX2
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -176,13 +181,18 @@ void Warp(Source const& source, Destination& destination, WarpSetup const& s, Im
           ColumnSpans const* spans)
 {
 #if TAVOLIN_WARP_DISPATCH
-    if (warp::UsesAVX512()) {
+    switch (warp::CurrentPath()) {
+    case warp::VectorPath::kAVX512:
         avx512::WarpOn(source, destination, s, filter, spans);
         return;
-    }
-    if (warp::UsesAVX2()) {
+    case warp::VectorPath::kAVX2:
         avx2::WarpOn(source, destination, s, filter, spans);
         return;
+    case warp::VectorPath::kAVX2Halves:
+        halves::WarpOn(source, destination, s, filter, spans);
+        return;
+    default:
+        break;
     }
 #endif
     sse2::WarpOn(source, destination, s, filter, spans);

@@ -1,8 +1,9 @@
 // The walks of the perspective warp, included by IUTransformArea.cpp once
-// for each instruction set it dispatches to, inside that set's namespace
-// (TAVOLIN_WARP_AVX2 set for AVX2 with FMA, and TAVOLIN_WARP_AVX512 as well
-// for AVX-512). Everything here works out exactly what the per-pixel rule of
-// WarpPixel gives.
+// for each walk it dispatches to, inside that walk's namespace
+// (TAVOLIN_WARP_AVX2 set for AVX2 with FMA, with TAVOLIN_WARP_HALVES as well
+// for its 128-bit forms, and TAVOLIN_WARP_AVX512 as well for AVX-512).
+// Everything here works out exactly what the per-pixel rule of WarpPixel
+// gives.
 
 #if TAVOLIN_WARP_SSE2
 
@@ -149,7 +150,10 @@ private:
     {
         // Locals: the pixel stores may alias the members.
         __m128d const step = step_, dstep = dStep_;
-#if TAVOLIN_WARP_AVX2
+        // Four at a time where 256-bit work runs whole; in pairs where it
+        // splits, as the wide loads, inserts and permutes of the fours cost
+        // more there than the pairs' 128-bit steps.
+#if TAVOLIN_WARP_AVX2 && !TAVOLIN_WARP_HALVES
         int const done = Walk4<Affine, M>(pixels, n, X, Y, D);
         pixels += done;
         n -= done;
@@ -592,6 +596,17 @@ template <int M, class P>
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
 }
 
+// Offsets just stored for scalar reads: where 256-bit work splits, read back
+// from memory, as moving each out of its register ties up the vector pipes
+// that the divider and the adds of the walks share there.
+template <class T>
+[[gnu::always_inline]] inline void ThroughMemory([[maybe_unused]] T& stored)
+{
+#if TAVOLIN_WARP_HALVES
+    asm("" : "+m"(stored));
+#endif
+}
+
 // Eight positions of a row, stepped exactly as the per-pixel rule steps them:
 // q[k] holds sx, sy of pixel 2k, then of pixel 2k + 1.
 template <bool Affine>
@@ -958,9 +973,10 @@ template <class Pixels>
         same = _mm256_and_si256(
             same, _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(p + j * stride)), first));
     __m128i const half = _mm_and_si128(_mm256_castsi256_si128(same), _mm256_extracti128_si256(same, 1));
-    // Two bits a channel, from its word in all four pixels.
-    auto const m = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(half, _mm_unpackhi_epi64(half, half))));
-    return _pext_u32(m, 0x55);
+    // A channel's word in all four pixels, as one byte each (no bit gather:
+    // PEXT is slow microcode on AMD before Zen 3).
+    __m128i const words = _mm_and_si128(half, _mm_unpackhi_epi64(half, half));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(words, words))) & 0xF;
 }
 
 // The 16-bit sample of a job in full, as the sampler takes it: its four
@@ -2102,14 +2118,29 @@ using NearestWalker = PairWalker<NearestKernel<Source>, Source>;
 
 #if TAVOLIN_WARP_AVX2
 
-// Four [x, y, x, y] pairs of ints as the x of all eight and the y of all eight.
+// Four [x, y, x, y] pairs of ints as the x of all eight and the y of all
+// eight. Where 256-bit work splits, pixels 0, 2, 4, 6 in the low half and 1,
+// 3, 5, 7 in the high one (kPairLanes): lane g of each half holds pixels 2g
+// and 2g + 1, which one in-lane shuffle then spreads over the two halves,
+// as cross-lane permutes are slow there.
+#if TAVOLIN_WARP_HALVES
+constexpr bool kPairLanes = true;
+#else
+constexpr bool kPairLanes = false;
+#endif
 [[gnu::always_inline]] inline void Deinterleave(__m128i const i[4], __m256i& x, __m256i& y)
 {
-    __m256i const order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    __m256i const order =
+        kPairLanes ? _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7) : _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     __m256i const a = _mm256_permutevar8x32_epi32(_mm256_set_m128i(i[1], i[0]), order);
     __m256i const b = _mm256_permutevar8x32_epi32(_mm256_set_m128i(i[3], i[2]), order);
-    x = _mm256_permute2x128_si256(a, b, 0x20);
-    y = _mm256_permute2x128_si256(a, b, 0x31);
+    if constexpr (kPairLanes) {
+        x = _mm256_unpacklo_epi64(a, b);
+        y = _mm256_unpackhi_epi64(a, b);
+    } else {
+        x = _mm256_permute2x128_si256(a, b, 0x20);
+        y = _mm256_permute2x128_si256(a, b, 0x31);
+    }
 }
 
 // Nearest, eight pixels at a time: where all eight positions round into the
@@ -2188,13 +2219,23 @@ private:
         int k = 0;
         if (n >= 8) {
             __m128d const xy0 = _mm_set_pd(Y, X), d0 = _mm_set1_pd(D);
+#if !TAVOLIN_WARP_HALVES
             __m256d const step = _mm256_set_m128d(step_, step_), dstep = _mm256_set1_pd(setup_.m[6]);
             __m256d xy = _mm256_set_m128d(_mm_add_pd(xy0, step_), xy0);
             __m256d dd = _mm256_set_m128d(_mm_add_pd(d0, dStep_), d0);
+#endif
             __m256d const half = _mm256_set1_pd(0.5);
             Frame f = Framed();
+#if TAVOLIN_WARP_HALVES
+            __m128d pxy = xy0, pd = d0;
+#endif
             for (; k + 8 <= n; k += 8) {
                 __m256d q[4];
+#if TAVOLIN_WARP_HALVES
+                // One add a pixel: stepping both of a register's pixels, as
+                // below, takes twice the adds, in the pipes the divider shares.
+                Positions8<Affine>(pxy, pd, step_, dStep_, q);
+#else
 #pragma GCC unroll 4
                 for (int j = 0; j < 4; ++j) {
                     q[j] = Affine ? xy : _mm256_div_pd(xy, dd);
@@ -2202,6 +2243,7 @@ private:
                     if constexpr (!Affine)
                         dd = _mm256_add_pd(_mm256_add_pd(dd, dstep), dstep);
                 }
+#endif
                 // Signs clear: positions at or beyond 0, which round by adding
                 // a half (or NaN, whose int fails the window). The window lies
                 // inside the source, so a rounded position inside it is one
@@ -2225,10 +2267,17 @@ private:
                 }
                 Slowly<M>(d, q[0], q[1], q[2], q[3]);
             }
+#if TAVOLIN_WARP_HALVES
+            X = _mm_cvtsd_f64(pxy);
+            Y = _mm_cvtsd_f64(_mm_unpackhi_pd(pxy, pxy));
+            if constexpr (!Affine)
+                D = _mm_cvtsd_f64(pd);
+#else
             X = _mm256_cvtsd_f64(xy);
             Y = _mm_cvtsd_f64(_mm_unpackhi_pd(_mm256_castpd256_pd128(xy), _mm256_castpd256_pd128(xy)));
             if constexpr (!Affine)
                 D = _mm256_cvtsd_f64(dd);
+#endif
         }
         __m128d const step = step_, dstep = dStep_;
         __m128d xy = _mm_set_pd(Y, X);
@@ -2331,6 +2380,7 @@ private:
         }
         alignas(32) std::uint32_t at[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+        ThroughMemory(at);
         unsigned char const* const base = f.base;
         // The next destination rows read about a row further down, in
         // lines that the slanting walk leaves the hardware prefetcher to miss.
@@ -2605,24 +2655,35 @@ private:
         auto row = [&](__m256i v, __m256i w) {
             return _mm256_add_epi32(_mm256_madd_epi16(_mm256_xor_si256(_mm256_shuffle_epi8(v, pairs), sign), w), half);
         };
-        // Samples 2 g and 2 g + 1, one in each half, as eight 32-bit channels.
+        // Samples 2 g and 2 g + 1, one in each half, as eight 32-bit channels
+        // (in the order Deinterleave gives them).
         __m256i v[4];
-#pragma GCC unroll 4
-        for (int g = 0; g < 4; ++g) {
-            unsigned char const* const a = base + at[2 * g];
-            unsigned char const* const b = base + at[2 * g + 1];
+        auto group = [&]<int G>() {
+            unsigned char const* const a = base + at[kPairLanes ? G : 2 * G];
+            unsigned char const* const b = base + at[kPairLanes ? 4 + G : 2 * G + 1];
             __m256i const top = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<__m128i const*>(b)),
                                                  _mm_loadu_si128(reinterpret_cast<__m128i const*>(a)));
             __m256i const bottom = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<__m128i const*>(b + stride)),
                                                     _mm_loadu_si128(reinterpret_cast<__m128i const*>(a + stride)));
-            __m256i const lanes =
-                _mm256_setr_epi32(2 * g, 2 * g, 2 * g, 2 * g, 2 * g + 1, 2 * g + 1, 2 * g + 1, 2 * g + 1);
-            __m256i const ht = row(top, _mm256_permutevar8x32_epi32(wx, lanes));
-            __m256i const hb = row(bottom, _mm256_permutevar8x32_epi32(wx, lanes));
-            v[g] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(ht, _mm256_permutevar8x32_epi32(by, lanes)),
-                                                      _mm256_mullo_epi32(hb, _mm256_permutevar8x32_epi32(ay, lanes))),
-                                     16);
-        }
+            __m256i w, wyt, wyb;
+            if constexpr (kPairLanes) {
+                w = _mm256_shuffle_epi32(wx, G * 0x55);
+                wyt = _mm256_shuffle_epi32(by, G * 0x55);
+                wyb = _mm256_shuffle_epi32(ay, G * 0x55);
+            } else {
+                __m256i const lanes =
+                    _mm256_setr_epi32(2 * G, 2 * G, 2 * G, 2 * G, 2 * G + 1, 2 * G + 1, 2 * G + 1, 2 * G + 1);
+                w = _mm256_permutevar8x32_epi32(wx, lanes);
+                wyt = _mm256_permutevar8x32_epi32(by, lanes);
+                wyb = _mm256_permutevar8x32_epi32(ay, lanes);
+            }
+            __m256i const ht = row(top, w), hb = row(bottom, w);
+            v[G] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(ht, wyt), _mm256_mullo_epi32(hb, wyb)), 16);
+        };
+        group.template operator()<0>();
+        group.template operator()<1>();
+        group.template operator()<2>();
+        group.template operator()<3>();
         // Packed in each half as samples 0, 2 | 1, 3: put in order.
         __m256i const first = _mm256_permute4x64_epi64(_mm256_packus_epi32(v[0], v[1]), 0xD8);
         __m256i const second = _mm256_permute4x64_epi64(_mm256_packus_epi32(v[2], v[3]), 0xD8);

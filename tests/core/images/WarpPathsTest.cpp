@@ -39,8 +39,10 @@ struct PathCase {
 std::vector<PathCase> Paths()
 {
     std::vector<PathCase> paths{{"SSE2", warp::VectorPath::kSSE2}};
-    if (warp::HasAVX2())
+    if (warp::HasAVX2()) {
         paths.push_back({"AVX2", warp::VectorPath::kAVX2});
+        paths.push_back({"AVX2 in 128-bit halves", warp::VectorPath::kAVX2Halves});
+    }
     if (warp::HasAVX512())
         paths.push_back({"AVX-512", warp::VectorPath::kAVX512});
     return paths;
@@ -228,9 +230,64 @@ TEST(WarpPaths, ForcingAPathIsHeededAndUndone)
         EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
         EXPECT_FALSE(warp::UsesAVX512());
     }
+    {
+        ForcedPath const forced(warp::VectorPath::kAVX2Halves);
+        EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
+        EXPECT_FALSE(warp::UsesAVX512());
+        EXPECT_EQ(warp::CurrentPath(), warp::HasAVX2() ? warp::VectorPath::kAVX2Halves : warp::VectorPath::kSSE2);
+    }
     ForcedPath const forced(warp::VectorPath::kAVX512);
     EXPECT_EQ(warp::UsesAVX2(), warp::HasAVX2());
     EXPECT_EQ(warp::UsesAVX512(), warp::HasAVX512());
+}
+
+// The automatic walk by vendor, family and model: 128-bit halves where the
+// processor splits 256-bit work (AMD before Zen 2, and Hygon's), whole AVX2
+// elsewhere, AVX-512 wherever it is there.
+TEST(WarpPaths, TheAutomaticWalkFollowsTheProcessorsFamily)
+{
+    struct Case {
+        char const* name;
+        warp::Processor p;
+        warp::VectorPath want;
+    };
+    using V = warp::VectorPath;
+    Case const cases[] = {
+        {"Zen, family 17h model 1", {true, 0x17, 0x01, true, false}, V::kAVX2Halves},
+        {"Zen+, model 8", {true, 0x17, 0x08, true, false}, V::kAVX2Halves},
+        {"the last Zen 1 model, 2Fh", {true, 0x17, 0x2F, true, false}, V::kAVX2Halves},
+        {"Hygon, family 18h", {true, 0x18, 0x00, true, false}, V::kAVX2Halves},
+        {"Excavator, family 15h", {true, 0x15, 0x60, true, false}, V::kAVX2Halves},
+        {"Zen 2, model 31h", {true, 0x17, 0x31, true, false}, V::kAVX2},
+        {"Zen 3, family 19h", {true, 0x19, 0x01, true, false}, V::kAVX2},
+        {"Zen 4 with AVX-512", {true, 0x19, 0x61, true, true}, V::kAVX512},
+        {"Intel with AVX2", {false, 6, 0x9E, true, false}, V::kAVX2},
+        {"Intel, family 6 model 1 too", {false, 0x17, 0x01, true, false}, V::kAVX2},
+        {"Intel with AVX-512", {false, 6, 0x55, true, true}, V::kAVX512},
+        {"AMD without AVX2", {true, 0x10, 0x04, false, false}, V::kSSE2},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(warp::AutomaticPath(c.p), c.want) << c.name;
+    // This processor takes its own.
+    warp::Processor const here = warp::ThisProcessor();
+    EXPECT_EQ(warp::CurrentPath(), warp::AutomaticPath(here));
+    EXPECT_EQ(here.avx2, warp::HasAVX2());
+    EXPECT_EQ(here.avx512, warp::HasAVX512());
+}
+
+// The names the benchmark takes from its environment, each to its walk.
+TEST(WarpPaths, WalksAreNamed)
+{
+    for (warp::VectorPath path : {warp::VectorPath::kAuto, warp::VectorPath::kSSE2, warp::VectorPath::kAVX2,
+                                  warp::VectorPath::kAVX2Halves, warp::VectorPath::kAVX512}) {
+        warp::VectorPath parsed = warp::VectorPath::kSSE2;
+        EXPECT_TRUE(warp::ParsePath(warp::PathName(path), parsed)) << warp::PathName(path);
+        EXPECT_EQ(parsed, path);
+    }
+    warp::VectorPath parsed = warp::VectorPath::kAVX2;
+    EXPECT_FALSE(warp::ParsePath("avx3", parsed));
+    EXPECT_FALSE(warp::ParsePath("", parsed));
+    EXPECT_EQ(parsed, warp::VectorPath::kAVX2);
 }
 
 // The paths on offer are the ones the kernel lists for this processor.
@@ -239,15 +296,29 @@ TEST(WarpPaths, TheProcessorsFlagsChooseThePaths)
     std::ifstream cpuinfo("/proc/cpuinfo");
     std::string line;
     std::set<std::string> flags;
+    std::string vendor;
+    int family = -1, model = -1;
     while (flags.empty() && std::getline(cpuinfo, line)) {
+        std::string const value = line.substr(line.find(':') == std::string::npos ? line.size() : line.find(':') + 1);
+        if (line.rfind("vendor_id", 0) == 0)
+            std::istringstream(value) >> vendor;
+        else if (line.rfind("cpu family", 0) == 0)
+            std::istringstream(value) >> family;
+        else if (line.rfind("model", 0) == 0 && line.rfind("model name", 0) != 0)
+            std::istringstream(value) >> model;
         if (line.rfind("flags", 0) != 0)
             continue;
-        std::istringstream words(line.substr(line.find(':') + 1));
+        std::istringstream words(value);
         for (std::string word; words >> word;)
             flags.insert(word);
     }
     if (flags.empty())
         GTEST_SKIP() << "no processor flags listed here";
+    // The walk is chosen by the family and model the kernel reads too.
+    warp::Processor const here = warp::ThisProcessor();
+    EXPECT_EQ(here.amd, vendor == "AuthenticAMD" || vendor == "HygonGenuine") << vendor;
+    EXPECT_EQ(here.family, family);
+    EXPECT_EQ(here.model, model);
     auto all = [&](std::initializer_list<char const*> names) {
         return std::all_of(names.begin(), names.end(), [&](char const* name) { return flags.count(name) != 0; });
     };
@@ -387,6 +458,103 @@ TEST(WarpPaths, LevelAndSteppedWindowsMatchTheSamplersOnEveryRemainderIn16Bits)
         {"on whole pixels", TransformMatrix(1.0, 0.0, 3.0, 0.0, 1.0, 2.0, 0, 0, 1)},
     };
     EveryRowLength(pictures, Point<int>(270, 262), matrices, 17, {kBilinearFilter, kBicubicFilter});
+}
+
+// The pixels of an image, row by row.
+template <class Picture>
+std::vector<typename Picture::PixelType> PixelsOf(Picture const& image)
+{
+    std::vector<typename Picture::PixelType> pixels;
+    for (int y = 0; y < image.Size().y; ++y)
+        for (int x = 0; x < image.Size().x; ++x)
+            pixels.push_back(image.Get(x, y));
+    return pixels;
+}
+
+struct WalkCase {
+    char const* name;
+    ImageFilterType filter;
+    bool flat; // into a flat destination (from a flat source in 8 bits)
+    TransformMatrix m;
+};
+
+// One case on every walk: each walk's bytes are the pixel-by-pixel rule's,
+// and so the same as every other walk's.
+template <class P>
+void EveryWalkOn(WalkCase const& c, char const* depth)
+{
+    using C = typename PixelTraits<P>::Channel;
+    Point<int> const sourceSize(300, 280); // a tile seam in each direction
+    TiledImage<P> tiled(sourceSize, true);
+    FillNoise(tiled, 3);
+    Image<P> flat(sourceSize, false);
+    FillNoise(flat, 3);
+    Point<int> const size(150, 90);
+    Rect<int> const area(1, 2, 147, 87);
+    std::vector<P> first;
+    std::vector<PathCase> walks = Paths();
+    walks.push_back({"automatic", warp::VectorPath::kAuto});
+    for (PathCase const& path : walks) {
+        ForcedPath const forced(path.path);
+        SCOPED_TRACE(::testing::Message() << depth << ", " << c.name << ", " << path.name);
+        // Old alphas of every kind, 0 among them.
+        auto paint = [](auto& before) {
+            for (int y = 0; y < before.Size().y; ++y)
+                for (int x = 0; x < before.Size().x; ++x)
+                    before.Set(P{1, 2, 3, C((x + 3 * y) % 7 == 0 ? 0 : 50 + x)}, x, y);
+        };
+        std::vector<P> bytes;
+        if (c.flat) {
+            Image<P> before(size, false);
+            paint(before);
+            Image<P> after(before);
+            if constexpr (std::is_same_v<P, ImagePixel>) {
+                IUTransformArea(flat, after, area, c.m, c.filter, false, false, nullptr);
+                EXPECT_EQ(Mismatches(flat, before, after, area, c.m, c.filter, false, false), 0);
+            } else {
+                IUTransformArea(tiled, after, area, c.m, c.filter, false, false, nullptr);
+                EXPECT_EQ(Mismatches(tiled, before, after, area, c.m, c.filter, false, false), 0);
+            }
+            bytes = PixelsOf(after);
+        } else {
+            TiledImage<P> before(size, true);
+            paint(before);
+            TiledImage<P> after(before, true);
+            IUTransformArea(tiled, after, area, c.m, c.filter, false, false, nullptr);
+            EXPECT_EQ(Mismatches(tiled, before, after, area, c.m, c.filter, false, false), 0);
+            bytes = PixelsOf(after);
+        }
+        if (first.empty())
+            first = bytes;
+        else
+            EXPECT_TRUE(bytes == first) << "differs from " << walks.front().name;
+    }
+}
+
+// Every walk this processor can take (the automatic one among them) gives
+// the same bytes as the rule and as each other: both depths, each filter,
+// tiled and flat, over tile seams, past the source's edges and magnified at
+// its corner.
+TEST(WarpPaths, EveryWalkGivesTheSameBytes)
+{
+    Point<int> const size(150, 90);
+    std::vector<std::pair<char const*, TransformMatrix>> const matrices{
+        {"across the seams",
+         OntoQuad(size, Box<double>({180.0, 200.0}, {295.0, 230.0}, {200.0, 276.0}, {299.0, 279.0}))},
+        {"past the edges", OntoQuad(size, Box<double>({-20.0, -15.0}, {320.0, 5.0}, {-5.0, 300.0}, {310.0, 290.0}))},
+        {"magnified at the corner",
+         OntoQuad(size, Box<double>({290.0, 270.0}, {299.5, 270.5}, {290.5, 279.5}, {299.9, 279.9}))},
+        {"turned, affine", TransformMatrix(0.9, -0.4, 120.0, 0.4, 0.9, 100.0, 0, 0, 1)},
+    };
+    for (auto const& [name, m] : matrices)
+        for (ImageFilterType filter : {kNearestFilter, kBilinearFilter, kBicubicFilter})
+            for (bool flatPictures : {false, true}) {
+                WalkCase const c{name, filter, flatPictures, m};
+                SCOPED_TRACE(::testing::Message() << "filter " << filter << (flatPictures ? ", flat" : ", tiled"));
+                EveryWalkOn<ImagePixel>(c, "8 bits");
+                EveryWalkOn<ImagePixel16>(c, "16 bits");
+            }
+    EXPECT_GE(Paths().size(), warp::HasAVX2() ? 3u : 1u);
 }
 
 // A flat source whose rows are too long for the offsets' 16-bit steps.
