@@ -943,9 +943,10 @@ template <class Pixels>
 {
     unsigned unsure, doubtful;
     __m128i const words = Settle2(a, b, static_cast<unsigned>(needed & 0xF) * 0x11u, unsure, doubtful);
-    out[n] = std::bit_cast<ImagePixel16>(_mm_cvtsi128_si64(words));
+    // Stored as words: a copy through the pixel's fields takes each apart.
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[n]), words);
     doubts[n] = (unsure & 0xF) | ((doubtful & 0xF) != 0 ? 0x10 : 0);
-    out[m] = std::bit_cast<ImagePixel16>(_mm_extract_epi64(words, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[m]), _mm_unpackhi_epi64(words, words));
     doubts[m] = (unsure >> 4) | ((doubtful >> 4) != 0 ? 0x10 : 0);
 }
 
@@ -1985,7 +1986,16 @@ private:
         alignas(32) double w[4][4][4];
         for (int g = 0; g < 4; ++g) {
             __m256d ws[4];
+#if TAVOLIN_WARP_HALVES
+            // Fused, in fewer steps, where each step costs two: each weight
+            // of either form is within 16 units of 2^-53 of the exact one (at
+            // most six roundings of values below 2.5), so a sum moves by at
+            // most 65535 * 2 * 1.25 * 4 * 32 * 2^-53 < 2^-28, which with the
+            // estimate's own 2^-31 stays far inside kSlack16.
+            cubic::NearWeights2(q[g], ws);
+#else
             cubic::Weights2(q[g], ws);
+#endif
             for (int k = 0; k < 4; ++k)
                 _mm256_store_pd(w[g][k], ws[k]);
         }
