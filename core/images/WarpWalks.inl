@@ -917,6 +917,22 @@ template <class Pixels>
                                               unsigned& doubtful)
 {
     __m256d const slack = _mm256_set1_pd(kSlack16);
+#if TAVOLIN_WARP_HALVES
+    // In 128-bit steps, as words: packing clamps below 0 (and the INT_MIN of
+    // a sum out of range) to 0, the minimum then clamps to kMax.
+    __m128i const top16 = _mm_set1_epi16(static_cast<short>(PixelTraits<ImagePixel16>::kMax));
+    auto ends = [&](__m256d sa, __m256d sb) {
+        return _mm_min_epu16(_mm_packus_epi32(_mm256_cvttpd_epi32(sa), _mm256_cvttpd_epi32(sb)), top16);
+    };
+    __m128i const lo = ends(_mm256_sub_pd(a, slack), _mm256_sub_pd(b, slack));
+    __m128i const hi = ends(_mm256_add_pd(a, slack), _mm256_add_pd(b, slack));
+    // Bits 0 to 7: ends agree, 8 to 15: the high end is kMax.
+    auto const flags =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(lo, hi), _mm_cmpeq_epi16(hi, top16))));
+    unsure = wanted & ~flags;
+    doubtful = unsure | (wanted & (flags >> 8));
+    return lo;
+#else
     __m256i const zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(PixelTraits<ImagePixel16>::kMax);
     __m256i const low =
         _mm256_min_epi32(_mm256_max_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_sub_pd(b, slack)),
@@ -933,6 +949,7 @@ template <class Pixels>
     unsure = wanted & ~same;
     doubtful = unsure | (wanted & full);
     return _mm_packus_epi32(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
+#endif
 }
 
 // Stores the estimated pixels of jobs n and m (one job twice for a lone
