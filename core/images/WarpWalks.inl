@@ -928,6 +928,22 @@ template <class Pixels>
                                               unsigned& doubtful)
 {
     __m256d const slack = _mm256_set1_pd(kSlack16);
+#if TAVOLIN_WARP_HALVES
+    // In 128-bit steps, as words: packing clamps below 0 (and the INT_MIN of
+    // a sum out of range) to 0, the minimum then clamps to kMax.
+    __m128i const top16 = _mm_set1_epi16(static_cast<short>(PixelTraits<ImagePixel16>::kMax));
+    auto ends = [&](__m256d sa, __m256d sb) {
+        return _mm_min_epu16(_mm_packus_epi32(_mm256_cvttpd_epi32(sa), _mm256_cvttpd_epi32(sb)), top16);
+    };
+    __m128i const lo = ends(_mm256_sub_pd(a, slack), _mm256_sub_pd(b, slack));
+    __m128i const hi = ends(_mm256_add_pd(a, slack), _mm256_add_pd(b, slack));
+    // Bits 0 to 7: ends agree, 8 to 15: the high end is kMax.
+    auto const flags =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(lo, hi), _mm_cmpeq_epi16(hi, top16))));
+    unsure = wanted & ~flags;
+    doubtful = unsure | (wanted & (flags >> 8));
+    return lo;
+#else
     __m256i const zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(PixelTraits<ImagePixel16>::kMax);
     __m256i const low =
         _mm256_min_epi32(_mm256_max_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_sub_pd(b, slack)),
@@ -944,6 +960,7 @@ template <class Pixels>
     unsure = wanted & ~same;
     doubtful = unsure | (wanted & full);
     return _mm_packus_epi32(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
+#endif
 }
 
 // Stores the estimated pixels of jobs n and m (one job twice for a lone
@@ -954,9 +971,10 @@ template <class Pixels>
 {
     unsigned unsure, doubtful;
     __m128i const words = Settle2(a, b, static_cast<unsigned>(needed & 0xF) * 0x11u, unsure, doubtful);
-    out[n] = std::bit_cast<ImagePixel16>(_mm_cvtsi128_si64(words));
+    // Stored as words: a copy through the pixel's fields takes each apart.
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[n]), words);
     doubts[n] = (unsure & 0xF) | ((doubtful & 0xF) != 0 ? 0x10 : 0);
-    out[m] = std::bit_cast<ImagePixel16>(_mm_extract_epi64(words, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[m]), _mm_unpackhi_epi64(words, words));
     doubts[m] = (unsure >> 4) | ((doubtful >> 4) != 0 ? 0x10 : 0);
 }
 
@@ -1467,6 +1485,174 @@ inline void Sample8(Job const* jobs, int count, int needed, Put&& put)
     }
 }
 
+#if TAVOLIN_WARP_HALVES
+
+// The weights of four fractions t at once (one coordinate of four positions,
+// each t exact in double and rounded once to single precision), weight k of
+// each in w[k], by fused steps in nested form: ((a t + b) t + c) t + d.
+// Against the sampler's weights at the unrounded t, each is off by at most
+// 2.1, 7.4, 5.6 and 1.6 units of 2^-24 (weights 0 to 3: the steps'
+// roundings, bounded by their operands' ranges on [0, 1), and the rounding
+// of t times the weight's slope), 16.7 units of 2^-24 in all.
+[[gnu::always_inline]] inline void FloatWeights(__m128 t, __m128 w[4])
+{
+    auto c = [](float v) { return _mm_set1_ps(v); };
+    __m128 const t2 = _mm_mul_ps(t, t);
+    w[0] = _mm_mul_ps(_mm_fmadd_ps(_mm_fmadd_ps(t, c(-0.5f), c(1.0f)), t, c(-0.5f)), t);
+    w[1] = _mm_fmadd_ps(_mm_fmadd_ps(t, c(1.5f), c(-2.5f)), t2, c(1.0f));
+    w[2] = _mm_mul_ps(_mm_fmadd_ps(_mm_fmadd_ps(t, c(-1.5f), c(2.0f)), t, c(0.5f)), t);
+    w[3] = _mm_mul_ps(_mm_fmadd_ps(t, c(0.5f), c(-0.5f)), t2);
+}
+
+// The estimate from FloatWeights: the weights' errors move the sum by at
+// most 255 (16.7 (1.25 + 16.7 2^-24) + 1.25 16.7) 2^-24 < 10650 2^-24 (the
+// true weights' absolute sums are at most 1.25), and its own arithmetic, down
+// each column and then across by a product and three fused steps, rounds a
+// term at most 8 times: 8 2^-24 (1 + tiny) 255 (1.25 + 16.7 2^-24)^2 < 3190
+// 2^-24. Under 8.26e-4 in all, while the sampler's double sum is within
+// 1e-12 of the same real sum; kSlackHalves = 2^-10 less the 2^-15 by which
+// adding or subtracting it rounds below 512 leaves more than 9.4e-4, so that,
+// as for Estimate, ends that agree give the sampler's value.
+constexpr float kSlackHalves = 0x1p-10f;
+
+// A 4 x 4 window's rows of 16 bytes: from p, stride apart.
+struct Strided {
+    unsigned char const* p;
+    std::ptrdiff_t stride;
+    unsigned char const* operator[](int j) const { return p + j * stride; }
+    // The window as a job at position q.
+    Job At(__m128d q, std::uint32_t (&)[16]) const { return Job{p, stride, q, nullptr}; }
+};
+
+// Rows each from its own place (where the window crosses a tile seam).
+struct Listed {
+    unsigned char const* row[4];
+    unsigned char const* operator[](int j) const { return row[j]; }
+    // The window copied into block, as a job at position q.
+    Job At(__m128d q, std::uint32_t (&block)[16]) const
+    {
+        for (int j = 0; j < 4; ++j)
+            std::memcpy(block + 4 * j, row[j], 16);
+        return Job{reinterpret_cast<unsigned char const*>(block), 16, q, nullptr};
+    }
+};
+
+// One sample's sums estimated from FloatWeights, down each column and then
+// across, over the window rows with weights wx[i][k] and wy[j][k]: lo and
+// hi receive the truncated ends, same the window's bytes that equal its first
+// pixel's in all four rows, first that pixel in every lane.
+template <class Rows>
+[[gnu::always_inline]] inline void EstimateOne(Rows const& rows, float const (*wx)[4], float const (*wy)[4], int k,
+                                               __m128i& lo, __m128i& hi, __m128i& same, __m128i& first)
+{
+    __m128i const pixel[4] = {_mm_setr_epi8(0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 3, -1, -1, -1),
+                              _mm_setr_epi8(4, -1, -1, -1, 5, -1, -1, -1, 6, -1, -1, -1, 7, -1, -1, -1),
+                              _mm_setr_epi8(8, -1, -1, -1, 9, -1, -1, -1, 10, -1, -1, -1, 11, -1, -1, -1),
+                              _mm_setr_epi8(12, -1, -1, -1, 13, -1, -1, -1, 14, -1, -1, -1, 15, -1, -1, -1)};
+    std::int32_t bits;
+    std::memcpy(&bits, rows[0], 4);
+    first = _mm_set1_epi32(bits);
+    __m128 column[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+        __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(rows[j]));
+        __m128i const eq = _mm_cmpeq_epi8(v, first);
+        same = j == 0 ? eq : _mm_and_si128(same, eq);
+        __m128 const y = _mm_broadcast_ss(&wy[j][k]);
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            __m128 const c = _mm_cvtepi32_ps(_mm_shuffle_epi8(v, pixel[i]));
+            column[i] = j == 0 ? _mm_mul_ps(c, y) : _mm_fmadd_ps(c, y, column[i]);
+        }
+    }
+    __m128 sum = _mm_mul_ps(column[0], _mm_broadcast_ss(&wx[0][k]));
+#pragma GCC unroll 3
+    for (int i = 1; i < 4; ++i)
+        sum = _mm_fmadd_ps(column[i], _mm_broadcast_ss(&wx[i][k]), sum);
+    __m128 const slack = _mm_set1_ps(kSlackHalves);
+    lo = _mm_cvttps_epi32(_mm_sub_ps(sum, slack));
+    hi = _mm_cvttps_epi32(_mm_add_ps(sum, slack));
+}
+
+// Two samples, k and k + 1, as EstimateOne takes them: the ends as words
+// (sample k's four channels, then k + 1's), the window's column flags of
+// each as [d0 & d2, d1 & d3] interleaved, the first pixels in dwords 0 and 1.
+template <class Rows>
+[[gnu::always_inline]] inline void EstimateTwo(Rows const* windows, float const (*wx)[4], float const (*wy)[4], int k,
+                                               __m128i& lo, __m128i& hi, __m128i& level, __m128i& firsts)
+{
+    __m128i lo0, hi0, same0, first0, lo1, hi1, same1, first1;
+    EstimateOne(windows[k], wx, wy, k, lo0, hi0, same0, first0);
+    EstimateOne(windows[k + 1], wx, wy, k + 1, lo1, hi1, same1, first1);
+    lo = _mm_packs_epi32(lo0, lo1);
+    hi = _mm_packs_epi32(hi0, hi1);
+    level = _mm_and_si128(_mm_unpacklo_epi32(same0, same1), _mm_unpackhi_epi32(same0, same1));
+    firsts = _mm_blend_epi32(first0, first1, 0xA);
+}
+
+// The exact samples of the jobs of bad (bits 4 k to 4 k + 3 for job k, with
+// its window windows[k] and its position q[k]) in v, each channel of level
+// (per job as in v) the first pixel's of firsts.
+template <class Rows>
+[[gnu::noinline]] __m128i RedoHalves(__m128i v, unsigned bad, __m128i level, __m128i firsts, Rows const* windows,
+                                     __m128d const* q)
+{
+    alignas(16) std::uint32_t out[4], lv[4], f[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lv), level);
+    _mm_store_si128(reinterpret_cast<__m128i*>(f), firsts);
+    for (int k = 0; k < 4; ++k)
+        if (bad >> (4 * k) & 0xF) {
+            std::uint32_t block[16];
+            out[k] = (Exact(windows[k].At(q[k], block)) & ~lv[k]) | (f[k] & lv[k]);
+        }
+    return _mm_load_si128(reinterpret_cast<__m128i const*>(out));
+}
+
+// The four 8-bit samples of four jobs, window k over windows[k] and position
+// q[k], exact in the bytes of wanted: estimated in single precision from
+// FloatWeights; a channel level over its window is its level, one whose
+// estimate's ends agree is their value, and a job with a channel of wanted
+// that is neither is taken exactly.
+template <class Rows>
+[[gnu::always_inline]] inline __m128i SampleFour(Rows const* windows, __m128d const* q, __m128i wanted)
+{
+    // The fractions, exact in double: [tx, ty] of each, then the x of all
+    // four and the y of all four.
+    auto fraction = [](__m128d v) {
+        return _mm_cvtpd_ps(_mm_sub_pd(v, _mm_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+    };
+    __m128 const f01 = _mm_movelh_ps(fraction(q[0]), fraction(q[1]));
+    __m128 const f23 = _mm_movelh_ps(fraction(q[2]), fraction(q[3]));
+    __m128 wx[4], wy[4];
+    FloatWeights(_mm_shuffle_ps(f01, f23, _MM_SHUFFLE(2, 0, 2, 0)), wx);
+    FloatWeights(_mm_shuffle_ps(f01, f23, _MM_SHUFFLE(3, 1, 3, 1)), wy);
+    alignas(16) float w[2][4][4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        _mm_store_ps(w[0][k], wx[k]);
+        _mm_store_ps(w[1][k], wy[k]);
+    }
+    // The sums broadcast the weights as they load them: spread out of
+    // registers instead, each would take a shuffle.
+    asm volatile("" : : "r"(w) : "memory");
+    __m128i lo01, hi01, s01, f01w, lo23, hi23, s23, f23w;
+    EstimateTwo(windows, w[0], w[1], 0, lo01, hi01, s01, f01w);
+    EstimateTwo(windows, w[0], w[1], 2, lo23, hi23, s23, f23w);
+    // Packing clamps the ends as the sampler clamps the sums.
+    __m128i const low = _mm_packus_epi16(lo01, lo23), high = _mm_packus_epi16(hi01, hi23);
+    __m128i const level = _mm_and_si128(_mm_unpacklo_epi64(s01, s23), _mm_unpackhi_epi64(s01, s23));
+    __m128i const firsts = _mm_unpacklo_epi64(f01w, f23w);
+    __m128i const known = _mm_or_si128(_mm_cmpeq_epi8(low, high), level);
+    __m128i const out = _mm_blendv_epi8(low, firsts, level);
+    auto const bad = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(known, wanted)));
+    if (bad) [[unlikely]]
+        return RedoHalves(out, bad, level, firsts, windows, q);
+    return out;
+}
+
+#endif
+
 #endif
 
 #else
@@ -1553,7 +1739,12 @@ private:
         cubic::Job jobs[cubic::kBatch];
         P* targets[cubic::kBatch];
         int pending = 0;
-        for (int k = 0, stop = n; k < n; stop = n) {
+        int first = 0;
+#if TAVOLIN_WARP_HALVES
+        if constexpr (sizeof(P) == 4)
+            first = Groups<Affine, M>(pixels, n, xy, dd, step, dstep, jobs, targets, pending);
+#endif
+        for (int k = first, stop = n; k < n; stop = n) {
 #if TAVOLIN_WARP_AVX512
             if (k + 8 <= n) {
                 if (Eight<Affine, M>(pixels + k, xy, dd, step, dstep)) {
@@ -1823,7 +2014,16 @@ private:
         alignas(32) double w[4][4][4];
         for (int g = 0; g < 4; ++g) {
             __m256d ws[4];
+#if TAVOLIN_WARP_HALVES
+            // Fused, in fewer steps, where each step costs two: each weight
+            // of either form is within 16 units of 2^-53 of the exact one (at
+            // most six roundings of values below 2.5), so a sum moves by at
+            // most 65535 * 2 * 1.25 * 4 * 32 * 2^-53 < 2^-28, which with the
+            // estimate's own 2^-31 stays far inside kSlack16.
+            cubic::NearWeights2(q[g], ws);
+#else
             cubic::Weights2(q[g], ws);
+#endif
             for (int k = 0; k < 4; ++k)
                 _mm256_store_pd(w[g][k], ws[k]);
         }
@@ -1867,6 +2067,239 @@ private:
         return _mm256_set1_epi64x(
             static_cast<long long>((std::uint64_t(static_cast<unsigned>(y)) << 32) | static_cast<unsigned>(x)));
     }
+#endif
+
+#if TAVOLIN_WARP_HALVES
+    // The current window as the groups of four use it: [ix, iy] less origin
+    // lie within limit (unsigned) where the whole window from (ix - 1,
+    // iy - 1) does; scale is the word pair (4, stride) for rows narrow and
+    // few enough for the words. base is null for no window.
+    struct Frame {
+        __m128i origin, limit, scale;
+        unsigned char const* base;
+        std::ptrdiff_t stride;
+        bool narrow;
+    };
+
+    Frame Framed() const
+    {
+        bool const narrow = stride_ <= 32767 && limY_ <= 32767;
+        return {Pairs128(x0_ + 1, y0_ + 1),
+                Pairs128(static_cast<int>(limX_), static_cast<int>(limY_)),
+                _mm_set1_epi32(static_cast<int>(narrow ? (stride_ << 16) | 4 : 0)),
+                base_,
+                stride_,
+                narrow};
+    }
+
+    // [x, y] in every pair of 32-bit lanes.
+    static __m128i Pairs128(int x, int y)
+    {
+        return _mm_set1_epi64x(
+            static_cast<long long>((std::uint64_t(static_cast<unsigned>(y)) << 32) | static_cast<unsigned>(x)));
+    }
+
+    // The positions of the next four pixels, stepped as One steps them.
+    template <bool Affine>
+    [[gnu::always_inline]] static void Positions4(__m128d& xy, __m128d& dd, __m128d step, __m128d dstep, __m128d q[4])
+    {
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            q[k] = Affine ? xy : _mm_div_pd(xy, dd);
+            xy = _mm_add_pd(xy, step);
+            if constexpr (!Affine)
+                dd = _mm_add_pd(dd, dstep);
+        }
+    }
+
+    // As much of the run as whole groups of four 8-bit pixels, each group's
+    // positions worked out a group ahead, so that the divider runs while the
+    // group before is summed; returns the pixels done. A group whose windows
+    // all lie in the current one is sampled at once (Group), one across tile
+    // seams from the tiles (Across); any other goes pixel by pixel through
+    // One, from the same positions.
+    template <bool Affine, int M>
+    int Groups(P* pixels, int n, __m128d& xy, __m128d& dd, __m128d step, __m128d dstep, cubic::Job* jobs, P** targets,
+               int& pending)
+    {
+        int const groups = n / 4;
+        if (groups == 0)
+            return 0;
+        Frame f = Framed();
+        for (int g = 0; g < groups; ++g) {
+            __m128d x = xy, e = dd;
+            __m128d now[4];
+            Positions4<Affine>(xy, dd, step, dstep, now);
+            P* const d = pixels + 4 * g;
+            if (Group<M>(d, f, now)) [[likely]]
+                continue;
+            if constexpr (!kFlat) {
+                if (Across<M>(d, now)) {
+                    f = Framed();
+                    continue;
+                }
+            }
+            for (int k = 0; k < 4; ++k)
+                One<Affine, M>(d[k], x, e, step, dstep, jobs, targets, pending);
+            f = Framed();
+        }
+        return 4 * groups;
+    }
+
+    // Four 8-bit pixels, from d on, at the positions q, sampled and stored at
+    // once where all four windows lie in the window f (which lies inside the
+    // source), as One would sample and store each; otherwise false, with
+    // nothing changed.
+    template <int M>
+    [[gnu::always_inline]] bool Group(P* d, Frame const& f, __m128d const q[4])
+    {
+        // [ix, iy] of each from the window's origin plus one (a position
+        // without an int reads INT_MIN and fails).
+        __m128i const r01 = _mm_sub_epi32(_mm_unpacklo_epi64(_mm_cvttpd_epi32(q[0]), _mm_cvttpd_epi32(q[1])), f.origin);
+        __m128i const r23 = _mm_sub_epi32(_mm_unpacklo_epi64(_mm_cvttpd_epi32(q[2]), _mm_cvttpd_epi32(q[3])), f.origin);
+        __m128i const in = _mm_and_si128(_mm_cmpeq_epi32(_mm_max_epu32(r01, f.limit), f.limit),
+                                         _mm_cmpeq_epi32(_mm_max_epu32(r23, f.limit), f.limit));
+        if (!f.base || _mm_movemask_epi8(in) != 0xFFFF)
+            return false;
+        cubic::Strided windows[4];
+        if (f.narrow) [[likely]] {
+            alignas(16) std::uint32_t o[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(o), _mm_madd_epi16(_mm_packs_epi32(r01, r23), f.scale));
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k)
+                windows[k] = {f.base + o[k], f.stride};
+        } else {
+            alignas(16) std::int32_t r[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(r), r01);
+            _mm_store_si128(reinterpret_cast<__m128i*>(r + 4), r23);
+            for (int k = 0; k < 4; ++k)
+                windows[k] = {f.base + static_cast<std::ptrdiff_t>(r[2 * k + 1]) * f.stride
+                                  + static_cast<std::ptrdiff_t>(r[2 * k]) * 4,
+                              f.stride};
+        }
+        Store4<M>(d, cubic::SampleFour(windows, q, Wanted<M>()));
+        return true;
+    }
+
+    // Four 8-bit pixels whose windows all lie inside the source but not all
+    // in the current window (they cross a tile seam, or reach into the next
+    // tile), sampled and stored as One would: each window row read from the
+    // tile holding it, or gathered where it crosses a tile's right edge. The
+    // tile holding the last window becomes the current window. False, with
+    // nothing changed, where a window is not inside the source.
+    template <int M>
+    [[gnu::noinline]] bool Across(P* d, __m128d const q[4])
+    {
+        alignas(16) std::int32_t at[8];
+        __m128i const one = _mm_set1_epi32(1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                        _mm_sub_epi32(_mm_unpacklo_epi64(_mm_cvttpd_epi32(q[0]), _mm_cvttpd_epi32(q[1])), one));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + 4),
+                        _mm_sub_epi32(_mm_unpacklo_epi64(_mm_cvttpd_epi32(q[2]), _mm_cvttpd_epi32(q[3])), one));
+        // 0 <= ix - 1 <= size - 4 for the whole window (INT_MIN fails too).
+        for (int k = 0; k < 4; ++k)
+            if (static_cast<unsigned>(at[2 * k]) > static_cast<unsigned>(size_.x - 4)
+                || static_cast<unsigned>(at[2 * k + 1]) > static_cast<unsigned>(size_.y - 4))
+                return false;
+        cubic::Listed windows[4];
+        alignas(16) std::uint32_t gathered[4][4][4];
+        for (int k = 0; k < 4; ++k)
+            for (int j = 0; j < 4; ++j) {
+                int const x = at[2 * k], y = at[2 * k + 1] + j;
+                int const seam = (x + 3) & ~(kTile - 1); // the first column of the tile holding x + 3
+                if (seam <= x) {
+                    windows[k].row[j] = Address(x, y);
+                    continue;
+                }
+                int const left = seam - x;
+                std::memcpy(gathered[k][j], Address(x, y), 4 * static_cast<std::size_t>(left));
+                std::memcpy(gathered[k][j] + left, Address(seam, y), 4 * static_cast<std::size_t>(4 - left));
+                windows[k].row[j] = reinterpret_cast<unsigned char const*>(gathered[k][j]);
+            }
+        Store4<M>(d, cubic::SampleFour(windows, q, Wanted<M>()));
+        Follow(at[6], at[7]);
+        return true;
+    }
+
+    // The bytes of a sample that matter: its alpha only when it is
+    // multiplied in.
+    template <int M>
+    static __m128i Wanted()
+    {
+        return M == kMultiply ? _mm_set1_epi8(-1) : _mm_set1_epi32(0x00FFFFFF);
+    }
+
+    // Stores four 8-bit samples whose positions were inside the source by the
+    // call's alpha rule.
+    template <int M>
+    [[gnu::always_inline]] void Store4(P* d, __m128i samples)
+    {
+        if constexpr (M == kMultiply) {
+            alignas(16) P s[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(s), samples);
+            for (int k = 0; k < 4; ++k)
+                StoreInside<kStoreMultiply>(d[k], s[k], setup_);
+        } else {
+            __m128i const alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            __m128i const old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(d));
+            __m128i keep = alpha;
+            if constexpr (M == kSkipKeep)
+                keep = _mm_or_si128(keep, _mm_cmpeq_epi32(_mm_and_si128(old, alpha), _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_blendv_epi8(samples, old, keep));
+        }
+    }
+
+    // The first byte of pixel (x, y) of a tiled source, inside it, in the tile
+    // holding it: at least the rest of the tile's row follows. In an absent
+    // tile, a row of default pixels.
+    unsigned char const* Address(int x, int y)
+    {
+        int const col = x / kTile, row = y / kTile;
+        int slot = 0;
+        if (col != seen_[0].col || row != seen_[0].row) {
+            slot = 1;
+            if (col != seen_[1].col || row != seen_[1].row) {
+                seen_[1] = seen_[0];
+                Seen& s = seen_[0];
+                slot = 0;
+                Image<P> const* tile = source_.GetTile(x, y);
+                s.col = col;
+                s.row = row;
+                s.base = tile ? reinterpret_cast<unsigned char const*>(tile->At(0, 0)) : nullptr;
+                s.stride = tile ? tile->RowBytes() : 0;
+            }
+        }
+        Seen const& s = seen_[slot];
+        if (!s.base)
+            return reinterpret_cast<unsigned char const*>(defaults_);
+        return s.base + static_cast<std::ptrdiff_t>(y - row * kTile) * s.stride
+            + static_cast<std::ptrdiff_t>(x - col * kTile) * static_cast<std::ptrdiff_t>(sizeof(P));
+    }
+
+    // Makes the tile holding (x, y) the current window where the window from
+    // (x, y) lies in it.
+    void Follow(int x, int y)
+    {
+        if (base_ && static_cast<unsigned>(x - x0_) <= limX_ && static_cast<unsigned>(y - y0_) <= limY_)
+            return;
+        Image<P> const* tile = source_.GetTile(x, y);
+        int const x0 = x & ~(kTile - 1), y0 = y & ~(kTile - 1);
+        if (tile && x + 3 < x0 + tile->Size().x && y + 3 < y0 + tile->Size().y)
+            SetWindow(x0, y0, tile->Size().x, tile->Size().y, reinterpret_cast<unsigned char const*>(tile->At(0, 0)),
+                      tile->RowBytes());
+    }
+
+    // Tiles that Address found lately: column, row and (null for an absent
+    // tile) first byte and row step.
+    struct Seen {
+        int col = -1, row = -1;
+        unsigned char const* base = nullptr;
+        std::ptrdiff_t stride = 0;
+    };
+    Seen seen_[2];
+    // Four default pixels, the row of an absent tile.
+    alignas(16) P defaults_[4] = {PixelTraits<P>::Default(), PixelTraits<P>::Default(), PixelTraits<P>::Default(),
+                                  PixelTraits<P>::Default()};
 #endif
 
     // Samples and stores count pixels whose positions were inside the source.
