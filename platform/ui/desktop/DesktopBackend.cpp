@@ -86,19 +86,24 @@ Rect FromGdk(const GdkRectangle& r, double base)
     return {{double(r.x), base - double(r.y + r.height)}, {double(r.width), double(r.height)}};
 }
 
+// The modifier flags and GDK's state bits of each, one table both ways: Control is
+// the Super or Mod4 key, either of which the display may report.
+struct ModifierBits {
+    guint state;
+    unsigned flag;
+};
+constexpr ModifierBits kModifierBits[] = {{GDK_SHIFT_MASK, kShiftKey},
+                                          {GDK_LOCK_MASK, kCapsLockKey},
+                                          {GDK_CONTROL_MASK, kCommandKey},
+                                          {GDK_MOD1_MASK, kOptionKey},
+                                          {GDK_SUPER_MASK | GDK_MOD4_MASK, kControlKey}};
+
 unsigned ModifiersFromState(guint state)
 {
     unsigned m = 0;
-    if (state & GDK_SHIFT_MASK)
-        m |= kShiftKey;
-    if (state & GDK_LOCK_MASK)
-        m |= kCapsLockKey;
-    if (state & GDK_CONTROL_MASK)
-        m |= kCommandKey;
-    if (state & GDK_MOD1_MASK)
-        m |= kOptionKey;
-    if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK))
-        m |= kControlKey;
+    for (const ModifierBits& b : kModifierBits)
+        if (state & b.state)
+            m |= b.flag;
     return m;
 }
 
@@ -106,16 +111,9 @@ unsigned ModifiersFromState(guint state)
 guint StateFromModifiers(unsigned m)
 {
     guint state = 0;
-    if (m & kShiftKey)
-        state |= GDK_SHIFT_MASK;
-    if (m & kCapsLockKey)
-        state |= GDK_LOCK_MASK;
-    if (m & kCommandKey)
-        state |= GDK_CONTROL_MASK;
-    if (m & kOptionKey)
-        state |= GDK_MOD1_MASK;
-    if (m & kControlKey)
-        state |= GDK_SUPER_MASK | GDK_MOD4_MASK;
+    for (const ModifierBits& b : kModifierBits)
+        if (m & b.flag)
+            state |= b.state;
     return state;
 }
 
