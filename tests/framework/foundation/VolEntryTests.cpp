@@ -373,12 +373,19 @@ TEST(VolEntryInfo, SnapshotOfFilesAndFolders)
     EXPECT_FALSE(missing.isDirectory);
 }
 
+// The bounds are read from the clock the file time is read from: time() reads a coarser
+// one, a tick behind, so that just after a whole second the file time was past "after".
 TEST(VolEntryInfo, CurrentFileTimeIsNow)
 {
     const std::uint64_t epoch1904 = 24107ull * 86400;
-    const std::uint64_t before = (static_cast<std::uint64_t>(time(nullptr)) + epoch1904) << 16;
+    const auto seconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_REALTIME, &t);
+        return static_cast<std::uint64_t>(t.tv_sec);
+    };
+    const std::uint64_t before = (seconds() + epoch1904) << 16;
     const std::uint64_t now = CurrentFileTime();
-    const std::uint64_t after = (static_cast<std::uint64_t>(time(nullptr)) + 1 + epoch1904) << 16;
+    const std::uint64_t after = (seconds() + 1 + epoch1904) << 16;
     EXPECT_GE(now, before);
     EXPECT_LT(now, after);
 }
