@@ -920,14 +920,15 @@ template <class Pixels>
 // Two 16-bit pixels, A's in the low half, from the estimated sums of A and
 // B, each channel clamped to 0 .. kMax as the sampler clamps it. unsure
 // receives the channels of wanted (bit c for A's channel c, 4 + c for B's)
-// whose ends differ; doubtful those and the ones settled at kMax, where a
-// channel level over its window above kMax keeps its level. (A level
-// channel from 1 to kMax sums within far less than the slack of its level,
-// so that its ends differ; one level at 0 sums to 0, its level.)
+// whose ends (the estimate less and plus its slack, within) differ;
+// doubtful those and the ones settled at kMax, where a channel level over
+// its window above kMax keeps its level. (A level channel from 1 to kMax
+// sums within less than the slack of its level, so that its ends differ;
+// one level at 0 sums to 0, its level.)
 [[gnu::always_inline]] inline __m128i Settle2(__m256d a, __m256d b, unsigned wanted, unsigned& unsure,
-                                              unsigned& doubtful)
+                                              unsigned& doubtful, double within = kSlack16)
 {
-    __m256d const slack = _mm256_set1_pd(kSlack16);
+    __m256d const slack = _mm256_set1_pd(within);
 #if TAVOLIN_WARP_HALVES
     // In 128-bit steps, as words: packing clamps below 0 (and the INT_MIN of
     // a sum out of range) to 0, the minimum then clamps to kMax.
@@ -967,10 +968,10 @@ template <class Pixels>
 // last one), wanting the channels of needed, and notes each one's doubts:
 // its unsure channels in bits 0 to 3, and bit 4 where any is doubtful.
 [[gnu::always_inline]] inline void Settled(__m256d a, __m256d b, int n, int m, int needed, ImagePixel16* out,
-                                           unsigned* doubts)
+                                           unsigned* doubts, double within = kSlack16)
 {
     unsigned unsure, doubtful;
-    __m128i const words = Settle2(a, b, static_cast<unsigned>(needed & 0xF) * 0x11u, unsure, doubtful);
+    __m128i const words = Settle2(a, b, static_cast<unsigned>(needed & 0xF) * 0x11u, unsure, doubtful, within);
     // Stored as words: a copy through the pixel's fields takes each apart.
     _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[n]), words);
     doubts[n] = (unsure & 0xF) | ((doubtful & 0xF) != 0 ? 0x10 : 0);
@@ -1174,20 +1175,115 @@ inline void Sample(Job const* jobs, int count, int needed, ImagePixel16* out)
     }
 }
 
-// The sampler's weights for two jobs as Weights2 lays them out, but
-// evaluated by fused steps in nested form: each within a few units of 2^-53
-// of the sampler's, far below what the estimate rounds them to.
+// The sampler's weights of the fractions t, but evaluated by fused steps in
+// nested form: each within a few units of 2^-53 of the sampler's, far below
+// what the estimate rounds them to. Times scale, a power of two: every step
+// scales exactly, so the terms are the same but for the scale.
+[[gnu::always_inline]] inline void NearTerms(__m256d t, __m256d w[4], double scale = 1.0)
+{
+    auto c = [scale](double v) { return v * scale; };
+    __m256d const t2 = _mm256_mul_pd(t, t);
+    w[0] = _mm256_mul_pd(t, _mm256_fmadd_pd(t, _mm256_fmadd_pd(_mm256_set1_pd(c(-0.5)), t, _mm256_set1_pd(c(1.0))),
+                                            _mm256_set1_pd(c(-0.5))));
+    w[1] = _mm256_fmadd_pd(t2, _mm256_fmadd_pd(_mm256_set1_pd(c(1.5)), t, _mm256_set1_pd(c(-2.5))),
+                           _mm256_set1_pd(c(1.0)));
+    w[2] = _mm256_mul_pd(t, _mm256_fmadd_pd(t, _mm256_fmadd_pd(_mm256_set1_pd(c(-1.5)), t, _mm256_set1_pd(c(2.0))),
+                                            _mm256_set1_pd(c(0.5))));
+    w[3] = _mm256_mul_pd(t2, _mm256_fmadd_pd(_mm256_set1_pd(c(0.5)), t, _mm256_set1_pd(c(-0.5))));
+}
+
+// The fractions of positions from 0 up.
+[[gnu::always_inline]] inline __m256d Fractions(__m256d q)
+{
+    return _mm256_sub_pd(q, _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+
+// NearTerms for two jobs as Weights2 lays them out.
 [[gnu::always_inline]] inline void NearWeights2(__m256d q, __m256d w[4])
 {
-    __m256d const t = _mm256_sub_pd(q, _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
-    __m256d const t2 = _mm256_mul_pd(t, t);
-    w[0] = _mm256_mul_pd(
-        t, _mm256_fmadd_pd(t, _mm256_fmadd_pd(_mm256_set1_pd(-0.5), t, _mm256_set1_pd(1.0)), _mm256_set1_pd(-0.5)));
-    w[1] = _mm256_fmadd_pd(t2, _mm256_fmadd_pd(_mm256_set1_pd(1.5), t, _mm256_set1_pd(-2.5)), _mm256_set1_pd(1.0));
-    w[2] = _mm256_mul_pd(
-        t, _mm256_fmadd_pd(t, _mm256_fmadd_pd(_mm256_set1_pd(-1.5), t, _mm256_set1_pd(2.0)), _mm256_set1_pd(0.5)));
-    w[3] = _mm256_mul_pd(t2, _mm256_fmadd_pd(_mm256_set1_pd(0.5), t, _mm256_set1_pd(-0.5)));
+    NearTerms(Fractions(q), w);
 }
+
+#if TAVOLIN_WARP_HALVES
+
+// The halves walk's 16-bit estimate sums each window row across in
+// integers: converting every pixel to doubles kept this core's one
+// converter busy twice as long as anything else. Each x weight w is taken
+// to 28 bits, w 2^28 = W + s with |s| <= 1/2, and split into words W = hi
+// 2^14 + lo with 0 <= lo < 2^14; each channel c is taken 32768 down into a
+// signed word, and 32768 added back to the sum (the weights each way sum to
+// 1 within 4 * 16 * 2^-53, which moves it by less than 2^-31). A row across,
+// Hhi + floor(Hlo 2^-14) in units of 2^-14, is exact in 32 bits (|c - 32768|
+// sum |hi| <= 2^15 (1.25 2^14 + 4) < 2^30, and |Hlo| <= 4 2^15 (2^14 - 1) <
+// 2^31) and short of the row's own sum by less than 1 + 4 2^15 2^-1 2^-14 = 5
+// units; down the rows (sum |wy| <= 1.25) that is at most 6.25 2^-14. The
+// doubles' roundings (below 2^-33), the weights' own error (below 2^-28) and
+// the sampler's (below 2^-31) stay far inside the rest of kSlackRows = 8 2^-14.
+constexpr double kSlackRows = 0x1p-11;
+
+// The weights of four jobs for EstimateRows, a job a lane.
+struct RowWeights {
+    // [hi0 | hi2 << 16, hi1 | hi3 << 16, lo0 | lo2 << 16, lo1 | lo3 << 16]
+    // of each job, in the low half of its 64-bit lane.
+    alignas(32) std::int64_t pairs[4][4];
+    // wy[k] 2^-14.
+    alignas(32) double y[4][4];
+};
+
+// The weights of the jobs whose positions are xs and ys, one job a lane.
+[[gnu::always_inline]] inline void WeighRows(__m256d xs, __m256d ys, RowWeights& out)
+{
+    __m256d wx[4], wy[4];
+    NearTerms(Fractions(xs), wx, 0x1p28);
+    NearTerms(Fractions(ys), wy, 0x1p-14);
+    // v + 1.5 2^52 holds v rounded to a whole number in its low bits.
+    __m256d const magic = _mm256_set1_pd(0x1.8p52);
+    __m256i const low14 = _mm256_set1_epi64x(0x3FFF);
+    __m256i hi[4], lo[4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        __m256i const whole = _mm256_castpd_si256(_mm256_add_pd(wx[k], magic));
+        hi[k] = _mm256_srai_epi32(whole, 14);
+        lo[k] = _mm256_and_si256(whole, low14);
+        _mm256_store_pd(out.y[k], wy[k]);
+    }
+    // Each 64-bit lane's low word of a, then of b.
+#define TAVOLIN_WARP_PAIR(a, b) _mm256_blend_epi16(a, _mm256_slli_epi64(b, 16), 0x22)
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[0]), TAVOLIN_WARP_PAIR(hi[0], hi[2]));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[1]), TAVOLIN_WARP_PAIR(hi[1], hi[3]));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[2]), TAVOLIN_WARP_PAIR(lo[0], lo[2]));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[3]), TAVOLIN_WARP_PAIR(lo[1], lo[3]));
+#undef TAVOLIN_WARP_PAIR
+}
+
+// The estimated sums of the job in lane of w whose window's rows start at p
+// (row step stride): its four channels.
+[[gnu::always_inline]] inline __m256d EstimateRows(unsigned char const* p, std::ptrdiff_t stride, RowWeights const& w,
+                                                   int lane)
+{
+    // Broadcast as they are loaded.
+    float const* const pairs = reinterpret_cast<float const*>(&w.pairs[0][lane]);
+    __m128i const even0 = _mm_castps_si128(_mm_broadcast_ss(pairs));
+    __m128i const odd0 = _mm_castps_si128(_mm_broadcast_ss(pairs + 8));
+    __m128i const even1 = _mm_castps_si128(_mm_broadcast_ss(pairs + 16));
+    __m128i const odd1 = _mm_castps_si128(_mm_broadcast_ss(pairs + 24));
+    __m128i const flip = _mm_set1_epi16(-32768);
+    __m256d sum = _mm256_set1_pd(32768.0);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j, p += stride) {
+        __m128i const left = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)), flip);
+        __m128i const right = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p + 16)), flip);
+        // Pixels 0 and 2, then 1 and 3, channel by channel.
+        __m128i const even = _mm_unpacklo_epi16(left, right), odd = _mm_unpackhi_epi16(left, right);
+        __m128i const high = _mm_add_epi32(_mm_madd_epi16(even, even0), _mm_madd_epi16(odd, odd0));
+        __m128i const low = _mm_add_epi32(_mm_madd_epi16(even, even1), _mm_madd_epi16(odd, odd1));
+        __m128i const row = _mm_add_epi32(high, _mm_srai_epi32(low, 14));
+        sum = _mm256_fmadd_pd(_mm256_cvtepi32_pd(row), _mm256_broadcast_sd(&w.y[j][lane]), sum);
+    }
+    return sum;
+}
+
+#endif
 
 #if TAVOLIN_WARP_AVX512
 
@@ -2010,32 +2106,47 @@ private:
         for (int j = 0; j < 8; ++j)
             p[j] = base_ + static_cast<std::ptrdiff_t>(at[2 * j + 1]) * stride_
                 + static_cast<std::ptrdiff_t>(at[2 * j]) * static_cast<std::ptrdiff_t>(sizeof(P));
-        // Per pair of pixels, weight k as [wxA, wyA, wxB, wyB].
-        alignas(32) double w[4][4][4];
-        for (int g = 0; g < 4; ++g) {
-            __m256d ws[4];
-#if TAVOLIN_WARP_HALVES
-            // Fused, in fewer steps, where each step costs two: each weight
-            // of either form is within 16 units of 2^-53 of the exact one (at
-            // most six roundings of values below 2.5), so a sum moves by at
-            // most 65535 * 2 * 1.25 * 4 * 32 * 2^-53 < 2^-28, which with the
-            // estimate's own 2^-31 stays far inside kSlack16.
-            cubic::NearWeights2(q[g], ws);
-#else
-            cubic::Weights2(q[g], ws);
-#endif
-            for (int k = 0; k < 4; ++k)
-                _mm256_store_pd(w[g][k], ws[k]);
-        }
-        cubic::FetchAhead(p[0], p[7], stride_, 32);
         // The sample's alpha matters only when it is multiplied in.
         int const needed = M == kMultiply ? 0xF : 0x7;
         alignas(32) P samples[8];
         unsigned doubts[8];
+#if TAVOLIN_WARP_HALVES
+        // Four pixels a group, lane by lane 0, 2, 1, 3. Each weight is
+        // within 16 units of 2^-53 of the sampler's (at most six roundings
+        // of values below 2.5), so a sum moves by at most 65535 * 2 * 1.25 *
+        // 4 * 32 * 2^-53 < 2^-28.
+        cubic::RowWeights w[2];
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h)
+            cubic::WeighRows(_mm256_unpacklo_pd(q[2 * h], q[2 * h + 1]), _mm256_unpackhi_pd(q[2 * h], q[2 * h + 1]),
+                             w[h]);
+        // The sums broadcast the weights as they load them: spread out of
+        // registers instead, each would take a shuffle.
+        asm volatile("" : : "r"(w) : "memory");
+        cubic::FetchAhead(p[0], p[7], stride_, 32);
+#pragma GCC unroll 4
+        for (int g = 0; g < 4; ++g) {
+            cubic::RowWeights const& group = w[g >> 1];
+            int const lane = g & 1;
+            cubic::Settled(cubic::EstimateRows(p[2 * g], stride_, group, lane),
+                           cubic::EstimateRows(p[2 * g + 1], stride_, group, lane + 2), 2 * g, 2 * g + 1, needed,
+                           samples, doubts, cubic::kSlackRows);
+        }
+#else
+        // Per pair of pixels, weight k as [wxA, wyA, wxB, wyB].
+        alignas(32) double w[4][4][4];
+        for (int g = 0; g < 4; ++g) {
+            __m256d ws[4];
+            cubic::Weights2(q[g], ws);
+            for (int k = 0; k < 4; ++k)
+                _mm256_store_pd(w[g][k], ws[k]);
+        }
+        cubic::FetchAhead(p[0], p[7], stride_, 32);
         for (int g = 0; g < 4; ++g)
             cubic::Settled(cubic::Estimate1<cubic::SourcePixels>(p[2 * g], stride_, &w[g][0][0], 0),
                            cubic::Estimate1<cubic::SourcePixels>(p[2 * g + 1], stride_, &w[g][0][0], 2), 2 * g,
                            2 * g + 1, needed, samples, doubts);
+#endif
         for (int j = 0; j < 8; ++j)
             if (doubts[j] >> 4) [[unlikely]] {
                 alignas(16) double at2[4];
