@@ -1183,12 +1183,14 @@ inline void Sample(Job const* jobs, int count, int needed, ImagePixel16* out)
 {
     auto c = [scale](double v) { return v * scale; };
     __m256d const t2 = _mm256_mul_pd(t, t);
-    w[0] = _mm256_mul_pd(t, _mm256_fmadd_pd(t, _mm256_fmadd_pd(_mm256_set1_pd(c(-0.5)), t, _mm256_set1_pd(c(1.0))),
-                                            _mm256_set1_pd(c(-0.5))));
+    w[0] = _mm256_mul_pd(t,
+                         _mm256_fmadd_pd(t, _mm256_fmadd_pd(_mm256_set1_pd(c(-0.5)), t, _mm256_set1_pd(c(1.0))),
+                                         _mm256_set1_pd(c(-0.5))));
     w[1] = _mm256_fmadd_pd(t2, _mm256_fmadd_pd(_mm256_set1_pd(c(1.5)), t, _mm256_set1_pd(c(-2.5))),
                            _mm256_set1_pd(c(1.0)));
-    w[2] = _mm256_mul_pd(t, _mm256_fmadd_pd(t, _mm256_fmadd_pd(_mm256_set1_pd(c(-1.5)), t, _mm256_set1_pd(c(2.0))),
-                                            _mm256_set1_pd(c(0.5))));
+    w[2] = _mm256_mul_pd(t,
+                         _mm256_fmadd_pd(t, _mm256_fmadd_pd(_mm256_set1_pd(c(-1.5)), t, _mm256_set1_pd(c(2.0))),
+                                         _mm256_set1_pd(c(0.5))));
     w[3] = _mm256_mul_pd(t2, _mm256_fmadd_pd(_mm256_set1_pd(c(0.5)), t, _mm256_set1_pd(c(-0.5))));
 }
 
