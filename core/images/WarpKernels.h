@@ -74,29 +74,39 @@ inline bool FindWindow(Image<P> const& image, int x, int y, SourceWindow& win)
 // 128 << 16), it is the sampler's sum >> 16, 0 .. 255 as it must be.
 class Bilinear8x2 {
 public:
+    // The blend's constants, which a loop may build once for all its blends.
+    struct Constants {
+        __m128i low8 = _mm_set1_epi32(255), whole = _mm_set1_epi16(256), half = _mm_set1_epi16(-32768);
+        __m128i one = _mm_set1_epi32(256), flip = _mm_set1_epi8(-128);
+        // Opaque from here on: seeing them as constants, the compiler builds
+        // each anew from a general register on every pass of a busy loop.
+        void Hold() { asm("" : "+x"(low8), "+x"(whole), "+x"(half), "+x"(one), "+x"(flip)); }
+    };
+
     // top: the 8 bytes at A's (ix, iy) and B's, unpacked as [A00, B00, A10,
     // B10]; bottom the same one row down. fixed: [fxA, fyA, fxB, fyB], only
     // their low 8 bits are used. The two pixels come back in the low 8 bytes.
-    static __m128i Blend(__m128i top, __m128i bottom, __m128i fixed)
+    static __m128i Blend(__m128i top, __m128i bottom, __m128i fixed) { return Blend(top, bottom, fixed, Constants{}); }
+
+    static __m128i Blend(__m128i top, __m128i bottom, __m128i fixed, Constants const& k)
     {
         __m128i const zero = _mm_setzero_si128();
-        __m128i const frac = _mm_and_si128(fixed, _mm_set1_epi32(255));
+        __m128i const frac = _mm_and_si128(fixed, k.low8);
         __m128i const f16 = _mm_packs_epi32(frac, frac); // axA ayA axB ayB, twice
         __m128i const ax = _mm_shufflehi_epi16(_mm_shufflelo_epi16(f16, 0x00), 0xAA);
-        __m128i const wx = _mm_sub_epi16(_mm_set1_epi16(256), ax);
-        __m128i const half = _mm_set1_epi16(-32768);
+        __m128i const wx = _mm_sub_epi16(k.whole, ax);
         __m128i const ht = _mm_xor_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wx),
                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(top, zero), ax)),
-                                         half);
+                                         k.half);
         __m128i const hb = _mm_xor_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), wx),
                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(bottom, zero), ax)),
-                                         half);
+                                         k.half);
         // Each lane (ay << 16) | (256 - ay): the word pair (wy, ay).
-        __m128i const wy = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(frac, 16), frac), _mm_set1_epi32(256));
+        __m128i const wy = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(frac, 16), frac), k.one);
         __m128i const a = _mm_madd_epi16(_mm_unpacklo_epi16(ht, hb), _mm_shuffle_epi32(wy, 0x55));
         __m128i const b = _mm_madd_epi16(_mm_unpackhi_epi16(ht, hb), _mm_shuffle_epi32(wy, 0xFF));
         __m128i const r = _mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16));
-        return _mm_xor_si128(_mm_packs_epi16(r, r), _mm_set1_epi8(-128));
+        return _mm_xor_si128(_mm_packs_epi16(r, r), k.flip);
     }
 };
 

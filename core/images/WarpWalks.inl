@@ -166,6 +166,8 @@ private:
         if (pairs > 0)
             next = Fixed2<Affine>(xy, dd, step, dstep);
         Consts c = consts_;
+        warp::Bilinear8x2::Constants blend;
+        blend.Hold();
         for (int k = 0; k < pairs; ++k) {
             __m128i const f = next;
             __m128d const pairXY = atXY, pairD = atD;
@@ -181,7 +183,7 @@ private:
                 c = consts_;
                 continue;
             }
-            Store<M>(d, Pair(c, r, f), 2);
+            Store<M>(d, Pair(c, r, f, blend), 2);
         }
         if (n & 1) {
             Checked<Affine, M>(pixels + n - 1, 1, xy, dd, _mm_cvttpd_epi32(Affine ? xy : _mm_div_pd(xy, dd)));
@@ -392,7 +394,8 @@ private:
 #endif
 
     // Two samples whose neighbourhoods lie in the window; r = f - origin.
-    [[gnu::always_inline]] static __m128i Pair(Consts const& c, __m128i r, __m128i f)
+    [[gnu::always_inline]] static __m128i Pair(Consts const& c, __m128i r, __m128i f,
+                                               warp::Bilinear8x2::Constants const& k = {})
     {
         unsigned char const* a;
         unsigned char const* b;
@@ -413,7 +416,7 @@ private:
                                                   _mm_loadl_epi64(reinterpret_cast<__m128i const*>(b + c.stride)));
         // The rows the next destination rows read come in meanwhile.
         _mm_prefetch(reinterpret_cast<char const*>(a + 2 * c.stride), _MM_HINT_T0);
-        return warp::Bilinear8x2::Blend(top, bottom, f);
+        return warp::Bilinear8x2::Blend(top, bottom, f, k);
     }
 
     // count (1 or 2) pixels from the chain state (xy scaled, dd) at the first
