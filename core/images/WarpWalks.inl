@@ -595,8 +595,7 @@ template <int M, class P>
                                             : _mm256_cmpeq_epi64(_mm256_and_si256(old, alpha), _mm256_setzero_si256());
         keep = _mm256_or_si256(keep, none);
     }
-    __m256i const out = _mm256_or_si256(_mm256_andnot_si256(keep, sample), _mm256_and_si256(keep, old));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(sample, old, keep));
 }
 
 // Offsets just stored for scalar reads: where 256-bit work splits, read back
@@ -2957,19 +2956,14 @@ private:
             hi = _mm_insert_epi32(hi, load(at[7]), 3);
             StoreKept<M>(d, _mm256_set_m128i(hi, lo), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
         } else {
-            auto load = [base](std::uint32_t o) {
-                long long v;
-                std::memcpy(&v, base + o, 8);
-                return v;
+            // Each pair by a load and a load into the high half, where an
+            // insert from a general register costs a shuffle more.
+            auto two = [base](std::uint32_t lo, std::uint32_t hi) {
+                return _mm_castpd_si128(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<double const*>(base + lo)),
+                                                     reinterpret_cast<double const*>(base + hi)));
             };
-            __m128i a01 = _mm_cvtsi64_si128(load(at[0]));
-            __m128i a23 = _mm_cvtsi64_si128(load(at[2]));
-            __m128i a45 = _mm_cvtsi64_si128(load(at[4]));
-            __m128i a67 = _mm_cvtsi64_si128(load(at[6]));
-            a01 = _mm_insert_epi64(a01, load(at[1]), 1);
-            a23 = _mm_insert_epi64(a23, load(at[3]), 1);
-            a45 = _mm_insert_epi64(a45, load(at[5]), 1);
-            a67 = _mm_insert_epi64(a67, load(at[7]), 1);
+            __m128i const a01 = two(at[0], at[1]), a23 = two(at[2], at[3]);
+            __m128i const a45 = two(at[4], at[5]), a67 = two(at[6], at[7]);
             __m256i const alpha = _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull));
             StoreKept<M>(d, _mm256_set_m128i(a23, a01), alpha);
             StoreKept<M>(d + 4, _mm256_set_m128i(a67, a45), alpha);
