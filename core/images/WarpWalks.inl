@@ -402,8 +402,10 @@ private:
         __m128i const t = _mm_srli_epi32(r, 8);
         if (c.invalid == 0) { // rows narrow enough for one multiply-add
             __m128i const o = _mm_madd_epi16(_mm_packs_epi32(t, t), c.scale);
-            a = c.base + static_cast<std::uint32_t>(_mm_cvtsi128_si32(o));
-            b = c.base + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(o, 1)));
+            // Both offsets in one move: extracting the second takes a shuffle more.
+            auto const both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(o));
+            a = c.base + static_cast<std::uint32_t>(both);
+            b = c.base + (both >> 32);
         } else {
             alignas(16) std::int32_t v[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(v), t);
