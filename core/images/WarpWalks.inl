@@ -2401,6 +2401,14 @@ private:
                 windows[k].row[j] = reinterpret_cast<unsigned char const*>(gathered[k][j]);
             }
         }
+        if (seamX != leftX) {
+            // The right tile's rows the next output rows will enter it by,
+            // which the hardware prefetcher, running along the left tile's,
+            // misses. (Only addresses: a prefetch past the tile reads nothing.)
+            for (int y = y1 + 4; y < y1 + 6; ++y)
+                for (int x = seamX; x < seamX + 32; x += 16)
+                    _mm_prefetch(reinterpret_cast<char const*>(address(y >= seamY, 1, x, y)), _MM_HINT_T0);
+        }
         return true;
     }
 
