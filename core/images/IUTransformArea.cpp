@@ -1,6 +1,7 @@
 #include "core/images/IUTransformArea.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cmath>

@@ -2320,23 +2320,115 @@ private:
                 return false;
         cubic::Listed windows[4];
         alignas(16) std::uint32_t gathered[4][4][4];
-        for (int k = 0; k < 4; ++k)
-            for (int j = 0; j < 4; ++j) {
-                int const x = at[2 * k], y = at[2 * k + 1] + j;
-                int const seam = (x + 3) & ~(kTile - 1); // the first column of the tile holding x + 3
-                if (seam <= x) {
-                    windows[k].row[j] = Address(x, y);
-                    continue;
+        if (!AcrossTwo(at, windows, gathered)) {
+            for (int k = 0; k < 4; ++k)
+                for (int j = 0; j < 4; ++j) {
+                    int const x = at[2 * k], y = at[2 * k + 1] + j;
+                    int const seam = (x + 3) & ~(kTile - 1); // the first column of the tile holding x + 3
+                    if (seam <= x) {
+                        windows[k].row[j] = Address(x, y);
+                        continue;
+                    }
+                    int const left = seam - x;
+                    std::memcpy(gathered[k][j], Address(x, y), 4 * static_cast<std::size_t>(left));
+                    std::memcpy(gathered[k][j] + left, Address(seam, y), 4 * static_cast<std::size_t>(4 - left));
+                    windows[k].row[j] = reinterpret_cast<unsigned char const*>(gathered[k][j]);
                 }
-                int const left = seam - x;
-                std::memcpy(gathered[k][j], Address(x, y), 4 * static_cast<std::size_t>(left));
-                std::memcpy(gathered[k][j] + left, Address(seam, y), 4 * static_cast<std::size_t>(4 - left));
-                windows[k].row[j] = reinterpret_cast<unsigned char const*>(gathered[k][j]);
-            }
+        }
         Store4<M>(d, cubic::SampleFour(windows, q, Wanted<M>()));
         Follow(at[6], at[7]);
         return true;
     }
+
+    // The rows of the windows from at (each inside the source) where they
+    // all lie in two columns and two rows of tiles, the tiles looked up once
+    // each and the rows crossing a column seam gathered into gathered;
+    // otherwise false, with windows unset. (The common case: a tile seam or
+    // corner between the four.)
+    bool AcrossTwo(std::int32_t const* at, cubic::Listed* windows, std::uint32_t (*gathered)[4][4])
+    {
+        int x0 = at[0], x1 = at[0], y0 = at[1], y1 = at[1];
+        for (int k = 1; k < 4; ++k) {
+            x0 = std::min(x0, at[2 * k]);
+            x1 = std::max(x1, at[2 * k]);
+            y0 = std::min(y0, at[2 * k + 1]);
+            y1 = std::max(y1, at[2 * k + 1]);
+        }
+        // The first column and row of the right and lower tiles (those of
+        // the left and upper ones where the windows stay in one).
+        int const seamX = (x1 + 3) & ~(kTile - 1), seamY = (y1 + 3) & ~(kTile - 1);
+        int const leftX = x0 & ~(kTile - 1), topY = y0 & ~(kTile - 1);
+        if (seamX - leftX > kTile || seamY - topY > kTile)
+            return false;
+        // Pixel (x, y) of tile [lower][right] at origin + y stride + x step;
+        // an absent tile's steps are 0, its origin a row of default pixels.
+        std::intptr_t origin[2][2];
+        std::ptrdiff_t stride[2][2], step[2][2];
+        for (int b = seamY == topY; b < 2; ++b)
+            for (int a = seamX == leftX; a < 2; ++a) {
+                int const tx = a ? seamX : leftX, ty = b ? seamY : topY;
+                Image<P> const* tile = source_.GetTile(tx, ty);
+                if (!tile) {
+                    origin[b][a] = reinterpret_cast<std::intptr_t>(defaults_);
+                    stride[b][a] = step[b][a] = 0;
+                    continue;
+                }
+                // A crossing row reads four pixels from its right tile.
+                if (a && seamX != leftX && tile->Size().x < 4)
+                    return false;
+                stride[b][a] = tile->RowBytes();
+                step[b][a] = sizeof(P);
+                origin[b][a] = reinterpret_cast<std::intptr_t>(tile->At(0, 0)) - ty * stride[b][a] - tx * step[b][a];
+            }
+        auto const address = [&](int b, int a, int x, int y) {
+            return reinterpret_cast<unsigned char const*>(origin[b][a] + y * stride[b][a] + x * step[b][a]);
+        };
+        for (int k = 0; k < 4; ++k) {
+            int const x = at[2 * k], y = at[2 * k + 1];
+            int const a = x >= seamX, left = seamX - x;
+            if (a || left >= 4) {
+#pragma GCC unroll 4
+                for (int j = 0; j < 4; ++j)
+                    windows[k].row[j] = address(y + j >= seamY, a, x, y + j);
+                continue;
+            }
+            // The left tile's last left pixels, then the right tile's first.
+            __m128i const fromLeft = _mm_load_si128(reinterpret_cast<__m128i const*>(kSeamShuffles[left - 1].data()));
+            __m128i const fromRight = _mm_load_si128(reinterpret_cast<__m128i const*>(kSeamShuffles[left + 2].data()));
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j) {
+                int const b = y + j >= seamY;
+                __m128i const l = _mm_loadu_si128(reinterpret_cast<__m128i const*>(address(b, 0, seamX - 4, y + j)));
+                __m128i const r = _mm_loadu_si128(reinterpret_cast<__m128i const*>(address(b, 1, seamX, y + j)));
+                _mm_store_si128(reinterpret_cast<__m128i*>(gathered[k][j]),
+                                _mm_or_si128(_mm_shuffle_epi8(l, fromLeft), _mm_shuffle_epi8(r, fromRight)));
+                windows[k].row[j] = reinterpret_cast<unsigned char const*>(gathered[k][j]);
+            }
+        }
+        if (seamX != leftX) {
+            // The right tile's rows the next output rows will enter it by,
+            // which the hardware prefetcher, running along the left tile's,
+            // misses. (Only addresses: a prefetch past the tile reads nothing.)
+            for (int y = y1 + 4; y < y1 + 6; ++y)
+                for (int x = seamX; x < seamX + 32; x += 16)
+                    _mm_prefetch(reinterpret_cast<char const*>(address(y >= seamY, 1, x, y)), _MM_HINT_T0);
+        }
+        return true;
+    }
+
+    // Byte shuffles of a row crossing a column seam left pixels (1 to 3)
+    // from its start: at left - 1, the last left pixels of the four before the
+    // seam to the front; at left + 2, the first 4 - left after it behind them.
+    alignas(16) static constexpr std::array<std::array<std::int8_t, 16>, 6> kSeamShuffles = [] {
+        std::array<std::array<std::int8_t, 16>, 6> t{};
+        for (int left = 1; left <= 3; ++left)
+            for (int i = 0; i < 16; ++i) {
+                int const from = 16 - 4 * left + i; // the byte of the row before the seam
+                t[left - 1][i] = static_cast<std::int8_t>(i < 4 * left ? from : -1);
+                t[left + 2][i] = static_cast<std::int8_t>(i < 4 * left ? -1 : i - 4 * left);
+            }
+        return t;
+    }();
 
     // The bytes of a sample that matter: its alpha only when it is
     // multiplied in.

@@ -617,4 +617,37 @@ TEST(WarpPaths, TinySourcesMatchTheSamplers)
     }
 }
 
+// Groups of 8-bit bicubic windows that cross into a last tile narrower than a
+// window, or that lie in three rows of tiles, which the walks take another
+// way than two tiles' seams.
+TEST(WarpPaths, BicubicWindowsOverANarrowLastTileOrThreeTilesMatchTheSamplers)
+{
+    struct Case {
+        char const* name;
+        Point<int> source;
+        TransformMatrix m;
+    };
+    Point<int> const size(40, 30);
+    std::vector<Case> const cases{
+        {"into a last column three pixels wide", Point<int>(259, 258),
+         OntoQuad(size, Box<double>({244.0, 243.0}, {258.5, 243.5}, {244.5, 257.5}, {258.9, 257.9}))},
+        {"a tile and more apart", Point<int>(300, 530), TransformMatrix(0.5, 0.0, 10.0, 170.0, 0.01, 2.0, 0, 0, 1)},
+    };
+    for (PathCase const& path : Paths()) {
+        ForcedPath const forced(path.path);
+        for (Case const& c : cases) {
+            SCOPED_TRACE(::testing::Message() << path.name << ", " << c.name);
+            TiledImage<ImagePixel> source(c.source, true);
+            FillNoise(source, 13);
+            TiledImage<ImagePixel> before(size, true);
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    before.Set(ImagePixel{1, 2, 3, std::uint8_t(100 + x)}, x, y);
+            TiledImage<ImagePixel> after(before, true);
+            IUTransformArea(source, after, after.Bounds(), c.m, kBicubicFilter, false, false, nullptr);
+            EXPECT_EQ(Mismatches(source, before, after, after.Bounds(), c.m, kBicubicFilter, false, false), 0);
+        }
+    }
+}
+
 } // namespace
