@@ -1236,6 +1236,12 @@ struct RowWeights {
     alignas(32) double y[4][4];
 };
 
+// Each 64-bit lane's low word of a, then of b.
+[[gnu::always_inline]] inline __m256i LowWords(__m256i a, __m256i b)
+{
+    return _mm256_blend_epi16(a, _mm256_slli_epi64(b, 16), 0x22);
+}
+
 // The weights of the jobs whose positions are xs and ys, one job a lane.
 [[gnu::always_inline]] inline void WeighRows(__m256d xs, __m256d ys, RowWeights& out)
 {
@@ -1253,13 +1259,10 @@ struct RowWeights {
         lo[k] = _mm256_and_si256(whole, low14);
         _mm256_store_pd(out.y[k], wy[k]);
     }
-    // Each 64-bit lane's low word of a, then of b.
-#define TAVOLIN_WARP_PAIR(a, b) _mm256_blend_epi16(a, _mm256_slli_epi64(b, 16), 0x22)
-    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[0]), TAVOLIN_WARP_PAIR(hi[0], hi[2]));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[1]), TAVOLIN_WARP_PAIR(hi[1], hi[3]));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[2]), TAVOLIN_WARP_PAIR(lo[0], lo[2]));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[3]), TAVOLIN_WARP_PAIR(lo[1], lo[3]));
-#undef TAVOLIN_WARP_PAIR
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[0]), LowWords(hi[0], hi[2]));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[1]), LowWords(hi[1], hi[3]));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[2]), LowWords(lo[0], lo[2]));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.pairs[3]), LowWords(lo[1], lo[3]));
 }
 
 // The estimated sums of the job in lane of w whose window's rows start at p
