@@ -30,11 +30,18 @@ TEST(NativePackedFileTime, PacksSecondsSince1904AndSixteenBitFraction)
     }
 }
 
+// The bounds are read from the clock the packed time is read from: time() reads a coarser
+// one, a tick behind, so that just after a whole second the packed time was past "after".
 TEST(NativePackedFileTime, CurrentTimeIsNow)
 {
-    const std::uint64_t before = PackFileTime(time(nullptr), 0);
+    const auto seconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_REALTIME, &t);
+        return static_cast<std::int64_t>(t.tv_sec);
+    };
+    const std::uint64_t before = PackFileTime(seconds(), 0);
     const std::uint64_t now = CurrentPackedFileTime();
-    const std::uint64_t after = PackFileTime(time(nullptr) + 1, 0);
+    const std::uint64_t after = PackFileTime(seconds() + 1, 0);
     EXPECT_GE(now, before);
     EXPECT_LT(now, after);
 }
